@@ -1,0 +1,45 @@
+# JUCE is compiled exactly once, into juce_modules; every other target links it.
+find_package(JUCE CONFIG REQUIRED)
+
+add_library(juce_modules STATIC)
+target_link_libraries(juce_modules
+  PRIVATE
+    juce::juce_core
+    juce::juce_events
+    juce::juce_data_structures
+    juce::juce_graphics
+    juce::juce_gui_basics
+    juce::juce_gui_extra
+    juce::juce_audio_basics
+    juce::juce_audio_devices
+    juce::juce_audio_formats
+    juce::juce_audio_processors
+    juce::juce_audio_utils
+    juce::juce_cryptography
+  PUBLIC
+    juce::juce_recommended_config_flags
+    juce::pkgconfig_JUCE_IMG_LINUX_DEPS)
+
+target_compile_definitions(juce_modules
+  PUBLIC
+    JUCE_WEB_BROWSER=0
+    JUCE_USE_CURL=0
+    JUCE_USE_FLAC=0
+    JUCE_USE_OGGVORBIS=0
+    JUCE_DISPLAY_SPLASH_SCREEN=0
+    JUCE_MODAL_LOOPS_PERMITTED=1
+    JUCE_STANDALONE_APPLICATION=1
+    JUCE_PLUGINHOST_VST3=0
+    JUCE_PLUGINHOST_LADSPA=0
+    JUCE_PLUGINHOST_LV2=0
+    JUCE_JACK=0
+    JUCE_ALSA=1
+    JUCE_GLOBAL_MODULE_SETTINGS_INCLUDED=1)
+
+# Consumers see the module headers and the module definitions, never the module sources.
+target_include_directories(juce_modules
+  INTERFACE $<TARGET_PROPERTY:juce_modules,INCLUDE_DIRECTORIES>)
+target_compile_definitions(juce_modules
+  INTERFACE $<TARGET_PROPERTY:juce_modules,COMPILE_DEFINITIONS>)
+find_package(Threads REQUIRED)
+target_link_libraries(juce_modules PUBLIC Threads::Threads ${CMAKE_DL_LIBS})

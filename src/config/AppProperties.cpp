@@ -1,0 +1,8 @@
+#include "config/AppProperties.h"
+
+JUCE_IMPLEMENT_SINGLETON (AppProperties)
+
+AppProperties::~AppProperties()
+{
+    clearSingletonInstance();
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <juce_data_structures/juce_data_structures.h>
+
+/*  Where and how the settings file is kept: "Orvo-Edit" + ".settings" in
+    <application data>/Corvane Audio/<name of the program's folder>, XML, saved 1000 ms after a
+    change. Setting the storage up also looks at the file once: a file the properties reader
+    cannot take is kept aside as a copy before anything can write over it.                  */
+namespace SettingsFile
+{
+    juce::PropertiesFile::Options makeOptions();
+
+    // The folder name handed to the properties file: "Corvane Audio" + the program folder's name.
+    juce::String folderName();
+
+    // Gives the properties object its storage parameters and opens the user settings.
+    // Returns the copy made of an unreadable settings file, or an empty File.
+    juce::File setUp (juce::ApplicationProperties& properties,
+                      const juce::PropertiesFile::Options& options);
+    juce::File setUp();
+
+    // Keeps a copy of an existing file that is not a readable settings file; returns the copy.
+    juce::File keepCopyIfUnreadable (const juce::File& settingsFile);
+}
