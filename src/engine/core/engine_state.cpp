@@ -50,6 +50,10 @@ namespace
         oversampled_period = 0.0f;
         interp_cutoff = 0.666667f;
         engine_tempo_bpm = 120;
+        engine_state.sysex_id[0] = 0x00;
+        engine_state.sysex_id[1] = 0x2D;
+        engine_state.sysex_id[2] = 0x49;
+        engine_state.current_program = -1;
     }
 
     void point_params (fx_block* block)
