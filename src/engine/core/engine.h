@@ -35,3 +35,4 @@
 #include "engine/core/grid.h"
 #include "engine/core/preset_image.h"
 #include "engine/core/engine_prepare.h"
+#include "engine/core/engine_shared_tables.h"

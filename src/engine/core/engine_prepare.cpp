@@ -3,6 +3,7 @@
 #include "engine/core/engine_prepare.h"
 #include "engine/core/block_params.h"
 #include "engine/core/engine_hooks.h"
+#include "engine/core/engine_shared_tables.h"
 #include "engine/core/filter_design.h"
 #include "platform/dsp/DspPrimitives.h"
 
@@ -167,6 +168,7 @@ void engine_prepare()
     fractional_delay_table_design (0.667f, 2);
     fir_design_windowed_sinc (0.1f, LOWPASS32_TAPS, 1, 1, lowpass32_taps);
     engine_design_oversampling_filters();
+    reverb_resampling_design (sample_rate);
 
     for (int i = 0; i < ENGINE_SHUNT_COUNT; ++i)
     {

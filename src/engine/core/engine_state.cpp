@@ -4,6 +4,7 @@
 #include "engine/core/block_params.h"
 #include "engine/core/engine_hooks.h"
 #include "engine/core/engine_prepare.h"
+#include "engine/core/engine_shared_tables.h"
 #include "engine/core/filter_design.h"
 #include "platform/dsp/DspPrimitives.h"
 
@@ -184,6 +185,12 @@ void engine_init()
 
     // 5. Interpolation and decimation filters.
     engine_design_oversampling_filters();
+
+    // Tables the block types share, ready before any of their initialisers runs.
+    volume_taper_table_build();
+    resonator_chord_ratios_build();
+    megatap_random_table_build();
+    reverb_resampling_design (sample_rate);
 
     // 7. Parameter runs of ids 100..143.
     for (int i = 0; i < ENGINE_EFFECT_COUNT; ++i)

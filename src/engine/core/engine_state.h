@@ -122,6 +122,15 @@ struct engine_state_area
     uint8_t   last_status_reply[12];  // last device status reply built
     int32_t   last_status_reply_length;
     int32_t   panel_mode;
+    // --- engine-wide tables the block types share (engine_shared_tables.h) --------------------------
+    float     volume_taper_table[4][256];
+    float     resonator_chord_ratios[9][4];
+    float     megatap_random_table[40];
+    float     reverb_up_taps[96];
+    float     reverb_down_taps[96];
+    float     reverb_chirp[1088];
+    int32_t   reverb_chirp_length;
+
     uint8_t   sysex_id[3];            // the SysEx id setting the device replies carry (00 2D 49 by default)
     uint8_t   device_model;
 };
