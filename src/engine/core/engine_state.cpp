@@ -323,7 +323,7 @@ void engine_startup()
 
 void engine_reset_for_tests()
 {
-    engine_teardown();
+    engine_shutdown();
     new (&engine_state) engine_state_area();
     engine_startup();
 }

@@ -26,8 +26,10 @@ namespace
             fake_set_param (b, i, mode, 0.5f);
     }
     void fake_prepare (fx_block* b) { ++fake_prepares; fake_load_defaults (b, MODE_SET); }
+    int fake_releases = 0;
+    void fake_release (fx_block*) { ++fake_releases; }
 
-    const block_type_ops fake_ops = { fake_set_param, fake_load_defaults, nullptr, nullptr, nullptr, nullptr, fake_prepare, nullptr, nullptr };
+    const block_type_ops fake_ops = { fake_set_param, fake_load_defaults, nullptr, nullptr, nullptr, nullptr, fake_prepare, fake_release, nullptr };
 
     struct Prepare : ::testing::Test
     {
@@ -108,4 +110,30 @@ TEST_F (Prepare, LoadDefaultsDispatchAndBypassReset)
     block_load_defaults (c, MODE_SET);
     EXPECT_EQ (c->params[0], 127);
     EXPECT_EQ (c->bypassed, 0);
+}
+
+TEST_F (Prepare, TeardownReleasesEverythingOnce)
+{
+    fake_releases = 0;
+    engine_shutdown();
+    EXPECT_EQ (fake_releases, 2);
+    for (int i = 0; i < ENGINE_BLOCK_TABLE_COUNT; ++i)
+    {
+        EXPECT_EQ (block_table[i]->buffer_left, nullptr);
+        EXPECT_EQ (block_table[i]->buffer_right, nullptr);
+    }
+    for (float* d : engine_state.delay_buffers)
+        EXPECT_EQ (d, nullptr);
+    EXPECT_EQ (engine_state.unity_buffer, nullptr);
+    EXPECT_EQ (engine_state.fft_spec_512, nullptr);
+    engine_shutdown();   // a second teardown frees nothing twice
+    EXPECT_EQ (fake_releases, 4);
+}
+
+TEST (EngineUtility, AcosArgumentsOutsideTheirRangeAreHeld)
+{
+    EXPECT_FLOAT_EQ (acos_float_clamped (1.0000001f), 0.0f);
+    EXPECT_NEAR (acos_float_clamped (-1.5f), 3.14159265f, 1e-6f);
+    EXPECT_FLOAT_EQ (acos_float_clamped (std::nanf ("")), 0.0f);
+    EXPECT_NEAR (acos_float_clamped (0.0f), 1.5707964f, 1e-6f);
 }
