@@ -40,3 +40,4 @@
 #include "engine/core/preset_image.h"
 #include "engine/core/engine_prepare.h"
 #include "engine/core/engine_shared_tables.h"
+#include "engine/core/device_sysex.h"

@@ -131,6 +131,9 @@ struct engine_state_area
     float     reverb_chirp[1088];
     int32_t   reverb_chirp_length;
 
+    uint8_t   device_reply[64];       // the last reply the device side built (device_send_bytes)
+    int32_t   device_reply_length;
+
     uint8_t   sysex_id[3];            // the SysEx id setting the device replies carry (00 2D 49 by default)
     uint8_t   device_model;
 };

@@ -3,6 +3,7 @@
 
 #include "engine/core/preset_image.h"
 #include "engine/core/block_params.h"
+#include "engine/core/device_sysex.h"
 #include "engine/core/engine_hooks.h"
 #include "engine/core/engine_state.h"
 #include "engine/core/grid.h"
@@ -146,6 +147,7 @@ namespace
         r[7] = (uint8_t) ok;
         r[8] = 0xF7;
         engine_state.last_status_reply_length = 9;
+        device_send_bytes (r, 9);
     }
 }
 
