@@ -47,6 +47,8 @@ struct engine_filter_buffers
     int32_t    counters[3];
     filter_record section;         // type 2, 100 Hz, Q 0.707
     float      lowpass32[LOWPASS32_TAPS];
+    delay_line line_engine;        // the second L1 line, attached to an engine record, not listed
+    float*     line_engine_storage;
 };
 
 struct engine_state_area
