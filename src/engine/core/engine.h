@@ -10,6 +10,7 @@
       filter_design.h  biquad and first-order designs, filter records, FIR design, delay lines
       engine_util.h    small numeric routines
       grid.h           grid cells and routing
+      grid_runner.h    the device's grid runner, sample I/O and MIDI intake (not run by the editor)
       preset_image.h   preset images and dumps
       engine_prepare.h preparation and teardown
 
@@ -33,6 +34,8 @@
       "engine/core/device_settings.h"    void engine_init_tables();
       "engine/core/engine2_state.h"      void engine2_init(); void engine2_prepare();
                                          void engine2_release();
+                                         int32_t* engine2_globals();  (ENGINE2_GLOBAL_WORDS
+                                         words, read by param_word_value)
 */
 
 #include "engine/core/engine_types.h"
@@ -46,3 +49,4 @@
 #include "engine/core/engine_prepare.h"
 #include "engine/core/engine_shared_tables.h"
 #include "engine/core/device_sysex.h"
+#include "engine/core/grid_runner.h"

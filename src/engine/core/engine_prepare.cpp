@@ -5,6 +5,7 @@
 #include "engine/core/engine_hooks.h"
 #include "engine/core/engine_shared_tables.h"
 #include "engine/core/filter_design.h"
+#include "engine/core/grid_runner.h"
 #include "platform/dsp/DspPrimitives.h"
 
 #include <cmath>
@@ -186,6 +187,7 @@ void engine_prepare()
         control_load_defaults (control, MODE_REFRESH);
     for (int row = 0; row < ENGINE_MODIFIER_ROWS; ++row)
         hook_modifier_load_defaults (row, MODE_REFRESH);
+    grid_runner_prepare();
     engine_state.prepared = 1;
 }
 
@@ -253,6 +255,7 @@ void engine_free_buffers()
 
 void engine_teardown()
 {
+    grid_runner_release();
     delay_buffers_free();
     engine_state.delay_line_count = 0;
     for (auto& s : engine_state.shunt_records)

@@ -1,6 +1,7 @@
 // The first-generation engine's static state area and its master set-up.
 
 #include "engine/core/engine_state.h"
+#include "engine/core/grid_runner.h"
 #include "engine/core/block_params.h"
 #include "engine/core/engine_hooks.h"
 #include "engine/core/engine_prepare.h"
@@ -329,6 +330,7 @@ void engine_startup()
     hook_engine_init_tables();
     engine_init_global_eq();
     engine_init_output (&engine_state.filter_buffers);
+    grid_runner_prepare();
 }
 
 void engine_reset_for_tests()

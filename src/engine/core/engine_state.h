@@ -12,6 +12,7 @@
 
 #include "engine/core/engine_types.h"
 #include "engine/core/engine_tables.h"
+#include "engine/core/grid_runner_state.h"
 
 #include <new>
 #include <type_traits>
@@ -67,6 +68,7 @@ struct engine_state_area
     int32_t   grid_cursor_cell;
     float     grid_load_percent;
     int32_t   grid_overload;
+    grid_runner_state runner;         // the device's grid runner, sample I/O and MIDI intake
 
     int32_t   preset_words[PRESET_WORD_COUNT];
     char32_t  block_names[ENGINE_EFFECT_COUNT + 3][16]; // widened names; the last three: "SHUNT", "NONE", ""
@@ -141,6 +143,7 @@ struct engine_state_area
 
     uint8_t   sysex_id[3];            // the SysEx id setting the device replies carry (00 2D 49 by default)
     uint8_t   device_model;
+    int32_t   model_index;            // the model setting (0 Basalt .. 3 Quartz) the document runs
 };
 
 static_assert (std::is_trivially_destructible<engine_state_area>::value, "the state area is plain data");
