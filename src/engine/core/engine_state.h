@@ -138,12 +138,13 @@ struct engine_state_area
     float     level_table[256];       // read by the drive's LEVEL; nothing in the engine fills it
     int32_t   panel_redraw;           // the front panel is asked to redraw
     int32_t   modifier_target;        // modifier id handed to the modifier page, with the mode to return to
-    uint8_t   device_reply[64];       // the last reply the device side built (device_send_bytes)
+    uint8_t   device_reply[2064];     // the last reply the device side built (device_send_bytes); a preset dump fits
     int32_t   device_reply_length;
 
     uint8_t   sysex_id[3];            // the SysEx id setting the device replies carry (00 2D 49 by default)
     uint8_t   device_model;
     int32_t   model_index;            // the model setting (0 Basalt .. 3 Quartz) the document runs
+    int32_t   panel_previous_mode;    // the panel mode a page returns to
 };
 
 static_assert (std::is_trivially_destructible<engine_state_area>::value, "the state area is plain data");
