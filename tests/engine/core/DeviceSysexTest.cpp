@@ -145,12 +145,22 @@ TEST_F (DeviceSysex, PatchDumpSendsTheCurrentPresetBack)
     EXPECT_EQ (std::vector<uint8_t> (dump.begin(), dump.begin() + 9),
                (std::vector<uint8_t> { 0xF0, 0x00, 0x2D, 0x49, 0x00, 0x04, 0x01, 0x0C, 0x12 }));
     EXPECT_EQ (dump.back(), 0xF7);
-    const auto words = std::vector<int32_t> (preset_words, preset_words + PRESET_WORD_COUNT);   // with its version word
+    // What a dump carries: the header, name, grid and modifier words, and the runs of the blocks in use.
+    auto carried = [] {
+        std::vector<int32_t> w (preset_words, preset_words + PRESET_WORD_BLOCKS);
+        for (int id : { 100, (int) BLOCK_ID_NOISEGATE, (int) BLOCK_ID_MAIN_OUTPUT, (int) BLOCK_ID_CONTROL })
+        {
+            const fx_block* b = block_find_by_id (id);
+            w.insert (w.end(), b->params, b->params + b->param_count);
+        }
+        return w;
+    };
+    const auto words = carried();   // with its version word
 
     engine_reset_for_tests();
-    ASSERT_NE (std::vector<int32_t> (preset_words, preset_words + PRESET_WORD_COUNT), words);
+    ASSERT_NE (carried(), words);
     EXPECT_EQ (device_sysex_dispatch (dump.data(), dump.size()), 1);
-    EXPECT_EQ (std::vector<int32_t> (preset_words, preset_words + PRESET_WORD_COUNT), words);
+    EXPECT_EQ (carried(), words);
 
     engine_state.device_reply_length = 0;
     for (const auto& body : { std::vector<uint8_t> { 0x02, 0x00, 0x00 },      // a bank: not here

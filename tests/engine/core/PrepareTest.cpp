@@ -76,7 +76,10 @@ TEST_F (Prepare, BufferSizes)
     ASSERT_TRUE (engine_set_rate_and_block (48000, 100));
     EXPECT_EQ (engine_state.delay_buffer_length, engine_delay_buffer_length (48000, 100));
     EXPECT_EQ (engine_state.delay_buffer_lines[3].owner, block_find_by_id (113));
-    EXPECT_EQ (engine_state.delay_line_count, 4);
+    // The engine's four delay buffers are listed first; block types may list lines of their own after them.
+    ASSERT_GE (engine_state.delay_line_count, 4);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ (engine_state.delay_line_list[i], &engine_state.delay_buffer_lines[i]);
     EXPECT_EQ (engine_state.filter_buffers.document_buffer_length, 700);
     EXPECT_NE (block_find_by_id (100)->buffer_left, nullptr);
     EXPECT_EQ (block_find_by_id (BLOCK_ID_CONTROL)->buffer_left, nullptr);

@@ -13,6 +13,17 @@ namespace
 
         static std::vector<int32_t> snapshot() { return std::vector<int32_t> (preset_words, preset_words + PRESET_WORD_COUNT); }
 
+        // The words a preset carries: header, name, grid, modifiers and the runs of the blocks in
+        // use (blocks out of the grid return to their type's defaults on a load).
+        static std::vector<int32_t> carried()
+        {
+            std::vector<int32_t> w (preset_words, preset_words + PRESET_WORD_BLOCKS);
+            for (int i = 0; i < ENGINE_BLOCK_TABLE_COUNT; ++i)
+                if (const fx_block* b = block_table[i]; b->in_use && b->params != nullptr)
+                    w.insert (w.end(), b->params, b->params + b->param_count);
+            return w;
+        }
+
         static std::vector<int32_t> built()
         {
             std::vector<int32_t> image (PRESET_IMAGE_WORDS);
@@ -48,9 +59,12 @@ namespace
             grid_cell_mask (4) = 1;
             grid_cell_mask (8) = 1;
             grid_rebuild_routing();
+            // Raw words away from the defaults while the amp type is not linked in; the real amp
+            // re-derives words that depend on each other, so with it the record carries its defaults.
             fx_block* amp = block_find_by_id (106);
-            for (int k = 0; k < amp->param_count; ++k)
-                amp->params[k] = (k * 7) % 255;
+            if (! block_type_available (BLOCK_TYPE_AMP))
+                for (int k = 0; k < amp->param_count; ++k)
+                    amp->params[k] = (k * 7) % 255;
             fx_block* out = block_find_by_id (BLOCK_ID_MAIN_OUTPUT);
             out->set_param (out, 2, MODE_SET, -6.0f);
             // Modifier rows 0 and 16 (the seventeenth) in use.
@@ -83,11 +97,11 @@ TEST_F (PresetImage, BuildThenDecodeGivesTheSameState)
 {
     set_up_a_preset();
     const auto image = built();
-    const auto words = snapshot();
+    const auto words = carried();
 
     engine_reset_for_tests();
     ASSERT_EQ (preset_image_decode_from (image.data(), 5), PRESET_OK);
-    EXPECT_EQ (snapshot(), words);
+    EXPECT_EQ (carried(), words);
     EXPECT_EQ (engine_state.current_program, 5);
     EXPECT_EQ (grid_cells[8], block_find_by_id (110));
     EXPECT_EQ (block_find_by_id (110)->inputs[0], block_find_by_id (200));
