@@ -186,7 +186,8 @@ void preset2_image_to_state (const int32_t* image, size_t count, int32_t* state)
         if ((size_t) usable > available)
             usable = (int) available;
 
-        const bool is_short = usable != expected && (usable != P || usable * 2 != expected) && current_format && usable < expected;
+        // The short rule looks at the count as written; a count above 200 copies nothing.
+        const bool is_short = n != expected && (n != P || n * 2 != expected) && current_format && n < expected;
         if (! is_short)
         {
             const int copy = usable < expected ? usable : expected;
