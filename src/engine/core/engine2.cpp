@@ -189,7 +189,7 @@ engine2_block* const* block2_table()    { return area.table; }
 int32_t* engine2_state()                { return area.state; }
 int32_t* get_engine_parameter_block()   { return area.state; }
 int32_t* engine2_globals()              { return area.globals; }
-engine2_block* getGen2EmptyBlock()      { return &area.empty; }
+engine2_block* engine2_empty_block()      { return &area.empty; }
 engine2_block** grid2_cell_blocks()     { return area.cells; }
 int max_int (int a, int b)              { return a > b ? a : b; }
 float engine2_sample_rate()             { return area.sample_rate; }
@@ -246,7 +246,7 @@ void engine2_reset_for_tests()
     engine2_init();
 }
 
-void engine2_prepare (float sample_rate, int block_length)
+void engine2_prepare_for (float sample_rate, int block_length)
 {
     if (! (sample_rate > 0.0f) || block_length <= 0)
         return;
@@ -525,4 +525,19 @@ void engine2_audio_block (float input_level_db, const float* in_left, const floa
     engine2_apply_modifiers (input_level_db);
     looper2_process (findEngineBlockById (BLOCK2_ID_LOOPER), in_left, in_right, out, n);
     engine2_audio_end();
+}
+
+#include "engine/core/engine2_state.h"
+#include "engine/core/engine_state.h"
+
+void engine2_prepare()
+{
+    engine2_prepare_for (sample_rate, block_length);
+}
+
+void engine2_teardown()
+{
+    Engine2AudioSuspension hold;
+    std::vector<float>().swap (looper_buffer);
+    looper_max_length = 0;
 }

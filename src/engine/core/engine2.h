@@ -54,7 +54,7 @@ void engine2_reset_for_tests();
 
 // Second-generation preparation for a rate and block length: refreshes CONTROL from its stored
 // words (mode 0), reallocates the loop buffer and re-derives the modifiers. Defaults survive.
-void engine2_prepare (float sample_rate, int block_length);
+void engine2_prepare_for (float sample_rate, int block_length);
 float engine2_sample_rate();
 int engine2_block_length();
 
@@ -65,7 +65,7 @@ int32_t* engine2_globals();
 enum { ENGINE2_GLOBAL_WORDS = 1024, ENGINE2_GLOBAL_TEMPO = 215 };
 
 engine2_block* findEngineBlockById (int id);
-engine2_block* getGen2EmptyBlock();
+engine2_block* engine2_empty_block();
 int max_int (int a, int b);
 
 // Parameter access by effect id. Values are the device protocol's raw integers.

@@ -256,7 +256,7 @@ void preset2_image_apply (int number)
         grid2_reset_cell_block (cells[c]);
     for (int c = 0; c < ENGINE2_CELL_COUNT; ++c)
     {
-        cells[c] = getGen2EmptyBlock();
+        cells[c] = engine2_empty_block();
         const int32_t id = state[PRESET2_CELLS_WORD + c * 2];
         if (id == 0)
             continue;

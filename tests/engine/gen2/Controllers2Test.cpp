@@ -80,9 +80,9 @@ TEST_F (Gen2Test, PrepareRefreshesControlsWithoutReloadingDefaults)
 {
     controllers2_set_param (nullptr, CONTROL2_TEMPO, 23, 140.0f);
     controllers2_set_param (nullptr, 14, 23, 1.0f);
-    engine2_prepare (96000.0f, 512);
+    engine2_prepare_for (96000.0f, 512);
     EXPECT_EQ (controllers2_tempo(), 140.0f);
     const float expected = std::exp (-1.0f / ((96000.0f / 512.0f) * 0.3f * controllers2_values()[14]));
     EXPECT_NEAR (controllers2_sources().adsr[0].attack_pair[0], expected, 1e-5f);
-    engine2_prepare (48000.0f, 256);
+    engine2_prepare_for (48000.0f, 256);
 }
