@@ -209,13 +209,16 @@ void control_set_param (fx_block*, int index, int mode, float value)
         case 1: case 7:
         {
             control_lfo& lfo = src.lfo[index == 1 ? 0 : 1];
-            if (s->choice[index + 4] != 0)
+            const bool synced = s->choice[index + 4] != 0;
+            const float tempo_rate = lfo.rate;
+            if (synced)
             {
                 mode = MODE_SET;
-                value = lfo.rate;
+                value = tempo_rate;
             }
             param_step_log (&words[index], &s->value[index], mode, value, 0.05f, 20.0f);
-            lfo.rate = s->value[index];
+            // While synced the rate is the tempo's own, not its nearest step.
+            lfo.rate = synced ? tempo_rate : s->value[index];
             break;
         }
         case 5: case 11:
@@ -273,9 +276,11 @@ void control_set_param (fx_block*, int index, int mode, float value)
                 mode = MODE_SET;
                 value = src.sequencer.rate;
             }
+            const bool synced = src.sequencer.division != 0;
             float out = 0.0f;
             param_step_log (&words[index], &out, mode, value, 1.0f, 25.0f);
-            src.sequencer.rate = out;
+            if (! synced)
+                src.sequencer.rate = out;
             break;
         }
         case CONTROL1_SEQ_TEMPO:

@@ -59,8 +59,7 @@ namespace
 
     void text (char (&out)[PARAM_TEXT_BYTES], const char* t)
     {
-        std::strncpy (out, t, PARAM_TEXT_BYTES - 1);
-        out[PARAM_TEXT_BYTES - 1] = 0;
+        std::snprintf (out, PARAM_TEXT_BYTES, "%s", t);
     }
 
     void number_text (char (&out)[PARAM_TEXT_BYTES], long v)

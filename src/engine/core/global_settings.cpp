@@ -5,6 +5,7 @@
 #include "engine/core/filter_design.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <initializer_list>
 
@@ -49,8 +50,7 @@ namespace
 
     void set_text (int index, const char* text)
     {
-        std::strncpy (area.texts[index], text, PARAM_TEXT_BYTES - 1);
-        area.texts[index][PARAM_TEXT_BYTES - 1] = 0;
+        std::snprintf (area.texts[index], PARAM_TEXT_BYTES, "%s", text);
     }
 
     void linear (int index, int mode, float value, float min, float max)

@@ -8,6 +8,7 @@
 #include "engine/core/modifier_curve.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <initializer_list>
 
@@ -36,8 +37,7 @@ namespace
 
     void set_text (int row, int index, const char* t)
     {
-        std::strncpy (area.texts[row][index], t, PARAM_TEXT_BYTES - 1);
-        area.texts[row][index][PARAM_TEXT_BYTES - 1] = 0;
+        std::snprintf (area.texts[row][index], PARAM_TEXT_BYTES, "%s", t);
     }
 
     float source_value (int source)
