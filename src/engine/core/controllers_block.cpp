@@ -130,7 +130,7 @@ namespace
 }
 
 const block_type_ops control_ops = { control_set_param, control_refresh, nullptr, nullptr,
-                                     control_init_state, control_init_defaults, nullptr, nullptr };
+                                     control_init_state, control_init_defaults, nullptr, nullptr, nullptr };
 
 control1_state* control1()
 {

@@ -535,7 +535,7 @@ void engine2_prepare()
     engine2_prepare_for (sample_rate, block_length);
 }
 
-void engine2_teardown()
+void engine2_release()
 {
     Engine2AudioSuspension hold;
     std::vector<float>().swap (looper_buffer);

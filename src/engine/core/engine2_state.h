@@ -6,4 +6,4 @@
 #include "engine/core/engine2.h"
 
 void engine2_prepare();
-void engine2_teardown();
+void engine2_release();

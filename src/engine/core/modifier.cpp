@@ -45,14 +45,26 @@ namespace
         return source >= 0 && source < MODIFIER_SOURCES ? engine2_loadf (area.sources[source]) : 0.0f;
     }
 
+    // A refresh re-derives the values from the stored words without rewriting them, so a loaded
+    // preset's rows travel back out unchanged.
+    int32_t* word_for (modifier_row& r, int index, int mode, int32_t& scratch)
+    {
+        if (mode != MODE_REFRESH)
+            return &r.raw[index];
+        scratch = r.raw[index];
+        return &scratch;
+    }
+
     void choice (modifier_row& r, int index, int32_t* out, int mode, float value, int min, int max)
     {
-        param_step_choice (&r.raw[index], out, mode, trunc_to_int (value), min, max);
+        int32_t scratch = 0;
+        param_step_choice (word_for (r, index, mode, scratch), out, mode, trunc_to_int (value), min, max);
     }
 
     void linear (modifier_row& r, int index, float* out, int mode, float value, float min, float max)
     {
-        param_step_linear (&r.raw[index], out, mode, value, min, max);
+        int32_t scratch = 0;
+        param_step_linear (word_for (r, index, mode, scratch), out, mode, value, min, max);
     }
 
     float pedal_or (int32_t code, float otherwise)

@@ -164,11 +164,14 @@ void modifier2_set_param (int id, int index, int mode, float value)
 
     int32_t w = engine2_load (raw);
     float v = 0.0f;
+    // A refresh re-derives the values without rewriting the stored words.
+    int32_t scratch = 0;
+    int32_t& stored = mode == 0 ? scratch : raw;
     switch (index)
     {
         case 0:
             param2_step_int (w, v, mode, value, 0, 25);
-            engine2_store (raw, w);
+            engine2_store (stored, w);
             engine2_store (r.source, w);
             break;
         case 1: case 2:
@@ -176,13 +179,13 @@ void modifier2_set_param (int id, int index, int mode, float value)
                 param2_step_log16 (w, v, mode, value, (float) L, (float) K);
             else
                 param2_step_linear16 (w, v, mode, value, (float) L, (float) K, (float) P);
-            engine2_store (raw, w);
+            engine2_store (stored, w);
             engine2_storef (index == 1 ? r.minimum : r.maximum, v);
             break;
         case 3: case 4: case 5: case 6: case 7: case 12:
         {
             param2_step_linear16 (w, v, mode, value, 0.0f, 1.0f, 0.001f);
-            engine2_store (raw, w);
+            engine2_store (stored, w);
             float* field = index == 3 ? &r.start : index == 4 ? &r.middle : index == 5 ? &r.end
                          : index == 6 ? &r.slope : index == 7 ? &r.damping_time : &r.param12;
             engine2_storef (*field, v);
@@ -190,25 +193,25 @@ void modifier2_set_param (int id, int index, int mode, float value)
         }
         case 8:
             param2_step_int (w, v, mode, value, 0, 169);
-            engine2_store (raw, w);
+            engine2_store (stored, w);
             engine2_store (r.block_id, w);
             set_target (r, findEngineBlockById (w));
             return;
         case 9:
             param2_step_int (w, v, mode, value, 0, 255);
-            engine2_store (raw, w);
+            engine2_store (stored, w);
             engine2_store (r.param_id, w);
             if (w == 255)
                 r.descriptor = &bypass_descriptor;
             return;
         case 10:
             param2_step_int (w, v, mode, value, 0, 3);
-            engine2_store (raw, w);
+            engine2_store (stored, w);
             engine2_store (r.auto_engage, w);
             return;
         case 11:
             param2_step_int (w, v, mode, value, 0, 1);
-            engine2_store (raw, w);
+            engine2_store (stored, w);
             engine2_store (r.wait_for_movement, w);
             return;
         default:
