@@ -235,6 +235,14 @@ void engine_init_tables()
     device_settings_load (MODE_QUIET_SET);
 }
 
+void device_settings_reload()
+{
+    global_load_defaults (MODE_REFRESH);
+    device_settings_load (MODE_REFRESH);
+    int32_t word = (area.bank << 8) | (area.program_word & 0xFF);
+    area.program_word = word > 383 ? 383 : word;
+}
+
 int32_t device_io_value (int i)          { return i >= 0 && i < DEVICE_IO_COUNT ? area.io[i] : 0; }
 int32_t device_midi_value (int i)        { return i >= 0 && i < DEVICE_MIDI_COUNT ? area.midi[i] : 0; }
 int32_t device_controller_value (int i)  { return i >= 0 && i < DEVICE_CONTROLLER_COUNT ? area.controllers[i] : 0; }

@@ -18,6 +18,9 @@ enum
 };
 
 void engine_init_tables();
+// Kind 5 of the dump parser: re-derives the globals and these settings (mode 0) and keeps the
+// program word (bank << 8 | program) at most 383.
+void device_settings_reload();
 void device_settings_load (int mode);
 
 void device_io_set (int index, int mode, float value);

@@ -308,6 +308,11 @@ double engine2_param_default (int id, int index)
     return (double) engine2_trunc (engine2_profile_default (b->type, index, variant));
 }
 
+double engine2_param_display_value (int id, int index)
+{
+    return engine2_param_default (id, index);
+}
+
 void engine2_block_load_defaults (int id)
 {
     engine2_block* b = findEngineBlockById (id);

@@ -73,6 +73,7 @@ int engine2_set_param_by_id (int id, int index, float value);
 double block2_get_param_value (int id, int index);
 int engine2_reset_param (int id, int index, int set);
 double engine2_param_default (int id, int index);
+double engine2_param_display_value (int id, int index);  // the same, as the asset library names it
 void engine2_block_load_defaults (int id);
 void engine2_block_load (engine2_block* block, int mode);
 

@@ -138,9 +138,9 @@ void modifier_load_defaults (int row, int mode)
         return;
     for (int i = 0; i < MODIFIER_PARAMS; ++i)
         modifier_set_param (row, i, mode, (float) defaults[i]);
-    r.counter = 0;
-    r.last = source_value (r.source);
-    r.engaged = 1 - r.wait_for_movement;
+    engine2_store (r.counter, 0);
+    engine2_storef (r.last, source_value (r.source));
+    engine2_store (r.engaged, 1 - r.wait_for_movement);
 }
 
 void modifier_set_param (int row, int index, int mode, float value)
