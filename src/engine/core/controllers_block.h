@@ -1,0 +1,37 @@
+#pragma once
+
+#include "engine/core/control_sources.h"
+#include "engine/core/engine_types.h"
+
+/*  The first generation's controllers block CONTROL (type 37, id 141, 55 parameters): the two
+    LFOs, two envelopes, the envelope follower, the 16-stage sequencer, the preset tempo and the
+    tempo settings. Its setter is live: tempo changes refresh every tempo-synced block. */
+
+enum
+{
+    CONTROL1_PARAM_COUNT = 55, CONTROL1_TEMPO = 30, CONTROL1_TEMPO_TO_USE = 31, CONTROL1_SEQ_RATE = 32,
+    CONTROL1_SEQ_TEMPO = 33, CONTROL1_STAGES = 34, CONTROL1_STAGE_FIRST = 35, CONTROL1_AUTO_DELAY = 51,
+    CONTROL1_ENV_THRESH = 52, CONTROL1_ENV_GAIN = 53, CONTROL1_SEQ_RUN = 54
+};
+
+struct control1_state
+{
+    control_sources sources;
+    int32_t choice[30];
+    float value[30];
+    float tempo;
+    int32_t tempo_to_use;
+    int32_t auto_delay;
+};
+
+extern const block_type_ops control_ops;
+
+void control_set_param (fx_block* block, int index, int mode, float value);
+double control_default (int index);
+
+// The CONTROL state (null before the engine is set up).
+control1_state* control1();
+
+// The saved global tempo that "tempo to use" GLOBAL takes.
+void control_set_global_tempo (int bpm);
+int control_global_tempo();
