@@ -224,6 +224,16 @@ struct delay_line
 
     Every slot may be null except set_param and load_defaults.
 
+    Set-up of an instance (engine_init, in the engine's fixed order of ids): the engine allocates
+    buffer_left / buffer_right (block_length floats; MIXER and CONTROL none), takes param_count,
+    common_param_index, cpu_percent and tempo_sync from block_type_rows, points `params` at the
+    instance's run of preset_words, sets process / set_param / edit_page from this table, then
+    calls init_state, then init_defaults or load_defaults(block, 23). The engine-wide tables the
+    types share (volume tapers, chord ratios, megatap random values, reverb resampling taps and
+    chirp, cabinet work areas) are ready before any init_state runs (engine_shared_tables.h).
+    A type's state struct lives in block->state (block_state<T>); descriptors address its members
+    with FX_STATE_WORD(T, member), the common fields with FX_WORD(field).
+
     set_param(block, index, mode, value) — the setter skeleton, in order:
       1. mode 27: value = the type's default for the index, mode = 23;
       2. index < param_count: block_set_param_by_descriptor(block, index, <type descriptors>, mode, value);
@@ -243,6 +253,8 @@ struct delay_line
       defaults, so no edit is lost.
     release(block) — frees what init_state and prepare allocated (the engine frees the two
       buffers itself). Resources shared by a type's instances must be freed once.
+    upgrade_format(block, version) — for images of format 48..52: the type's own upgrades (AMP
+      model values below 50 and 51, DRIVE type below 50, REVERB below 52 and 53, ROTARY below 53).
 */
 struct block_type_ops
 {
@@ -254,6 +266,9 @@ struct block_type_ops
     block_routine_fn       init_defaults;
     block_routine_fn       prepare;
     block_routine_fn       release;
+    // Format upgrade of an image older than the current format, after its words are loaded:
+    // the type re-sets what changed meaning (mode 23). May be null.
+    void (*upgrade_format) (fx_block* block, int image_version);
 };
 
 // Results of the checked set entry point.
