@@ -617,6 +617,10 @@ void amp_init_state (fx_block* block)
             delete[] b;
             b = new float[(size_t) (n > 0 ? n : 1)]();
         }
+        // The global slots belong to the engine state: empty at set-up.
+        for (auto& slot : amp_global_slots)
+            for (int32_t& w : slot)
+                w = 0;
     }
     block->bypassed = 0;
     block->mix = 1.0f;
@@ -764,7 +768,23 @@ int amp_edit_page (fx_block* block, int event)
     return 0;
 }
 
+// Presets of older formats take the values of the amp's current model for what changed meaning.
+void amp_upgrade_format (fx_block* block, int image_version)
+{
+    amp_state* s = amp_of (block);
+    const amp_model_record& r = model_of (s);
+    if (image_version < 50)
+    {
+        amp_set_param (block, AMP_BPLUS, MODE_SET, r.bplus_capacitance);
+        amp_set_param (block, AMP_BRIGHT_CAP, MODE_SET, r.bright_cap);
+        const bool bit2 = block->params != nullptr && (block->params[AMP_SWITCH_WORD] & 4) != 0;
+        amp_set_param (block, AMP_DEPTH, MODE_SET, bit2 ? 0.5f : r.depth);
+    }
+    if (image_version < 51)
+        amp_set_param (block, AMP_PWR_TUBE_BIAS, MODE_SET, r.power_tube_bias);
+}
+
 const block_type_ops amp_ops = {
     amp_set_param, amp_load_defaults, amp_edit_page, amp_process,
-    amp_init_state, amp_init_defaults, amp_prepare, amp_release,
+    amp_init_state, amp_init_defaults, amp_prepare, amp_release, amp_upgrade_format,
 };

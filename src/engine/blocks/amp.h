@@ -130,5 +130,6 @@ void amp_init_state (fx_block* block);
 void amp_init_defaults (fx_block* block);
 void amp_prepare (fx_block* block);
 void amp_release (fx_block* block);
+void amp_upgrade_format (fx_block* block, int image_version);
 
 inline amp_state* amp_of (fx_block* block) { return block_state<amp_state> (block); }

@@ -359,5 +359,5 @@ void cabinet_release (fx_block* block)
 
 const block_type_ops cabinet_ops = {
     cabinet_set_param, cabinet_load_defaults, cabinet_edit_page, cabinet_process,
-    cabinet_init_state, nullptr, cabinet_prepare, cabinet_release,
+    cabinet_init_state, nullptr, cabinet_prepare, cabinet_release, nullptr,
 };

@@ -233,5 +233,5 @@ void chorus_init_state (fx_block* block)
 
 const block_type_ops chorus_ops = {
     chorus_set_param, chorus_load_defaults, chorus_edit_page, chorus_process,
-    chorus_init_state, nullptr, nullptr, nullptr,
+    chorus_init_state, nullptr, nullptr, nullptr, nullptr,
 };

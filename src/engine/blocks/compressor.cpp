@@ -162,5 +162,5 @@ void compressor_prepare (fx_block* block)
 
 const block_type_ops compressor_ops = {
     compressor_set_param, compressor_load_defaults, compressor_edit_page, compressor_process,
-    compressor_init_state, nullptr, compressor_prepare, nullptr,
+    compressor_init_state, nullptr, compressor_prepare, nullptr, nullptr,
 };

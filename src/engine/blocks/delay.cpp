@@ -458,5 +458,5 @@ void delay_release (fx_block* block)
 
 const block_type_ops delay_ops = {
     delay_set_param, delay_load_defaults, delay_edit_page, delay_process,
-    delay_init_state, nullptr, delay_prepare, delay_release,
+    delay_init_state, nullptr, delay_prepare, delay_release, nullptr,
 };

@@ -332,7 +332,14 @@ void drive_prepare (fx_block* block)
     refresh_states (s);
 }
 
+// Presets older than format 50 set their type again, with the model's recommended settings.
+void drive_upgrade_format (fx_block* block, int image_version)
+{
+    if (image_version < 50)
+        drive_set_param (block, DRIVE_TYPE, MODE_SET, (float) drive_of (block)->type);
+}
+
 const block_type_ops drive_ops = {
     drive_set_param, drive_load_defaults, drive_edit_page, drive_process,
-    drive_init_state, drive_init_defaults, drive_prepare, nullptr,
+    drive_init_state, drive_init_defaults, drive_prepare, nullptr, drive_upgrade_format,
 };

@@ -82,5 +82,6 @@ void drive_process (fx_block* block);
 void drive_init_state (fx_block* block);
 void drive_init_defaults (fx_block* block);
 void drive_prepare (fx_block* block);
+void drive_upgrade_format (fx_block* block, int image_version);
 
 inline drive_state* drive_of (fx_block* block) { return block_state<drive_state> (block); }

@@ -207,5 +207,5 @@ void flanger_init_state (fx_block* block)
 
 const block_type_ops flanger_ops = {
     flanger_set_param, flanger_load_defaults, flanger_edit_page, flanger_process,
-    flanger_init_state, nullptr, nullptr, nullptr,
+    flanger_init_state, nullptr, nullptr, nullptr, nullptr,
 };

@@ -67,11 +67,6 @@ const float reverb_defaults[REVERB_PARAM_COUNT] = {
     0.2f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 1.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f,
 };
 
-float reverb_up_taps[REVERB_RESAMPLE_TAPS];
-float reverb_down_taps[REVERB_RESAMPLE_TAPS];
-float reverb_chirp[REVERB_CHIRP_ROOM];
-int32_t reverb_chirp_length = 0;
-
 namespace
 {
 const modulation_descriptor reverb_modulation[] = {
@@ -99,8 +94,8 @@ int trunc_length (float x)
 
 void refresh_states (reverb_state* s)
 {
-    fxi::fir_state_set (&s->upsampler, reverb_up_taps, REVERB_RESAMPLE_TAPS, 4, 1);
-    fxi::fir_state_set (&s->downsampler, reverb_down_taps, REVERB_RESAMPLE_TAPS, 1, 4);
+    fxi::fir_state_set (&s->upsampler, reverb_up_taps, REVERB_RESAMPLING_TAPS, 4, 1);
+    fxi::fir_state_set (&s->downsampler, reverb_down_taps, REVERB_RESAMPLING_TAPS, 1, 4);
     for (int i = 0; i < REVERB_DIFFUSERS; ++i)
         fxi::fir_state_set (&s->diffusers[i], s->diffusion_response[i], s->diffusion_length[i], 1, 1);
     fxi::iir_state_load_slot1 (&s->band_state, s->band_filter);
@@ -132,23 +127,6 @@ void clear_own_lines (fx_block* block)
     }
 }
 
-void write_chirp (float rate)
-{
-    const int n = reverb_chirp_length_for_rate (rate);
-    const double c = rate / 48000.0 > 1.0 ? rate / 48000.0 : 1.0;
-    const double d = rate / 12.0 < 4000.0 ? rate / 12.0 : 4000.0;
-    const double e = 1.0 / rate < 1.0 / 48000.0 ? 1.0 / rate : 1.0 / 48000.0;
-    const float scale = reverb_chirp_scale_for_rate (rate);
-    for (int i = 0; i < n; ++i)
-    {
-        const double t = 4.0 * e * i;
-        reverb_chirp[i] = (float) std::sin (ENGINE_PI * (d / (0.024 * c)) * t * t) * scale;
-    }
-    for (int i = n; i < REVERB_CHIRP_ROOM; ++i)
-        reverb_chirp[i] = 0.0f;
-    reverb_chirp_length = n;
-}
-
 void reverb_page_reload (fx_block* block, int mode)
 {
     reverb_load_defaults (block, mode);
@@ -162,25 +140,6 @@ const int page_advanced_params[18] = { 0, 1, 5, 3, 10, 2, 20, 21, 4, 19, 9, 6, 7
 const fxi::page_tab reverb_tabs[3] = { { page_basic_params, 6, false }, { page_mix_offsets, 5, true },
                                        { page_advanced_params, 18, false } };
 } // namespace
-
-int reverb_chirp_length_for_rate (float rate)
-{
-    int n = 16 * trunc_clamped ((double) rate / 1777.7777, 0, 1 << 20);
-    if (n < 432)
-        n = 432;
-    if (n > REVERB_CHIRP_ROOM)
-        n = REVERB_CHIRP_ROOM;
-    return n;
-}
-
-float reverb_chirp_scale_for_rate (float rate)
-{
-    if (rate == 88200.0f)
-        return 0.025f;
-    if (rate == 96000.0f)
-        return 0.022f;
-    return 0.066f;
-}
 
 void reverb_reflection (const float* image, const float* listener, float D, int32_t* delay_out, float* gain_out)
 {
@@ -407,8 +366,7 @@ void reverb_init_state (fx_block* block)
     s->modulation.waveform = 0;
     s->modulation.stereo_offset = 1.5707964f;
     fxi::oscillator_smoother (&s->modulation, 100.0f);
-    fir_design_windowed_sinc (0.20833333f, REVERB_RESAMPLE_TAPS, 2, 1, reverb_down_taps);
-    const int length = 16 * trunc_clamped ((double) sample_rate / 1777.7777, 0, REVERB_CHIRP_ROOM / 16);
+    const int length = reverb_diffusion_length (sample_rate);
     for (int i = 0; i < REVERB_DIFFUSERS; ++i)
     {
         s->diffusion_response[i] = reverb_chirp;
@@ -432,23 +390,43 @@ void reverb_init_defaults (fx_block* block)
 void reverb_prepare (fx_block* block)
 {
     reverb_state* s = reverb_of (block);
-    const float rate = sample_rate;
-    const float b = rate / 44100.0f * 2.3f > 2.5f ? rate / 44100.0f * 2.3f : 2.5f;
-    fir_design_windowed_sinc (0.20833333f / b, REVERB_RESAMPLE_TAPS, 2, 1, reverb_up_taps);
-    for (float& t : reverb_up_taps)
-        t *= 10.0f;
-    fir_design_windowed_sinc (0.20833333f, REVERB_RESAMPLE_TAPS, 2, 1, reverb_down_taps);
-    write_chirp (rate);
+    // The resampling filters and the chirp are shared by both reverbs; the chirp length is bounded
+    // by its table at every rate.
+    const int n = reverb_resampling_design (sample_rate);
     reverb_set_room_dimensions (block);
     for (int i = 0; i < REVERB_DIFFUSERS; ++i)
     {
         s->diffusion_response[i] = reverb_chirp;
-        s->diffusion_length[i] = reverb_chirp_length;
+        s->diffusion_length[i] = n;
     }
     refresh_states (s);
 }
 
+// Presets of older formats: the type's row values that changed meaning are set again.
+void reverb_upgrade_defaults (fx_block* block)
+{
+    reverb_state* s = reverb_of (block);
+    const reverb_type_record& r = reverb_type_table[fxi::table_index (s->type, REVERB_TYPE_COUNT)];
+    for (int i = 0; i < REVERB_TYPE_PRESET_VALUES; ++i)
+    {
+        const int param = reverb_type_value_params[i];
+        // TIME, SIZE, HI CUT, LO CUT and COLOR keep what the preset holds.
+        if (param == REVERB_TIME || param == REVERB_SIZE || param == REVERB_HICUT || param == REVERB_LOWCUT
+            || param == REVERB_HFRATIO)
+            continue;
+        reverb_set_param (block, param, MODE_SET, r.values[i]);
+    }
+}
+
+void reverb_upgrade_format (fx_block* block, int image_version)
+{
+    if (image_version < 52)
+        reverb_set_param (block, REVERB_PREDELAY, MODE_SET, 0.2f * reverb_of (block)->pre_delay);
+    if (image_version < 53 && engine_state.device_firmware_version >= 9)
+        reverb_upgrade_defaults (block);
+}
+
 const block_type_ops reverb_ops = {
     reverb_set_param, reverb_load_defaults, reverb_edit_page, reverb_process,
-    reverb_init_state, reverb_init_defaults, reverb_prepare, nullptr,
+    reverb_init_state, reverb_init_defaults, reverb_prepare, nullptr, reverb_upgrade_format,
 };

@@ -6,6 +6,7 @@
    rectangular room. */
 
 #include "engine/core/engine.h"
+#include "engine/core/engine_shared_tables.h"
 #include "engine/blocks/effect_block_support.h"
 
 enum
@@ -15,8 +16,6 @@ enum
     REVERB_TYPE_PRESET_VALUES = 15,
     REVERB_LINES = 16,
     REVERB_REFLECTIONS = 6,
-    REVERB_RESAMPLE_TAPS = 96,
-    REVERB_CHIRP_ROOM = 1088,
     REVERB_DIFFUSERS = 6,
     REVERB_CLASS_SPRING = 5,
 };
@@ -73,8 +72,8 @@ struct reverb_state
     first_order_record first_order;
     fxi::oscillator modulation;
 
-    float up_window[REVERB_RESAMPLE_TAPS];
-    float down_window[REVERB_RESAMPLE_TAPS];
+    float up_window[REVERB_RESAMPLING_TAPS];
+    float down_window[REVERB_RESAMPLING_TAPS];
     fxi::fir_state upsampler, downsampler;
     const float* diffusion_response[REVERB_DIFFUSERS];
     int32_t diffusion_length[REVERB_DIFFUSERS];
@@ -87,16 +86,6 @@ struct reverb_state
 extern const block_type_ops reverb_ops;
 extern const param_descriptor reverb_descriptors[REVERB_PARAM_COUNT];
 extern const float reverb_defaults[REVERB_PARAM_COUNT];
-
-// Engine-wide tables shared by both reverbs.
-extern float reverb_up_taps[REVERB_RESAMPLE_TAPS];
-extern float reverb_down_taps[REVERB_RESAMPLE_TAPS];
-extern float reverb_chirp[REVERB_CHIRP_ROOM];
-extern int32_t reverb_chirp_length;
-
-// Chirp length for a rate, bounded by the table (above about 122.7 kHz the rule would overrun it).
-int reverb_chirp_length_for_rate (float rate);
-float reverb_chirp_scale_for_rate (float rate);
 
 void reverb_set_param (fx_block* block, int index, int mode, float value);
 void reverb_load_defaults (fx_block* block, int mode);
@@ -112,5 +101,7 @@ void reverb_process (fx_block* block);
 void reverb_init_state (fx_block* block);
 void reverb_init_defaults (fx_block* block);
 void reverb_prepare (fx_block* block);
+void reverb_upgrade_defaults (fx_block* block);
+void reverb_upgrade_format (fx_block* block, int image_version);
 
 inline reverb_state* reverb_of (fx_block* block) { return block_state<reverb_state> (block); }

@@ -160,7 +160,7 @@ TEST_F (ReverbBlock, ChirpLengthAndScalePerRate)
     for (const Case& c : cases)
     {
         engine_set_rate_and_block (c.rate, 256);
-        EXPECT_EQ (reverb_chirp_length, c.length) << c.rate;
+        EXPECT_EQ (engine_state.reverb_chirp_length, c.length) << c.rate;
         EXPECT_EQ (s->diffusion_length[0], c.length) << c.rate;
         EXPECT_EQ (s->diffusers[5].tap_count, c.length) << c.rate;
         const double cc = std::max (1.0, c.rate / 48000.0), d = std::min (c.rate / 12.0, 4000.0);
