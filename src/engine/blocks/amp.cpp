@@ -139,8 +139,8 @@ void update_sag_and_states (amp_state* s)
     for (int i = 0; i < 5; ++i)
         s->resonance_coeffs[i] = s->resonance.section1[i];
 
-    fxi::fir_state_set (&s->interpolator, s->interp_window, oversampling_factor * taps_per_factor, oversampling_factor, 1);
-    fxi::fir_state_set (&s->decimator, s->decim_window, oversampled_tap_count, 1, oversampling_factor);
+    fxi::fir_state_set (&s->interpolator, interp_fir_taps, oversampling_factor * taps_per_factor, oversampling_factor, 1);
+    fxi::fir_state_set (&s->decimator, decim_fir_taps, oversampled_tap_count, 1, oversampling_factor);
 
     const filter_record* biquads[AMP_BIQUAD_SECTIONS] = { &s->drive_network, &s->bass_shelf, &s->mid_peak,
                                                           &s->treble_shelf, &s->tonestack, &s->input_band,

@@ -96,8 +96,8 @@ void refresh_states (drive_state* s)
     }
     for (int i = 0; i < DRIVE_FIRST_ORDER_RUN; ++i)
         fxi::first_order_state_load (&s->section_states[i], s->sections[i].raw1);
-    fxi::fir_state_set (&s->interpolator, s->interp_window, oversampling_factor * taps_per_factor, oversampling_factor, 1);
-    fxi::fir_state_set (&s->decimator, s->decim_window, oversampled_tap_count, 1, oversampling_factor);
+    fxi::fir_state_set (&s->interpolator, interp_fir_taps, oversampling_factor * taps_per_factor, oversampling_factor, 1);
+    fxi::fir_state_set (&s->decimator, decim_fir_taps, oversampled_tap_count, 1, oversampling_factor);
 }
 
 void design_dc_blockers (drive_state* s)
