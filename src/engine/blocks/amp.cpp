@@ -607,6 +607,7 @@ void amp_process (fx_block*)
 
 void amp_init_state (fx_block* block)
 {
+    fxi::page_reset (block);
     amp_state* s = amp_of (block);
     new (s) amp_state {};
     if (block->id == 106)
@@ -714,58 +715,48 @@ namespace
 const int page_main_params[6] = { AMP_GLOBL, AMP_TYPE, AMP_DRIVE, AMP_BASS, AMP_MID, AMP_TREB };
 const int page_power_params[6] = { AMP_PRES, AMP_DEPTH, AMP_DAMP, AMP_SAG, AMP_MSTR, AMP_LEVEL };
 const int page_advanced_params[19] = { 15, 29, 30, 6, 7, 10, 34, 8, 14, 25, 36, 35, 12, 13, 27, 38, 26, 33, 37 };
+const int page_mix_offsets[3] = { 1, 2, 3 };
+const char* const main_labels[6] = { "GLOBL", "TYPE", "DRIVE", "BASS", "MID", "TREB" };
+const char* const power_labels[6] = { "PRES", "DEPTH", "DAMP", "SAG", "MSTR", "LEVEL" };
+const char* const advanced_labels[19] = { "INPUT SELECT", "WARMTH", "THUMP", "LOW-CUT FREQ", "HIGH-CUT FREQ",
+                                          "BRIGHT CAP", "TONESTACK TYPE", "TONESTACK FREQ", "TONE LOCATION",
+                                          "PRESENCE FREQ", "PWR TUBE BIAS", "B+ CAPACITANCE", "TRANSFORMER LF",
+                                          "TRANSFORMER HF", "LF RESONANCE", "HF RESONANCE", "SPKR RES FREQ",
+                                          "STABILIZER", "PRES/DEPTH TYPE" };
+const char* const mix_labels[3] = { "LEVEL", "BAL", "BYP" };
+const fxi::page_tab amp_tabs[4] = { { page_main_params, 6, false, "PG1", main_labels, false, 0 },
+                                    { page_power_params, 6, false, "PG2", power_labels, false, 0 },
+                                    { page_advanced_params, 19, false, "ADV", advanced_labels, true, 0 },
+                                    { page_mix_offsets, 3, true, "MIX", mix_labels, false, 1 } };
 
-bool page_after_edit (fx_block* block, amp_state* s)
+// While a global slot is selected, every edit on the page lands in it too.
+void page_after_edit (fx_block* block, amp_state* s)
 {
     if (s->global_slot < 1 || s->global_slot > AMP_GLOBAL_SLOT_COUNT || block->params == nullptr)
-        return false;
+        return;
     for (int i = 0; i < AMP_PARAM_COUNT; ++i)
         amp_global_slots[s->global_slot - 1][i] = block->params[i];
-    return true;
 }
 } // namespace
 
 int amp_edit_page (fx_block* block, int event)
 {
     amp_state* s = amp_of (block);
-    if (event == 10)
-        return 1;
-    if (event == 5 && s->page_tab > 0)
-        --s->page_tab, s->page_cursor = 0;
-    if (event == 6 && s->page_tab < 3)
-        ++s->page_tab, s->page_cursor = 0;
-    if (event == 21)
-        amp_load_defaults (block, MODE_REFRESH);
-    if (event == 22)
-        amp_load_defaults (block, MODE_SET);
-
-    const int* params = s->page_tab == 0 ? page_main_params : s->page_tab == 1 ? page_power_params : page_advanced_params;
-    const int last = s->page_tab == 2 ? 18 : s->page_tab == 3 ? 2 : 5;
-    if (event == 1 || event == 3)
-        s->page_cursor = value_wrap_step (3, s->page_cursor, last);
-    if (event == 2 || event == 4)
-        s->page_cursor = value_wrap_step (4, s->page_cursor, last);
-    if (s->page_cursor > last)
-        s->page_cursor = last;
-
-    if (event == 7 || event == 8)
+    // On PG1, event 9 on TYPE flips the boost switch and on TREB the bright switch.
+    if (event == 9 && fxi::page_tab_of (block) == 0 && block->params != nullptr)
     {
-        if (s->page_tab == 3)
-            block_set_mix_group_param (block, 1 + s->page_cursor, event, 0.0f);
-        else
-            amp_set_param (block, params[s->page_cursor], event, 0.0f);
+        const int p = page_main_params[fxi::table_index (fxi::page_cursor_of (block), 6)];
+        const int32_t word = block->params[AMP_SWITCH_WORD];
+        if (p == AMP_TYPE)
+            amp_set_param (block, AMP_PARAM_BOOST, MODE_SET, (word >> 3) & 1 ? 0.0f : 1.0f);
+        if (p == AMP_TREB)
+            amp_set_param (block, AMP_PARAM_BRT, MODE_SET, (word >> 1) & 1 ? 0.0f : 1.0f);
     }
-    if (event == 9 && s->page_tab == 0)
-    {
-        const int p = params[s->page_cursor];
-        if (p == AMP_TYPE && block->params != nullptr)
-            amp_set_param (block, AMP_PARAM_BOOST, MODE_SET, (block->params[AMP_SWITCH_WORD] >> 3) & 1 ? 0.0f : 1.0f);
-        if (p == AMP_TREB && block->params != nullptr)
-            amp_set_param (block, AMP_PARAM_BRT, MODE_SET, (block->params[AMP_SWITCH_WORD] >> 1) & 1 ? 0.0f : 1.0f);
-    }
+    int left = 0;
+    fxi::run_page (block, event, amp_tabs, 4, amp_load_defaults, &left, amp_descriptors);
     if (event == 7 || event == 8 || event == 9)
         page_after_edit (block, s);
-    return 0;
+    return left;
 }
 
 // Presets of older formats take the values of the amp's current model for what changed meaning.

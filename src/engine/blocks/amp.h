@@ -94,8 +94,6 @@ struct amp_state
     fxi::iir_state biquad_states[AMP_BIQUAD_SECTIONS];
     fxi::first_order_state first_order_states[AMP_FIRST_ORDER_SECTIONS];
 
-    // Front-panel page position.
-    int32_t page_tab, page_cursor;
 };
 
 extern const block_type_ops amp_ops;

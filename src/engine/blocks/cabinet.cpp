@@ -188,10 +188,18 @@ const int page_stereo_params[5] = { CAB_L, CAB_MIC_L, CAB_R, CAB_MIC_R, CAB_LINK
 const int page_mono_params[3] = { CAB_L, CAB_MIC_L, CAB_DRIVE_L };
 const int page_levels_params[6] = { CAB_LEVEL_L, CAB_LEVEL_R, CAB_PAN_L, CAB_PAN_R, CAB_DRIVE_L, CAB_DRIVE_R };
 const int page_mix_offsets[3] = { 1, 2, 3 };
-const fxi::page_tab stereo_tabs[4] = { { page_mode_params, 1, false }, { page_stereo_params, 5, false },
-                                       { page_levels_params, 6, false }, { page_mix_offsets, 3, true } };
-const fxi::page_tab mono_tabs[3] = { { page_mode_params, 1, false }, { page_mono_params, 3, false },
-                                     { page_mix_offsets, 3, true } };
+const char* const mode_labels[1] = { "MODE" };
+const char* const stereo_labels[5] = { "CAB", "MIC", "CAB", "MIC", "LINK" };
+const char* const mono_labels[3] = { "CAB", "MIC", "DRIVE" };
+const char* const levels_labels[6] = { "LEVEL", "LEVEL", "PAN", "PAN", "DRIVE", "DRIVE" };
+const char* const mix_labels[3] = { "LEVEL", "BAL", "BYP" };
+const fxi::page_tab stereo_tabs[4] = { { page_mode_params, 1, false, "PG1", mode_labels, false, 0 },
+                                       { page_stereo_params, 5, false, "PG2", stereo_labels, false, 0 },
+                                       { page_levels_params, 6, false, "PG3", levels_labels, false, 0 },
+                                       { page_mix_offsets, 3, true, "MIX", mix_labels, false, 1 } };
+const fxi::page_tab mono_tabs[3] = { { page_mode_params, 1, false, "PG1", mode_labels, false, 0 },
+                                     { page_mono_params, 3, false, "PG2", mono_labels, false, 0 },
+                                     { page_mix_offsets, 3, true, "MIX", mix_labels, false, 1 } };
 } // namespace
 
 const int32_t* cabinet_ir_data (int cabinet)
@@ -281,9 +289,9 @@ int cabinet_edit_page (fx_block* block, int event)
 {
     int left = 0;
     if (cabinet_of (block)->mode == 2)
-        fxi::run_page (block, event, stereo_tabs, 4, cabinet_load_defaults, &left);
+        fxi::run_page (block, event, stereo_tabs, 4, cabinet_load_defaults, &left, cabinet_descriptors);
     else
-        fxi::run_page (block, event, mono_tabs, 3, cabinet_load_defaults, &left);
+        fxi::run_page (block, event, mono_tabs, 3, cabinet_load_defaults, &left, cabinet_descriptors);
     return left;
 }
 
@@ -293,6 +301,7 @@ void cabinet_process (fx_block*)
 
 void cabinet_init_state (fx_block* block)
 {
+    fxi::page_reset (block);
     cabinet_state* s = cabinet_of (block);
     new (s) cabinet_state {};
     for (int i = 0; i < CABINET_USER_COUNT; ++i)

@@ -86,8 +86,14 @@ void refresh_states (chorus_state* s)
 const int page_basic_params[5] = { CHO_VOICES, CHO_RATE, CHO_DEPTH, CHO_MIX, CHO_TEMPO };
 const int page_mix_offsets[5] = { 0, 1, 2, 3, 4 };
 const int page_advanced_params[13] = { 8, 4, 5, 6, 7, 22, 9, 10, 11, 18, 19, 20, 21 };
-const fxi::page_tab chorus_tabs[3] = { { page_basic_params, 5, false }, { page_mix_offsets, 5, true },
-                                       { page_advanced_params, 13, false } };
+const char* const basic_labels[5] = { "VOICES", "RATE", "DEPTH", "MIX", "TEMPO" };
+const char* const mix_labels[5] = { "MIX", "LEVEL", "BAL", "BYP", "GLBL" };
+const char* const advanced_labels[13] = { "DELAY TIME", "BASS", "TREBLE", "BASS FREQ", "TREBLE FREQ", "HICUT FREQ",
+                                          "LFO PHASE", "LFO TYPE", "AUTO DEPTH", "PHASE REVERSE", "WIDTH",
+                                          "LF02 RATE", "LFO2 DEPTH" };
+const fxi::page_tab chorus_tabs[3] = { { page_basic_params, 5, false, "BASIC", basic_labels, false, 0 },
+                                       { page_mix_offsets, 5, true, "MIX", mix_labels, false, 0 },
+                                       { page_advanced_params, 13, false, "ADV", advanced_labels, true, 0 } };
 } // namespace
 
 void chorus_set_param (fx_block* block, int index, int mode, float value)
@@ -203,7 +209,7 @@ void chorus_load_defaults (fx_block* block, int mode)
 int chorus_edit_page (fx_block* block, int event)
 {
     int left = 0;
-    fxi::run_page (block, event, chorus_tabs, 3, chorus_load_defaults, &left);
+    fxi::run_page (block, event, chorus_tabs, 3, chorus_load_defaults, &left, chorus_descriptors);
     return left;
 }
 
@@ -213,6 +219,7 @@ void chorus_process (fx_block*)
 
 void chorus_init_state (fx_block* block)
 {
+    fxi::page_reset (block);
     chorus_state* s = chorus_of (block);
     new (s) chorus_state {};
     s->low_shelf.type = 4;

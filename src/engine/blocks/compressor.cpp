@@ -43,9 +43,15 @@ const int page_main_params[2] = { CPR_TYPE, CPR_SWITCH };
 const int page_studio_params[5] = { CPR_THRESHOLD, CPR_RATIO, CPR_ATTACK, CPR_RELEASE, CPR_LEVEL };
 const int page_pedal_params[4] = { CPR_RATIO, CPR_ATTACK, CPR_RELEASE, CPR_LEVEL };
 const int page_options_params[5] = { CPR_KNEE, CPR_MAKEUP, CPR_DETECT, CPR_FILTER, CPR_SCSEL };
-const fxi::page_tab studio_tabs[3] = { { page_main_params, 2, false }, { page_studio_params, 5, false },
-                                       { page_options_params, 5, false } };
-const fxi::page_tab pedal_tabs[2] = { { page_main_params, 2, false }, { page_pedal_params, 4, false } };
+const char* const main_labels[2] = { "TYPE", "" };
+const char* const studio_labels[5] = { "THRSH", "RATIO", "ATT", "REL", "LEVEL" };
+const char* const pedal_labels[4] = { "SUST", "ATT", "REL", "LEVEL" };
+const char* const options_labels[5] = { "KNEE", "MAKEUP", "DETECT", "FILTER", "SCSEL" };
+const fxi::page_tab studio_tabs[3] = { { page_main_params, 2, false, "PG1", main_labels, false, 0 },
+                                       { page_studio_params, 5, false, "PG2", studio_labels, false, 0 },
+                                       { page_options_params, 5, false, "PG3", options_labels, false, 0 } };
+const fxi::page_tab pedal_tabs[2] = { { page_main_params, 2, false, "PG1", main_labels, false, 0 },
+                                      { page_pedal_params, 4, false, "PG2", pedal_labels, false, 0 } };
 } // namespace
 
 void compressor_set_param (fx_block* block, int index, int mode, float value)
@@ -132,9 +138,9 @@ int compressor_edit_page (fx_block* block, int event)
 {
     int left = 0;
     if (compressor_of (block)->type == 0)
-        fxi::run_page (block, event, studio_tabs, 3, compressor_load_defaults, &left);
+        fxi::run_page (block, event, studio_tabs, 3, compressor_load_defaults, &left, compressor_descriptors);
     else
-        fxi::run_page (block, event, pedal_tabs, 2, compressor_load_defaults, &left);
+        fxi::run_page (block, event, pedal_tabs, 2, compressor_load_defaults, &left, compressor_descriptors);
     return left;
 }
 
@@ -144,6 +150,7 @@ void compressor_process (fx_block*)
 
 void compressor_init_state (fx_block* block)
 {
+    fxi::page_reset (block);
     compressor_state* s = compressor_of (block);
     new (s) compressor_state {};
     s->current_gain = 0.0f;

@@ -206,6 +206,25 @@ const int page_dual_params[18] = { 32, 33, 1, 26, 8, 28, 9, 29, 5, 6, 30, 31, 34
 const int page_reverse_params[9] = { 1, 4, 7, 39, 40, 9, 38, 10, 11 };
 const int page_mod_params[19] = { 24, 49, 12, 51, 14, 36, 25, 50, 13, 52, 15, 37, 45, 42, 43, 44, 46, 47, 48 };
 const int page_mix_offsets[5] = { 0, 1, 2, 3, 4 };
+const char* const main_labels[2] = { "TYPE", "INGAIN" };
+const char* const looper_labels[5] = { "RECORD", "PLAY", "ONCE", "STACK", "REV" };
+const char* const mono_labels[8] = { "TIME", "FEEDBACK", "ECHO PAN", "TEMPO", "LOWCUT FREQ", "HIGHCUT FREQ",
+                                     "FILTER SLOPE", "DRIVE" };
+const char* const stereo_labels[11] = { "TIME", "RATIO", "SPREAD", "MASTER FEEDBK", "FEEDBACK L", "FEEDBACK R",
+                                        "TEMPO", "LOWCUT FREQ", "HIGHCUT FREQ", "FILTER SLOPE", "DRIVE" };
+const char* const pingpong_labels[8] = { "TIME", "FEEDBACK", "SPREAD", "TEMPO", "LOWCUT FREQ", "HIGHCUT FREQ",
+                                         "FILTER SLOPE", "DRIVE" };
+const char* const dual_labels[18] = { "LEVEL L", "LEVEL R", "TIME L", "TIME R", "MASTER PAN", "MASTER FEEDBK",
+                                      "TEMPO L", "TEMPO R", "FEEDBACK L->L", "FEEDBACK R->R", "FEEDBACK L->R",
+                                      "FEEDBACK R->L", "PAN L", "PAN R", "LOWCUT FREQ", "HIGHCUT FREQ",
+                                      "FILTER SLOPE", "DRIVE" };
+const char* const reverse_labels[9] = { "TIME", "FEEDBACK", "ECHO PAN", "RUN", "TRIG RESTART", "TEMPO", "XFADE TIME",
+                                        "LOWCUT FREQ", "HIGHCUT FREQ" };
+const char* const mod_labels[19] = { "LFO1 TYPE", "LFO1 TARGET", "LFO1 RATE", "LFO1 TEMPO", "LFO1 DEPTH",
+                                     "LFO1 PHASE", "LFO2 TYPE", "LFO2 TARGET", "LFO2 RATE", "LFO2 TEMPO",
+                                     "LFO2 DEPTH", "LFO2 PHASE", "DEPTH RANGE", "DUCKER ATTEN", "DUCKER THRSHLD",
+                                     "DUCKER REL TIME", "DIFFUSION", "DIFF TIME", "PHASE REV" };
+const char* const mix_labels[5] = { "MIX", "LEVEL", "BAL", "BYP", "GLBL" };
 } // namespace
 
 void delay_update_stereo_flag (fx_block* block)
@@ -372,31 +391,36 @@ int delay_edit_page (fx_block* block, int event)
     delay_state* s = delay_of (block);
     const bool looper = s->type == DELAY_LOOPER;
     const int* list = page_mono_params;
+    const char* const* labels = mono_labels;
     int count = 8;
     switch (s->type)
     {
-        case DELAY_STEREO: list = page_stereo_params; count = 11; break;
-        case DELAY_PING_PONG: list = page_pingpong_params; count = 8; break;
-        case DELAY_DUAL: list = page_dual_params; count = 18; break;
-        case DELAY_REVERSE: list = page_reverse_params; count = 9; break;
+        case DELAY_STEREO: list = page_stereo_params; labels = stereo_labels; count = 11; break;
+        case DELAY_PING_PONG: list = page_pingpong_params; labels = pingpong_labels; count = 8; break;
+        case DELAY_DUAL: list = page_dual_params; labels = dual_labels; count = 18; break;
+        case DELAY_REVERSE: list = page_reverse_params; labels = reverse_labels; count = 9; break;
         default: break;
     }
-    const fxi::page_tab looper_tabs[3] = { { page_main_params, 2, false }, { page_looper_params, 5, false },
-                                           { page_mix_offsets, 5, true } };
-    const fxi::page_tab tabs[4] = { { page_main_params, 2, false }, { list, count, false },
-                                    { page_mod_params, 19, false }, { page_mix_offsets, 5, true } };
+    const fxi::page_tab looper_tabs[3] = { { page_main_params, 2, false, "PG1", main_labels, false, 0 },
+                                           { page_looper_params, 5, false, "PG2", looper_labels, false, 0 },
+                                           { page_mix_offsets, 5, true, "MIX", mix_labels, false, 2 } };
+    const fxi::page_tab tabs[4] = { { page_main_params, 2, false, "PG1", main_labels, false, 0 },
+                                    { list, count, false, "PG2", labels, true, 0 },
+                                    { page_mod_params, 19, false, "MOD", mod_labels, true, 0 },
+                                    { page_mix_offsets, 5, true, "MIX", mix_labels, false, 2 } };
     int left = 0;
     // On the looper's switch page, event 9 toggles the switch under the cursor; steps do nothing.
     if (looper && fxi::page_tab_of (block) == 1 && (event == 7 || event == 8 || event == 9))
     {
         if (event == 9)
             delay_set_param (block, page_looper_params[fxi::table_index (fxi::page_cursor_of (block), 5)], MODE_SET, 0.0f);
+        fxi::draw_page (block, looper_tabs, 3, delay_descriptors);
         return 0;
     }
     if (looper)
-        fxi::run_page (block, event, looper_tabs, 3, delay_load_defaults, &left);
+        fxi::run_page (block, event, looper_tabs, 3, delay_load_defaults, &left, delay_descriptors);
     else
-        fxi::run_page (block, event, tabs, 4, delay_load_defaults, &left);
+        fxi::run_page (block, event, tabs, 4, delay_load_defaults, &left, delay_descriptors);
     return left;
 }
 
@@ -406,6 +430,7 @@ void delay_process (fx_block*)
 
 void delay_init_state (fx_block* block)
 {
+    fxi::page_reset (block);
     delay_state* s = delay_of (block);
     new (s) delay_state {};
     s->first_order[0].kind = 1;

@@ -108,7 +108,10 @@ void design_dc_blockers (drive_state* s)
 
 const int page1_params[5] = { DRIVE_TYPE, DRIVE_DRIVE, DRIVE_TONE, DRIVE_LEVEL, DRIVE_MIX };
 const int page2_params[6] = { DRIVE_LOW_CUT, DRIVE_HIGH_CUT, DRIVE_CLIP_TYPE, DRIVE_SLEW_LIMIT, DRIVE_BIAS, DRIVE_BYPASS_MODE };
-const fxi::page_tab drive_page_tabs[2] = { { page1_params, 5, false }, { page2_params, 6, false } };
+const char* const page1_labels[5] = { "TYPE", "DRIVE", "TONE", "LEVEL", "MIX" };
+const char* const page2_labels[6] = { "LOW", "HIGH", "CLIP", "SLEW", "BIAS", "BYP" };
+const fxi::page_tab drive_page_tabs[2] = { { page1_params, 5, false, "PAGE1", page1_labels, false, 0 },
+                                           { page2_params, 6, false, "PAGE2", page2_labels, false, 0 } };
 } // namespace
 
 void drive_fill_level_table()
@@ -279,7 +282,7 @@ void drive_load_defaults (fx_block* block, int mode)
 int drive_edit_page (fx_block* block, int event)
 {
     int left = 0;
-    fxi::run_page (block, event, drive_page_tabs, 2, drive_load_defaults, &left);
+    fxi::run_page (block, event, drive_page_tabs, 2, drive_load_defaults, &left, drive_descriptors);
     return left;
 }
 
@@ -289,6 +292,7 @@ void drive_process (fx_block*)
 
 void drive_init_state (fx_block* block)
 {
+    fxi::page_reset (block);
     drive_state* s = drive_of (block);
     new (s) drive_state {};
     if (drive_level_table[DRIVE_LEVEL_TABLE_SIZE - 1] == 0.0f)

@@ -2,6 +2,13 @@
 
 #include <cmath>
 
+#if __has_include("engine/blocks/panel_page.h")
+#include "engine/blocks/panel_page.h"
+#define FXI_PANEL_KIT 1
+#else
+#define FXI_PANEL_KIT 0
+#endif
+
 namespace fxi
 {
 void iir_state_load (iir_state* state, const float* raw6)
@@ -101,7 +108,16 @@ page_position* position_of (const fx_block* block)
 } // namespace
 
 int run_page (fx_block* block, int event, const page_tab* tabs, int tab_count, block_load_defaults_fn reload,
-              int* left_page)
+              int* left_page, const param_descriptor* descriptors)
+{
+    const int param = handle_page_event (block, event, tabs, tab_count, reload, left_page);
+    if (left_page == nullptr || *left_page == 0)
+        draw_page (block, tabs, tab_count, descriptors);
+    return param;
+}
+
+int handle_page_event (fx_block* block, int event, const page_tab* tabs, int tab_count, block_load_defaults_fn reload,
+                       int* left_page)
 {
     if (left_page != nullptr)
         *left_page = 0;
@@ -147,6 +163,76 @@ int run_page (fx_block* block, int event, const page_tab* tabs, int tab_count, b
     if (block->set_param != nullptr)
         block->set_param (block, param, event, 0.0f);
     return param;
+}
+
+void draw_page (fx_block* block, const page_tab* tabs, int tab_count, const param_descriptor* descriptors)
+{
+#if FXI_PANEL_KIT
+    const page_position* p = position_of (block);
+    if (p == nullptr || tab_count <= 0 || tab_count > 8)
+        return;
+    const page_tab& t = tabs[p->tab < tab_count ? p->tab : 0];
+    page_begin (block);
+    const char* names[8];
+    for (int i = 0; i < tab_count; ++i)
+        names[i] = tabs[i].name != nullptr ? tabs[i].name : "";
+    lcd_draw_tab_bar (names, tab_count, p->tab);
+    if (t.count <= 0)
+        return;
+    const int selected = t.params[p->cursor < t.count ? p->cursor : 0];
+    const int selected_index = t.mix_group ? block->common_param_index + selected : selected;
+    if (t.list)
+    {
+        lcd_list list {};
+        list.count = t.count;
+        list.selected = p->cursor;
+        list.value_x = 72;
+        list.labels = t.labels;
+        list.values = param_text_table[0];
+        list.value_stride = PARAM_TEXT_BYTES;
+        list.use_index_map = 1;
+        list.index_map = reinterpret_cast<const int32_t*> (t.params);
+        lcd_draw_list (&list);
+    }
+    else
+    {
+        const int dx = t.count >= 6 ? 21 : t.count == 5 ? 24 : t.count == 4 ? 29 : t.count == 3 ? 32 : 42;
+        const int x0 = t.count >= 6 ? 11 : t.count == 5 ? 15 : t.count == 4 ? 19 : t.count == 3 ? 31 : t.count == 2 ? 42 : 63;
+        for (int i = 0; i < t.count; ++i)
+        {
+            float position = 0.0f;
+            if (t.mix_group)
+            {
+                switch (t.params[i])
+                {
+                    case 0: position = block->mix; break;
+                    case 1: position = (block->level_db + 50.0f) / 63.5f; break;
+                    case 2: position = (block->balance + 1.0f) / 2.0f; break;
+                    case 3: position = block->bypass_mode * (t.mix_layout == 2 ? 0.25f : 0.5f) + (t.mix_layout == 1 ? 0.25f : 0.0f); break;
+                    default: position = (float) block->second_switch; break;
+                }
+            }
+            else if (descriptors != nullptr && t.params[i] >= 0 && t.params[i] < block->param_count
+                     && param_flags_kind (descriptors[t.params[i]].flags) == KIND_CHOICE
+                     && descriptors[t.params[i]].max > descriptors[t.params[i]].min)
+            {
+                const param_descriptor& d = descriptors[t.params[i]];
+                position = ((float) block->params[t.params[i]] - d.min) / (d.max - d.min);
+            }
+            else if (block->params != nullptr && t.params[i] >= 0 && t.params[i] < block->param_count)
+                position = (float) block->params[t.params[i]] / 254.0f;
+            position = position < 0.0f ? 0.0f : position > 1.0f ? 1.0f : position;
+            const char* label = t.labels != nullptr ? t.labels[i] : "";
+            lcd_draw_knob (x0 + dx * i, 33, 9, position, i == p->cursor ? 1 : 0, label, "", 0);
+        }
+    }
+    lcd_draw_title_box (param_text_at (selected_index));
+#else
+    (void) block;
+    (void) tabs;
+    (void) tab_count;
+    (void) descriptors;
+#endif
 }
 
 int page_tab_of (const fx_block* block)

@@ -74,8 +74,13 @@ void refresh_states (flanger_state* s)
 const int page_basic_params[6] = { FLG_TIME, FLG_RATE, FLG_DEPTH, FLG_FEEDBACK, FLG_MANUAL, FLG_TEMPO };
 const int page_mix_offsets[5] = { 0, 1, 2, 3, 4 };
 const int page_advanced_params[11] = { 21, 20, 4, 5, 6, 7, 22, 10, 11, 12, 13 };
-const fxi::page_tab flanger_tabs[3] = { { page_basic_params, 6, false }, { page_mix_offsets, 5, true },
-                                        { page_advanced_params, 11, false } };
+const char* const basic_labels[6] = { "TIME", "RATE", "DEPTH", "FDBK", "MAN", "TEMPO" };
+const char* const mix_labels[5] = { "MIX", "LEVEL", "BAL", "BYP", "GLBL" };
+const char* const advanced_labels[11] = { "DRY DELAY", "PHASE REVERSE", "BASS", "TREBLE", "BASS FREQ", "TREBLE FREQ",
+                                          "HICUT FREQ", "LFO PHASE", "LFO TYPE", "LFO HICUT", "AUTO DEPTH" };
+const fxi::page_tab flanger_tabs[3] = { { page_basic_params, 6, false, "BASIC", basic_labels, false, 0 },
+                                        { page_mix_offsets, 5, true, "MIX", mix_labels, false, 0 },
+                                        { page_advanced_params, 11, false, "ADV", advanced_labels, true, 0 } };
 } // namespace
 
 void flanger_set_param (fx_block* block, int index, int mode, float value)
@@ -179,7 +184,7 @@ void flanger_load_defaults (fx_block* block, int mode)
 int flanger_edit_page (fx_block* block, int event)
 {
     int left = 0;
-    fxi::run_page (block, event, flanger_tabs, 3, flanger_load_defaults, &left);
+    fxi::run_page (block, event, flanger_tabs, 3, flanger_load_defaults, &left, flanger_descriptors);
     return left;
 }
 
@@ -189,6 +194,7 @@ void flanger_process (fx_block*)
 
 void flanger_init_state (fx_block* block)
 {
+    fxi::page_reset (block);
     flanger_state* s = flanger_of (block);
     new (s) flanger_state {};
     s->low_shelf.type = 4;

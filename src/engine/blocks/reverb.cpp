@@ -137,8 +137,15 @@ void reverb_page_reload (fx_block* block, int mode)
 const int page_basic_params[6] = { REVERB_TYPE, REVERB_TIME, REVERB_GAIN, REVERB_PREDELAY, REVERB_LOWCUT, REVERB_HICUT };
 const int page_mix_offsets[5] = { 0, 1, 2, 3, 4 };
 const int page_advanced_params[18] = { 0, 1, 5, 3, 10, 2, 20, 21, 4, 19, 9, 6, 7, 8, 11, 12, 23, 24 };
-const fxi::page_tab reverb_tabs[3] = { { page_basic_params, 6, false }, { page_mix_offsets, 5, true },
-                                       { page_advanced_params, 18, false } };
+const char* const basic_labels[6] = { "TYPE", "TIME", "INLVL", "PRE", "LOW", "HIGH" };
+const char* const mix_labels[5] = { "MIX", "LEVEL", "BAL", "BYP", "GLBL" };
+const char* const advanced_labels[18] = { "TYPE", "TIME", "SIZE", "COLOR", "LO CUT", "HI CUT", "INPUT DIFFUSION",
+                                          "DIFFUSION TIME", "WALL DIFFUSION", "ECHO DENSITY", "PRE DELAY", "TAIL DELAY",
+                                          "EARLY LEVEL", "REVERB LEVEL", "MOD DEPTH", "MOD RATE", "NUMBER SPRINGS",
+                                          "SPRING TONE" };
+const fxi::page_tab reverb_tabs[3] = { { page_basic_params, 6, false, "BASIC", basic_labels, false, 0 },
+                                       { page_mix_offsets, 5, true, "MIX", mix_labels, false, 2 },
+                                       { page_advanced_params, 18, false, "ADV", advanced_labels, true, 0 } };
 } // namespace
 
 void reverb_reflection (const float* image, const float* listener, float D, int32_t* delay_out, float* gain_out)
@@ -350,7 +357,7 @@ void reverb_load_defaults (fx_block* block, int mode)
 int reverb_edit_page (fx_block* block, int event)
 {
     int left = 0;
-    fxi::run_page (block, event, reverb_tabs, 3, reverb_page_reload, &left);
+    fxi::run_page (block, event, reverb_tabs, 3, reverb_page_reload, &left, reverb_descriptors);
     return left;
 }
 
@@ -360,6 +367,7 @@ void reverb_process (fx_block*)
 
 void reverb_init_state (fx_block* block)
 {
+    fxi::page_reset (block);
     reverb_state* s = reverb_of (block);
     new (s) reverb_state {};
     s->band_filter.type = 2;
