@@ -2,9 +2,16 @@
 
 #include <cmath>
 
-#if __has_include("engine/blocks/panel_page.h")
-#include "engine/blocks/panel_page.h"
+// The build says whether the front-panel kit is part of the engine (cmake/extra/engine_block_pages.cmake).
+#if defined(ORVO_ENGINE_PANEL_KIT)
+#if ORVO_ENGINE_PANEL_KIT
 #define FXI_PANEL_KIT 1
+#endif
+#elif __has_include("engine/blocks/panel_page.h")
+#define FXI_PANEL_KIT 1
+#endif
+#if defined(FXI_PANEL_KIT)
+#include "engine/blocks/panel_page.h"
 #else
 #define FXI_PANEL_KIT 0
 #endif
