@@ -369,3 +369,20 @@ TEST_F (AmpBlock, DefaultToneStackSettingSeedsNewModels)
     set (AMP_TYPE, 6.0f);
     EXPECT_EQ (s->tonestack_type, 0);
 }
+
+TEST_F (AmpBlock, OlderPresetFormatsTakeTheModelsNewerValues)
+{
+    set (AMP_TYPE, 21.0f);
+    set (AMP_BPLUS, 0.5f);
+    set (AMP_PWR_TUBE_BIAS, 1.0f);
+    set (AMP_DEPTH, 1.0f);
+    amp_ops.upgrade_format (amp, 51);
+    EXPECT_FLOAT_EQ (s->power_tube_bias, 1.0f) << "format 51 keeps what it holds";
+    amp_ops.upgrade_format (amp, 50);
+    EXPECT_NEAR (s->power_tube_bias, 0.3f, 1.0f / 254.0f);
+    EXPECT_NEAR (s->bplus_capacitance, 0.5f, 0.03f);
+    amp->params[AMP_SWITCH_WORD] |= 4;
+    amp_ops.upgrade_format (amp, 49);
+    EXPECT_NEAR (s->bplus_capacitance, 0.05f, 0.05f * 0.03f);
+    EXPECT_NEAR (s->depth, 0.5f, 1.0f / 254.0f);
+}

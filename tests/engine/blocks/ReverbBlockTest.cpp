@@ -183,3 +183,21 @@ TEST_F (ReverbBlock, ModulationTargetsAndSpringTone)
     EXPECT_EQ (reverb->params[REVERB_BYPASS], 1);
     EXPECT_EQ (reverb->bypassed, 1);
 }
+
+TEST_F (ReverbBlock, OlderPresetFormatsScaleThePreDelayAndRetakeTheTypeRow)
+{
+    set (REVERB_TYPE, 4.0f);  // MD HALL
+    set (REVERB_PREDELAY, 0.25f);
+    set (REVERB_EARLYLEVEL, 5.0f);
+    set (REVERB_TIME, 7.0f);
+    engine_state.device_firmware_version = 8;
+    reverb_ops.upgrade_format (reverb, 52);
+    EXPECT_NEAR (s->early_level, 5.0f, 0.2f) << "firmware 8 does not take the row again";
+    reverb_ops.upgrade_format (reverb, 51);
+    EXPECT_NEAR (s->pre_delay, 0.05f, 0.25f / 254.0f);
+    engine_state.device_firmware_version = 9;
+    reverb_ops.upgrade_format (reverb, 52);
+    EXPECT_NEAR (s->early_level, -14.0f, 0.2f);
+    EXPECT_NEAR (s->pre_delay, 0.03f, 0.25f / 254.0f);
+    EXPECT_NEAR (s->time, 7.0f, 0.1f) << "TIME is not part of the upgrade";
+}
