@@ -3,6 +3,7 @@
 #include "engine/core/block_params.h"
 #include "engine/core/engine_hooks.h"
 #include "engine/core/engine_state.h"
+#include "engine/engine_generation.h"
 
 void block_load_defaults (fx_block* block, int mode)
 {
@@ -66,6 +67,12 @@ void tempo_refresh_blocks()
 
 float param_word_value (int index)
 {
+    // The second generation keeps these words in its own global parameters.
+    if (engine_generation_for_model (engine_state.model_index) == 2)
+    {
+        int32_t word = 0;
+        return hook_engine2_global_word (index, &word) ? (float) word : 0.0f;
+    }
     fx_block* control = block_find_by_id (BLOCK_ID_CONTROL);
     if (control == nullptr || control->params == nullptr || index < 0 || index >= control->param_count)
         return 0.0f;

@@ -80,7 +80,8 @@ void main_output_set_param (fx_block* block, int index, int mode, float value);
 void global_load_defaults (int mode);
 // Tempo refresh of every placed tempo-following effect.
 void tempo_refresh_blocks();
-// The stored word at `index` of the CONTROL run, as a float.
+// The stored word at `index` of the CONTROL run, as a float; of the second generation's global
+// parameter words when the model setting (engine_state.model_index) is the second generation.
 float param_word_value (int index);
 
 // MAIN OUTPUT / EFFECTS LOOP type state, in this order.

@@ -10,8 +10,14 @@
       filter_design.h  biquad and first-order designs, filter records, FIR design, delay lines
       engine_util.h    small numeric routines
       grid.h           grid cells and routing
+      grid_runner.h    the device's grid runner, sample I/O and MIDI intake (not run by the editor)
       preset_image.h   preset images and dumps
       engine_prepare.h preparation and teardown
+
+    The processor document drives the engine with engine_startup() (constructor),
+    engine_set_rate_and_block() (prepareToPlay; false when nothing changed), engine_shutdown()
+    (destructor), preset_dump_parse() / preset_image_build() for presets, and
+    block_find_by_id(id)->params[k] / block_set_param_checked() for parameter words.
 
     Plugging a block type in: see block_type_ops in engine_types.h. Other engine files that the
     set-up calls when they are linked in are found by their headers (block_type_registry.cpp):
@@ -28,6 +34,8 @@
       "engine/core/device_settings.h"    void engine_init_tables();
       "engine/core/engine2_state.h"      void engine2_init(); void engine2_prepare();
                                          void engine2_release();
+                                         int32_t* engine2_globals();  (ENGINE2_GLOBAL_WORDS
+                                         words, read by param_word_value)
 */
 
 #include "engine/core/engine_types.h"
@@ -41,3 +49,4 @@
 #include "engine/core/engine_prepare.h"
 #include "engine/core/engine_shared_tables.h"
 #include "engine/core/device_sysex.h"
+#include "engine/core/grid_runner.h"

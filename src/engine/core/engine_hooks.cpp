@@ -108,3 +108,18 @@ bool hook_engine2_release()
     return false;
 #endif
 }
+
+bool hook_engine2_global_word (int index, int32_t* out)
+{
+#ifdef ORVO_HAVE_ENGINE2
+    const int32_t* words = engine2_globals();
+    if (words == nullptr || index < 0 || index >= ENGINE2_GLOBAL_WORDS || out == nullptr)
+        return false;
+    *out = words[index];
+    return true;
+#else
+    (void) index;
+    (void) out;
+    return false;
+#endif
+}

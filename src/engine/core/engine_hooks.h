@@ -19,3 +19,6 @@ bool hook_engine_init_tables();
 bool hook_engine2_init();
 bool hook_engine2_prepare();
 bool hook_engine2_release();
+// Word `index` of the second generation's global parameter words; false when that part is not
+// linked in or the index is outside its words.
+bool hook_engine2_global_word (int index, int32_t* out);

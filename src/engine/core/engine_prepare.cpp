@@ -5,6 +5,7 @@
 #include "engine/core/engine_hooks.h"
 #include "engine/core/engine_shared_tables.h"
 #include "engine/core/filter_design.h"
+#include "engine/core/grid_runner.h"
 #include "platform/dsp/DspPrimitives.h"
 
 #include <cmath>
@@ -186,6 +187,7 @@ void engine_prepare()
         control_load_defaults (control, MODE_REFRESH);
     for (int row = 0; row < ENGINE_MODIFIER_ROWS; ++row)
         hook_modifier_load_defaults (row, MODE_REFRESH);
+    grid_runner_prepare();
     engine_state.prepared = 1;
 }
 
@@ -197,6 +199,9 @@ void engine_allocate_filter_buffers (engine_filter_buffers* filter)
     filter->line_document_storage = dsp_malloc_float (L1);
     delay_line_register (nullptr, &filter->line_document, filter->line_document_storage,
                          filter->line_document_storage != nullptr ? L1 : 0);
+    filter->line_engine_storage = dsp_malloc_float (L1);
+    delay_line_register (nullptr, &filter->line_engine, filter->line_engine_storage,
+                         filter->line_engine_storage != nullptr ? L1 : 0);
     const int L2 = engine_document_buffer_length (block_length);
     filter->document_buffer = dsp_malloc_float (L2);
     filter->document_buffer_length = filter->document_buffer != nullptr ? L2 : 0;
@@ -217,6 +222,9 @@ void engine_release_filter_buffers (engine_filter_buffers* filter)
     dsp_free (filter->line_document_storage);
     filter->line_document_storage = nullptr;
     filter->line_document = delay_line {};
+    dsp_free (filter->line_engine_storage);
+    filter->line_engine_storage = nullptr;
+    filter->line_engine = delay_line {};
     dsp_free (filter->document_buffer);
     filter->document_buffer = nullptr;
     filter->document_buffer_length = 0;
@@ -247,6 +255,7 @@ void engine_free_buffers()
 
 void engine_teardown()
 {
+    grid_runner_release();
     delay_buffers_free();
     engine_state.delay_line_count = 0;
     for (auto& s : engine_state.shunt_records)

@@ -1,6 +1,7 @@
 // The first-generation engine's static state area and its master set-up.
 
 #include "engine/core/engine_state.h"
+#include "engine/core/grid_runner.h"
 #include "engine/core/block_params.h"
 #include "engine/core/engine_hooks.h"
 #include "engine/core/engine_prepare.h"
@@ -121,6 +122,16 @@ fx_block* block_find_by_id (int id)
             return b;
     return nullptr;
 }
+
+void panel_show_message (const char* text)
+{
+    if (text == nullptr)
+        return;
+    std::strncpy (engine_state.panel_message, text, sizeof engine_state.panel_message - 1);
+    engine_state.panel_message[sizeof engine_state.panel_message - 1] = 0;
+}
+
+int offset_by_2048 (int n) { return n + 2048; }
 
 fx_block* getGen1EmptyBlock() { return &engine_state.empty_block_gen1; }
 fx_block* getGen2EmptyBlock() { return &engine_state.empty_block_gen2; }
@@ -319,6 +330,7 @@ void engine_startup()
     hook_engine_init_tables();
     engine_init_global_eq();
     engine_init_output (&engine_state.filter_buffers);
+    grid_runner_prepare();
 }
 
 void engine_reset_for_tests()

@@ -213,12 +213,23 @@ preset_result preset_image_build_into (int32_t* image, int number)
         }
         image[pos++] = b->id;
         image[pos++] = count;
+        // A reverb records the type it is running, which its state keeps apart from the word.
+        const int first = pos;
         for (int k = 0; k < count; ++k)
             image[pos++] = b->params[k];
+        if (b->type == BLOCK_TYPE_REVERB && count > 0)
+            image[first] = reverb_current_type (b);
     }
     if (number >= 0)
         engine_state.preset_changed = 0;
     return result;
+}
+
+// The reverb type's own file gives the type its state holds; until it is linked in, the stored
+// word is the type.
+__attribute__ ((weak)) int reverb_current_type (const fx_block* block)
+{
+    return block != nullptr && block->params != nullptr && block->param_count > 0 ? block->params[0] : 0;
 }
 
 preset_result preset_image_build (int number) { return preset_image_build_into (engine_state.preset_image, number); }

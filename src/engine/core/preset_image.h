@@ -54,5 +54,10 @@ preset_result preset_dump_parse (int kind, int number, const uint8_t* data, size
 // Stores a received message one byte per word (at most the dump buffer's length).
 int32_t* dump_buffer_load (const uint8_t* data, size_t length);
 
+/*  The type a REVERB block is running, as its state keeps it: the image records this in place of
+    the block's first word. The reverb type's file defines it (a strong definition replaces the
+    engine's stand-in, which answers the stored word). */
+int reverb_current_type (const fx_block* block);
+
 // Entry i is the new cabinet number of old number i (format 48 images).
 extern const int32_t cabinet_conversion_table[49];

@@ -1,4 +1,5 @@
 #include "engine/core/engine.h"
+#include "engine/core/engine_hooks.h"
 
 #include <gtest/gtest.h>
 
@@ -36,4 +37,19 @@ TEST_F (EngineState, SetUpLeavesAnEmptyGridAndOnlyTheAlwaysPresentBlocksInUse)
         const bool always = id == BLOCK_ID_NOISEGATE || id == BLOCK_ID_MAIN_OUTPUT || id == BLOCK_ID_CONTROL;
         EXPECT_EQ (block_table[i]->in_use != 0, always) << id;
     }
+}
+
+TEST_F (EngineState, ParamWordValueFollowsTheModelsGeneration)
+{
+    fx_block* control = block_find_by_id (BLOCK_ID_CONTROL);
+    control->params[30] = 97;
+    EXPECT_EQ (param_word_value (30), 97.0f);
+    EXPECT_EQ (param_word_value (-1), 0.0f);
+    EXPECT_EQ (param_word_value (control->param_count), 0.0f);
+
+    engine_state.model_index = 3;   // the second generation: never the first generation's words
+    int32_t word = 0;
+    const bool second_generation_there = hook_engine2_global_word (30, &word);
+    EXPECT_EQ (param_word_value (30), second_generation_there ? (float) word : 0.0f);
+    EXPECT_EQ (param_word_value (-1), 0.0f);
 }

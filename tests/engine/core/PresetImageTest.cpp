@@ -206,3 +206,18 @@ TEST_F (PresetImage, APresetTooLargeForTheImageIsReportedNotOverrun)
     // What was written is a well-formed image on its own.
     EXPECT_EQ (preset_image_check (image.data()), PRESET_OK);
 }
+
+TEST_F (PresetImage, AReverbRecordsTheTypeItIsRunning)
+{
+    set_up_a_preset();
+    fx_block* reverb = block_find_by_id (110);
+    const auto image = built();
+    int pos = 130 + 2 * (2 + PRESET_MODIFIER_ROW_WORDS);
+    while (image[pos] != 0 && image[pos] != 110)
+        pos += 2 + image[pos + 1];
+    ASSERT_EQ (image[pos], 110);
+    EXPECT_EQ (image[pos + 1], reverb->param_count);
+    EXPECT_EQ (image[pos + 2], reverb_current_type (reverb));
+    for (int k = 1; k < reverb->param_count; ++k)
+        ASSERT_EQ (image[pos + 2 + k], reverb->params[k]) << k;
+}
