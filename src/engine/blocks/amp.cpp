@@ -556,16 +556,16 @@ void amp_set_param (fx_block* block, int index, int mode, float value)
             break;
         case PARAM_INDEX_BYPASS:
             if (words != nullptr)
-                param_step_onoff (&words[AMP_SWITCH_WORD], &block->bypassed, mode, (int) value, 0);
+                param_step_onoff (&words[AMP_SWITCH_WORD], &block->bypassed, mode, trunc_to_int (value), 0);
             break;
         case AMP_PARAM_BRT:
             if (words != nullptr)
-                param_step_onoff (&words[AMP_SWITCH_WORD], &s->switch_brt, mode, (int) value, 1);
+                param_step_onoff (&words[AMP_SWITCH_WORD], &s->switch_brt, mode, trunc_to_int (value), 1);
             amp_update_drive_network (block);
             break;
         case AMP_PARAM_BOOST:
             if (words != nullptr)
-                param_step_onoff (&words[AMP_SWITCH_WORD], &s->switch_boost, mode, (int) value, 3);
+                param_step_onoff (&words[AMP_SWITCH_WORD], &s->switch_boost, mode, trunc_to_int (value), 3);
             break;
         case AMP_SWITCH_WORD:
             if (words != nullptr)

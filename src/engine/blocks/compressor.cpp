@@ -98,7 +98,7 @@ void compressor_set_param (fx_block* block, int index, int mode, float value)
             break;
         case PARAM_INDEX_BYPASS:
             if (block->params != nullptr)
-                param_step_toggle (&block->params[CPR_BYPASS_SLOT], &block->bypassed, mode, (int) value);
+                param_step_toggle (&block->params[CPR_BYPASS_SLOT], &block->bypassed, mode, trunc_to_int (value));
             break;
         default:
             break;

@@ -355,7 +355,7 @@ void delay_set_param (fx_block* block, int index, int mode, float value)
             break;
         case PARAM_INDEX_BYPASS:
             if (block->params != nullptr)
-                param_step_toggle (&block->params[DLY_BYPASS_SLOT], &block->bypassed, mode, (int) value);
+                param_step_toggle (&block->params[DLY_BYPASS_SLOT], &block->bypassed, mode, trunc_to_int (value));
             break;
         case DELAY_AUTO_ENGAGE:
             if (fxi::controllers_auto_delay())

@@ -34,8 +34,6 @@ const float drive_defaults[DRIVE_PARAM_COUNT] = {
     0.0f, 0.562f, 0.5f, 0.5f, 1.0f, 0.0f, 0.5f, 0.0f, 20.0f, 10000.0f, 0.0f, 0.0f, 0.0f, 0.0f, 636.0f, 0.0f,
 };
 
-float drive_level_table[DRIVE_LEVEL_TABLE_SIZE];
-
 namespace
 {
 const modulation_descriptor drive_modulation[] = {
@@ -68,8 +66,8 @@ void design_corners (first_order_record* r, float zero_hz, float pole_hz, int un
 void update_level (drive_state* s)
 {
     const float x = s->level * 255.0f;
-    const int i = x > 0.0f ? fxi::table_index ((int) x, DRIVE_LEVEL_TABLE_SIZE) : 0; // NaN lands on 0
-    s->output_level_gain = drive_level_table[i];
+    const int i = trunc_clamped ((double) x, 0, DRIVE_LEVEL_TABLE_SIZE - 1); // NaN lands on 0
+    s->output_level_gain = level_table[i];
 }
 
 void update_dc_correction (drive_state* s)
@@ -119,7 +117,7 @@ void drive_fill_level_table()
     for (int i = 0; i < DRIVE_LEVEL_TABLE_SIZE; ++i)
     {
         const float x = (float) i / 255.0f;
-        drive_level_table[i] = 4.0f * x * x;
+        level_table[i] = 4.0f * x * x;
     }
 }
 
@@ -263,7 +261,7 @@ void drive_set_param (fx_block* block, int index, int mode, float value)
             break;
         case PARAM_INDEX_BYPASS:
             if (block->params != nullptr)
-                param_step_toggle (&block->params[DRIVE_BYPASS_SLOT], &block->bypassed, mode, (int) value);
+                param_step_toggle (&block->params[DRIVE_BYPASS_SLOT], &block->bypassed, mode, trunc_to_int (value));
             break;
         default:
             break;
@@ -295,8 +293,7 @@ void drive_init_state (fx_block* block)
     fxi::page_reset (block);
     drive_state* s = drive_of (block);
     new (s) drive_state {};
-    if (drive_level_table[DRIVE_LEVEL_TABLE_SIZE - 1] == 0.0f)
-        drive_fill_level_table();
+    drive_fill_level_table();
     block->mix = 1.0f;
     block->second_switch = 0;
     s->sections[DRIVE_SECTION_GAIN_LOWPASS].kind = 0;

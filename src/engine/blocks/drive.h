@@ -68,9 +68,8 @@ extern const block_type_ops drive_ops;
 extern const param_descriptor drive_descriptors[DRIVE_PARAM_COUNT];
 extern const float drive_defaults[DRIVE_PARAM_COUNT];
 
-/* The gain taper LEVEL reads: entry i = 4 (i / 255)^2, so LEVEL 0.5 is unity gain and LEVEL 0
-   silence. Filled once at set-up. */
-extern float drive_level_table[DRIVE_LEVEL_TABLE_SIZE];
+/* Fills the engine's level table that LEVEL reads with a gain taper: entry i = 4 (i / 255)^2, so
+   LEVEL 0.5 is about unity gain and LEVEL 0 silence. Run by the drive's set-up. */
 void drive_fill_level_table();
 
 void drive_set_param (fx_block* block, int index, int mode, float value);

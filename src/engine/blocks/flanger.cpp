@@ -167,7 +167,7 @@ void flanger_set_param (fx_block* block, int index, int mode, float value)
             break;
         case PARAM_INDEX_BYPASS:
             if (words != nullptr)
-                param_step_onoff (&words[FLG_BYPASS_SLOT], &block->bypassed, mode, (int) value, 0);
+                param_step_onoff (&words[FLG_BYPASS_SLOT], &block->bypassed, mode, trunc_to_int (value), 0);
             break;
         default:
             break;

@@ -338,7 +338,7 @@ void reverb_set_param (fx_block* block, int index, int mode, float value)
             break;
         case PARAM_INDEX_BYPASS:
             if (block->params != nullptr)
-                param_step_toggle (&block->params[REVERB_BYPASS], &block->bypassed, mode, (int) value);
+                param_step_toggle (&block->params[REVERB_BYPASS], &block->bypassed, mode, trunc_to_int (value));
             break;
         default:
             break;

@@ -347,6 +347,11 @@ TEST_F (AmpBlock, SwitchesLiveInTheSwitchWord)
     EXPECT_EQ (s->switch_brt, 0);
     block_load_defaults (amp, MODE_SET);
     EXPECT_EQ (amp->bypassed, 0);
+    // Values that are no number are taken as 0, never converted blindly.
+    set (PARAM_INDEX_BYPASS, std::nanf (""));
+    EXPECT_EQ (amp->bypassed, 0);
+    set (AMP_PARAM_BOOST, 1e30f);
+    EXPECT_EQ (s->switch_boost, 1);
 }
 
 TEST_F (AmpBlock, ThumpFollowsTheNoThumpSetting)

@@ -147,8 +147,8 @@ TEST_F (DriveBlock, GainStageCornerIsLimitedByTheCeiling)
 
 TEST_F (DriveBlock, LevelReadsAFilledTableAndNeverPastIt)
 {
-    EXPECT_FLOAT_EQ (drive_level_table[0], 0.0f);
-    EXPECT_FLOAT_EQ (drive_level_table[255], 4.0f);
+    EXPECT_FLOAT_EQ (level_table[0], 0.0f);
+    EXPECT_FLOAT_EQ (level_table[255], 4.0f);
     set (DRIVE_LEVEL, 0.5f);
     EXPECT_NEAR (s->output_level_gain, 1.0f, 0.02f) << "the default level is about unity, not silence";
     set (DRIVE_LEVEL, 1.0f);
