@@ -11,6 +11,9 @@
       engine_util.h    small numeric routines
       grid.h           grid cells and routing
       grid_runner.h    the device's grid runner, sample I/O and MIDI intake (not run by the editor)
+      lfo.h            the oscillator record of the LFO-driven blocks and its renderer
+      codec_port.h     the device's codec control port
+      engine_pages.h   front-panel pages kept with the machinery (the controllers' tempo page)
       preset_image.h   preset images and dumps
       engine_prepare.h preparation and teardown
 
@@ -50,3 +53,6 @@
 #include "engine/core/engine_shared_tables.h"
 #include "engine/core/device_sysex.h"
 #include "engine/core/grid_runner.h"
+#include "engine/core/lfo.h"
+#include "engine/core/codec_port.h"
+#include "engine/core/engine_pages.h"

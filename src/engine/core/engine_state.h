@@ -138,12 +138,22 @@ struct engine_state_area
     float     level_table[256];       // read by the drive's LEVEL; nothing in the engine fills it
     int32_t   panel_redraw;           // the front panel is asked to redraw
     int32_t   modifier_target;        // modifier id handed to the modifier page, with the mode to return to
-    uint8_t   device_reply[64];       // the last reply the device side built (device_send_bytes)
+    uint8_t   device_reply[2064];     // the last reply the device side built (device_send_bytes); a preset dump fits
     int32_t   device_reply_length;
 
     uint8_t   sysex_id[3];            // the SysEx id setting the device replies carry (00 2D 49 by default)
     uint8_t   device_model;
     int32_t   model_index;            // the model setting (0 Basalt .. 3 Quartz) the document runs
+    int32_t   panel_previous_mode;    // the panel mode a page returns to
+    uint32_t  lfo_random_state;       // the oscillators' random source (a linear congruential generator)
+    int32_t   codec_busy;             // the codec control port has not taken its last word yet
+    int32_t   codec_port_data;        // the last control word written to the port
+    int32_t   codec_port_control;     // the port's control register image
+    int32_t   codec_pending[8];       // words waiting for the port, oldest first
+    int32_t   codec_pending_count;
+    int32_t   codec_written[16];      // the words the port has been given, in order (a ring)
+    int32_t   codec_written_count;
+    int32_t   tempo_page_cursor;      // the controllers' tempo page: item under the cursor
 };
 
 static_assert (std::is_trivially_destructible<engine_state_area>::value, "the state area is plain data");

@@ -398,3 +398,33 @@ preset_result preset_dump_parse (int kind, int number, const uint8_t* data, size
     engine_state.panel_mode = 2;
     return PRESET_OK;
 }
+
+int preset_dump_build (int kind, int number, uint8_t* out, size_t room)
+{
+    if ((kind != 0 && kind != 1) || number < 0 || number >= 384 || out == nullptr || room < PRESET_DUMP_BYTES)
+        return 0;
+    static int32_t image[PRESET_IMAGE_WORDS];
+    preset_image_build_into (image, -1);   // a preset too large still goes out as far as it fits
+    size_t n = 0;
+    out[n++] = 0xF0;
+    out[n++] = engine_state.sysex_id[0];
+    out[n++] = engine_state.sysex_id[1];
+    out[n++] = engine_state.sysex_id[2];
+    out[n++] = engine_state.device_model;
+    out[n++] = 4;
+    out[n++] = (uint8_t) kind;
+    out[n++] = (uint8_t) (number & 0x0F);
+    out[n++] = (uint8_t) (number >> 4);    // up to 23: the high part is not cut to a nibble
+    int sum = 0;
+    for (int32_t word : image)
+    {
+        const int v = word & 0xFF;
+        out[n++] = (uint8_t) (v & 0x0F);
+        out[n++] = (uint8_t) (v >> 4);
+        sum ^= v;
+    }
+    out[n++] = (uint8_t) (sum & 0x0F);
+    out[n++] = (uint8_t) (sum >> 4);
+    out[n++] = 0xF7;
+    return (int) n;
+}

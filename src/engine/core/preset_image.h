@@ -15,6 +15,7 @@ enum
     PRESET_DUMP_BYTES    = 2060,
     PRESET_VERSION_FIRST = 48,
     PRESET_VERSION_LAST  = 53,
+    PRESET_IMAGE_GRID_WORD = 34,   // the 48 cell entries (id, mask) of an image
 };
 
 enum preset_result
@@ -51,6 +52,10 @@ preset_result preset_image_decode (int number);         // from the shared prese
 /*  Checks and unpacks a received preset dump (kind 1, 2,060 bytes: F0, id, model, function 4,
     kind, number, 1,024 values as nibble pairs, checksum pair, F7) and loads it. */
 preset_result preset_dump_parse (int kind, int number, const uint8_t* data, size_t length);
+/*  Builds the preset dump of the engine's current state (kind 0 or 1, 2,060 bytes) into `out`.
+    Returns the message length, or 0 when the kind is not a single preset, the number is outside
+    0..383 or the room is short. Each image word travels as its low 8 bits. */
+int preset_dump_build (int kind, int number, uint8_t* out, size_t room);
 // Stores a received message one byte per word (at most the dump buffer's length).
 int32_t* dump_buffer_load (const uint8_t* data, size_t length);
 

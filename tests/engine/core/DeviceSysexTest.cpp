@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -73,4 +75,130 @@ TEST_F (DeviceSysex, VersionNameAndPlacement)
     device_sysex_dispatch (place.data(), place.size());
     EXPECT_EQ (grid_cells[12], block_find_by_id (100));
     EXPECT_EQ (reply(), (std::vector<uint8_t> { 0xF0, 0x00, 0x2D, 0x49, 0x00, 0x0B, 0x05, 0x01, 0xF7 }));
+}
+
+namespace
+{
+    // The editor's SET_GRID message: cells as (id, mask) nibble pairs from byte 9, XOR, F7.
+    std::vector<uint8_t> set_grid_message (const std::vector<std::pair<int, int>>& cells, int checksum_offset = 0)
+    {
+        std::vector<uint8_t> m = { 0xF0, 0x00, 0x2D, 0x49, 0x00, 0x0C, 0x00, 0x00, 0x00 };
+        int sum = 0;
+        for (int k = 0; k < ENGINE_GRID_CELLS; ++k)
+        {
+            const auto [id, mask] = k < (int) cells.size() ? cells[(size_t) k] : std::pair<int, int> { 0, 0 };
+            for (int v : { id, mask })
+            {
+                m.push_back ((uint8_t) (v & 0x0F));
+                m.push_back ((uint8_t) ((v >> 4) & 0x0F));
+                sum ^= v & 0xFF;
+            }
+        }
+        sum = (sum + checksum_offset) & 0xFF;
+        m.push_back ((uint8_t) (sum & 0x0F));
+        m.push_back ((uint8_t) (sum >> 4));
+        m.push_back (0xF7);
+        return m;
+    }
+}
+
+TEST_F (DeviceSysex, SetGridLoadsTheCellsAndRefusesABadChecksum)
+{
+    auto empty = set_grid_message ({});
+    ASSERT_EQ (empty.size(), 204u);
+    EXPECT_EQ (empty[201], 0);
+    EXPECT_EQ (empty[202], 0);
+
+    std::vector<std::pair<int, int>> cells (8, { 0, 0 });
+    cells[0] = { 100, 1 };      // COMPRESSOR 1 in column 0, row 0
+    cells[4] = { 200, 1 };      // a shunt in column 1 fed from row 0
+    auto bad = set_grid_message (cells, 1);
+    const auto words = std::vector<int32_t> (preset_words, preset_words + PRESET_WORD_COUNT);
+    EXPECT_EQ (device_sysex_dispatch (bad.data(), bad.size()), 1);
+    EXPECT_EQ (reply(), (std::vector<uint8_t> { 0xF0, 0x00, 0x2D, 0x49, 0x00, 0x0B, 0x0C, 0x00, 0xF7 }));
+    EXPECT_STREQ (engine_state.panel_message, "Bad checksum");
+    EXPECT_EQ (std::vector<int32_t> (preset_words, preset_words + PRESET_WORD_COUNT), words);
+
+    auto good = set_grid_message (cells);
+    EXPECT_EQ (device_sysex_dispatch (good.data(), good.size()), 1);
+    EXPECT_EQ (reply(), (std::vector<uint8_t> { 0xF0, 0x00, 0x2D, 0x49, 0x00, 0x0B, 0x0C, 0x01, 0xF7 }));
+    fx_block* compressor = block_find_by_id (100);
+    fx_block* shunt = block_find_by_id (200);
+    EXPECT_EQ (grid_cells[0], compressor);
+    EXPECT_EQ (grid_cells[4], shunt);
+    EXPECT_EQ (shunt->inputs[0], compressor);
+    EXPECT_EQ (compressor->inputs[0], block_find_by_id (BLOCK_ID_NOISEGATE));
+    // Only the grid changed: the block records after it are what they were.
+    EXPECT_EQ (block_find_by_id (BLOCK_ID_MAIN_OUTPUT)->params[0], words[block_find_by_id (BLOCK_ID_MAIN_OUTPUT)->params - preset_words]);
+}
+
+TEST_F (DeviceSysex, PatchDumpSendsTheCurrentPresetBack)
+{
+    std::strcpy (reinterpret_cast<char*> (&preset_words[PRESET_WORD_NAME]), "Lead");
+    ASSERT_EQ (grid_place_block (100, 0), 1);
+
+    // Preset 300: low nibble 0C, then 300 >> 4 = 0x12.
+    auto request = message (DEVICE_FN_PATCH_DUMP, { 0x01, 0x0C, 0x12 });
+    EXPECT_EQ (device_sysex_dispatch (request.data(), request.size()), 1);
+    const auto dump = reply();
+    ASSERT_EQ (dump.size(), (size_t) PRESET_DUMP_BYTES);
+    EXPECT_EQ (std::vector<uint8_t> (dump.begin(), dump.begin() + 9),
+               (std::vector<uint8_t> { 0xF0, 0x00, 0x2D, 0x49, 0x00, 0x04, 0x01, 0x0C, 0x12 }));
+    EXPECT_EQ (dump.back(), 0xF7);
+    const auto words = std::vector<int32_t> (preset_words, preset_words + PRESET_WORD_COUNT);   // with its version word
+
+    engine_reset_for_tests();
+    ASSERT_NE (std::vector<int32_t> (preset_words, preset_words + PRESET_WORD_COUNT), words);
+    EXPECT_EQ (device_sysex_dispatch (dump.data(), dump.size()), 1);
+    EXPECT_EQ (std::vector<int32_t> (preset_words, preset_words + PRESET_WORD_COUNT), words);
+
+    engine_state.device_reply_length = 0;
+    for (const auto& body : { std::vector<uint8_t> { 0x02, 0x00, 0x00 },      // a bank: not here
+                              std::vector<uint8_t> { 0x01, 0x00, 0x18 } })    // preset 384
+    {
+        auto m = message (DEVICE_FN_PATCH_DUMP, body);
+        EXPECT_EQ (device_sysex_dispatch (m.data(), m.size()), 1);
+        EXPECT_EQ (engine_state.device_reply_length, 0);
+    }
+}
+
+TEST_F (DeviceSysex, QueryStatesListsPlacedEffectsWithTheirBypass)
+{
+    ASSERT_EQ (grid_place_block (100, 0), 1);
+    ASSERT_EQ (grid_place_block (110, 4), 1);
+    ASSERT_EQ (grid_place_block (200, 8), 1);     // shunts are not listed
+    block_find_by_id (110)->bypassed = 1;
+    auto query = message (DEVICE_FN_QUERY_STATES, {});
+    EXPECT_EQ (device_sysex_dispatch (query.data(), query.size()), 1);
+
+    auto index_of = [] (int id) { int i = 0; while (block_table[i]->id != id) ++i; return i; };
+    const int c100 = 37 + index_of (100), c110 = 37 + index_of (110);   // the start-up assignments
+    const std::vector<uint8_t> expected = { 0xF0, 0x00, 0x2D, 0x49, 0x00, 0x0E,
+                                            0x04, 0x06, (uint8_t) (c100 & 15), (uint8_t) (c100 >> 4), 1,
+                                            0x0E, 0x06, (uint8_t) (c110 & 15), (uint8_t) (c110 >> 4), 0,
+                                            0xF7 };
+    EXPECT_EQ (reply(), expected);
+}
+
+TEST_F (DeviceSysex, ConnectOpensThePanelPageOnlyForTheNextColumn)
+{
+    panel_mode = 2;
+    auto across = message (DEVICE_FN_CONNECT_EFFECT, { 1, 6 });     // column 0 -> column 1
+    EXPECT_EQ (device_sysex_dispatch (across.data(), across.size()), 1);
+    EXPECT_EQ (engine_state.grid_cursor_cell, 1);
+    EXPECT_EQ (engine_state.panel_previous_mode, 2);
+    EXPECT_NE (panel_mode, 2);
+    EXPECT_EQ (reply(), (std::vector<uint8_t> { 0xF0, 0x00, 0x2D, 0x49, 0x00, 0x0B, 0x06, 0x01, 0xF7 }));
+
+    panel_mode = 2;
+    auto skip = message (DEVICE_FN_CONNECT_EFFECT, { 1, 10 });      // two columns on
+    EXPECT_EQ (device_sysex_dispatch (skip.data(), skip.size()), 1);
+    EXPECT_EQ (panel_mode, 2);
+    EXPECT_EQ (reply(), (std::vector<uint8_t> { 0xF0, 0x00, 0x2D, 0x49, 0x00, 0x0B, 0x06, 0x00, 0xF7 }));
+
+    // A modifier request for a block out of the grid is not answered.
+    engine_state.device_reply_length = 0;
+    auto modifier = message (DEVICE_FN_MODIFIER_SET, { 0x04, 0x06, 0x08, 0x0C, 0, 0, 1, 0, 1 });
+    EXPECT_EQ (device_sysex_dispatch (modifier.data(), modifier.size()), 1);
+    EXPECT_EQ (engine_state.device_reply_length, 0);
 }
