@@ -1,0 +1,173 @@
+#include "engine/blocks/compressor.h"
+
+#include <new>
+
+namespace
+{
+#define W(member) FX_STATE_WORD (compressor_state, member)
+} // namespace
+
+const param_descriptor compressor_descriptors[COMPRESSOR_PARAM_COUNT] = {
+    /*  0 THRSH    */ { W (threshold), 0x121, -80.0f, 0.0f, 1.0f },
+    /*  1 RATIO    */ { W (ratio), 0x41, 1.0f, 20.0f, 1.0f },
+    /*  2 ATT      */ { W (attack), 0x40, 10.0f, 1000.0f, 1.0f },
+    /*  3 REL      */ { W (release), 0x40, 1.0f, 100.0f, 1.0f },
+    /*  4 LEVEL    */ { FX_WORD (level_db), 0x121, -20.0f, 20.0f, 1.0f },
+    /*  5 KNEE     */ { W (knee), 0x10, 0.0f, 3.0f, 1.0f },
+    /*  6 MAKEUP   */ { W (makeup), 0x10, 0.0f, 1.0f, 1.0f },
+    /*  7 DETECT   */ { W (detect), 0x10, 0.0f, 2.0f, 1.0f },
+    /*  8 FILTER   */ { W (detector_filter.frequency), 0x230, 10.0f, 1000.0f, 1.0f },
+    /*  9 bypass   */ { 0, 0x0, 0.0f, 0.0f, 1.0f },
+    /* 10 SCSEL    */ { W (scsel), 0x10, 0.0f, 6.0f, 1.0f },
+    /* 11 MIX      */ { FX_WORD (mix), 0x22, 0.0f, 1.0f, 100.0f },
+    /* 12 TYPE     */ { W (type), 0x10, 0.0f, 1.0f, 1.0f },
+    /* 13 BYP MODE */ { FX_WORD (bypass_mode), 0x80, 0.0f, 2.0f, 1.0f },
+    /* 14 time     */ { W (time), 0x24, 0.0f, 0.002f, 1000.0f },
+    /* 15 switch   */ { W (switch15), 0x10, 0.0f, 1.0f, 1.0f },
+};
+
+const float compressor_defaults[COMPRESSOR_PARAM_COUNT] = {
+    -40.0f, 2.0f, 100.0f, 10.0f, 0.0f, 1.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0005f, 1.0f,
+};
+
+namespace
+{
+const char* const knee_names[4] = { "HARD", "SOFT", "SOFTER", "SOFTEST" };
+const float knee_widths[4] = { 5.0f, 5.0f, 10.0f, 20.0f };
+const char* const detect_names[3] = { "RMS", "PEAK", "RMS + PEAK" };
+const char* const scsel_names[7] = { "NONE", "ROW1", "ROW2", "ROW3", "ROW4", "INPUT1", "INPUT2" };
+const char* const type_names[2] = { "STUDIO", "PEDAL" };
+constexpr float E = 2.7182817f;
+
+const int page_main_params[2] = { CPR_TYPE, CPR_SWITCH };
+const int page_studio_params[5] = { CPR_THRESHOLD, CPR_RATIO, CPR_ATTACK, CPR_RELEASE, CPR_LEVEL };
+const int page_pedal_params[4] = { CPR_RATIO, CPR_ATTACK, CPR_RELEASE, CPR_LEVEL };
+const int page_options_params[5] = { CPR_KNEE, CPR_MAKEUP, CPR_DETECT, CPR_FILTER, CPR_SCSEL };
+const char* const main_labels[2] = { "TYPE", "" };
+const char* const studio_labels[5] = { "THRSH", "RATIO", "ATT", "REL", "LEVEL" };
+const char* const pedal_labels[4] = { "SUST", "ATT", "REL", "LEVEL" };
+const char* const options_labels[5] = { "KNEE", "MAKEUP", "DETECT", "FILTER", "SCSEL" };
+const fxi::page_tab studio_tabs[3] = { { page_main_params, 2, false, "PG1", main_labels, false, 0 },
+                                       { page_studio_params, 5, false, "PG2", studio_labels, false, 0 },
+                                       { page_options_params, 5, false, "PG3", options_labels, false, 0 } };
+const fxi::page_tab pedal_tabs[2] = { { page_main_params, 2, false, "PG1", main_labels, false, 0 },
+                                      { page_pedal_params, 4, false, "PG2", pedal_labels, false, 0 } };
+} // namespace
+
+void compressor_set_param (fx_block* block, int index, int mode, float value)
+{
+    compressor_state* s = compressor_of (block);
+    if (mode == MODE_DEFAULT && index >= 0 && index < COMPRESSOR_PARAM_COUNT)
+    {
+        mode = MODE_SET;
+        value = compressor_defaults[index];
+    }
+    if (index >= 0 && index < COMPRESSOR_PARAM_COUNT)
+        block_set_param_by_descriptor (block, index, compressor_descriptors, mode, value);
+
+    const float sr = sample_rate > 0.0f ? sample_rate : 48000.0f;
+    switch (index)
+    {
+        case CPR_ATTACK:
+            s->attack_coeff = pow_float (E, -s->attack / sr);
+            s->smoothing_coeff = pow_float (E, -(s->attack * 0.025f + 2.0f) / sr);
+            break;
+        case CPR_RELEASE:
+            s->release_coeff = pow_float (E, -s->release / sr);
+            break;
+        case CPR_LEVEL:
+            block_update_output_gain (block);
+            break;
+        case CPR_KNEE:
+            copy_param_text (CPR_KNEE, knee_names[fxi::table_index (s->knee, 4)]);
+            break;
+        case CPR_MAKEUP:
+            copy_param_text (CPR_MAKEUP, off_on_texts[fxi::table_index (s->makeup, 2)]);
+            break;
+        case CPR_DETECT:
+            copy_param_text (CPR_DETECT, detect_names[fxi::table_index (s->detect, 3)]);
+            break;
+        case CPR_SCSEL:
+            copy_param_text (CPR_SCSEL, scsel_names[fxi::table_index (s->scsel, 7)]);
+            break;
+        case CPR_TYPE:
+            copy_param_text (CPR_TYPE, type_names[fxi::table_index (s->type, 2)]);
+            break;
+        case CPR_FILTER:
+            filter_design (&s->detector_filter);
+            break;
+        case PARAM_INDEX_BYPASS:
+            if (block->params != nullptr)
+                param_step_toggle (&block->params[CPR_BYPASS_SLOT], &block->bypassed, mode, trunc_to_int (value));
+            break;
+        default:
+            break;
+    }
+
+    // The values that depend on several parameters.
+    if (s->ratio > 0.0f)
+        s->inverse_ratio = 1.0f / s->ratio;
+    const float d = -30.0f - s->threshold;
+    float boost = s->ratio > 0.0f ? d - d / s->ratio : 0.0f;
+    if (boost < 0.0f)
+        boost = 0.0f;
+    if (boost > 30.0f)
+        boost = 30.0f;
+    s->makeup_gain = pow_float (10.0f, 0.05f * boost);
+    const float w = knee_widths[fxi::table_index (s->knee, 4)];
+    const float h = w / 2.0f;
+    s->knee_coeff = s->ratio > 0.0f ? (h / s->ratio - h) / (w * w) : 0.0f;
+    fxi::first_order_state_load (&s->detector_state, s->detector_filter.raw1);
+}
+
+void compressor_load_defaults (fx_block* block, int mode)
+{
+    for (int i = 0; i < COMPRESSOR_PARAM_COUNT; ++i)
+        compressor_set_param (block, i, mode, compressor_defaults[i]);
+    compressor_state* s = compressor_of (block);
+    s->running_gain = 1.0f;
+    s->detector = 0.001f;
+}
+
+int compressor_page_tab_count (fx_block* block)
+{
+    return compressor_of (block)->type == 0 ? 3 : 2;
+}
+
+int compressor_edit_page (fx_block* block, int event)
+{
+    int left = 0;
+    if (compressor_of (block)->type == 0)
+        fxi::run_page (block, event, studio_tabs, 3, compressor_load_defaults, &left, compressor_descriptors);
+    else
+        fxi::run_page (block, event, pedal_tabs, 2, compressor_load_defaults, &left, compressor_descriptors);
+    return left;
+}
+
+void compressor_process (fx_block*)
+{
+}
+
+void compressor_init_state (fx_block* block)
+{
+    fxi::page_reset (block);
+    compressor_state* s = compressor_of (block);
+    new (s) compressor_state {};
+    s->current_gain = 0.0f;
+    s->detector_filter.kind = 1;
+    s->detector_filter.frequency = 100.0f;
+    filter_design (&s->detector_filter);
+    fxi::first_order_state_load (&s->detector_state, s->detector_filter.raw1);
+}
+
+// The attack and release coefficients follow the sample rate: derived again from the stored steps.
+void compressor_prepare (fx_block* block)
+{
+    compressor_set_param (block, CPR_ATTACK, MODE_REFRESH, 0.0f);
+    compressor_set_param (block, CPR_RELEASE, MODE_REFRESH, 0.0f);
+}
+
+const block_type_ops compressor_ops = {
+    compressor_set_param, compressor_load_defaults, compressor_edit_page, compressor_process,
+    compressor_init_state, nullptr, compressor_prepare, nullptr, nullptr,
+};

@@ -1,0 +1,118 @@
+#pragma once
+
+/* Small pieces shared by the amp, drive, cabinet, reverb, delay, compressor, chorus and flanger
+   blocks: the filter states each block keeps beside its filter records (loaded from the records'
+   raw coefficients after every set, as the processor's signal library would be), FIR states over
+   tap tables, and the numeric value texts drawn from a parameter's descriptor. */
+
+#include "engine/core/engine.h"
+
+namespace fxi
+{
+/* A biquad state over one slot of a filter record: the slot's coefficients normalised by a0 and
+   the section's two history words. Loading coefficients never allocates. */
+struct iir_state
+{
+    float coeffs[5]; // b0, b1, b2, a1, a2 over a0
+    float history[2];
+};
+
+/* A first-order state over one slot of a first-order record. */
+struct first_order_state
+{
+    float coeffs[3]; // b0, b1, a1 over a0
+    float history;
+};
+
+/* A FIR state (single or multi-rate) over a tap table it does not own. */
+struct fir_state
+{
+    const float* taps;
+    int32_t tap_count;
+    int32_t up;
+    int32_t down;
+};
+
+void iir_state_load (iir_state* state, const float* raw6);
+void iir_state_load_slot1 (iir_state* state, const filter_record& f);
+void iir_state_load_slot2 (iir_state* state, const filter_record& f);
+void first_order_state_load (first_order_state* state, const float* raw4);
+void fir_state_set (fir_state* state, const float* taps, int tap_count, int up, int down);
+
+/* Writes the value of a numeric parameter into its text entry: the value times the descriptor's
+   display scale, with the descriptor's decimals and its unit (1 "dB", 2 "Hz"). */
+void numeric_text (int index, const param_descriptor& d, float value);
+
+/* Float parameter value of a descriptor's word. */
+float descriptor_float (fx_block* block, const param_descriptor& d);
+int32_t descriptor_int (fx_block* block, const param_descriptor& d);
+
+/* An index into a table of `count` entries taken from a parameter value: clamped, never past. */
+int table_index (int value, int count);
+
+/* Modes that set a value (the setters' "set modes"): 7, 8, 23, 27 and 28. */
+bool is_set_mode (int mode);
+} // namespace fxi
+
+namespace fxi
+{
+/* One tab of a block's front-panel page: the parameters its knobs or list rows set, in cursor
+   order. A MIX tab holds offsets into the common output group instead (mix_group set). */
+struct page_tab
+{
+    const int* params;
+    int count;
+    bool mix_group;                 // offsets into the common output group
+    const char* name;               // tab text
+    const char* const* labels;      // one per parameter: knob labels, or list rows when `list`
+    bool list;                      // a scrolled list rather than a row of knobs
+    int mix_layout;                 // for a MIX tab: 0 three-way, 1 two-way, 2 five-way bypass mode
+};
+
+/* The common page behaviour of the blocks: events 5 and 6 change the tab, 1-4 move the cursor,
+   7 and 8 step the parameter under it, 21 and 22 reload the block with mode 0 or 23, 10 leaves
+   the page (returns 1). Nothing drives the front panel in this system; the page keeps its tab and
+   cursor per block. Returns the parameter index that events 7 or 8 set, or -1. */
+int run_page (fx_block* block, int event, const page_tab* tabs, int tab_count, block_load_defaults_fn reload,
+              int* left_page, const param_descriptor* descriptors);
+// The event handling of run_page alone (for pages that add their own events).
+int handle_page_event (fx_block* block, int event, const page_tab* tabs, int tab_count, block_load_defaults_fn reload,
+                       int* left_page);
+/* Draws the page's current tab into the front-panel frame buffers when the panel kit is part of
+   the engine: the block title, the tab bar, the knobs or the list, and the selected parameter's
+   text in the value box. Without the kit it draws nothing. */
+void draw_page (fx_block* block, const page_tab* tabs, int tab_count, const param_descriptor* descriptors);
+int page_tab_of (const fx_block* block);
+int page_cursor_of (const fx_block* block);
+void page_reset (const fx_block* block);
+} // namespace fxi
+
+namespace fxi
+{
+/* The modulation oscillator of the LFO-driven blocks: an output smoother, then phase, waveform,
+   rate, depth, duty, stereo phase offset (the second output's lead), tempo division and tempo-sync
+   switch, and the smoother's two states. */
+struct oscillator
+{
+    first_order_record smoother;
+    float phase;
+    int32_t waveform;
+    float rate;
+    float depth;
+    float duty;
+    float stereo_offset;
+    int32_t division;
+    int32_t sync;
+    first_order_state smoother_states[2];
+};
+
+void oscillator_smoother (oscillator* o, float lowpass_hz); // designs the smoother as a low-pass
+
+/* The controllers' LFO 1 rate (Hz) as its stored words give it: the tempo division's rate while
+   LFO1 TEMPO is set, else the LFO1 RATE step on its 0.05..20 Hz scale. */
+float controllers_lfo1_rate();
+// The controllers' auto delay switch (their parameter 51).
+bool controllers_auto_delay();
+
+extern const char* const lfo_type_names[9];
+} // namespace fxi
