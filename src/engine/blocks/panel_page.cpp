@@ -193,7 +193,7 @@ int page_list (fx_block* block, int event, lcd_list* list, const page_row* rows,
     return 0;
 }
 
-const char* page_page_param_text (int index)
+const char* page_param_text (int index)
 {
     if (index < 0 || index >= PARAM_TEXT_ENTRIES)
         return "";

@@ -22,6 +22,7 @@ inline int32_t modifier_target = 0;        // the target handed to the modifier 
 inline int32_t modifier_return_mode = 0;   // the panel mode to go back to
 inline int32_t modifier_block_id = 0;      // the block whose page opened it
 
+int  modifier_find_row (int block_id, int parameter_id);   // the modifier engine's lookup
 int  edit_page_select_tab (int event, int32_t* tab, int last);
 void menu_cursor_step (lcd_list* list, int event);
 // Marks per parameter id: the attached modifier row + 2 (0 no target, 1 none attached, 2.. attached).
