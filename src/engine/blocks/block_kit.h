@@ -27,7 +27,7 @@ inline void apply_default (int& mode, float& value, int index, const float* defa
 inline void modulate (fx_block* block, int index, const modulation_descriptor* rows, int count, int mode, float value)
 {
     if (index >= PARAM_INDEX_MODULATION_FIRST && index < PARAM_INDEX_MODULATION_FIRST + count)
-        block_set_modulated_param (block, index, rows, mode, value);
+        block_set_modulated_param (block, index, rows, count, mode, value);
 }
 
 // e ^ (-1 / (sample rate x time)): the per-sample one-pole coefficient of a time in seconds.
