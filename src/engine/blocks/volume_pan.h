@@ -1,0 +1,30 @@
+#pragma once
+
+/*  Volume/pan block (type 34, "VOL", VOLUME/PAN 1-4): a volume with a choice of taper, a balance,
+    left and right pans and a two-way bypass mode. Its setter handles every index itself. */
+
+#include "engine/core/engine.h"
+
+enum { VOLUME_PAN_PARAM_COUNT = 7, VOLUME_TAPERS = 4, VOLUME_TAPER_POINTS = 256 };
+
+struct volume_pan_block_state
+{
+    float   volume;          // 0.001..1
+    int32_t taper;           // 0..3
+    float   gain;            // linear, from the taper table
+    float   pan_left, pan_right;
+    int32_t cursor;
+};
+
+/* Rows: "LINEAR" i / 255; "LOG 30A", "LOG 15A", "LOG 10A" (1 - cos(pi / 2 x i / 255)) ^ k with
+   k = 1, 2, 3. */
+extern float volume_taper_table[VOLUME_TAPERS][VOLUME_TAPER_POINTS];
+void volume_build_taper_table();
+
+extern const char* const volume_taper_names[VOLUME_TAPERS];
+extern const float volume_pan_defaults[VOLUME_PAN_PARAM_COUNT];
+extern const block_type_ops volume_pan_ops;
+
+void volume_pan_set_param (fx_block* block, int index, int mode, float value);
+void volume_pan_load_defaults (fx_block* block, int mode);
+int  volume_pan_edit_page (fx_block* block, int event);
