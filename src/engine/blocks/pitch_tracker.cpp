@@ -49,8 +49,10 @@ float refine (const std::vector<double>& d, int lag, float rate)
 {
     const int last = (int) d.size() - 2;
     lag = lag < 0 ? 0 : (lag > last ? last : lag);
+    // d[k] is the slope between lags k and k + 1, so the peak after lag k lies at
+    // k + 0.5 + d[k] / (d[k] - d[k + 1]).
     const double slope = std::min (d[(size_t) lag + 1] - d[(size_t) lag], -1e-15);
-    const double t = lag - 0.5 - d[(size_t) lag] / slope;
+    const double t = lag + 0.5 - d[(size_t) lag] / slope;
     return t > 0.0 ? (float) (rate / t / 8.0) : 0.0f;
 }
 } // namespace
