@@ -16,6 +16,10 @@
     Plugging a block type in: see block_type_ops in engine_types.h. Other engine files that the
     set-up calls when they are linked in are found by their headers (block_type_registry.cpp):
       "engine/core/controllers_block.h"  extern const block_type_ops control_ops;
+                                         (init_state: the CONTROL set-up; init_defaults: the 55
+                                         defaults with mode 23; load_defaults: re-derives the 55
+                                         parameters from their words and clears bit 5 of the two
+                                         status words, whatever the mode)
       "engine/core/global_settings.h"    void global_set_param (int index, int mode, float value);
                                          void global_set_cell (int row, int column, int mode);
       "engine/core/modifier.h"           void engine_modifiers_init();
@@ -23,7 +27,7 @@
                                          void modifier_reset_source (int row);
       "engine/core/device_settings.h"    void engine_init_tables();
       "engine/core/engine2_state.h"      void engine2_init(); void engine2_prepare();
-                                         void engine2_teardown();
+                                         void engine2_release();
 */
 
 #include "engine/core/engine_types.h"
@@ -35,3 +39,5 @@
 #include "engine/core/grid.h"
 #include "engine/core/preset_image.h"
 #include "engine/core/engine_prepare.h"
+#include "engine/core/engine_shared_tables.h"
+#include "engine/core/device_sysex.h"

@@ -99,10 +99,10 @@ bool hook_engine2_prepare()
 #endif
 }
 
-bool hook_engine2_teardown()
+bool hook_engine2_release()
 {
 #ifdef ORVO_HAVE_ENGINE2
-    engine2_teardown();
+    engine2_release();
     return true;
 #else
     return false;

@@ -18,4 +18,4 @@ bool hook_modifier_reset_source (int row);
 bool hook_engine_init_tables();
 bool hook_engine2_init();
 bool hook_engine2_prepare();
-bool hook_engine2_teardown();
+bool hook_engine2_release();

@@ -3,6 +3,7 @@
 #include "engine/core/engine_prepare.h"
 #include "engine/core/block_params.h"
 #include "engine/core/engine_hooks.h"
+#include "engine/core/engine_shared_tables.h"
 #include "engine/core/filter_design.h"
 #include "platform/dsp/DspPrimitives.h"
 
@@ -167,6 +168,7 @@ void engine_prepare()
     fractional_delay_table_design (0.667f, 2);
     fir_design_windowed_sinc (0.1f, LOWPASS32_TAPS, 1, 1, lowpass32_taps);
     engine_design_oversampling_filters();
+    reverb_resampling_design (sample_rate);
 
     for (int i = 0; i < ENGINE_SHUNT_COUNT; ++i)
     {
@@ -231,12 +233,6 @@ void engine_release_filter_buffers (engine_filter_buffers* filter)
 
 void engine_free_buffers()
 {
-    for (auto& b : engine_state.effect_records)
-        block_free_buffers (&b);
-    for (auto& s : engine_state.shunt_records)
-        block_free_buffers (&s);
-    delay_buffers_free();
-    engine_state.delay_line_count = 0;
     dsp_fft_free (static_cast<dsp_fft_spec*> (engine_state.fft_spec_512));
     dsp_fft_free (static_cast<dsp_fft_spec*> (engine_state.fft_spec_1024));
     engine_state.fft_spec_512 = engine_state.fft_spec_1024 = nullptr;
@@ -247,19 +243,32 @@ void engine_free_buffers()
         dsp_free (b);
         b = nullptr;
     }
-    engine_release_filter_buffers (&engine_state.filter_buffers);
 }
 
 void engine_teardown()
 {
-    // Each type frees what its set-up and preparation made; shared resources once per type.
-    for (auto& b : engine_state.effect_records)
-    {
-        const block_type_ops* ops = block_type_ops_for (b.type);
-        if (ops != nullptr && ops->release != nullptr && b.id != 0)
-            ops->release (&b);
-    }
-    hook_engine2_teardown();
-    engine_free_buffers();
+    delay_buffers_free();
+    engine_state.delay_line_count = 0;
+    for (auto& s : engine_state.shunt_records)
+        block_free_buffers (&s);
+    // Each type frees what its set-up and preparation made (shared resources once per type),
+    // in the order of the preparation; the engine frees the two signal buffers. Pointers are
+    // cleared, so a second teardown frees nothing twice.
+    for (int id : prepare_order)
+        if (fx_block* b = block_find_by_id (id))
+        {
+            const block_type_ops* ops = block_type_ops_for (b->type);
+            if (ops != nullptr && ops->release != nullptr)
+                ops->release (b);
+            block_free_buffers (b);
+        }
     engine_state.prepared = 0;
+}
+
+void engine_shutdown()
+{
+    engine_teardown();
+    hook_engine2_release();
+    engine_release_filter_buffers (&engine_state.filter_buffers);
+    engine_free_buffers();
 }

@@ -21,9 +21,12 @@ int engine_document_line_length (int block);              // L1
 int engine_document_buffer_length (int block);            // L2
 int engine_megatap_line_length (int block);
 
-// Teardown: frees every buffer and state the set-up and the preparations allocated.
+// Teardown, in the order the processor document's destructor runs it (engine_shutdown):
+// engine_teardown (delay buffers, shunts, every block with its type's release), the second
+// generation's release, engine_release_filter_buffers, engine_free_buffers (the FFT set-up).
 void engine_free_buffers();
 void engine_teardown();
+void engine_shutdown();
 
 // Buffers of a record: releases both and allocates new ones of block_length samples.
 void block_realloc_buffers (fx_block* block);

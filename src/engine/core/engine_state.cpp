@@ -4,6 +4,7 @@
 #include "engine/core/block_params.h"
 #include "engine/core/engine_hooks.h"
 #include "engine/core/engine_prepare.h"
+#include "engine/core/engine_shared_tables.h"
 #include "engine/core/filter_design.h"
 #include "platform/dsp/DspPrimitives.h"
 
@@ -50,6 +51,10 @@ namespace
         oversampled_period = 0.0f;
         interp_cutoff = 0.666667f;
         engine_tempo_bpm = 120;
+        engine_state.sysex_id[0] = 0x00;
+        engine_state.sysex_id[1] = 0x2D;
+        engine_state.sysex_id[2] = 0x49;
+        engine_state.current_program = -1;
     }
 
     void point_params (fx_block* block)
@@ -180,6 +185,12 @@ void engine_init()
 
     // 5. Interpolation and decimation filters.
     engine_design_oversampling_filters();
+
+    // Tables the block types share, ready before any of their initialisers runs.
+    volume_taper_table_build();
+    resonator_chord_ratios_build();
+    megatap_random_table_build();
+    reverb_resampling_design (sample_rate);
 
     // 7. Parameter runs of ids 100..143.
     for (int i = 0; i < ENGINE_EFFECT_COUNT; ++i)
@@ -312,7 +323,7 @@ void engine_startup()
 
 void engine_reset_for_tests()
 {
-    engine_teardown();
+    engine_shutdown();
     new (&engine_state) engine_state_area();
     engine_startup();
 }

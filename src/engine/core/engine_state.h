@@ -110,6 +110,32 @@ struct engine_state_area
     // --- the processor document's buffers -----------------------------------------------------
     engine_filter_buffers filter_buffers;
     int32_t   prepared;               // 1 once engine_prepare has run for the current values
+
+    // --- preset images -----------------------------------------------------------------------------
+    int32_t   preset_image[1024];     // the one image buffer shared by builder, decoder and dump parser
+    int32_t   dump_buffer[2060];      // a received preset dump, one word per byte
+    int32_t   preset_changed;         // raised by a received dump, cleared by a build or decode with a number
+    int32_t   preset_loading;         // raised while an image is being applied
+    int32_t   current_program;        // last preset number a decode recorded (-1 none)
+    int32_t   device_firmware_version;// the connected processor's firmware version number (0 unknown)
+    char      panel_message[32];      // last message the panel showed ("Bad checksum", "INSUFFICIENT CPU%")
+    uint8_t   last_status_reply[12];  // last device status reply built
+    int32_t   last_status_reply_length;
+    int32_t   panel_mode;
+    // --- engine-wide tables the block types share (engine_shared_tables.h) --------------------------
+    float     volume_taper_table[4][256];
+    float     resonator_chord_ratios[9][4];
+    float     megatap_random_table[40];
+    float     reverb_up_taps[96];
+    float     reverb_down_taps[96];
+    float     reverb_chirp[1088];
+    int32_t   reverb_chirp_length;
+
+    uint8_t   device_reply[64];       // the last reply the device side built (device_send_bytes)
+    int32_t   device_reply_length;
+
+    uint8_t   sysex_id[3];            // the SysEx id setting the device replies carry (00 2D 49 by default)
+    uint8_t   device_model;
 };
 
 static_assert (std::is_trivially_destructible<engine_state_area>::value, "the state area is plain data");

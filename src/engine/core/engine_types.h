@@ -243,6 +243,8 @@ struct delay_line
       defaults, so no edit is lost.
     release(block) — frees what init_state and prepare allocated (the engine frees the two
       buffers itself). Resources shared by a type's instances must be freed once.
+    upgrade_format(block, version) — for images of format 48..52: the type's own upgrades (AMP
+      model values below 50 and 51, DRIVE type below 50, REVERB below 52 and 53, ROTARY below 53).
 */
 struct block_type_ops
 {
@@ -254,6 +256,9 @@ struct block_type_ops
     block_routine_fn       init_defaults;
     block_routine_fn       prepare;
     block_routine_fn       release;
+    // Format upgrade of an image older than the current format, after its words are loaded:
+    // the type re-sets what changed meaning (mode 23). May be null.
+    void (*upgrade_format) (fx_block* block, int image_version);
 };
 
 // Results of the checked set entry point.

@@ -177,3 +177,12 @@ void delay_line_write (delay_line* line, const float* in)
     }
     line->write_pos = line->storage + pos;
 }
+
+float acos_float_clamped (float x)
+{
+    if (! (x <= 1.0f))
+        x = 1.0f;      // above 1, or NaN
+    if (x < -1.0f)
+        x = -1.0f;
+    return (float) std::acos ((double) x);
+}

@@ -19,3 +19,7 @@ void  vec_zero (delay_line* line);
 void  empty_hook();
 void  stereo_cross_mix (float pan1, float pan2, float* left, float* right);
 char* text_in_parentheses (char* out, const char* text);
+
+// acos in double precision narrowed to float, with the argument held to [-1, 1] (a NaN argument
+// counts as 1), so that rounding in a design (the amp's tone stack) never yields NaN.
+float acos_float_clamped (float x);

@@ -24,7 +24,6 @@ extern const char grid_insufficient_cpu_text[];   // "INSUFFICIENT CPU%"
 // Last message the placement path showed on the panel ("" when none).
 const char* grid_last_panel_message();
 
-void noisegate_process (fx_block* block);
 void main_output_process (fx_block* block);
 void effects_loop_process (fx_block* block);
 int  grid_next_effect_cell();

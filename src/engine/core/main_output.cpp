@@ -110,10 +110,10 @@ void main_output_load_defaults (fx_block* block, int mode)
 
 const block_type_ops main_output_ops = {
     main_output_set_param, main_output_load_defaults, main_output_edit_page, main_output_process,
-    main_output_init_state, main_output_init_defaults, main_output_prepare, nullptr,
+    main_output_init_state, main_output_init_defaults, main_output_prepare, nullptr, nullptr,
 };
 
 const block_type_ops effects_loop_ops = {
     main_output_set_param, main_output_load_defaults, effects_loop_edit_page, effects_loop_process,
-    main_output_init_state, main_output_init_defaults, main_output_prepare, nullptr,
+    main_output_init_state, main_output_init_defaults, main_output_prepare, nullptr, nullptr,
 };
