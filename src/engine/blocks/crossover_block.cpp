@@ -113,5 +113,5 @@ int crossover_edit_page (fx_block* block, int event)
 }
 
 const block_type_ops crossover_ops = {
-    crossover_set_param, crossover_load_defaults, crossover_edit_page, nullptr, crossover_init_state, nullptr, nullptr, nullptr,
+    crossover_set_param, crossover_load_defaults, crossover_edit_page, nullptr, crossover_init_state, nullptr, nullptr, nullptr, nullptr,
 };

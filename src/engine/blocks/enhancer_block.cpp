@@ -61,7 +61,7 @@ int enhancer_edit_page (fx_block* block, int event)
 }
 
 const block_type_ops enhancer_ops = {
-    enhancer_set_param, enhancer_load_defaults, enhancer_edit_page, nullptr, enhancer_init_state, nullptr, nullptr, nullptr,
+    enhancer_set_param, enhancer_load_defaults, enhancer_edit_page, nullptr, enhancer_init_state, nullptr, nullptr, nullptr, nullptr,
 };
 
 // --- feedback send: no parameters --------------------------------------------------------------
@@ -82,7 +82,7 @@ int feedback_send_edit_page (fx_block* block, int event)
 }
 
 const block_type_ops feedback_send_ops = {
-    feedback_send_set_param, feedback_send_load_defaults, feedback_send_edit_page, nullptr, nullptr, nullptr, nullptr, nullptr,
+    feedback_send_set_param, feedback_send_load_defaults, feedback_send_edit_page, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
 };
 
 // --- feedback return: the common output group only ----------------------------------------------
@@ -134,5 +134,5 @@ int feedback_return_edit_page (fx_block* block, int event)
 }
 
 const block_type_ops feedback_return_ops = {
-    feedback_return_set_param, feedback_return_load_defaults, feedback_return_edit_page, nullptr, nullptr, nullptr, nullptr, nullptr,
+    feedback_return_set_param, feedback_return_load_defaults, feedback_return_edit_page, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
 };

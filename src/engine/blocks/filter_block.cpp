@@ -118,5 +118,5 @@ void filter_init_state (fx_block* block)
 }
 
 const block_type_ops filter_ops = {
-    filter_set_param, filter_load_defaults, filter_edit_page, nullptr, filter_init_state, nullptr, nullptr, nullptr,
+    filter_set_param, filter_load_defaults, filter_edit_page, nullptr, filter_init_state, nullptr, nullptr, nullptr, nullptr,
 };

@@ -130,5 +130,5 @@ int formant_edit_page (fx_block* block, int event)
 }
 
 const block_type_ops formant_ops = {
-    formant_set_param, formant_load_defaults, formant_edit_page, nullptr, formant_init_state, nullptr, nullptr, nullptr,
+    formant_set_param, formant_load_defaults, formant_edit_page, nullptr, formant_init_state, nullptr, nullptr, nullptr, nullptr,
 };

@@ -105,5 +105,5 @@ int gate_exp_edit_page (fx_block* block, int event)
 }
 
 const block_type_ops gate_exp_ops = {
-    gate_exp_set_param, gate_exp_load_defaults, gate_exp_edit_page, nullptr, gate_exp_init_state, nullptr, nullptr, nullptr,
+    gate_exp_set_param, gate_exp_load_defaults, gate_exp_edit_page, nullptr, gate_exp_init_state, nullptr, nullptr, nullptr, nullptr,
 };

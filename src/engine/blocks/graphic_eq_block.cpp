@@ -81,5 +81,5 @@ int graphic_eq_edit_page (fx_block* block, int event)
 }
 
 const block_type_ops graphic_eq_ops = {
-    graphic_eq_set_param, graphic_eq_load_defaults, graphic_eq_edit_page, nullptr, graphic_eq_init_state, nullptr, nullptr, nullptr,
+    graphic_eq_set_param, graphic_eq_load_defaults, graphic_eq_edit_page, nullptr, graphic_eq_init_state, nullptr, nullptr, nullptr, nullptr,
 };

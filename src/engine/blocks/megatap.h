@@ -24,10 +24,6 @@ struct megatap_block_state
     lcd_list list;
 };
 
-// The type's 40 random values, filled once at set-up.
-extern float megatap_random_table[MEGATAP_TAPS];
-void megatap_fill_random_table();
-
 extern const float megatap_defaults[MEGATAP_PARAM_COUNT];
 extern const block_type_ops megatap_ops;
 

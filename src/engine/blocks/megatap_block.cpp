@@ -4,8 +4,6 @@
 
 using namespace block_kit;
 
-float megatap_random_table[MEGATAP_TAPS];
-
 const float megatap_defaults[MEGATAP_PARAM_COUNT] = {
     1, 1, 2, 0, 16, 1, 0.25f, 0, 0, 5, 0.25f, 0, 0.25f, 0, 0, 0, 0, 0 };
 
@@ -87,17 +85,6 @@ void update_pans (S* st)
 }
 } // namespace
 
-void megatap_fill_random_table()
-{
-    // The run-time library's generator as the processor's set-up used it: 0..32767 per call.
-    uint32_t seed = 1;
-    for (float& r : megatap_random_table)
-    {
-        seed = seed * 214013u + 2531011u;
-        r = (float) ((seed >> 16) & 0x7fffu) * (1.0f / 1073741824.0f);
-    }
-}
-
 void megatap_set_param (fx_block* block, int index, int mode, float value)
 {
     S* st = block_state<S> (block);
@@ -146,7 +133,6 @@ void megatap_load_defaults (fx_block* block, int mode)
 
 static void megatap_init_state (fx_block* block)
 {
-    megatap_fill_random_table();
     block_state<S> (block)->list = lcd_list { 11, 0, 0, 6, 84, 0, nullptr, nullptr, PARAM_TEXT_BYTES, 0, nullptr };
 }
 
@@ -172,5 +158,5 @@ int megatap_edit_page (fx_block* block, int event)
 }
 
 const block_type_ops megatap_ops = {
-    megatap_set_param, megatap_load_defaults, megatap_edit_page, nullptr, megatap_init_state, nullptr, nullptr, nullptr,
+    megatap_set_param, megatap_load_defaults, megatap_edit_page, nullptr, megatap_init_state, nullptr, nullptr, nullptr, nullptr,
 };

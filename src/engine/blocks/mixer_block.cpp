@@ -106,5 +106,5 @@ int mixer_edit_page (fx_block* block, int event)
 }
 
 const block_type_ops mixer_ops = {
-    mixer_set_param, mixer_load_defaults, mixer_edit_page, nullptr, nullptr, nullptr, nullptr, nullptr,
+    mixer_set_param, mixer_load_defaults, mixer_edit_page, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
 };

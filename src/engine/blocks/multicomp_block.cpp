@@ -164,5 +164,5 @@ int multicomp_edit_page (fx_block* block, int event)
 }
 
 const block_type_ops multicomp_ops = {
-    multicomp_set_param, multicomp_load_defaults, multicomp_edit_page, nullptr, multicomp_init_state, nullptr, nullptr, nullptr,
+    multicomp_set_param, multicomp_load_defaults, multicomp_edit_page, nullptr, multicomp_init_state, nullptr, nullptr, nullptr, nullptr,
 };

@@ -580,5 +580,5 @@ static void multidelay_init_state (fx_block* block)
 }
 
 const block_type_ops multidelay_ops = {
-    multidelay_set_param, multidelay_load_defaults, multidelay_edit_page, nullptr, multidelay_init_state, nullptr, nullptr, nullptr,
+    multidelay_set_param, multidelay_load_defaults, multidelay_edit_page, nullptr, multidelay_init_state, nullptr, nullptr, nullptr, nullptr,
 };

@@ -46,5 +46,5 @@ void noisegate_load_defaults (fx_block* block, int mode)
 }
 
 const block_type_ops noisegate_ops = {
-    noisegate_set_param, noisegate_load_defaults, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+    noisegate_set_param, noisegate_load_defaults, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
 };

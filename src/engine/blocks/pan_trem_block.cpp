@@ -136,5 +136,5 @@ int pan_trem_edit_page (fx_block* block, int event)
 }
 
 const block_type_ops pan_trem_ops = {
-    pan_trem_set_param, pan_trem_load_defaults, pan_trem_edit_page, nullptr, nullptr, nullptr, nullptr, nullptr,
+    pan_trem_set_param, pan_trem_load_defaults, pan_trem_edit_page, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
 };

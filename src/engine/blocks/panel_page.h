@@ -16,7 +16,7 @@ enum panel_event
 };
 
 // Front-panel state: 2 after a page is left, 6 while the modifier page is open.
-inline int32_t panel_mode = 0;
+inline int32_t& panel_mode = engine_state.panel_mode;
 inline int32_t panel_redraw = 0;
 inline int32_t modifier_target = 0;        // the target handed to the modifier page
 inline int32_t modifier_return_mode = 0;   // the panel mode to go back to

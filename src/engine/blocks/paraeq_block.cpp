@@ -155,5 +155,5 @@ int paraeq_edit_page (fx_block* block, int event)
 }
 
 const block_type_ops paraeq_ops = {
-    paraeq_set_param, paraeq_load_defaults, paraeq_edit_page, nullptr, paraeq_init_state, nullptr, nullptr, nullptr,
+    paraeq_set_param, paraeq_load_defaults, paraeq_edit_page, nullptr, paraeq_init_state, nullptr, nullptr, nullptr, nullptr,
 };

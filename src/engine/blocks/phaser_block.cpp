@@ -149,5 +149,5 @@ int phaser_edit_page (fx_block* block, int event)
 }
 
 const block_type_ops phaser_ops = {
-    phaser_set_param, phaser_load_defaults, phaser_edit_page, nullptr, phaser_init_state, nullptr, nullptr, nullptr,
+    phaser_set_param, phaser_load_defaults, phaser_edit_page, nullptr, phaser_init_state, nullptr, nullptr, nullptr, nullptr,
 };

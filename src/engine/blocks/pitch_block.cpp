@@ -399,5 +399,5 @@ static void pitch_init_state (fx_block* block)
 }
 
 const block_type_ops pitch_ops = {
-    pitch_set_param, pitch_load_defaults, pitch_edit_page, nullptr, pitch_init_state, nullptr, nullptr, nullptr,
+    pitch_set_param, pitch_load_defaults, pitch_edit_page, nullptr, pitch_init_state, nullptr, nullptr, nullptr, nullptr,
 };

@@ -147,5 +147,5 @@ int quad_chorus_edit_page (fx_block* block, int event)
 }
 
 const block_type_ops quad_chorus_ops = {
-    quad_chorus_set_param, quad_chorus_load_defaults, quad_chorus_edit_page, nullptr, quad_chorus_init_state, nullptr, nullptr, nullptr,
+    quad_chorus_set_param, quad_chorus_load_defaults, quad_chorus_edit_page, nullptr, quad_chorus_init_state, nullptr, nullptr, nullptr, nullptr,
 };

@@ -23,12 +23,9 @@ struct resonator_block_state
 };
 
 extern const char* const resonator_chord_names[RESONATOR_CHORDS];
-extern const int32_t resonator_chord_semitones[RESONATOR_CHORDS][4];
-extern float resonator_chord_ratios[RESONATOR_CHORDS][4];   // 2 ^ (semitones / 12), built at set-up
 extern const float resonator_defaults[RESONATOR_PARAM_COUNT];
 extern const block_type_ops resonator_ops;
 
-void resonator_build_chord_ratios();
 void resonator_set_param (fx_block* block, int index, int mode, float value);
 void resonator_load_defaults (fx_block* block, int mode);
 int  resonator_edit_page (fx_block* block, int event);

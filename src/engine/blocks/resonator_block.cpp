@@ -6,10 +6,6 @@ using namespace block_kit;
 
 const char* const resonator_chord_names[RESONATOR_CHORDS] = {
     "MAJOR", "MAJOR 6", "DOM. 7", "MAJOR 7", "MINOR", "MINOR 6", "MINOR 7", "DIMIN.", "AUGMEN." };
-const int32_t resonator_chord_semitones[RESONATOR_CHORDS][4] = {
-    { 0, 4, 7, 12 }, { 0, 4, 7, 9 }, { 0, 4, 7, 10 }, { 0, 4, 7, 11 }, { 0, 3, 7, 12 },
-    { 0, 3, 7, 9 }, { 0, 3, 7, 10 }, { 0, 3, 6, 9 }, { 0, 4, 8, 10 } };
-float resonator_chord_ratios[RESONATOR_CHORDS][4];
 
 const float resonator_defaults[RESONATOR_PARAM_COUNT] = {
     0, 0, 1, 200, 1, 1, 1, 1, 1,                  // 0-8
@@ -61,7 +57,7 @@ const modulation_descriptor targets[10] = {
 void update_frequencies (S* st)
 {
     if (resonator_chord_ratios[0][0] == 0.0f)
-        resonator_build_chord_ratios();
+        resonator_chord_ratios_build();
     for (int k = 0; k < 4; ++k)
     {
         const float f = st->mode == 0 ? st->master_freq * st->freq[k]
@@ -73,13 +69,6 @@ void update_frequencies (S* st)
     }
 }
 } // namespace
-
-void resonator_build_chord_ratios()
-{
-    for (int c = 0; c < RESONATOR_CHORDS; ++c)
-        for (int k = 0; k < 4; ++k)
-            resonator_chord_ratios[c][k] = pow_float (2.0f, (float) resonator_chord_semitones[c][k] / 12.0f);
-}
 
 void resonator_set_param (fx_block* block, int index, int mode, float value)
 {
@@ -116,7 +105,6 @@ void resonator_load_defaults (fx_block* block, int mode)
 static void resonator_init_state (fx_block* block)
 {
     S* st = block_state<S> (block);
-    resonator_build_chord_ratios();
     for (auto& f : st->filters)
     {
         f.type = 2;
@@ -171,5 +159,5 @@ int resonator_edit_page (fx_block* block, int event)
 }
 
 const block_type_ops resonator_ops = {
-    resonator_set_param, resonator_load_defaults, resonator_edit_page, nullptr, resonator_init_state, nullptr, nullptr, nullptr,
+    resonator_set_param, resonator_load_defaults, resonator_edit_page, nullptr, resonator_init_state, nullptr, nullptr, nullptr, nullptr,
 };

@@ -82,5 +82,5 @@ int ring_mod_edit_page (fx_block* block, int event)
 }
 
 const block_type_ops ring_mod_ops = {
-    ring_mod_set_param, ring_mod_load_defaults, ring_mod_edit_page, nullptr, ring_mod_init_state, nullptr, nullptr, nullptr,
+    ring_mod_set_param, ring_mod_load_defaults, ring_mod_edit_page, nullptr, ring_mod_init_state, nullptr, nullptr, nullptr, nullptr,
 };

@@ -100,6 +100,14 @@ int rotary_edit_page (fx_block* block, int event)
     return page_knob_row (block, event, &st->cursor, knobs, 5, 15, 24, 33, 9, 1);
 }
 
+// Images older than format 53 from firmware 9 on predate the horn length: it takes its middle value.
+static void rotary_upgrade_format (fx_block* block, int image_version)
+{
+    if (image_version < 53 && engine_state.device_firmware_version >= 9)
+        rotary_set_param (block, 10, MODE_SET, 0.5f);
+}
+
 const block_type_ops rotary_ops = {
     rotary_set_param, rotary_load_defaults, rotary_edit_page, nullptr, rotary_init_state, nullptr, nullptr, nullptr,
+    rotary_upgrade_format,
 };

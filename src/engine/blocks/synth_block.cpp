@@ -141,5 +141,5 @@ int synth_edit_page (fx_block* block, int event)
 }
 
 const block_type_ops synth_ops = {
-    synth_set_param, synth_load_defaults, synth_edit_page, nullptr, synth_init_state, nullptr, nullptr, nullptr,
+    synth_set_param, synth_load_defaults, synth_edit_page, nullptr, synth_init_state, nullptr, nullptr, nullptr, nullptr,
 };

@@ -213,5 +213,5 @@ int vocoder_edit_page (fx_block* block, int event)
 }
 
 const block_type_ops vocoder_ops = {
-    vocoder_set_param, vocoder_load_defaults, vocoder_edit_page, nullptr, nullptr, nullptr, nullptr, nullptr,
+    vocoder_set_param, vocoder_load_defaults, vocoder_edit_page, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
 };

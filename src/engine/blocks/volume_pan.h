@@ -16,11 +16,6 @@ struct volume_pan_block_state
     int32_t cursor;
 };
 
-/* Rows: "LINEAR" i / 255; "LOG 30A", "LOG 15A", "LOG 10A" (1 - cos(pi / 2 x i / 255)) ^ k with
-   k = 1, 2, 3. */
-extern float volume_taper_table[VOLUME_TAPERS][VOLUME_TAPER_POINTS];
-void volume_build_taper_table();
-
 extern const char* const volume_taper_names[VOLUME_TAPERS];
 extern const float volume_pan_defaults[VOLUME_PAN_PARAM_COUNT];
 extern const block_type_ops volume_pan_ops;

@@ -4,22 +4,8 @@
 
 using namespace block_kit;
 
-float volume_taper_table[VOLUME_TAPERS][VOLUME_TAPER_POINTS];
 const char* const volume_taper_names[VOLUME_TAPERS] = { "LINEAR", "LOG 30A", "LOG 15A", "LOG 10A" };
 const float volume_pan_defaults[VOLUME_PAN_PARAM_COUNT] = { 1, 0, 0, 0, -1, 1, 0 };
-
-void volume_build_taper_table()
-{
-    for (int i = 0; i < VOLUME_TAPER_POINTS; ++i)
-    {
-        const float x = (float) i / 255.0f;
-        volume_taper_table[0][i] = x;
-        const float c = 1.0f - (float) std::cos (1.5707963267948966 * x);
-        // The steepest taper takes the next power of the same curve.
-        for (int k = 1; k < VOLUME_TAPERS; ++k)
-            volume_taper_table[k][i] = pow_float (c, (float) k);
-    }
-}
 
 namespace
 {
@@ -27,7 +13,7 @@ void update_gain (fx_block* block)
 {
     auto* st = block_state<volume_pan_block_state> (block);
     if (volume_taper_table[0][255] == 0.0f)
-        volume_build_taper_table();
+        volume_taper_table_build();
     const int row = clamp_int (st->taper, 0, VOLUME_TAPERS - 1);
     const int column = clamp_int ((int) (st->volume * 255.0f), 0, VOLUME_TAPER_POINTS - 1);
     st->gain = volume_taper_table[row][column];
@@ -72,7 +58,6 @@ void volume_pan_load_defaults (fx_block* block, int mode)
 static void volume_pan_init_state (fx_block* block)
 {
     block->mix = 1.0f;
-    volume_build_taper_table();
 }
 
 int volume_pan_edit_page (fx_block* block, int event)
@@ -94,5 +79,5 @@ int volume_pan_edit_page (fx_block* block, int event)
 }
 
 const block_type_ops volume_pan_ops = {
-    volume_pan_set_param, volume_pan_load_defaults, volume_pan_edit_page, nullptr, volume_pan_init_state, nullptr, nullptr, nullptr,
+    volume_pan_set_param, volume_pan_load_defaults, volume_pan_edit_page, nullptr, volume_pan_init_state, nullptr, nullptr, nullptr, nullptr,
 };

@@ -77,5 +77,5 @@ int wahwah_edit_page (fx_block* block, int event)
 }
 
 const block_type_ops wahwah_ops = {
-    wahwah_set_param, wahwah_load_defaults, wahwah_edit_page, nullptr, wahwah_init_state, nullptr, nullptr, nullptr,
+    wahwah_set_param, wahwah_load_defaults, wahwah_edit_page, nullptr, wahwah_init_state, nullptr, nullptr, nullptr, nullptr,
 };
