@@ -5,6 +5,7 @@
     header. */
 
 #include "engine/core/engine.h"
+#include "platform/dsp/DspPrimitives.h"
 
 #include <cmath>
 #include <cstring>
@@ -54,8 +55,7 @@ inline float clamp_float (float v, float lo, float hi)
     return v < lo ? lo : (v > hi ? hi : v);
 }
 
-// A text from a table, clamped to the table: an index outside it gives the last entry's
-// neighbour "" rather than a read past the end.
+// A text from a table; an index outside the table gives "" rather than a read past its end.
 inline const char* table_text (const char* const* table, int count, int index)
 {
     return (index >= 0 && index < count) ? table[index] : "";
@@ -75,5 +75,36 @@ inline double section_power (const float* s, double w)
 inline double response_frequency (int i)
 {
     return 20.0 * std::pow (10.0, 3.0 * i / 63.0);
+}
+/*  The signal library's filter states that run a type's filter records: two per record, over its
+    raw slot 1 (left) and slot 2 (right). Created once at set-up, loaded with the records' raw
+    coefficients at the end of every set (no allocation then), freed when the block is released. */
+inline void iir_create (dsp_iir_state** states, const filter_record* records, int count)
+{
+    for (int i = 0; i < count; ++i)
+    {
+        if (states[2 * i] == nullptr)
+            states[2 * i] = dsp_iir_create_biquad (records[i].raw1);
+        if (states[2 * i + 1] == nullptr)
+            states[2 * i + 1] = dsp_iir_create_biquad (records[i].raw2);
+    }
+}
+
+inline void iir_load (dsp_iir_state* const* states, const filter_record* records, int count)
+{
+    for (int i = 0; i < count; ++i)
+    {
+        dsp_iir_set_taps (states[2 * i], records[i].raw1);
+        dsp_iir_set_taps (states[2 * i + 1], records[i].raw2);
+    }
+}
+
+inline void iir_free (dsp_iir_state** states, int count)
+{
+    for (int i = 0; i < 2 * count; ++i)
+    {
+        dsp_iir_free (states[i]);
+        states[i] = nullptr;
+    }
 }
 } // namespace block_kit

@@ -4,6 +4,8 @@
     at one frequency, each of the four bands with its own level and pan. */
 
 #include "engine/core/engine.h"
+
+struct dsp_iir_state;
 #include "engine/blocks/panel_lcd.h"
 
 enum { CROSSOVER_PARAM_COUNT = 15 };
@@ -19,6 +21,7 @@ struct crossover_block_state
     filter_record high[2];      // cascaded high-pass pair
     int32_t tab;
     lcd_list list;
+    dsp_iir_state* iir[8];          // the signal library's states over the filter records' slots
 };
 
 extern const float crossover_defaults[CROSSOVER_PARAM_COUNT];

@@ -45,7 +45,7 @@ void update_split (S* st)
 const float crossover_defaults[CROSSOVER_PARAM_COUNT] = {
     100.0f, 0.0f, 1.0f, 1.0f, 1.0f, 1.0f, 0.0f, 0.0f, 1.0f, 1.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f };
 
-void crossover_set_param (fx_block* block, int index, int mode, float value)
+static void crossover_set_param_body (fx_block* block, int index, int mode, float value)
 {
     S* st = block_state<S> (block);
     apply_default (mode, value, index, crossover_defaults, CROSSOVER_PARAM_COUNT);
@@ -70,7 +70,7 @@ void crossover_load_defaults (fx_block* block, int mode)
         crossover_set_param (block, i, mode, crossover_defaults[i]);
 }
 
-static void crossover_init_state (fx_block* block)
+static void crossover_init_state_body (fx_block* block)
 {
     S* st = block_state<S> (block);
     block->mix = 1.0f;
@@ -112,6 +112,30 @@ int crossover_edit_page (fx_block* block, int event)
     return page_list (block, event, &st->list, rows, 10, 78);
 }
 
+// --- the filter states that run the records ------------------------------------------------
+
+void crossover_set_param (fx_block* block, int index, int mode, float value)
+{
+    crossover_set_param_body (block, index, mode, value);
+    auto* st = block_state<crossover_block_state> (block);
+    block_kit::iir_load (st->iir + 0, st->low, 2);
+    block_kit::iir_load (st->iir + 4, st->high, 2);
+}
+
+static void crossover_init_state (fx_block* block)
+{
+    crossover_init_state_body (block);
+    auto* st = block_state<crossover_block_state> (block);
+    block_kit::iir_create (st->iir + 0, st->low, 2);
+    block_kit::iir_create (st->iir + 4, st->high, 2);
+}
+
+static void crossover_release (fx_block* block)
+{
+    block_kit::iir_free (block_state<crossover_block_state> (block)->iir, 4);
+}
+
 const block_type_ops crossover_ops = {
-    crossover_set_param, crossover_load_defaults, crossover_edit_page, nullptr, crossover_init_state, nullptr, nullptr, nullptr, nullptr,
+    crossover_set_param, crossover_load_defaults, crossover_edit_page, nullptr, crossover_init_state,
+    nullptr, nullptr, crossover_release, nullptr,
 };

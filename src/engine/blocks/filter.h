@@ -5,6 +5,8 @@
     magnitude response of its left section for the page's graph. */
 
 #include "engine/core/engine.h"
+
+struct dsp_iir_state;
 #include "engine/blocks/panel_lcd.h"
 
 enum { FILTER_PARAM_COUNT = 11, FILTER_RESPONSE_POINTS = 64 };
@@ -19,6 +21,7 @@ struct filter_block_state
     lcd_graph graph;
     int32_t page_cursor;
     int32_t page_marks[10];
+    dsp_iir_state* iir[2];          // the signal library's states over the filter records' slots
 };
 
 extern const char* const filter_kind_names[8];   // "0", "LOWPASS" .. "NOTCH"

@@ -64,7 +64,7 @@ void filter_update_response (fx_block* block)
     st->graph.changed = 0;
 }
 
-void filter_set_param (fx_block* block, int index, int mode, float value)
+static void filter_set_param_body (fx_block* block, int index, int mode, float value)
 {
     S* st = block_state<S> (block);
     apply_default (mode, value, index, filter_defaults, FILTER_PARAM_COUNT);
@@ -91,7 +91,7 @@ void filter_load_defaults (fx_block* block, int mode)
         filter_set_param (block, i, mode, filter_defaults[i]);
 }
 
-void filter_init_state (fx_block* block)
+static void filter_init_state_body (fx_block* block)
 {
     S* st = block_state<S> (block);
     block->mix = 1.0f;
@@ -117,6 +117,28 @@ void filter_init_state (fx_block* block)
     st->graph.label_count = 4;
 }
 
+// --- the filter states that run the records ------------------------------------------------
+
+void filter_set_param (fx_block* block, int index, int mode, float value)
+{
+    filter_set_param_body (block, index, mode, value);
+    auto* st = block_state<filter_block_state> (block);
+    block_kit::iir_load (st->iir + 0, &st->filter, 1);
+}
+
+void filter_init_state (fx_block* block)
+{
+    filter_init_state_body (block);
+    auto* st = block_state<filter_block_state> (block);
+    block_kit::iir_create (st->iir + 0, &st->filter, 1);
+}
+
+static void filter_release (fx_block* block)
+{
+    block_kit::iir_free (block_state<filter_block_state> (block)->iir, 1);
+}
+
 const block_type_ops filter_ops = {
-    filter_set_param, filter_load_defaults, filter_edit_page, nullptr, filter_init_state, nullptr, nullptr, nullptr, nullptr,
+    filter_set_param, filter_load_defaults, filter_edit_page, nullptr, filter_init_state,
+    nullptr, nullptr, filter_release, nullptr,
 };

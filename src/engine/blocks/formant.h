@@ -5,6 +5,8 @@
 
 #include "engine/core/engine.h"
 
+struct dsp_iir_state;
+
 enum { FORMANT_PARAM_COUNT = 12, FORMANT_VOWELS = 10 };
 
 struct formant_vowel
@@ -21,6 +23,7 @@ struct formant_block_state
     filter_record sections[4];
     int32_t tab, cursor;
     int32_t marks[2];
+    dsp_iir_state* iir[8];          // the signal library's states over the filter records' slots
 };
 
 extern const formant_vowel formant_vowel_table[FORMANT_VOWELS];

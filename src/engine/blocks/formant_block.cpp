@@ -60,7 +60,7 @@ void formant_update (fx_block* block)
     }
 }
 
-void formant_set_param (fx_block* block, int index, int mode, float value)
+static void formant_set_param_body (fx_block* block, int index, int mode, float value)
 {
     S* st = block_state<S> (block);
     apply_default (mode, value, index, formant_defaults, FORMANT_PARAM_COUNT);
@@ -97,7 +97,7 @@ void formant_load_defaults (fx_block* block, int mode)
         formant_set_param (block, i, mode, formant_defaults[i]);
 }
 
-static void formant_init_state (fx_block* block)
+static void formant_init_state_body (fx_block* block)
 {
     S* st = block_state<S> (block);
     for (auto& section : st->sections)
@@ -129,6 +129,28 @@ int formant_edit_page (fx_block* block, int event)
     return page_knob_row (block, event, &st->cursor, knobs, 5, 15, 24, 33, 9, 1);
 }
 
+// --- the filter states that run the records ------------------------------------------------
+
+void formant_set_param (fx_block* block, int index, int mode, float value)
+{
+    formant_set_param_body (block, index, mode, value);
+    auto* st = block_state<formant_block_state> (block);
+    block_kit::iir_load (st->iir + 0, st->sections, 4);
+}
+
+static void formant_init_state (fx_block* block)
+{
+    formant_init_state_body (block);
+    auto* st = block_state<formant_block_state> (block);
+    block_kit::iir_create (st->iir + 0, st->sections, 4);
+}
+
+static void formant_release (fx_block* block)
+{
+    block_kit::iir_free (block_state<formant_block_state> (block)->iir, 4);
+}
+
 const block_type_ops formant_ops = {
-    formant_set_param, formant_load_defaults, formant_edit_page, nullptr, formant_init_state, nullptr, nullptr, nullptr, nullptr,
+    formant_set_param, formant_load_defaults, formant_edit_page, nullptr, formant_init_state,
+    nullptr, nullptr, formant_release, nullptr,
 };

@@ -5,6 +5,8 @@
 
 #include "engine/core/engine.h"
 
+struct dsp_iir_state;
+
 enum { GATE_EXP_PARAM_COUNT = 13 };
 
 struct gate_exp_block_state
@@ -18,6 +20,7 @@ struct gate_exp_block_state
     float   current_gain;           // shown by the page's meter
     float   state;                  // reset to 1 by the defaults
     int32_t tab, cursor;
+    dsp_iir_state* iir[2];          // the signal library's states over the filter records' slots
 };
 
 extern const char* const gate_exp_sidechain_names[7];

@@ -36,7 +36,7 @@ float time_constant_coefficient (float time)
     return time_coefficient (time);
 }
 
-void gate_exp_set_param (fx_block* block, int index, int mode, float value)
+static void gate_exp_set_param_body (fx_block* block, int index, int mode, float value)
 {
     S* st = block_state<S> (block);
     apply_default (mode, value, index, gate_exp_defaults, GATE_EXP_PARAM_COUNT);
@@ -67,7 +67,7 @@ void gate_exp_load_defaults (fx_block* block, int mode)
     block_state<S> (block)->state = 1.0f;
 }
 
-static void gate_exp_init_state (fx_block* block)
+static void gate_exp_init_state_body (fx_block* block)
 {
     S* st = block_state<S> (block);
     st->sidechain_filter.type = 2;
@@ -104,6 +104,28 @@ int gate_exp_edit_page (fx_block* block, int event)
     return result;
 }
 
+// --- the filter states that run the records ------------------------------------------------
+
+void gate_exp_set_param (fx_block* block, int index, int mode, float value)
+{
+    gate_exp_set_param_body (block, index, mode, value);
+    auto* st = block_state<gate_exp_block_state> (block);
+    block_kit::iir_load (st->iir + 0, &st->sidechain_filter, 1);
+}
+
+static void gate_exp_init_state (fx_block* block)
+{
+    gate_exp_init_state_body (block);
+    auto* st = block_state<gate_exp_block_state> (block);
+    block_kit::iir_create (st->iir + 0, &st->sidechain_filter, 1);
+}
+
+static void gate_exp_release (fx_block* block)
+{
+    block_kit::iir_free (block_state<gate_exp_block_state> (block)->iir, 1);
+}
+
 const block_type_ops gate_exp_ops = {
-    gate_exp_set_param, gate_exp_load_defaults, gate_exp_edit_page, nullptr, gate_exp_init_state, nullptr, nullptr, nullptr, nullptr,
+    gate_exp_set_param, gate_exp_load_defaults, gate_exp_edit_page, nullptr, gate_exp_init_state,
+    nullptr, nullptr, gate_exp_release, nullptr,
 };

@@ -6,12 +6,15 @@
 
 #include "engine/core/engine.h"
 
+struct dsp_iir_state;
+
 enum { GRAPHIC_EQ_PARAM_COUNT = 17, GRAPHIC_EQ_BANDS = 8 };
 
 struct graphic_eq_block_state
 {
     filter_record bands[GRAPHIC_EQ_BANDS];
     int32_t tab, cursor;
+    dsp_iir_state* iir[16];          // the signal library's states over the filter records' slots
 };
 
 extern const float graphic_eq_band_frequencies[GRAPHIC_EQ_BANDS];

@@ -8,7 +8,7 @@ const float graphic_eq_band_frequencies[GRAPHIC_EQ_BANDS] = { 63, 125, 250, 500,
 const char* const graphic_eq_band_labels[GRAPHIC_EQ_BANDS] = { "63", "125", "250", "500", "1K", "2K", "4K", "8K" };
 const float graphic_eq_defaults[GRAPHIC_EQ_PARAM_COUNT] = { 0, 0, 0, 0, 0, 0, 0, 0, 1.0f, 0, 0, 0, 0, 0, 0, 0, 0 };
 
-void graphic_eq_set_param (fx_block* block, int index, int mode, float value)
+static void graphic_eq_set_param_body (fx_block* block, int index, int mode, float value)
 {
     auto* st = block_state<graphic_eq_block_state> (block);
     apply_default (mode, value, index, graphic_eq_defaults, GRAPHIC_EQ_PARAM_COUNT);
@@ -36,7 +36,7 @@ void graphic_eq_load_defaults (fx_block* block, int mode)
         graphic_eq_set_param (block, i, mode, graphic_eq_defaults[i]);
 }
 
-static void graphic_eq_init_state (fx_block* block)
+static void graphic_eq_init_state_body (fx_block* block)
 {
     auto* st = block_state<graphic_eq_block_state> (block);
     block->mix = 1.0f;
@@ -80,6 +80,28 @@ int graphic_eq_edit_page (fx_block* block, int event)
     return 0;
 }
 
+// --- the filter states that run the records ------------------------------------------------
+
+void graphic_eq_set_param (fx_block* block, int index, int mode, float value)
+{
+    graphic_eq_set_param_body (block, index, mode, value);
+    auto* st = block_state<graphic_eq_block_state> (block);
+    block_kit::iir_load (st->iir + 0, st->bands, 8);
+}
+
+static void graphic_eq_init_state (fx_block* block)
+{
+    graphic_eq_init_state_body (block);
+    auto* st = block_state<graphic_eq_block_state> (block);
+    block_kit::iir_create (st->iir + 0, st->bands, 8);
+}
+
+static void graphic_eq_release (fx_block* block)
+{
+    block_kit::iir_free (block_state<graphic_eq_block_state> (block)->iir, 8);
+}
+
 const block_type_ops graphic_eq_ops = {
-    graphic_eq_set_param, graphic_eq_load_defaults, graphic_eq_edit_page, nullptr, graphic_eq_init_state, nullptr, nullptr, nullptr, nullptr,
+    graphic_eq_set_param, graphic_eq_load_defaults, graphic_eq_edit_page, nullptr, graphic_eq_init_state,
+    nullptr, nullptr, graphic_eq_release, nullptr,
 };

@@ -4,6 +4,8 @@
     into three bands, each compressed with its own threshold, ratio, times, level, detector and mute. */
 
 #include "engine/core/engine.h"
+
+struct dsp_iir_state;
 #include "engine/blocks/panel_lcd.h"
 
 enum { MULTICOMP_PARAM_COUNT = 28, MULTICOMP_BANDS = 3 };
@@ -34,6 +36,7 @@ struct multicomp_block_state
     filter_record splitter[8];   // LP pair and HP pair at FREQ1, then at FREQ2
     int32_t tab, cursor;
     lcd_strip strip;
+    dsp_iir_state* iir[16];          // the signal library's states over the filter records' slots
 };
 
 extern const float multicomp_defaults[MULTICOMP_PARAM_COUNT];

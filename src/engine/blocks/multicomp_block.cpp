@@ -59,7 +59,7 @@ float multicomp_meter_fill (float gain)
     return (float) (((db > -30.0 ? db : -30.0) + 30.0) / 30.0);
 }
 
-void multicomp_set_param (fx_block* block, int index, int mode, float value)
+static void multicomp_set_param_body (fx_block* block, int index, int mode, float value)
 {
     S* st = block_state<S> (block);
     apply_default (mode, value, index, multicomp_defaults, MULTICOMP_PARAM_COUNT);
@@ -100,7 +100,7 @@ void multicomp_load_defaults (fx_block* block, int mode)
         band.state = 1.0f;
 }
 
-static void multicomp_init_state (fx_block* block)
+static void multicomp_init_state_body (fx_block* block)
 {
     S* st = block_state<S> (block);
     block->mix = 1.0f;
@@ -163,6 +163,28 @@ int multicomp_edit_page (fx_block* block, int event)
     return 0;
 }
 
+// --- the filter states that run the records ------------------------------------------------
+
+void multicomp_set_param (fx_block* block, int index, int mode, float value)
+{
+    multicomp_set_param_body (block, index, mode, value);
+    auto* st = block_state<multicomp_block_state> (block);
+    block_kit::iir_load (st->iir + 0, st->splitter, 8);
+}
+
+static void multicomp_init_state (fx_block* block)
+{
+    multicomp_init_state_body (block);
+    auto* st = block_state<multicomp_block_state> (block);
+    block_kit::iir_create (st->iir + 0, st->splitter, 8);
+}
+
+static void multicomp_release (fx_block* block)
+{
+    block_kit::iir_free (block_state<multicomp_block_state> (block)->iir, 8);
+}
+
 const block_type_ops multicomp_ops = {
-    multicomp_set_param, multicomp_load_defaults, multicomp_edit_page, nullptr, multicomp_init_state, nullptr, nullptr, nullptr, nullptr,
+    multicomp_set_param, multicomp_load_defaults, multicomp_edit_page, nullptr, multicomp_init_state,
+    nullptr, nullptr, multicomp_release, nullptr,
 };

@@ -6,6 +6,8 @@
     gains, LFO rates, tap times, delays, gains and pans, and the tap-time texts. */
 
 #include "engine/core/engine.h"
+
+struct dsp_iir_state;
 #include "engine/blocks/panel_lcd.h"
 
 enum
@@ -103,6 +105,7 @@ struct multidelay_block_state
     // page state
     int32_t tab, cursor;
     lcd_list list;
+    dsp_iir_state* iir[24];          // the signal library's states over the filter records' slots
 };
 
 // The engine-wide tap capture (index 127): the switch and the time stamps of the tap key, counted

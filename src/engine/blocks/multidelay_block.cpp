@@ -349,7 +349,7 @@ void multidelay_update_tap_gains (fx_block* block)
         tap.gain = (float) std::pow (10.0, -3.0 * st->decay * tap.cumulative / t) * tap.level_gain;
 }
 
-void multidelay_set_param (fx_block* block, int index, int mode, float value)
+static void multidelay_set_param_body (fx_block* block, int index, int mode, float value)
 {
     S* st = block_state<S> (block);
     apply_default (mode, value, index, multidelay_defaults, MULTIDELAY_DEFAULT_COUNT);
@@ -569,7 +569,7 @@ void multidelay_load_defaults (fx_block* block, int mode)
         multidelay_set_param (block, i, mode, multidelay_defaults[i]);
 }
 
-static void multidelay_init_state (fx_block* block)
+static void multidelay_init_state_body (fx_block* block)
 {
     S* st = block_state<S> (block);
     for (auto& f : st->voice_filters)
@@ -579,6 +579,30 @@ static void multidelay_init_state (fx_block* block)
     st->list = lcd_list { 0, 0, 0, 6, 80, 0, nullptr, nullptr, PARAM_TEXT_BYTES, 0, nullptr };
 }
 
+// --- the filter states that run the records ------------------------------------------------
+
+void multidelay_set_param (fx_block* block, int index, int mode, float value)
+{
+    multidelay_set_param_body (block, index, mode, value);
+    auto* st = block_state<multidelay_block_state> (block);
+    block_kit::iir_load (st->iir + 0, st->voice_filters, 2);
+    block_kit::iir_load (st->iir + 4, st->tap_filters, 10);
+}
+
+static void multidelay_init_state (fx_block* block)
+{
+    multidelay_init_state_body (block);
+    auto* st = block_state<multidelay_block_state> (block);
+    block_kit::iir_create (st->iir + 0, st->voice_filters, 2);
+    block_kit::iir_create (st->iir + 4, st->tap_filters, 10);
+}
+
+static void multidelay_release (fx_block* block)
+{
+    block_kit::iir_free (block_state<multidelay_block_state> (block)->iir, 12);
+}
+
 const block_type_ops multidelay_ops = {
-    multidelay_set_param, multidelay_load_defaults, multidelay_edit_page, nullptr, multidelay_init_state, nullptr, nullptr, nullptr, nullptr,
+    multidelay_set_param, multidelay_load_defaults, multidelay_edit_page, nullptr, multidelay_init_state,
+    nullptr, nullptr, multidelay_release, nullptr,
 };

@@ -5,6 +5,8 @@
     equaliser (one engine-wide curve) and the marker of the band last changed. */
 
 #include "engine/core/engine.h"
+
+struct dsp_iir_state;
 #include "engine/blocks/panel_lcd.h"
 
 enum { PARAEQ_PARAM_COUNT = 24, PARAEQ_BANDS = 5, PARAEQ_RESPONSE_POINTS = 64 };
@@ -14,6 +16,7 @@ struct paraeq_block_state
     filter_record bands[PARAEQ_BANDS];
     int32_t band1_type, band5_type;     // 0 shelving, 1 peaking, 2 blocking
     int32_t tab, cursor;
+    dsp_iir_state* iir[10];          // the signal library's states over the filter records' slots
 };
 
 // The response curve and marker are shared by all instances: the page of the block shown draws them.

@@ -43,7 +43,7 @@ void paraeq_update_response (fx_block* block, int band)
     }
 }
 
-void paraeq_set_param (fx_block* block, int index, int mode, float value)
+static void paraeq_set_param_body (fx_block* block, int index, int mode, float value)
 {
     auto* st = block_state<paraeq_block_state> (block);
     apply_default (mode, value, index, paraeq_defaults, PARAEQ_PARAM_COUNT);
@@ -95,7 +95,7 @@ void paraeq_load_defaults (fx_block* block, int mode)
         paraeq_set_param (block, i, mode, paraeq_defaults[i]);
 }
 
-static void paraeq_init_state (fx_block* block)
+static void paraeq_init_state_body (fx_block* block)
 {
     auto* st = block_state<paraeq_block_state> (block);
     static const int32_t shapes[PARAEQ_BANDS] = { 4, 6, 6, 6, 5 };
@@ -154,6 +154,28 @@ int paraeq_edit_page (fx_block* block, int event)
     return 0;
 }
 
+// --- the filter states that run the records ------------------------------------------------
+
+void paraeq_set_param (fx_block* block, int index, int mode, float value)
+{
+    paraeq_set_param_body (block, index, mode, value);
+    auto* st = block_state<paraeq_block_state> (block);
+    block_kit::iir_load (st->iir + 0, st->bands, 5);
+}
+
+static void paraeq_init_state (fx_block* block)
+{
+    paraeq_init_state_body (block);
+    auto* st = block_state<paraeq_block_state> (block);
+    block_kit::iir_create (st->iir + 0, st->bands, 5);
+}
+
+static void paraeq_release (fx_block* block)
+{
+    block_kit::iir_free (block_state<paraeq_block_state> (block)->iir, 5);
+}
+
 const block_type_ops paraeq_ops = {
-    paraeq_set_param, paraeq_load_defaults, paraeq_edit_page, nullptr, paraeq_init_state, nullptr, nullptr, nullptr, nullptr,
+    paraeq_set_param, paraeq_load_defaults, paraeq_edit_page, nullptr, paraeq_init_state,
+    nullptr, nullptr, paraeq_release, nullptr,
 };

@@ -6,6 +6,8 @@
     is one engine-wide key shared by every pitch block, not a stored word. */
 
 #include "engine/core/engine.h"
+
+struct dsp_iir_state;
 #include "engine/blocks/panel_lcd.h"
 
 enum
@@ -66,6 +68,7 @@ struct pitch_block_state
     // page state
     int32_t tab, cursor;
     lcd_list list;
+    dsp_iir_state* iir[10];          // the signal library's states over the filter records' slots
 };
 
 // The engine-wide key (TONIC, 0-11) that every pitch block shares.

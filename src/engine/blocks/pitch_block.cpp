@@ -194,7 +194,7 @@ void pitch_update_custom_notes (fx_block* block, int mode, int first)
         copy_param_text (index, "");
 }
 
-void pitch_set_param (fx_block* block, int index, int mode, float value)
+static void pitch_set_param_body (fx_block* block, int index, int mode, float value)
 {
     S* st = block_state<S> (block);
     apply_default (mode, value, index, pitch_defaults, PITCH_DEFAULT_COUNT);
@@ -370,7 +370,7 @@ void pitch_load_defaults (fx_block* block, int mode)
         pitch_set_param (block, i, mode, pitch_defaults[i]);
 }
 
-static void pitch_init_state (fx_block* block)
+static void pitch_init_state_body (fx_block* block)
 {
     S* st = block_state<S> (block);
     static const int32_t initial_notes[PITCH_NOTES] = { 0, 2, 4, 5, 7, 9, 11, 12, 0, 0, 0, 0, 0 };
@@ -398,6 +398,34 @@ static void pitch_init_state (fx_block* block)
     st->list = lcd_list { 0, 0, 0, 6, 80, 0, nullptr, nullptr, PARAM_TEXT_BYTES, 0, nullptr };
 }
 
+// --- the filter states that run the records ------------------------------------------------
+
+void pitch_set_param (fx_block* block, int index, int mode, float value)
+{
+    pitch_set_param_body (block, index, mode, value);
+    auto* st = block_state<pitch_block_state> (block);
+    block_kit::iir_load (st->iir + 0, st->voice_filters, 2);
+    block_kit::iir_load (st->iir + 4, &st->type_bandpass, 1);
+    block_kit::iir_load (st->iir + 6, &st->hicut_filter, 1);
+    block_kit::iir_load (st->iir + 8, &st->fixed_bandpass, 1);
+}
+
+static void pitch_init_state (fx_block* block)
+{
+    pitch_init_state_body (block);
+    auto* st = block_state<pitch_block_state> (block);
+    block_kit::iir_create (st->iir + 0, st->voice_filters, 2);
+    block_kit::iir_create (st->iir + 4, &st->type_bandpass, 1);
+    block_kit::iir_create (st->iir + 6, &st->hicut_filter, 1);
+    block_kit::iir_create (st->iir + 8, &st->fixed_bandpass, 1);
+}
+
+static void pitch_release (fx_block* block)
+{
+    block_kit::iir_free (block_state<pitch_block_state> (block)->iir, 5);
+}
+
 const block_type_ops pitch_ops = {
-    pitch_set_param, pitch_load_defaults, pitch_edit_page, nullptr, pitch_init_state, nullptr, nullptr, nullptr, nullptr,
+    pitch_set_param, pitch_load_defaults, pitch_edit_page, nullptr, pitch_init_state,
+    nullptr, nullptr, pitch_release, nullptr,
 };

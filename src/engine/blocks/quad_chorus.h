@@ -4,6 +4,8 @@
     own time, level, pan, depth and LFO morph, under master controls and four LFOs. */
 
 #include "engine/core/engine.h"
+
+struct dsp_iir_state;
 #include "engine/blocks/panel_lcd.h"
 
 enum { QUAD_CHORUS_PARAM_COUNT = 46, QUAD_CHORUS_CHANNELS = 4 };
@@ -29,6 +31,7 @@ struct quad_chorus_block_state
     int32_t tab, cursor;
     lcd_strip strip;
     lcd_list list;
+    dsp_iir_state* iir[2];          // the signal library's states over the filter records' slots
 };
 
 extern const float quad_chorus_defaults[QUAD_CHORUS_PARAM_COUNT];

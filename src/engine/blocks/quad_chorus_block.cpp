@@ -59,7 +59,7 @@ const modulation_descriptor targets[9] = {
 };
 } // namespace
 
-void quad_chorus_set_param (fx_block* block, int index, int mode, float value)
+static void quad_chorus_set_param_body (fx_block* block, int index, int mode, float value)
 {
     S* st = block_state<S> (block);
     apply_default (mode, value, index, quad_chorus_defaults, QUAD_CHORUS_PARAM_COUNT);
@@ -98,7 +98,7 @@ void quad_chorus_load_defaults (fx_block* block, int mode)
         quad_chorus_set_param (block, i, mode, quad_chorus_defaults[i]);
 }
 
-static void quad_chorus_init_state (fx_block* block)
+static void quad_chorus_init_state_body (fx_block* block)
 {
     S* st = block_state<S> (block);
     st->hicut_filter.type = 1;
@@ -146,6 +146,28 @@ int quad_chorus_edit_page (fx_block* block, int event)
     return page_knob_row (block, event, &st->cursor, channel, 5, 15, 24, 33, 9, 1);
 }
 
+// --- the filter states that run the records ------------------------------------------------
+
+void quad_chorus_set_param (fx_block* block, int index, int mode, float value)
+{
+    quad_chorus_set_param_body (block, index, mode, value);
+    auto* st = block_state<quad_chorus_block_state> (block);
+    block_kit::iir_load (st->iir + 0, &st->hicut_filter, 1);
+}
+
+static void quad_chorus_init_state (fx_block* block)
+{
+    quad_chorus_init_state_body (block);
+    auto* st = block_state<quad_chorus_block_state> (block);
+    block_kit::iir_create (st->iir + 0, &st->hicut_filter, 1);
+}
+
+static void quad_chorus_release (fx_block* block)
+{
+    block_kit::iir_free (block_state<quad_chorus_block_state> (block)->iir, 1);
+}
+
 const block_type_ops quad_chorus_ops = {
-    quad_chorus_set_param, quad_chorus_load_defaults, quad_chorus_edit_page, nullptr, quad_chorus_init_state, nullptr, nullptr, nullptr, nullptr,
+    quad_chorus_set_param, quad_chorus_load_defaults, quad_chorus_edit_page, nullptr, quad_chorus_init_state,
+    nullptr, nullptr, quad_chorus_release, nullptr,
 };

@@ -4,6 +4,8 @@
     its own frequency, in chordal mode they sit on the notes of a chord over one root. */
 
 #include "engine/core/engine.h"
+
+struct dsp_iir_state;
 #include "engine/blocks/panel_lcd.h"
 
 enum { RESONATOR_PARAM_COUNT = 40, RESONATOR_CHORDS = 9 };
@@ -20,6 +22,7 @@ struct resonator_block_state
     filter_record filters[4];
     int32_t tab, cursor;
     lcd_list list;
+    dsp_iir_state* iir[8];          // the signal library's states over the filter records' slots
 };
 
 extern const char* const resonator_chord_names[RESONATOR_CHORDS];

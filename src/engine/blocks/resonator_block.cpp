@@ -70,7 +70,7 @@ void update_frequencies (S* st)
 }
 } // namespace
 
-void resonator_set_param (fx_block* block, int index, int mode, float value)
+static void resonator_set_param_body (fx_block* block, int index, int mode, float value)
 {
     S* st = block_state<S> (block);
     apply_default (mode, value, index, resonator_defaults, RESONATOR_PARAM_COUNT);
@@ -102,7 +102,7 @@ void resonator_load_defaults (fx_block* block, int mode)
         resonator_set_param (block, i, mode, resonator_defaults[i]);
 }
 
-static void resonator_init_state (fx_block* block)
+static void resonator_init_state_body (fx_block* block)
 {
     S* st = block_state<S> (block);
     for (auto& f : st->filters)
@@ -158,6 +158,28 @@ int resonator_edit_page (fx_block* block, int event)
     return page_list (block, event, &st->list, rows, head_count + 20, 84);
 }
 
+// --- the filter states that run the records ------------------------------------------------
+
+void resonator_set_param (fx_block* block, int index, int mode, float value)
+{
+    resonator_set_param_body (block, index, mode, value);
+    auto* st = block_state<resonator_block_state> (block);
+    block_kit::iir_load (st->iir + 0, st->filters, 4);
+}
+
+static void resonator_init_state (fx_block* block)
+{
+    resonator_init_state_body (block);
+    auto* st = block_state<resonator_block_state> (block);
+    block_kit::iir_create (st->iir + 0, st->filters, 4);
+}
+
+static void resonator_release (fx_block* block)
+{
+    block_kit::iir_free (block_state<resonator_block_state> (block)->iir, 4);
+}
+
 const block_type_ops resonator_ops = {
-    resonator_set_param, resonator_load_defaults, resonator_edit_page, nullptr, resonator_init_state, nullptr, nullptr, nullptr, nullptr,
+    resonator_set_param, resonator_load_defaults, resonator_edit_page, nullptr, resonator_init_state,
+    nullptr, nullptr, resonator_release, nullptr,
 };

@@ -5,6 +5,8 @@
 
 #include "engine/core/engine.h"
 
+struct dsp_iir_state;
+
 enum { RING_MOD_PARAM_COUNT = 10 };
 
 struct ring_mod_block_state
@@ -15,6 +17,7 @@ struct ring_mod_block_state
     float   oscillator_frequency;
     filter_record filter;
     int32_t tab, cursor;
+    dsp_iir_state* iir[2];          // the signal library's states over the filter records' slots
 };
 
 extern const float ring_mod_defaults[RING_MOD_PARAM_COUNT];

@@ -25,7 +25,7 @@ const modulation_descriptor targets[5] = {
 };
 } // namespace
 
-void ring_mod_set_param (fx_block* block, int index, int mode, float value)
+static void ring_mod_set_param_body (fx_block* block, int index, int mode, float value)
 {
     S* st = block_state<S> (block);
     apply_default (mode, value, index, ring_mod_defaults, RING_MOD_PARAM_COUNT);
@@ -52,7 +52,7 @@ void ring_mod_load_defaults (fx_block* block, int mode)
         ring_mod_set_param (block, i, mode, ring_mod_defaults[i]);
 }
 
-static void ring_mod_init_state (fx_block* block)
+static void ring_mod_init_state_body (fx_block* block)
 {
     S* st = block_state<S> (block);
     block->second_switch = 0;
@@ -81,6 +81,28 @@ int ring_mod_edit_page (fx_block* block, int event)
     return page_knob_row (block, event, &st->cursor, knobs, 4, 21, 28, 33, 9, 1);
 }
 
+// --- the filter states that run the records ------------------------------------------------
+
+void ring_mod_set_param (fx_block* block, int index, int mode, float value)
+{
+    ring_mod_set_param_body (block, index, mode, value);
+    auto* st = block_state<ring_mod_block_state> (block);
+    block_kit::iir_load (st->iir + 0, &st->filter, 1);
+}
+
+static void ring_mod_init_state (fx_block* block)
+{
+    ring_mod_init_state_body (block);
+    auto* st = block_state<ring_mod_block_state> (block);
+    block_kit::iir_create (st->iir + 0, &st->filter, 1);
+}
+
+static void ring_mod_release (fx_block* block)
+{
+    block_kit::iir_free (block_state<ring_mod_block_state> (block)->iir, 1);
+}
+
 const block_type_ops ring_mod_ops = {
-    ring_mod_set_param, ring_mod_load_defaults, ring_mod_edit_page, nullptr, ring_mod_init_state, nullptr, nullptr, nullptr, nullptr,
+    ring_mod_set_param, ring_mod_load_defaults, ring_mod_edit_page, nullptr, ring_mod_init_state,
+    nullptr, nullptr, ring_mod_release, nullptr,
 };

@@ -5,6 +5,8 @@
 
 #include "engine/core/engine.h"
 
+struct dsp_iir_state;
+
 enum { ROTARY_PARAM_COUNT = 12 };
 
 struct rotary_block_state
@@ -15,6 +17,7 @@ struct rotary_block_state
     float   lf_factor, hf_factor, hf_gain;
     filter_record filters[3];
     int32_t tab, cursor;
+    dsp_iir_state* iir[6];          // the signal library's states over the filter records' slots
 };
 
 extern const float rotary_defaults[ROTARY_PARAM_COUNT];

@@ -27,7 +27,7 @@ const modulation_descriptor targets[4] = {
 };
 } // namespace
 
-void rotary_set_param (fx_block* block, int index, int mode, float value)
+static void rotary_set_param_body (fx_block* block, int index, int mode, float value)
 {
     S* st = block_state<S> (block);
     apply_default (mode, value, index, rotary_defaults, ROTARY_PARAM_COUNT);
@@ -66,7 +66,7 @@ void rotary_load_defaults (fx_block* block, int mode)
         rotary_set_param (block, i, mode, rotary_defaults[i]);
 }
 
-static void rotary_init_state (fx_block* block)
+static void rotary_init_state_body (fx_block* block)
 {
     // The rotor/horn split: a low-pass and a high-pass at 800 Hz and a horn band-pass.
     S* st = block_state<S> (block);
@@ -107,7 +107,28 @@ static void rotary_upgrade_format (fx_block* block, int image_version)
         rotary_set_param (block, 10, MODE_SET, 0.5f);
 }
 
+// --- the filter states that run the records ------------------------------------------------
+
+void rotary_set_param (fx_block* block, int index, int mode, float value)
+{
+    rotary_set_param_body (block, index, mode, value);
+    auto* st = block_state<rotary_block_state> (block);
+    block_kit::iir_load (st->iir + 0, st->filters, 3);
+}
+
+static void rotary_init_state (fx_block* block)
+{
+    rotary_init_state_body (block);
+    auto* st = block_state<rotary_block_state> (block);
+    block_kit::iir_create (st->iir + 0, st->filters, 3);
+}
+
+static void rotary_release (fx_block* block)
+{
+    block_kit::iir_free (block_state<rotary_block_state> (block)->iir, 3);
+}
+
 const block_type_ops rotary_ops = {
-    rotary_set_param, rotary_load_defaults, rotary_edit_page, nullptr, rotary_init_state, nullptr, nullptr, nullptr,
-    rotary_upgrade_format,
+    rotary_set_param, rotary_load_defaults, rotary_edit_page, nullptr, rotary_init_state,
+    nullptr, nullptr, rotary_release, rotary_upgrade_format,
 };

@@ -5,6 +5,8 @@
     a level and a pan. Voice 1 at 0-10, voice 2 at 11-21. */
 
 #include "engine/core/engine.h"
+
+struct dsp_iir_state;
 #include "engine/blocks/panel_lcd.h"
 
 enum { SYNTH_PARAM_COUNT = 29, SYNTH_DESCRIPTOR_COUNT = 28 };
@@ -34,6 +36,7 @@ struct synth_block_state
     filter_record filter;           // slot 1 voice 1's low-pass, slot 2 voice 2's
     int32_t tab, cursor;
     lcd_strip strip;
+    dsp_iir_state* iir[2];          // the signal library's states over the filter records' slots
 };
 
 extern const char* const synth_waveform_names[7];

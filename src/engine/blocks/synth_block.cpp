@@ -63,7 +63,7 @@ void update_lowpass (S* st, int v)
 }
 } // namespace
 
-void synth_set_param (fx_block* block, int index, int mode, float value)
+static void synth_set_param_body (fx_block* block, int index, int mode, float value)
 {
     S* st = block_state<S> (block);
     apply_default (mode, value, index, synth_defaults, SYNTH_PARAM_COUNT);
@@ -108,7 +108,7 @@ void synth_load_defaults (fx_block* block, int mode)
         synth_set_param (block, i, mode, synth_defaults[i]);
 }
 
-static void synth_init_state (fx_block* block)
+static void synth_init_state_body (fx_block* block)
 {
     S* st = block_state<S> (block);
     st->filter.type = 1;
@@ -140,6 +140,28 @@ int synth_edit_page (fx_block* block, int event)
     return page_knob_row (block, event, &st->cursor, pages[st->tab], 5, 15, 24, 33, 9, 1);
 }
 
+// --- the filter states that run the records ------------------------------------------------
+
+void synth_set_param (fx_block* block, int index, int mode, float value)
+{
+    synth_set_param_body (block, index, mode, value);
+    auto* st = block_state<synth_block_state> (block);
+    block_kit::iir_load (st->iir + 0, &st->filter, 1);
+}
+
+static void synth_init_state (fx_block* block)
+{
+    synth_init_state_body (block);
+    auto* st = block_state<synth_block_state> (block);
+    block_kit::iir_create (st->iir + 0, &st->filter, 1);
+}
+
+static void synth_release (fx_block* block)
+{
+    block_kit::iir_free (block_state<synth_block_state> (block)->iir, 1);
+}
+
 const block_type_ops synth_ops = {
-    synth_set_param, synth_load_defaults, synth_edit_page, nullptr, synth_init_state, nullptr, nullptr, nullptr, nullptr,
+    synth_set_param, synth_load_defaults, synth_edit_page, nullptr, synth_init_state,
+    nullptr, nullptr, synth_release, nullptr,
 };

@@ -5,6 +5,8 @@
     stagger-tuned pair), slot 1 the same band at the shifted centre. */
 
 #include "engine/core/engine.h"
+
+struct dsp_iir_state;
 #include "engine/blocks/panel_lcd.h"
 
 enum { VOCODER_PARAM_COUNT = 50, VOCODER_DESCRIPTOR_COUNT = 17, VOCODER_BANDS = 16 };
@@ -25,6 +27,7 @@ struct vocoder_block_state
     float   envelopes[15][2];
     int32_t tab, cursor;
     lcd_strip strip;
+    dsp_iir_state* iir[64];          // the signal library's states over the filter records' slots
 };
 
 extern const float vocoder_defaults[VOCODER_PARAM_COUNT];

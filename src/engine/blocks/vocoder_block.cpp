@@ -110,7 +110,7 @@ void vocoder_design_banks (fx_block* block)
     }
 }
 
-void vocoder_set_param (fx_block* block, int index, int mode, float value)
+static void vocoder_set_param_body (fx_block* block, int index, int mode, float value)
 {
     S* st = block_state<S> (block);
     apply_default (mode, value, index, vocoder_defaults, VOCODER_PARAM_COUNT);
@@ -212,6 +212,29 @@ int vocoder_edit_page (fx_block* block, int event)
     }
 }
 
+// --- the filter states that run the records ------------------------------------------------
+
+void vocoder_set_param (fx_block* block, int index, int mode, float value)
+{
+    vocoder_set_param_body (block, index, mode, value);
+    auto* st = block_state<vocoder_block_state> (block);
+    block_kit::iir_load (st->iir + 0, st->bank_a, 16);
+    block_kit::iir_load (st->iir + 32, st->bank_b, 16);
+}
+
+static void vocoder_init_state (fx_block* block)
+{
+    auto* st = block_state<vocoder_block_state> (block);
+    block_kit::iir_create (st->iir + 0, st->bank_a, 16);
+    block_kit::iir_create (st->iir + 32, st->bank_b, 16);
+}
+
+static void vocoder_release (fx_block* block)
+{
+    block_kit::iir_free (block_state<vocoder_block_state> (block)->iir, 32);
+}
+
 const block_type_ops vocoder_ops = {
-    vocoder_set_param, vocoder_load_defaults, vocoder_edit_page, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+    vocoder_set_param, vocoder_load_defaults, vocoder_edit_page, nullptr, vocoder_init_state,
+    nullptr, nullptr, vocoder_release, nullptr,
 };

@@ -5,6 +5,8 @@
 
 #include "engine/core/engine.h"
 
+struct dsp_iir_state;
+
 enum { WAHWAH_PARAM_COUNT = 13 };
 
 struct wahwah_block_state
@@ -15,6 +17,7 @@ struct wahwah_block_state
     float   sweep_ratio;     // FMAX / FMIN
     filter_record filter;    // its Q is RES
     int32_t tab, cursor;
+    dsp_iir_state* iir[2];          // the signal library's states over the filter records' slots
 };
 
 extern const float wahwah_defaults[WAHWAH_PARAM_COUNT];

@@ -28,7 +28,7 @@ const modulation_descriptor targets[4] = {
 const int32_t kind_of_type[3] = { 1, 2, 6 };
 } // namespace
 
-void wahwah_set_param (fx_block* block, int index, int mode, float value)
+static void wahwah_set_param_body (fx_block* block, int index, int mode, float value)
 {
     S* st = block_state<S> (block);
     apply_default (mode, value, index, wahwah_defaults, WAHWAH_PARAM_COUNT);
@@ -49,7 +49,7 @@ void wahwah_load_defaults (fx_block* block, int mode)
         wahwah_set_param (block, i, mode, wahwah_defaults[i]);
 }
 
-static void wahwah_init_state (fx_block* block)
+static void wahwah_init_state_body (fx_block* block)
 {
     block->mix = 1.0f;
     block->second_switch = 0;
@@ -76,6 +76,28 @@ int wahwah_edit_page (fx_block* block, int event)
     return page_knob_row (block, event, &st->cursor, knobs, 6, 11, 21, 33, 9, 1);
 }
 
+// --- the filter states that run the records ------------------------------------------------
+
+void wahwah_set_param (fx_block* block, int index, int mode, float value)
+{
+    wahwah_set_param_body (block, index, mode, value);
+    auto* st = block_state<wahwah_block_state> (block);
+    block_kit::iir_load (st->iir + 0, &st->filter, 1);
+}
+
+static void wahwah_init_state (fx_block* block)
+{
+    wahwah_init_state_body (block);
+    auto* st = block_state<wahwah_block_state> (block);
+    block_kit::iir_create (st->iir + 0, &st->filter, 1);
+}
+
+static void wahwah_release (fx_block* block)
+{
+    block_kit::iir_free (block_state<wahwah_block_state> (block)->iir, 1);
+}
+
 const block_type_ops wahwah_ops = {
-    wahwah_set_param, wahwah_load_defaults, wahwah_edit_page, nullptr, wahwah_init_state, nullptr, nullptr, nullptr, nullptr,
+    wahwah_set_param, wahwah_load_defaults, wahwah_edit_page, nullptr, wahwah_init_state,
+    nullptr, nullptr, wahwah_release, nullptr,
 };

@@ -2,6 +2,8 @@
 #include "engine/blocks/filter.h"
 
 #include <cmath>
+#include <vector>
+#include "platform/dsp/DspPrimitives.h"
 
 namespace { struct FilterBlock : BlockTest {}; }
 
@@ -53,4 +55,19 @@ TEST_F (FilterBlock, LevelAndBypassFollowTheContract)
     set (f, PARAM_INDEX_BYPASS, MODE_SET, 5);
     EXPECT_EQ (f->bypassed, 1);
     EXPECT_EQ (f->params[8], 1);
+}
+
+TEST_F (FilterBlock, SignalStatesFollowTheRecords)
+{
+    fx_block* f = block (131);
+    auto* st = state<filter_block_state> (f);
+    std::vector<float> ones (4096, 1.0f), out (4096);
+    const std::pair<int, float> cases[] = { { 1, 1.0f }, { 3, 0.0f } };   // low-pass passes DC, high-pass blocks it
+    for (auto [type, dc] : cases)
+    {
+        set (f, 0, MODE_SET, (float) type);
+        dsp_iir_reset (st->iir[0]);
+        dsp_iir_process (st->iir[0], ones.data(), out.data(), (int) ones.size());
+        EXPECT_NEAR (out.back(), dc, 1e-3f) << type;
+    }
 }
