@@ -124,7 +124,7 @@ int pan_trem_edit_page (fx_block* block, int event)
     if (st->tab == 0)
     {
         const page_knob knobs[4] = {
-            { 0, "EFF", "TYPE", -1, 0 }, { 2, "RATE", "", 203, 0 },
+            { 0, "EFF", "TYPE", -1, -3 }, { 2, "RATE", "", 203, 0 },
             panner ? page_knob { 12, "WIDTH", "", 206, 0 } : page_knob { 3, "DEPTH", "", 204, 0 },
             { 5, "TEMPO", "", -1, 30 } };
         return page_knob_row (block, event, &st->cursor, knobs, 4, 21, 28, 33, 9, 1);

@@ -85,6 +85,8 @@ float page_step_position (fx_block* block, int index, int positions)
     if (block == nullptr || block->params == nullptr || index < 0 || index >= block->param_count)
         return 0.0f;
     const float step = (float) block->params[index];
+    if (positions < 0)
+        return (step + 1.0f) / (float) -positions;   // a switch shown off the ends of its sweep
     if (positions > 1)
         return step / (float) (positions - 1);
     return step / 254.0f;

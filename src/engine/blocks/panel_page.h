@@ -41,7 +41,7 @@ struct page_knob
     const char* label1;
     const char* label2;
     int         target;     // modifier target, -1 none
-    int         positions;  // 0: step / 254; n > 1: a choice of n positions
+    int         positions;  // 0: step / 254; n > 1: a choice of n positions; -n: (choice + 1) / n
 };
 
 /*  A row of knobs at x = x0 + dx k on one row: 3/4 move the cursor (wrapping), 7/8 step the
