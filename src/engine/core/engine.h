@@ -13,6 +13,11 @@
       preset_image.h   preset images and dumps
       engine_prepare.h preparation and teardown
 
+    The processor document drives the engine with engine_startup() (constructor),
+    engine_set_rate_and_block() (prepareToPlay; false when nothing changed), engine_shutdown()
+    (destructor), preset_dump_parse() / preset_image_build() for presets, and
+    block_find_by_id(id)->params[k] / block_set_param_checked() for parameter words.
+
     Plugging a block type in: see block_type_ops in engine_types.h. Other engine files that the
     set-up calls when they are linked in are found by their headers (block_type_registry.cpp):
       "engine/core/controllers_block.h"  extern const block_type_ops control_ops;

@@ -197,6 +197,9 @@ void engine_allocate_filter_buffers (engine_filter_buffers* filter)
     filter->line_document_storage = dsp_malloc_float (L1);
     delay_line_register (nullptr, &filter->line_document, filter->line_document_storage,
                          filter->line_document_storage != nullptr ? L1 : 0);
+    filter->line_engine_storage = dsp_malloc_float (L1);
+    delay_line_register (nullptr, &filter->line_engine, filter->line_engine_storage,
+                         filter->line_engine_storage != nullptr ? L1 : 0);
     const int L2 = engine_document_buffer_length (block_length);
     filter->document_buffer = dsp_malloc_float (L2);
     filter->document_buffer_length = filter->document_buffer != nullptr ? L2 : 0;
@@ -217,6 +220,9 @@ void engine_release_filter_buffers (engine_filter_buffers* filter)
     dsp_free (filter->line_document_storage);
     filter->line_document_storage = nullptr;
     filter->line_document = delay_line {};
+    dsp_free (filter->line_engine_storage);
+    filter->line_engine_storage = nullptr;
+    filter->line_engine = delay_line {};
     dsp_free (filter->document_buffer);
     filter->document_buffer = nullptr;
     filter->document_buffer_length = 0;

@@ -47,6 +47,8 @@ struct engine_filter_buffers
     int32_t    counters[3];
     filter_record section;         // type 2, 100 Hz, Q 0.707
     float      lowpass32[LOWPASS32_TAPS];
+    delay_line line_engine;        // the second L1 line, attached to an engine record, not listed
+    float*     line_engine_storage;
 };
 
 struct engine_state_area
@@ -131,6 +133,9 @@ struct engine_state_area
     float     reverb_chirp[1088];
     int32_t   reverb_chirp_length;
 
+    float     level_table[256];       // read by the drive's LEVEL; nothing in the engine fills it
+    int32_t   panel_redraw;           // the front panel is asked to redraw
+    int32_t   modifier_target;        // modifier id handed to the modifier page, with the mode to return to
     uint8_t   device_reply[64];       // the last reply the device side built (device_send_bytes)
     int32_t   device_reply_length;
 
@@ -163,6 +168,16 @@ inline float     (&interp_fir_taps)[FIR_TABLE_TAPS]  = engine_state.interp_fir_t
 inline float     (&decim_fir_taps)[FIR_TABLE_TAPS]   = engine_state.decim_fir_taps;
 inline float     (&lowpass32_taps)[LOWPASS32_TAPS]   = engine_state.lowpass32_taps;
 inline float     (&fractional_delay_table)[FRACTIONAL_DELAY_ROWS][FRACTIONAL_DELAY_TAPS] = engine_state.fractional_delay_table;
+
+inline int32_t& panel_mode      = engine_state.panel_mode;
+inline int32_t& panel_redraw    = engine_state.panel_redraw;
+inline int32_t& modifier_target = engine_state.modifier_target;
+inline float    (&level_table)[256] = engine_state.level_table;
+
+// Shows a message on the front panel's page (kept as the panel's last message).
+void panel_show_message (const char* text);
+// The memory model's open and close call: n + 2048, no other effect.
+int offset_by_2048 (int n);
 
 // The type state of a record as the type's own struct.
 template <typename T>

@@ -224,6 +224,16 @@ struct delay_line
 
     Every slot may be null except set_param and load_defaults.
 
+    Set-up of an instance (engine_init, in the engine's fixed order of ids): the engine allocates
+    buffer_left / buffer_right (block_length floats; MIXER and CONTROL none), takes param_count,
+    common_param_index, cpu_percent and tempo_sync from block_type_rows, points `params` at the
+    instance's run of preset_words, sets process / set_param / edit_page from this table, then
+    calls init_state, then init_defaults or load_defaults(block, 23). The engine-wide tables the
+    types share (volume tapers, chord ratios, megatap random values, reverb resampling taps and
+    chirp, cabinet work areas) are ready before any init_state runs (engine_shared_tables.h).
+    A type's state struct lives in block->state (block_state<T>); descriptors address its members
+    with FX_STATE_WORD(T, member), the common fields with FX_WORD(field).
+
     set_param(block, index, mode, value) — the setter skeleton, in order:
       1. mode 27: value = the type's default for the index, mode = 23;
       2. index < param_count: block_set_param_by_descriptor(block, index, <type descriptors>, mode, value);

@@ -186,3 +186,26 @@ float acos_float_clamped (float x)
         x = -1.0f;
     return (float) std::acos ((double) x);
 }
+
+void level_follow_gain (level_follower* f, const float* left, const float* right, float* gain_out)
+{
+    const int n = block_length;
+    if (f == nullptr || left == nullptr || right == nullptr || gain_out == nullptr || n <= 0)
+        return;
+    float sum = 0.0f;
+    for (int i = 0; i < n; ++i)
+        sum += left[i] * left[i] + right[i] * right[i];
+    const float mean = sum / (float) (2 * n);
+    f->power = max_float (0.9f * f->power + 0.1f * mean, 1e-14f);
+    const float level = 10.0f * (float) std::log10 ((double) f->power);
+    const float t = f->threshold_db < -1.0f ? f->threshold_db : -1.0f;
+    const float target = t > level ? 1.0f : (float) std::pow (10.0, (double) (0.05f * (-f->ratio / t) * (t - level)));
+    const float k = f->gain > target ? 0.99f : f->release;
+    float g = f->gain;
+    for (int i = 0; i < n; ++i)
+    {
+        g = k * g + target * (1.0f - k);
+        gain_out[i] = g;
+    }
+    f->gain = g;
+}

@@ -23,3 +23,16 @@ char* text_in_parentheses (char* out, const char* text);
 // acos in double precision narrowed to float, with the argument held to [-1, 1] (a NaN argument
 // counts as 1), so that rounding in a design (the amp's tone stack) never yields NaN.
 float acos_float_clamped (float x);
+
+// Level follower of the panel routines: smoothed power, threshold (dB), ratio, release
+// coefficient and the current gain.
+struct level_follower
+{
+    float power;
+    float threshold_db;
+    float ratio;
+    float release;
+    float gain;
+};
+// Over one engine block: follows the mean power of both channels and writes a gain per sample.
+void level_follow_gain (level_follower* f, const float* left, const float* right, float* gain_out);

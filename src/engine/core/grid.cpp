@@ -83,59 +83,77 @@ fx_block* grid_place_cell_block (fx_block* block)
     return block;
 }
 
-void grid_sanitize_routing()
+namespace
 {
+    bool view_holds (const grid_view& g, int cell) { return g.cells[cell] != nullptr && g.cells[cell] != g.empty && g.cells[cell]->type != BLOCK_TYPE_EMPTY; }
+    int32_t& view_mask (const grid_view& g, int cell) { return g.stored[2 * cell + 1]; }
+
+    grid_view gen1_view()
+    {
+        return { grid_cells, &preset_words[PRESET_WORD_GRID], getGen1EmptyBlock(),
+                 block_find_by_id (BLOCK_ID_NOISEGATE), block_find_by_id (BLOCK_ID_MAIN_OUTPUT) };
+    }
+}
+
+void grid_sanitize_routing_of (const grid_view& g)
+{
+    if (g.cells == nullptr || g.stored == nullptr)
+        return;
     for (int column = 1; column < ENGINE_GRID_COLUMNS; ++column)
         for (int row = 0; row < ENGINE_GRID_ROWS; ++row)
         {
             const int cell = column * 4 + row;
-            if (! holds_block (cell))
+            if (! view_holds (g, cell))
                 continue;
             for (int r = 0; r < ENGINE_GRID_ROWS; ++r)
-                if (! holds_block ((column - 1) * 4 + r))
+                if (! view_holds (g, (column - 1) * 4 + r))
                 {
-                    grid_cells[cell]->inputs[r] = nullptr;
-                    grid_cell_mask (cell) &= ~(1 << r);
+                    g.cells[cell]->inputs[r] = nullptr;
+                    view_mask (g, cell) &= ~(1 << r);
                 }
         }
     for (int row = 0; row < ENGINE_GRID_ROWS; ++row)
-        grid_cell_mask (row) = holds_block (row) ? (1 << row) : 0;
+        view_mask (g, row) = view_holds (g, row) ? (1 << row) : 0;
     for (int cell = 0; cell < ENGINE_GRID_CELLS; ++cell)
-        if (! holds_block (cell))
-            grid_cell_mask (cell) = 0;
+        if (! view_holds (g, cell))
+            view_mask (g, cell) = 0;
 }
 
-void grid_rebuild_routing()
+void grid_rebuild_routing_of (const grid_view& g)
 {
-    grid_sanitize_routing();
-    fx_block* noisegate = block_find_by_id (BLOCK_ID_NOISEGATE);
+    if (g.cells == nullptr || g.stored == nullptr)
+        return;
+    grid_sanitize_routing_of (g);
     for (int column = 0; column < ENGINE_GRID_COLUMNS; ++column)
         for (int row = 0; row < ENGINE_GRID_ROWS; ++row)
         {
             const int cell = column * 4 + row;
-            if (! holds_block (cell))
+            if (! view_holds (g, cell))
                 continue;
-            fx_block* b = grid_cells[cell];
-            const int32_t mask = grid_cell_mask (cell);
+            fx_block* b = g.cells[cell];
+            const int32_t mask = view_mask (g, cell);
             for (int r = 0; r < ENGINE_GRID_ROWS; ++r)
                 b->inputs[r] = nullptr;
             if (column == 0)
             {
                 if (mask != 0)
-                    b->inputs[0] = noisegate;
+                    b->inputs[0] = g.noisegate;
                 continue;
             }
             for (int r = 0; r < ENGINE_GRID_ROWS; ++r)
                 if (mask & (1 << r))
-                    b->inputs[r] = grid_cells[(column - 1) * 4 + r];
+                    b->inputs[r] = g.cells[(column - 1) * 4 + r];
         }
-    if (fx_block* out = block_find_by_id (BLOCK_ID_MAIN_OUTPUT))
+    if (g.main_output != nullptr)
         for (int r = 0; r < ENGINE_GRID_ROWS; ++r)
         {
             const int cell = (ENGINE_GRID_COLUMNS - 1) * 4 + r;
-            out->inputs[r] = holds_block (cell) ? grid_cells[cell] : nullptr;
+            g.main_output->inputs[r] = view_holds (g, cell) ? g.cells[cell] : nullptr;
         }
 }
+
+void grid_sanitize_routing() { grid_sanitize_routing_of (gen1_view()); }
+void grid_rebuild_routing() { grid_rebuild_routing_of (gen1_view()); }
 
 void grid_clear_cell_mask (int cell)
 {

@@ -13,6 +13,21 @@ int32_t& grid_cell_mask (int cell);
 
 void      grid_reset_cell_block (fx_block* block);
 fx_block* grid_place_cell_block (fx_block* block);
+/*  One grid's data, so that the second generation's grid runs the same routing: its 48 live
+    cells, its 96 stored words (id, mask per cell), its empty sentinel, and the blocks that feed
+    column 0 and take column 11. grid_sanitize_routing / grid_rebuild_routing run these on the
+    first generation's grid. */
+struct grid_view
+{
+    fx_block** cells;
+    int32_t*   stored;
+    fx_block*  empty;
+    fx_block*  noisegate;
+    fx_block*  main_output;
+};
+void      grid_sanitize_routing_of (const grid_view& g);
+void      grid_rebuild_routing_of (const grid_view& g);
+
 void      grid_sanitize_routing();
 void      grid_rebuild_routing();
 void      grid_clear_cell_mask (int cell);

@@ -89,3 +89,20 @@ TEST (PanShapes, ConstantAndSineEnds)
     EXPECT_NEAR (v[0], 0.25f, 1e-6f);
     EXPECT_NEAR (v[2], 0.75f, 1e-6f);
 }
+
+TEST (LevelFollower, QuietInputLeavesUnityAndLoudInputPullsTheGainDown)
+{
+    engine_reset_for_tests();
+    block_length = 4;
+    level_follower f { 0.0f, -20.0f, 2.0f, 0.5f, 1.0f };
+    const float quiet[4] = { 0.001f, 0.001f, 0.001f, 0.001f };
+    float gain[4];
+    level_follow_gain (&f, quiet, quiet, gain);
+    EXPECT_FLOAT_EQ (gain[3], 1.0f);
+    const float loud[4] = { 1, 1, 1, 1 };
+    for (int i = 0; i < 50; ++i)
+        level_follow_gain (&f, loud, loud, gain);
+    EXPECT_LT (gain[3], 1.0f);
+    EXPECT_GT (gain[3], 0.0f);
+    engine_reset_for_tests();
+}
