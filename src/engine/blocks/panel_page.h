@@ -15,10 +15,8 @@ enum panel_event
     PANEL_MODIFIER = 9, PANEL_LEAVE = 10, PANEL_REFRESH = 21, PANEL_LOAD_DEFAULTS = 22, PANEL_REDRAW = 26,
 };
 
-// Front-panel state: 2 after a page is left, 6 while the modifier page is open.
-inline int32_t& panel_mode = engine_state.panel_mode;
-inline int32_t panel_redraw = 0;
-inline int32_t modifier_target = 0;        // the target handed to the modifier page
+// Beside the engine's panel_mode (2 after a page is left, 6 while the modifier page is open),
+// panel_redraw and modifier_target: what the modifier page needs to go back.
 inline int32_t modifier_return_mode = 0;   // the panel mode to go back to
 inline int32_t modifier_block_id = 0;      // the block whose page opened it
 

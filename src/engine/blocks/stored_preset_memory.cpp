@@ -12,8 +12,8 @@ int32_t name_buffer[STORED_NAME_LENGTH];
 int32_t preset_buffer[STORED_PRESET_BYTES];
 
 // The memory's open and close brackets: they do nothing in this model.
-void memory_open() {}
-void memory_close() {}
+void memory_open() { offset_by_2048 (1); }
+void memory_close() { offset_by_2048 (0); }
 
 int32_t* modifier_row (int row)
 {
