@@ -17,6 +17,7 @@ struct phaser_block_state
     int32_t stages, vibe, lfo1_synced;
     float   sweep_shape, stage_ratio;
     float   multipliers[12];
+    float   allpass[12][2];         // the stages' coefficients, left and right
     int32_t tab, cursor;
     lcd_list list;
 };

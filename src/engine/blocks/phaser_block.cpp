@@ -120,6 +120,8 @@ void phaser_load_defaults (fx_block* block, int mode)
 
 static void phaser_init_state (fx_block* block)
 {
+    for (auto& stage : block_state<S> (block)->allpass)
+        stage[0] = stage[1] = 0.95f;
     block_state<S> (block)->list = lcd_list { 9, 0, 0, 6, 80, 0, nullptr, nullptr, PARAM_TEXT_BYTES, 0, nullptr };
 }
 

@@ -376,12 +376,15 @@ static void pitch_init_state_body (fx_block* block)
     static const int32_t initial_notes[PITCH_NOTES] = { 0, 2, 4, 5, 7, 9, 11, 12, 0, 0, 0, 0, 0 };
     for (int i = 0; i < PITCH_NOTES; ++i)
         st->notes[i] = initial_notes[i];
+    // The two detector filters: low-passes at 400 Hz (left) and 200 Hz (right).
     for (auto& f : st->voice_filters)
     {
-        f.type = 2;
+        f.type = 1;
         f.Q = 0.707f;
-        f.frequency = 1000.0f;
-        filter_update (&f);
+        f.frequency = 400.0f;
+        filter_update_section (&f, 0);
+        f.frequency = 200.0f;
+        filter_update_section (&f, 1);
     }
     st->type_bandpass.type = 2;
     st->type_bandpass.frequency = 550.0f;
@@ -394,7 +397,7 @@ static void pitch_init_state_body (fx_block* block)
     st->fixed_bandpass.type = 2;
     st->fixed_bandpass.frequency = 30.0f;
     st->fixed_bandpass.Q = 0.35f;
-    filter_update (&st->fixed_bandpass);
+    filter_update_section (&st->fixed_bandpass, 0);
     st->list = lcd_list { 0, 0, 0, 6, 80, 0, nullptr, nullptr, PARAM_TEXT_BYTES, 0, nullptr };
 }
 

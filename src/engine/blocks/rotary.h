@@ -15,7 +15,8 @@ struct rotary_block_state
     int32_t tempo;
     float   hf_length;
     float   lf_factor, hf_factor, hf_gain;
-    filter_record filters[3];
+    filter_record filters[3];       // low-pass 1, high-pass, low-pass 2: the rotor/horn crossover
+    filter_record peak;
     int32_t tab, cursor;
     dsp_iir_state* iir[6];          // the signal library's states over the filter records' slots
 };

@@ -68,16 +68,19 @@ void rotary_load_defaults (fx_block* block, int mode)
 
 static void rotary_init_state_body (fx_block* block)
 {
-    // The rotor/horn split: a low-pass and a high-pass at 800 Hz and a horn band-pass.
+    // The crossover: a high-pass at 800 Hz between two low-passes at 600 Hz, each in both slots.
     S* st = block_state<S> (block);
-    const int types[3] = { 1, 3, 2 };
-    for (int i = 0; i < 3; ++i)
-    {
-        st->filters[i].type = types[i];
-        st->filters[i].Q = 0.707f;
-        st->filters[i].frequency = 800.0f;
-        filter_update (&st->filters[i]);
-    }
+    biquad_coefficients low {}, high {};
+    biquad_lowpass (&low, 0.707f, 600.0f);
+    biquad_highpass (&high, 0.707f, 800.0f);
+    biquad_store_pair (&st->filters[0], &low, &low);
+    biquad_store_pair (&st->filters[1], &high, &high);
+    biquad_store_pair (&st->filters[2], &low, &low);
+    st->peak.type = 6;
+    st->peak.Q = 2.0f;
+    st->peak.frequency = 1700.0f;
+    st->peak.gain = 4.0f;
+    filter_update (&st->peak);
 }
 
 int rotary_edit_page (fx_block* block, int event)

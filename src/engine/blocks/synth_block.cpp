@@ -111,10 +111,13 @@ void synth_load_defaults (fx_block* block, int mode)
 static void synth_init_state_body (fx_block* block)
 {
     S* st = block_state<S> (block);
+    block->mix = 1.0f;
+    block->second_switch = 0;
     st->filter.type = 1;
-    st->filter.Q = 1.0f;
-    st->filter.frequency = 10000.0f;
-    filter_update (&st->filter);
+    biquad_coefficients low {};
+    biquad_lowpass (&low, 1.0f, 200.0f);
+    biquad_store (&st->filter, &low, 1);
+    biquad_store (&st->filter, &low, 0);
 }
 
 int synth_edit_page (fx_block* block, int event)

@@ -224,6 +224,13 @@ void vocoder_set_param (fx_block* block, int index, int mode, float value)
 
 static void vocoder_init_state (fx_block* block)
 {
+    auto* band_state = block_state<vocoder_block_state> (block);
+    for (int k = 0; k < VOCODER_BANDS; ++k)
+    {
+        const int32_t type = k == 0 ? 1 : (k == VOCODER_BANDS - 1 ? 3 : 2);
+        band_state->bank_a[k].type = band_state->bank_b[k].type = type;
+        band_state->bank_a[k].gain = band_state->bank_b[k].gain = 0.0f;
+    }
     auto* st = block_state<vocoder_block_state> (block);
     block_kit::iir_create (st->iir + 0, st->bank_a, 16);
     block_kit::iir_create (st->iir + 32, st->bank_b, 16);
