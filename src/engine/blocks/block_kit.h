@@ -31,6 +31,18 @@ inline void modulate (fx_block* block, int index, const modulation_descriptor* r
         block_set_modulated_param (block, index, rows, count, mode, value);
 }
 
+/*  A fine (16-bit) parameter keeps its position in two stored words, high byte then low byte. The
+    document writes stored words back one by one as raw steps (mode 28), which the fine stepper would
+    read as a value in units; a raw write of either word therefore goes straight into that word, and
+    the caller re-derives the parameter from both words. Returns true when it took the write. */
+inline bool fine_raw_word (fx_block* block, int index, int mode, float value)
+{
+    if (mode != MODE_RAW || block->params == nullptr)
+        return false;
+    block->params[index] = trunc_clamped (value, 0, 255);
+    return true;
+}
+
 // e ^ (-1 / (sample rate x time)): the per-sample one-pole coefficient of a time in seconds.
 inline float time_coefficient (float time)
 {

@@ -89,6 +89,11 @@ void megatap_set_param (fx_block* block, int index, int mode, float value)
 {
     S* st = block_state<S> (block);
     apply_default (mode, value, index, megatap_defaults, MEGATAP_PARAM_COUNT);
+    if ((index == 2 || index == 3) && fine_raw_word (block, index, mode, value))
+    {
+        megatap_set_param (block, 2, MODE_REFRESH, 0.0f);
+        return;
+    }
     if (index >= 0 && index < 17)
         block_set_param_by_descriptor (block, index, descriptors, mode, value);
     modulate (block, index, targets, 5, mode, value);

@@ -353,6 +353,13 @@ static void multidelay_set_param_body (fx_block* block, int index, int mode, flo
 {
     S* st = block_state<S> (block);
     apply_default (mode, value, index, multidelay_defaults, MULTIDELAY_DEFAULT_COUNT);
+    const bool fine_word = index == 77 || index == 78 || (index >= FIRST_TAP_TIME && index < FIRST_TAP_LEVEL);
+    if (fine_word && fine_raw_word (block, index, mode, value))
+    {
+        const int first = index <= 78 ? 77 : FIRST_TAP_TIME + ((index - FIRST_TAP_TIME) & ~1);
+        multidelay_set_param (block, first, MODE_REFRESH, 0.0f);
+        return;
+    }
     if (index >= 0 && index < MULTIDELAY_DESCRIPTOR_COUNT)
         block_set_param_by_descriptor (block, index, descriptors, mode, value);
     modulate (block, index, targets, 14, mode, value);

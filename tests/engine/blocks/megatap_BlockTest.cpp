@@ -46,3 +46,14 @@ TEST_F (MegatapBlock, TimeIsKeptAtMostTwoAndAHalfSeconds)
     set (mt, 17, MODE_SET, 1.0f);
     EXPECT_EQ (mt->params[17], word17);
 }
+
+TEST_F (MegatapBlock, TimeSurvivesARawStepRoundTrip)
+{
+    set (mt, 2, MODE_SET, 1.5f);
+    const int32_t high = mt->params[2], low = mt->params[3];
+    const float time = st->time;
+    set (mt, 2, MODE_SET, 0.2f);
+    set (mt, 2, 28, (float) high);
+    set (mt, 3, 28, (float) low);
+    EXPECT_FLOAT_EQ (st->time, time);
+}

@@ -120,3 +120,22 @@ TEST_F (MultidelayBlock, TenTapStereoSpreadsTapsAndTexts)
     set (md, 88, MODE_SET, 0);
     EXPECT_FLOAT_EQ (st->taps[0].pan, -1.0f);
 }
+
+TEST_F (MultidelayBlock, FineTimesSurviveARawStepRoundTrip)
+{
+    // The document reads every stored word and writes it back as a raw step, word by word.
+    multidelay_load_defaults (md, MODE_SET);
+    set (md, 83, MODE_SET, 1);
+    set (md, 77, MODE_SET, 1.234f);
+    set (md, 97, MODE_SET, 3.21f);
+    const int32_t words[4] = { md->params[77], md->params[78], md->params[97], md->params[98] };
+    const float delay = st->delay_time, tap = st->taps[2].time;
+    set (md, 77, MODE_SET, 5.0f);
+    set (md, 97, MODE_SET, 0.1f);
+    const int indices[4] = { 77, 78, 97, 98 };
+    for (int i = 0; i < 4; ++i)
+        set (md, indices[i], 28, (float) words[i]);
+    EXPECT_FLOAT_EQ (st->delay_time, delay);
+    EXPECT_FLOAT_EQ (st->taps[2].time, tap);
+    EXPECT_EQ (md->params[78], words[1]);
+}
