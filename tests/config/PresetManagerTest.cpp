@@ -307,6 +307,7 @@ TEST_F (PresetManagerTest, PresetDocumentChecksSizeSlotAndWrites)
     auto received = firstGenerationPreset ("Edit");
     presets->setEditBufferImage (received.data(), received.size());
     EXPECT_TRUE (presets->saveDocument (out).wasOk());
+    written.reset();
     out.loadFileAsData (written);
     EXPECT_EQ (written, juce::MemoryBlock (received.data(), received.size()));
 }
