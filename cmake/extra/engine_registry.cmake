@@ -1,0 +1,8 @@
+# The engine finds block types and other engine parts by their headers (__has_include), so the two
+# files that look for them are rebuilt whenever a header under src/engine appears or goes.
+file(GLOB_RECURSE ORVO_ENGINE_HEADERS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/engine/*.h)
+set_source_files_properties(
+  ${CMAKE_SOURCE_DIR}/src/engine/core/block_type_registry.cpp
+  ${CMAKE_SOURCE_DIR}/src/engine/core/engine_hooks.cpp
+  TARGET_DIRECTORY orvo_engine
+  PROPERTIES OBJECT_DEPENDS "${ORVO_ENGINE_HEADERS}")

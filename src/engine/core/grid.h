@@ -1,0 +1,30 @@
+#pragma once
+
+/*  Grid cells and routing of the first generation: 12 columns by 4 rows, cell = column * 4 + row.
+    The stored cell entries in preset_words are the truth; grid_cells and each block's inputs are
+    rebuilt from them. */
+
+#include "engine/core/engine_types.h"
+
+// Stored entry of a cell: word 0 block id (0 empty), word 1 input mask (bit r = row r of the
+// previous column).
+int32_t& grid_cell_id (int cell);
+int32_t& grid_cell_mask (int cell);
+
+void      grid_reset_cell_block (fx_block* block);
+fx_block* grid_place_cell_block (fx_block* block);
+void      grid_sanitize_routing();
+void      grid_rebuild_routing();
+void      grid_clear_cell_mask (int cell);
+
+// Places (or with id 0 removes) a block in a cell under the processing budget. Returns 1 when
+// handled, 0 when refused ("INSUFFICIENT CPU%") or when the id cannot be placed.
+int       grid_place_block (int id, int cell);
+extern const char grid_insufficient_cpu_text[];   // "INSUFFICIENT CPU%"
+// Last message the placement path showed on the panel ("" when none).
+const char* grid_last_panel_message();
+
+void main_output_process (fx_block* block);
+void effects_loop_process (fx_block* block);
+int  grid_next_effect_cell();
+float circular_fir (const delay_line* line, const float* taps, int count, int delay);
