@@ -1,0 +1,21 @@
+# The model configurations and parameter profiles that ship beside the program are generated
+# at build time from the firmware model's tables (orvo_engine) and tools/configgen's input, so
+# they can never drift from the model.
+add_executable(orvo_configgen
+  ${CMAKE_SOURCE_DIR}/tools/configgen/ConfigGen.cpp
+  ${CMAKE_SOURCE_DIR}/tools/configgen/ModelTables.cpp)
+target_link_libraries(orvo_configgen PRIVATE juce_modules orvo_engine)
+target_include_directories(orvo_configgen PRIVATE ${CMAKE_SOURCE_DIR}/src)
+target_compile_options(orvo_configgen PRIVATE -Wall -Wextra -Wno-unused-parameter)
+
+set(ORVO_CONFIGDATA_STAMP ${CMAKE_BINARY_DIR}/configdata.stamp)
+add_custom_command(
+  OUTPUT ${ORVO_CONFIGDATA_STAMP}
+  COMMAND orvo_configgen ${CMAKE_SOURCE_DIR}/tools/configgen/model_input.xml $<TARGET_FILE_DIR:Orvo-Edit>
+  COMMAND ${CMAKE_COMMAND} -E touch ${ORVO_CONFIGDATA_STAMP}
+  DEPENDS orvo_configgen ${CMAKE_SOURCE_DIR}/tools/configgen/model_input.xml
+  COMMENT "Generating model configurations and parameter profiles")
+add_custom_target(orvo_configdata ALL DEPENDS ${ORVO_CONFIGDATA_STAMP})
+# After the plain copy of data/, so nothing there can overwrite what is generated.
+add_dependencies(orvo_configdata orvo_data)
+add_dependencies(Orvo-Edit orvo_configdata)
