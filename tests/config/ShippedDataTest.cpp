@@ -8,12 +8,9 @@
 #include "app/ModalRunner.h"
 #include <gtest/gtest.h>
 
-#if __has_include("engine/core/engine2_tables.h")
+// Defined by the build once the engine parts that hold these tables are there.
+#if ORVO_HAVE_ENGINE2_TABLES
  #include "engine/core/engine2_tables.h"
- #define ORVO_HAVE_ENGINE2_TABLES 1
-#endif
-#if __has_include("engine/blocks/amp_model_table.h")
- #define ORVO_HAVE_AMP_MODELS 1
 #endif
 
 namespace

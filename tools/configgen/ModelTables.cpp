@@ -2,14 +2,12 @@
 #include "engine/core/block_params.h"
 #include "engine/core/engine_tables.h"
 
-#if __has_include("engine/core/engine2_tables.h")
+// The build defines these once the engine parts that hold the tables are there.
+#if ORVO_HAVE_ENGINE2_TABLES
  #include "engine/core/engine2_tables.h"
- #define ORVO_HAVE_ENGINE2_TABLES 1
 #endif
-
-#if __has_include("engine/blocks/amp_model_table.h")
+#if ORVO_HAVE_AMP_MODELS
  #include "engine/blocks/amp_model_table.h"
- #define ORVO_HAVE_AMP_MODELS 1
 #endif
 
 ModelTables firstGenerationTables()
