@@ -201,3 +201,18 @@ void SettingsManager::saveSettings()
 
     properties.saveIfNeeded();
 }
+
+void SettingsManager::addRecentPath (juce::StringArray& list, const juce::String& path)
+{
+    constexpr int bound = 5;
+
+    if (list.contains (path, false))
+        return;
+
+    // Only a list of exactly the bound drops an entry: one loaded longer from an edited file
+    // keeps what it holds.
+    if (list.size() == bound)
+        list.remove (0);
+
+    list.add (path);
+}

@@ -28,6 +28,14 @@ public:
     juce::StringArray& getRecentEffectFolders()  { return recentEffectFolders; }
     juce::StringArray& getRecentPresetFiles()    { return recentPresetFiles; }
 
+    // Recently used paths: a path already listed keeps its place; a new one is appended, and a
+    // list of exactly five first drops its oldest entry.
+    void addRecentBankFile (const juce::String& path)      { addRecentPath (recentBankFiles, path); }
+    void addRecentPresetFolder (const juce::String& path)  { addRecentPath (recentPresetFolders, path); }
+    void addRecentEffectFolder (const juce::String& path)  { addRecentPath (recentEffectFolders, path); }
+    void addRecentCabFolder (const juce::String& path)     { addRecentPath (recentCabFolders, path); }
+    static void addRecentPath (juce::StringArray& list, const juce::String& path);
+
     // Every stored key with its default, in table order: what an empty file loads as.
     struct KeyDefault { const char* key; juce::var value; };
     static const std::vector<KeyDefault>& keyDefaults();

@@ -1,0 +1,593 @@
+#include "config/PresetManager.h"
+#include "config/AppProperties.h"
+#include "config/DocumentLoader.h"
+#include "config/PresetImageUtilities.h"
+#include "config/SettingsGlobals.h"
+
+int32_t* dumpWorkBuffer = nullptr;
+
+ORVO_IMPLEMENT_SINGLETON (PresetManager)
+
+namespace
+{
+    constexpr int patchEnd2 = 121, patchReceive = 4, patchDump = 3, versionReplyId = 8,
+                  statusReply2 = 100, statusReply = 11, versionQueryDue = 18, programNumber2 = 20;
+
+    bool isSecondGeneration()   { return DefaultProfile.load() == 3; }
+
+    bool writeBytes (const juce::File& file, const void* data, size_t size)
+    {
+        juce::TemporaryFile temp (file);
+        {
+            juce::FileOutputStream out (temp.getFile());
+            if (! out.openedOk() || ! out.write (data, size))
+                return false;
+            out.flush();
+            if (out.getStatus().failed())
+                return false;
+        }
+        return temp.overwriteTargetFileWithTemporary();
+    }
+}
+
+PresetManager::PresetManager()
+    : juce::FileBasedDocument (".syx", "*.syx", "Load Preset", "Save Preset")
+{
+    dumpWork.assign (firstGenerationPresetSize, 0);
+    dumpWorkBuffer = dumpWork.data();
+
+    presetImages.assign ((size_t) numSlots * firstGenerationPresetSize, 0);
+    presetImages2.assign ((size_t) numSlots * secondGenerationPresetSize, 0);
+
+    bankSendCancelButton = std::make_unique<juce::TextButton> ("Cancel");
+    bankSendCancelButton->setBounds (0, 10, 100, 24);
+    bankSendCancelButton->addListener (this);
+}
+
+PresetManager::~PresetManager()
+{
+    stopTimer (1); stopTimer (2); stopTimer (3); stopTimer (999); stopTimer (1000); stopTimer (1001);
+    storeSmartStartup();
+    deleteBankSendWindow();
+    bankSendCancelButton.reset();
+    dumpWorkBuffer = nullptr;
+    clearSingletonInstance();
+}
+
+void PresetManager::setServices (Services s)
+{
+    services = std::move (s);
+    protocol = services.currentProtocol ? services.currentProtocol() : nullptr;
+    if (protocol != nullptr)
+        protocol->addChangeListener (this);
+}
+
+void PresetManager::waitMs (int ms)
+{
+    if (services.wait)
+        services.wait (ms);
+    else
+        juce::Thread::sleep (ms);
+}
+
+bool PresetManager::recall (int number, int mode)
+{
+    return services.recallPreset ? services.recallPreset (number, mode) : false;
+}
+
+void PresetManager::storeSmartStartup()
+{
+    // Without a source database the path of the source itself is kept, so the next start can
+    // still find it.
+    juce::String path;
+    if (services.sourceLocationPath)
+        path = services.sourceLocationPath();
+    if (path.isEmpty())
+        path = sourceType == presetFolderSource ? presetFolder
+             : sourceType == bankFileSource     ? bankFile
+             : sourceType == processorSource    ? cacheFolder
+                                                : juce::String();
+
+    OESmartStartupMode = sourceType;
+    OESmartStartupIndex = currentPreset;
+    OESmartStartupPath.set (path);
+
+    auto* properties = AppProperties::getInstanceWithoutCreating();
+    auto* settings = properties != nullptr ? properties->getUserSettings() : nullptr;
+    if (settings == nullptr)
+        return;
+
+    settings->setValue ("OESmartStartup", OESmartStartup.load());
+    settings->setValue ("OESmartStartupMode", sourceType);
+    settings->setValue ("OESmartStartupIndex", currentPreset);
+    settings->setValue ("OESmartStartupPath", OESmartStartupPath.get());
+}
+
+//==============================================================================
+int PresetManager::getPresetSysexSize()
+{
+    return isSecondGeneration() ? secondGenerationPresetSize : firstGenerationPresetSize;
+}
+
+int PresetManager::getLastEffectId()
+{
+    return isSecondGeneration() ? 169 : 168;
+}
+
+std::vector<uint8_t>& PresetManager::imagesOfCurrentGeneration()
+{
+    return isSecondGeneration() ? presetImages2 : presetImages;
+}
+
+uint8_t* PresetManager::getPresetDumpSlot (int slot)
+{
+    if (! juce::isPositiveAndBelow (slot, numSlots))
+        return nullptr;
+    return imagesOfCurrentGeneration().data() + (size_t) slot * (size_t) getPresetSysexSize();
+}
+
+void PresetManager::setBankPresetStates (int bank, int value)
+{
+    if (bank == -1)
+        slotStates.fill (value);
+    else if (juce::isPositiveAndBelow (bank, numSlots / slotsPerBank))
+        std::fill_n (slotStates.begin() + bank * slotsPerBank, slotsPerBank, value);
+}
+
+int PresetManager::getSlotState (int slot) const
+{
+    return juce::isPositiveAndBelow (slot, numSlots) ? slotStates[(size_t) slot] : 0;
+}
+
+int PresetManager::getModifierForParameter (int effectId, int firstGenerationParameter, int secondGenerationParameter) const
+{
+    if (isSecondGeneration())
+        return services.findModifier2 ? services.findModifier2 (effectId, secondGenerationParameter) : -1;
+    return services.findModifierRow ? services.findModifierRow (effectId, firstGenerationParameter) : -1;
+}
+
+void PresetManager::clearPresetNames()
+{
+    const juce::String name = sourceType == processorSource ? "(unknown)" : "(empty)";
+    presetNames.fill (name);
+    std::fill (presetImages.begin(), presetImages.end(), (uint8_t) 0);
+    std::fill (presetImages2.begin(), presetImages2.end(), (uint8_t) 0);
+    slotCount = sourceType == processorSource ? numSlots : slotsPerBank;
+}
+
+void PresetManager::setPresetEditedAndNotify (bool edited, bool secondFlag)
+{
+    presetEdited = edited;
+    presetEdited2 = secondFlag;
+    sendChangeMessage();
+}
+
+void PresetManager::setEditBufferImage (const uint8_t* image, size_t size)
+{
+    editBufferImage.assign (image, image + size);
+}
+
+//==============================================================================
+void PresetManager::connectToCurrentProtocol()
+{
+    // The protocol this manager listened to may already be gone: only the new one is touched.
+    protocol = services.currentProtocol ? services.currentProtocol() : nullptr;
+    if (protocol != nullptr)
+        protocol->addChangeListener (this);
+
+    if (! openDeviceAtStartup)
+        return;
+    openDeviceAtStartup = false;
+
+    const bool connected = services.isDeviceConnected && services.isDeviceConnected();
+    if (! isSecondGeneration() || ! connected)
+        recall (OESmartStartupIndex.load(), 1);
+    else if (services.isRequestingCabNames && services.isRequestingCabNames())
+        startTimer (1001, 101);
+    else if (services.requestProgramNumber)
+        services.requestProgramNumber();
+}
+
+void PresetManager::changeListenerCallback (juce::ChangeBroadcaster* source)
+{
+    auto* database = services.sourceDatabase ? services.sourceDatabase() : nullptr;
+    if (database != nullptr && source == database)
+    {
+        const bool processorRecallsItself = sourceType == processorSource && autoRecallPreset.load() != 0;
+        if (! processorRecallsItself && sourceType != singleFileSource
+            && services.presetAssetDiffersFromEditor && services.presetAssetDiffersFromEditor (currentPreset))
+            recall (currentPreset, -1);
+        return;
+    }
+
+    if (source == nullptr || source != protocol)
+        return;
+    if (services.hasTransferOwner && services.hasTransferOwner())
+        return;
+    if (services.isHardwareMode && ! services.isHardwareMode())
+        return;
+    if (services.isProfiling && services.isProfiling())
+        return;
+    if (! services.readProtocolMessage)
+        return;
+
+    handleProtocolMessage (services.readProtocolMessage());
+}
+
+void PresetManager::handleProtocolMessage (const ProtocolMessage& message)
+{
+    const bool secondGeneration = isSecondGeneration();
+
+    switch (message.functionId)
+    {
+        case patchEnd2:
+        case patchReceive:
+        {
+            if (! awaitingPatchDump || (message.editBufferPatch != 0 && message.editBufferPatch != 1))
+                break;
+
+            const size_t expected = message.functionId == patchEnd2 ? (size_t) secondGenerationPresetSize
+                                                                    : (size_t) firstGenerationPresetSize;
+            const bool errorFree = message.functionId == patchReceive || message.lastError <= 0;
+
+            // A dump of another size than the generation's is not a preset image.
+            if (errorFree && message.receivedDump != nullptr && message.receivedDumpSize == expected)
+            {
+                if (services.receiveImageForEditor)
+                    services.receiveImageForEditor (message.receivedDump, expected);
+                if (services.loadPresetIntoEditor)
+                    services.loadPresetIntoEditor (currentPreset, 1);
+            }
+            awaitingPatchDump = false;
+            break;
+        }
+
+        case patchDump:
+            if (message.editBufferPatch == 0 && recallTarget >= 1 && recallTarget != currentPreset)
+            {
+                waitMs (500);
+                recall (recallTarget, -1);
+            }
+            awaitingPatchDump = false;
+            setPresetEditedAndNotify (presetEdited, false);
+            break;
+
+        case versionReplyId:
+        {
+            versionReply.sysexId = message.version.sysexId;
+            versionReply.model = message.version.model;
+            versionReply.version = message.version.version;
+            versionReply.revision = message.version.revision;
+
+            const bool valid = versionReply.model != -1 && versionReply.sysexId == sysexID.load() && versionReply.version >= 1;
+            if (valid && versionReply.model != namesModel)
+            {
+                namesModel = versionReply.model;
+                clearPresetNames();
+            }
+            deviceVersionValid = valid;
+            break;
+        }
+
+        case statusReply2:
+        case statusReply:
+        {
+            const int answered = message.status.function;
+            const bool counts = secondGeneration
+                                  ? (answered == patchEnd2 && message.status.result == 0)
+                                  : ((answered == patchReceive || answered == patchDump || answered == 5) && message.status.result == 1);
+            if (! counts)
+                break;
+
+            if (statusReplyPending && answered == (secondGeneration ? patchEnd2 : patchReceive))
+            {
+                statusReplyPending = false;
+                if (programChangeAfterStatus)
+                {
+                    programChangeAfterStatus = false;
+                    waitMs (333);
+                    if (services.sendProgramChange)
+                        services.sendProgramChange (recallTarget);
+                    waitMs (333);
+                    recall (recallTarget, -1);
+                    setPresetEditedAndNotify (false, true);
+                }
+                else if (services.sendProgramChange)
+                {
+                    services.sendProgramChange (currentPreset);
+                }
+            }
+            awaitingPatchDump = false;
+            break;
+        }
+
+        case versionQueryDue:
+            startTimer (3, 1000);
+            break;
+
+        case programNumber2:
+            if (services.openSource)
+                services.openSource (processorSource, false);
+            waitMs (333);
+            recall (message.reportedProgramNumber + 1, 1);
+            break;
+
+        default:
+            break;
+    }
+
+    startTimer (1, 333);
+}
+
+void PresetManager::timerCallback (int timerID)
+{
+    switch (timerID)
+    {
+        case 1:
+            stopTimer (1);
+            if (bankSendWindow != nullptr && bankSendProgress && bankSendProgress() == 1.0)
+            {
+                bankSendWindow->setVisible (false);
+                bankSendWindow->removeFromDesktop();
+            }
+            break;
+
+        case 2:
+            stopTimer (2);
+            recall (currentPreset, pendingRecallMode);
+            break;
+
+        case 3:
+            if (services.queryVersion)
+                services.queryVersion (sysexID.load(), -1);
+            stopTimer (3);
+            break;
+
+        case 999:
+        case 1000:
+        {
+            // Without a source database there is nothing to wait for.
+            const bool haveSource = services.sourceDatabase && services.sourceDatabase() != nullptr
+                                    && services.isSourceListComplete;
+            if (haveSource && ! services.isSourceListComplete())
+                break;
+            stopTimer (timerID);
+            if (! haveSource)
+                break;
+
+            if (timerID == 999)
+            {
+                const int index = services.indexOfNamedAsset ? services.indexOfNamedAsset (pendingPresetName, 2) : -1;
+                if (index < 0)
+                    break;     // the stored preset is not in the rescanned folder
+                recallTarget = index + 1;
+                recall (recallTarget, -1);
+            }
+            else
+            {
+                const int count = services.sourceAssetCount ? services.sourceAssetCount() : 0;
+                if (count <= 0)
+                    break;     // an empty source: nothing to recall
+                currentPreset = juce::jlimit (1, count, currentPreset);
+                recall (currentPreset, -1);
+            }
+            break;
+        }
+
+        case 1001:
+        {
+            const bool connected = services.isDeviceConnected && services.isDeviceConnected();
+            if (isSecondGeneration() && connected)
+            {
+                if ((services.isRequestingCabNames && services.isRequestingCabNames()) || ! deviceVersionValid)
+                    break;
+                stopTimer (1001);
+                if (services.requestProgramNumber)
+                    services.requestProgramNumber();
+            }
+            else
+            {
+                stopTimer (1001);
+                recall (OESmartStartupIndex.load(), 1);
+            }
+            break;
+        }
+
+        default:
+            stopTimer (timerID);
+            break;
+    }
+}
+
+void PresetManager::buttonClicked (juce::Button* button)
+{
+    if (bankSendWindow == nullptr || button != bankSendCancelButton.get())
+        return;
+
+    bankSendWindow->setVisible (false);
+    bankSendWindow->removeFromDesktop();
+    if (services.finishTransfer)
+        services.finishTransfer();
+}
+
+void PresetManager::setBankSendWindow (std::unique_ptr<juce::Component> window, std::function<double()> progress)
+{
+    bankSendWindow = std::move (window);
+    bankSendProgress = std::move (progress);
+}
+
+void PresetManager::deleteBankSendWindow()
+{
+    bankSendWindow.reset();
+    bankSendProgress = nullptr;
+}
+
+//==============================================================================
+juce::String PresetManager::getDocumentTitle()
+{
+    auto file = getFile();
+    return file.existsAsFile() ? file.getFileNameWithoutExtension() : juce::String ("preset1");
+}
+
+juce::Result PresetManager::loadDocument (const juce::File& file)
+{
+    // The dump is handed to the parser of the current generation, so it must have that
+    // generation's size.
+    const auto expected = (juce::int64) getPresetSysexSize();
+    if (file.getSize() != expected)
+        return juce::Result::fail ("Not a valid preset file!");
+
+    juce::MemoryBlock data;
+    if (! file.loadFileAsData (data) || (juce::int64) data.getSize() != expected)
+        return juce::Result::fail ("Not a valid preset file!");
+
+    if (! services.parseDeviceDump
+        || ! services.parseDeviceDump (1, currentPreset, static_cast<const uint8_t*> (data.getData()), data.getSize()))
+        return juce::Result::fail ("Not a valid preset file!");
+
+    return juce::Result::ok();
+}
+
+juce::Result PresetManager::saveDocument (const juce::File& file)
+{
+    const auto size = (size_t) getPresetSysexSize();
+    const void* data = nullptr;
+
+    if (writeEditBufferOnSave)
+    {
+        if (editBufferImage.size() == size)
+            data = editBufferImage.data();
+    }
+    else
+    {
+        data = getPresetDumpSlot (recallTarget - 1);
+    }
+
+    if (data == nullptr || ! writeBytes (file, data, size))
+        return juce::Result::fail ("Could not write preset!");
+    return juce::Result::ok();
+}
+
+juce::File PresetManager::getLastDocumentOpened()
+{
+    return DocumentLoader::getLastDocumentOpened ("recentPresetFiles");
+}
+
+void PresetManager::setLastDocumentOpened (const juce::File& file)
+{
+    DocumentLoader::setLastDocumentOpened ("recentPresetFiles", file);
+}
+
+//==============================================================================
+void PresetManager::storePresetElement (const juce::XmlElement& element)
+{
+    if (auto* existing = presetElement.getChildByName (element.getTagName()))
+        presetElement.replaceChildElement (existing, new juce::XmlElement (element));
+    else
+        presetElement.addChildElement (new juce::XmlElement (element));
+}
+
+void PresetManager::loadSlotsFromFolder (int bank)
+{
+    if (bank != -1 && ! juce::isPositiveAndBelow (bank, numSlots / slotsPerBank))
+        return;
+
+    const int first = bank == -1 ? 0 : bank * slotsPerBank;
+    const int end = bank == -1 ? numSlots : first + slotsPerBank;
+    const juce::File folder (sourceType == processorSource ? cacheFolder : presetFolder);
+    if (! juce::File::isAbsolutePath (folder.getFullPathName()) || ! folder.isDirectory())
+        return;
+
+    for (int s = first; s < end; ++s)
+    {
+        presetNames[(size_t) s].clear();
+        presetPaths[(size_t) s].clear();
+    }
+
+    auto files = folder.findChildFiles (juce::File::findFiles, false, "*.syx");
+    files.sort();
+
+    const auto size = (size_t) getPresetSysexSize();
+    const int state = sourceType == processorSource ? 1 : 2;
+    std::vector<bool> filled ((size_t) numSlots, false);
+    int highest = -1;
+
+    auto take = [&] (const juce::File& f, int slot)
+    {
+        juce::MemoryBlock data;
+        if (f.getSize() != (juce::int64) size || ! f.loadFileAsData (data) || data.getSize() != size)
+            return false;
+
+        std::memcpy (getPresetDumpSlot (slot), data.getData(), size);
+        presetNames[(size_t) slot] = PresetImageUtilities::getPresetNameFromSysex (static_cast<const uint8_t*> (data.getData()), size);
+        presetPaths[(size_t) slot] = f.getFullPathName();
+        slotStates[(size_t) slot] = state;
+        filled[(size_t) slot] = true;
+        highest = std::max (highest, slot);
+        return true;
+    };
+
+    // Files named after their slot number first ("001" to "384")...
+    for (auto& f : files)
+    {
+        auto name = f.getFileName();
+        if (name.length() < 3 || ! name.substring (0, 3).containsOnly ("0123456789"))
+            continue;
+        const int slot = name.substring (0, 3).getIntValue() - 1;
+        if (slot >= first && slot < end && ! filled[(size_t) slot])
+            take (f, slot);
+    }
+
+    // ...then the rest, in name order, fill the free slots.
+    int next = first;
+    for (auto& f : files)
+    {
+        auto name = f.getFileName();
+        if (name.length() >= 2 && juce::CharacterFunctions::isDigit (name[0]) && juce::CharacterFunctions::isDigit (name[1]))
+            continue;
+        while (next < end && filled[(size_t) next])
+            ++next;
+        if (next >= end)
+            break;
+        take (f, next);
+    }
+
+    if (highest >= 0)
+        slotCount = std::max (slotCount, highest + 1);
+}
+
+bool PresetManager::writeSlotsToBankFile()
+{
+    const juce::File file (bankFile);
+    if (! juce::File::isAbsolutePath (bankFile) || ! file.existsAsFile())
+        return false;
+
+    const auto size = file.getSize();
+
+    if (size == (juce::int64) PresetImageUtilities::secondGenerationBankSize)
+        return writeBytes (file, presetImages2.data(), (size_t) slotsPerBank * secondGenerationPresetSize);
+
+    if (size != (juce::int64) PresetImageUtilities::firstGenerationBankSize)
+        return false;
+
+    juce::MemoryBlock bank;
+    if (! file.loadFileAsData (bank) || bank.getSize() != PresetImageUtilities::firstGenerationBankSize)
+        return false;
+
+    // Each slot's 1024 data bytes, as 2048 nibbles, follow the 9-byte header one after another;
+    // the checksum is the exclusive OR of the data bytes, written as two nibbles.
+    constexpr size_t header = 9, nibblesPerPreset = 2048;
+    auto* bytes = static_cast<uint8_t*> (bank.getData());
+    for (int slot = 0; slot < slotsPerBank; ++slot)
+        std::memcpy (bytes + header + (size_t) slot * nibblesPerPreset,
+                     presetImages.data() + (size_t) slot * firstGenerationPresetSize + header, nibblesPerPreset);
+
+    uint8_t checksum = 0;
+    const size_t dataNibbles = (size_t) slotsPerBank * nibblesPerPreset;
+    for (size_t i = 0; i < dataNibbles; i += 2)
+        checksum ^= (uint8_t) ((bytes[header + i] & 0x0F) | ((bytes[header + i + 1] & 0x0F) << 4));
+    bytes[header + dataNibbles] = checksum & 0x0F;
+    bytes[header + dataNibbles + 1] = (checksum >> 4) & 0x0F;
+
+    return writeBytes (file, bank.getData(), bank.getSize());
+}

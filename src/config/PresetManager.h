@@ -1,0 +1,208 @@
+#pragma once
+
+#include "config/iResourceManager.h"
+#include "config/SettingsText.h"
+#include <juce_gui_extra/juce_gui_extra.h>
+#include <array>
+#include <functional>
+#include <vector>
+
+// The first-generation dump builder writes each byte of the dump it builds here, one per int;
+// valid while the preset manager exists.
+extern int32_t* dumpWorkBuffer;
+
+/*  Stands between the editor and where its presets come from: the preset source (a preset
+    folder, a bank file, the processor's banks or a single preset file), the current preset, a
+    cache of up to 384 preset images with their names, paths and state words, the default source
+    folders and the pending recalls and stores. It reacts to what the processor sends and
+    remembers the last source across runs.
+
+    The source operations (open, recall, store, load into the editor) belong to the control
+    strip, the engine's dump parser to the engine and the protocol to the device link: each is
+    reached through Services, wired by its owner; an unset one is skipped.                      */
+class PresetManager : public juce::FileBasedDocument,
+                      public iResourceManager,
+                      public juce::ChangeListener,
+                      public juce::MultiTimer,
+                      public juce::Button::Listener
+{
+public:
+    static constexpr int numSlots = 384;
+    static constexpr int slotsPerBank = 128;
+    static constexpr int firstGenerationPresetSize = 2060;
+    static constexpr int secondGenerationPresetSize = 6487;
+
+    enum SourceType { presetFolderSource = 0, bankFileSource = 1, processorSource = 2, singleFileSource = 6 };
+
+    // What the current protocol reports after a change message.
+    struct ProtocolMessage
+    {
+        int functionId = -1;
+        int lastError = 0;
+        int editBufferPatch = 0;
+        struct { int sysexId = -1, model = -1, version = -1, revision = -1; } version;
+        struct { int function = -1, result = -1; } status;
+        int reportedProgramNumber = -1;
+        const uint8_t* receivedDump = nullptr;   // the last received preset dump of this generation
+        size_t receivedDumpSize = 0;
+    };
+
+    struct Services
+    {
+        // Device link and protocol.
+        juce::ChangeBroadcaster* protocol = nullptr;             // the current protocol's broadcaster
+        std::function<juce::ChangeBroadcaster*()> currentProtocol;
+        std::function<ProtocolMessage()> readProtocolMessage;
+        std::function<bool()> hasTransferOwner;
+        std::function<bool()> isDeviceConnected;
+        std::function<bool()> isRequestingCabNames;
+        std::function<void (int program)> sendProgramChange;
+        std::function<void (int sysexId, int model)> queryVersion;
+        std::function<void()> requestProgramNumber;
+        std::function<void()> finishTransfer;
+
+        // Processor document, engine and profiler.
+        std::function<bool()> isHardwareMode;
+        std::function<bool()> isProfiling;
+        std::function<bool (int kind, int number, const uint8_t* dump, size_t size)> parseDeviceDump;
+        std::function<int (int effectId, int parameter)> findModifier2;
+        std::function<int (int effectId, int parameter)> findModifierRow;
+        std::function<void (const uint8_t* image, size_t size)> receiveImageForEditor;
+
+        // Control strip's source operations.
+        std::function<bool (int number, int mode)> recallPreset;
+        std::function<bool (int type, bool reopen)> openSource;
+        std::function<void (int number, int origin)> loadPresetIntoEditor;
+
+        // Asset library.
+        std::function<juce::ChangeBroadcaster*()> sourceDatabase;
+        std::function<juce::String()> sourceLocationPath;
+        std::function<bool()> isSourceListComplete;
+        std::function<int()> sourceAssetCount;
+        std::function<int (const juce::String& name, int assetType)> indexOfNamedAsset;
+        std::function<bool (int number)> presetAssetDiffersFromEditor;   // asset of that number vs the loaded image
+        std::function<juce::String (int slot)> deviceBankLocationPath;
+        std::function<void (const juce::String& path, int type, int number)> setEditorSource;
+
+        // Waits that the processor's timing needs; tests replace them.
+        std::function<void (int milliseconds)> wait;
+    };
+
+    PresetManager();
+    ~PresetManager() override;
+
+    juce::String getResourceName() const override   { return "PresetManager"; }
+
+    void setServices (Services s);
+    Services& getServices() noexcept   { return services; }
+
+    static int getPresetSysexSize();
+    uint8_t* getPresetDumpSlot (int slot);            // current generation's image of a slot, or null
+    static int getFirstEffectId()   { return 100; }
+    static int getLastEffectId();
+    bool isPresetEdited() const noexcept   { return presetEdited; }
+    void setPresetEdited (bool edited)      { presetEdited = edited; }
+    void setBankPresetStates (int bank, int value);
+    int getSlotState (int slot) const;
+    int getModifierForParameter (int effectId, int firstGenerationParameter, int secondGenerationParameter) const;
+
+    juce::String getPresetName (int slot) const   { return presetNames[slot]; }
+    juce::String getPresetPath (int slot) const   { return presetPaths[slot]; }
+    int getSlotCount() const noexcept             { return slotCount; }
+    void clearPresetNames();
+    void setPresetEditedAndNotify (bool edited, bool secondFlag);
+
+    // Source state shared with the control strip.
+    int getSourceType() const noexcept            { return sourceType; }
+    void setSourceType (int type) noexcept        { sourceType = type; }
+    int getCurrentPresetNumber() const noexcept   { return currentPreset; }
+    void setCurrentPresetNumber (int number)      { currentPreset = number; }
+    int getRecallTarget() const noexcept          { return recallTarget; }
+    void setRecallTarget (int number)             { recallTarget = number; }
+    bool isAwaitingPatchDump() const noexcept     { return awaitingPatchDump; }
+    void setAwaitingPatchDump (bool waiting)      { awaitingPatchDump = waiting; }
+    void setStoreState (bool statusPending, bool programChangeAfter) { statusReplyPending = statusPending; programChangeAfterStatus = programChangeAfter; }
+    bool isStatusReplyPending() const noexcept    { return statusReplyPending; }
+    void setPendingPresetName (const juce::String& name) { pendingPresetName = name; }
+    void setWriteEditBufferOnSave (bool b)        { writeEditBufferOnSave = b; }
+    void setEditBufferImage (const uint8_t* image, size_t size);
+    bool isDeviceVersionValid() const noexcept    { return deviceVersionValid; }
+    int getNamesModel() const noexcept            { return namesModel; }
+    bool willOpenDeviceAtStartup() const noexcept { return openDeviceAtStartup; }
+
+    // Reacting to the protocol and the source database.
+    void connectToCurrentProtocol();
+    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
+    void handleProtocolMessage (const ProtocolMessage& message);
+    void timerCallback (int timerID) override;
+    void buttonClicked (juce::Button* button) override;
+
+    // Default source folders and the start-up source.
+    void resetDefaultFolders (void* processorDocument);
+    void applyDefaultSourceFolders();
+    juce::String getSourceText() const;
+    bool setSourcePath (const juce::String& path, int type, bool reopen);
+    juce::String getPresetFolder() const   { return presetFolder; }
+    juce::String getPresetFile() const     { return presetFile; }
+    juce::String getBankFile() const       { return bankFile; }
+    juce::String getCacheFolder() const    { return cacheFolder; }
+
+    // Filling slots from the source folder: one bank (0-2) or all of them (-1).
+    void loadSlotsFromFolder (int bank);
+    // Writes the 128 slot images into the bank file in place of its own; false when it cannot.
+    bool writeSlotsToBankFile();
+    void storePresetElement (const juce::XmlElement& element);
+    const juce::XmlElement& getPresetElement() const noexcept   { return presetElement; }
+
+    // The bank-send progress window (the control strip's bank send fills it).
+    void setBankSendWindow (std::unique_ptr<juce::Component> window, std::function<double()> progress);
+    juce::Component* getBankSendWindow() const noexcept   { return bankSendWindow.get(); }
+    juce::Button* getBankSendCancelButton() const noexcept   { return bankSendCancelButton.get(); }
+    void deleteBankSendWindow();
+
+    // Document hooks.
+    juce::String getDocumentTitle() override;
+    juce::Result loadDocument (const juce::File& file) override;
+    juce::Result saveDocument (const juce::File& file) override;
+    juce::File getLastDocumentOpened() override;
+    void setLastDocumentOpened (const juce::File& file) override;
+
+    ORVO_DECLARE_SINGLETON (PresetManager)
+
+private:
+    void waitMs (int ms);
+    bool recall (int number, int mode);
+    void storeSmartStartup();
+    juce::String chooseDefaultPath (SettingsText& setting, int location);
+    std::vector<uint8_t>& imagesOfCurrentGeneration();
+
+    Services services;
+    juce::ChangeBroadcaster* protocol = nullptr;
+    juce::ChangeBroadcaster* listenedDatabase = nullptr;
+
+    juce::XmlElement presetElement { "PRESET" };
+    bool presetEdited = false, presetEdited2 = false;
+    int currentPreset = 1;
+    juce::String currentPresetName;
+    int recallTarget = -1;
+    juce::String storeText, pendingPresetName;
+    bool openDeviceAtStartup = false, deviceVersionValid = false, awaitingPatchDump = false;
+    bool writeEditBufferOnSave = false, programChangeAfterStatus = false;
+    int namesModel = 1, sysexIdAtReset = 0, slotCount = -1, deviceTextPreset = 1;
+    bool statusReplyPending = false;
+    std::vector<uint8_t> presetImages, presetImages2;   // 384 images of each generation, back to back
+    std::array<juce::String, numSlots> presetNames, presetPaths;
+    void* processor = nullptr;
+    struct { int sysexId = -1, model = -1, version = -1, revision = -1; } versionReply;
+    std::unique_ptr<juce::Component> bankSendWindow;
+    std::function<double()> bankSendProgress;
+    std::unique_ptr<juce::TextButton> bankSendCancelButton;
+    int sourceType = singleFileSource;
+    int pendingRecallMode = 2;
+    std::array<int, numSlots> slotStates {}, slotStates2 {};
+    juce::String presetFolder, presetFile, bankFile, cacheFolder;
+    std::vector<uint8_t> editBufferImage;               // the editor's received edit-buffer image
+    std::vector<int32_t> dumpWork;
+
+    JUCE_DECLARE_NON_COPYABLE (PresetManager)
+};

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+#include <functional>
+
+/*  The workspace: the one folder that holds all of the user's assets, with the library's fixed
+    tree of sub-folders. These are the operations behind the workspace settings: where the
+    workspace is, creating its tree, moving to a new one with the old assets, and pointing the
+    stored source paths at it.                                                                 */
+class WorkspaceFolder
+{
+public:
+    // What the workspace settings page knows when the user saves a new workspace.
+    struct Change
+    {
+        juce::String currentPath;
+        juce::String newPath;
+        bool firstRun = false;              // shown as the first-start workspace choice
+        int chosenModel = -1;               // model chosen on the page, -1 until chosen
+        bool noRegistryWorkspace = true;    // no older workspace recorded by a previous program
+    };
+
+    // Reached by resetting the source paths; each is skipped while unset.
+    struct Services
+    {
+        std::function<void()> applyDefaultSourceFolders;   // the preset manager
+        std::function<void()> reopenLibraryDatabases;      // the asset manager, re-open flag set
+    };
+
+    static juce::String getWorkspaceFolderPath();
+    static juce::File getDefaultWorkspaceFolder();
+
+    // Makes change.newPath the workspace and creates its tree; on a first run also copies the
+    // banks shipped beside the program. Fails, changing nothing, when the path cannot be stored.
+    static juce::Result createWorkspaceFolders (const Change& change);
+
+    // Creates the new tree, then copies the current workspace's assets into it. Fails, changing
+    // nothing, when the new workspace lies inside the current one: the copy would copy itself.
+    static juce::Result copyWorkspaceAssets (const Change& change);
+
+    static void resetSourcePaths (bool firstRun, const Services& services);
+
+    // Creates the workspace folder and every missing library location.
+    static void createWorkspaceFolderTree();
+
+    // Where an older program recorded its workspace; its application-data folder when absent.
+    static juce::String readRegistryWorkspaceFolder();
+
+    static bool canEnableCopy (const juce::String& currentPath, const juce::String& newPath);
+
+private:
+    static void createLocationFolders();
+    static bool copyTree (const juce::File& source, const juce::File& destination);
+};

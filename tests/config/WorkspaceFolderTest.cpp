@@ -1,0 +1,193 @@
+#include "config/LibraryLocations.h"
+#include "config/SettingsManager.h"
+#include "config/WorkspaceFolder.h"
+#include "platform/SpecialFolders.h"
+#include "ConfigTestFolder.h"
+
+namespace
+{
+// The library's tree as the asset library will register it: here a folder per location.
+const std::map<int, juce::String> locationNames = {
+    { 1, "" }, { 3, "OrvoEdit/Banks" }, { 4, "OrvoEdit/Presets" }, { 5, "OrvoEdit/Effects" },
+    { 6, "OrvoEdit/Cabs" }, { 8, "Utilities/Cache" } };
+
+class WorkspaceFolderTest : public ::testing::Test
+{
+protected:
+    ConfigTestFolder folder;
+    juce::String savedWorkspace = defaultWorkspaceFolder.get();
+
+    void SetUp() override
+    {
+        LibraryLocations::setLookup ([] (int id)
+        {
+            auto root = WorkspaceFolder::getWorkspaceFolderPath();
+            auto it = locationNames.find (id);
+            auto name = it != locationNames.end() ? it->second : "Location" + juce::String (id);
+            return name.isEmpty() ? root : juce::File (root).getChildFile (name).getFullPathName();
+        });
+    }
+
+    void TearDown() override
+    {
+        LibraryLocations::setLookup ({});
+        defaultWorkspaceFolder.set (savedWorkspace);
+    }
+
+    juce::File make (const juce::String& relative, const juce::String& text = "x")
+    {
+        return folder.write (relative, text);
+    }
+
+    static juce::StringArray relativeFiles (const juce::File& root)
+    {
+        juce::StringArray names;
+        for (auto& f : root.findChildFiles (juce::File::findFilesAndDirectories, true))
+            names.add (f.getRelativePathFrom (root));
+        names.sort (false);
+        return names;
+    }
+};
+}
+
+TEST (RecentPathsTest, AddKeepsFiveNewestWithoutDuplicates)
+{
+    juce::StringArray list;
+    for (auto p : { "/a", "/b", "/c", "/d", "/e" })
+        SettingsManager::addRecentPath (list, p);
+    EXPECT_EQ (list, juce::StringArray ({ "/a", "/b", "/c", "/d", "/e" }));
+
+    SettingsManager::addRecentPath (list, "/f");                      // the sixth drops the oldest
+    EXPECT_EQ (list, juce::StringArray ({ "/b", "/c", "/d", "/e", "/f" }));
+
+    SettingsManager::addRecentPath (list, "/c");                      // already there: unchanged
+    EXPECT_EQ (list, juce::StringArray ({ "/b", "/c", "/d", "/e", "/f" }));
+
+    SettingsManager::addRecentPath (list, "/C");                      // case matters
+    EXPECT_EQ (list, juce::StringArray ({ "/c", "/d", "/e", "/f", "/C" }));
+
+    juce::StringArray edited ({ "1", "2", "3", "4", "5", "6", "7" }); // longer from an edited file
+    SettingsManager::addRecentPath (edited, "8");
+    EXPECT_EQ (edited.size(), 8);
+    EXPECT_EQ (edited[0], "1");
+}
+
+TEST_F (WorkspaceFolderTest, PathIsTheDefaultOrTheStoredFolderNormalised)
+{
+    defaultWorkspaceFolder.clear();
+    EXPECT_EQ (WorkspaceFolder::getWorkspaceFolderPath(),
+               platform::userDocumentsFolder().getFullPathName() + "/Corvane Audio/Workspace");
+
+    auto stored = folder.folder().getChildFile ("My Work");
+    defaultWorkspaceFolder.set (stored.getFullPathName() + "/");
+    EXPECT_EQ (WorkspaceFolder::getWorkspaceFolderPath(), stored.getFullPathName());
+}
+
+TEST_F (WorkspaceFolderTest, CreatingTheTreeTwiceChangesNothing)
+{
+    WorkspaceFolder::Change change;
+    change.newPath = folder.folder().getChildFile ("New").getFullPathName();
+
+    ASSERT_TRUE (WorkspaceFolder::createWorkspaceFolders (change).wasOk());
+    EXPECT_EQ (defaultWorkspaceFolder.get(), change.newPath);
+    const auto first = relativeFiles (juce::File (change.newPath));
+    EXPECT_EQ (first.size(), 26 + 2);        // locations 2-27 and two parents ("OrvoEdit", "Utilities")
+    EXPECT_TRUE (first.contains ("OrvoEdit/Banks"));
+
+    make ("New/OrvoEdit/Banks/mine.syx", "keep");
+    ASSERT_TRUE (WorkspaceFolder::createWorkspaceFolders (change).wasOk());
+    auto second = relativeFiles (juce::File (change.newPath));
+    second.removeString ("OrvoEdit/Banks/mine.syx");
+    EXPECT_EQ (second, first);
+    EXPECT_EQ (folder.folder().getChildFile ("New/OrvoEdit/Banks/mine.syx").loadFileAsString(), "keep");
+
+    // A first run also brings the banks shipped beside the program.
+    make ("Banks/Factory/A.syx", "factory");
+    change.firstRun = true;
+    ASSERT_TRUE (WorkspaceFolder::createWorkspaceFolders (change).wasOk());
+    EXPECT_EQ (folder.folder().getChildFile ("New/OrvoEdit/Banks/Factory/A.syx").loadFileAsString(), "factory");
+}
+
+TEST_F (WorkspaceFolderTest, CopyRulesOfAFirstRun)
+{
+    struct Case { bool firstRun, noRegistry; int model; bool wholeTree; };
+    const Case cases[] = {
+        { false, false, 0, true },    // a later change always copies everything
+        { true,  true,  0, true },    // no older workspace
+        { true,  false, 3, true },    // Quartz chosen
+        { true,  false, 2, true },
+        { true,  false, 1, false },   // an older first-generation workspace: its asset folders only
+        { true,  false, 0, false },
+    };
+
+    int n = 0;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (n);
+        auto old = "Old" + juce::String (n);
+        make (old + "/Banks/b.syx");
+        make (old + "/Cabs/c.syx");
+        make (old + "/Presets/p.syx");
+        make (old + "/Notes/n.txt");
+
+        WorkspaceFolder::Change change;
+        change.currentPath = folder.folder().getChildFile (old).getFullPathName();
+        change.newPath = folder.folder().getChildFile ("New" + juce::String (n++)).getFullPathName();
+        change.firstRun = c.firstRun;
+        change.noRegistryWorkspace = c.noRegistry;
+        change.chosenModel = c.model;
+        ASSERT_TRUE (WorkspaceFolder::copyWorkspaceAssets (change).wasOk());
+
+        const juce::File target (change.newPath);
+        EXPECT_EQ (target.getChildFile ("Notes/n.txt").existsAsFile(), c.wholeTree);
+        EXPECT_EQ (target.getChildFile ("Banks/b.syx").existsAsFile(), c.wholeTree);
+        EXPECT_EQ (target.getChildFile ("OrvoEdit/Banks/b.syx").existsAsFile(), ! c.wholeTree);
+        EXPECT_EQ (target.getChildFile ("OrvoEdit/Cabs/c.syx").existsAsFile(), ! c.wholeTree);
+        EXPECT_EQ (target.getChildFile ("OrvoEdit/Presets/p.syx").existsAsFile(), ! c.wholeTree);
+        EXPECT_TRUE (folder.folder().getChildFile (old + "/Banks/b.syx").existsAsFile());   // source untouched
+    }
+}
+
+TEST_F (WorkspaceFolderTest, RefusesAWorkspaceInsideTheCurrentOneAndPathsTooLongToStore)
+{
+    make ("Current/Banks/b.syx");
+    defaultWorkspaceFolder.set ("unchanged");
+
+    WorkspaceFolder::Change inside;
+    inside.currentPath = folder.folder().getChildFile ("Current").getFullPathName();
+    inside.newPath = folder.folder().getChildFile ("Current/Sub/New").getFullPathName();
+    EXPECT_TRUE (WorkspaceFolder::copyWorkspaceAssets (inside).failed());
+    EXPECT_FALSE (juce::File (inside.newPath).exists());
+    EXPECT_EQ (defaultWorkspaceFolder.get(), "unchanged");
+
+    // Exactly 1023 bytes is stored whole; 1024 would have to be cut, so it is refused.
+    WorkspaceFolder::Change longPath;
+    const auto base = folder.folder().getFullPathName() + "/";
+    longPath.newPath = base + juce::String::repeatedString ("w", 1023 - (int) base.getNumBytesAsUTF8());
+    ASSERT_EQ (longPath.newPath.getNumBytesAsUTF8(), 1023u);
+    LibraryLocations::setLookup ({});
+    EXPECT_TRUE (WorkspaceFolder::createWorkspaceFolders (longPath).wasOk());
+    EXPECT_EQ (defaultWorkspaceFolder.get(), longPath.newPath);
+
+    longPath.newPath += "w";
+    EXPECT_TRUE (WorkspaceFolder::createWorkspaceFolders (longPath).failed());
+    EXPECT_NE (defaultWorkspaceFolder.get(), longPath.newPath);
+}
+
+TEST_F (WorkspaceFolderTest, ResettingSourcePathsOnAFirstRunOnlyClearsThem)
+{
+    int applied = 0, reopened = 0;
+    WorkspaceFolder::Services services { [&] { ++applied; }, [&] { ++reopened; } };
+
+    for (bool firstRun : { true, false })
+    {
+        for (auto* s : { &defaultPresetFolder, &defaultPresetFile, &defaultCacheFolder, &defaultBankFile, &defaultEffectFolder })
+            s->set ("/somewhere");
+        WorkspaceFolder::resetSourcePaths (firstRun, services);
+        for (auto* s : { &defaultPresetFolder, &defaultPresetFile, &defaultCacheFolder, &defaultBankFile, &defaultEffectFolder })
+            EXPECT_TRUE (s->isEmpty());
+    }
+    EXPECT_EQ (applied, 1);
+    EXPECT_EQ (reopened, 1);
+    EXPECT_FALSE (WorkspaceFolder::readRegistryWorkspaceFolder().isEmpty());
+}

@@ -1,0 +1,321 @@
+/*  Builds the model configurations (Configs/<Model>/default.orvoml) and parameter profiles
+    (Profiles/<Model>/default.profile) that ship beside the program, from the firmware model's
+    tables and the decisions in model_input.xml.
+
+    usage: orvo_configgen <model_input.xml> <program folder>                                    */
+
+#include "ModelTables.h"
+#include <juce_core/juce_core.h>
+#include <map>
+
+namespace
+{
+struct ParamSpec
+{
+    juce::String name, paramType, unit, items;
+    double minimum = 0, maximum = 0, defaultValue = 0;
+    int precision = 0;
+};
+
+struct TypeSpec
+{
+    juce::String name;
+    int typeParam = -1;
+    std::map<int, const juce::XmlElement*> params;
+};
+
+struct Input
+{
+    std::unique_ptr<juce::XmlElement> xml;
+    std::map<int, TypeSpec> types;
+    const juce::XmlElement* unnamed = nullptr;
+    juce::String bypassName;
+
+    const juce::XmlElement* cabinets (int generation) const
+    {
+        for (auto* c : xml->getChildWithTagNameIterator ("Cabinets"))
+            if (c->getIntAttribute ("generation") == generation)
+                return c;
+        return nullptr;
+    }
+};
+
+juce::String realText (double value)
+{
+    // "%.9g": at most nine significant digits, no trailing zeros.
+    char text[32];
+    std::snprintf (text, sizeof (text), "%.9g", value);
+    return text;
+}
+
+juce::StringArray valueTexts (const juce::String& list, const Input& input, int generation)
+{
+    juce::StringArray texts;
+    if (list == "ampModels")
+    {
+        for (auto& name : ampModelNames())
+            texts.add (juce::String (name).trimEnd());
+    }
+    else if (list == "cabinets")
+    {
+        if (auto* c = input.cabinets (generation))
+        {
+            for (int i = 0; i < c->getIntAttribute ("factory"); ++i)
+                texts.add (c->getStringAttribute ("factoryPrefix") + juce::String (i + 1));
+            for (int i = 0; i < c->getIntAttribute ("user"); ++i)
+                texts.add (c->getStringAttribute ("userPrefix") + juce::String (i + 1));
+        }
+    }
+    return texts;
+}
+
+// The shape of parameter k of a type: what the input names, else the bypass switch the model's
+// table points at, else the input's rule for unnamed parameters.
+ParamSpec parameterSpec (const Input& input, const TypeSpec& type, const ModelType& model,
+                         const ModelTables& tables, int k, int generation)
+{
+    ParamSpec p;
+    const juce::XmlElement* given = nullptr;
+    if (auto it = type.params.find (k); it != type.params.end())
+        given = it->second;
+
+    if (given == nullptr && k == model.bypassParameter)
+    {
+        p.name = input.bypassName;
+        p.paramType = "INT";
+        p.items = "offOn";
+        p.maximum = 1;
+        return p;
+    }
+
+    auto* source = given != nullptr ? given : input.unnamed;
+    p.name = given != nullptr ? given->getStringAttribute ("name")
+                              : input.unnamed->getStringAttribute ("prefix") + juce::String (k);
+    p.items = given != nullptr ? given->getStringAttribute ("items") : juce::String();
+    p.paramType = p.items.isNotEmpty() ? "INT" : source->getStringAttribute ("paramType", input.unnamed->getStringAttribute ("paramType"));
+    p.minimum = source->getDoubleAttribute ("minimum");
+    p.maximum = source->getDoubleAttribute ("maximum");
+    p.precision = source->getIntAttribute ("precision");
+    p.defaultValue = source->getDoubleAttribute ("default");
+    p.unit = source->getStringAttribute ("unit");
+    return p;
+}
+
+void writeParameter (juce::XmlElement& e, const ParamSpec& p, int k, const Input& input, const ModelTables& tables, int generation)
+{
+    e.setAttribute ("paramID", k);
+    e.setAttribute ("paramType", p.paramType);
+
+    if (p.paramType == "INT")
+    {
+        juce::StringArray items = p.items == "offOn" ? juce::StringArray() : valueTexts (p.items, input, generation);
+        if (p.items == "offOn")
+            for (auto& t : tables.offOnTexts)
+                items.add (t);
+
+        e.setAttribute ("default", (int) p.defaultValue);
+        e.setAttribute ("minimum", 0);
+        e.setAttribute ("maximum", juce::jmax (0, items.size() - 1));
+        e.setAttribute ("precision", 0);
+        e.setAttribute ("unit", juce::String());
+        e.setAttribute ("numVals", items.size());
+        for (int i = 0; i < items.size(); ++i)
+            e.setAttribute ("item" + juce::String (i), items[i]);
+        return;
+    }
+
+    e.setAttribute ("default", realText (p.defaultValue));
+    e.setAttribute ("minimum", realText (p.minimum));
+    e.setAttribute ("maximum", realText (p.maximum));
+    e.setAttribute ("precision", p.precision);
+    e.setAttribute ("unit", p.unit);
+    e.setAttribute ("numVals", generation == 1 ? 255 : (int) std::pow (10.0, p.precision) * (int) (p.maximum - p.minimum));
+}
+
+const ModelInstance* firstInstanceOf (const ModelTables& tables, int type)
+{
+    for (auto& i : tables.instances)
+        if (i.type == type)
+            return &i;
+    return nullptr;
+}
+
+std::unique_ptr<juce::XmlElement> buildConfig (const Input& input, const juce::XmlElement& model, const ModelTables& tables, int generation)
+{
+    auto config = std::make_unique<juce::XmlElement> ("CONFIG");
+    config->setAttribute ("name", model.getStringAttribute ("name") + " " + juce::String (input.xml->getIntAttribute ("majorVersion"))
+                                      + "." + juce::String (input.xml->getIntAttribute ("minorVersion")));
+    config->setAttribute ("revision", input.xml->getIntAttribute ("revision"));
+    config->setAttribute ("majorVersion", input.xml->getIntAttribute ("majorVersion"));
+    config->setAttribute ("minorVersion", input.xml->getIntAttribute ("minorVersion"));
+
+    auto* cabPool = config->createNewChildElement ("CabPool");
+    auto* cabinets = input.cabinets (generation);
+    cabPool->setAttribute ("numUserCabs", cabinets != nullptr ? cabinets->getIntAttribute ("user") : 0);
+
+    auto* pool = config->createNewChildElement ("EffectPool");
+    auto* lists = config->createNewChildElement ("EffectParameterLists");
+    auto* layouts = config->createNewChildElement ("EffectLayouts");
+    config->createNewChildElement ("PageLayouts");
+    config->createNewChildElement ("WidgetStyles");
+
+    for (auto& instance : tables.instances)
+    {
+        auto typeIt = input.types.find (instance.type);
+        jassert (typeIt != input.types.end());
+        auto* e = pool->createNewChildElement ("EffectPoolInstance");
+        e->setAttribute ("name", juce::String (instance.name));
+        e->setAttribute ("id", instance.id);
+        e->setAttribute ("blockid", instance.blockIndex);
+        e->setAttribute ("type", typeIt->second.name);
+        const auto modelType = std::find_if (tables.types.begin(), tables.types.end(), [&] (auto& t) { return t.type == instance.type; });
+        e->setAttribute ("bypass", modelType != tables.types.end() && modelType->bypassParameter >= 0 ? "true" : "false");
+        e->setAttribute ("typeID", instance.type);
+    }
+
+    for (auto& modelType : tables.types)
+    {
+        const auto& type = input.types.at (modelType.type);
+        auto* list = lists->createNewChildElement ("EffectParameters");
+        list->setAttribute ("name", type.name);
+        list->setAttribute ("typeID", modelType.type);
+        list->setAttribute ("typeParam", type.typeParam);
+        list->setAttribute ("bypassParam", modelType.bypassParameter);
+
+        for (int k = 0; k < modelType.parameterCount; ++k)
+        {
+            auto spec = parameterSpec (input, type, modelType, tables, k, generation);
+            auto* p = list->createNewChildElement ("EffectParameter");
+            p->setAttribute ("name", spec.name);
+            p->setAttribute ("id", k);
+        }
+
+        auto* controls = layouts->createNewChildElement ("EditorControls");
+        controls->setAttribute ("name", type.name);
+        if (type.typeParam >= 0 && type.typeParam < modelType.parameterCount)
+            controls->setAttribute ("typeParameter", parameterSpec (input, type, modelType, tables, type.typeParam, generation).name);
+    }
+
+    return config;
+}
+
+std::unique_ptr<juce::XmlElement> buildProfile (const Input& input, const juce::XmlElement& model, const ModelTables& tables, int generation)
+{
+    auto profile = std::make_unique<juce::XmlElement> ("PROFILE");
+    profile->setAttribute ("model", model.getIntAttribute ("index"));
+    profile->setAttribute ("majorVersion", 7);
+    profile->setAttribute ("minorVersion", 10);
+
+    for (auto& modelType : tables.types)
+    {
+        const auto& type = input.types.at (modelType.type);
+        auto* instance = firstInstanceOf (tables, modelType.type);
+        const int effectId = instance != nullptr ? instance->id : 0;
+
+        juce::XmlElement* holder = profile.get();
+        if (generation == 2)
+        {
+            auto* effect = profile->createNewChildElement ("Effect");
+            effect->setAttribute ("effectType", type.name);
+            effect->setAttribute ("typeID", modelType.type);
+            effect->setAttribute ("effectID", effectId);
+            effect->setAttribute ("variantParamID", type.typeParam);
+            holder = effect->createNewChildElement ("Variant");
+            holder->setAttribute ("effectVariantID", 0);
+        }
+
+        for (int k = 0; k < modelType.parameterCount; ++k)
+        {
+            auto spec = parameterSpec (input, type, modelType, tables, k, generation);
+            auto* p = holder->createNewChildElement ("Parameter");
+            if (generation == 1)
+            {
+                p->setAttribute ("effectType", type.name);
+                p->setAttribute ("typeID", modelType.type);
+                p->setAttribute ("effectID", effectId);
+            }
+            writeParameter (*p, spec, k, input, tables, generation);
+        }
+    }
+    return profile;
+}
+
+bool write (const juce::XmlElement& xml, const juce::File& file)
+{
+    file.getParentDirectory().createDirectory();
+    juce::XmlElement::TextFormat format;
+    format.customEncoding = "UTF-8";
+    format.lineWrapLength = 60;
+    format.dtd = {};
+    juce::TemporaryFile temp (file);
+    return xml.writeTo (temp.getFile(), format) && temp.overwriteTargetFileWithTemporary();
+}
+}
+
+int main (int argc, char* argv[])
+{
+    if (argc != 3)
+    {
+        std::fprintf (stderr, "usage: orvo_configgen <model_input.xml> <program folder>\n");
+        return 2;
+    }
+
+    Input input;
+    input.xml = juce::XmlDocument::parse (juce::File (juce::String::fromUTF8 (argv[1])));
+    if (input.xml == nullptr || ! input.xml->hasTagName ("CONFIGGEN"))
+    {
+        std::fprintf (stderr, "orvo_configgen: %s is not a generator input\n", argv[1]);
+        return 1;
+    }
+
+    input.unnamed = input.xml->getChildByName ("Unnamed");
+    input.bypassName = input.xml->getChildByName ("Bypass") != nullptr
+                           ? input.xml->getChildByName ("Bypass")->getStringAttribute ("name") : juce::String ("BYPASS");
+    for (auto* t : input.xml->getChildWithTagNameIterator ("Type"))
+    {
+        auto& spec = input.types[t->getIntAttribute ("id")];
+        spec.name = t->getStringAttribute ("name");
+        spec.typeParam = t->getIntAttribute ("typeParam", -1);
+        for (auto* p : t->getChildWithTagNameIterator ("Param"))
+            spec.params[p->getIntAttribute ("id")] = p;
+    }
+
+    const juce::File program (juce::String::fromUTF8 (argv[2]));
+    const auto first = firstGenerationTables();
+    const auto second = secondGenerationTables();
+    const ModelTables none { true, {}, {}, {} };
+
+    int written = 0;
+    for (auto* model : input.xml->getChildWithTagNameIterator ("Model"))
+    {
+        const int generation = model->getIntAttribute ("generation");
+        const auto& tables = generation == 1 ? first : generation == 2 ? second : none;
+        const auto name = model->getStringAttribute ("name");
+
+        if (! tables.available)
+        {
+            std::printf ("orvo_configgen: %s skipped, its engine tables are not built in yet\n", name.toRawUTF8());
+            continue;
+        }
+
+        for (auto& t : tables.types)
+            if (input.types.count (t.type) == 0)
+            {
+                std::fprintf (stderr, "orvo_configgen: effect type %d has no name in the input\n", t.type);
+                return 1;
+            }
+
+        auto config = buildConfig (input, *model, tables, generation);
+        auto profile = buildProfile (input, *model, tables, generation);
+        if (! write (*config, program.getChildFile ("Configs").getChildFile (name).getChildFile ("default.orvoml"))
+            || ! write (*profile, program.getChildFile ("Profiles").getChildFile (name).getChildFile ("default.profile")))
+        {
+            std::fprintf (stderr, "orvo_configgen: cannot write the files of %s\n", name.toRawUTF8());
+            return 1;
+        }
+        ++written;
+    }
+
+    std::printf ("orvo_configgen: wrote %d model configurations and profiles\n", written);
+    return 0;
+}
