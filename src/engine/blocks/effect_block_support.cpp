@@ -190,15 +190,25 @@ void draw_page (fx_block* block, const page_tab* tabs, int tab_count, const para
     const int selected_index = t.mix_group ? block->common_param_index + selected : selected;
     if (t.list)
     {
+        // Labels are one per row; the value texts are gathered in row order too, so the list
+        // never indexes the row labels by parameter number.
+        constexpr int maxRows = 64;
+        static char row_values[maxRows][PARAM_TEXT_BYTES];
+        const int rows = t.count < maxRows ? t.count : maxRows;
+        for (int i = 0; i < rows; ++i)
+        {
+            const int param = t.params[i];
+            const bool known = param >= 0 && param < PARAM_TEXT_ENTRIES;
+            for (int c = 0; c < PARAM_TEXT_BYTES; ++c)
+                row_values[i][c] = known ? param_text_table[param][c] : 0;
+        }
         lcd_list list {};
-        list.count = t.count;
+        list.count = rows;
         list.selected = p->cursor;
         list.value_x = 72;
         list.labels = t.labels;
-        list.values = param_text_table[0];
+        list.values = row_values[0];
         list.value_stride = PARAM_TEXT_BYTES;
-        list.use_index_map = 1;
-        list.index_map = reinterpret_cast<const int32_t*> (t.params);
         lcd_draw_list (&list);
     }
     else
