@@ -1,6 +1,7 @@
 #pragma once
 
 #include "support/QuartzDevicePeer.h"
+#include "support/TempFolder.h"
 #include "support/ManualProtocolClock.h"
 #include "device/protocol/KestrixMIDIProtocol2.h"
 #include "device/link/iKestrixMidiProtocolHost.h"
