@@ -28,7 +28,7 @@ KestrixMIDIProtocol2::KestrixMIDIProtocol2 (std::shared_ptr<iProtocolClock> c)
 
 KestrixMIDIProtocol2::~KestrixMIDIProtocol2()
 {
-    timers.reset();      // no timer fires into a half-destroyed object
+    // Nothing may reach the timers once they are gone: first the send thread, then the input.
     suppressThreadEnd = true;
     stopThread (1000);
 
@@ -40,6 +40,8 @@ KestrixMIDIProtocol2::~KestrixMIDIProtocol2()
         deviceManager->removeChangeListener (this);
     }
 
+    isOpen = false;
+    timers.reset();
     logger = nullptr;
 }
 
