@@ -355,3 +355,28 @@ TEST_F (RequestsTest, ClosedProtocolSendsNothing)
     protocol().sendSysExBlock (reinterpret_cast<const juce::uint8*> ("\xf0\x01\xf7"), 3, -1);
     EXPECT_EQ (settled().size(), 0u);
 }
+
+TEST_F (RequestsTest, ABlockShowsItsProgressAndEndsAgainWhenTheSendThreadIsStopped)
+{
+    auto image = testImage (6);
+    protocol().sendPatchDump (7, image.data(), false);
+    ASSERT_TRUE (advanceUntil (*clock, [&] { return peer().getReceivedCount() >= 34; }));
+
+    clock->advance (100);
+    EXPECT_EQ (protocol().getStatusText(), "Status : Sysex Send : 100%");
+
+    auto endLines = []
+    {
+        const auto log = midiLogText();
+        int count = 0;
+        for (int at = log.indexOf ("(SEND_DATA)  : \\\\ END"); at >= 0; at = log.indexOf (at + 1, "(SEND_DATA)  : \\\\ END"))
+            ++count;
+        return count;
+    };
+    ASSERT_TRUE (advanceUntil (*clock, [&] { return endLines() >= 1; }, 200));
+
+    // About 3.3 s after the last piece, timer 12 stops the thread, which ends the block once more.
+    clock->advance (KestrixMIDIProtocol2::watchdogMs);
+    ASSERT_TRUE (advanceUntil (*clock, [&] { return endLines() >= 2; }, 500));
+    EXPECT_EQ (peer().getReceivedCount(), 34u);
+}

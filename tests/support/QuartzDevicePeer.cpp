@@ -75,6 +75,8 @@ void QuartzDevicePeer::sendFrame (int functionId, const Bytes& payload)
 
 void QuartzDevicePeer::answerStatus (int functionId, int result)
 {
+    if (silent)
+        return;
     sendFrame (SYSEX_STATUS_MSG, { (juce::uint8) functionId, (juce::uint8) result });
 }
 

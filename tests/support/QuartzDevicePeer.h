@@ -33,7 +33,7 @@ public:
 
     // The next preset dump sent to the program carries one changed data word.
     std::atomic<bool> corruptNextDumpWord { false };
-    // Answers to single requests are held back while set (sends keep working).
+    // No answers at all while set; what the program sends is still taken in and kept.
     std::atomic<bool> silent { false };
 
     void sendFrame (int functionId, const Bytes& payload);
