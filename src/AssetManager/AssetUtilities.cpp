@@ -19,7 +19,8 @@ juce::String getModelName (int model)
 void makeSysexName (const juce::String& name, juce::uint8 (&field)[32])
 {
     std::fill (std::begin (field), std::end (field), (juce::uint8) 0);
-    auto utf8 = name.trimEnd().toRawUTF8();
+    const auto trimmed = name.trimEnd();
+    auto utf8 = trimmed.toRawUTF8();
     for (int i = 0; i < 31 && utf8[i] != 0; ++i)
         field[i] = (juce::uint8) (utf8[i] & 0x7f);
 }
