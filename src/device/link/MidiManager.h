@@ -1,0 +1,35 @@
+#pragma once
+
+#include "config/Singleton.h"
+#include "device/link/MidiLogger.h"
+
+class WynAudioFilterStreamingDeviceManager;
+class KestrixFilter;
+
+/*  The device link's centre: it owns the MIDI log and hands the protocols the device manager whose
+    ports they bind and the processor document they serve. Hosts, status polling and the device
+    detection build on it.                                                                      */
+class MidiManager
+{
+public:
+    MidiManager();
+    ~MidiManager();
+
+    // Never null while the manager exists.
+    MidiLogger* getLogger() noexcept   { return logger.get(); }
+
+    WynAudioFilterStreamingDeviceManager* getDeviceManager() const noexcept   { return deviceManager.load(); }
+    void setDeviceManager (WynAudioFilterStreamingDeviceManager* manager) noexcept   { deviceManager = manager; }
+
+    KestrixFilter* getFilter() const noexcept   { return filter.load(); }
+    void setFilterDocument (KestrixFilter* document) noexcept   { filter = document; }
+
+    ORVO_DECLARE_SINGLETON (MidiManager)
+
+private:
+    static juce::File logFileLocation();
+
+    std::unique_ptr<MidiLogger> logger;
+    std::atomic<WynAudioFilterStreamingDeviceManager*> deviceManager { nullptr };
+    std::atomic<KestrixFilter*> filter { nullptr };
+};

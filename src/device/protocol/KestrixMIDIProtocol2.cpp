@@ -1,0 +1,514 @@
+#include "device/protocol/KestrixMIDIProtocol2.h"
+#include "device/protocol/SysexBuffers.h"
+#include "device/link/MidiManager.h"
+#include "device/link/WynAudioFilterStreamingDeviceManager.h"
+#include "AssetManager/AssetUtilities.h"
+#include "document/GridFilterGraph.h"
+#include "tools/ProfilingActive.h"
+#include "config/SettingsGlobals.h"
+
+using namespace KestrixSysexFrame2;
+
+KestrixMIDIProtocol2::KestrixMIDIProtocol2 (std::shared_ptr<iProtocolClock> c)
+    : juce::Thread ("Wyn MIDI"),
+      clock (c != nullptr ? std::move (c) : RealProtocolClock::getShared()),
+      deviceId (kestrixDeviceID.load()),
+      blockPieceLimit (MIDIBufferSize.load())
+{
+    incomingCopy.calloc ((size_t) maxIncomingSize);
+    timers = clock->createTimers ([this] (int id) { timerCallback (id); });
+
+    {
+        const juce::ScopedLock sl (lastReceivedPresetLock());
+        std::fill (std::begin (lastReceivedPresetImage), std::end (lastReceivedPresetImage), 0u);
+    }
+
+    timers->startTimer (6, 100);
+}
+
+KestrixMIDIProtocol2::~KestrixMIDIProtocol2()
+{
+    timers.reset();      // no timer fires into a half-destroyed object
+    suppressThreadEnd = true;
+    stopThread (1000);
+
+    if (deviceManager != nullptr)
+    {
+        const auto input = getMidiInputName();
+        if (input.isNotEmpty())
+            deviceManager->removeMidiInputCallback (input, this);
+        deviceManager->removeChangeListener (this);
+    }
+
+    logger = nullptr;
+}
+
+// --- life ------------------------------------------------------------------------------------
+
+void KestrixMIDIProtocol2::open (iKestrixMidiProtocolHost* owner)
+{
+    host = owner;
+    auto* manager = MidiManager::getInstance();
+    logger = manager != nullptr ? manager->getLogger() : nullptr;
+    processor = manager != nullptr ? manager->getFilter() : nullptr;
+    deviceManager = manager != nullptr ? manager->getDeviceManager() : nullptr;
+
+    if (deviceManager != nullptr)
+    {
+        deviceManager->addChangeListener (this);
+        changeListenerCallback (deviceManager);
+    }
+
+    isOpen = true;
+}
+
+void KestrixMIDIProtocol2::close()
+{
+    isOpen = false;
+    cancel();
+    stopSendThread();
+
+    if (deviceManager != nullptr)
+    {
+        const auto input = getMidiInputName();
+        if (input.isNotEmpty())
+            deviceManager->removeMidiInputCallback (input, this);
+        deviceManager->removeChangeListener (this);
+    }
+}
+
+void KestrixMIDIProtocol2::changeListenerCallback (juce::ChangeBroadcaster* source)
+{
+    if (source == nullptr || source != deviceManager)
+        return;
+
+    // Incoming MIDI is dropped while the ports are re-bound.
+    const bool wasOpen = isOpen.exchange (false);
+    deviceId = kestrixDeviceID.load();
+    const int id = deviceId;
+
+    juce::String newInput;
+    for (auto& name : deviceManager->getMidiInputNames())
+        if (deviceManager->isMidiInputEnabled (name) && deviceManager->getMidiInputDeviceId (name) == id)
+        {
+            newInput = name;
+            break;
+        }
+
+    const auto oldInput = getMidiInputName();
+    if (newInput != oldInput)
+    {
+        if (oldInput.isNotEmpty())
+            deviceManager->removeMidiInputCallback (oldInput, this);
+        {
+            const juce::ScopedLock sl (lock);
+            midiInputName = newInput;
+        }
+        if (newInput.isNotEmpty())
+            deviceManager->addMidiInputCallback (newInput, this);
+    }
+
+    juce::String newOutput;
+    for (auto& name : deviceManager->getMidiOutputNames())
+        if (deviceManager->isMidiOutputEnabled (name) && deviceManager->getMidiOutputDeviceId (name) == id)
+        {
+            newOutput = name;
+            break;
+        }
+
+    {
+        const juce::ScopedLock sl (lock);
+        midiOutputName = newOutput;
+    }
+
+    isOpen = wasOpen;
+}
+
+// --- queries -----------------------------------------------------------------------------------
+
+void KestrixMIDIProtocol2::getVersionInfo (KestrixVersionInfo& info)        { const juce::ScopedLock sl (lock); info = versionInfo; }
+void KestrixMIDIProtocol2::getTunerInfo (KestrixTunerInfo& info)            { const juce::ScopedLock sl (lock); info = tunerInfo; }
+void KestrixMIDIProtocol2::getTempoTiming (KestrixTempoTiming& timing)      { const juce::ScopedLock sl (lock); timing = tempoTiming; }
+void KestrixMIDIProtocol2::getStatusMessage (KestrixStatusReply& reply)     { const juce::ScopedLock sl (lock); reply = statusReply; }
+void KestrixMIDIProtocol2::getParameterValue (KestrixParameterValue& value) { const juce::ScopedLock sl (lock); value = parameterReply; }
+void KestrixMIDIProtocol2::getCabNameReply (KestrixCabNameReply& reply)     { const juce::ScopedLock sl (lock); reply = cabNameReply; }
+void KestrixMIDIProtocol2::getModifierReply (KestrixParameterValue& reply)  { const juce::ScopedLock sl (lock); reply = modifierReply; }
+juce::String KestrixMIDIProtocol2::getStatusText()                          { const juce::ScopedLock sl (lock); return statusText; }
+juce::String KestrixMIDIProtocol2::getMidiInputName()                       { const juce::ScopedLock sl (lock); return midiInputName; }
+juce::String KestrixMIDIProtocol2::getMidiOutputName()                      { const juce::ScopedLock sl (lock); return midiOutputName; }
+
+bool KestrixMIDIProtocol2::setTransferOwner (void* owner)
+{
+    void* expected = transferOwner.load();
+    if (expected == owner)
+        return false;
+    transferOwner = owner;
+    return true;
+}
+
+bool KestrixMIDIProtocol2::tunerInfoDiffers (const KestrixTunerInfo& a, const KestrixTunerInfo& b)
+{
+    return a.note != b.note || a.string != b.string || a.cents != b.cents;
+}
+
+bool KestrixMIDIProtocol2::decodeReceivedPreset (const juce::uint8* dump, int size, juce::uint32* image)
+{
+    return AssetUtilities::decodePresetSysex (dump, size, image);
+}
+
+// --- cancel ------------------------------------------------------------------------------------
+
+void KestrixMIDIProtocol2::cancel()
+{
+    for (int id = 1; id <= 12; ++id)
+        timers->stopTimer (id);
+
+    stopSendThread();
+
+    blockBytesSent = 0;
+    presetBytesReceived = 0;
+    presetOverflow = false;
+    blockActive = false;
+
+    logMidiTraffic ("SYSEX : ", "\\\\ END (!SYSEX_CANCELED!)", false, getMidiOutputName());
+
+    pendingFunction = 0;
+    currentFunction = 0;
+    lastError = 0;
+    transferOwner = nullptr;
+    downloading = false;
+    sendingSysEx = false;
+
+    endSysExReceive (true);
+    endSysExSend (true);
+}
+
+// --- requests ------------------------------------------------------------------------------------
+
+void KestrixMIDIProtocol2::logOut (const juce::String& title, const juce::String& text)
+{
+    logMidiTraffic (title, text, false, getMidiOutputName());
+}
+
+void KestrixMIDIProtocol2::queryVersion (int, int model)
+{
+    pendingFunction = SYSEX_QUERY_VERSION;
+    {
+        const juce::ScopedLock sl (lock);
+        versionInfo.model = versionInfo.version = versionInfo.revision = -1;
+    }
+
+    juce::MidiMessage message;
+    if (model < 0 || model == 3)
+    {
+        const juce::uint8 payload[] { 0x0a, 0x00, 0x00 };
+        message = buildSysExMessage (SYSEX_QUERY_VERSION, payload, 3);
+    }
+    else
+    {
+        const int id = sysexID.load();
+        const juce::uint8 bytes[] { 0xf0, (juce::uint8) ((id >> 16) & 0xff), (juce::uint8) ((id >> 8) & 0xff), (juce::uint8) (id & 0xff),
+                                    (juce::uint8) (model & 0xff), 0x08, 0x00, 0x00, 0xf7 };
+        message = juce::MidiMessage (bytes, (int) sizeof (bytes));
+    }
+
+    logOut (getFunctionName (SYSEX_QUERY_VERSION), "Model = " + juce::String (model) + " SysexID = " + juce::String (sysexID.load()));
+    sendMidiMessage (message);
+}
+
+void KestrixMIDIProtocol2::setParameter (int effectId, int paramId, int value, bool set)
+{
+    if (paramId < 0 || effectId < 0 || (set && value < 0))
+        return;
+
+    pendingFunction = SYSEX_PARAM_SET;
+    std::vector<juce::uint8> p;
+    pack (p, effectId, 2);
+    pack (p, paramId, 2);
+    pack (p, value, 3);
+    packByte (p, set ? 1 : 0);
+    const auto message = buildSysExMessage (SYSEX_PARAM_SET, p);
+
+    const bool profiling = profilingActive.load();
+    {
+        const juce::ScopedLock sl (lock);
+        heldParameterMessage = message;
+
+        const bool throttled = set && ! profiling && (effectId == 106 || effectId == 107) && paramId != 255 && paramId != 28;
+        if (throttled)
+        {
+            if (paramId == throttledParameter.paramId)
+            {
+                throttledParameter = { effectId, paramId, value, -1, {} };
+                if (timers->isTimerRunning (10))
+                    return;     // held: timer 10 sends the latest when it fires
+                timers->startTimer (10, juce::jmax (1, guiUpdateRate.load()));
+            }
+            else
+            {
+                timers->stopTimer (10);
+                throttledParameter = { effectId, paramId, value, -1, {} };
+            }
+        }
+        else
+        {
+            throttledParameter = { -1, -1, -1, -1, {} };
+        }
+    }
+
+    // Switching a cabinet block to its user impulse response needs it placed first.
+    if (set && ! profiling && (effectId == 108 || effectId == 109) && paramId == 12 && value == 2)
+    {
+        GridBlockRecord first;
+        auto* graph = GridFilterGraph::getInstance();
+        if (graph != nullptr && graph->getBlock (0, first))
+        {
+            placeEffect (first.id, 0);
+            clock->sleep (333);
+        }
+        pendingFunction = SYSEX_PARAM_SET;
+    }
+
+    logOut (getFunctionName (SYSEX_PARAM_SET), "Effect=" + juce::String (effectId) + " Param=" + juce::String (paramId)
+                                                   + " Value=" + juce::String (value) + " Set=" + juce::String (set ? 1 : 0));
+
+    std::optional<juce::MidiMessage> toSend;
+    {
+        const juce::ScopedLock sl (lock);
+        toSend = heldParameterMessage;
+    }
+    if (toSend.has_value())
+        sendMidiMessage (*toSend);
+}
+
+void KestrixMIDIProtocol2::sendModifier (int effectId, int paramId, int modifierParam, int value, bool set)
+{
+    pendingFunction = SYSEX_MODIFIER_SET;
+    std::vector<juce::uint8> p;
+    pack (p, effectId, 2);
+    pack (p, paramId, 2);
+    pack (p, modifierParam, 2);
+    pack (p, value, 3);
+    packByte (p, set ? 1 : 0);
+    const auto message = buildSysExMessage (SYSEX_MODIFIER_SET, p);
+    logOut (getFunctionName (SYSEX_MODIFIER_SET), "Effect=" + juce::String (effectId) + " Param=" + juce::String (paramId)
+                                                      + " ModID=" + juce::String (modifierParam) + " Value=" + juce::String (value)
+                                                      + " Set=" + juce::String (set ? 1 : 0));
+    sendMidiMessage (message);
+}
+
+void KestrixMIDIProtocol2::queryModifier (int effectId, int paramId, int modifierParam, int value)
+{
+    sendModifier (effectId, paramId, modifierParam, value, false);
+}
+
+void KestrixMIDIProtocol2::setModifier (int effectId, int paramId, int modifierParam, int value, bool)
+{
+    sendModifier (effectId, paramId, modifierParam, value, true);
+}
+
+void KestrixMIDIProtocol2::placeEffect (int effectId, int cell)
+{
+    pendingFunction = SYSEX_PLACE_EFFECT;
+    std::vector<juce::uint8> p;
+    pack (p, effectId, 2);
+    packByte (p, cell);
+    const auto message = buildSysExMessage (SYSEX_PLACE_EFFECT, p);
+    logOut (getFunctionName (SYSEX_PLACE_EFFECT), "effectID = " + juce::String (effectId) + " position = " + juce::String (cell));
+    sendMidiMessage (message);
+}
+
+void KestrixMIDIProtocol2::connectEffect (int source, int destination, int mode)
+{
+    pendingFunction = SYSEX_CONNECT_EFFECT;
+    std::vector<juce::uint8> p;
+    packByte (p, source);
+    packByte (p, destination);
+    packByte (p, mode);
+    const auto message = buildSysExMessage (SYSEX_CONNECT_EFFECT, p);
+    logOut (getFunctionName (SYSEX_CONNECT_EFFECT), "source = " + juce::String (source) + " dest = " + juce::String (destination)
+                                                        + " mode = " + juce::String (mode));
+    sendMidiMessage (message);
+}
+
+void KestrixMIDIProtocol2::setGrid (const KestrixGridCell (&cells)[kestrixGridCellCount])
+{
+    pendingFunction = SYSEX_SET_GRID;
+    std::vector<juce::uint8> p;
+    for (auto& cell : cells)
+    {
+        pack (p, cell.effectId, 2);
+        pack (p, cell.inputRows, 2);
+    }
+    const auto message = buildSysExMessage (SYSEX_SET_GRID, p);
+    logOut (getFunctionName (SYSEX_SET_GRID), {});
+    sendMidiMessage (message);
+}
+
+void KestrixMIDIProtocol2::queryPatchChecksum (int preset, bool)
+{
+    pendingFunction = SYSEX_QUERY_CHECKSUM;
+    const auto message = buildSysExMessage (SYSEX_QUERY_CHECKSUM, nullptr, 0);
+    logOut (getFunctionName (SYSEX_QUERY_CHECKSUM), "Patch = " + juce::String (preset));
+    sendMidiMessage (message);
+}
+
+void KestrixMIDIProtocol2::queryPatchName (int preset, int)
+{
+    pendingFunction = SYSEX_QUERY_NAME;
+    const auto message = buildSysExMessage (SYSEX_QUERY_NAME, nullptr, 0);
+    logOut (getFunctionName (SYSEX_QUERY_NAME), "Patch = " + juce::String (preset));
+    sendMidiMessage (message);
+}
+
+void KestrixMIDIProtocol2::setPresetName (const juce::String& name, int, int)
+{
+    pendingFunction = SYSEX_SET_NAME;
+    juce::uint8 field[32];
+    AssetUtilities::makeSysexName (name, field);
+    const auto message = buildSysExMessage (SYSEX_SET_NAME, field, 32);
+    logOut (getFunctionName (SYSEX_SET_NAME), "name = " + juce::String::fromUTF8 ((const char*) field));
+    sendMidiMessage (message);
+}
+
+void KestrixMIDIProtocol2::requestPatchDump (int index, bool fromEditBuffer)
+{
+    pendingFunction = SYSEX_PATCH_DUMP;
+    const int bank = index / 128, preset = index % 128;
+    std::vector<juce::uint8> p;
+    packByte (p, fromEditBuffer ? 127 : bank);
+    packByte (p, fromEditBuffer ? 0 : preset);
+    const auto message = buildSysExMessage (SYSEX_PATCH_DUMP, p);
+    logOut (getFunctionName (SYSEX_PATCH_DUMP), "bank = " + juce::String (bank) + "preset = " + juce::String (preset)
+                                                    + "(" + juce::String (index) + ")" + " fromEditBuffer = " + juce::String (fromEditBuffer ? 1 : 0));
+    sendMidiMessage (message);
+}
+
+void KestrixMIDIProtocol2::setXY (int effectId, int parameterSet, bool set)
+{
+    pendingFunction = SYSEX_XY;
+    std::vector<juce::uint8> p;
+    pack (p, effectId, 2);
+    packByte (p, parameterSet);
+    packByte (p, set ? 1 : 0);
+    const auto message = buildSysExMessage (SYSEX_XY, p);
+    logOut (getFunctionName (SYSEX_XY), "Effect=" + juce::String (effectId) + " ParamSet=" + juce::String (parameterSet)
+                                            + " Set=" + juce::String (set ? 1 : 0));
+    sendMidiMessage (message);
+}
+
+void KestrixMIDIProtocol2::requestCpuUsage()
+{
+    if (syncCPU.load() == 0)
+        return;
+
+    const auto message = buildSysExMessage (SYSEX_CPU, nullptr, 0);
+    logOut ("SYSEX_CPU", "getCPU=" + juce::String (cpuLoad.load()));
+    sendMidiMessage (message);
+}
+
+void KestrixMIDIProtocol2::requestProgramNumber()
+{
+    const auto message = buildSysExMessage (SYSEX_PATCHNUM, nullptr, 0);
+    logOut (getFunctionName (SYSEX_PATCHNUM), {});
+    sendMidiMessage (message);
+}
+
+// --- channel messages ---------------------------------------------------------------------------
+
+static int deviceChannel()
+{
+    return juce::jlimit (1, 16, defaultMIDIChan.load());
+}
+
+void KestrixMIDIProtocol2::sendControlChange (int controller, int value)
+{
+    auto output = findOutput();
+    if (output == nullptr)
+        return;
+
+    markSending();
+    output->sendMessageNow (juce::MidiMessage::controllerEvent (deviceChannel(), controller & 0x7f, value & 0x7f), false, 0);
+    logOut ("MIDI : CONTROLLER", " CC= " + juce::String (controller) + " Value = " + juce::String (value));
+}
+
+void KestrixMIDIProtocol2::sendProgramChange (int number)
+{
+    const int bank = number > 256 ? 2 : (number > 128 ? 1 : 0);
+    auto output = findOutput();
+    if (output == nullptr)
+        return;
+
+    markSending();
+    const auto programChange = juce::MidiMessage::programChange (deviceChannel(), (number - 1) & 0x7f);
+    sendControlChange (0, bank);
+    output->sendMessageNow (programChange, false, 0);
+    logOut ("MIDI : PROGRAM_CHANGE", " Bank = " + juce::String (bank) + " Preset = " + juce::String (number - 1));
+}
+
+// --- transfers ---------------------------------------------------------------------------------
+
+bool KestrixMIDIProtocol2::refuseTransferWhileBusy (int functionId)
+{
+    if (! blockActive)
+        return false;
+
+    // A second transfer's start frame must not go out between the frames of the one being sent.
+    logOut ("SYSEX : (SEND_DATA)", "// REFUSED : " + getFunctionName (functionId) + " : BUSY");
+    setStatus ("Status : Sysex Send : BUSY", 10);
+    return true;
+}
+
+void KestrixMIDIProtocol2::sendPatchDump (int index, const juce::uint32* image, bool toEditBuffer)
+{
+    if (image == nullptr || ! isOpen || refuseTransferWhileBusy (SYSEX_PATCH_START))
+        return;
+
+    std::vector<juce::uint8> dump ((size_t) AssetUtilities::presetDumpSize2);
+    AssetUtilities::buildPresetSysex (image, index, toEditBuffer, dump.data());
+    sendMidiMessage (juce::MidiMessage (dump.data(), 12));
+    sendSysExBlock (dump.data() + 12, AssetUtilities::presetDumpSize2 - 12, 202);
+}
+
+void KestrixMIDIProtocol2::sendCabImage (int slot, const juce::uint32* image, bool toEditBuffer)
+{
+    if (image == nullptr || ! isOpen || refuseTransferWhileBusy (SYSEX_CABIR_START))
+        return;
+
+    std::vector<juce::uint8> transfer ((size_t) AssetUtilities::cabTransferSize2);
+    AssetUtilities::buildCabSysex (image, slot, toEditBuffer, transfer.data());
+    sendMidiMessage (juce::MidiMessage (transfer.data(), 11));
+    sendSysExBlock (transfer.data() + 11, AssetUtilities::cabTransferSize2 - 11, 170);
+}
+
+void KestrixMIDIProtocol2::sendCab (const juce::uint8* data, int size, int slot)
+{
+    if (! AssetUtilities::decodeCabSysex (data, size, cabImage))
+    {
+        logOut ("SYSEX : " + getFunctionName (SYSEX_CABIR_START), "not a cabinet transfer : Size=" + juce::String (size));
+        return;
+    }
+    sendCabImage (slot, cabImage, false);
+}
+
+void KestrixMIDIProtocol2::sendPreset (int presetNumber, const juce::uint8* data, int size, bool selected)
+{
+    std::vector<juce::uint32> image ((size_t) AssetUtilities::imageWords);
+    if (! AssetUtilities::decodePresetSysex (data, size, image.data()))
+    {
+        logOut ("SYSEX : " + getFunctionName (SYSEX_PATCH_START), "not a preset dump : Size=" + juce::String (size));
+        return;
+    }
+    sendPatchDump (presetNumber - 1, image.data(), ! selected);
+}
+
+void KestrixMIDIProtocol2::sendPresetToEditBuffer (const juce::uint8* data, int size)
+{
+    std::vector<juce::uint32> image ((size_t) AssetUtilities::imageWords);
+    if (! AssetUtilities::decodePresetSysex (data, size, image.data()))
+    {
+        logOut ("SYSEX : " + getFunctionName (SYSEX_PATCH_START), "not a preset dump : Size=" + juce::String (size));
+        return;
+    }
+    sendPatchDump (0, image.data(), true);
+}

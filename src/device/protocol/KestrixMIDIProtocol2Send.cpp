@@ -1,0 +1,352 @@
+#include "device/protocol/KestrixMIDIProtocol2.h"
+#include "device/protocol/SysexBuffers.h"
+#include "device/link/WynAudioFilterStreamingDeviceManager.h"
+#include "device/link/MidiLogger.h"
+#include "AssetManager/AssetUtilities.h"
+#include "config/SettingsGlobals.h"
+
+// The send paths, the send thread, the timers, the status line and the MIDI log.
+
+std::shared_ptr<MidiOutputPort> KestrixMIDIProtocol2::findOutput()
+{
+    if (deviceManager == nullptr)
+        return {};
+    const auto name = getMidiOutputName();
+    if (name.isEmpty())
+        return {};
+    return deviceManager->getMidiOutputByName (name);
+}
+
+void KestrixMIDIProtocol2::markSending()
+{
+    sendingFlag = true;
+    if (! timers->isTimerRunning (7))
+        timers->startTimer (7, juce::jmax (1, guiUpdateRate.load()));
+}
+
+void KestrixMIDIProtocol2::sendMidiMessage (const juce::MidiMessage& message)
+{
+    if (! isOpen)
+        return;
+
+    timers->startTimer (6, 1);
+    {
+        const juce::ScopedLock sl (lock);
+        statusReply = {};
+    }
+
+    logOut ("SYSEX : (SEND_DATA)", "// START : Size=" + juce::String (message.getRawDataSize()));
+
+    if (auto output = findOutput())
+    {
+        markSending();
+        sendingSysEx = true;
+        output->sendMessageNow (message, message.isSysEx(), message.isSysEx() ? MIDIBufferDelay.load() : 0);
+    }
+
+    sendingSysEx = false;
+    logOut ("SYSEX : (SEND_DATA)", "\\\\ END");
+}
+
+int KestrixMIDIProtocol2::pieceLengthAt (int start) const noexcept
+{
+    const int limit = blockPieceLimit;
+    const int available = blockSize - start;
+    const int span = juce::jmin (limit, available);
+    for (int i = 0; i < span; ++i)
+        if (sysexSendBuffer[start + i] == 0xf7)
+            return i + 1;
+    return span;
+}
+
+void KestrixMIDIProtocol2::stopSendThread()
+{
+    suppressThreadEnd = true;
+    stopThread (1000);
+    suppressThreadEnd = false;
+}
+
+void KestrixMIDIProtocol2::failBlock (int functionByte, int errorCode, const juce::String& reason)
+{
+    blockFailed = true;
+    blockActive = false;
+    lastPieceQueued = true;
+    {
+        const juce::ScopedLock sl (lock);
+        statusReply = { functionByte, errorCode };
+    }
+    logOut ("SYSEX : (SEND_DATA)", reason + " : " + getErrorName (errorCode));
+    setStatus ("Status : Sysex Send : " + getErrorName (errorCode), 10);
+    timers->startTimer (1, 5);
+}
+
+void KestrixMIDIProtocol2::sendSysExBlock (const juce::uint8* data, int size, int pieceLimit)
+{
+    if (! isOpen)
+        return;
+
+    const int functionByte = (data != nullptr && size > 5) ? data[5] : 0;
+
+    if (data == nullptr || size <= 0 || size > sysexBufferSize)
+    {
+        logOut ("SYSEX : (SEND_DATA)", "// REFUSED : " + getFunctionName (functionByte) + " : Size=" + juce::String (size));
+        {
+            const juce::ScopedLock sl (lock);
+            statusReply = { functionByte, MIDI_ERROR_BUFFER_OVERRUN };
+        }
+        setStatus ("Status : Sysex Send : " + getErrorName (MIDI_ERROR_BUFFER_OVERRUN), 10);
+        sendChangeMessage();
+        return;
+    }
+
+    // One block at a time: the send buffer belongs to the block under way until its last piece.
+    if (blockActive)
+    {
+        logOut ("SYSEX : (SEND_DATA)", "// REFUSED : " + getFunctionName (functionByte) + " : BUSY");
+        {
+            const juce::ScopedLock sl (lock);
+            statusReply = { functionByte, MIDI_ERROR_FUNCTION_FAIL };
+        }
+        setStatus ("Status : Sysex Send : BUSY", 10);
+        sendChangeMessage();
+        return;
+    }
+
+    // The previous block's thread may still be waiting to be stopped; its end was already told.
+    stopSendThread();
+    timers->stopTimer (12);
+
+    const int limit = pieceLimit == -1 ? MIDIBufferSize.load() : pieceLimit;
+    blockPieceLimit = juce::jmax ((int) minimumPieceLimit, limit);
+    {
+        const juce::ScopedLock sl (lock);
+        statusReply = {};
+    }
+    blockBytesSent = 0;
+    blockSize = size;
+    blockFunction = functionByte;
+    blockFailed = false;
+    progress = 0.0;
+
+    logOut ("SYSEX : (SEND_DATA)", "// START : " + getFunctionName (functionByte) + " : Size=" + juce::String (size));
+
+    std::memset (sysexSendBuffer, 0, sizeof (sysexSendBuffer));
+    std::memcpy (sysexSendBuffer, data, (size_t) size);
+    KestrixSysexFrame2::rewriteManufacturerId (sysexSendBuffer, size, sysexID.load());
+
+    const int length = pieceLengthAt (0);
+    blockOutput = findOutput();
+
+    if (blockOutput == nullptr)
+    {
+        failBlock (functionByte, MIDI_ERROR_FUNCTION_FAIL, "// NO MIDI OUTPUT");
+        return;
+    }
+
+    blockActive = true;
+    blockBytesSent = length;
+    progress = (double) length / (double) size;
+    logOut ("SYSEX : (SEND_DATA)", "Progress=" + juce::String (progress.load()) + " Buffer=" + juce::String (length)
+                                       + " Size=" + juce::String (length));
+
+    markSending();
+    sendingSysEx = true;
+    if (! blockOutput->sendMessageNow (juce::MidiMessage (sysexSendBuffer, length), true, MIDIBufferDelay.load()))
+    {
+        failBlock (functionByte, MIDI_ERROR_FUNCTION_FAIL, "// MIDI OUTPUT CLOSED");
+        return;
+    }
+
+    lastPieceTime = clock->getMillisecondCounter();
+
+    if (length >= size)
+    {
+        lastPieceQueued = true;
+        blockActive = false;
+        timers->startTimer (1, 5);
+        return;
+    }
+
+    lastPieceQueued = false;
+    startThread (juce::Thread::Priority::high);
+}
+
+void KestrixMIDIProtocol2::sendNextPiece()
+{
+    const int start = blockBytesSent;
+    int length = pieceLengthAt (start);
+    if (start + length >= blockSize)
+    {
+        length = blockSize - start;
+        lastPieceQueued = true;
+    }
+
+    if (auto output = blockOutput)
+    {
+        markSending();
+        sendingSysEx = true;
+        if (! output->sendMessageNow (juce::MidiMessage (sysexSendBuffer + start, length), true, MIDIBufferDelay.load()))
+        {
+            failBlock (blockFunction, MIDI_ERROR_FUNCTION_FAIL, "// MIDI OUTPUT CLOSED");
+            return;
+        }
+    }
+
+    const double p = juce::jlimit (0.0, 1.0, (double) (start + length) / (double) blockSize);
+    progress = p;
+    logOut ("SYSEX : (SEND_DATA)", "Progress=" + juce::String (p) + " Buffer=" + juce::String (start) + " Size=" + juce::String (length));
+    setStatus ("Status : Sysex Send : " + juce::String ((int) (p * 100.0)) + "%", 3);
+    blockBytesSent = start + length;
+
+    if (lastPieceQueued)
+    {
+        blockActive = false;
+        timers->startTimer (1, 5);
+    }
+    else
+    {
+        lastPieceTime = clock->getMillisecondCounter();
+    }
+}
+
+void KestrixMIDIProtocol2::run()
+{
+    while (! threadShouldExit())
+    {
+        const auto now = clock->getMillisecondCounter();
+        const int sinceLast = (int) (now - lastPieceTime.load());
+
+        if (! lastPieceQueued && sinceLast > juce::jmax (0, MIDIBufferDelay.load()))
+            sendNextPiece();
+        else if (lastPieceQueued && sinceLast > watchdogMs && ! timers->isTimerRunning (12))
+            timers->startTimer (12, 5);
+
+        wait (1);
+    }
+
+    if (! suppressThreadEnd)
+    {
+        markSending();
+        timers->startTimer (1, 5);
+    }
+}
+
+void KestrixMIDIProtocol2::endSysExSend (bool notify)
+{
+    logOut ("SYSEX : (SEND_DATA) ", blockFailed ? "\\\\ END (!SEND_FAILED!)" : "\\\\ END");
+    sendingSysEx = false;
+    clock->sleep (MIDIRequestTimeout.load());
+    if (notify)
+        sendChangeMessage();
+}
+
+// --- timers ------------------------------------------------------------------------------------
+
+void KestrixMIDIProtocol2::timerCallback (int timerId)
+{
+    if (timerId != 6)
+        timers->stopTimer (timerId);
+
+    switch (timerId)
+    {
+        case 1:  endSysExSend (true); break;
+        case 2:  endSysExReceive (notifyOnReceiveEnd); break;
+        case 3:
+            setStatus ("Query Version : No Hardware Detected... Check MIDI I/O.", 10);
+            endSysExReceive (true);
+            break;
+        case 4:
+            transferOwner = nullptr;
+            endSysExReceive (false);
+            break;
+        case 5:
+            transferOwner = nullptr;
+            endSysExSend (false);
+            break;
+        case 6:  statusPoll(); break;
+        case 7:  sendingFlag = false; break;
+        case 8:  receivingFlag = false; break;
+        case 9:  flushLog(); break;
+        case 10:
+        {
+            std::optional<juce::MidiMessage> held;
+            {
+                const juce::ScopedLock sl (lock);
+                held.swap (heldParameterMessage);
+            }
+            if (held.has_value())
+                sendMidiMessage (*held);
+            break;
+        }
+        case 11:
+            if (! sendingSysEx && ! downloading)
+                requestCpuUsage();
+            break;
+        case 12:
+            stopThread (1000);
+            lastPieceQueued = false;
+            break;
+        default: break;
+    }
+}
+
+// --- status line -------------------------------------------------------------------------------
+
+void KestrixMIDIProtocol2::setStatus (const juce::String& text, int holdPolls)
+{
+    const juce::ScopedLock sl (lock);
+    pendingStatusText = text;
+    statusHoldCount = holdPolls;
+}
+
+juce::String KestrixMIDIProtocol2::connectionLine (const KestrixVersionInfo& info) const
+{
+    const int id = info.sysexId;
+    return "Status : Kestrix : " + AssetUtilities::getModelName (info.model) + " : " + juce::String (info.version) + "."
+           + (info.revision < 10 ? "0" : "") + juce::String (info.revision) + " : ID = "
+           + juce::String::toHexString ((id >> 16) & 0xff).paddedLeft ('0', 2) + " "
+           + juce::String::toHexString ((id >> 8) & 0xff).paddedLeft ('0', 2) + " "
+           + juce::String::toHexString (id & 0xff).paddedLeft ('0', 2);
+}
+
+void KestrixMIDIProtocol2::statusPoll()
+{
+    timers->startTimer (6, 100);
+    {
+        const juce::ScopedLock sl (lock);
+        statusText = statusHoldCount > 0 ? pendingStatusText : connectionLine (versionInfo);
+        --statusHoldCount;
+    }
+
+    if (! timers->isTimerRunning (8))
+        timers->startTimer (8, juce::jmax (1, guiUpdateRate.load()));
+}
+
+// --- MIDI log ----------------------------------------------------------------------------------
+
+void KestrixMIDIProtocol2::logMidiTraffic (const juce::String& title, const juce::String& text, bool incoming, const juce::String& deviceName)
+{
+    if (MIDILogEnabled.load() == 0)
+        return;
+
+    const juce::String line = deviceName + (incoming ? " --> " : " <-- ") + title + " : " + text + "\r\n";
+    {
+        const juce::ScopedLock sl (lock);
+        pendingLogText << line;
+    }
+
+    if (timers != nullptr && ! timers->isTimerRunning (9))
+        timers->startTimer (9, 10);
+}
+
+void KestrixMIDIProtocol2::flushLog()
+{
+    juce::String text;
+    {
+        const juce::ScopedLock sl (lock);
+        text.swapWith (pendingLogText);
+    }
+
+    if (text.isNotEmpty() && logger != nullptr)
+        logger->logMessage (text);
+}

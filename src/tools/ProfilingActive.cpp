@@ -1,0 +1,3 @@
+#include "tools/ProfilingActive.h"
+
+std::atomic<bool> profilingActive { false };
