@@ -38,6 +38,12 @@ juce::String MidiLogger::getShownText() const
     return shown;
 }
 
+void MidiLogger::clearShownText()
+{
+    const juce::ScopedLock sl (lock);
+    shown.clear();
+}
+
 void MidiLogger::flush()
 {
     juce::String text;

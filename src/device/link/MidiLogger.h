@@ -17,6 +17,7 @@ public:
     void logMessage (const juce::String& message) override;
 
     juce::String getShownText() const;
+    void clearShownText();
     juce::File getLogFile() const   { return file; }
     void flush();
 

@@ -1,0 +1,79 @@
+#include "support/DevicePeerTransport.h"
+
+DevicePeerTransport::DevicePeerTransport (InProcessMidiBackend& b, juce::String inName, juce::String outName)
+    : backend (b), programIn (std::move (inName)), programOut (std::move (outName)),
+      peerIn (programOut + " (device end)"), peerOut (programIn + " (device end)")
+{
+    backend.addInput (programIn);
+    backend.addOutput (programOut);
+    backend.addInput (peerIn);
+    backend.addOutput (peerOut);
+    backend.connect (programOut, peerIn);
+    backend.connect (peerOut, programIn);
+
+    input = backend.openInput (peerIn, this);
+    output = backend.openOutput (peerOut);
+    input->start();
+}
+
+DevicePeerTransport::~DevicePeerTransport()
+{
+    stopListening();
+}
+
+void DevicePeerTransport::stopListening()
+{
+    input.reset();
+}
+
+void DevicePeerTransport::send (const Bytes& bytes)
+{
+    send (bytes.data(), (int) bytes.size());
+}
+
+void DevicePeerTransport::send (const juce::uint8* data, int size)
+{
+    if (output != nullptr && size > 0)
+        output->sendMessageNow (juce::MidiMessage (data, size));
+}
+
+void DevicePeerTransport::handleIncomingMidiMessage (juce::MidiInput*, const juce::MidiMessage& message)
+{
+    Bytes bytes (message.getRawData(), message.getRawData() + message.getRawDataSize());
+    {
+        std::lock_guard<std::mutex> g (receivedLock);
+        received.push_back (bytes);
+    }
+    receivedChanged.notify_all();
+    handleMessage (bytes);
+}
+
+std::vector<DevicePeerTransport::Bytes> DevicePeerTransport::getReceived() const
+{
+    std::lock_guard<std::mutex> g (receivedLock);
+    return received;
+}
+
+size_t DevicePeerTransport::getReceivedCount() const
+{
+    std::lock_guard<std::mutex> g (receivedLock);
+    return received.size();
+}
+
+void DevicePeerTransport::clearReceived()
+{
+    std::lock_guard<std::mutex> g (receivedLock);
+    received.clear();
+}
+
+bool DevicePeerTransport::waitForReceivedCount (size_t count, int timeoutMs) const
+{
+    std::unique_lock<std::mutex> g (receivedLock);
+    return receivedChanged.wait_for (g, std::chrono::milliseconds (timeoutMs), [&] { return received.size() >= count; });
+}
+
+void DevicePeerTransport::unplug()
+{
+    backend.removeInput (programIn);
+    backend.removeOutput (programOut);
+}

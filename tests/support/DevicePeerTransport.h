@@ -1,0 +1,55 @@
+#pragma once
+
+#include "device/link/InProcessMidiBackend.h"
+#include <condition_variable>
+#include <mutex>
+#include <vector>
+
+/*  The wire end of a simulated device, whatever protocol generation it speaks. It plugs the
+    program-side port pair into the in-process backend (an input and an output under the given
+    names) and its own two ports behind them, joined by patch cords: what the program sends on its
+    output arrives here, whole, on the peer's own input thread; what the peer sends arrives on the
+    program's input. Everything received is kept, in order, for the test to inspect.
+
+    A generation's peer derives from it and answers in handleMessage. Derived destructors call
+    stopListening() first, so no message reaches a half-destroyed peer.                         */
+class DevicePeerTransport : private juce::MidiInputCallback
+{
+public:
+    using Bytes = std::vector<juce::uint8>;
+
+    DevicePeerTransport (InProcessMidiBackend& backend, juce::String programInputName, juce::String programOutputName);
+    virtual ~DevicePeerTransport();
+
+    void send (const Bytes& bytes);
+    void send (const juce::uint8* data, int size);
+
+    std::vector<Bytes> getReceived() const;
+    size_t getReceivedCount() const;
+    void clearReceived();
+    // Real time, bounded: returns as soon as `count` messages have arrived.
+    bool waitForReceivedCount (size_t count, int timeoutMs = 5000) const;
+
+    // Pulls the program-side ports out, as when the device's cable is unplugged.
+    void unplug();
+
+    const juce::String& getProgramInputName() const noexcept    { return programIn; }
+    const juce::String& getProgramOutputName() const noexcept   { return programOut; }
+
+protected:
+    // On the peer's input thread, for every whole message the program sent.
+    virtual void handleMessage (const Bytes& message) = 0;
+    void stopListening();
+
+private:
+    void handleIncomingMidiMessage (juce::MidiInput*, const juce::MidiMessage& message) override;
+
+    InProcessMidiBackend& backend;
+    juce::String programIn, programOut, peerIn, peerOut;
+    std::unique_ptr<MidiInputPort> input;
+    std::shared_ptr<MidiOutputPort> output;
+
+    mutable std::mutex receivedLock;
+    mutable std::condition_variable receivedChanged;
+    std::vector<Bytes> received;
+};

@@ -1,0 +1,100 @@
+#include "support/ManualProtocolClock.h"
+
+class ManualProtocolClock::TimerSet : public iProtocolTimerSet
+{
+public:
+    TimerSet (ManualProtocolClock& c, std::function<void (int)> cb) : clock (c), callback (std::move (cb))
+    {
+        std::lock_guard<std::mutex> g (clock.lock);
+        clock.sets.push_back (this);
+    }
+
+    ~TimerSet() override
+    {
+        std::lock_guard<std::mutex> g (clock.lock);
+        clock.sets.erase (std::remove (clock.sets.begin(), clock.sets.end(), this), clock.sets.end());
+    }
+
+    void startTimer (int id, int ms) override
+    {
+        std::lock_guard<std::mutex> g (timerLock);
+        timers[id] = { juce::jmax (1, ms), clock.now.load() + (juce::uint32) juce::jmax (1, ms) };
+    }
+
+    void stopTimer (int id) override
+    {
+        std::lock_guard<std::mutex> g (timerLock);
+        timers.erase (id);
+    }
+
+    bool isTimerRunning (int id) const override
+    {
+        std::lock_guard<std::mutex> g (timerLock);
+        return timers.count (id) > 0;
+    }
+
+    int getTimerInterval (int id) const override
+    {
+        std::lock_guard<std::mutex> g (timerLock);
+        auto i = timers.find (id);
+        return i == timers.end() ? 0 : i->second.interval;
+    }
+
+    std::vector<int> takeDue (juce::uint32 t)
+    {
+        std::lock_guard<std::mutex> g (timerLock);
+        std::vector<int> due;
+        for (auto& [id, timer] : timers)
+            if ((int) (t - timer.due) >= 0)
+            {
+                due.push_back (id);
+                timer.due = t + (juce::uint32) timer.interval;   // periodic, as juce::MultiTimer
+            }
+        return due;
+    }
+
+    void fire (int id)   { callback (id); }
+
+private:
+    struct Timer
+    {
+        int interval;
+        juce::uint32 due;
+    };
+
+    ManualProtocolClock& clock;
+    std::function<void (int)> callback;
+    mutable std::mutex timerLock;
+    std::map<int, Timer> timers;
+};
+
+void ManualProtocolClock::sleep (int ms)
+{
+    if (ms <= 0)
+        return;
+    slept += ms;
+    now += (juce::uint32) ms;
+}
+
+std::unique_ptr<iProtocolTimerSet> ManualProtocolClock::createTimers (std::function<void (int)> callback)
+{
+    return std::make_unique<TimerSet> (*this, std::move (callback));
+}
+
+void ManualProtocolClock::advance (int ms)
+{
+    for (int step = 0; step < ms; ++step)
+    {
+        const auto t = ++now;
+        std::vector<TimerSet*> current;
+        {
+            std::lock_guard<std::mutex> g (lock);
+            current = sets;
+        }
+
+        for (auto* set : current)
+            for (int id : set->takeDue (t))
+                if (set->isTimerRunning (id))
+                    set->fire (id);
+    }
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "device/protocol/iProtocolClock.h"
+#include <map>
+#include <mutex>
+#include <vector>
+
+/*  A protocol clock that moves only when the test says so. advance() steps the millisecond
+    counter one millisecond at a time and fires every due timer on the calling thread (the test's
+    message thread), in the order the program's own timers would fire. sleep() moves the counter
+    without firing anything and remembers how long was slept.                                   */
+class ManualProtocolClock : public iProtocolClock
+{
+public:
+    juce::uint32 getMillisecondCounter() override   { return now.load(); }
+    void sleep (int milliseconds) override;
+    std::unique_ptr<iProtocolTimerSet> createTimers (std::function<void (int)> callback) override;
+
+    void advance (int milliseconds);
+    int getTotalSlept() const noexcept   { return slept.load(); }
+
+    class TimerSet;
+
+private:
+    friend class TimerSet;
+    std::mutex lock;
+    std::vector<TimerSet*> sets;
+    std::atomic<juce::uint32> now { 1000 };
+    std::atomic<int> slept { 0 };
+};

@@ -1,0 +1,122 @@
+#pragma once
+
+#include "support/QuartzDevicePeer.h"
+#include "support/ManualProtocolClock.h"
+#include "device/protocol/KestrixMIDIProtocol2.h"
+#include "device/link/iKestrixMidiProtocolHost.h"
+#include "device/link/MidiManager.h"
+#include "device/link/WynAudioFilterStreamingDeviceManager.h"
+#include "config/SettingsGlobals.h"
+#include <juce_events/juce_events.h>
+
+// The settings the protocol reads, set for fast tests and put back afterwards.
+struct ProtocolSettingsScope
+{
+    ProtocolSettingsScope()
+    {
+        MIDILogEnabled = 1;
+        MIDIBufferDelay = 1;
+        MIDIRequestTimeout = 0;
+        MIDIBufferSize = 256;
+        guiUpdateRate = 50;
+        syncCPU = 1;
+        sysexID = 11593;
+        DefaultProfile = 3;
+        defaultMIDIChan = 1;
+        kestrixDeviceID = 1;
+        if (auto* logger = MidiManager::getInstance()->getLogger())
+            logger->clearShownText();
+    }
+
+    ~ProtocolSettingsScope()
+    {
+        MIDILogEnabled = saved[0];
+        MIDIBufferDelay = saved[1];
+        MIDIRequestTimeout = saved[2];
+        MIDIBufferSize = saved[3];
+        guiUpdateRate = saved[4];
+        syncCPU = saved[5];
+        sysexID = saved[6];
+        DefaultProfile = saved[7];
+        defaultMIDIChan = saved[8];
+        kestrixDeviceID = saved[9];
+    }
+
+    int saved[10] { MIDILogEnabled, MIDIBufferDelay, MIDIRequestTimeout, MIDIBufferSize, guiUpdateRate,
+                    syncCPU, sysexID, DefaultProfile, defaultMIDIChan, kestrixDeviceID };
+};
+
+struct TestProtocolHost : iKestrixMidiProtocolHost {};
+
+// Counts the change messages a broadcaster delivers on the message thread.
+struct ChangeCounter : juce::ChangeListener
+{
+    std::atomic<int> count { 0 };
+    void changeListenerCallback (juce::ChangeBroadcaster*) override   { ++count; }
+};
+
+// Runs the message loop in short slices until the condition holds (bounded, real time).
+inline bool runMessageLoopUntil (std::function<bool()> condition, int timeoutMs = 5000)
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+    while (! condition())
+    {
+        if (juce::Time::getMillisecondCounter() > end)
+            return false;
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (2);
+    }
+    return true;
+}
+
+// Advances a manual clock one millisecond at a time, letting other threads run, until the
+// condition holds (bounded by steps, each a real millisecond at most).
+inline bool advanceUntil (ManualProtocolClock& clock, std::function<bool()> condition, int maxSteps = 5000)
+{
+    for (int i = 0; i < maxSteps; ++i)
+    {
+        if (condition())
+            return true;
+        clock.advance (1);
+        juce::Thread::sleep (1);
+    }
+    return condition();
+}
+
+inline juce::String midiLogText()
+{
+    return MidiManager::getInstance()->getLogger()->getShownText();
+}
+
+/*  The program's side of a second-generation link to a Quartz device peer: in-process backend,
+    the device manager with the processor's ports enabled under "kestrixDeviceID", the MIDI
+    manager pointing at it, and an open protocol.                                              */
+struct QuartzLink
+{
+    explicit QuartzLink (std::shared_ptr<iProtocolClock> clock = nullptr)
+    {
+        deviceManager = std::make_unique<WynAudioFilterStreamingDeviceManager> (backend);
+        deviceManager->setMidiInputEnabled (peer.getProgramInputName(), true, kestrixDeviceID);
+        deviceManager->setMidiOutputEnabled (peer.getProgramOutputName(), true, kestrixDeviceID);
+        MidiManager::getInstance()->setDeviceManager (deviceManager.get());
+
+        protocol = std::make_unique<KestrixMIDIProtocol2> (clock);
+        protocol->addChangeListener (&changes);
+        protocol->open (&host);
+    }
+
+    ~QuartzLink()
+    {
+        protocol->close();
+        protocol->removeChangeListener (&changes);
+        protocol.reset();
+        MidiManager::getInstance()->setDeviceManager (nullptr);
+        deviceManager.reset();
+    }
+
+    std::shared_ptr<InProcessMidiBackend> backend = std::make_shared<InProcessMidiBackend>();
+    QuartzDevicePeer peer { *backend };
+    std::unique_ptr<WynAudioFilterStreamingDeviceManager> deviceManager;
+    TestProtocolHost host;
+    ChangeCounter changes;
+    std::unique_ptr<KestrixMIDIProtocol2> protocol;
+};

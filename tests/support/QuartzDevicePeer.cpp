@@ -1,0 +1,256 @@
+#include "support/QuartzDevicePeer.h"
+#include "AssetManager/AssetUtilities.h"
+#include "device/protocol/KestrixMidiError.h"
+#include "device/protocol/KestrixSysexFrame2.h"
+#include "device/protocol/KestrixSysexFunction2.h"
+
+using namespace KestrixSysexFrame2;
+
+QuartzDevicePeer::QuartzDevicePeer (InProcessMidiBackend& backend, juce::String in, juce::String out)
+    : DevicePeerTransport (backend, std::move (in), std::move (out))
+{
+}
+
+QuartzDevicePeer::~QuartzDevicePeer()
+{
+    stopListening();
+}
+
+juce::String QuartzDevicePeer::valueTextFor (int, int, int value)
+{
+    return juce::String (value / 10.0, 1) + " dB";
+}
+
+QuartzDevicePeer::Image QuartzDevicePeer::factoryImage (int slot)
+{
+    Image image {};
+    for (int i = 0; i < 2048; ++i)
+        image[(size_t) i] = (juce::uint32) ((slot + 2) * 7919 + i * 131) & 0x1fffffu;
+    return image;
+}
+
+int QuartzDevicePeer::getParameter (int effectId, int paramId) const
+{
+    std::lock_guard<std::mutex> g (stateLock);
+    auto i = parameters.find ({ effectId, paramId });
+    return i == parameters.end() ? 0 : i->second;
+}
+
+void QuartzDevicePeer::setParameterValue (int effectId, int paramId, int value)
+{
+    std::lock_guard<std::mutex> g (stateLock);
+    parameters[{ effectId, paramId }] = value;
+}
+
+QuartzDevicePeer::Image QuartzDevicePeer::getPresetImage (int slot) const
+{
+    std::lock_guard<std::mutex> g (stateLock);
+    auto i = presets.find (slot);
+    return i == presets.end() ? factoryImage (slot) : i->second;
+}
+
+QuartzDevicePeer::Image QuartzDevicePeer::getCabinet (int slot) const
+{
+    std::lock_guard<std::mutex> g (stateLock);
+    auto i = cabinets.find (slot);
+    return i == cabinets.end() ? Image {} : i->second;
+}
+
+juce::String QuartzDevicePeer::getPresetName() const
+{
+    std::lock_guard<std::mutex> g (stateLock);
+    return presetName;
+}
+
+std::vector<std::pair<int, int>> QuartzDevicePeer::getPlacements() const
+{
+    std::lock_guard<std::mutex> g (stateLock);
+    return placements;
+}
+
+void QuartzDevicePeer::sendFrame (int functionId, const Bytes& payload)
+{
+    send (buildBytes (functionId, payload.data(), (int) payload.size()));
+}
+
+void QuartzDevicePeer::answerStatus (int functionId, int result)
+{
+    sendFrame (SYSEX_STATUS_MSG, { (juce::uint8) functionId, (juce::uint8) result });
+}
+
+void QuartzDevicePeer::sendPresetDump (int slot)
+{
+    const auto image = getPresetImage (slot);
+    Bytes dump ((size_t) AssetUtilities::presetDumpSize2);
+    AssetUtilities::buildPresetSysex (image.data(), juce::jmax (0, slot), slot < 0, dump.data());
+
+    if (corruptNextDumpWord.exchange (false))
+    {
+        // One group of one word in the fifth data frame: the frame stays well formed.
+        auto& byte = dump[12 + 4 * 202 + 8 + 3 * 10];
+        byte = (juce::uint8) ((byte ^ 0x05) & 0x7f);
+        auto* frame = dump.data() + 12 + 4 * 202;
+        frame[200] = computeChecksum (frame, 200);
+    }
+
+    send (dump.data(), 12);
+    for (int i = 0; i < 32; ++i)
+        send (dump.data() + 12 + i * 202, 202);
+    send (dump.data() + 12 + 32 * 202, 11);
+}
+
+void QuartzDevicePeer::handleMessage (const Bytes& m)
+{
+    if (m.size() < 8 || m[0] != 0xf0 || m[1] != manufacturerId[0] || m[2] != manufacturerId[1] || m[3] != manufacturerId[2] || m[4] != model)
+        return;
+
+    const int function = m[5];
+    const auto* p = m.data() + headerSize;
+    const int n = (int) m.size() - overhead;
+
+    if (function >= SYSEX_PATCH_START && function <= SYSEX_PATCH_END)
+        return receivePresetFrame (function, m);
+    if (function >= SYSEX_CABIR_START && function <= SYSEX_CABIR_END)
+        return receiveCabFrame (function, m);
+
+    if (! checksumMatches (m.data(), (int) m.size()))
+        return answerStatus (function, MIDI_ERROR_BAD_CHKSUM);
+
+    if (silent)
+        return;
+
+    switch (function)
+    {
+        case SYSEX_QUERY_VERSION:
+            sendFrame (SYSEX_QUERY_VERSION, { (juce::uint8) version, (juce::uint8) revision });
+            break;
+
+        case SYSEX_PARAM_SET:
+        {
+            if (n < 8)
+                return answerStatus (function, MIDI_ERROR_BAD_MSG_LENGTH);
+            const int effect = unpack (p, 2), param = unpack (p + 2, 2), value = unpack (p + 4, 3);
+            if (p[7] == 1)
+                setParameterValue (effect, param, value);
+            const int current = getParameter (effect, param);
+            Bytes reply;
+            pack (reply, effect, 2);
+            pack (reply, param, 2);
+            pack (reply, current, 3);
+            reply.push_back ((juce::uint8) (current & 0x7f));
+            for (auto c : valueTextFor (effect, param, current))
+                reply.push_back ((juce::uint8) (c & 0x7f));
+            reply.push_back (0);
+            sendFrame (SYSEX_PARAM_SET, reply);
+            break;
+        }
+
+        case SYSEX_MODIFIER_SET:
+        {
+            if (n < 10)
+                return answerStatus (function, MIDI_ERROR_BAD_MSG_LENGTH);
+            Bytes reply (p, p + 9);
+            for (auto c : juce::String ("Mod ") + juce::String (unpack (p + 6, 3)))
+                reply.push_back ((juce::uint8) (c & 0x7f));
+            reply.push_back (0);
+            sendFrame (SYSEX_MODIFIER_SET, reply);
+            break;
+        }
+
+        case SYSEX_PLACE_EFFECT:
+            if (n >= 3)
+            {
+                std::lock_guard<std::mutex> g (stateLock);
+                placements.emplace_back (unpack (p, 2), p[2]);
+            }
+            answerStatus (function, n >= 3 ? MIDI_ERROR_OK : MIDI_ERROR_BAD_MSG_LENGTH);
+            break;
+
+        case SYSEX_SET_NAME:
+            if (n >= 32)
+            {
+                std::lock_guard<std::mutex> g (stateLock);
+                presetName = juce::String::fromUTF8 ((const char*) p, (int) strnlen ((const char*) p, 32));
+            }
+            answerStatus (function, n >= 32 ? MIDI_ERROR_OK : MIDI_ERROR_BAD_MSG_LENGTH);
+            break;
+
+        case SYSEX_SET_GRID:
+            answerStatus (function, n == 192 ? MIDI_ERROR_OK : MIDI_ERROR_WRONG_COUNT);
+            break;
+
+        case SYSEX_CONNECT_EFFECT:
+        case SYSEX_XY:
+        case SYSEX_QUERY_NAME:
+            answerStatus (function, MIDI_ERROR_OK);
+            break;
+
+        case SYSEX_PATCH_DUMP:
+            if (n < 2)
+                return answerStatus (function, MIDI_ERROR_BAD_MSG_LENGTH);
+            if (p[0] != 127 && p[0] * 128 + p[1] >= 384)
+                return answerStatus (function, MIDI_ERROR_INVALID_PATCHNUM);
+            sendPresetDump (p[0] == 127 ? -1 : p[0] * 128 + p[1]);
+            break;
+
+        case SYSEX_CPU:
+            sendFrame (SYSEX_CPU, { (juce::uint8) cpuLoad });
+            break;
+
+        default:
+            answerStatus (function, MIDI_ERROR_MSG_NOT_RECOGNIZED);
+            break;
+    }
+}
+
+void QuartzDevicePeer::receivePresetFrame (int function, const Bytes& m)
+{
+    if (function == SYSEX_PATCH_START)
+        incomingPreset.clear();
+
+    incomingPreset.insert (incomingPreset.end(), m.begin(), m.end());
+
+    if (function == SYSEX_PATCH_DATA)
+        return answerStatus (function, MIDI_ERROR_OK);
+    if (function == SYSEX_PATCH_START)
+        return answerStatus (function, MIDI_ERROR_OK);
+
+    Image image {};
+    const bool whole = AssetUtilities::decodePresetSysex (incomingPreset.data(), (int) incomingPreset.size(), image.data());
+    if (! whole)
+        return answerStatus (function, MIDI_ERROR_IMAGE_SIZE_INCORRECT);
+
+    juce::uint32 x = 0;
+    for (auto w : image)
+        x ^= w;
+    if ((juce::uint32) unpack (m.data() + headerSize, 3) != (x & 0x1fffffu))
+        return answerStatus (function, MIDI_ERROR_BAD_IMAGE_CHKSUM);
+
+    const int bank = incomingPreset[6], number = incomingPreset[7];
+    {
+        std::lock_guard<std::mutex> g (stateLock);
+        presets[bank == 127 ? -1 : bank * 128 + number] = image;
+    }
+    answerStatus (function, MIDI_ERROR_OK);
+}
+
+void QuartzDevicePeer::receiveCabFrame (int function, const Bytes& m)
+{
+    if (function == SYSEX_CABIR_START)
+        incomingCab.clear();
+
+    incomingCab.insert (incomingCab.end(), m.begin(), m.end());
+    if (function != SYSEX_CABIR_END)
+        return;
+
+    Image image {};
+    if (! AssetUtilities::decodeCabSysex (incomingCab.data(), (int) incomingCab.size(), image.data()))
+        return answerStatus (function, MIDI_ERROR_IMAGE_SIZE_INCORRECT);
+
+    const int slot = incomingCab[6];
+    {
+        std::lock_guard<std::mutex> g (stateLock);
+        cabinets[slot] = image;
+    }
+    answerStatus (function, MIDI_ERROR_OK);
+}

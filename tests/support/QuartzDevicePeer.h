@@ -1,0 +1,58 @@
+#pragma once
+
+#include "support/DevicePeerTransport.h"
+#include <array>
+#include <map>
+
+/*  A second-generation processor (Quartz) at the far end of the in-process MIDI link. It answers
+    the program's requests as the processor does, from a small table of its own: version, status
+    answers, parameter sets and queries with a value text, modifiers, placements, the grid, names,
+    preset dumps (PATCH_START / DATA / END) both ways, cabinets and the CPU load.               */
+class QuartzDevicePeer : public DevicePeerTransport
+{
+public:
+    using Image = std::array<juce::uint32, 2048>;
+
+    QuartzDevicePeer (InProcessMidiBackend& backend, juce::String programInputName = "Quartz MIDI In",
+                      juce::String programOutputName = "Quartz MIDI Out");
+    ~QuartzDevicePeer() override;
+
+    int version = 2, revision = 5, cpuLoad = 42;
+
+    // The text the processor shows for a raw value.
+    static juce::String valueTextFor (int effectId, int paramId, int value);
+    // The deterministic image the peer holds in a preset slot until one is sent to it.
+    static Image factoryImage (int slot);
+
+    int getParameter (int effectId, int paramId) const;
+    void setParameterValue (int effectId, int paramId, int value);
+    Image getPresetImage (int slot) const;      // slot -1: edit buffer
+    Image getCabinet (int slot) const;
+    juce::String getPresetName() const;
+    std::vector<std::pair<int, int>> getPlacements() const;
+
+    // The next preset dump sent to the program carries one changed data word.
+    std::atomic<bool> corruptNextDumpWord { false };
+    // Answers to single requests are held back while set (sends keep working).
+    std::atomic<bool> silent { false };
+
+    void sendFrame (int functionId, const Bytes& payload);
+    void sendPresetDump (int slot);        // as answer to a dump request; slot -1 = edit buffer
+
+protected:
+    void handleMessage (const Bytes& message) override;
+
+private:
+    void answerStatus (int functionId, int result);
+    void receivePresetFrame (int functionId, const Bytes& m);
+    void receiveCabFrame (int functionId, const Bytes& m);
+
+    mutable std::mutex stateLock;
+    std::map<std::pair<int, int>, int> parameters;
+    std::map<int, Image> presets;
+    std::map<int, Image> cabinets;
+    juce::String presetName;
+    std::vector<std::pair<int, int>> placements;
+
+    Bytes incomingPreset, incomingCab;
+};
