@@ -342,6 +342,7 @@ TEST (GraniteProtocolTest, PresetsAreSentAndAcknowledged)
 
     // The edit buffer from nibbles, and a cabinet with its checksum made anew.
     Bytes nibbles (image.begin() + 9, image.begin() + 9 + 2048);
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return ! p.isSendingSysEx(); }));   // one block at a time
     p.sendPresetToEditBuffer (nibbles.data(), (int) nibbles.size());
     ASSERT_TRUE (runMessageLoopUntil ([&] { return link.peer.getPreset (-1) == words; }));
 
