@@ -7,7 +7,7 @@ file(GLOB_RECURSE ORVO_ENGINE_SOURCES CONFIGURE_DEPENDS
   ${ORVO_SRC}/platform/dsp/*.cpp)
 add_library(orvo_engine STATIC ${ORVO_ENGINE_SOURCES})
 target_include_directories(orvo_engine PUBLIC ${ORVO_SRC})
-target_compile_options(orvo_engine PRIVATE -Wall -Wextra -Wno-unused-parameter)
+target_compile_options(orvo_engine PRIVATE -Wall -Wextra -Wno-unused-parameter -ffp-contract=off -fno-fast-math)
 
 # --- orvo: every other subsystem --------------------------------------------------------------
 file(GLOB_RECURSE ORVO_SOURCES CONFIGURE_DEPENDS ${ORVO_SRC}/*.cpp)

@@ -1,0 +1,211 @@
+// Small numeric routines shared across the engine, and the delay-line record operations.
+
+#include "engine/core/engine_util.h"
+#include "engine/core/engine_state.h"
+#include "engine/core/filter_design.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+void sum_floats (const float* values, float* out, int count)
+{
+    float s = 0.0f;
+    for (int i = 0; i < count; ++i)
+        s += values[i];
+    *out = s;
+}
+
+int clamp_to_magnitude (int value, int limit)
+{
+    const long long m = std::llabs ((long long) limit);
+    const long long v = value;
+    if (std::llabs (v) < m)
+        return value;
+    const long long r = v < 0 ? -m : m;
+    return r > 2147483647LL ? 2147483647 : (int) r;   // |INT_MIN| does not fit an int
+}
+
+float max_float (float x, float floor)
+{
+    // Unordered comparisons let a NaN x through.
+    return (x < floor) ? floor : x;
+}
+
+float pow_float (float base, float exponent) { return (float) std::pow ((double) base, (double) exponent); }
+
+float abs_float (float x) { return std::fabs (x); }
+
+float clip_symmetric (float a, float b)
+{
+    const float m = std::fabs (b);
+    if (std::fabs (a) < m)
+        return a;
+    return a >= 0.0f ? m : -m;
+}
+
+char* int_to_decimal_text (char* buffer, int value)
+{
+    char* p = buffer;
+    if (value < -9999) value = -9999;   // the text has room for four digits
+    if (value > 9999) value = 9999;
+    if (value < 0)
+    {
+        *p++ = '-';
+        value = -value;
+    }
+    bool started = false;
+    for (int power = 1000; power >= 1; power /= 10)
+    {
+        const int digit = value / power;
+        value -= digit * power;
+        if (digit != 0 || started || power == 1)
+        {
+            *p++ = (char) ('0' + digit);
+            started = true;
+        }
+    }
+    *p = 0;
+    return p;
+}
+
+void vec_zero2 (float* a, float* b, int count)
+{
+    for (int i = 0; i < count; ++i)
+    {
+        a[i] = 0.0f;
+        b[i] = 0.0f;
+    }
+}
+
+void vec_copy (const float* src, float* dst, int count)
+{
+    if (count > 0)
+        std::memmove (dst, src, (size_t) count * sizeof (float));
+}
+
+void vec_mul (const float* a, const float* b, float* out, int count)
+{
+    for (int i = 0; i < count; ++i)
+        out[i] = a[i] * b[i];
+}
+
+void vec_abs (const float* src, float* dst, int count)
+{
+    for (int i = 0; i < count; ++i)
+        dst[i] = std::fabs (src[i]);
+}
+
+void vec_zero (delay_line* line)
+{
+    if (line != nullptr && line->storage != nullptr && line->length > 0)
+        std::memset (line->storage, 0, (size_t) line->length * sizeof (float));
+}
+
+void empty_hook() {}
+
+void stereo_cross_mix (float pan1, float pan2, float* left, float* right)
+{
+    const float a = (pan1 + 1.0f) / 2.0f, b = (pan2 + 1.0f) / 2.0f;
+    for (int i = 0; i < block_length; ++i)
+    {
+        const float l = left[i], r = right[i];
+        left[i] = l * (1.0f - a) + r * (1.0f - b);
+        right[i] = l * a + r * b;
+    }
+}
+
+char* text_in_parentheses (char* out, const char* text)
+{
+    const char* open = std::strchr (text, '(');
+    const char* close = open != nullptr ? std::strchr (open + 1, ')') : nullptr;
+    char* p = out;
+    if (open != nullptr && close != nullptr)
+        for (const char* c = open + 1; c < close; ++c)
+            *p++ = *c;
+    *p = 0;
+    return p;
+}
+
+// --- delay lines -----------------------------------------------------------------------------------
+void delay_line_register (fx_block* owner, delay_line* line, float* storage, int length)
+{
+    if (line == nullptr)
+        return;
+    if (length < 0 || storage == nullptr)
+        length = 0;
+    line->storage = storage;
+    line->write_pos = storage;
+    line->length = length;
+    line->owner = owner;
+    if (length > 0)
+        std::memset (storage, 0, (size_t) length * sizeof (float));
+    // The list has fixed room: a registration past it is refused rather than written past the end.
+    if (owner != nullptr && engine_state.delay_line_count < DELAY_LINE_LIST_ROOM)
+        engine_state.delay_line_list[engine_state.delay_line_count++] = line;
+}
+
+void delay_line_read (const delay_line* line, float* out, int delay, int count)
+{
+    if (line == nullptr || line->storage == nullptr || line->length <= 0 || out == nullptr)
+        return;
+    const long long len = line->length;
+    long long pos = (long long) (line->write_pos - line->storage) - ((long long) delay + block_length);
+    pos %= len;
+    if (pos < 0)
+        pos += len;
+    for (int i = 0; i < count; ++i)
+    {
+        out[i] = line->storage[pos];
+        if (++pos >= len)
+            pos = 0;
+    }
+}
+
+void delay_line_write (delay_line* line, const float* in)
+{
+    if (line == nullptr || line->storage == nullptr || line->length <= 0 || in == nullptr)
+        return;
+    long long pos = line->write_pos - line->storage;
+    if (pos < 0 || pos >= line->length)
+        pos = 0;
+    for (int i = 0; i < block_length; ++i)
+    {
+        line->storage[pos] = in[i];
+        if (++pos >= line->length)
+            pos = 0;
+    }
+    line->write_pos = line->storage + pos;
+}
+
+float acos_float_clamped (float x)
+{
+    if (! (x <= 1.0f))
+        x = 1.0f;      // above 1, or NaN
+    if (x < -1.0f)
+        x = -1.0f;
+    return (float) std::acos ((double) x);
+}
+
+void level_follow_gain (level_follower* f, const float* left, const float* right, float* gain_out)
+{
+    const int n = block_length;
+    if (f == nullptr || left == nullptr || right == nullptr || gain_out == nullptr || n <= 0)
+        return;
+    float sum = 0.0f;
+    for (int i = 0; i < n; ++i)
+        sum += left[i] * left[i] + right[i] * right[i];
+    const float mean = sum / (float) (2 * n);
+    f->power = max_float (0.9f * f->power + 0.1f * mean, 1e-14f);
+    const float level = 10.0f * (float) std::log10 ((double) f->power);
+    const float t = f->threshold_db < -1.0f ? f->threshold_db : -1.0f;
+    const float target = t > level ? 1.0f : (float) std::pow (10.0, (double) (0.05f * (-f->ratio / t) * (t - level)));
+    const float k = f->gain > target ? 0.99f : f->release;
+    float g = f->gain;
+    for (int i = 0; i < n; ++i)
+    {
+        g = k * g + target * (1.0f - k);
+        gain_out[i] = g;
+    }
+    f->gain = g;
+}

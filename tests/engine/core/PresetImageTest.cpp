@@ -1,0 +1,208 @@
+#include "engine/core/engine.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+namespace
+{
+    struct PresetImage : ::testing::Test
+    {
+        void SetUp() override { engine_reset_for_tests(); }
+
+        static std::vector<int32_t> snapshot() { return std::vector<int32_t> (preset_words, preset_words + PRESET_WORD_COUNT); }
+
+        static std::vector<int32_t> built()
+        {
+            std::vector<int32_t> image (PRESET_IMAGE_WORDS);
+            EXPECT_EQ (preset_image_build_into (image.data(), -1), PRESET_OK);
+            return image;
+        }
+
+        // A preset dump around an image, as the processor sends it.
+        static std::vector<uint8_t> dump_of (const std::vector<int32_t>& image, int checksum_offset = 0)
+        {
+            std::vector<uint8_t> d = { 0xF0, 0x00, 0x2D, 0x49, 0x00, 0x04, 0x01, 0x00, 0x00 };
+            int sum = 0;
+            for (int v : image)
+            {
+                d.push_back ((uint8_t) (v & 0x0F));
+                d.push_back ((uint8_t) ((v >> 4) & 0x0F));
+                sum ^= (v & 0xFF);
+            }
+            sum = (sum + checksum_offset) & 0xFF;
+            d.push_back ((uint8_t) (sum & 0x0F));
+            d.push_back ((uint8_t) (sum >> 4));
+            d.push_back (0xF7);
+            return d;
+        }
+
+        static void set_up_a_preset()
+        {
+            std::strcpy (reinterpret_cast<char*> (&preset_words[PRESET_WORD_NAME]), "Crunch Lead");
+            ASSERT_EQ (grid_place_block (106, 0), 1);       // AMP 1
+            ASSERT_EQ (grid_place_block (200, 4), 1);       // a shunt
+            ASSERT_EQ (grid_place_block (110, 8), 1);       // REVERB 1
+            ASSERT_EQ (grid_place_block (201, 44), 1);      // column 11
+            grid_cell_mask (4) = 1;
+            grid_cell_mask (8) = 1;
+            grid_rebuild_routing();
+            fx_block* amp = block_find_by_id (106);
+            for (int k = 0; k < amp->param_count; ++k)
+                amp->params[k] = (k * 7) % 255;
+            fx_block* out = block_find_by_id (BLOCK_ID_MAIN_OUTPUT);
+            out->set_param (out, 2, MODE_SET, -6.0f);
+            // Modifier rows 0 and 16 (the seventeenth) in use.
+            for (int row : { 0, 16 })
+                for (int k = 0; k < PRESET_MODIFIER_ROW_WORDS; ++k)
+                    preset_words[PRESET_WORD_MODIFIERS + row * PRESET_MODIFIER_ROW_WORDS + k] = row + k + 1;
+        }
+    };
+}
+
+TEST_F (PresetImage, AnEmptyGridHoldsTheAlwaysPresentBlocks)
+{
+    const auto image = built();
+    EXPECT_EQ (image[0], 52);
+    int pos = 130;
+    for (int id : { 139, 140, 141 })
+    {
+        EXPECT_EQ (image[pos], id);
+        EXPECT_EQ (image[pos + 1], block_find_by_id (id)->param_count);
+        pos += 2 + image[pos + 1];
+    }
+    EXPECT_EQ (pos, 130 + 6 + 4 + 13 + 55);
+    for (int k = pos; k < PRESET_IMAGE_WORDS; ++k)
+        ASSERT_EQ (image[k], 0) << k;
+    engine_state.device_firmware_version = 10;
+    EXPECT_EQ (built()[0], 53);
+}
+
+TEST_F (PresetImage, BuildThenDecodeGivesTheSameState)
+{
+    set_up_a_preset();
+    const auto image = built();
+    const auto words = snapshot();
+
+    engine_reset_for_tests();
+    ASSERT_EQ (preset_image_decode_from (image.data(), 5), PRESET_OK);
+    EXPECT_EQ (snapshot(), words);
+    EXPECT_EQ (engine_state.current_program, 5);
+    EXPECT_EQ (grid_cells[8], block_find_by_id (110));
+    EXPECT_EQ (block_find_by_id (110)->inputs[0], block_find_by_id (200));
+    EXPECT_EQ (block_find_by_id (BLOCK_ID_MAIN_OUTPUT)->inputs[0], block_find_by_id (201));
+    EXPECT_EQ (block_find_by_id (BLOCK_ID_MAIN_OUTPUT)->inputs[1], nullptr);
+    EXPECT_TRUE (block_find_by_id (106)->in_use);
+    EXPECT_FALSE (block_find_by_id (107)->in_use);
+    EXPECT_EQ (built(), image);
+}
+
+TEST_F (PresetImage, ADumpRoundTripsAndABadChecksumChangesNothing)
+{
+    set_up_a_preset();
+    const auto image = built();
+    engine_reset_for_tests();
+    const auto before = snapshot();
+
+    auto bad = dump_of (image, 1);
+    ASSERT_EQ (bad.size(), 2060u);
+    EXPECT_EQ (preset_dump_parse (1, 0, bad.data(), bad.size()), PRESET_BAD_CHECKSUM);
+    EXPECT_STREQ (engine_state.panel_message, "Bad checksum");
+    EXPECT_EQ (engine_state.last_status_reply[7], 0);
+    EXPECT_EQ (snapshot(), before);
+
+    auto good = dump_of (image);
+    EXPECT_EQ (preset_dump_parse (1, 0, good.data(), good.size()), PRESET_OK);
+    EXPECT_EQ (engine_state.last_status_reply[7], 1);
+    EXPECT_EQ (built(), image);
+}
+
+TEST_F (PresetImage, DumpsOfOtherKindsOrLengthsAreRefused)
+{
+    const auto image = built();
+    auto good = dump_of (image);
+    const auto before = snapshot();
+    EXPECT_EQ (preset_dump_parse (2, 0, good.data(), good.size()), PRESET_BAD_KIND);
+    EXPECT_EQ (preset_dump_parse (1, 0, good.data(), good.size() - 1), PRESET_BAD_LENGTH);
+    EXPECT_EQ (preset_dump_parse (1, 0, nullptr, 2060), PRESET_BAD_LENGTH);
+    std::vector<uint8_t> bank (262156, 0);
+    EXPECT_EQ (preset_dump_parse (1, 0, bank.data(), bank.size()), PRESET_BAD_LENGTH);
+    good.back() = 0x00;
+    EXPECT_EQ (preset_dump_parse (1, 0, good.data(), good.size()), PRESET_NOT_A_DUMP);
+    EXPECT_EQ (snapshot(), before);
+}
+
+TEST_F (PresetImage, VersionsAndTheCabinetConversion)
+{
+    auto image = built();
+    const auto before = snapshot();
+    image[0] = 47;
+    EXPECT_EQ (preset_image_decode_from (image.data(), -1), PRESET_BAD_VERSION);
+    EXPECT_EQ (snapshot(), before);
+    image[0] = 54;
+    EXPECT_EQ (preset_image_decode_from (image.data(), -1), PRESET_BAD_VERSION);
+
+    // Version 48: both cabinets' types 0 and 2 are renumbered (old 7 becomes 12).
+    ASSERT_EQ (grid_place_block (108, 0), 1);
+    block_find_by_id (108)->params[0] = 7;
+    block_find_by_id (108)->params[2] = 22;
+    image = built();
+    image[0] = 48;
+    ASSERT_EQ (preset_image_decode_from (image.data(), -1), PRESET_OK);
+    EXPECT_EQ (block_find_by_id (108)->params[0], 12);
+    EXPECT_EQ (block_find_by_id (108)->params[2], 7);
+    EXPECT_EQ (preset_words[0], 52);
+
+    image[0] = 49;   // from 49 on the numbers stand
+    ASSERT_EQ (preset_image_decode_from (image.data(), -1), PRESET_OK);
+    EXPECT_EQ (block_find_by_id (108)->params[0], 7);
+}
+
+TEST_F (PresetImage, CorruptImagesAreRejectedWhole)
+{
+    ASSERT_EQ (grid_place_block (108, 0), 1);
+    const auto good = built();
+    const auto before = snapshot();
+    int cab = 130;
+    while (good[cab] != 108)
+        cab += 2 + good[cab + 1];
+
+    struct { const char* what; int pos; int32_t value; int32_t version; } cases[] = {
+        { "modifier count above a row", 131, 14, 52 },
+        { "negative modifier count", 131, -1, 52 },
+        { "block count past the image end", cab + 1, 1000, 52 },
+        { "negative block count", cab + 1, -3, 52 },
+        { "cabinet number outside the conversion table", cab + 2, 49, 48 },
+    };
+    for (const auto& c : cases)
+    {
+        auto image = good;
+        image[0] = c.version;
+        if (c.pos == 131)
+        {
+            image[130] = 3;   // a modifier record in front of the blocks
+            std::memmove (&image[132], &good[130], (PRESET_IMAGE_WORDS - 132) * sizeof (int32_t));
+        }
+        image[c.pos] = c.value;
+        EXPECT_EQ (preset_image_decode_from (image.data(), -1), PRESET_CORRUPT) << c.what;
+        EXPECT_EQ (snapshot(), before) << c.what;
+    }
+    EXPECT_EQ (preset_image_decode_from (good.data(), 384), PRESET_BAD_NUMBER);
+}
+
+TEST_F (PresetImage, APresetTooLargeForTheImageIsReportedNotOverrun)
+{
+    // A legal grid of big blocks needs more than 1,024 words.
+    const int ids[] = { 114, 115, 130, 153, 112, 113, 156, 157, 146, 158, 159, 106, 107, 144, 145, 154, 155 };
+    int cell = 0;
+    for (int id : ids)
+        ASSERT_EQ (grid_place_block (id, cell++), 1) << id;
+    std::vector<int32_t> image (PRESET_IMAGE_WORDS + 16, 0x5A5A5A5A);
+    EXPECT_EQ (preset_image_build_into (image.data(), -1), PRESET_DOES_NOT_FIT);
+    for (int k = PRESET_IMAGE_WORDS; k < PRESET_IMAGE_WORDS + 16; ++k)
+        EXPECT_EQ (image[k], 0x5A5A5A5A);
+    EXPECT_EQ (image[PRESET_IMAGE_WORDS - 1], 0);
+    // What was written is a well-formed image on its own.
+    EXPECT_EQ (preset_image_check (image.data()), PRESET_OK);
+}
