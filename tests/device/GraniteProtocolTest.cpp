@@ -345,6 +345,8 @@ TEST (GraniteProtocolTest, PresetsAreSentAndAcknowledged)
     ASSERT_TRUE (runMessageLoopUntil ([&] { return ! p.isSendingSysEx(); }));   // one block at a time
     p.sendPresetToEditBuffer (nibbles.data(), (int) nibbles.size());
     ASSERT_TRUE (runMessageLoopUntil ([&] { return link.peer.getPreset (-1) == words; }));
+    // The processor's acknowledgement ends the send; only then does the next block go.
+    ASSERT_TRUE (runMessageLoopUntil ([&] { KestrixStatusReply s; p.getStatusMessage (s); return s.functionId == KESTRIX_PATCH_RCV; }));
 
     Bytes cab (cabImageSize, 0);
     writeHeader (cab.data(), 11593, 1, KESTRIX_CAB_IR);

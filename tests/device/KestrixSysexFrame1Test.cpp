@@ -129,3 +129,33 @@ TEST (KestrixSysexFrame1Test, FunctionNames)
     EXPECT_EQ (getKestrixSysexFunctionName (20), "_UNKNOWN_");
     EXPECT_EQ (getKestrixSysexFunctionName (129), "_UNKNOWN_");
 }
+
+#include "device/protocol/KestrixDumpBuilder.h"
+#include "config/SettingsGlobals.h"
+#include "engine/core/engine.h"
+
+TEST (KestrixDumpBuilderTest, TheCurrentPresetBecomesACheckedDump)
+{
+    engine_reset_for_tests();
+    const int savedModel = DefaultProfile, savedId = sysexID;
+    DefaultProfile = 1;
+    sysexID = 11593;
+
+    auto dumpBytes = KestrixDumpBuilder::buildFirstGenerationDump (1, 5);
+    ASSERT_EQ ((int) dumpBytes.size(), presetDumpSize);
+    EXPECT_EQ (Bytes (dumpBytes.begin() + 4, dumpBytes.begin() + 9), hex ({ 0x01, 0x04, 0x01, 0x05, 0x00 }));
+    EXPECT_EQ (dumpBytes.back(), 0xF7);
+    EXPECT_EQ (checkDump (dumpBytes.data(), dumpBytes.size()), "");
+
+    // The engine reads the dump back as the same preset.
+    int32_t image[PRESET_IMAGE_WORDS] {};
+    preset_image_build_into (image, -1);
+    for (int i = 0; i < PRESET_IMAGE_WORDS; ++i)
+        ASSERT_EQ (fromNibbles (dumpBytes[(size_t) (9 + 2 * i)], dumpBytes[(size_t) (10 + 2 * i)]), image[i] & 0xff) << i;
+
+    EXPECT_TRUE (KestrixDumpBuilder::buildFirstGenerationDump (6, 0).empty());
+    EXPECT_TRUE (KestrixDumpBuilder::buildFirstGenerationDump (2, 0).empty());
+
+    DefaultProfile = savedModel;
+    sysexID = savedId;
+}
