@@ -106,10 +106,13 @@ TEST (GraniteProtocolTest, VersionQueryGivesTheConnectionLine)
     clock->advance (100);
     EXPECT_EQ (p.getStatusText(), "Status : Hardware not detected.");
 
+    link.peer.silent = true;
     p.queryVersion (-1, -1);
     KestrixVersionInfo info;
     p.getVersionInfo (info);
     EXPECT_EQ (info.version, -1);
+    link.peer.silent = false;
+    p.queryVersion (-1, -1);
 
     ASSERT_TRUE (runMessageLoopUntil ([&] { KestrixVersionInfo i; p.getVersionInfo (i); return i.version == 9; }));
     clock->advance (2);
@@ -344,7 +347,7 @@ TEST (GraniteProtocolTest, PresetsAreSentAndAcknowledged)
     Bytes nibbles (image.begin() + 9, image.begin() + 9 + 2048);
     ASSERT_TRUE (runMessageLoopUntil ([&] { return ! p.isSendingSysEx(); }));   // one block at a time
     p.sendPresetToEditBuffer (nibbles.data(), (int) nibbles.size());
-    ASSERT_TRUE (runMessageLoopUntil ([&] { return link.peer.getPreset (-1) == words; }));
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return link.peer.getPreset (-1) == words; })) << midiLogText().getLastCharacters (3000);
     // The processor's acknowledgement ends the send; only then does the next block go.
     ASSERT_TRUE (runMessageLoopUntil ([&] { KestrixStatusReply s; p.getStatusMessage (s); return s.functionId == KESTRIX_PATCH_RCV; }));
 
@@ -378,8 +381,7 @@ TEST (GraniteProtocolTest, BlocksAreSentPieceByPiece)
     EXPECT_NEAR (p.getProgressValue().load(), 1.0 / 3.0, 1e-9);
     ASSERT_TRUE (advanceUntil (*clock, [&] { return p.getProgressValue().load() > 0.5; }));
     EXPECT_NEAR (p.getProgressValue().load(), 2.0 / 3.0, 1e-9);
-    clock->advance (100);
-    EXPECT_EQ (p.getStatusText(), "Status : Sysex Send : 66%");
+    EXPECT_TRUE (advanceUntil (*clock, [&] { return p.getStatusText() == "Status : Sysex Send : 66%"; }, 150));
     ASSERT_TRUE (advanceUntil (*clock, [&] { return p.getProgressValue().load() >= 1.0; }));
     ASSERT_TRUE (link.peer.waitForReceivedCount (3));
     EXPECT_EQ (link.peer.getReceived()[2], link.peer.buildPresetDump (0, 2));

@@ -147,6 +147,7 @@ private:
     // send thread
     void run() override;
     int pieceLengthAt (int start) const noexcept;
+    std::shared_ptr<MidiOutputPort> getSendOutput() const;
     void failBlock (const juce::String& reason);
 
     // status and log
@@ -163,7 +164,8 @@ private:
     KestrixFilter* processor = nullptr;
     WynAudioFilterStreamingDeviceManager* deviceManager = nullptr;
     MidiLogger* midiLogger = nullptr;
-    std::shared_ptr<MidiOutputPort> sendOutput;
+    std::shared_ptr<MidiOutputPort> sendOutput;     // guarded by lock
+    juce::CriticalSection sendLock;                 // a block starts or ends as one step
     std::atomic<int> deviceId;
     juce::String midiInputName, midiOutputName;
     juce::String pendingStatusText, statusText, pendingLogText;

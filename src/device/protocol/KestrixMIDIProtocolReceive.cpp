@@ -284,6 +284,13 @@ void KestrixMIDIProtocol::decodeStatusReply (const juce::uint8* msg, int size, b
         hold = result == 1 ? 30 : 50;
     }
 
+    logMidiTraffic ("SYSEX : " + getFunctionName (msg[5]),
+                    "Function=" + getFunctionName (answered) + " Status=" + okOrError (result), true, port);
+
+    // The send is ended before the reply is published: whoever waits for the reply may start
+    // the next block at once.
+    endSysExSend (true);
+
     {
         const juce::ScopedLock sl (lock);
         statusReply = { answered, result };
@@ -292,10 +299,6 @@ void KestrixMIDIProtocol::decodeStatusReply (const juce::uint8* msg, int size, b
             pendingStatusText = text + (result == 1 ? "Checksum OK" : "ERROR : BAD CHECKSUM");
     }
 
-    logMidiTraffic ("SYSEX : " + getFunctionName (msg[5]),
-                    "Function=" + getFunctionName (answered) + " Status=" + okOrError (result), true, port);
-
-    endSysExSend (true);
     timers->startTimer (8, 1);
 }
 

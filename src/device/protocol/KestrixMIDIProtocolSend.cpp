@@ -33,10 +33,18 @@ void KestrixMIDIProtocol::failBlock (const juce::String& reason)
     sendChangeMessage();
 }
 
+std::shared_ptr<MidiOutputPort> KestrixMIDIProtocol::getSendOutput() const
+{
+    const juce::ScopedLock sl (lock);
+    return sendOutput;
+}
+
 void KestrixMIDIProtocol::sendSysExBlock (const juce::uint8* data, int size, int option)
 {
     if (! isOpen)
         return;
+
+    const juce::ScopedLock startOrEnd (sendLock);
 
     if (data == nullptr || size <= 0 || size > sysexBufferSize)
     {
@@ -80,7 +88,10 @@ void KestrixMIDIProtocol::sendSysExBlock (const juce::uint8* data, int size, int
         sysexSendBuffer[3] = (juce::uint8) (id & 0x7f);
     }
 
-    sendOutput = output;
+    {
+        const juce::ScopedLock sl (lock);
+        sendOutput = output;
+    }
     blockActive = true;
 
     const int first = pieceLengthAt (0);
@@ -139,7 +150,7 @@ void KestrixMIDIProtocol::run()
             const juce::MidiMessage piece (sysexSendBuffer + start, length);
             sendingSysEx = true;
 
-            auto out = sendOutput;
+            auto out = getSendOutput();
             if (out == nullptr || ! out->sendMessageNow (piece, true, MIDIBufferDelay.load()))
             {
                 // The port went away mid-send: the block ends as failed, short of 100%.
@@ -169,6 +180,7 @@ void KestrixMIDIProtocol::run()
 
 void KestrixMIDIProtocol::endSysExSend (bool announce)
 {
+    const juce::ScopedLock startOrEnd (sendLock);
     logOut ("SYSEX : (SEND_DATA) ", "\\\\ END");
 
     // The status reply can end a send from the MIDI input thread; never wait on ourselves.
@@ -179,7 +191,10 @@ void KestrixMIDIProtocol::endSysExSend (bool announce)
 
     blockActive = false;
     sendingSysEx = false;
-    sendOutput = nullptr;
+    {
+        const juce::ScopedLock sl (lock);
+        sendOutput = nullptr;
+    }
 
     if (announce)
         timers->startTimer (14, juce::jmax (0, MIDIResponseTimeout.load()) + 1);
