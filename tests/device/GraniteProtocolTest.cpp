@@ -247,6 +247,7 @@ TEST (GraniteProtocolTest, PresetDumpsAreReceivedWholeAndChecked)
     EXPECT_FALSE (p.hasReceiveError());
     EXPECT_EQ (p.isEditBufferPatch(), 0);
     EXPECT_EQ (p.getReceivedDump(), link.peer.buildPresetDump (0, 4));
+    clock->advance (2);
     EXPECT_EQ (p.getStatusText(), "Status : Sysex Receive : Checksum OK");
 
     // A changed data byte: the end byte arrives where it should, but the checksum gives it away.
@@ -256,6 +257,7 @@ TEST (GraniteProtocolTest, PresetDumpsAreReceivedWholeAndChecked)
     ASSERT_TRUE (runMessageLoopUntil ([&] { clock->advance (1); return link.changes.count > 0 && ! p.isReceivingPatch(); }));
     EXPECT_TRUE (p.hasReceiveError());
     EXPECT_TRUE (p.getReceivedDump().empty());
+    clock->advance (2);
     EXPECT_EQ (p.getStatusText(), "Status : Sysex Receive : ERROR : BAD CHECKSUM");
 }
 
