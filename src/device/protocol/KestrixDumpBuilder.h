@@ -1,0 +1,14 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+#include <vector>
+
+/*  The current preset of the firmware model as a dump message the processor takes: what the
+    preset manager stores into the processor's edit buffer and what the CSV import builds.
+    Results are returned by value, so no two callers share a buffer.                            */
+namespace KestrixDumpBuilder
+{
+    // The 2,060-byte first-generation dump of the current preset, kind 0 (numbered) or 1 (edit
+    // buffer). Empty for any other kind: a bank needs a bank's data, which one preset is not.
+    std::vector<juce::uint8> buildFirstGenerationDump (int kind, int number);
+}

@@ -1,0 +1,201 @@
+#include "device/protocol/KestrixMIDIProtocol.h"
+#include "device/protocol/SysexBuffers.h"
+#include "config/SettingsGlobals.h"
+
+/*  Block sends: a buffer of one or more whole SysEx messages, sent one piece at a time at least
+    "MIDIBufferDelay" ms apart on the "Wyn MIDI" thread. A piece ends at the first F7 within
+    "MIDIBufferSize" bytes, else is that long.                                                   */
+
+static int pieceLimit()
+{
+    // A limit of zero or less would make pieces of no bytes and never finish the block.
+    return juce::jmax (KestrixMIDIProtocol::minimumPieceSize, MIDIBufferSize.load());
+}
+
+int KestrixMIDIProtocol::pieceLengthAt (int start) const noexcept
+{
+    const int total = bytesTotal;
+    const int limit = juce::jmin (pieceLimit(), total - start);
+    for (int i = 0; i < limit; ++i)
+        if (sysexSendBuffer[start + i] == 0xf7)
+            return i + 1;
+    return limit;
+}
+
+void KestrixMIDIProtocol::failBlock (const juce::String& reason)
+{
+    logOut ("SYSEX : (SEND_DATA)", "\\\\ END (!" + reason + "!)");
+    setStatus ("Status : Sysex Send : ERROR : " + reason, 50);
+    {
+        const juce::ScopedLock sl (lock);
+        statusReply = { currentFunctionId.load(), 0 };
+    }
+    sendChangeMessage();
+}
+
+std::shared_ptr<MidiOutputPort> KestrixMIDIProtocol::getSendOutput() const
+{
+    const juce::ScopedLock sl (lock);
+    return sendOutput;
+}
+
+void KestrixMIDIProtocol::sendSysExBlock (const juce::uint8* data, int size, int option)
+{
+    if (! isOpen)
+        return;
+
+    const juce::ScopedLock startOrEnd (sendLock);
+
+    if (data == nullptr || size <= 0 || size > sysexBufferSize)
+    {
+        failBlock ("BLOCK TOO LARGE");
+        return;
+    }
+
+    // One block at a time: the send buffer belongs to the block under way until its last piece.
+    if (blockActive)
+    {
+        failBlock ("BUSY");
+        return;
+    }
+
+    auto output = findOutput();
+    if (output == nullptr || ! output->isPortOpen())
+    {
+        failBlock ("NO MIDI OUTPUT");
+        return;
+    }
+
+    stopThread (1000);
+
+    {
+        const juce::ScopedLock sl (lock);
+        statusReply = { -1, -1 };
+    }
+    bytesSent = 0;
+    bytesTotal = size;
+
+    logOut ("SYSEX : (SEND_DATA)", "// START : " + getFunctionName (size > 5 ? data[5] : 0) + " : Size=" + juce::String (size));
+
+    std::fill (std::begin (sysexSendBuffer), std::end (sysexSendBuffer), (juce::uint8) 0);
+    std::copy (data, data + size, sysexSendBuffer);
+
+    if (option <= 0 && size > 3)
+    {
+        const int id = sysexID.load();
+        sysexSendBuffer[1] = (juce::uint8) ((id >> 16) & 0x7f);
+        sysexSendBuffer[2] = (juce::uint8) ((id >> 8) & 0x7f);
+        sysexSendBuffer[3] = (juce::uint8) (id & 0x7f);
+    }
+
+    {
+        const juce::ScopedLock sl (lock);
+        sendOutput = output;
+    }
+    blockActive = true;
+
+    const int first = pieceLengthAt (0);
+    bytesSent = first;
+    progress = juce::jlimit (0.0, 1.0, (double) first / (double) size);
+    logOut ("SYSEX : (SEND_DATA)", "Progress=" + juce::String (progress.load()) + " Buffer=" + juce::String (first)
+                                      + " Size=" + juce::String (pieceLimit()));
+
+    sendingSysEx = true;
+    if (! output->sendMessageNow (juce::MidiMessage (sysexSendBuffer, first), true, MIDIBufferDelay.load()))
+    {
+        blockActive = false;
+        sendingSysEx = false;
+        progress = 0.0;
+        failBlock ("SEND FAILED");
+        return;
+    }
+
+    lastSendTime = clock->getMillisecondCounter();
+    sendFinished = first >= size;
+    if (sendFinished)
+        progress = 1.0;
+
+    startThread (juce::Thread::Priority::high);
+}
+
+void KestrixMIDIProtocol::run()
+{
+    bool failed = false;
+
+    while (! threadShouldExit())
+    {
+        const auto now = clock->getMillisecondCounter();
+
+        if (sendFinished || failed || (int) (now - lastSendTime.load()) <= juce::jmax (0, MIDIBufferDelay.load()))
+        {
+            if (sendFinished && ! timers->isTimerRunning (7) && blockActive)
+            {
+                blockActive = false;
+                timers->startTimer (7, 5);
+            }
+            wait (1);
+            continue;
+        }
+
+        const int start = bytesSent;
+        int length = pieceLengthAt (start);
+        if (start + length >= bytesTotal)
+        {
+            length = bytesTotal - start;
+            sendFinished = true;
+        }
+
+        if (length > 0)
+        {
+            const juce::MidiMessage piece (sysexSendBuffer + start, length);
+            sendingSysEx = true;
+
+            auto out = getSendOutput();
+            if (out == nullptr || ! out->sendMessageNow (piece, true, MIDIBufferDelay.load()))
+            {
+                // The port went away mid-send: the block ends as failed, short of 100%.
+                failed = true;
+                sendFinished = true;
+                blockActive = false;
+                setStatus ("Status : Sysex Send : ERROR : MIDI output lost", 50);
+                logOut ("SYSEX : (SEND_DATA)", "\\\\ END (!SEND FAILED!)");
+                timers->startTimer (7, 5);
+                continue;
+            }
+
+            progress = juce::jlimit (0.0, 1.0, (double) (start + length) / (double) bytesTotal.load());
+            logOut ("SYSEX : (SEND_DATA)", "Progress=" + juce::String (progress.load()) + " Buffer=" + juce::String (start)
+                                              + " Size=" + juce::String (length));
+            logOut ("SYSEX : (SEND_DATA)", "byte[0] =" + juce::String (sysexSendBuffer[start]) + " byte["
+                                              + juce::String (length - 1) + "] =" + juce::String (sysexSendBuffer[start + length - 1]));
+            setStatus ("Status : Sysex Send : " + juce::String ((int) (progress.load() * 100.0)) + "%", 3);
+        }
+
+        bytesSent = start + length;
+        lastSendTime = clock->getMillisecondCounter();
+    }
+
+    blockActive = false;
+}
+
+void KestrixMIDIProtocol::endSysExSend (bool announce)
+{
+    const juce::ScopedLock startOrEnd (sendLock);
+    logOut ("SYSEX : (SEND_DATA) ", "\\\\ END");
+
+    // The status reply can end a send from the MIDI input thread; never wait on ourselves.
+    if (juce::Thread::getCurrentThread() != this)
+        stopThread (5000);
+    else
+        signalThreadShouldExit();
+
+    blockActive = false;
+    sendingSysEx = false;
+    {
+        const juce::ScopedLock sl (lock);
+        sendOutput = nullptr;
+    }
+
+    if (announce)
+        timers->startTimer (14, juce::jmax (0, MIDIResponseTimeout.load()) + 1);
+}

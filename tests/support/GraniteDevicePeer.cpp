@@ -1,0 +1,236 @@
+#include "support/GraniteDevicePeer.h"
+#include "device/protocol/KestrixSysexFrame1.h"
+#include "device/protocol/KestrixSysexFunction.h"
+
+using namespace KestrixSysexFrame1;
+
+GraniteDevicePeer::GraniteDevicePeer (InProcessMidiBackend& backend, int m, juce::String in, juce::String out)
+    : DevicePeerTransport (backend, std::move (in), std::move (out)), model (m)
+{
+}
+
+GraniteDevicePeer::~GraniteDevicePeer()
+{
+    stopListening();
+}
+
+juce::String GraniteDevicePeer::valueTextFor (int, int paramId, int value)
+{
+    if (paramId == 1)
+        return "Drive";
+    return juce::String (value);
+}
+
+std::vector<juce::uint32> GraniteDevicePeer::factoryPreset (int slot)
+{
+    std::vector<juce::uint32> words ((size_t) presetDataBytes);
+    for (size_t i = 0; i < words.size(); ++i)
+        words[i] = (juce::uint32) (((size_t) slot * 37 + i * 11) & 0xff);
+    return words;
+}
+
+int GraniteDevicePeer::getParameter (int effectId, int paramId) const
+{
+    std::lock_guard<std::mutex> g (stateLock);
+    auto i = parameters.find ({ effectId, paramId });
+    return i == parameters.end() ? 0 : i->second;
+}
+
+std::vector<juce::uint32> GraniteDevicePeer::getPreset (int slot) const
+{
+    std::lock_guard<std::mutex> g (stateLock);
+    auto i = presets.find (slot);
+    return i == presets.end() ? factoryPreset (slot) : i->second;
+}
+
+juce::String GraniteDevicePeer::getPresetName() const
+{
+    std::lock_guard<std::mutex> g (stateLock);
+    return presetName;
+}
+
+int GraniteDevicePeer::getCabinetSlotsReceived() const
+{
+    std::lock_guard<std::mutex> g (stateLock);
+    return cabinetSlotsReceived;
+}
+
+std::vector<std::pair<int, int>> GraniteDevicePeer::getPlacements() const
+{
+    std::lock_guard<std::mutex> g (stateLock);
+    return placements;
+}
+
+GraniteDevicePeer::Bytes GraniteDevicePeer::frame (int function, std::initializer_list<int> payload) const
+{
+    Bytes b (6);
+    writeHeader (b.data(), 11593, model, function);
+    for (auto v : payload)
+        b.push_back ((juce::uint8) v);
+    b.push_back (0xf7);
+    return b;
+}
+
+void GraniteDevicePeer::answerStatus (int answeredFunction, int result)
+{
+    send (frame (KESTRIX_CHECKSUM, { answeredFunction, result }));
+}
+
+GraniteDevicePeer::Bytes GraniteDevicePeer::buildPresetDump (int kind, int slot) const
+{
+    auto words = getPreset (kind == 1 ? -1 : slot);
+    auto b = dump (11593, model, kind, juce::jmax (0, slot), words.data(), words.size());
+    if (corruptNextDump.exchange (false))
+        b[100] ^= 0x01;
+    return b;
+}
+
+GraniteDevicePeer::Bytes GraniteDevicePeer::buildBankDump (int bank) const
+{
+    std::vector<juce::uint32> words;
+    words.reserve ((size_t) bankDataBytes);
+    for (int p = 0; p < 128; ++p)
+    {
+        auto preset = getPreset (bank * 128 + p);
+        words.insert (words.end(), preset.begin(), preset.end());
+    }
+    auto b = dump (11593, model, 2 + bank, 0, words.data(), words.size());
+    if (corruptNextDump.exchange (false))
+        b[1000] ^= 0x01;
+    return b;
+}
+
+void GraniteDevicePeer::receiveDump (const Bytes& m)
+{
+    if (silent)
+        return;
+
+    if (checkDump (m.data(), m.size()).isNotEmpty())
+    {
+        answerStatus (KESTRIX_PATCH_RCV, 0);
+        return;
+    }
+
+    const int kind = m[6];
+    if (kind == 0 || kind == 1)
+    {
+        std::vector<juce::uint32> words ((size_t) presetDataBytes);
+        for (size_t i = 0; i < words.size(); ++i)
+            words[i] = (juce::uint32) fromNibbles (m[9 + 2 * i], m[10 + 2 * i]);
+        // The processor reads the number as byte 7 | byte 8 << 4, unmasked above 256.
+        const int slot = kind == 1 ? -1 : (m[7] | (m[8] << 4));
+        std::lock_guard<std::mutex> g (stateLock);
+        presets[slot] = words;
+    }
+    answerStatus (KESTRIX_PATCH_RCV, 1);
+}
+
+void GraniteDevicePeer::handleMessage (const Bytes& m)
+{
+    if (m.size() < 7 || m[0] != 0xf0)
+        return;
+
+    const int function = m[5];
+
+    switch (function)
+    {
+        case KESTRIX_QUERY_VERSION:
+            if (! silent)
+                send (frame (KESTRIX_QUERY_VERSION, { version, revision }));
+            break;
+
+        case KESTRIX_PARAM_SET:
+        {
+            if (m.size() < 14 || silent)
+                break;
+            const int e = fromNibbles (m[6], m[7]), p = fromNibbles (m[8], m[9]);
+            int v = fromNibbles (m[10], m[11]);
+            if (m[12] == 1)
+            {
+                std::lock_guard<std::mutex> g (stateLock);
+                parameters[{ e, p }] = v;
+            }
+            else
+            {
+                v = getParameter (e, p);
+            }
+            Bytes reply (6);
+            writeHeader (reply.data(), 11593, model, KESTRIX_PARAM_SET);
+            for (int x : { e, p, v })
+            {
+                reply.push_back (lowNibble (x));
+                reply.push_back (highNibble (x));
+            }
+            auto text = valueTextFor (e, p, v).substring (0, 12);
+            for (int i = 0; i < text.length(); ++i)
+                reply.push_back ((juce::uint8) (text[i] & 0x7f));
+            reply.push_back (0);
+            reply.push_back (0xf7);
+            send (reply);
+            break;
+        }
+
+        case KESTRIX_PLACE_EFFECT:
+            if (m.size() >= 10)
+            {
+                {
+                    std::lock_guard<std::mutex> g (stateLock);
+                    placements.push_back ({ fromNibbles (m[6], m[7]), m[8] });
+                }
+                if (! silent)
+                    send (frame (KESTRIX_PLACE_EFFECT, { 1 }));
+            }
+            break;
+
+        case KESTRIX_CONNECT_EFFECT:
+        case KESTRIX_MODIFIER_SET:
+            if (! silent)
+                send (frame (function, { 1 }));
+            break;
+
+        case KESTRIX_SET_GRID:
+            if (! silent)
+                answerStatus (KESTRIX_SET_GRID, m.size() == 204 ? 1 : 0);
+            break;
+
+        case KESTRIX_SET_NAME:
+            if (m.size() == 30)
+            {
+                std::lock_guard<std::mutex> g (stateLock);
+                presetName = juce::String ((const char*) m.data() + 6, 20).trimEnd();
+            }
+            break;
+
+        case KESTRIX_PATCH_DUMP:
+        {
+            const int kind = m[6];
+            const int number = fromNibbles (m[7], 0) | (m.size() > 8 ? m[8] << 4 : 0);
+            if (kind == 0 || kind == 1)
+                send (buildPresetDump (kind, number));
+            else if (kind >= 2 && kind <= 4)
+                send (buildBankDump (kind - 2));
+            break;
+        }
+
+        case KESTRIX_PATCH_RCV:
+            receiveDump (m);
+            break;
+
+        case KESTRIX_CAB_IR:
+            if (m.size() == (size_t) cabImageSize)
+            {
+                const int sum = nibbleChecksum (m.data() + 9, cabDataBytes);
+                const bool ok = sum == fromNibbles (m[8201], m[8202]);
+                if (ok)
+                {
+                    std::lock_guard<std::mutex> g (stateLock);
+                    ++cabinetSlotsReceived;
+                }
+                answerStatus (KESTRIX_CAB_IR, ok ? 1 : 0);
+            }
+            break;
+
+        default:
+            break;
+    }
+}

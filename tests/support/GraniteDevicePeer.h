@@ -1,0 +1,53 @@
+#pragma once
+
+#include "support/DevicePeerTransport.h"
+#include <map>
+
+/*  A first-generation processor (Basalt or Granite) at the far end of the in-process MIDI link.
+    It answers as the processor does: version, parameter replies with a value text, the
+    acknowledgements of placements, connections and modifiers, status replies to grids, presets
+    and cabinets it is sent, and preset (2,060-byte) and bank (262,156-byte) dumps on request.   */
+class GraniteDevicePeer : public DevicePeerTransport
+{
+public:
+    explicit GraniteDevicePeer (InProcessMidiBackend& backend, int model = 1,
+                                juce::String programInputName = "Granite MIDI In",
+                                juce::String programOutputName = "Granite MIDI Out");
+    ~GraniteDevicePeer() override;
+
+    int model, version = 9, revision = 3;
+
+    // The processor's text for a raw value.
+    static juce::String valueTextFor (int effectId, int paramId, int value);
+    // The 1,024 data bytes the peer holds in a preset slot until one is sent to it.
+    static std::vector<juce::uint32> factoryPreset (int slot);
+
+    int getParameter (int effectId, int paramId) const;
+    std::vector<juce::uint32> getPreset (int slot) const;     // slot -1: edit buffer
+    juce::String getPresetName() const;
+    int getCabinetSlotsReceived() const;
+    std::vector<std::pair<int, int>> getPlacements() const;
+
+    // The next dump the peer sends has one data byte changed after its checksum was computed.
+    mutable std::atomic<bool> corruptNextDump { false };
+    // Answers to single requests are held back while set.
+    std::atomic<bool> silent { false };
+
+    Bytes buildPresetDump (int kind, int slot) const;
+    Bytes buildBankDump (int bank) const;
+
+protected:
+    void handleMessage (const Bytes& message) override;
+
+private:
+    Bytes frame (int function, std::initializer_list<int> payload) const;
+    void answerStatus (int answeredFunction, int result);
+    void receiveDump (const Bytes& message);
+
+    mutable std::mutex stateLock;
+    std::map<std::pair<int, int>, int> parameters;
+    std::map<int, std::vector<juce::uint32>> presets;
+    std::vector<std::pair<int, int>> placements;
+    juce::String presetName;
+    int cabinetSlotsReceived = 0;
+};
