@@ -1,0 +1,145 @@
+#include "AssetManager/AssetUtilities.h"
+#include "AssetManager/AssetDB.h"
+#include "config/SettingsGlobals.h"
+
+ORVO_IMPLEMENT_SINGLETON (AssetUtilities)
+
+AssetUtilities::AssetUtilities()
+{
+    typeNames = { { "Preset", ASSET_PRESET }, { "Effect", ASSET_EFFECT }, { "Cab", ASSET_CAB },
+                  { "Bank", ASSET_BANK }, { "(Unknown)", ASSET_FILE }, { "(Folder)", ASSET_FOLDER },
+                  { "(Favorite)", ASSET_FAVORITE } };
+}
+
+AssetUtilities::~AssetUtilities()
+{
+    clearSingletonInstance();
+}
+
+juce::String AssetUtilities::getAssetTypeName (int assetType) const
+{
+    for (const auto& entry : typeNames)
+        if (entry.type == assetType)
+            return entry.name;
+
+    return "(Unknown)";
+}
+
+bool AssetUtilities::isModelCompatible (int modelA, int modelB) noexcept
+{
+    const bool aFirst = modelA < 2, bFirst = modelB < 2;
+    return ! ((aFirst && modelB == 3) || (bFirst && modelA == 3));
+}
+
+juce::String AssetUtilities::getModelName (int modelIndex)
+{
+    switch (modelIndex)
+    {
+        case 0:  return "Basalt";
+        case 1:  return "Granite";
+        case 2:  return "Zolt";
+        case 3:  return "Quartz";
+        default: return "Unknown";
+    }
+}
+
+juce::String AssetUtilities::getPresetNumberText (int number, bool withBankLetter, bool withDisplayOffset,
+                                                  const AssetDB* db) const
+{
+    int n = juce::jlimit (0, 383, number);
+    bool padded = true;
+
+    if (db != nullptr)
+    {
+        if (db->getKind() == DB_BANK_FILE)
+        {
+            if (ShowAcutalPresetNumbersInBankFiles.load() != 0)
+                n += db->getBankIndex() * 128;
+        }
+        else if (db->getKind() == DB_DEVICE_CABS)
+        {
+            if (DefaultProfile.load() == 3)
+                n += 1;
+            padded = false;
+        }
+    }
+
+    juce::String text (n);
+
+    if (number != -1 && padded)
+    {
+        if (withDisplayOffset)
+            text = juce::String (n + presetDisplayOffset.load());
+
+        text = text.paddedLeft ('0', 3);
+    }
+
+    if (withBankLetter)
+        return juce::String::charToString ((juce::juce_wchar) ('A' + n / 128)) + text.substring (0, 4);
+
+    return text;
+}
+
+int AssetUtilities::getBypassParamIndex (int blockType, int modelIndex) noexcept
+{
+    const bool second = modelIndex == 3;
+
+    switch (blockType)
+    {
+        case 2: case 30:                    return 9;
+        case 3:                             return second ? 18 : 16;
+        case 4:                             return 23;
+        case 5: case 25:                    return 28;
+        case 6:                             return 13;
+        case 7: case 8:                     return 22;
+        case 9:                             return 34;
+        case 10:                            return second ? 15 : 17;
+        case 11:                            return second ? 16 : 19;
+        case 12: case 15:                   return 11;
+        case 13:                            return second ? 16 : 14;
+        case 14: case 21: case 29: case 36: return 12;
+        case 16: case 28:                   return 14;
+        case 17:                            return second ? 29 : 28;
+        case 18:                            return 8;
+        case 19:                            return 7;
+        case 20:                            return second ? 5 : 3;
+        case 24:                            return 5;
+        case 26:                            return 49;
+        case 27:                            return second ? 16 : 17;
+        case 31:                            return 27;
+        case 32:                            return 44;
+        case 33:                            return 38;
+        case 34:                            return 3;
+        case 38:                            return second ? 4 : -1;
+        default:                            return -1;
+    }
+}
+
+AssetUtilities::Bytes AssetUtilities::createSysexImage (int format, int number, const juce::String& name) const
+{
+    return SysexCodec::createSysexImage (format, number, name, sysexID.load());
+}
+
+void AssetUtilities::convertPresetImage (const int32_t* image, StructuredPreset& out) const
+{
+    const juce::ScopedLock sl (conversionLock);
+    StructuredPresetLayout::convertPresetImage (image, SysexSize::presetWords, out, blockTables);
+}
+
+void AssetUtilities::copyPresetImage (int32_t* image, StructuredPreset& out) const
+{
+    const juce::ScopedLock sl (conversionLock);
+    StructuredPresetLayout::copyPresetImage (image, SysexSize::presetWords, out, blockTables);
+}
+
+int AssetUtilities::getPresetEffectInfo (const int32_t* image, int effectId, int what) const
+{
+    const juce::ScopedLock sl (conversionLock);
+    return StructuredPresetLayout::getPresetEffectInfo (image, SysexSize::presetWords, effectId, what, blockTables);
+}
+
+void AssetUtilities::convertGen1PresetImage (const int32_t* image, int numValues, StructuredPresetGen1& out) const
+{
+    const juce::ScopedLock sl (conversionLock);
+    StructuredPresetLayout::convertGen1PresetImage (image, numValues, out, blockTables);
+}
