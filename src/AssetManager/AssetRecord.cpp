@@ -186,10 +186,19 @@ const StructuredPreset& AssetRecord::getStructured() const
     if (structuredCache == nullptr)
     {
         structuredCache = std::make_unique<StructuredPreset>();
-        std::vector<int32_t> words ((size_t) SysexSize::presetWords, 0);
-        if (auto* decoded = getDecodedImage())
-            std::copy (decoded, decoded + juce::jmin (getDecodedSize(), SysexSize::presetWords), words.begin());
-        convert (words.data(), *structuredCache);
+        const auto* decoded = getDecodedImage();
+
+        if (decoded != nullptr && getDecodedSize() >= SysexSize::presetWords)
+        {
+            convert (decoded, *structuredCache);
+        }
+        else
+        {
+            std::vector<int32_t> words ((size_t) SysexSize::presetWords, 0);
+            if (decoded != nullptr)
+                std::copy (decoded, decoded + getDecodedSize(), words.begin());
+            convert (words.data(), *structuredCache);
+        }
     }
 
     return *structuredCache;
@@ -241,18 +250,26 @@ void AssetRecord::decode()
 
 void AssetRecord::readUsage()
 {
-    if (getDecodedImage() == nullptr || (model != 3 && model != 0 && model != 1))
+    const auto* decoded = getDecodedImage();
+    if (decoded == nullptr || (model != 3 && model != 0 && model != 1))
         return;
 
-    const bool second = model == 3;
-    const int32_t* grid = second ? getStructured().words + StructuredPreset::gridWord
-                                 : getStructuredGen1().words + StructuredPreset::gridWord;
-
+    // The grid stands in the structured preset exactly as in the image (words 34..129).
+    const int numWords = getDecodedSize();
     for (int cell = 0; cell < 48; ++cell)
-        if (grid[cell * 2] > 0 && grid[cell * 2] < 200)
-            effectsUsed.push_back (grid[cell * 2]);
+    {
+        const int word = 34 + cell * 2;
+        const int id = word < numWords ? decoded[word] : 0;
+        if (id > 0 && id < 200)
+            effectsUsed.push_back (id);
+    }
 
     auto uses = [this] (int id) { return std::find (effectsUsed.begin(), effectsUsed.end(), id) != effectsUsed.end(); };
+
+    if (! (uses (106) || uses (107) || uses (108) || uses (109)))
+        return;   // nothing else is read from the blocks
+
+    const bool second = model == 3;
 
     auto parameter = [&] (int id, int instance, int k) -> int
     {
