@@ -272,3 +272,23 @@ TEST (AssetDB, EmptyFolderLeavesAnExistingEmptyFolder)
     EXPECT_FALSE (workspaceDB->emptyFolder()) << "the workspace itself is never emptied";
     EXPECT_TRUE (juce::File (ws.location (KESTRIX_BANKA)).isDirectory());
 }
+
+TEST (AssetDB, SecondGenerationCabinetsTakeTheNamesTheProcessorReports)
+{
+    Workspace ws (3, 3);
+    juce::ChangeBroadcaster host;
+    AssetDB::setCurrentDeviceHost (&host);
+    AssetLibraryEnvironment::setUserCabNameProvider ([] (int i) { return i == 1 ? juce::String ("My IR") : juce::String(); });
+
+    {
+        AssetDB::Ptr db (new AssetDB (ws.location (KESTRIX_CABS)));
+        ASSERT_TRUE (waitFor ([&] { return slotsReady (*db, 3); }));
+
+        host.sendSynchronousChangeMessage();
+        EXPECT_EQ (db->getAsset (0)->userAssetName, "(empty)");
+        EXPECT_EQ (db->getAsset (1)->userAssetName, "My IR");
+        EXPECT_EQ (db->getLastChangeSource(), &host);
+    }
+
+    AssetDB::setCurrentDeviceHost (nullptr);
+}
