@@ -1,12 +1,39 @@
 #include "AssetManager/AssetUtilities.h"
-#include "device/protocol/KestrixSysexFrame2.h"
-#include "device/protocol/KestrixSysexFunction2.h"
+#include "AssetManager/AssetDB.h"
+#include "config/SettingsGlobals.h"
 
-namespace AssetUtilities
+ORVO_IMPLEMENT_SINGLETON (AssetUtilities)
+
+AssetUtilities::AssetUtilities()
 {
-juce::String getModelName (int model)
+    typeNames = { { "Preset", ASSET_PRESET }, { "Effect", ASSET_EFFECT }, { "Cab", ASSET_CAB },
+                  { "Bank", ASSET_BANK }, { "(Unknown)", ASSET_FILE }, { "(Folder)", ASSET_FOLDER },
+                  { "(Favorite)", ASSET_FAVORITE } };
+}
+
+AssetUtilities::~AssetUtilities()
 {
-    switch (model)
+    clearSingletonInstance();
+}
+
+juce::String AssetUtilities::getAssetTypeName (int assetType) const
+{
+    for (const auto& entry : typeNames)
+        if (entry.type == assetType)
+            return entry.name;
+
+    return "(Unknown)";
+}
+
+bool AssetUtilities::isModelCompatible (int modelA, int modelB) noexcept
+{
+    const bool aFirst = modelA < 2, bFirst = modelB < 2;
+    return ! ((aFirst && modelB == 3) || (bFirst && modelA == 3));
+}
+
+juce::String AssetUtilities::getModelName (int modelIndex)
+{
+    switch (modelIndex)
     {
         case 0:  return "Basalt";
         case 1:  return "Granite";
@@ -16,120 +43,103 @@ juce::String getModelName (int model)
     }
 }
 
-void makeSysexName (const juce::String& name, juce::uint8 (&field)[32])
+juce::String AssetUtilities::getPresetNumberText (int number, bool withBankLetter, bool withDisplayOffset,
+                                                  const AssetDB* db) const
 {
-    std::fill (std::begin (field), std::end (field), (juce::uint8) 0);
-    const auto trimmed = name.trimEnd();
-    auto utf8 = trimmed.toRawUTF8();
-    for (int i = 0; i < 31 && utf8[i] != 0; ++i)
-        field[i] = (juce::uint8) (utf8[i] & 0x7f);
-}
+    int n = juce::jlimit (0, 383, number);
+    bool padded = true;
 
-namespace
-{
-void put (juce::uint8*& out, const std::vector<juce::uint8>& frame)
-{
-    std::memcpy (out, frame.data(), frame.size());
-    out += frame.size();
-}
-
-juce::uint32 xorOf (const juce::uint32* image)
-{
-    juce::uint32 x = 0;
-    for (int i = 0; i < imageWords; ++i)
-        x ^= image[i];
-    return x;
-}
-
-// Reads `count` words of `groups` groups from a data frame; false when the frame is not that shape.
-bool readDataFrame (const juce::uint8* frame, int frameSize, int function, int count, int groups, juce::uint32* words)
-{
-    if (frameSize != 6 + 2 + count * groups + 2 || frame[0] != 0xf0 || frame[5] != function || frame[frameSize - 1] != 0xf7)
-        return false;
-    if (KestrixSysexFrame2::unpack (frame + 6, 2) != count)
-        return false;
-    for (int i = 0; i < count; ++i)
-        words[i] = (juce::uint32) KestrixSysexFrame2::unpack (frame + 8 + i * groups, groups);
-    return true;
-}
-} // namespace
-
-void buildPresetSysex (const juce::uint32* image, int index, bool toEditBuffer, juce::uint8* out)
-{
-    using namespace KestrixSysexFrame2;
-    std::vector<juce::uint8> p;
-    packByte (p, toEditBuffer ? 127 : index / 128);
-    packByte (p, toEditBuffer ? 0 : index % 128);
-    pack (p, imageWords, 2);
-    put (out, buildBytes (SYSEX_PATCH_START, p.data(), (int) p.size()));
-
-    for (int frame = 0; frame < 32; ++frame)
+    if (db != nullptr)
     {
-        p.clear();
-        pack (p, 64, 2);
-        for (int i = 0; i < 64; ++i)
-            pack (p, (int) image[frame * 64 + i], 3);
-        put (out, buildBytes (SYSEX_PATCH_DATA, p.data(), (int) p.size()));
-    }
-
-    p.clear();
-    pack (p, (int) xorOf (image), 3);
-    put (out, buildBytes (SYSEX_PATCH_END, p.data(), (int) p.size()));
-}
-
-void buildCabSysex (const juce::uint32* image, int slot, bool toEditBuffer, juce::uint8* out)
-{
-    using namespace KestrixSysexFrame2;
-    std::vector<juce::uint8> p;
-    packByte (p, toEditBuffer ? 127 : slot);
-    pack (p, imageWords, 2);
-    put (out, buildBytes (SYSEX_CABIR_START, p.data(), (int) p.size()));
-
-    for (int frame = 0; frame < 64; ++frame)
-    {
-        p.clear();
-        pack (p, 32, 2);
-        for (int i = 0; i < 32; ++i)
-            pack (p, (int) image[frame * 32 + i], 5);
-        put (out, buildBytes (SYSEX_CABIR_DATA, p.data(), (int) p.size()));
-    }
-
-    p.clear();
-    pack (p, (int) xorOf (image), 5);
-    put (out, buildBytes (SYSEX_CABIR_END, p.data(), (int) p.size()));
-}
-
-bool decodePresetSysex (const juce::uint8* dump, int size, juce::uint32* image)
-{
-    std::fill (image, image + imageWords, 0u);
-    if (dump == nullptr || size != presetDumpSize2)
-        return false;
-
-    for (int frame = 0; frame < 32; ++frame)
-    {
-        if (! readDataFrame (dump + 12 + frame * 202, 202, SYSEX_PATCH_DATA, 64, 3, image + frame * 64))
+        if (db->getKind() == DB_BANK_FILE)
         {
-            std::fill (image, image + imageWords, 0u);
-            return false;
+            if (ShowAcutalPresetNumbersInBankFiles.load() != 0)
+                n += db->getBankIndex() * 128;
+        }
+        else if (db->getKind() == DB_DEVICE_CABS)
+        {
+            if (DefaultProfile.load() == 3)
+                n += 1;
+            padded = false;
         }
     }
-    return true;
-}
 
-bool decodeCabSysex (const juce::uint8* data, int size, juce::uint32* image)
-{
-    std::fill (image, image + imageWords, 0u);
-    if (data == nullptr || size != cabTransferSize2)
-        return false;
+    juce::String text (n);
 
-    for (int frame = 0; frame < 64; ++frame)
+    if (number != -1 && padded)
     {
-        if (! readDataFrame (data + 11 + frame * 170, 170, SYSEX_CABIR_DATA, 32, 5, image + frame * 32))
-        {
-            std::fill (image, image + imageWords, 0u);
-            return false;
-        }
+        if (withDisplayOffset)
+            text = juce::String (n + presetDisplayOffset.load());
+
+        text = text.paddedLeft ('0', 3);
     }
-    return true;
+
+    if (withBankLetter)
+        return juce::String::charToString ((juce::juce_wchar) ('A' + n / 128)) + text.substring (0, 4);
+
+    return text;
 }
-} // namespace AssetUtilities
+
+int AssetUtilities::getBypassParamIndex (int blockType, int modelIndex) noexcept
+{
+    const bool second = modelIndex == 3;
+
+    switch (blockType)
+    {
+        case 2: case 30:                    return 9;
+        case 3:                             return second ? 18 : 16;
+        case 4:                             return 23;
+        case 5: case 25:                    return 28;
+        case 6:                             return 13;
+        case 7: case 8:                     return 22;
+        case 9:                             return 34;
+        case 10:                            return second ? 15 : 17;
+        case 11:                            return second ? 16 : 19;
+        case 12: case 15:                   return 11;
+        case 13:                            return second ? 16 : 14;
+        case 14: case 21: case 29: case 36: return 12;
+        case 16: case 28:                   return 14;
+        case 17:                            return second ? 29 : 28;
+        case 18:                            return 8;
+        case 19:                            return 7;
+        case 20:                            return second ? 5 : 3;
+        case 24:                            return 5;
+        case 26:                            return 49;
+        case 27:                            return second ? 16 : 17;
+        case 31:                            return 27;
+        case 32:                            return 44;
+        case 33:                            return 38;
+        case 34:                            return 3;
+        case 38:                            return second ? 4 : -1;
+        default:                            return -1;
+    }
+}
+
+AssetUtilities::Bytes AssetUtilities::createSysexImage (int format, int number, const juce::String& name) const
+{
+    return SysexCodec::createSysexImage (format, number, name, sysexID.load());
+}
+
+void AssetUtilities::convertPresetImage (const int32_t* image, StructuredPreset& out) const
+{
+    const juce::ScopedLock sl (conversionLock);
+    StructuredPresetLayout::convertPresetImage (image, SysexSize::presetWords, out, blockTables);
+}
+
+void AssetUtilities::copyPresetImage (int32_t* image, StructuredPreset& out) const
+{
+    const juce::ScopedLock sl (conversionLock);
+    StructuredPresetLayout::copyPresetImage (image, SysexSize::presetWords, out, blockTables);
+}
+
+int AssetUtilities::getPresetEffectInfo (const int32_t* image, int effectId, int what) const
+{
+    const juce::ScopedLock sl (conversionLock);
+    return StructuredPresetLayout::getPresetEffectInfo (image, SysexSize::presetWords, effectId, what, blockTables);
+}
+
+void AssetUtilities::convertGen1PresetImage (const int32_t* image, int numValues, StructuredPresetGen1& out) const
+{
+    const juce::ScopedLock sl (conversionLock);
+    StructuredPresetLayout::convertGen1PresetImage (image, numValues, out, blockTables);
+}

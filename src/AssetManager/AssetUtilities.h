@@ -1,29 +1,91 @@
 #pragma once
 
-#include <juce_core/juce_core.h>
+#include "AssetManager/AssetTypes.h"
+#include "AssetManager/StructuredPreset.h"
+#include "AssetManager/SysexCodec.h"
+#include "config/iResourceManager.h"
+#include "config/Singleton.h"
 
-/*  Building and reading the processor's SysEx images. Every routine writes into the caller's
-    buffer and checks the size of what it reads, so that threads never share a work buffer.     */
-namespace AssetUtilities
+class AssetDB;
+
+/*  The asset library's service of stateless knowledge: the SysEx image operations, the
+    structured-preset conversions, type names, preset number texts, model compatibility and the
+    bypass parameter of each block type.
+
+    Results come back by value: every caller owns what it asked for, so the message thread, the
+    database scans and the MIDI input thread never share a work buffer.                       */
+class AssetUtilities : public iResourceManager
 {
-    constexpr int presetDumpSize2 = 6487;     // PATCH_START 12, 32 x PATCH_DATA 202, PATCH_END 11
-    constexpr int cabTransferSize2 = 10904;   // CABIR_START 11, 64 x CABIR_DATA 170, CABIR_END 13
-    constexpr int imageWords = 2048;
+public:
+    AssetUtilities();
+    ~AssetUtilities() override;
 
-    // "Basalt", "Granite", "Zolt", "Quartz" for 0-3, else "Unknown".
-    juce::String getModelName (int model);
+    juce::String getResourceName() const override   { return "AssetUtilities"; }
 
-    // The 32-byte name field: trailing white space removed, each character cut to 7 bits, zero-filled,
-    // the last byte always zero.
-    void makeSysexName (const juce::String& name, juce::uint8 (&field)[32]);
+    using Bytes = SysexCodec::Bytes;
+    using Words = SysexCodec::Words;
 
-    // A preset dump of the 2048-word image to a 0-based preset index (bank 127 for the edit buffer).
-    void buildPresetSysex (const juce::uint32* image, int presetIndex, bool toEditBuffer, juce::uint8* out6487);
-    // A cabinet transfer of the 2048-word impulse response to a slot (127 for the edit buffer).
-    void buildCabSysex (const juce::uint32* image, int slot, bool toEditBuffer, juce::uint8* out10904);
+    // Type names as the library shows them; "(Unknown)" for anything not exactly one entry.
+    juce::String getAssetTypeName (int assetType) const;
 
-    // Decode the words of a preset dump / cabinet transfer. False, with the image zeroed, when the
-    // data is not a whole transfer of the expected shape.
-    bool decodePresetSysex (const juce::uint8* dump, int size, juce::uint32* image2048);
-    bool decodeCabSysex (const juce::uint8* data, int size, juce::uint32* image2048);
-}
+    // False exactly when one model is first generation (below 2) and the other second (3).
+    static bool isModelCompatible (int modelA, int modelB) noexcept;
+
+    // "Basalt", "Granite", "Zolt", "Quartz", else "Unknown".
+    static juce::String getModelName (int modelIndex);
+
+    // A preset number as the library shows it (three digits, bank letter, display offset).
+    juce::String getPresetNumberText (int number, bool withBankLetter, bool withDisplayOffset, const AssetDB* db) const;
+
+    // The parameter that holds a block type's bypass state, or -1.
+    static int getBypassParamIndex (int blockType, int modelIndex) noexcept;
+
+    // Image operations.
+    AssetType   getAssetType (const uint8_t* image, int length) const noexcept   { return SysexCodec::getAssetType (image, length); }
+    SysexFormat getSysexFormat (const uint8_t* image, int length) const noexcept { return SysexCodec::getSysexFormat (image, length); }
+    int getExpectedFileSize (int format) const noexcept                         { return SysexCodec::getExpectedFileSize (format); }
+    int getNameOffset (const uint8_t* image, int length) const noexcept         { return SysexCodec::getNameOffset (image, length); }
+    int getSysexNumber (const uint8_t* image, int length) const noexcept        { return SysexCodec::getSysexNumber (image, length); }
+    int getPayloadLength (uint8_t* image, int length) const noexcept            { return SysexCodec::getPayloadLength (image, length); }
+    int getBytesPerValue (uint8_t* image, int length) const noexcept            { return SysexCodec::getBytesPerValue (image, length); }
+    Words unpackSysexValues (const uint8_t* image, int length) const            { return SysexCodec::unpackSysexValues (image, length); }
+    Bytes packValues (const int32_t* values, int count, int bytesPerValue) const { return SysexCodec::packValues (values, count, bytesPerValue); }
+    std::array<uint8_t, 32> makeSysexName (const juce::String& name) const      { return SysexCodec::makeSysexName (name); }
+    void setSysexName (const juce::String& name, uint8_t* image, int length) const { SysexCodec::setSysexName (name, image, length); }
+    void updateSysexChecksum (uint8_t* image, int length) const                 { SysexCodec::updateSysexChecksum (image, length); }
+    void setDumpSlotNumber (int number, uint8_t* image, int length, bool editBuffer) const { SysexCodec::setDumpSlotNumber (number, image, length, editBuffer); }
+    juce::String getPresetNameFromSysex (const uint8_t* image, int length) const { return SysexCodec::getPresetNameFromSysex (image, length); }
+    Bytes buildPresetSysex (const int32_t* words, int number, bool editBuffer) const { return SysexCodec::buildPresetSysex (words, number, editBuffer); }
+    Bytes buildCabSysex (const int32_t* words, int number, bool editBuffer) const { return SysexCodec::buildCabSysex (words, number, editBuffer); }
+    Words decodePresetSysex (const uint8_t* image, int length) const            { return SysexCodec::decodePresetSysex (image, length); }
+    Words decodeCabSysex (const uint8_t* image, int length) const               { return SysexCodec::decodeCabSysex (image, length); }
+    int getSysexVersion (const uint8_t* image, int length) const noexcept       { return SysexCodec::getSysexVersion (image, length); }
+    int getSysexEffectId (const uint8_t* image, int length) const noexcept      { return SysexCodec::getSysexEffectId (image, length); }
+
+    // A blank image; first-generation forms carry the manufacturer id of the setting sysexID.
+    Bytes createSysexImage (int format, int number, const juce::String& name) const;
+
+    // Structured presets. The block tables come from the firmware model and the profile.
+    void setBlockTables (iPresetBlockTables* tables) noexcept   { blockTables = tables; }
+    iPresetBlockTables* getBlockTables() const noexcept         { return blockTables; }
+
+    static int32_t* getEffectBlock (StructuredPreset& preset, int effectId, int instance) noexcept
+    {
+        return StructuredPresetLayout::getEffectBlock (preset, effectId, instance);
+    }
+
+    void convertPresetImage (const int32_t* image, StructuredPreset& out) const;
+    void copyPresetImage (int32_t* image, StructuredPreset& out) const;
+    int  getPresetEffectInfo (const int32_t* image, int effectId, int what) const;
+    void convertGen1PresetImage (const int32_t* image, int numValues, StructuredPresetGen1& out) const;
+
+private:
+    struct AssetTypeName { juce::String name; int type; };
+    std::vector<AssetTypeName> typeNames;
+    iPresetBlockTables* blockTables = nullptr;
+
+    // The firmware model's block records take the tags the conversions hand them.
+    mutable juce::CriticalSection conversionLock;
+
+    ORVO_DECLARE_SINGLETON (AssetUtilities)
+};

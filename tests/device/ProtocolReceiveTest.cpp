@@ -1,6 +1,6 @@
 #include "support/ProtocolTestSupport.h"
 #include "device/protocol/SysexBuffers.h"
-#include "AssetManager/AssetUtilities.h"
+#include "device/protocol/KestrixSysexImages2.h"
 #include <gtest/gtest.h>
 
 using Bytes = std::vector<juce::uint8>;
@@ -70,8 +70,8 @@ struct ReceiveTest : ::testing::Test
 
     static Bytes dumpOf (const std::vector<juce::uint32>& image, int index, bool editBuffer)
     {
-        Bytes dump (AssetUtilities::presetDumpSize2);
-        AssetUtilities::buildPresetSysex (image.data(), index, editBuffer, dump.data());
+        Bytes dump (KestrixSysexImages2::presetDumpSize2);
+        KestrixSysexImages2::buildPresetSysex (image.data(), index, editBuffer, dump.data());
         return dump;
     }
 

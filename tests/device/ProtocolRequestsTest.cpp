@@ -1,6 +1,6 @@
 #include "support/ProtocolTestSupport.h"
 #include "device/protocol/SysexBuffers.h"
-#include "AssetManager/AssetUtilities.h"
+#include "device/protocol/KestrixSysexImages2.h"
 #include "document/GridFilterGraph.h"
 #include "tools/ProfilingActive.h"
 #include <gtest/gtest.h>
@@ -249,8 +249,8 @@ TEST_F (RequestsTest, CabinetLeavesIn66Messages)
     auto impulse = testImage (9);
     for (auto& w : impulse)
         w |= 0x80000000u;
-    Bytes transfer (AssetUtilities::cabTransferSize2);
-    AssetUtilities::buildCabSysex (impulse.data(), 4, false, transfer.data());
+    Bytes transfer (KestrixSysexImages2::cabTransferSize2);
+    KestrixSysexImages2::buildCabSysex (impulse.data(), 4, false, transfer.data());
 
     protocol().sendCab (transfer.data(), (int) transfer.size(), 4);
     ASSERT_TRUE (advanceUntil (*clock, [&] { return peer().getReceivedCount() >= 66; }));

@@ -1,6 +1,6 @@
 #include "support/ProtocolTestSupport.h"
 #include "device/protocol/SysexBuffers.h"
-#include "AssetManager/AssetUtilities.h"
+#include "device/protocol/KestrixSysexImages2.h"
 #include <gtest/gtest.h>
 
 // The protocol against the device peer over the in-process MIDI link, on the real clock and the

@@ -1,7 +1,7 @@
 #include "device/protocol/KestrixSysexFrame2.h"
 #include "device/protocol/KestrixSysexFunction2.h"
 #include "device/protocol/KestrixMidiError.h"
-#include "AssetManager/AssetUtilities.h"
+#include "device/protocol/KestrixSysexImages2.h"
 #include <gtest/gtest.h>
 
 using Bytes = std::vector<juce::uint8>;
@@ -126,9 +126,9 @@ TEST (SysexFrame2, PresetDumpAndCabinetTransferShapes)
     for (size_t i = 0; i < image.size(); ++i)
         image[i] = (juce::uint32) (i * 977u) & 0x1fffffu;
 
-    Bytes dump (AssetUtilities::presetDumpSize2);
-    AssetUtilities::buildPresetSysex (image.data(), 261, false, dump.data());
-    EXPECT_EQ (AssetUtilities::presetDumpSize2, 12 + 32 * 202 + 11);
+    Bytes dump (KestrixSysexImages2::presetDumpSize2);
+    KestrixSysexImages2::buildPresetSysex (image.data(), 261, false, dump.data());
+    EXPECT_EQ (KestrixSysexImages2::presetDumpSize2, 12 + 32 * 202 + 11);
     EXPECT_EQ (Bytes (dump.begin(), dump.begin() + 12),
                (Bytes { 0xf0, 0x00, 0x2d, 0x49, 0x03, 119, 2, 5, 0x00, 0x10, computeChecksum (dump.data(), 10), 0xf7 }));
     for (int k = 0; k < 32; ++k)
@@ -143,31 +143,31 @@ TEST (SysexFrame2, PresetDumpAndCabinetTransferShapes)
     EXPECT_EQ (dump.back(), 0xf7);
 
     std::vector<juce::uint32> decoded (2048);
-    ASSERT_TRUE (AssetUtilities::decodePresetSysex (dump.data(), (int) dump.size(), decoded.data()));
+    ASSERT_TRUE (KestrixSysexImages2::decodePresetSysex (dump.data(), (int) dump.size(), decoded.data()));
     EXPECT_EQ (decoded, image);
-    EXPECT_FALSE (AssetUtilities::decodePresetSysex (dump.data(), (int) dump.size() - 1, decoded.data()));
+    EXPECT_FALSE (KestrixSysexImages2::decodePresetSysex (dump.data(), (int) dump.size() - 1, decoded.data()));
 
     std::vector<juce::uint32> impulse (2048);
     for (size_t i = 0; i < impulse.size(); ++i)
         impulse[i] = 0x80000000u + (juce::uint32) i * 65537u;
 
-    Bytes cab (AssetUtilities::cabTransferSize2);
-    AssetUtilities::buildCabSysex (impulse.data(), 7, false, cab.data());
-    EXPECT_EQ (AssetUtilities::cabTransferSize2, 11 + 64 * 170 + 13);
+    Bytes cab (KestrixSysexImages2::cabTransferSize2);
+    KestrixSysexImages2::buildCabSysex (impulse.data(), 7, false, cab.data());
+    EXPECT_EQ (KestrixSysexImages2::cabTransferSize2, 11 + 64 * 170 + 13);
     EXPECT_EQ (cab[6], 7);
     EXPECT_EQ (cab[11 + 5], SYSEX_CABIR_DATA);
     EXPECT_EQ (cab[11 + 64 * 170 + 5], SYSEX_CABIR_END);
-    ASSERT_TRUE (AssetUtilities::decodeCabSysex (cab.data(), (int) cab.size(), decoded.data()));
+    ASSERT_TRUE (KestrixSysexImages2::decodeCabSysex (cab.data(), (int) cab.size(), decoded.data()));
     EXPECT_EQ (decoded, impulse);
 }
 
 TEST (SysexFrame2, SysexNameField)
 {
     juce::uint8 field[32];
-    AssetUtilities::makeSysexName ("Crunch Lead   ", field);
+    KestrixSysexImages2::makeSysexName ("Crunch Lead   ", field);
     EXPECT_EQ (juce::String::fromUTF8 ((const char*) field), "Crunch Lead");
 
-    AssetUtilities::makeSysexName (juce::String::repeatedString ("x", 40), field);
+    KestrixSysexImages2::makeSysexName (juce::String::repeatedString ("x", 40), field);
     EXPECT_EQ (field[30], 'x');
     EXPECT_EQ (field[31], 0);
 }

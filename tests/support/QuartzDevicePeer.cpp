@@ -1,5 +1,5 @@
 #include "support/QuartzDevicePeer.h"
-#include "AssetManager/AssetUtilities.h"
+#include "device/protocol/KestrixSysexImages2.h"
 #include "device/protocol/KestrixMidiError.h"
 #include "device/protocol/KestrixSysexFrame2.h"
 #include "device/protocol/KestrixSysexFunction2.h"
@@ -83,8 +83,8 @@ void QuartzDevicePeer::answerStatus (int functionId, int result)
 void QuartzDevicePeer::sendPresetDump (int slot)
 {
     const auto image = getPresetImage (slot);
-    Bytes dump ((size_t) AssetUtilities::presetDumpSize2);
-    AssetUtilities::buildPresetSysex (image.data(), juce::jmax (0, slot), slot < 0, dump.data());
+    Bytes dump ((size_t) KestrixSysexImages2::presetDumpSize2);
+    KestrixSysexImages2::buildPresetSysex (image.data(), juce::jmax (0, slot), slot < 0, dump.data());
 
     if (corruptNextDumpWord.exchange (false))
     {
@@ -218,7 +218,7 @@ void QuartzDevicePeer::receivePresetFrame (int function, const Bytes& m)
         return answerStatus (function, MIDI_ERROR_OK);
 
     Image image {};
-    const bool whole = AssetUtilities::decodePresetSysex (incomingPreset.data(), (int) incomingPreset.size(), image.data());
+    const bool whole = KestrixSysexImages2::decodePresetSysex (incomingPreset.data(), (int) incomingPreset.size(), image.data());
     if (! whole)
         return answerStatus (function, MIDI_ERROR_IMAGE_SIZE_INCORRECT);
 
@@ -246,7 +246,7 @@ void QuartzDevicePeer::receiveCabFrame (int function, const Bytes& m)
         return;
 
     Image image {};
-    if (! AssetUtilities::decodeCabSysex (incomingCab.data(), (int) incomingCab.size(), image.data()))
+    if (! KestrixSysexImages2::decodeCabSysex (incomingCab.data(), (int) incomingCab.size(), image.data()))
         return answerStatus (function, MIDI_ERROR_IMAGE_SIZE_INCORRECT);
 
     const int slot = incomingCab[6];

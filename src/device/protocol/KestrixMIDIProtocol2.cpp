@@ -2,7 +2,7 @@
 #include "device/protocol/SysexBuffers.h"
 #include "device/link/MidiManager.h"
 #include "device/link/WynAudioFilterStreamingDeviceManager.h"
-#include "AssetManager/AssetUtilities.h"
+#include "device/protocol/KestrixSysexImages2.h"
 #include "document/GridFilterGraph.h"
 #include "tools/ProfilingActive.h"
 #include "config/SettingsGlobals.h"
@@ -155,7 +155,7 @@ bool KestrixMIDIProtocol2::tunerInfoDiffers (const KestrixTunerInfo& a, const Ke
 
 bool KestrixMIDIProtocol2::decodeReceivedPreset (const juce::uint8* dump, int size, juce::uint32* image)
 {
-    return AssetUtilities::decodePresetSysex (dump, size, image);
+    return KestrixSysexImages2::decodePresetSysex (dump, size, image);
 }
 
 // --- cancel ------------------------------------------------------------------------------------
@@ -367,7 +367,7 @@ void KestrixMIDIProtocol2::setPresetName (const juce::String& name, int, int)
 {
     pendingFunction = SYSEX_SET_NAME;
     juce::uint8 field[32];
-    AssetUtilities::makeSysexName (name, field);
+    KestrixSysexImages2::makeSysexName (name, field);
     const auto message = buildSysExMessage (SYSEX_SET_NAME, field, 32);
     logOut (getFunctionName (SYSEX_SET_NAME), "name = " + juce::String::fromUTF8 ((const char*) field));
     sendMidiMessage (message);
@@ -466,10 +466,10 @@ void KestrixMIDIProtocol2::sendPatchDump (int index, const juce::uint32* image, 
     if (image == nullptr || ! isOpen || refuseTransferWhileBusy (SYSEX_PATCH_START))
         return;
 
-    std::vector<juce::uint8> dump ((size_t) AssetUtilities::presetDumpSize2);
-    AssetUtilities::buildPresetSysex (image, index, toEditBuffer, dump.data());
+    std::vector<juce::uint8> dump ((size_t) KestrixSysexImages2::presetDumpSize2);
+    KestrixSysexImages2::buildPresetSysex (image, index, toEditBuffer, dump.data());
     sendMidiMessage (juce::MidiMessage (dump.data(), 12));
-    sendSysExBlock (dump.data() + 12, AssetUtilities::presetDumpSize2 - 12, 202);
+    sendSysExBlock (dump.data() + 12, KestrixSysexImages2::presetDumpSize2 - 12, 202);
 }
 
 void KestrixMIDIProtocol2::sendCabImage (int slot, const juce::uint32* image, bool toEditBuffer)
@@ -477,15 +477,15 @@ void KestrixMIDIProtocol2::sendCabImage (int slot, const juce::uint32* image, bo
     if (image == nullptr || ! isOpen || refuseTransferWhileBusy (SYSEX_CABIR_START))
         return;
 
-    std::vector<juce::uint8> transfer ((size_t) AssetUtilities::cabTransferSize2);
-    AssetUtilities::buildCabSysex (image, slot, toEditBuffer, transfer.data());
+    std::vector<juce::uint8> transfer ((size_t) KestrixSysexImages2::cabTransferSize2);
+    KestrixSysexImages2::buildCabSysex (image, slot, toEditBuffer, transfer.data());
     sendMidiMessage (juce::MidiMessage (transfer.data(), 11));
-    sendSysExBlock (transfer.data() + 11, AssetUtilities::cabTransferSize2 - 11, 170);
+    sendSysExBlock (transfer.data() + 11, KestrixSysexImages2::cabTransferSize2 - 11, 170);
 }
 
 void KestrixMIDIProtocol2::sendCab (const juce::uint8* data, int size, int slot)
 {
-    if (! AssetUtilities::decodeCabSysex (data, size, cabImage))
+    if (! KestrixSysexImages2::decodeCabSysex (data, size, cabImage))
     {
         logOut ("SYSEX : " + getFunctionName (SYSEX_CABIR_START), "not a cabinet transfer : Size=" + juce::String (size));
         return;
@@ -495,8 +495,8 @@ void KestrixMIDIProtocol2::sendCab (const juce::uint8* data, int size, int slot)
 
 void KestrixMIDIProtocol2::sendPreset (int presetNumber, const juce::uint8* data, int size, bool selected)
 {
-    std::vector<juce::uint32> image ((size_t) AssetUtilities::imageWords);
-    if (! AssetUtilities::decodePresetSysex (data, size, image.data()))
+    std::vector<juce::uint32> image ((size_t) KestrixSysexImages2::imageWords);
+    if (! KestrixSysexImages2::decodePresetSysex (data, size, image.data()))
     {
         logOut ("SYSEX : " + getFunctionName (SYSEX_PATCH_START), "not a preset dump : Size=" + juce::String (size));
         return;
@@ -506,8 +506,8 @@ void KestrixMIDIProtocol2::sendPreset (int presetNumber, const juce::uint8* data
 
 void KestrixMIDIProtocol2::sendPresetToEditBuffer (const juce::uint8* data, int size)
 {
-    std::vector<juce::uint32> image ((size_t) AssetUtilities::imageWords);
-    if (! AssetUtilities::decodePresetSysex (data, size, image.data()))
+    std::vector<juce::uint32> image ((size_t) KestrixSysexImages2::imageWords);
+    if (! KestrixSysexImages2::decodePresetSysex (data, size, image.data()))
     {
         logOut ("SYSEX : " + getFunctionName (SYSEX_PATCH_START), "not a preset dump : Size=" + juce::String (size));
         return;

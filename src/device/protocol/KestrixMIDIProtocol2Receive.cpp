@@ -1,6 +1,6 @@
 #include "device/protocol/KestrixMIDIProtocol2.h"
 #include "device/protocol/SysexBuffers.h"
-#include "AssetManager/AssetUtilities.h"
+#include "device/protocol/KestrixSysexImages2.h"
 #include "tools/ProfilingActive.h"
 #include "config/SettingsGlobals.h"
 

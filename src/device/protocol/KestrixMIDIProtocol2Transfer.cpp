@@ -1,6 +1,6 @@
 #include "device/protocol/KestrixMIDIProtocol2.h"
 #include "device/protocol/SysexBuffers.h"
-#include "AssetManager/AssetUtilities.h"
+#include "device/protocol/KestrixSysexImages2.h"
 
 // Receiving a preset dump: PATCH_START, 32 PATCH_DATA, PATCH_END, collected into the preset
 // receive buffer and checked. Nothing is ever written past that buffer: a dump that would run
@@ -36,7 +36,7 @@ int KestrixMIDIProtocol2::handlePatchStart (const juce::uint8* m, int size, cons
     }
 
     const int payload = unpack (m + 8, 2);
-    if (m[11] != 0xf7 || size > AssetUtilities::presetDumpSize2)
+    if (m[11] != 0xf7 || size > KestrixSysexImages2::presetDumpSize2)
     {
         timers->startTimer (2, 1);
         return MIDI_ERROR_BAD_MSG_LENGTH;
@@ -70,14 +70,14 @@ int KestrixMIDIProtocol2::handlePatchEnd (const juce::uint8* m, int size, const 
     logMidiTraffic (title, "downloading = " + juce::String (downloading ? 1 : 0) + " buffPosition = " + juce::String (presetBytesReceived.load()),
                     true, device);
 
-    if (presetOverflow || presetBytesReceived != AssetUtilities::presetDumpSize2 || size < overhead + 3)
+    if (presetOverflow || presetBytesReceived != KestrixSysexImages2::presetDumpSize2 || size < overhead + 3)
     {
         logMidiTraffic (title, getErrorName (MIDI_ERROR_IMAGE_SIZE_INCORRECT), true, device);
         return MIDI_ERROR_IMAGE_SIZE_INCORRECT;
     }
 
-    juce::uint32 image[AssetUtilities::imageWords];
-    const bool wellFormed = AssetUtilities::decodePresetSysex (presetReceiveBuffer, AssetUtilities::presetDumpSize2, image);
+    juce::uint32 image[KestrixSysexImages2::imageWords];
+    const bool wellFormed = KestrixSysexImages2::decodePresetSysex (presetReceiveBuffer, KestrixSysexImages2::presetDumpSize2, image);
     {
         const juce::ScopedLock sl (lastReceivedPresetLock());
         std::copy (std::begin (image), std::end (image), std::begin (lastReceivedPresetImage));
@@ -126,7 +126,7 @@ void KestrixMIDIProtocol2::receivePatchStart (int size, const juce::String& devi
 
     std::memcpy (presetReceiveBuffer, m, (size_t) size);
     presetBytesReceived = size;
-    const double p = juce::jlimit (0.0, 1.0, (double) size / AssetUtilities::presetDumpSize2);
+    const double p = juce::jlimit (0.0, 1.0, (double) size / KestrixSysexImages2::presetDumpSize2);
     progress = p;
     setStatus ("Status : " + name + " : " + juce::String (percentOf (p)) + "%", 3);
 }
@@ -144,7 +144,7 @@ void KestrixMIDIProtocol2::receivePatchData (int size, const juce::String& devic
     }
 
     const int received = presetBytesReceived;
-    if (presetOverflow || received + size > AssetUtilities::presetDumpSize2)
+    if (presetOverflow || received + size > KestrixSysexImages2::presetDumpSize2)
     {
         presetOverflow = true;
         logMidiTraffic ("SYSEX : " + name, getErrorName (MIDI_ERROR_BUFFER_OVERRUN), true, device);
@@ -154,7 +154,7 @@ void KestrixMIDIProtocol2::receivePatchData (int size, const juce::String& devic
 
     std::memcpy (presetReceiveBuffer + received, m, (size_t) size);
     presetBytesReceived = received + size;
-    const double p = juce::jlimit (0.0, 1.0, (double) (received + size) / AssetUtilities::presetDumpSize2);
+    const double p = juce::jlimit (0.0, 1.0, (double) (received + size) / KestrixSysexImages2::presetDumpSize2);
     progress = p;
     setStatus ("Status : " + name + " : " + juce::String (percentOf (p)) + "%", 3);
 }
@@ -165,11 +165,11 @@ void KestrixMIDIProtocol2::receivePatchEnd (int size, const juce::String& device
     const auto name = getFunctionName (SYSEX_PATCH_END);
     const int received = presetBytesReceived;
 
-    if (! presetOverflow && received == AssetUtilities::presetDumpSize2 - size)
+    if (! presetOverflow && received == KestrixSysexImages2::presetDumpSize2 - size)
     {
         std::memcpy (presetReceiveBuffer + received, m, (size_t) size);
         presetBytesReceived = received + size;
-        const double p = (double) (received + size) / AssetUtilities::presetDumpSize2;
+        const double p = (double) (received + size) / KestrixSysexImages2::presetDumpSize2;
         progress = p;
         setStatus ("Status : " + name + " : " + juce::String (percentOf (p)) + "%", 3);
     }

@@ -1,0 +1,79 @@
+// Opening a folder of 10,000 preset files and listing them: the time from opening the database
+// to its complete record list, and the process's peak resident memory.
+
+#include "AssetManager/AssetDB.h"
+#include "AssetManager/AssetUtilities.h"
+#include <benchmark/benchmark.h>
+#include <juce_events/juce_events.h>
+
+namespace
+{
+    constexpr int numPresets = 10000;
+
+    juce::int64 statusValueKb (const char* key)
+    {
+        for (const auto& line : juce::StringArray::fromLines (juce::File ("/proc/self/status").loadFileAsString()))
+            if (line.startsWith (key))
+                return line.fromFirstOccurrenceOf (":", false, false).trim().getLargeIntValue();
+        return 0;
+    }
+
+    struct PresetFolder
+    {
+        juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                                .getNonexistentChildFile ("orvo-bench-presets-", {}, false);
+
+        PresetFolder()
+        {
+            folder.createDirectory();
+            auto* utilities = AssetUtilities::getInstance();
+
+            for (int i = 0; i < numPresets; ++i)
+            {
+                const auto image = utilities->createSysexImage (SYX_PRESET_GEN2, i % 384, "Preset " + juce::String (i));
+                folder.getChildFile ("Preset " + juce::String (i).paddedLeft ('0', 5) + ".syx")
+                      .replaceWithData (image.data(), image.size());
+            }
+        }
+
+        ~PresetFolder()   { folder.deleteRecursively(); }
+    };
+}
+
+static void BM_OpenFolderOf10000Presets (benchmark::State& state)
+{
+    static juce::ScopedJuceInitialiser_GUI juce;
+    static PresetFolder presets;
+    const auto peakBefore = statusValueKb ("VmHWM");
+
+    double listingMs = 0;
+
+    for (auto _ : state)
+    {
+        const auto start = juce::Time::getMillisecondCounterHiRes();
+        AssetDB::Ptr db (new AssetDB (presets.folder.getFullPathName() + "/"));
+        double listed = 0;
+
+        while (! db->isListingComplete())
+        {
+            if (listed == 0 && db->getListing() != nullptr && ! db->getListing()->isStillLoading())
+                listed = juce::Time::getMillisecondCounterHiRes();
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
+        }
+
+        if (listed > 0)
+            listingMs += listed - start;
+
+        if (db->getNumAssets() != numPresets || db->getAsset (numPresets - 1, ASSET_PRESET) == nullptr)
+            state.SkipWithError ("the folder did not list completely");
+
+        benchmark::DoNotOptimize (db->getAsset (0)->name);
+    }
+
+    state.counters["files"] = numPresets;
+    state.counters["listing_ms"] = listingMs / (double) state.iterations();
+    state.counters["peak_MB_before"] = (double) peakBefore / 1024.0;
+    state.counters["peak_MB"] = (double) statusValueKb ("VmHWM") / 1024.0;
+}
+
+BENCHMARK (BM_OpenFolderOf10000Presets)->Unit (benchmark::kMillisecond)->Iterations (3);

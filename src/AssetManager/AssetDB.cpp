@@ -1,0 +1,440 @@
+#include "AssetManager/AssetDB.h"
+#include "AssetManager/AssetLibraryEnvironment.h"
+#include "AssetManager/AssetUtilities.h"
+#include "AssetManager/OMXMLParserHelper.h"
+#include "AssetManager/SysexCodec.h"
+#include "config/SettingsGlobals.h"
+
+namespace
+{
+    std::atomic<juce::ChangeBroadcaster*> currentDeviceHost { nullptr };
+
+    bool isSameLocationAs (const juce::String& path, int locationId)
+    {
+        auto* helper = OMXMLParserHelper::getInstance();
+        return helper != nullptr && OMXMLParserHelper::isSameLocation (path, helper->getLocationSubPath (locationId));
+    }
+
+    // Folders whose removal would take far more than a library folder with them.
+    bool isUnsafeToEmpty (const juce::File& folder)
+    {
+        const auto home = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
+        return folder.getFullPathName().isEmpty() || folder.getParentDirectory() == folder
+                || folder == home || home.isAChildOf (folder)
+                || folder == AssetLibraryEnvironment::getWorkspaceFolder();
+    }
+}
+
+AssetDB::AssetDB() : juce::FileFilter ({}) {}
+
+AssetDB::AssetDB (const juce::String& path)
+    : juce::FileFilter (path), locationPath (path)
+{
+    openPath (path);
+}
+
+AssetDB::~AssetDB()
+{
+    for (int id = 0; id < 3; ++id)
+        stopTimer (id);
+
+    listenToHost (nullptr);
+    scanThread.stopThread (1000);
+    stopScan();
+    clearUndoHistory();
+    assets.clear();
+}
+
+void AssetDB::setCurrentDeviceHost (juce::ChangeBroadcaster* host)   { currentDeviceHost = host; }
+juce::ChangeBroadcaster* AssetDB::getCurrentDeviceHost()             { return currentDeviceHost.load(); }
+
+void AssetDB::listenToHost (juce::ChangeBroadcaster* host)
+{
+    if (host == listenedHost)
+        return;
+
+    if (listenedHost != nullptr)
+        listenedHost->removeChangeListener (this);
+
+    listenedHost = host;
+
+    if (listenedHost != nullptr)
+        listenedHost->addChangeListener (this);
+}
+
+//==============================================================================
+void AssetDB::openPath (const juce::String& path)
+{
+    if (path.isEmpty() || ! juce::File::isAbsolutePath (path))
+        return;
+
+    const juce::File f (path);
+
+    if (! f.existsAsFile() && ! f.isDirectory())
+        f.createDirectory();
+
+    if (f.isDirectory())
+    {
+        const auto package = f.getChildFile (packageFileName);
+
+        if (package.existsAsFile())
+        {
+            kind = DB_PACKAGE;
+            stopScan();
+            packagePath = package.getFullPathName();
+            openPackage (juce::parseXML (package));
+        }
+        else if (isSameLocationAs (path, KESTRIX_BANKA) || isSameLocationAs (path, KESTRIX_BANKB)
+                  || isSameLocationAs (path, KESTRIX_BANKC) || isSameLocationAs (path, KESTRIX_CABS))
+        {
+            const bool cabs = isSameLocationAs (path, KESTRIX_CABS);
+            kind = cabs ? DB_DEVICE_CABS : DB_DEVICE_BANK;
+            bankIndex = cabs ? 0 : isSameLocationAs (path, KESTRIX_BANKA) ? 0 : isSameLocationAs (path, KESTRIX_BANKB) ? 1 : 2;
+            undoLevels = juce::jmax (0, gridUndoLevels.load());
+            stopScan();
+            startListing();
+            changeListenerCallback (directoryList.get());
+        }
+        else
+        {
+            kind = DB_FOLDER;
+            stopScan();
+            startListing();
+            startTimer (1, 1000);
+        }
+    }
+    else if (f.existsAsFile())
+    {
+        if (f.getFileName() == packageFileName)
+        {
+            kind = DB_PACKAGE;
+            stopScan();
+            packagePath = f.getFullPathName();
+            openPackage (juce::parseXML (f));
+        }
+        else
+        {
+            juce::MemoryBlock data;
+            if (f.loadFileAsData (data)
+                 && SysexCodec::getAssetType (static_cast<const uint8_t*> (data.getData()), (int) data.getSize()) == ASSET_BANK)
+            {
+                kind = DB_BANK_FILE;
+                undoLevels = juce::jmax (0, gridUndoLevels.load());
+                bankFilePath = f.getFullPathName();
+                loadBankFile (bankFilePath);
+            }
+        }
+    }
+
+    // Above normal, as the listing feeds what the user is looking at.
+    if (! scanThread.isThreadRunning())
+        scanThread.startThread (juce::Thread::Priority::high);
+}
+
+void AssetDB::startListing()
+{
+    directoryList = std::make_unique<AssetFolderListing> (scanThread);
+    directoryList->addChangeListener (this);
+    directoryList->setIgnoresHiddenFiles (ignoreHidden);
+    directoryList->setDirectory (juce::File (locationPath));
+}
+
+void AssetDB::stopScan()
+{
+    if (directoryList != nullptr)
+    {
+        directoryList->removeChangeListener (this);
+        directoryList.reset();
+    }
+
+    packageXml.reset();
+}
+
+void AssetDB::setIgnoreHiddenFiles (bool ignore)
+{
+    ignoreHidden = ignore;
+
+    if (directoryList != nullptr)
+        directoryList->setIgnoresHiddenFiles (ignore);
+
+    refresh (false);
+}
+
+//==============================================================================
+void AssetDB::changeListenerCallback (juce::ChangeBroadcaster* source)
+{
+    lastChangeSource = source;
+
+    if (source != nullptr && source == directoryList.get())
+    {
+        if (kind == DB_DEVICE_BANK || kind == DB_DEVICE_CABS)
+            buildSlotAssets (directoryList.get(), bankIndex);
+        else
+            buildFolderAssets (directoryList.get());
+    }
+    else if (source != nullptr && source == listenedHost)
+    {
+        for (int i = 0; i < assets.size(); ++i)
+        {
+            auto* record = assets[i];
+            const auto reported = AssetLibraryEnvironment::getModelIndex() == 3
+                                      ? AssetLibraryEnvironment::getUserCabName (i) : juce::String();
+            record->userAssetName = reported.isNotEmpty() ? reported : juce::String ("(empty)");
+        }
+
+        refresh (false);
+    }
+}
+
+void AssetDB::timerCallback (int timerId)
+{
+    switch (timerId)
+    {
+        case 0:
+            if (directoryList != nullptr)
+                buildSlotAssets (directoryList.get(), bankIndex);
+            break;
+
+        case 2:
+            if (directoryList != nullptr)
+                buildFolderAssets (directoryList.get());
+            break;
+
+        case 1:
+            if (directoryList != nullptr && ! directoryList->isStillLoading())
+            {
+                // The folder on disk, not the listing, tells whether files came or went.
+                int flags = juce::File::findFilesAndDirectories;
+                if (directoryList->ignoresHiddenFiles())
+                    flags |= juce::File::ignoreHiddenFiles;
+
+                if (juce::File (locationPath).getNumberOfChildFiles (flags) != assets.size())
+                {
+                    listingComplete = false;
+                    directoryList->refresh();
+                }
+            }
+            break;
+
+        default:
+            break;
+    }
+}
+
+bool AssetDB::isFileSuitable (const juce::File& file) const
+{
+    return kind == DB_FOLDER || file.hasFileExtension ("syx");
+}
+
+bool AssetDB::isDirectorySuitable (const juce::File&) const
+{
+    return true;
+}
+
+//==============================================================================
+juce::Array<int>& AssetDB::getSelectedIndexes()
+{
+    selection.clearQuick();
+    const juce::ScopedLock sl (assets.getLock());
+
+    for (int i = 0; i < assets.size(); ++i)
+        if (assets.getUnchecked (i)->isSelected)
+            selection.add (i);
+
+    return selection;
+}
+
+int AssetDB::getFirstSelectedIndex()
+{
+    const auto& selected = getSelectedIndexes();
+    return selected.isEmpty() ? -1 : selected.getFirst();
+}
+
+void AssetDB::setAllSelected (bool selected)
+{
+    const juce::ScopedLock sl (assets.getLock());
+    for (auto* record : assets)
+        record->isSelected = selected;
+}
+
+int AssetDB::getIndexOfNthAssetOfType (int type, int n) const
+{
+    const juce::ScopedLock sl (assets.getLock());
+    int counter = -1;
+
+    for (int i = 0; i < assets.size(); ++i)
+        if (assets.getUnchecked (i)->type == type && ++counter == n)
+            return i;
+
+    return -1;   // fewer than n + 1 records of the type: no record
+}
+
+AssetRecord* AssetDB::getAsset (int index, int typeFilter) const
+{
+    const juce::ScopedLock sl (assets.getLock());
+
+    if (kind == DB_FOLDER && typeFilter != ASSET_ANY && index >= 0)
+        index = getIndexOfNthAssetOfType (typeFilter, index);
+
+    if (assets.isEmpty() || index < 0 || index >= assets.size())
+        return nullptr;
+
+    return assets.getUnchecked (index);
+}
+
+AssetRecord* AssetDB::getAssetUnchecked (int index, int typeFilter) const
+{
+    return getAsset (index, typeFilter);
+}
+
+int AssetDB::indexOfUid (int uid) const
+{
+    const juce::ScopedLock sl (assets.getLock());
+
+    for (int i = 0; i < assets.size(); ++i)
+        if (assets.getUnchecked (i)->uid == uid)
+            return i;
+
+    return -1;
+}
+
+void AssetDB::moveAsset (int fromIndex, int toIndex)   { assets.move (fromIndex, toIndex); }
+
+void AssetDB::insertAsset (AssetRecord* record, int index)
+{
+    if (index < 0)
+        assets.add (record);
+    else
+        assets.insert (index, record);
+}
+
+void AssetDB::removeAsset (int index)   { assets.remove (index, true); }
+
+int AssetDB::compareElements (const AssetRecord* a, const AssetRecord* b) noexcept
+{
+    return a->number < b->number ? -1 : (a->number > b->number ? 1 : 0);
+}
+
+//==============================================================================
+void AssetDB::refresh (bool recordUndo)
+{
+    if (kind == DB_FOLDER)
+    {
+        listingComplete = false;
+        if (directoryList != nullptr)
+            directoryList->refresh();
+        sendChangeMessage();
+    }
+    else if (kind == DB_RESERVED || kind == DB_UNSET)
+    {
+        return;
+    }
+    else
+    {
+        applySlotNumbers (recordUndo, true);
+    }
+}
+
+bool AssetDB::emptyFolder()
+{
+    if (! juce::File::isAbsolutePath (locationPath))
+        return false;
+
+    const juce::File folder (locationPath);
+    if (isUnsafeToEmpty (folder))
+        return false;
+
+    bool ok = ! folder.exists() || folder.deleteRecursively();
+    ok = folder.createDirectory().wasOk() && ok;
+    return ok;
+}
+
+void AssetDB::applySlotNumbers (bool recordUndo, bool notify)
+{
+    if (hasFixedSlots())
+    {
+        for (int i = 0; i < assets.size(); ++i)
+        {
+            auto* record = assets[i];
+            if (record == nullptr || record->getDataSize() == 0)
+                continue;
+
+            const int slot = kind == DB_DEVICE_CABS ? i : bankIndex * SysexSize::presetsPerBank + i;
+            std::vector<uint8_t> image (record->getRawData(), record->getRawData() + record->getDataSize());
+            SysexCodec::setDumpSlotNumber (slot, image.data(), (int) image.size(), false);
+
+            const bool writeFile = kind == DB_DEVICE_CABS && recordUndo;
+            record->setData (image.data(), (int) image.size(), true, writeFile);
+            record->uid = record->number;
+        }
+    }
+
+    if (recordUndo)
+        takeUndoSnapshot();
+
+    if (notify)
+        sendChangeMessage();
+}
+
+//==============================================================================
+void AssetDB::takeUndoSnapshot()
+{
+    auto snapshot = std::make_unique<RecordList>();
+    {
+        const juce::ScopedLock sl (assets.getLock());
+        for (auto* record : assets)
+            snapshot->add (new AssetRecord (*record));
+    }
+
+    // A new state always cuts the redo tail, so nothing redone can overwrite it later.
+    while (undoStack.size() > undoIndex + 1)
+        undoStack.removeLast();
+
+    undoStack.add (snapshot.release());
+
+    // A full stack forgets its oldest state rather than the newest edit.
+    while (undoStack.size() > undoLevels + 1)
+        undoStack.remove (0);
+
+    undoIndex = undoStack.size() - 1;
+    lastSnapshotIndex = undoStack.size() - 1;
+}
+
+void AssetDB::clearUndoHistory()
+{
+    undoStack.clear();
+    undoIndex = -1;
+    lastSnapshotIndex = 0;
+}
+
+void AssetDB::restoreSnapshot (int index)
+{
+    auto* snapshot = undoStack[index];
+    if (snapshot == nullptr)
+        return;
+
+    const juce::ScopedLock sl (assets.getLock());
+    assets.clear();
+    for (auto* record : *snapshot)
+        assets.add (new AssetRecord (*record));
+}
+
+bool AssetDB::undo()
+{
+    if (! canUndo())
+        return false;
+
+    restoreSnapshot (--undoIndex);
+    sendChangeMessage();
+    return true;
+}
+
+bool AssetDB::redo()
+{
+    if (! canRedo())
+        return false;
+
+    restoreSnapshot (++undoIndex);
+    sendChangeMessage();
+    return true;
+}

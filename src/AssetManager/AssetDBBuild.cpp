@@ -1,0 +1,295 @@
+#include "AssetManager/AssetDB.h"
+#include "AssetManager/AssetLibraryEnvironment.h"
+#include "AssetManager/AssetUtilities.h"
+#include "AssetManager/SysexCodec.h"
+#include <set>
+
+namespace
+{
+    bool readWhole (const juce::File& file, juce::MemoryBlock& data)
+    {
+        data.reset();
+        return file.existsAsFile() && file.loadFileAsData (data);
+    }
+
+    struct SortByNumber
+    {
+        static int compareElements (const AssetRecord* a, const AssetRecord* b) noexcept
+        {
+            return AssetDB::compareElements (a, b);
+        }
+    };
+}
+
+//==============================================================================
+void AssetDB::buildSlotAssets (AssetFolderListing* listing, int bank)
+{
+    if (listing == nullptr)
+        return;
+
+    if (listing->isStillLoading())
+    {
+        startTimer (0, 1000);
+        return;
+    }
+
+    stopTimer (0);
+
+    const bool secondGen = AssetLibraryEnvironment::getModelIndex() == 3;
+    const bool cabs = kind == DB_DEVICE_CABS;
+    const int count = cabs ? (secondGen ? AssetLibraryEnvironment::getNumUserCabs() : 10)
+                           : SysexSize::presetsPerBank;
+    deviceModel = secondGen ? 3 : 1;
+
+    std::set<int> taken;
+    assets.clear();
+
+    const auto folder = listing->getDirectory();
+
+    for (int j = 0; j < listing->getNumFiles(); ++j)
+    {
+        AssetFolderListing::Entry entry;
+        if (! listing->getFileInfo (j, entry))
+            continue;
+
+        const juce::File file = folder.getChildFile (entry.filename);
+
+        if (entry.isDirectory || file.getFileExtension() != ".syx" || entry.filename.startsWithChar ('.'))
+            continue;
+
+        juce::MemoryBlock data;
+        if (! readWhole (file, data))
+            continue;
+
+        const auto* bytes = static_cast<const uint8_t*> (data.getData());
+        const int size = (int) data.getSize();
+        const auto type = SysexCodec::getAssetType (bytes, size);
+        const auto format = SysexCodec::getSysexFormat (bytes, size);
+
+        if (type != (cabs ? ASSET_CAB : ASSET_PRESET))
+            continue;
+
+        auto record = std::make_unique<AssetRecord>();
+        record->setData (bytes, size, true, false);
+        record->type = type;
+        record->format = format;
+        record->createdTime = entry.creationTime;
+        record->modifiedTime = entry.modificationTime;
+        record->fileName = entry.filename;
+        record->fileSize = entry.fileSize;
+        record->fileTypeText = file.getFileExtension() + " File";
+        record->path = file.getFullPathName();
+        record->isFolder = entry.isDirectory;
+        record->isBank = type == ASSET_BANK;
+        record->uid = record->number;
+        record->hasFile = false;
+
+        if (cabs && format == SYX_CAB_GEN2)
+            record->userAssetName = "(unknown)";
+
+        // The first file of a number wins.
+        if (! taken.insert (record->uid).second)
+            continue;
+
+        assets.add (record.release());
+    }
+
+    const int base = (cabs && ! secondGen) ? 1 : bank * SysexSize::presetsPerBank;
+    const int format = cabs ? (secondGen ? SYX_CAB_GEN2 : SYX_CAB_GEN1)
+                            : (secondGen ? SYX_PRESET_GEN2 : SYX_PRESET_GEN1);
+    bool created = false;
+
+    for (int s = base; s < base + count; ++s)
+        if (taken.count (s) == 0)
+            created = writeBlankSlot (s, format, (cabs && ! secondGen) ? s - 1 : s) || created;
+
+    if (created)
+    {
+        listing->refresh();
+        return;
+    }
+
+    // Records stand for numbered slots: slot order is number order.
+    SortByNumber sorter;
+    assets.sort (sorter, false);
+
+    if (cabs && secondGen)
+        listenToHost (getCurrentDeviceHost());
+
+    if (undoIndex == -1)
+        takeUndoSnapshot();
+}
+
+bool AssetDB::writeBlankSlot (int slot, int format, int number)
+{
+    auto* utilities = AssetUtilities::getInstance();
+    if (utilities == nullptr || ! juce::File::isAbsolutePath (locationPath))
+        return false;
+
+    const juce::File folder (locationPath);
+    const auto name = utilities->getPresetNumberText (slot, false, false, nullptr);
+
+    // A file of that name that holds something else is the user's: it is never overwritten.
+    auto target = folder.getChildFile (name + ".syx");
+    for (int n = 2; target.exists(); ++n)
+        target = folder.getChildFile (name + "(" + juce::String (n) + ").syx");
+
+    const auto image = utilities->createSysexImage (format, number, "(unknown)");
+    if (image.empty())
+        return false;
+
+    juce::TemporaryFile temp (target);
+    return temp.getFile().replaceWithData (image.data(), image.size())
+            && temp.overwriteTargetFileWithTemporary();
+}
+
+//==============================================================================
+void AssetDB::buildFolderAssets (AssetFolderListing* listing)
+{
+    if (listing == nullptr)
+        return;
+
+    if (listing->isStillLoading())
+    {
+        startTimer (2, 500);
+        return;
+    }
+
+    stopTimer (2);
+
+    const auto folder = listing->getDirectory();
+    const int numFiles = listing->getNumFiles();
+
+    std::vector<std::unique_ptr<AssetRecord>> built;
+    built.reserve ((size_t) numFiles);
+    juce::MemoryBlock data;
+
+    for (int j = 0; j < numFiles; ++j)
+    {
+        AssetFolderListing::Entry entry;
+        if (! listing->getFileInfo (j, entry))
+            continue;
+
+        const juce::File file = folder.getChildFile (entry.filename);
+        const auto extension = file.getFileExtension();
+        built.push_back (std::make_unique<AssetRecord>());
+        auto* record = built.back().get();
+        int type = ASSET_FILE;
+        int format = SYX_UNKNOWN;
+        juce::String favouriteName;
+        bool haveData = false;
+
+        if (entry.isDirectory)
+        {
+            type = ASSET_FOLDER;
+        }
+        else if (extension == ".syx")
+        {
+            haveData = readWhole (file, data);
+            if (haveData)
+            {
+                type = SysexCodec::getAssetType (static_cast<const uint8_t*> (data.getData()), (int) data.getSize());
+                format = SysexCodec::getSysexFormat (static_cast<const uint8_t*> (data.getData()), (int) data.getSize());
+            }
+        }
+        else if (extension == ".sorvy")
+        {
+            type = ASSET_FAVORITE;
+            if (auto xml = juce::parseXML (file))
+                favouriteName = xml->getStringAttribute ("name");
+        }
+
+        if (type < ASSET_FILE && haveData)
+            record->setData (data.getData(), (int) data.getSize(), true, false);
+
+        record->type = type;
+        record->format = format;
+        record->createdTime = entry.creationTime;
+        record->modifiedTime = entry.modificationTime;
+        if (type == ASSET_FAVORITE)
+            record->userAssetName = favouriteName;
+        record->fileName = entry.filename;
+        record->fileSize = entry.fileSize;
+        record->fileTypeText = type == ASSET_FOLDER ? juce::String ("(Folder)")
+                             : type == ASSET_FAVORITE ? juce::String ("Favorite")
+                             : extension + " File";
+        record->path = file.getFullPathName();
+        record->isFolder = type == ASSET_FOLDER;
+        record->isBank = type == ASSET_BANK;
+        record->uid = j;
+        record->hasFile = true;
+    }
+
+    {
+        const juce::ScopedLock sl (assets.getLock());
+        assets.clear();
+        assets.ensureStorageAllocated ((int) built.size());
+        for (auto& record : built)
+            assets.add (record.release());
+    }
+
+    listingComplete = true;
+    sendChangeMessage();
+}
+
+//==============================================================================
+bool AssetDB::loadBankFile (const juce::String& path)
+{
+    juce::MemoryBlock data;
+    if (! juce::File::isAbsolutePath (path) || ! readWhole (juce::File (path), data))
+        return false;
+
+    const auto* bytes = static_cast<const uint8_t*> (data.getData());
+    const int size = (int) data.getSize();
+    const auto format = SysexCodec::getSysexFormat (bytes, size);
+
+    if (format != SYX_BANK_GEN1 && format != SYX_BANK_GEN2)
+        return false;
+
+    kind = DB_BANK_FILE;
+    bankFilePath = path;
+    bankIndex = juce::jlimit (0, 2, SysexCodec::getSysexNumber (bytes, size));
+    deviceModel = format == SYX_BANK_GEN2 ? 3 : 1;
+
+    const juce::File file (path);
+    const juce::ScopedLock sl (assets.getLock());
+    assets.clear();
+
+    for (int j = 0; j < SysexSize::presetsPerBank; ++j)
+    {
+        std::vector<uint8_t> preset;
+
+        if (format == SYX_BANK_GEN2)
+        {
+            preset.assign (bytes + j * SysexSize::presetGen2, bytes + (j + 1) * SysexSize::presetGen2);
+        }
+        else
+        {
+            // One first-generation preset dump around the preset's 2,048 payload bytes.
+            preset.assign ((size_t) SysexSize::presetGen1, 0);
+            std::copy (bytes, bytes + 6, preset.begin());
+            preset[6] = 0;
+            std::copy (bytes + 9 + j * 2048, bytes + 9 + (j + 1) * 2048, preset.begin() + 9);
+            preset.back() = 0xF7;
+        }
+
+        SysexCodec::setDumpSlotNumber (bankIndex * SysexSize::presetsPerBank + j, preset.data(), (int) preset.size(), false);
+
+        auto* record = new AssetRecord();
+        record->setData (preset.data(), (int) preset.size(), true, false);
+        record->path = file.getFullPathName();
+        record->fileName = file.getFileName();
+        record->fileTypeText = file.getFileExtension() + " File";
+        record->modifiedTime = file.getLastModificationTime();
+        record->createdTime = file.getCreationTime();
+        record->uid = record->number;
+        record->hasFile = true;
+        assets.add (record);
+    }
+
+    if (undoIndex == -1)
+        takeUndoSnapshot();
+
+    sendChangeMessage();
+    return true;
+}

@@ -1,0 +1,215 @@
+#include "AssetManager/AssetManager.h"
+#include "AssetManager/AssetLibraryEnvironment.h"
+#include "AssetManager/OMXMLParserHelper.h"
+
+ORVO_IMPLEMENT_SINGLETON (AssetManager)
+
+AssetManager::AssetManager()
+{
+    openFolderDatabase (locationPath (CNP));   // the clipboard starts empty on every start
+    openLibraryDBs (false);
+}
+
+AssetManager::~AssetManager()
+{
+    cutSourceDB = nullptr;
+    effectsDB = presetsDB = cabsDB = banksDB = bankADB = bankBDB = bankCDB = deviceCabDB = nullptr;
+    clipboardDB = favoritesDB = tempDB = backupsDB = nullptr;
+    openDBs.clear();
+    clearSingletonInstance();
+}
+
+juce::String AssetManager::locationPath (int locationId) const
+{
+    auto* helper = OMXMLParserHelper::getInstance();
+    return helper != nullptr ? helper->getLocationSubPath (locationId) : juce::String();
+}
+
+juce::String AssetManager::keyForPath (const juce::String& path)
+{
+    return OMXMLParserHelper::normaliseLocationPath (path);
+}
+
+AssetDB::Ptr AssetManager::openDB (const juce::String& path)
+{
+    const auto key = keyForPath (path);
+    if (key.isEmpty())
+        return nullptr;
+
+    for (auto* db : openDBs)
+    {
+        if (db->getLocationPath() == key)
+        {
+            db->refresh (false);
+            return db;
+        }
+    }
+
+    if (! juce::File::isAbsolutePath (key) || ! juce::File (key).exists())
+        return nullptr;
+
+    AssetDB::Ptr db (new AssetDB (key));
+    openDBs.add (db);
+    return db;
+}
+
+void AssetManager::openFolderDatabase (const juce::String& path)
+{
+    if (! juce::File::isAbsolutePath (path.trim()) || ! juce::File (path.trim()).isDirectory())
+        return;
+
+    if (auto db = openDB (path))
+        db->emptyFolder();
+}
+
+void AssetManager::openLibraryDBs (bool clear)
+{
+    if (clear)
+        openDBs.clear();
+
+    effectsDB   = openDB (locationPath (ORVOEDIT_EFFECTS));
+    presetsDB   = openDB (locationPath (ORVOEDIT_PRESETS));
+    cabsDB      = openDB (locationPath (ORVOEDIT_CABS));
+    banksDB     = openDB (locationPath (ORVOEDIT_BANKS));
+    bankADB     = openDB (locationPath (KESTRIX_BANKA));
+    bankBDB     = openDB (locationPath (KESTRIX_BANKB));
+    bankCDB     = openDB (locationPath (KESTRIX_BANKC));
+    deviceCabDB = openDB (locationPath (KESTRIX_CABS));
+    favoritesDB = openDB (locationPath (UTILITIES_FAVORITES));
+    backupsDB   = openDB (locationPath (UTILITIES_BACKUPS));
+    tempDB      = openDB (locationPath (TEMP));
+    clipboardDB = openDB (locationPath (CNP));
+    setClipboardSource (nullptr);
+}
+
+void AssetManager::removeFromRegistry (const AssetDB::Ptr& db)
+{
+    if (db != nullptr)
+        openDBs.removeObject (db);
+}
+
+void AssetManager::reopenDeviceDBs (bool clearCaches)
+{
+    if (clearCaches)
+    {
+        for (auto* db : { &bankADB, &bankBDB, &bankCDB, &deviceCabDB })
+        {
+            removeFromRegistry (*db);
+            *db = nullptr;
+        }
+
+        for (int id : { KESTRIX_BANKA, KESTRIX_BANKB, KESTRIX_BANKC, KESTRIX_CABS })
+            openFolderDatabase (locationPath (id));
+    }
+
+    bankADB     = openDB (locationPath (KESTRIX_BANKA));
+    bankBDB     = openDB (locationPath (KESTRIX_BANKB));
+    bankCDB     = openDB (locationPath (KESTRIX_BANKC));
+    deviceCabDB = openDB (locationPath (KESTRIX_CABS));
+}
+
+AssetDB::Ptr AssetManager::openEffectLibraryDB()   { return openDB (locationPath (ORVOEDIT_EFFECTS)); }
+AssetDB::Ptr AssetManager::openPresetLibraryDB()   { return openDB (locationPath (ORVOEDIT_PRESETS)); }
+AssetDB::Ptr AssetManager::openCabLibraryDB()      { return openDB (locationPath (ORVOEDIT_CABS)); }
+AssetDB::Ptr AssetManager::openBankLibraryDB()     { return openDB (locationPath (ORVOEDIT_BANKS)); }
+AssetDB::Ptr AssetManager::getLimboDB()            { return openDB (locationPath (UTILITIES_LIMBO)); }
+
+AssetDB::Ptr AssetManager::getClipboardDB (bool selectAll)
+{
+    if (selectAll && clipboardDB != nullptr)
+        clipboardDB->setAllSelected (true);
+    return clipboardDB;
+}
+
+AssetDB::Ptr AssetManager::getBankDB (int bank)
+{
+    if (bank == 0) return bankADB;
+    if (bank == 1) return bankBDB;
+    return bankCDB;
+}
+
+AssetDB::Ptr AssetManager::getDeviceCabDB()
+{
+    if (deviceCabDB != nullptr)
+    {
+        const int expected = AssetLibraryEnvironment::getModelIndex() == 3 ? AssetLibraryEnvironment::getNumUserCabs() : 10;
+
+        if (deviceCabDB->getNumAssets() != expected && deviceCabDB->getListing() != nullptr)
+            deviceCabDB->buildSlotAssets (deviceCabDB->getListing(), deviceCabDB->getBankIndex());
+    }
+
+    return deviceCabDB;
+}
+
+AssetRecord* AssetManager::getDeviceCabAsset (int slot)
+{
+    auto db = getDeviceCabDB();
+    return db != nullptr ? db->getAsset (slot, ASSET_ANY) : nullptr;
+}
+
+//==============================================================================
+void AssetManager::setClipboardSource (iDBHost* host)
+{
+    cutIdentities.clear();
+    cutIndexes.clear();
+    cutSourceDB = host != nullptr ? host->getDB() : nullptr;
+
+    if (cutSourceDB == nullptr)
+        return;
+
+    const bool byPath = ! cutSourceDB->hasFixedSlots();
+
+    for (int index : host->getSelectedIndexes())
+    {
+        if (auto* record = cutSourceDB->getAsset (index, ASSET_ANY))
+        {
+            CutIdentity identity;
+            if (byPath)
+                identity.path = record->path;
+            identity.uid = record->uid;
+            cutIdentities.push_back (identity);
+        }
+    }
+}
+
+juce::Array<int>& AssetManager::getSelectedIndexes()
+{
+    cutIndexes.clearQuick();
+
+    if (cutSourceDB == nullptr)
+        return cutIndexes;
+
+    auto& list = cutSourceDB->getAssetList();
+    const juce::ScopedLock sl (list.getLock());
+
+    for (const auto& identity : cutIdentities)
+    {
+        int found = -1;
+
+        if (identity.path.isNotEmpty())
+        {
+            for (int i = 0; i < list.size(); ++i)
+                if (list.getUnchecked (i)->path == identity.path)
+                {
+                    found = i;
+                    break;
+                }
+        }
+        else
+        {
+            found = cutSourceDB->indexOfUid (identity.uid);
+        }
+
+        // A record that is gone is no longer part of the cut.
+        if (found >= 0 && ! cutIndexes.contains (found))
+            cutIndexes.add (found);
+    }
+
+    return cutIndexes;
+}
+
+int AssetManager::getFirstSelectedIndex()
+{
+    const auto& indexes = getSelectedIndexes();
+    return indexes.isEmpty() ? -1 : indexes.getFirst();
+}

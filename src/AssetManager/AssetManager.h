@@ -1,0 +1,85 @@
+#pragma once
+
+#include "AssetManager/AssetDB.h"
+#include "AssetManager/iDBHost.h"
+#include "config/iResourceManager.h"
+#include "config/Singleton.h"
+
+/*  The registry of every open asset database. A location opened twice, by the source tree, a
+    view, the control strip or a transfer, yields the same database with its records, selection
+    and undo history. It keeps fixed references to the library's own databases and stands, as a
+    host, for the pending cut.
+
+    The pending cut remembers what was cut by identity (a folder record's path, a slot's uid),
+    not by row: a rescan between cut and paste cannot make it move the wrong assets.            */
+class AssetManager : public iResourceManager,
+                     public iDBHost
+{
+public:
+    AssetManager();
+    ~AssetManager() override;
+
+    juce::String getResourceName() const override   { return "AssetManager"; }
+
+    // The lookup key of a path: normalised, with a separator after an existing folder.
+    static juce::String keyForPath (const juce::String& path);
+
+    // The database of a path, found or opened; null when none is open and the path does not exist.
+    AssetDB::Ptr openDB (const juce::String& path);
+
+    // Opens (or finds) an existing folder's database and empties the folder.
+    void openFolderDatabase (const juce::String& path);
+
+    // Opens the library's own databases; with clear, forgets every open database first.
+    void openLibraryDBs (bool clear);
+
+    // Drops the device databases (with the flag, emptying their caches) and opens them again.
+    void reopenDeviceDBs (bool clearCaches);
+
+    AssetDB::Ptr openEffectLibraryDB();
+    AssetDB::Ptr openPresetLibraryDB();
+    AssetDB::Ptr openCabLibraryDB();
+    AssetDB::Ptr openBankLibraryDB();
+
+    AssetDB::Ptr getClipboardDB (bool selectAll);
+    AssetDB::Ptr getLimboDB();
+    AssetDB::Ptr getFavoritesDB()   { return favoritesDB; }
+    AssetDB::Ptr getTempDB()        { return tempDB; }
+    AssetDB::Ptr getBackupsDB()     { return backupsDB; }
+
+    // Bank A for 0, B for 1, C for anything else.
+    AssetDB::Ptr getBankDB (int bank);
+
+    // The device cabinet cache, rebuilt first when its slot count is not the model's.
+    AssetDB::Ptr getDeviceCabDB();
+    AssetRecord* getDeviceCabAsset (int slot);
+
+    // The pending cut: the host's database and its selected records; null ends it.
+    void setClipboardSource (iDBHost* host);
+    iDBHost* getClipboardDBHost()   { return cutSourceDB != nullptr ? this : nullptr; }
+
+    // iDBHost: the pending cut, its records resolved to their current rows.
+    AssetDB* getDB() override   { return cutSourceDB.get(); }
+    juce::Array<int>& getSelectedIndexes() override;
+    int getFirstSelectedIndex() override;
+
+    int getNumOpenDBs() const noexcept   { return openDBs.size(); }
+
+private:
+    struct CutIdentity
+    {
+        juce::String path;   // folders and packages: the file
+        int uid = -1;        // slot containers: the slot
+    };
+
+    juce::ReferenceCountedArray<AssetDB> openDBs;
+    AssetDB::Ptr effectsDB, presetsDB, cabsDB, banksDB, bankADB, bankBDB, bankCDB, deviceCabDB,
+                 clipboardDB, favoritesDB, tempDB, backupsDB, cutSourceDB;
+    std::vector<CutIdentity> cutIdentities;
+    juce::Array<int> cutIndexes;
+
+    juce::String locationPath (int locationId) const;
+    void removeFromRegistry (const AssetDB::Ptr& db);
+
+    ORVO_DECLARE_SINGLETON (AssetManager)
+};

@@ -1,0 +1,307 @@
+#include "AssetManager/AssetRecord.h"
+#include "AssetManager/AssetUtilities.h"
+#include "AssetManager/SysexCodec.h"
+#include <cstring>
+
+namespace
+{
+    // Converts under the service's lock when it is there (the tables are the firmware model's).
+    void convert (const int32_t* words, StructuredPreset& out)
+    {
+        if (auto* utilities = AssetUtilities::getInstance())
+            utilities->convertPresetImage (words, out);
+        else
+            StructuredPresetLayout::convertPresetImage (words, SysexSize::presetWords, out, nullptr);
+    }
+
+    void convertGen1 (const int32_t* words, int count, StructuredPresetGen1& out)
+    {
+        if (auto* utilities = AssetUtilities::getInstance())
+            utilities->convertGen1PresetImage (words, count, out);
+        else
+            StructuredPresetLayout::convertGen1PresetImage (words, count, out, nullptr);
+    }
+}
+
+AssetRecord::AssetRecord()
+{
+    reset();
+}
+
+AssetRecord::AssetRecord (const AssetRecord& other)
+{
+    reset();
+    copyFrom (other);
+    setData (other.getRawData(), other.getDataSize(), true, false);
+}
+
+AssetRecord::~AssetRecord() = default;
+
+void AssetRecord::reset()
+{
+    path = {}; name = {}; userName = {}; fileName = {}; fileTypeText = {};
+    type = ASSET_FILE;
+    format = SYX_UNKNOWN;
+    uid = effectId = 0;
+    fileSize = volumeSize = volumeFree = 0;
+    modifiedTime = createdTime = dateUploaded = juce::Time();
+    isFolder = isBank = isSelected = hasFile = isEdited = modified = keeper = false;
+    for (auto& f : stateFlags) f = false;
+    for (auto& f : highlight) f = false;
+    model = 257;
+    version = number = gain = mix = downloads = userUploads = rating = spare = 0;
+    effectsUsed.clear(); ampsUsed.clear(); cabsUsed.clear(); globalAmps.clear(); userCabs.clear();
+    assetUrl = userAssetName = userSetup = description = guitarUsed = genre = artist = song = guitarist = {};
+    for (auto& t : texts) t = {};
+    nodeXml = nullptr;
+    rawData.clear();
+    rawData.shrink_to_fit();
+    rawSize = 0;
+    dropDerived();
+}
+
+void AssetRecord::copyFrom (const AssetRecord& o)
+{
+    path = o.path; type = o.type; format = o.format; name = o.name; userName = o.userName; uid = o.uid;
+    effectId = o.effectId; fileName = o.fileName; fileSize = o.fileSize; fileTypeText = o.fileTypeText;
+    modifiedTime = o.modifiedTime; createdTime = o.createdTime; volumeSize = o.volumeSize; volumeFree = o.volumeFree;
+    isFolder = o.isFolder; isBank = o.isBank;
+    for (int i = 0; i < 3; ++i) stateFlags[i] = o.stateFlags[i];
+    for (int i = 0; i < 2; ++i) highlight[i] = o.highlight[i];
+    isSelected = o.isSelected; hasFile = o.hasFile; isEdited = o.isEdited; modified = o.modified;
+    model = o.model; version = o.version; number = o.number;
+    effectsUsed = o.effectsUsed; ampsUsed = o.ampsUsed; cabsUsed = o.cabsUsed; globalAmps = o.globalAmps;
+    gain = o.gain; mix = o.mix; userCabs = o.userCabs;
+    assetUrl = o.assetUrl; userAssetName = o.userAssetName; userSetup = o.userSetup; description = o.description;
+    guitarUsed = o.guitarUsed; genre = o.genre; artist = o.artist; song = o.song; guitarist = o.guitarist;
+    downloads = o.downloads; userUploads = o.userUploads; rating = o.rating;
+    for (int i = 0; i < 6; ++i) texts[i] = o.texts[i];
+    keeper = o.keeper; dateUploaded = o.dateUploaded; nodeXml = o.nodeXml;
+}
+
+void AssetRecord::dropDerived() const
+{
+    decodedCache.clear();
+    decodedCache.shrink_to_fit();
+    decodedValid = false;
+    structuredCache.reset();
+    structuredGen1Cache.reset();
+}
+
+bool AssetRecord::setData (const void* data, int size, bool decodeFlag, bool saveFlag)
+{
+    const auto* bytes = static_cast<const uint8_t*> (data);
+    size = (bytes == nullptr) ? 0 : juce::jmax (0, size);
+    const int oldSize = rawSize;
+
+    if (oldSize == size && oldSize != 0 && ! rawData.empty() && bytes != nullptr)
+    {
+        if (std::memcmp (rawData.data(), bytes, (size_t) size) != 0)
+            modified = true;
+    }
+    else if (oldSize != size && oldSize != 0)
+    {
+        modified = true;
+    }
+
+    if (modified || bytes != getRawData())
+    {
+        std::vector<uint8_t> copy (bytes, bytes + size);
+        rawData.swap (copy);
+        rawSize = size;
+        fileSize = size;
+        type = SysexCodec::getAssetType (getRawData(), rawSize);
+        format = SysexCodec::getSysexFormat (getRawData(), rawSize);
+        dropDerived();
+    }
+
+    if (decodeFlag && rawSize > 0 && (modified || oldSize == 0))
+        decode();
+
+    if (saveFlag && modified)
+    {
+        if (! writeToFile())
+            return false;
+
+        modified = false;
+    }
+
+    return true;
+}
+
+bool AssetRecord::writeToFile() const
+{
+    if (path.isEmpty() || ! juce::File::isAbsolutePath (path))
+        return false;
+
+    const juce::File target (path);
+
+    if (rawSize == 0)
+        return target.deleteFile();
+
+    juce::TemporaryFile temp (target);
+    if (! temp.getFile().replaceWithData (rawData.data(), (size_t) rawSize))
+        return false;
+
+    return temp.overwriteTargetFileWithTemporary();
+}
+
+const int32_t* AssetRecord::getDecodedImage() const
+{
+    if (! decodedValid)
+    {
+        const auto* raw = getRawData();
+
+        switch (format)
+        {
+            case SYX_PRESET_GEN2: decodedCache = SysexCodec::decodePresetSysex (raw, rawSize); break;
+            case SYX_CAB_GEN2:    decodedCache = SysexCodec::decodeCabSysex (raw, rawSize); break;
+            case SYX_BANK_GEN2:
+            {
+                decodedCache.assign ((size_t) SysexSize::presetsPerBank * SysexSize::presetWords, 0);
+                for (int j = 0; j < SysexSize::presetsPerBank; ++j)
+                {
+                    const auto words = SysexCodec::decodePresetSysex (raw + j * SysexSize::presetGen2, SysexSize::presetGen2);
+                    std::copy (words.begin(), words.end(), decodedCache.begin() + j * SysexSize::presetWords);
+                }
+                break;
+            }
+            default:              decodedCache = SysexCodec::unpackSysexValues (raw, rawSize); break;
+        }
+
+        decodedValid = true;
+    }
+
+    return decodedCache.empty() ? nullptr : decodedCache.data();
+}
+
+int AssetRecord::getDecodedSize() const
+{
+    getDecodedImage();
+    return (int) decodedCache.size();
+}
+
+const StructuredPreset& AssetRecord::getStructured() const
+{
+    if (structuredCache == nullptr)
+    {
+        structuredCache = std::make_unique<StructuredPreset>();
+        const auto* decoded = getDecodedImage();
+
+        if (decoded != nullptr && getDecodedSize() >= SysexSize::presetWords)
+        {
+            convert (decoded, *structuredCache);
+        }
+        else
+        {
+            std::vector<int32_t> words ((size_t) SysexSize::presetWords, 0);
+            if (decoded != nullptr)
+                std::copy (decoded, decoded + getDecodedSize(), words.begin());
+            convert (words.data(), *structuredCache);
+        }
+    }
+
+    return *structuredCache;
+}
+
+const StructuredPresetGen1& AssetRecord::getStructuredGen1() const
+{
+    if (structuredGen1Cache == nullptr)
+    {
+        structuredGen1Cache = std::make_unique<StructuredPresetGen1>();
+        const auto* decoded = getDecodedImage();
+        static const int32_t nothing[1] = { 0 };
+        convertGen1 (decoded != nullptr ? decoded : nothing, decoded != nullptr ? getDecodedSize() : 0, *structuredGen1Cache);
+    }
+
+    return *structuredGen1Cache;
+}
+
+void AssetRecord::decode()
+{
+    const auto* raw = getRawData();
+    name = SysexCodec::getPresetNameFromSysex (raw, rawSize);
+    version = SysexCodec::getSysexVersion (raw, rawSize);
+    number = SysexCodec::getSysexNumber (raw, rawSize);
+    model = SysexCodec::getSysExModelByte (raw, rawSize);
+
+    if (type == ASSET_EFFECT)
+    {
+        effectId = SysexCodec::getSysexEffectId (raw, rawSize);
+        return;
+    }
+
+    if (type != ASSET_PRESET)
+        return;
+
+    effectsUsed.clear(); ampsUsed.clear(); cabsUsed.clear(); globalAmps.clear();
+
+    if (model == 3)
+    {
+        const auto field = SysexCodec::makeSysexName (name);
+        name = juce::String (reinterpret_cast<const char*> (field.data()));
+    }
+
+    readUsage();
+
+    // What the views need is read; the large derived images are made again when asked for.
+    dropDerived();
+}
+
+void AssetRecord::readUsage()
+{
+    const auto* decoded = getDecodedImage();
+    if (decoded == nullptr || (model != 3 && model != 0 && model != 1))
+        return;
+
+    // The grid stands in the structured preset exactly as in the image (words 34..129).
+    const int numWords = getDecodedSize();
+    for (int cell = 0; cell < 48; ++cell)
+    {
+        const int word = 34 + cell * 2;
+        const int id = word < numWords ? decoded[word] : 0;
+        if (id > 0 && id < 200)
+            effectsUsed.push_back (id);
+    }
+
+    auto uses = [this] (int id) { return std::find (effectsUsed.begin(), effectsUsed.end(), id) != effectsUsed.end(); };
+
+    if (! (uses (106) || uses (107) || uses (108) || uses (109)))
+        return;   // nothing else is read from the blocks
+
+    const bool second = model == 3;
+
+    auto parameter = [&] (int id, int instance, int k) -> int
+    {
+        if (second)
+        {
+            auto* block = StructuredPresetLayout::getEffectBlock (getStructured(), id, instance);
+            return block != nullptr ? block[k] : 0;
+        }
+
+        auto* block = StructuredPresetLayout::getEffectBlock (getStructuredGen1(), id);
+        return block != nullptr ? block[k] : 0;
+    };
+
+    const int instances = second ? 2 : 1;
+
+    for (int amp : { 106, 107 })
+        if (uses (amp))
+            for (int i = 0; i < instances; ++i)
+            {
+                ampsUsed.push_back (parameter (amp, i, 0));
+                globalAmps.push_back (parameter (amp, i, 31));
+            }
+
+    for (int cab : { 108, 109 })
+        if (uses (cab))
+            for (int i = 0; i < instances; ++i)
+            {
+                cabsUsed.push_back (parameter (cab, i, 0));
+
+                if (parameter (cab, i, 12) != 0)
+                    cabsUsed.push_back (parameter (cab, i, 2));
+                else if (second)
+                    cabsUsed.push_back (-1);
+            }
+}

@@ -1,0 +1,129 @@
+#pragma once
+
+#include "AssetManager/AssetTypes.h"
+#include "AssetManager/StructuredPreset.h"
+#include <juce_core/juce_core.h>
+#include <memory>
+#include <vector>
+
+class AssetUtilities;
+
+/*  One entry of an asset database: a preset, bank, cabinet or effect file, a folder, a device
+    slot or an entry of a sharing-service package. It owns the asset's raw .syx image and
+    carries what the views show, sort and search: the classification, the name and number read
+    from the image, the blocks, amps and cabinets a preset uses, file facts and the metadata a
+    sharing-service package supplies.
+
+    The decoded words and the structured preset are derived from the raw image: they are made
+    when asked for and dropped with the image, so that a folder of thousands of presets costs
+    little more than its files.                                                               */
+class AssetRecord
+{
+public:
+    AssetRecord();
+    AssetRecord (const AssetRecord& other);
+    AssetRecord& operator= (const AssetRecord&) = delete;
+    ~AssetRecord();
+
+    // Every field to its empty state.
+    void reset();
+
+    // Every field but the image and what derives from it.
+    void copyFrom (const AssetRecord& other);
+
+    /*  Takes a copy of the bytes. A change of content against a held image marks the record
+        modified; decode reads name, number and usage lists again when the content changed (or
+        on the first assignment); save writes a modified image to the file at path.
+        Returns false only when a save was asked for and the file could not be written; the
+        record then stays modified.                                                            */
+    bool setData (const void* data, int size, bool decodeFlag, bool saveFlag);
+
+    // Reads name, version, number, model and the usage lists from the image.
+    void decode();
+
+    const uint8_t* getRawData() const noexcept   { return rawData.empty() ? nullptr : rawData.data(); }
+    int getDataSize() const noexcept             { return rawSize; }
+
+    // The decoded words (2,048 per preset or cabinet dump, 128 x 2,048 for a second-generation
+    // bank, the unpacked values otherwise); null when the image has none.
+    const int32_t* getDecodedImage() const;
+    int getDecodedSize() const;
+
+    // The structured preset of a second- or first-generation preset image.
+    const StructuredPreset& getStructured() const;
+    const StructuredPresetGen1& getStructuredGen1() const;
+
+    const AssetRecord& getInfo() const noexcept  { return *this; }
+
+    // Fields, in the order the list views know them.
+    juce::String path;
+    int type = ASSET_FILE;
+    int format = SYX_UNKNOWN;
+    juce::String name;
+    juce::String userName;
+    int uid = 0;
+    int effectId = 0;
+    juce::String fileName;
+    juce::int64 fileSize = 0;
+    juce::String fileTypeText;
+    juce::Time modifiedTime;
+    juce::Time createdTime;
+    juce::int64 volumeSize = 0;
+    juce::int64 volumeFree = 0;
+    bool isFolder = false;
+    bool isBank = false;
+    bool stateFlags[3] {};
+    bool highlight[2] {};
+    bool isSelected = false;
+    bool hasFile = false;
+    bool isEdited = false;
+    bool modified = false;
+    int model = 257;
+    int version = 0;
+    int number = 0;
+    std::vector<int> effectsUsed;
+    std::vector<int> ampsUsed;
+    std::vector<int> cabsUsed;
+    std::vector<int> globalAmps;
+    int gain = 0;
+    int mix = 0;
+    std::vector<int> userCabs;
+    juce::String assetUrl;
+    juce::String userAssetName;
+    juce::String userSetup;
+    juce::String description;
+    juce::String guitarUsed;
+    juce::String genre;
+    juce::String artist;
+    juce::String song;
+    juce::String guitarist;
+    int downloads = 0;
+    int userUploads = 0;
+    int rating = 0;
+    juce::String texts[6];          // [1] clipUrl, [5] userUrl
+    bool keeper = false;
+    juce::Time dateUploaded;
+    int spare = 0;
+    juce::XmlElement* nodeXml = nullptr;
+
+    juce::String& clipUrl() noexcept   { return texts[1]; }
+    juce::String& userUrl() noexcept   { return texts[5]; }
+    const juce::String& clipUrl() const noexcept   { return texts[1]; }
+    const juce::String& userUrl() const noexcept   { return texts[5]; }
+
+private:
+    std::vector<uint8_t> rawData;
+    int rawSize = 0;
+
+    // Derived from rawData on demand; cleared whenever rawData changes.
+    mutable std::vector<int32_t> decodedCache;
+    mutable bool decodedValid = false;
+    mutable std::unique_ptr<StructuredPreset> structuredCache;
+    mutable std::unique_ptr<StructuredPresetGen1> structuredGen1Cache;
+
+    void dropDerived() const;
+    bool writeToFile() const;
+    void readUsage();
+
+    JUCE_LEAK_DETECTOR (AssetRecord)
+};

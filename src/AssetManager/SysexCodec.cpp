@@ -1,0 +1,614 @@
+#include "AssetManager/SysexCodec.h"
+#include <algorithm>
+#include <cstring>
+
+namespace SysexCodec
+{
+
+namespace
+{
+    constexpr uint8_t manufacturer[3] = { 0x00, 0x2D, 0x49 };
+    constexpr uint8_t secondGenModel = 3;
+
+    constexpr int presetStartLength = 12;
+    constexpr int presetDataLength  = 202;
+    constexpr int presetMessages    = 32;
+    constexpr int presetWordsPerMsg = 64;
+    constexpr int cabStartLength    = 11;
+    constexpr int cabDataLength     = 170;
+    constexpr int cabMessages       = 64;
+    constexpr int cabWordsPerMsg    = 32;
+
+    bool isPresetFunction (int f) noexcept   { return f == 3 || f == 4 || f == 119; }
+    bool isCabFunction (int f) noexcept      { return f == 10 || f == 122; }
+    bool isEffectFunction (int f) noexcept   { return f == 17 || f == 18; }
+
+    // Framing: at least the nine-byte header, F0 first, F7 last.
+    bool hasFrame (const uint8_t* image, int length) noexcept
+    {
+        return image != nullptr && length >= SysexSize::headerLength
+                && image[0] == 0xF0 && image[length - 1] == 0xF7;
+    }
+
+    // The data length a first-generation checksum covers, 0 when the image has none.
+    int firstGenChecksumLength (int format, int length) noexcept
+    {
+        switch (format)
+        {
+            case SYX_BANK_GEN1:   return 262144;
+            case SYX_PRESET_GEN1: return 2048;
+            case SYX_CAB_GEN1:    return 8192;
+            case SYX_EFFECT_GEN1: return length == SysexSize::effectGen1 ? 651 : 677;
+            default:              return 0;
+        }
+    }
+
+    void putNibbles (uint8_t* at, int value) noexcept
+    {
+        at[0] = (uint8_t) (value & 0x0F);
+        at[1] = (uint8_t) ((value >> 4) & 0x0F);
+    }
+
+    void putGroups (uint8_t* at, int32_t value, int groups) noexcept
+    {
+        for (int g = 0; g < groups; ++g)
+            at[g] = (uint8_t) ((value >> (7 * g)) & 0x7F);   // arithmetic shift keeps the sign
+    }
+
+    int32_t readGroups (const uint8_t* at, int groups) noexcept
+    {
+        uint32_t v = 0;
+        for (int g = 0; g < groups; ++g)
+            v |= (uint32_t) at[g] << (7 * g);
+        return (int32_t) v;
+    }
+
+    Bytes buildDump (const int32_t* words, uint8_t startFunction, uint8_t dataFunction, uint8_t endFunction,
+                     const uint8_t* startPayload, int startPayloadLength,
+                     int messages, int wordsPerMessage, int groups, int totalLength)
+    {
+        Bytes out;
+        out.reserve ((size_t) totalLength);
+        appendSysexMessage (out, startFunction, startPayload, startPayloadLength);
+
+        std::vector<uint8_t> payload ((size_t) (2 + wordsPerMessage * groups));
+        int32_t xorOfWords = 0;
+
+        for (int m = 0; m < messages; ++m)
+        {
+            payload[0] = (uint8_t) (wordsPerMessage & 0x7F);
+            payload[1] = (uint8_t) ((wordsPerMessage >> 7) & 0x7F);
+
+            for (int w = 0; w < wordsPerMessage; ++w)
+            {
+                const auto word = words[m * wordsPerMessage + w];
+                xorOfWords ^= word;
+                putGroups (payload.data() + 2 + w * groups, word, groups);
+            }
+
+            appendSysexMessage (out, dataFunction, payload.data(), (int) payload.size());
+        }
+
+        uint8_t end[5] {};
+        putGroups (end, xorOfWords, groups);
+        appendSysexMessage (out, endFunction, end, groups);
+        jassert ((int) out.size() == totalLength);
+        return out;
+    }
+}
+
+//==============================================================================
+SysexFormat getSysexFormat (const uint8_t* image, int length) noexcept
+{
+    if (! hasFrame (image, length))
+        return SYX_UNKNOWN;
+
+    const int function = image[5];
+
+    if (isPresetFunction (function))
+    {
+        if (length == SysexSize::presetGen2)                                  return SYX_PRESET_GEN2;
+        if (length == SysexSize::bankGen2 && image[4] == secondGenModel)      return SYX_BANK_GEN2;
+        if (image[6] > 1 && length == SysexSize::bankGen1)                    return SYX_BANK_GEN1;
+        if (image[6] < 2 && length == SysexSize::presetGen1)                  return SYX_PRESET_GEN1;
+        return SYX_UNKNOWN;
+    }
+
+    if (isCabFunction (function))
+    {
+        if (length == SysexSize::cabGen1)  return SYX_CAB_GEN1;
+        if (length == SysexSize::cabGen2)  return SYX_CAB_GEN2;
+        return SYX_UNKNOWN;
+    }
+
+    if (isEffectFunction (function))
+    {
+        if (length == SysexSize::effectGen1 || length == SysexSize::effectGen1Long)  return SYX_EFFECT_GEN1;
+        if (length == SysexSize::effectGen2)                                          return SYX_EFFECT_GEN2;
+    }
+
+    return SYX_UNKNOWN;
+}
+
+AssetType assetTypeOfFormat (int format) noexcept
+{
+    switch (format)
+    {
+        case SYX_BANK_GEN1:   case SYX_BANK_GEN2:   return ASSET_BANK;
+        case SYX_PRESET_GEN1: case SYX_PRESET_GEN2: return ASSET_PRESET;
+        case SYX_EFFECT_GEN1: case SYX_EFFECT_GEN2: return ASSET_EFFECT;
+        case SYX_CAB_GEN1:    case SYX_CAB_GEN2:    return ASSET_CAB;
+        default:                                    return ASSET_FILE;
+    }
+}
+
+AssetType getAssetType (const uint8_t* image, int length) noexcept
+{
+    return assetTypeOfFormat (getSysexFormat (image, length));
+}
+
+int getExpectedFileSize (int format) noexcept
+{
+    switch (format)
+    {
+        case SYX_BANK_GEN1:   return SysexSize::bankGen1;
+        case SYX_PRESET_GEN1: return SysexSize::presetGen1;
+        case SYX_EFFECT_GEN1: return SysexSize::effectGen1;
+        case SYX_CAB_GEN1:    return SysexSize::cabGen1;
+        case SYX_PRESET_GEN2: return SysexSize::presetGen2;
+        case SYX_CAB_GEN2:    return SysexSize::cabGen2;
+        case SYX_EFFECT_GEN2: return SysexSize::effectGen2;
+        case SYX_BANK_GEN2:   return SysexSize::bankGen2;
+        default:              return 0;
+    }
+}
+
+int getSysExModelByte (const uint8_t* image, int length) noexcept
+{
+    return (image != nullptr && length > 4) ? image[4] : -1;
+}
+
+int getNameOffset (const uint8_t* image, int length) noexcept
+{
+    if (getAssetType (image, length) == ASSET_EFFECT)  return 9;
+    if (length == SysexSize::presetGen2)               return 26;
+    if (length == SysexSize::cabGen2)                  return 19;
+    return 13;
+}
+
+int getSysexNumber (const uint8_t* image, int length) noexcept
+{
+    switch (getAssetType (image, length))
+    {
+        case ASSET_CAB:    return image[6];
+        case ASSET_BANK:   return length == SysexSize::bankGen2 ? image[6] : image[6] - 2;
+        case ASSET_PRESET: return length == SysexSize::presetGen2 ? image[6] * 128 + image[7]
+                                                                  : (image[7] | (image[8] << 4));
+        case ASSET_EFFECT: return image[7] | (image[8] << 4);
+        default:           return -1;
+    }
+}
+
+int payloadLengthOf (const uint8_t* image, int length) noexcept
+{
+    if (! hasFrame (image, length))
+        return 0;
+
+    const int function = image[5];
+    const bool secondGen = image[4] == secondGenModel;
+
+    if (isPresetFunction (function))
+    {
+        if (length == SysexSize::presetGen2 && secondGen)    return 2048;
+        if (length == SysexSize::bankGen2 && secondGen)      return 262144;
+        if (length == SysexSize::bankGen1 && ! secondGen)    return 262144;
+        if (length == SysexSize::presetGen1 && ! secondGen)  return 2048;
+        return 0;
+    }
+
+    if (isCabFunction (function))
+        return (length == SysexSize::cabGen1 && function == 10) ? 8192 : 0;
+
+    if (isEffectFunction (function))
+    {
+        if (length == SysexSize::effectGen1)      return 651;
+        if (length == SysexSize::effectGen1Long)  return 677;
+        if (length == SysexSize::effectGen2)      return 1675;
+    }
+
+    return 0;
+}
+
+int bytesPerValueOf (const uint8_t* image, int length) noexcept
+{
+    switch (getSysexFormat (image, length))
+    {
+        case SYX_BANK_GEN1: case SYX_PRESET_GEN1: case SYX_EFFECT_GEN1: case SYX_CAB_GEN1:  return 2;
+        case SYX_PRESET_GEN2: case SYX_EFFECT_GEN2: case SYX_BANK_GEN2:                     return 3;
+        case SYX_CAB_GEN2:                                                                   return 5;
+        default:                                                                             return 0;
+    }
+}
+
+static void normaliseEffectFunction (uint8_t* image, int length) noexcept
+{
+    if (hasFrame (image, length) && image[5] == 17)
+        image[5] = 18;
+}
+
+int getPayloadLength (uint8_t* image, int length) noexcept
+{
+    normaliseEffectFunction (image, length);
+    return payloadLengthOf (image, length);
+}
+
+int getBytesPerValue (uint8_t* image, int length) noexcept
+{
+    normaliseEffectFunction (image, length);
+    return bytesPerValueOf (image, length);
+}
+
+//==============================================================================
+Words unpackSysexValues (const uint8_t* image, int length)
+{
+    const auto format = getSysexFormat (image, length);
+
+    if (format == SYX_UNKNOWN || format == SYX_PRESET_GEN2 || format == SYX_CAB_GEN2 || format == SYX_BANK_GEN2)
+        return {};
+
+    const int payload = payloadLengthOf (image, length);
+    const int bpv = bytesPerValueOf (image, length);
+
+    if (payload <= 0 || bpv <= 0 || SysexSize::headerLength + payload > length)
+        return {};
+
+    const int count = payload / bpv;
+    Words values ((size_t) count);
+    const uint8_t* p = image + SysexSize::headerLength;
+
+    for (int i = 0; i < count; ++i, p += bpv)
+    {
+        if (bpv == 2)
+            values[(size_t) i] = p[0] | (p[1] << 4);
+        else
+            values[(size_t) i] = readGroups (p, bpv);
+    }
+
+    return values;
+}
+
+Bytes packValues (const int32_t* values, int count, int bytesPerValue)
+{
+    const int bpv = bytesPerValue < 3 ? 2 : bytesPerValue;
+    Bytes out ((size_t) std::max (0, count) * (size_t) bpv);
+
+    for (int i = 0; i < count; ++i)
+    {
+        if (bpv == 2)
+            putNibbles (out.data() + i * 2, values[i]);
+        else
+            putGroups (out.data() + i * bpv, values[i], bpv);
+    }
+
+    return out;
+}
+
+//==============================================================================
+std::array<uint8_t, 32> makeSysexName (const juce::String& name)
+{
+    std::array<uint8_t, 32> field {};
+    auto t = name.getCharPointer();
+
+    for (int i = 0; i < 31 && ! t.isEmpty(); ++i)
+        field[(size_t) i] = (uint8_t) (((uint32_t) t.getAndAdvance()) & 0x7F);
+
+    field[31] = 0;
+    return field;
+}
+
+void setSysexName (const juce::String& name, uint8_t* image, int length)
+{
+    const auto format = getSysexFormat (image, length);
+
+    if (format == SYX_UNKNOWN || format == SYX_CAB_GEN2 || format == SYX_BANK_GEN2)
+        return;   // no name field of its own
+
+    const auto field = makeSysexName (name);
+    const int offset = getNameOffset (image, length);
+    const int bpv = (format == SYX_PRESET_GEN2 || format == SYX_EFFECT_GEN2) ? 3 : 2;
+
+    if (offset + 32 * bpv > length - 1)
+        return;
+
+    for (int i = 0; i < 32; ++i)
+    {
+        uint8_t* at = image + offset + i * bpv;
+        if (bpv == 3)
+            putGroups (at, field[(size_t) i], 3);
+        else
+            putNibbles (at, field[(size_t) i]);
+    }
+
+    updateSysexChecksum (image, length);
+}
+
+juce::String getPresetNameFromSysex (const uint8_t* image, int length)
+{
+    const int bpv = bytesPerValueOf (image, length);
+    const int offset = getNameOffset (image, length);
+
+    if (bpv == 0 || offset + 32 * bpv > length)
+        return {};
+
+    juce::String name;
+
+    for (int i = 0; i < 31; ++i)
+    {
+        const uint8_t* at = image + offset + i * bpv;
+        int c = bpv == 2 ? ((at[0] & 0x7F) | ((at[1] << 4) & 0x7F))
+                         : (readGroups (at, std::min (bpv, 3)) & 0x7F);
+
+        if (c < 32 || c > 126)
+            break;
+
+        name << juce::String::charToString ((juce::juce_wchar) c);
+    }
+
+    return name;
+}
+
+//==============================================================================
+uint8_t messageChecksum (const uint8_t* bytes, int count) noexcept
+{
+    uint8_t x = 0;
+    for (int i = 0; i < count; ++i)
+        x ^= bytes[i];
+    return (uint8_t) (x & 0x7F);
+}
+
+void appendSysexMessage (Bytes& out, uint8_t function, const uint8_t* payload, int payloadLength)
+{
+    const auto start = out.size();
+    out.push_back (0xF0);
+    out.insert (out.end(), manufacturer, manufacturer + 3);
+    out.push_back (secondGenModel);
+    out.push_back (function);
+    out.insert (out.end(), payload, payload + payloadLength);
+    out.push_back (messageChecksum (out.data() + start, (int) (out.size() - start)));
+    out.push_back (0xF7);
+}
+
+Bytes buildPresetSysex (const int32_t* words, int number, bool editBuffer)
+{
+    uint8_t start[4] = { (uint8_t) ((number / 128) & 0x7F), (uint8_t) ((number % 128) & 0x7F), 0x00, 0x10 };
+    if (editBuffer) { start[0] = 0x7F; start[1] = 0; }
+
+    return buildDump (words, 0x77, 0x78, 0x79, start, 4, presetMessages, presetWordsPerMsg, 3, SysexSize::presetGen2);
+}
+
+Bytes buildCabSysex (const int32_t* words, int number, bool editBuffer)
+{
+    const uint8_t start[3] = { (uint8_t) (editBuffer ? 0x7F : (number & 0x7F)), 0x00, 0x10 };
+    return buildDump (words, 0x7A, 0x7B, 0x7C, start, 3, cabMessages, cabWordsPerMsg, 5, SysexSize::cabGen2);
+}
+
+Words decodePresetSysex (const uint8_t* image, int length)
+{
+    if (image == nullptr || length < SysexSize::presetGen2)
+        return {};
+
+    Words words ((size_t) SysexSize::presetWords, 0);
+    const int end = SysexSize::presetGen2;
+    int pos = presetStartLength;
+    int written = 0;
+
+    for (int m = 0; m < presetMessages && written < SysexSize::presetWords; ++m)
+    {
+        if (pos + 8 > end)
+            break;
+
+        const int count = image[pos + 6] | (image[pos + 7] << 7);
+        int p = pos + 8;
+
+        for (int w = 0; w < count && written < SysexSize::presetWords && p + 3 <= end; ++w, p += 3)
+            words[(size_t) written++] = readGroups (image + p, 3);
+
+        pos = p + 2;   // checksum and F7
+    }
+
+    return words;
+}
+
+Words decodeCabSysex (const uint8_t* image, int length)
+{
+    if (image == nullptr || length < SysexSize::cabGen2)
+        return {};
+
+    Words words ((size_t) SysexSize::presetWords, 0);
+    int pos = cabStartLength;
+
+    for (int m = 0; m < cabMessages; ++m, pos += cabDataLength)
+        for (int w = 0; w < cabWordsPerMsg; ++w)
+            words[(size_t) (m * cabWordsPerMsg + w)] = readGroups (image + pos + 8 + w * 5, 5);
+
+    return words;
+}
+
+//==============================================================================
+void updateSysexChecksum (uint8_t* image, int length)
+{
+    const auto format = getSysexFormat (image, length);
+
+    switch (format)
+    {
+        case SYX_PRESET_GEN2:
+        {
+            const auto words = decodePresetSysex (image, length);
+            const auto rebuilt = buildPresetSysex (words.data(), getSysexNumber (image, length), false);
+            std::memcpy (image, rebuilt.data(), rebuilt.size());
+            return;
+        }
+
+        case SYX_CAB_GEN2:
+        {
+            const auto words = decodeCabSysex (image, length);
+            const auto rebuilt = buildCabSysex (words.data(), image[6], false);
+            std::memcpy (image, rebuilt.data(), rebuilt.size());
+            return;
+        }
+
+        case SYX_BANK_GEN2:
+            // A bank has no checksum of its own: each of its preset dumps is repaired.
+            for (int j = 0; j < SysexSize::presetsPerBank; ++j)
+                updateSysexChecksum (image + j * SysexSize::presetGen2, SysexSize::presetGen2);
+            return;
+
+        case SYX_EFFECT_GEN2:
+        {
+            int x = 0;
+            for (int i = 0; i < 558; ++i)
+            {
+                const uint8_t* v = image + 9 + i * 3;
+                x ^= v[0] | ((v[1] & 1) << 7);
+            }
+            image[1684] = (uint8_t) (x & 0x0F);
+            image[1685] = (uint8_t) ((x >> 4) & 0x0F);
+            return;
+        }
+
+        case SYX_BANK_GEN1: case SYX_PRESET_GEN1: case SYX_CAB_GEN1: case SYX_EFFECT_GEN1:
+        {
+            const int dataLength = firstGenChecksumLength (format, length);
+            int x = 0;
+            for (int i = 0; i < dataLength / 2; ++i)
+                x ^= image[9 + 2 * i] | (image[10 + 2 * i] << 4);
+            image[9 + dataLength]  = (uint8_t) (x & 0x0F);
+            image[10 + dataLength] = (uint8_t) ((x >> 4) & 0x0F);
+            return;
+        }
+
+        default:
+            return;
+    }
+}
+
+void setDumpSlotNumber (int number, uint8_t* image, int length, bool editBuffer)
+{
+    const auto type = getAssetType (image, length);
+
+    if (type == ASSET_PRESET && length == SysexSize::presetGen2)
+    {
+        image[6] = editBuffer ? 127 : (uint8_t) ((number / 128) & 0x7F);
+        image[7] = editBuffer ? 0   : (uint8_t) ((number % 128) & 0x7F);
+    }
+    else if (type == ASSET_CAB)
+    {
+        if (length == SysexSize::cabGen2)
+            image[6] = editBuffer ? 127 : (uint8_t) (number & 0x7F);
+        else
+            image[6] = editBuffer ? 0 : (uint8_t) ((number + 1) & 0x7F);
+    }
+    else if (type == ASSET_BANK)
+    {
+        if (length == SysexSize::bankGen2)
+        {
+            // Every preset of a bank carries the bank; the bank's number is that of its first.
+            for (int j = 0; j < SysexSize::presetsPerBank; ++j)
+                image[j * SysexSize::presetGen2 + 6] = (uint8_t) (number & 0x7F);
+        }
+        else
+        {
+            image[6] = (uint8_t) ((number + 2) & 0x7F);
+        }
+    }
+    else if (type == ASSET_PRESET || type == ASSET_EFFECT)
+    {
+        // Nibbles, so that no byte inside the message reaches 0x80; read back as b7 | b8 << 4.
+        image[7] = (uint8_t) (number & 0x0F);
+        image[8] = (uint8_t) ((number >> 4) & 0x7F);
+    }
+    else
+    {
+        return;
+    }
+
+    updateSysexChecksum (image, length);
+}
+
+//==============================================================================
+Bytes createSysexImage (int format, int number, const juce::String& name, int sysexId)
+{
+    const int length = getExpectedFileSize (format);
+    if (length == 0)
+        return {};
+
+    Bytes image ((size_t) length, 0);
+    const Words zeros ((size_t) SysexSize::presetWords, 0);
+
+    if (format == SYX_PRESET_GEN2)
+    {
+        image = buildPresetSysex (zeros.data(), number, false);
+    }
+    else if (format == SYX_CAB_GEN2)
+    {
+        image = buildCabSysex (zeros.data(), number, false);
+    }
+    else if (format == SYX_BANK_GEN2)
+    {
+        for (int j = 0; j < SysexSize::presetsPerBank; ++j)
+        {
+            const auto dump = buildPresetSysex (zeros.data(), number * 128 + j, false);
+            std::copy (dump.begin(), dump.end(), image.begin() + j * SysexSize::presetGen2);
+        }
+        return image;
+    }
+    else
+    {
+        image[0] = 0xF0;
+        image[1] = (uint8_t) ((sysexId >> 16) & 0x7F);
+        image[2] = (uint8_t) ((sysexId >> 8) & 0x7F);
+        image[3] = (uint8_t) (sysexId & 0x7F);
+        image[4] = 1;
+
+        // A blank effect is framed as an effect, so that it reads back as one.
+        image[5] = format == SYX_CAB_GEN1 ? 10
+                 : (format == SYX_EFFECT_GEN1 || format == SYX_EFFECT_GEN2) ? 18 : 4;
+        if (format == SYX_EFFECT_GEN2)
+            image[4] = secondGenModel;
+
+        image[6] = format == SYX_BANK_GEN1 ? (uint8_t) ((number + 2) & 0x7F)
+                 : format == SYX_CAB_GEN1  ? (uint8_t) (number & 0x7F) : 0;
+        image[(size_t) length - 1] = 0xF7;
+    }
+
+    setDumpSlotNumber (number, image.data(), length, false);
+
+    if (format != SYX_BANK_GEN1 && format != SYX_CAB_GEN1 && format != SYX_CAB_GEN2)
+        setSysexName (name, image.data(), length);
+
+    return image;
+}
+
+int getSysexVersion (const uint8_t* image, int length) noexcept
+{
+    if (image == nullptr || length < 23)
+        return 0;
+
+    if (image[4] != secondGenModel)
+        return image[9] | (image[10] << 4);
+
+    return readGroups (image + 20, 3);
+}
+
+int getSysexEffectId (const uint8_t* image, int length) noexcept
+{
+    if (getSysexFormat (image, length) == SYX_EFFECT_GEN2)
+        return readGroups (image + 108, 3);
+
+    if (image == nullptr || length < 77)
+        return 0;
+
+    return image[75] | (image[76] << 4);
+}
+
+} // namespace SysexCodec

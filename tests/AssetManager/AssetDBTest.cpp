@@ -1,0 +1,294 @@
+#include "AssetTestSupport.h"
+#include "AssetManager/AssetDB.h"
+#include "AssetManager/AssetUtilities.h"
+#include <gtest/gtest.h>
+
+using namespace assettest;
+
+namespace
+{
+    Bytes blankPreset (int number, const juce::String& name)
+    {
+        return AssetUtilities::getInstance()->createSysexImage (SYX_PRESET_GEN2, number, name);
+    }
+
+    bool slotsReady (AssetDB& db, int count)
+    {
+        return db.getNumAssets() == count && db.getUndoIndex() == 0;
+    }
+}
+
+TEST (AssetDB, EmptyDeviceBankGetsBlankSlotFiles)
+{
+    Workspace ws (3);
+    AssetDB::Ptr db (new AssetDB (ws.location (KESTRIX_BANKB)));
+    ASSERT_EQ (db->getKind(), DB_DEVICE_BANK);
+    EXPECT_EQ (db->getBankIndex(), 1);
+    EXPECT_EQ (db->getUndoLevels(), 10);
+    EXPECT_TRUE (db->getScanThread().isThreadRunning());
+    EXPECT_EQ (db->getScanThread().getThreadName(), "Wyn Database");
+
+    ASSERT_TRUE (waitFor ([&] { return slotsReady (*db, 128); }));
+
+    for (int j = 0; j < 128; ++j)
+    {
+        auto* r = db->getAsset (j);
+        ASSERT_NE (r, nullptr);
+        EXPECT_EQ (r->uid, 128 + j);
+        EXPECT_EQ (r->name, "(unknown)");
+        EXPECT_FALSE (r->hasFile);
+        EXPECT_EQ (r->format, SYX_PRESET_GEN2);
+    }
+
+    EXPECT_TRUE (juce::File (ws.location (KESTRIX_BANKB)).getChildFile ("128.syx").existsAsFile());
+    EXPECT_TRUE (juce::File (ws.location (KESTRIX_BANKB)).getChildFile ("255.syx").existsAsFile());
+    EXPECT_EQ (db->getDeviceModel(), 3);
+}
+
+TEST (AssetDB, DeviceBankKeepsTheFirstFileOfANumberAndNeverOverwritesUserFiles)
+{
+    Workspace ws (3);
+    const juce::File folder (ws.location (KESTRIX_BANKA));
+    writeFile (folder.getChildFile ("a first.syx"), blankPreset (5, "First five"));
+    writeFile (folder.getChildFile ("b second.syx"), blankPreset (5, "Second five"));
+    writeFile (folder.getChildFile ("006.syx"), { 0xF0, 0x01, 0xF7 });   // the user's, whatever it is
+    writeFile (folder.getChildFile ("cab.syx"), AssetUtilities::getInstance()->createSysexImage (SYX_CAB_GEN2, 1, ""));
+    writeFile (folder.getChildFile ("CAPS.SYX"), blankPreset (7, "Capitals"));
+
+    AssetDB::Ptr db (new AssetDB (ws.location (KESTRIX_BANKA)));
+    ASSERT_TRUE (waitFor ([&] { return slotsReady (*db, 128); }));
+
+    EXPECT_EQ (db->getAsset (5)->name, "First five");
+    EXPECT_EQ (db->getAsset (7)->name, "(unknown)") << "a capitalised extension is not listed";
+    EXPECT_EQ (folder.getChildFile ("006.syx").getSize(), 3) << "an unreadable file of the slot's name is kept";
+    EXPECT_TRUE (folder.getChildFile ("006(2).syx").existsAsFile());
+
+    for (int j = 0; j < 128; ++j)
+        EXPECT_EQ (db->getAsset (j)->uid, j) << "slot order is number order";
+}
+
+TEST (AssetDB, FirstGenerationCabinetCache)
+{
+    Workspace ws (1);
+    AssetDB::Ptr db (new AssetDB (ws.location (KESTRIX_CABS)));
+    ASSERT_EQ (db->getKind(), DB_DEVICE_CABS);
+    ASSERT_TRUE (waitFor ([&] { return slotsReady (*db, 10); }));
+
+    for (int j = 0; j < 10; ++j)
+    {
+        EXPECT_EQ (db->getAsset (j)->uid, j + 1);
+        EXPECT_EQ (db->getAsset (j)->format, SYX_CAB_GEN1);
+    }
+    EXPECT_EQ (db->getDeviceModel(), 1);
+    EXPECT_TRUE (juce::File (ws.location (KESTRIX_CABS)).getChildFile ("001.syx").existsAsFile());
+}
+
+TEST (AssetDB, SecondGenerationCabinetCacheCountsTheModelsUserCabinets)
+{
+    Workspace ws (3, 6);
+    AssetDB::Ptr db (new AssetDB (ws.location (KESTRIX_CABS)));
+    ASSERT_TRUE (waitFor ([&] { return slotsReady (*db, 6); }));
+    for (int j = 0; j < 6; ++j)
+    {
+        EXPECT_EQ (db->getAsset (j)->uid, j);
+        EXPECT_EQ (db->getAsset (j)->userAssetName, "(unknown)");
+    }
+}
+
+TEST (AssetDB, FolderListing)
+{
+    Workspace ws (3);
+    const juce::File folder (ws.location (ORVOEDIT_PRESETS));
+    folder.getChildFile ("Sub").createDirectory();
+    for (int i = 0; i < 6; ++i)
+        writeFile (folder.getChildFile ("p" + juce::String (i) + ".syx"), blankPreset (i, "Preset " + juce::String (i)));
+    writeFile (folder.getChildFile ("q.SYX"), blankPreset (9, "Caps"));
+    writeFile (folder.getChildFile ("notes.txt"), { 'h', 'i' });
+    writeFile (folder.getChildFile ("broken.syx"), { 0xF0, 0xF7 });
+    folder.getChildFile ("fav.sorvy").replaceWithText ("<FAVORITE name=\"My Rig\"/>");
+    folder.getChildFile ("bad.sorvy").replaceWithText ("<not xml");
+
+    AssetDB::Ptr db (new AssetDB (ws.location (ORVOEDIT_PRESETS)));
+    ASSERT_EQ (db->getKind(), DB_FOLDER);
+    EXPECT_TRUE (db->isTimerRunning (1));
+    ASSERT_TRUE (waitFor ([&] { return db->isListingComplete(); }));
+    ASSERT_EQ (db->getNumAssets(), 12);
+
+    auto find = [&] (const juce::String& name) -> AssetRecord*
+    {
+        for (auto* r : db->getAssetList())
+            if (r->fileName == name) return r;
+        return nullptr;
+    };
+
+    EXPECT_EQ (find ("Sub")->type, ASSET_FOLDER);
+    EXPECT_EQ (find ("Sub")->fileTypeText, "(Folder)");
+    EXPECT_EQ (find ("q.SYX")->type, ASSET_FILE);
+    EXPECT_EQ (find ("q.SYX")->fileTypeText, ".SYX File");
+    EXPECT_EQ (find ("fav.sorvy")->type, ASSET_FAVORITE);
+    EXPECT_EQ (find ("fav.sorvy")->userAssetName, "My Rig");
+    EXPECT_EQ (find ("fav.sorvy")->fileTypeText, "Favorite");
+    EXPECT_EQ (find ("bad.sorvy")->userAssetName, "");
+    EXPECT_EQ (find ("broken.syx")->format, SYX_UNKNOWN);
+    EXPECT_EQ (find ("p3.syx")->name, "Preset 3");
+    EXPECT_TRUE (find ("p3.syx")->hasFile);
+
+    // uids are positions in the listing; the type filter counts only its own kind.
+    for (int i = 0; i < db->getNumAssets(); ++i)
+        EXPECT_EQ (db->getAsset (i)->uid, i);
+
+    juce::Array<int> presetRows;
+    for (int i = 0; i < db->getNumAssets(); ++i)
+        if (db->getAsset (i)->type == ASSET_PRESET) presetRows.add (i);
+    ASSERT_EQ (presetRows.size(), 6);
+    EXPECT_EQ (db->getAsset (5, ASSET_PRESET), db->getAsset (presetRows[5]));
+    EXPECT_EQ (db->getAsset (6, ASSET_PRESET), nullptr);
+    EXPECT_EQ (db->getAsset (-1), nullptr);
+    EXPECT_EQ (db->getAsset (12), nullptr);
+
+    EXPECT_EQ (db->getFirstSelectedIndex(), -1);
+    db->getAsset (4)->isSelected = true;
+    db->getAsset (2)->isSelected = true;
+    EXPECT_EQ (db->getSelectedIndexes(), juce::Array<int> ({ 2, 4 }));
+    EXPECT_EQ (db->indexOfUid (7), 7);
+    EXPECT_EQ (db->indexOfUid (99), -1);
+}
+
+TEST (AssetDB, FolderCheckNoticesNewFiles)
+{
+    Workspace ws (3);
+    AssetDB::Ptr db (new AssetDB (ws.location (ORVOEDIT_EFFECTS)));
+    ASSERT_TRUE (waitFor ([&] { return db->isListingComplete(); }));
+    EXPECT_EQ (db->getNumAssets(), 0);
+
+    writeFile (juce::File (ws.location (ORVOEDIT_EFFECTS)).getChildFile ("e.syx"), blankPreset (1, "E"));
+    db->timerCallback (1);
+    ASSERT_TRUE (waitFor ([&] { return db->isListingComplete() && db->getNumAssets() == 1; }));
+}
+
+TEST (AssetDB, PackageFolderOpensWithoutListing)
+{
+    Workspace ws (3);
+    const auto folder = ws.root().getChildFile ("OrvoChange/Presets/pkg");
+    folder.createDirectory();
+    folder.getChildFile ("orvochange.orvoml").replaceWithText ("<PACKAGE/>");
+
+    AssetDB::Ptr db (new AssetDB (folder.getFullPathName() + "/"));
+    EXPECT_EQ (db->getKind(), DB_PACKAGE);
+    EXPECT_EQ (db->getListing(), nullptr);
+    EXPECT_FALSE (db->isTimerRunning (1));
+}
+
+TEST (AssetDB, OpeningAMissingPathCreatesTheFolderAndAnUnknownFileStaysUnset)
+{
+    Workspace ws (3);
+    const auto missing = ws.root().getChildFile ("New Folder");
+    AssetDB::Ptr db (new AssetDB (missing.getFullPathName()));
+    EXPECT_TRUE (missing.isDirectory());
+    EXPECT_EQ (db->getKind(), DB_FOLDER);
+
+    const auto text = ws.root().getChildFile ("readme.txt");
+    text.replaceWithText ("hello");
+    AssetDB::Ptr other (new AssetDB (text.getFullPathName()));
+    EXPECT_EQ (other->getKind(), DB_UNSET);
+    EXPECT_EQ (other->getNumAssets(), 0);
+}
+
+TEST (AssetDB, UndoStackDropsTheOldestAndAlwaysCutsTheRedoTail)
+{
+    Workspace ws (3);
+    gridUndoLevels = 10;
+    const auto bankFile = ws.root().getChildFile ("OrvoEdit/Banks/A.syx");
+    writeFile (bankFile, AssetUtilities::getInstance()->createSysexImage (SYX_BANK_GEN2, 0, ""));
+    AssetDB::Ptr db (new AssetDB (bankFile.getFullPathName()));
+    ASSERT_EQ (db->getKind(), DB_BANK_FILE);
+    ASSERT_EQ (db->getNumAssets(), 128);
+    ASSERT_EQ (db->getNumUndoSnapshots(), 1) << "the first state is recorded when the bank is read";
+
+    auto mark = [&] (int i) { db->getAsset (0)->userAssetName = "edit " + juce::String (i); db->takeUndoSnapshot(); };
+
+    for (int i = 1; i <= 10; ++i)
+        mark (i);
+    EXPECT_EQ (db->getNumUndoSnapshots(), 11);
+    EXPECT_EQ (db->getUndoIndex(), 10);
+
+    mark (11);   // full: the oldest goes, the edit is kept
+    EXPECT_EQ (db->getNumUndoSnapshots(), 11);
+    EXPECT_EQ (db->getUndoIndex(), 10);
+    EXPECT_EQ (db->getLastSnapshotIndex(), 10);
+
+    ASSERT_TRUE (db->undo());
+    EXPECT_EQ (db->getAsset (0)->userAssetName, "edit 10");
+    ASSERT_TRUE (db->redo());
+    EXPECT_EQ (db->getAsset (0)->userAssetName, "edit 11");
+
+    for (int i = 0; i < 10; ++i)
+        ASSERT_TRUE (db->undo());
+    EXPECT_FALSE (db->undo());
+    EXPECT_EQ (db->getAsset (0)->userAssetName, "edit 1") << "the first state was dropped for the newest";
+
+    // A new edit after undoing cuts what could have been redone.
+    db->undo();
+    mark (12);
+    EXPECT_FALSE (db->canRedo());
+    EXPECT_EQ (db->getNumUndoSnapshots(), 2);
+
+    db->clearUndoHistory();
+    EXPECT_EQ (db->getUndoIndex(), -1);
+    EXPECT_EQ (db->getLastSnapshotIndex(), 0);
+}
+
+TEST (AssetDB, BankFilesOfBothGenerations)
+{
+    Workspace ws (1);
+    auto* u = AssetUtilities::getInstance();
+    const auto gen1 = ws.root().getChildFile ("OrvoEdit/Banks/old.syx");
+    writeFile (gen1, u->createSysexImage (SYX_BANK_GEN1, 1, ""));
+
+    AssetDB::Ptr db (new AssetDB (gen1.getFullPathName()));
+    ASSERT_EQ (db->getKind(), DB_BANK_FILE);
+    EXPECT_EQ (db->getBankIndex(), 1);
+    EXPECT_EQ (db->getDeviceModel(), 1);
+    ASSERT_EQ (db->getNumAssets(), 128);
+    EXPECT_EQ (db->getAsset (3)->format, SYX_PRESET_GEN1);
+    EXPECT_EQ (db->getAsset (3)->uid, 131);
+    EXPECT_TRUE (db->isBank());
+    EXPECT_TRUE (db->hasFixedSlots());
+}
+
+TEST (AssetDB, EmptyFolderLeavesAnExistingEmptyFolder)
+{
+    Workspace ws (3);
+    const juce::File clip (ws.location (CNP));
+    writeFile (clip.getChildFile ("left.syx"), blankPreset (0, "x"));
+    clip.getChildFile ("sub").createDirectory();
+
+    AssetDB::Ptr db (new AssetDB (ws.location (CNP)));
+    EXPECT_TRUE (db->emptyFolder());
+    EXPECT_TRUE (clip.isDirectory());
+    EXPECT_EQ (clip.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0);
+
+    AssetDB::Ptr workspaceDB (new AssetDB (ws.root().getFullPathName()));
+    EXPECT_FALSE (workspaceDB->emptyFolder()) << "the workspace itself is never emptied";
+    EXPECT_TRUE (juce::File (ws.location (KESTRIX_BANKA)).isDirectory());
+}
+
+TEST (AssetDB, SecondGenerationCabinetsTakeTheNamesTheProcessorReports)
+{
+    Workspace ws (3, 3);
+    juce::ChangeBroadcaster host;
+    AssetDB::setCurrentDeviceHost (&host);
+    AssetLibraryEnvironment::setUserCabNameProvider ([] (int i) { return i == 1 ? juce::String ("My IR") : juce::String(); });
+
+    {
+        AssetDB::Ptr db (new AssetDB (ws.location (KESTRIX_CABS)));
+        ASSERT_TRUE (waitFor ([&] { return slotsReady (*db, 3); }));
+
+        host.sendSynchronousChangeMessage();
+        EXPECT_EQ (db->getAsset (0)->userAssetName, "(empty)");
+        EXPECT_EQ (db->getAsset (1)->userAssetName, "My IR");
+        EXPECT_EQ (db->getLastChangeSource(), &host);
+    }
+
+    AssetDB::setCurrentDeviceHost (nullptr);
+}

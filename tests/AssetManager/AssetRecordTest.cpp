@@ -1,0 +1,212 @@
+#include "AssetTestSupport.h"
+#include "AssetManager/AssetRecord.h"
+#include "AssetManager/AssetUtilities.h"
+#include <gtest/gtest.h>
+#include <map>
+
+using namespace assettest;
+
+namespace
+{
+    // Amp blocks of 67 parameters (40 in the first generation) and cabinet blocks of 21;
+    // two instances each in the second generation.
+    struct BlockCounts : iPresetBlockTables
+    {
+        bool findGen2Block (int id, Gen2Block& out) override
+        {
+            if (id == 106 || id == 107) { out = { id, 1, 67, 3 }; return true; }
+            if (id == 108 || id == 109) { out = { id, 1, 21, 4 }; return true; }
+            return false;
+        }
+        void setGen2BlockTag (int, int, int) override {}
+        double gen2ParameterDefault (int, int) override { return 0; }
+        bool getParameterInfo (int, int, juce::String& t, double& d) override { t = "INT"; d = 0; return true; }
+        bool findGen1Block (int id, int& count) override
+        {
+            if (id == 106 || id == 107) { count = 40; return true; }
+            if (id == 108 || id == 109) { count = 21; return true; }
+            return false;
+        }
+    };
+
+    struct TablesInstalled
+    {
+        BlockCounts tables;
+        TablesInstalled()  { AssetUtilities::getInstance()->setBlockTables (&tables); }
+        ~TablesInstalled() { AssetUtilities::getInstance()->setBlockTables (nullptr); }
+    };
+
+    Bytes gen2Preset (const std::vector<int32_t>& words, int number = 0)
+    {
+        return SysexCodec::buildPresetSysex (words.data(), number, false);
+    }
+
+    // A first-generation preset whose 1,024 values are given.
+    Bytes gen1Preset (const std::vector<int32_t>& values)
+    {
+        auto image = SysexCodec::createSysexImage (SYX_PRESET_GEN1, 3, "", 0x002D49);
+        const auto packed = SysexCodec::packValues (values.data(), 1024, 2);
+        std::copy (packed.begin(), packed.end(), image.begin() + 9);
+        SysexCodec::updateSysexChecksum (image.data(), (int) image.size());
+        return image;
+    }
+}
+
+TEST (AssetRecord, ModifiedOnlyWhenContentChanges)
+{
+    const auto image = gen2Preset (presetWords ("First"), 12);
+
+    AssetRecord r;
+    r.setData (image.data(), (int) image.size(), true, false);
+    EXPECT_FALSE (r.modified) << "a first assignment never marks the record";
+    EXPECT_EQ (r.name, "First");
+    EXPECT_EQ (r.number, 12);
+    EXPECT_EQ (r.type, ASSET_PRESET);
+    EXPECT_EQ (r.format, SYX_PRESET_GEN2);
+    EXPECT_EQ (r.fileSize, 6487);
+
+    // The same bytes from another buffer: not modified, and nothing is read again.
+    r.name = "kept";
+    const Bytes sameBytes = image;
+    r.setData (sameBytes.data(), (int) sameBytes.size(), true, false);
+    EXPECT_FALSE (r.modified);
+    EXPECT_EQ (r.name, "kept");
+    EXPECT_NE (r.getRawData(), sameBytes.data());
+
+    auto changed = image;
+    SysexCodec::setSysexName ("Second", changed.data(), (int) changed.size());
+    r.setData (changed.data(), (int) changed.size(), true, false);
+    EXPECT_TRUE (r.modified);
+    EXPECT_EQ (r.name, "Second");
+}
+
+TEST (AssetRecord, SaveWritesAndClearsModifiedOnlyOnSuccess)
+{
+    TempFolder temp;
+    const auto file = temp.child ("p.syx");
+    const auto image = gen2Preset (presetWords ("A"));
+    writeFile (file, image);
+
+    AssetRecord r;
+    r.path = file.getFullPathName();
+    r.setData (image.data(), (int) image.size(), true, false);
+
+    auto changed = image;
+    SysexCodec::setSysexName ("B", changed.data(), (int) changed.size());
+    EXPECT_TRUE (r.setData (changed.data(), (int) changed.size(), true, true));
+    EXPECT_FALSE (r.modified);
+
+    juce::MemoryBlock onDisk;
+    file.loadFileAsData (onDisk);
+    EXPECT_EQ (onDisk, juce::MemoryBlock (changed.data(), changed.size()));
+
+    // A file that cannot be written leaves the record modified, so nothing is lost silently.
+    r.path = temp.child ("missing-folder/p.syx").getFullPathName();
+    auto third = changed;
+    SysexCodec::setSysexName ("C", third.data(), (int) third.size());
+    EXPECT_FALSE (r.setData (third.data(), (int) third.size(), true, true));
+    EXPECT_TRUE (r.modified);
+}
+
+TEST (AssetRecord, SecondGenerationUsageLists)
+{
+    TablesInstalled installed;
+
+    auto words = presetWords ("Usage");
+    words[34] = 108;  words[36] = 106;  words[38] = 250;  words[40] = 108;   // shunt 250 is not an effect
+    int pos = 130;
+    auto block = [&] (int id, int count, std::map<int, int> values)
+    {
+        words[(size_t) pos] = id;
+        words[(size_t) pos + 1] = count;
+        for (auto [k, v] : values) words[(size_t) (pos + 2 + k)] = v;
+        pos += 2 + count;
+    };
+    block (108, 42, { { 0, 11 }, { 2, 22 }, { 12, 0 }, { 21 + 0, 33 }, { 21 + 2, 44 }, { 21 + 12, 1 } });
+    block (106, 134, { { 0, 5 }, { 31, 1 }, { 67 + 0, 6 }, { 67 + 31, 0 } });
+
+    AssetRecord r;
+    const auto image = gen2Preset (words);
+    r.setData (image.data(), (int) image.size(), true, false);
+
+    EXPECT_EQ (r.effectsUsed, (std::vector<int> { 108, 106, 108 }));
+    EXPECT_EQ (r.ampsUsed, (std::vector<int> { 5, 6 }));
+    EXPECT_EQ (r.globalAmps, (std::vector<int> { 1, 0 }));
+    EXPECT_EQ (r.cabsUsed, (std::vector<int> { 11, -1, 33, 44 }));
+    EXPECT_EQ (AssetUtilities::getEffectBlock (const_cast<StructuredPreset&> (r.getStructured()), 108, 1)[2], 44);
+
+    AssetRecord empty;
+    const auto plain = gen2Preset (presetWords ("Empty"));
+    empty.setData (plain.data(), (int) plain.size(), true, false);
+    EXPECT_TRUE (empty.ampsUsed.empty());
+    EXPECT_TRUE (empty.globalAmps.empty());
+    EXPECT_TRUE (empty.cabsUsed.empty());
+}
+
+TEST (AssetRecord, FirstGenerationUsageLists)
+{
+    TablesInstalled installed;
+
+    std::vector<int32_t> values (1024, 0);
+    values[0] = 52;
+    values[34] = 108;
+    values[130] = 108; values[131] = 21; values[132] = 7; values[134] = 9;   // parameter 12 stays 0
+    values[153] = 106; values[154] = 40; values[155] = 3; values[155 + 31] = 1;
+    values[36] = 106;
+
+    AssetRecord r;
+    const auto image = gen1Preset (values);
+    r.setData (image.data(), (int) image.size(), true, false);
+
+    EXPECT_EQ (r.model, 1);
+    EXPECT_EQ (r.number, 3);
+    EXPECT_EQ (r.effectsUsed, (std::vector<int> { 108, 106 }));
+    EXPECT_EQ (r.cabsUsed, (std::vector<int> { 7 }));
+    EXPECT_EQ (r.ampsUsed, (std::vector<int> { 3 }));
+    EXPECT_EQ (r.globalAmps, (std::vector<int> { 1 }));
+}
+
+TEST (AssetRecord, NamesOfUnknownFilesAndEffects)
+{
+    AssetRecord file;
+    const Bytes junk { 0xF0, 1, 2, 0xF7 };
+    file.setData (junk.data(), (int) junk.size(), true, false);
+    EXPECT_EQ (file.type, ASSET_FILE);
+    EXPECT_EQ (file.getDecodedImage(), nullptr);
+    EXPECT_EQ (file.number, -1);
+
+    auto effect = SysexCodec::createSysexImage (SYX_EFFECT_GEN2, 4, "Wah Wah", 0x002D49);
+    effect[108] = 0x1C; effect[109] = 0x01;   // effect id 156
+    SysexCodec::updateSysexChecksum (effect.data(), (int) effect.size());
+    AssetRecord e;
+    e.setData (effect.data(), (int) effect.size(), true, false);
+    EXPECT_EQ (e.type, ASSET_EFFECT);
+    EXPECT_EQ (e.effectId, 156);
+    EXPECT_EQ (e.name, "Wah Wah");
+    EXPECT_EQ (e.getDecodedSize(), 558);
+}
+
+TEST (AssetRecord, CopyHoldsItsOwnBuffers)
+{
+    const auto image = gen2Preset (presetWords ("Copy me"), 77);
+    AssetRecord a;
+    a.setData (image.data(), (int) image.size(), true, false);
+    a.path = "/x/y.syx";
+    a.uid = 9;
+    a.userCabs = { 1, 2 };
+    a.clipUrl() = "clip";
+    a.isSelected = true;
+
+    AssetRecord b (a);
+    EXPECT_EQ (b.name, a.name);
+    EXPECT_EQ (b.number, 77);
+    EXPECT_EQ (b.path, a.path);
+    EXPECT_EQ (b.uid, 9);
+    EXPECT_EQ (b.userCabs, a.userCabs);
+    EXPECT_EQ (b.clipUrl(), "clip");
+    EXPECT_TRUE (b.isSelected);
+    ASSERT_EQ (b.getDataSize(), a.getDataSize());
+    EXPECT_NE (b.getRawData(), a.getRawData());
+    EXPECT_EQ (std::memcmp (b.getRawData(), a.getRawData(), (size_t) a.getDataSize()), 0);
+    EXPECT_NE (b.getDecodedImage(), a.getDecodedImage());
+}
