@@ -4,18 +4,6 @@
 
 namespace KestrixSysexImages2
 {
-juce::String getModelName (int model)
-{
-    switch (model)
-    {
-        case 0:  return "Basalt";
-        case 1:  return "Granite";
-        case 2:  return "Zolt";
-        case 3:  return "Quartz";
-        default: return "Unknown";
-    }
-}
-
 void makeSysexName (const juce::String& name, juce::uint8 (&field)[32])
 {
     std::fill (std::begin (field), std::end (field), (juce::uint8) 0);

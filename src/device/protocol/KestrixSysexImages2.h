@@ -10,9 +10,6 @@ namespace KestrixSysexImages2
     constexpr int cabTransferSize2 = 10904;   // CABIR_START 11, 64 x CABIR_DATA 170, CABIR_END 13
     constexpr int imageWords = 2048;
 
-    // "Basalt", "Granite", "Zolt", "Quartz" for 0-3, else "Unknown".
-    juce::String getModelName (int model);
-
     // The 32-byte name field: trailing white space removed, each character cut to 7 bits, zero-filled,
     // the last byte always zero.
     void makeSysexName (const juce::String& name, juce::uint8 (&field)[32]);
