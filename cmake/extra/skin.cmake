@@ -18,3 +18,15 @@ add_dependencies(Orvo-Edit orvo_skin)
 if(TARGET orvo_data)
   add_dependencies(orvo_skin orvo_data)
 endif()
+
+# The skin tests read the generated skin beside the program; they are told where it lies once
+# the test programs exist (they are defined after this file).
+cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL orvo_point_tests_at_program_dir)
+function(orvo_point_tests_at_program_dir)
+  foreach(t test_skin test_app test_mdi)
+    if(TARGET ${t})
+      target_compile_definitions(${t} PRIVATE ORVO_BUILT_PROGRAM_DIR="$<TARGET_FILE_DIR:Orvo-Edit>")
+      add_dependencies(${t} orvo_skin)
+    endif()
+  endforeach()
+endfunction()
