@@ -21,8 +21,29 @@ void SkinableComponentRegistry::unregisterComponent (iSkinableComponent* compone
     components.removeValue (component);
 }
 
+int SkinableComponentRegistry::countBelow (iSkinableComponent* component) const
+{
+    int low = 0, high = components.size();
+    while (low < high)
+    {
+        const int mid = (low + high) / 2;
+        if (std::less<iSkinableComponent*>() (components.getUnchecked (mid), component))
+            low = mid + 1;
+        else
+            high = mid;
+    }
+    return low;
+}
+
 void SkinableComponentRegistry::applySkinToAll()
 {
-    for (int i = components.size() - 1; i >= 0; i = juce::jmin (i, components.size()) - 1)
-        components.getUnchecked (i)->applySkin();
+    // After each call the walk goes on with the next lower address still registered, so an
+    // applySkin that deletes or creates skinnable objects neither reads past the set's end nor
+    // makes an object it has already visited re-read the skin.
+    for (int i = components.size() - 1; i >= 0;)
+    {
+        auto* component = components.getUnchecked (i);
+        component->applySkin();
+        i = juce::jmin (countBelow (component), components.size()) - 1;
+    }
 }

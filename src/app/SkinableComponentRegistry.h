@@ -26,6 +26,8 @@ public:
     ORVO_DECLARE_SINGLETON (SkinableComponentRegistry)
 
 private:
+    int countBelow (iSkinableComponent* component) const;
+
     juce::SortedSet<iSkinableComponent*> components;
 
     JUCE_DECLARE_NON_COPYABLE (SkinableComponentRegistry)

@@ -225,8 +225,10 @@ void StandaloneFilterWindow::restoreWindowBounds()
     const int width = juce::jlimit (200, 8192, w);
     const int height = juce::jlimit (150, 8192, h);
 
-    if (x == centreMarker || y == centreMarker)
+    if ((x == centreMarker || y == centreMarker) && hasDisplay())
         centreWithSize (width, height);
+    else if (x == centreMarker || y == centreMarker)
+        setSize (width, height);
     else
         setBounds (x, y, width, height);
 }
