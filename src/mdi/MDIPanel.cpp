@@ -10,6 +10,14 @@ namespace
 {
     const juce::Colour frameGrey (0xff808080);
 
+    // The window-state text of a frame inside the panel: "x y w h", after "fs " when full screen.
+    juce::String frameState (const MDIPanelWindow& frame)
+    {
+        const auto b = frame.getBounds();
+        return juce::String (frame.isFullScreen() ? "fs " : "") + juce::String (b.getX()) + " " + juce::String (b.getY())
+                 + " " + juce::String (b.getWidth()) + " " + juce::String (b.getHeight());
+    }
+
     juce::XmlElement* childWithName (juce::XmlElement* parent, const char* tag, const juce::String& name)
     {
         if (parent == nullptr)
@@ -127,9 +135,15 @@ MDIPanelWindow* MDIPanel::prepareWindow (juce::Component* document)
             position = { 16, 16 };
     frame->setTopLeftPosition (position);
 
-    const auto state = props[positionKey].toString();
-    if (state.isNotEmpty())
-        frame->restoreWindowStateFromString (state);
+    // The frame's last floating place: "x y w h" (after "fs " for a full-screen one). A frame
+    // lives inside the panel, so the place is taken as it stands rather than fitted to a screen.
+    auto tokens = juce::StringArray::fromTokens (props[positionKey].toString(), " ", {});
+    tokens.removeEmptyStrings();
+    if (tokens[0] == "fs")
+        tokens.remove (0);
+    if (tokens.size() == 4)
+        frame->setBounds (tokens[0].getIntValue(), tokens[1].getIntValue(),
+                          juce::jmax (1, tokens[2].getIntValue()), juce::jmax (1, tokens[3].getIntValue()));
 
     frame->setTitleBarHeight (titlebarHeight);
     addAndMakeVisible (frame);
@@ -488,8 +502,10 @@ void MDIPanel::setLayoutMode (int newMode)
         for (int i = all.size(); --i >= 0;)
         {
             auto* frame = all[i];
-            if (auto* content = frame->getContentComponent())
-                content->getProperties().set (positionKey, frame->getWindowStateAsString());
+            // Only a floating frame's place is a floating position worth keeping; a column
+            // frame's bounds belong to the column layout.
+            if (auto* content = frame->getContentComponent(); content != nullptr && previous == Floating)
+                content->getProperties().set (positionKey, frameState (*frame));
             frame->clearContentComponent();
             delete frame;
         }
