@@ -199,7 +199,11 @@ bool SkinManager::loadDefaultSkin()
 
 bool SkinManager::loadSkinFile (const juce::String& relativePath)
 {
-    return loadFromFileShowingFailure (getSkinsFolder().getChildFile (relativePath.substring (0, 256)));
+    // The stored choice comes from the settings file: it names a file under "Skins" or nothing.
+    auto file = getSkinsFolder().getChildFile (relativePath.substring (0, 256));
+    if (! file.isAChildOf (getSkinsFolder()))
+        file = getSkinsFolder().getChildFile ("<no skin>");
+    return loadFromFileShowingFailure (file);
 }
 
 bool SkinManager::loadFromFileShowingFailure (const juce::File& file)

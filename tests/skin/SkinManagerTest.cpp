@@ -210,3 +210,17 @@ TEST_F (SkinManagerTest, ViewSettingsAreSavedBesideTheCurrentSkin)
     ASSERT_EQ (skins.loadSkinDocument (folder.skins().getChildFile ("Deep/Er/S.sorvy")), "");
     EXPECT_EQ (skins.getSkinRoot()->getChildByName ("VIEWS")->getStringAttribute ("from"), "saved");
 }
+
+TEST_F (SkinManagerTest, StoredChoiceCannotReachOutsideTheSkinsFolder)
+{
+    // A complete skin, but beside the "Skins" folder rather than in it.
+    const auto file = folder.addSkin ("S", "S.sorvy", "S");
+    const auto moved = folder.programFolder().getChildFile ("Elsewhere");
+    ASSERT_TRUE (file.getParentDirectory().moveFileTo (moved));
+
+    defaultSkinFile.set ("../Elsewhere/S.sorvy");
+    SkinManager skins (folder.programFolder());
+    EXPECT_TRUE (skins.getSkinPaths().isEmpty());
+    EXPECT_FALSE (skins.loadDefaultSkin());
+    EXPECT_EQ (skins.getEditorSkinRoot(), nullptr);
+}
