@@ -76,19 +76,22 @@ void MDITabbedComponent::clearTabs()
         panelComponent = nullptr;
     }
 
+    // The bar announces the change of tab while it clears: no content may be listed by then.
+    const auto contents = contentComponents;
+    contentComponents.clear();
+
     if (tabs != nullptr)
         tabs->clearTabs();
 
-    for (int i = contentComponents.size(); --i >= 0;)
+    for (int i = contents.size(); --i >= 0;)
     {
-        auto* c = contentComponents[i];
+        auto* c = contents[i];
         if (isDeletedByTabs (c))
         {
             c->getProperties().clear();
             delete c;
         }
     }
-    contentComponents.clear();
 }
 
 void MDITabbedComponent::setOutline (int thickness)

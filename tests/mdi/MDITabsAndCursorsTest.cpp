@@ -25,9 +25,9 @@ TEST (MDITabs, MovingATabChangesOnlyItsDisplayPosition)
 
     for (const auto& c : cases)
     {
+        juce::OwnedArray<juce::Component> contents;   // outlives the tabs that show them
         MDITabbedComponent tabs (juce::TabbedButtonBar::TabsAtTop);
         tabs.setSize (800, 300);
-        juce::OwnedArray<juce::Component> contents;
         for (auto name : { "A", "B", "C", "D" })
             tabs.addTab (name, juce::Colours::grey, contents.add (new juce::Component (name)), false);
 
@@ -50,9 +50,9 @@ TEST (MDITabs, MovingATabChangesOnlyItsDisplayPosition)
 
 TEST (MDITabs, RemovingTabsKeepsOrderAndGapsInStep)
 {
+    juce::OwnedArray<juce::Component> contents;
     MDITabbedComponent tabs (juce::TabbedButtonBar::TabsAtTop);
     tabs.setSize (800, 300);
-    juce::OwnedArray<juce::Component> contents;
     for (auto name : { "A", "B", "C" })
         tabs.addTab (name, juce::Colours::grey, contents.add (new juce::Component (name)), false);
 
