@@ -1,15 +1,18 @@
 #include "app/PluginHostApp.h"
 #include "app/ModalRunner.h"
+#include "app/SkinableComponentRegistry.h"
 #include "app/StandaloneFilterWindow.h"
 #include "config/AppProperties.h"
 #include "config/SettingsFile.h"
 #include "config/SettingsManager.h"
 #include "platform/KeyboardState.h"
 #include "platform/dsp/Denormals.h"
+#include <iostream>
 
 bool PluginHostApp::initialised = false;
 bool PluginHostApp::settingsResetRequested = false;
 juce::File PluginHostApp::resetSettingsPath;
+PluginHostApp::ResetOutcome PluginHostApp::lastResetOutcome = PluginHostApp::ResetOutcome::none;
 
 PluginHostApp::PluginHostApp() = default;
 PluginHostApp::~PluginHostApp() = default;
@@ -28,6 +31,7 @@ void PluginHostApp::initialise (const juce::String&)
 
     SettingsFile::setUp();
 
+    // The window's construction builds the whole editor before it returns; it is not shown yet.
     mainWindow = std::make_unique<StandaloneFilterWindow> ("Orvo-Edit", juce::Colours::black);
 
     commandManager = std::make_unique<juce::ApplicationCommandManager>();
@@ -46,6 +50,8 @@ bool PluginHostApp::offerSettingsReset()
                                      "Are you sure you want to reset all Orvo-Edit settings?"))
         return false;
 
+    // The file to delete is the one the properties object really uses: on Linux the framework
+    // keeps it elsewhere than a path rebuilt by hand would say.
     settingsResetRequested = true;
     if (auto* settings = AppProperties::getInstance()->getUserSettings())
         resetSettingsPath = settings->getFile();
@@ -54,6 +60,37 @@ bool PluginHostApp::offerSettingsReset()
                               "Please restart the application normally.  The application will now quit.");
     quit();
     return true;
+}
+
+bool PluginHostApp::writeSnapshot (const juce::File& target) const
+{
+    if (mainWindow == nullptr || ! juce::File::isAbsolutePath (target.getFullPathName()))
+        return false;
+
+    auto image = mainWindow->createComponentSnapshot (mainWindow->getLocalBounds());
+
+    // Windows that lie over the main window on screen (the splash) are drawn over it too.
+    {
+        juce::Graphics g (image);
+        auto& desktop = juce::Desktop::getInstance();
+        const auto origin = mainWindow->getScreenPosition();
+        for (int i = 0; i < desktop.getNumComponents(); ++i)
+        {
+            auto* c = desktop.getComponent (i);
+            if (c == nullptr || c == mainWindow.get() || ! c->isVisible() || ! c->isAlwaysOnTop())
+                continue;
+            g.drawImageAt (c->createComponentSnapshot (c->getLocalBounds()), c->getScreenX() - origin.x,
+                           c->getScreenY() - origin.y);
+        }
+    }
+
+    juce::TemporaryFile temp (target);
+    {
+        juce::FileOutputStream out (temp.getFile());
+        if (! out.openedOk() || ! juce::PNGImageFormat().writeImageToStream (image, out))
+            return false;
+    }
+    return temp.overwriteTargetFileWithTemporary();
 }
 
 void PluginHostApp::scheduleTestQuitIfAsked()
@@ -66,15 +103,8 @@ void PluginHostApp::scheduleTestQuitIfAsked()
     const auto snapshotPath = juce::SystemStats::getEnvironmentVariable ("ORVO_SNAPSHOT", {});
     juce::Timer::callAfterDelay (juce::jmax (1, quitAfter.getIntValue()), [this, snapshotPath]
     {
-        if (snapshotPath.isNotEmpty() && mainWindow != nullptr && juce::File::isAbsolutePath (snapshotPath))
-        {
-            auto image = mainWindow->createComponentSnapshot (mainWindow->getLocalBounds());
-            juce::File target (snapshotPath);
-            target.deleteFile();
-            juce::FileOutputStream out (target);
-            if (out.openedOk())
-                juce::PNGImageFormat().writeImageToStream (image, out);
-        }
+        if (snapshotPath.isNotEmpty() && juce::File::isAbsolutePath (snapshotPath))
+            writeSnapshot (juce::File (snapshotPath));
 
         systemRequestedQuit();
     });
@@ -85,14 +115,34 @@ void PluginHostApp::shutdown()
     if (! initialised)
         return;
 
+    // Stops the device link and the clock, saves the window bounds, "audioSetup" and
+    // "filterState", and deletes the document, the device manager and the editor.
     mainWindow = nullptr;
+
+    // The skinned look-and-feel is deleted here once the editor build installs it.
+
     AppProperties::getInstance()->closeFiles();
+
+    // From here on no skinnable object can register any more.
+    SkinableComponentRegistry::deleteInstance();
+
     commandManager = nullptr;
 
+    lastResetOutcome = ResetOutcome::none;
     if (settingsResetRequested)
     {
+        // The settings manager writes every setting as it goes; the file is deleted after it.
         SettingsManager::deleteInstance();
-        if (resetSettingsPath.existsAsFile())
-            resetSettingsPath.deleteFile();
+
+        if (! resetSettingsPath.existsAsFile())
+            lastResetOutcome = ResetOutcome::alreadyAbsent;
+        else if (resetSettingsPath.deleteFile() && ! resetSettingsPath.exists())
+            lastResetOutcome = ResetOutcome::deleted;
+        else
+        {
+            lastResetOutcome = ResetOutcome::couldNotDelete;
+            std::cerr << "Orvo-Edit: the settings file could not be deleted: "
+                      << resetSettingsPath.getFullPathName() << std::endl;
+        }
     }
 }

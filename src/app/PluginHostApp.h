@@ -4,6 +4,9 @@
 
 class StandaloneFilterWindow;
 
+/*  The application object: sets up where the settings live, creates the main window (whose
+    construction builds the whole editor) and the command manager, offers to reset every
+    setting when Shift is held at start, and tears the shell down in a fixed order.        */
 class PluginHostApp : public juce::JUCEApplication
 {
 public:
@@ -19,10 +22,19 @@ public:
     void systemRequestedQuit() override                   { quit(); }
 
     StandaloneFilterWindow* getMainWindow() const noexcept { return mainWindow.get(); }
+    juce::ApplicationCommandManager* getCommandManager() const noexcept   { return commandManager.get(); }
 
     static bool initialised;
     static bool settingsResetRequested;
     static juce::File resetSettingsPath;
+
+    // What the last shut-down did with the settings file after an accepted reset.
+    enum class ResetOutcome { none, deleted, alreadyAbsent, couldNotDelete };
+    static ResetOutcome lastResetOutcome;
+
+    // Draws the main window as the screen shows it (with any window over it, such as the
+    // splash) into a PNG file.
+    bool writeSnapshot (const juce::File& target) const;
 
 private:
     // Asks whether all settings are to be reset; true when the user agreed (and quit is on its way).

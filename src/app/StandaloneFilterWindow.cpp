@@ -1,57 +1,241 @@
 #include "app/StandaloneFilterWindow.h"
+#include "app/DeviceManagerFactory.h"
+#include "app/KestrixComponent.h"
+#include "app/TimerThread.h"
 #include "config/AppProperties.h"
-#include "config/SettingsManager.h"
+#include "config/SettingsGlobals.h"
+#include "mdi/MDIPanel.h"
 
 namespace
 {
-    constexpr int defaultWidth = 1280;
-    constexpr int defaultHeight = 800;
-    constexpr int centreMarker = -100;   // a stored position of -100 centres the window
+    bool hasDisplay()
+    {
+        return juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() != nullptr;
+    }
+
+    // The processor document joins here: createPluginFilter() makes the KestrixFilter. Until it is
+    // in the program there is no document, and the window runs the editor and device manager alone.
+    std::unique_ptr<juce::AudioProcessor> createProcessorDocument()
+    {
+        return nullptr;
+    }
 }
 
 StandaloneFilterWindow::StandaloneFilterWindow (const juce::String& title, juce::Colour backgroundColour)
-    : juce::DocumentWindow (title, backgroundColour, juce::DocumentWindow::allButtons)
+    : MDIPanelWindow (backgroundColour)
 {
-    setUsingNativeTitleBar (true);
+    setTitleBarButtonsRequired (juce::DocumentWindow::allButtons, false);
     setResizable (true, false);
+    setTitleBarTextCentred (false);
+    setName (title);
 
-    // The settings are read once while the editor is built.
-    if (auto* settings = SettingsManager::getInstance())
-        settings->loadSettings();
+    try
+    {
+        buildDocumentAndEditor();
+    }
+    catch (...)
+    {
+    }
+
+    if (deviceManager == nullptr)
+        juce::JUCEApplicationBase::quit();
+
+    // dropHost = AssetManagerWindow::getInstance()->getMainComponent() once the asset manager's
+    // window exists; it is refreshed on every timer tick.
+
+    // The processor is asked for its identity here: MidiManager::getCurrentProtocol
+    // (kestrixDeviceID)->queryVersion (-1, -1). With no current protocol there is nothing to ask.
+
+    startTimer (statusTimerId, 2 * juce::jmax (1, guiUpdateRate.load()));
+}
+
+void StandaloneFilterWindow::buildDocumentAndEditor()
+{
+    auto* settings = getGlobalSettings();
+
+    filter = createProcessorDocument();
+    if (filter != nullptr)
+        filter->setPlayConfigDetails (2, 2, 44100.0, 512);
+
+    deviceManager = createStreamingDeviceManager();
+    // deviceManager->setFilter (filter); filter->setDeviceManager (deviceManager)
+
+    std::unique_ptr<juce::XmlElement> savedState;
+    if (settings != nullptr)
+        savedState = settings->getXmlValue ("audioSetup");
+
+    const auto preferred = preferredSetup (2, 2);
+    deviceManager->initialise (2, 2, savedState.get(), false, {}, &preferred);
+    savedState.reset();
+
+    if (filter != nullptr && settings != nullptr)
+    {
+        juce::MemoryBlock state;
+        if (state.fromBase64Encoding (settings->getValue ("filterState")) && state.getSize() > 0)
+            filter->setStateInformation (state.getData(), (int) state.getSize());
+    }
+
+    // With the document, the editor is filter->createEditorIfNeeded(); without it the window
+    // builds the editor itself. The content wrapper that magnifies it (WindowedMagnifierComponentPeer)
+    // goes between the window and the editor when the widget subsystem provides it.
+    editor = std::make_unique<KestrixComponent> (filter.get(), deviceManager.get());
+    editor->setMainWindow (this);
+    const int editorWidth = editor->getWidth();
+    const int editorHeight = editor->getHeight();
+
+    setContentNonOwned (editor.get(), true);
+    setContentComponentSize (editorWidth, editorHeight);
 
     restoreWindowBounds();
+    getConstrainer()->setFixedAspectRatio ((double) getWidth() / (double) juce::jmax (1, getHeight()));
+
+    if (hasDisplay())
+        addToDesktop (getDesktopWindowStyleFlags());
+}
+
+juce::AudioDeviceManager::AudioDeviceSetup StandaloneFilterWindow::preferredSetup (int numInputs, int numOutputs)
+{
+    juce::AudioDeviceManager::AudioDeviceSetup setup;
+    setup.inputDeviceName = {};
+    setup.outputDeviceName = {};
+    // The channel sets name the channels themselves: 2 channels are channels 0 and 1.
+    setup.inputChannels.setRange (0, numInputs, true);
+    setup.outputChannels.setRange (0, numOutputs, true);
+    setup.useDefaultInputChannels = false;
+    setup.useDefaultOutputChannels = false;
+    return setup;
 }
 
 StandaloneFilterWindow::~StandaloneFilterWindow()
 {
+    stopTimer (statusTimerId);
+
+    // MidiManager::getInstance()->shutdownHosts(); MidiMergeThreadHost::getInstance()->stopAllMerging();
+
+    if (auto* clock = TimerThread::getInstance())
+        clock->stop();
+
+    // The saved height never includes the tuner.
+    if (editor != nullptr)
+        editor->setTunerHidden (true);
+
     saveWindowBounds();
+
+    // The asset manager's window is deleted here (AssetManagerWindow::deleteInstance).
+
+    auto* settings = getGlobalSettings();
+    if (settings != nullptr && deviceManager != nullptr)
+        if (auto state = deviceManager->createStateXml())
+            settings->setValue ("audioSetup", state.get());
+
+    deviceManager.reset();
+
+    if (settings != nullptr && filter != nullptr)
+    {
+        juce::MemoryBlock state;
+        filter->getStateInformation (state);
+        settings->setValue ("filterState", state.toBase64Encoding());
+    }
+
+    deleteFilter();
+}
+
+void StandaloneFilterWindow::deleteFilter()
+{
+    if (deviceManager != nullptr)
+    {
+        // deviceManager->setFilter (nullptr) once the streaming device manager is in.
+    }
+
+    if (getContentComponent() != nullptr)
+        clearContentComponent();
+
+    editor.reset();
+    filter.reset();
+}
+
+juce::PropertySet* StandaloneFilterWindow::getGlobalSettings()
+{
+    auto* properties = AppProperties::getInstance();
+    if (properties == nullptr || properties->getStorageParameters().applicationName.isEmpty())
+        return nullptr;
+    return properties->getUserSettings();
 }
 
 void StandaloneFilterWindow::closeButtonPressed()
 {
-    juce::JUCEApplication::getInstance()->systemRequestedQuit();
+    // With transfers running (the current protocol's isPatchRequestPending and isReceivingPatch,
+    // or isSendingSysEx) the user is asked "Orvo-Manager Transfers in Progress..." first. With
+    // no current protocol there is nothing to interrupt: quit without asking.
+    juce::JUCEApplicationBase::quit();
+}
+
+double StandaloneFilterWindow::contentAspectRatio() const
+{
+    if (editor == nullptr)
+        return 0.0;
+
+    // The magnifier's scale multiplies in here once the content wrapper is in.
+    const int scaledWidth = editor->getWidth();
+    const int scaledHeight = editor->getHeight();
+    return (double) scaledWidth / (double) (scaledHeight + getTitleBarHeight());
+}
+
+void StandaloneFilterWindow::timerCallback (int timerID)
+{
+    // dropHost follows the asset manager window's panel on every tick.
+
+    if (timerID == statusTimerId)
+    {
+        const auto ratio = contentAspectRatio();
+        if (ratio > 0.0 && getConstrainer()->getFixedAspectRatio() != ratio)
+            getConstrainer()->setFixedAspectRatio (ratio);
+
+        // The title bar's left part shows the device status.
+        repaint (0, 0, 432, getTitleBarHeight());
+    }
+
+    MDIPanelWindow::timerCallback (timerID);
+}
+
+void StandaloneFilterWindow::resizeToEditor (bool applyScale)
+{
+    if (editor == nullptr)
+        return;
+
+    // With the magnifying content wrapper in, applyScale multiplies in its scale factor.
+    juce::ignoreUnused (applyScale);
+    const double scale = 1.0;
+    setContentComponentSize (juce::roundToInt (editor->getWidth() * scale), juce::roundToInt (editor->getHeight() * scale));
+    getConstrainer()->setFixedAspectRatio ((double) getWidth() / (double) juce::jmax (1, getHeight()));
+
+    if (! isOnDesktop() && dropHost != nullptr)
+        dropHost->removeWindow (this, true);
 }
 
 void StandaloneFilterWindow::restoreWindowBounds()
 {
-    auto* settings = AppProperties::getInstance()->getUserSettings();
+    auto* settings = getGlobalSettings();
     const int x = settings != nullptr ? settings->getIntValue ("windowX", centreMarker) : centreMarker;
     const int y = settings != nullptr ? settings->getIntValue ("windowY", centreMarker) : centreMarker;
-    const int w = settings != nullptr ? settings->getIntValue ("windowWidth", defaultWidth) : defaultWidth;
-    const int h = settings != nullptr ? settings->getIntValue ("windowHeight", defaultHeight) : defaultHeight;
+    const int w = settings != nullptr ? settings->getIntValue ("windowWidth", getWidth()) : getWidth();
+    const int h = settings != nullptr ? settings->getIntValue ("windowHeight", getHeight()) : getHeight();
 
-    const int width = juce::jlimit (400, 8192, w);
-    const int height = juce::jlimit (300, 8192, h);
+    // A damaged file must not make the window vanish or fill more than any screen.
+    const int width = juce::jlimit (200, 8192, w);
+    const int height = juce::jlimit (150, 8192, h);
 
-    if (x == centreMarker || y == centreMarker)
+    if ((x == centreMarker || y == centreMarker) && hasDisplay())
         centreWithSize (width, height);
+    else if (x == centreMarker || y == centreMarker)
+        setSize (width, height);
     else
         setBounds (x, y, width, height);
 }
 
 void StandaloneFilterWindow::saveWindowBounds()
 {
-    if (auto* settings = AppProperties::getInstance()->getUserSettings())
+    if (auto* settings = getGlobalSettings())
     {
         settings->setValue ("windowX", getX());
         settings->setValue ("windowY", getY());

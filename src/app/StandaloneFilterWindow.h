@@ -1,19 +1,47 @@
 #pragma once
 
-#include <juce_gui_basics/juce_gui_basics.h>
+#include "mdi/MDIPanelWindow.h"
+#include <juce_audio_processors/juce_audio_processors.h>
 
-/*  The program's main window. For now it frames an empty editor area; closing it quits. */
-class StandaloneFilterWindow : public juce::DocumentWindow
+class KestrixComponent;
+
+/*  The program's top-level window. It owns the processor document, the device manager that
+    streams it and the editor; it restores and saves the window bounds, "audioSetup" and
+    "filterState", keeps its aspect ratio in step with the editor, and asks before quitting
+    while transfers run. Its docking behaviour comes from MDIPanelWindow.                   */
+class StandaloneFilterWindow : public MDIPanelWindow
 {
 public:
     StandaloneFilterWindow (const juce::String& title, juce::Colour backgroundColour);
     ~StandaloneFilterWindow() override;
 
     void closeButtonPressed() override;
+    void timerCallback (int timerID) override;
+
+    // showAudioSettingsDialog() ("Audio / MIDI Settings") joins with the settings dialogs.
+    juce::PropertySet* getGlobalSettings();
+    void resizeToEditor (bool applyScale);
+    void deleteFilter();
+
+    juce::AudioDeviceManager* getDeviceManager() const noexcept   { return deviceManager.get(); }
+    juce::AudioProcessor* getFilter() const noexcept              { return filter.get(); }
+    KestrixComponent* getEditor() const noexcept                  { return editor.get(); }
+
+    // The set-up used when no "audioSetup" is stored: the default devices, channels 0 and 1.
+    static juce::AudioDeviceManager::AudioDeviceSetup preferredSetup (int numInputs, int numOutputs);
+
+    static constexpr int statusTimerId = 999;
+    static constexpr int centreMarker = -100;
 
 private:
+    void buildDocumentAndEditor();
     void restoreWindowBounds();
     void saveWindowBounds();
+    double contentAspectRatio() const;
+
+    std::unique_ptr<juce::AudioProcessor> filter;
+    std::unique_ptr<juce::AudioDeviceManager> deviceManager;
+    std::unique_ptr<KestrixComponent> editor;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (StandaloneFilterWindow)
 };

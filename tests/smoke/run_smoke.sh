@@ -31,4 +31,6 @@ if [ -z "$settings" ]; then
 fi
 grep -q 'name="MIDIBufferSize"' "$settings" || { echo "settings file lacks the stored keys"; exit 1; }
 grep -q 'name="windowWidth"' "$settings" || { echo "settings file lacks the window bounds"; exit 1; }
+# The editor's build chose the default skin beside the program and stored the choice.
+grep -q 'name="defaultSkinFile" val="Obsidian/Obsidian.sorvy"' "$settings" || { echo "the default skin was not chosen"; exit 1; }
 echo "smoke test passed: window drawn ($(stat -c %s "$ORVO_SNAPSHOT") bytes), settings at $settings"

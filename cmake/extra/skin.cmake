@@ -1,0 +1,32 @@
+# The default skin is generated at build time by a tool of ours: images drawn with JUCE's
+# Graphics, typefaces serialised from the Debian DejaVu fonts, XML and ZIP archives written
+# beside the program (Skins/<name>/ in the executable's folder).
+file(GLOB ORVO_SKINGEN_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/skingen/*.cpp)
+add_executable(orvo_skingen ${ORVO_SKINGEN_SOURCES})
+target_link_libraries(orvo_skingen PRIVATE juce_modules)
+
+set(ORVO_SKIN_FONT_DIR /usr/share/fonts/truetype/dejavu CACHE PATH "Folder of the DejaVu fonts the skin's typefaces are made from")
+set(ORVO_SKIN_STAMP ${CMAKE_CURRENT_BINARY_DIR}/orvo_skin.stamp)
+
+add_custom_command(OUTPUT ${ORVO_SKIN_STAMP}
+  COMMAND orvo_skingen $<TARGET_FILE_DIR:Orvo-Edit>/Skins ${ORVO_SKIN_FONT_DIR}
+  COMMAND ${CMAKE_COMMAND} -E touch ${ORVO_SKIN_STAMP}
+  DEPENDS orvo_skingen
+  COMMENT "Generating the default skin")
+add_custom_target(orvo_skin ALL DEPENDS ${ORVO_SKIN_STAMP})
+add_dependencies(Orvo-Edit orvo_skin)
+if(TARGET orvo_data)
+  add_dependencies(orvo_skin orvo_data)
+endif()
+
+# The skin tests read the generated skin beside the program; they are told where it lies once
+# the test programs exist (they are defined after this file).
+cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL orvo_point_tests_at_program_dir)
+function(orvo_point_tests_at_program_dir)
+  foreach(t test_skin test_app test_mdi)
+    if(TARGET ${t})
+      target_compile_definitions(${t} PRIVATE ORVO_BUILT_PROGRAM_DIR="$<TARGET_FILE_DIR:Orvo-Edit>")
+      add_dependencies(${t} orvo_skin)
+    endif()
+  endforeach()
+endfunction()

@@ -1,0 +1,159 @@
+#include "app/KestrixComponent.h"
+#include "app/CustomSplash.h"
+#include "app/SkinableComponentRegistry.h"
+#include "app/StandaloneFilterWindow.h"
+#include "app/TimerThread.h"
+#include "config/AppProperties.h"
+#include "config/SettingsFile.h"
+#include "config/SettingsManager.h"
+#include "config/SkinManager.h"
+#include "mdi/MDICursorManager.h"
+
+KestrixComponent::KestrixComponent (juce::AudioProcessor* documentToEdit, juce::AudioDeviceManager* manager)
+    : document (documentToEdit), deviceManager (manager)
+{
+    setName ("KestrixComponent");
+    build();
+}
+
+KestrixComponent::~KestrixComponent()
+{
+    controlStrip.reset();
+    grid.reset();
+    effects.reset();
+    tuner.reset();
+    // PresetCSV::deleteInstance() when the preset CSV writer exists.
+}
+
+void KestrixComponent::build()
+{
+    width = editorWidth;
+    height = expandedHeight;
+
+    // The same storage parameters as the application object's; a second call changes nothing.
+    SettingsFile::setUp();
+
+    settingsManager = SettingsManager::getInstance();
+    if (settingsManager != nullptr)
+        settingsManager->loadSettings();
+
+    // Workspace: with an empty "defaultWorkspaceFolder" the "Workspace Settings..." dialog
+    // (WorkspaceTabComponent) is shown here, before anything else is built; otherwise
+    // OMXMLParserHelper::getInstance()->createLibraryFolders() makes the library folders.
+
+    skinManager = SkinManager::getInstance();
+    if (skinManager != nullptr)
+        skinManager->loadDefaultSkin();
+
+    // The skinned look-and-feel (Wyn_LookAndFeel) is created and installed as the default here;
+    // until the widget subsystem provides it, the framework's dark look-and-feel draws.
+
+    CustomSplash::showSplash();
+
+    // Device link: MidiManager::getInstance()->setFilter (document), then
+    // MidiMergeThreadHost::getInstance()->createMergeThread (deviceManager, pedalDeviceID, kestrixDeviceID)
+    // and (deviceManager, kestrixDeviceID, pedalDeviceID).
+
+    if (useTimerDevice.load() != 0)
+        if (auto* clock = ::TimerThread::getInstance())
+            clock->startWithDeviceManager (deviceManager);
+
+    // ConfigManager::getInstance()->loadDefaultConfig (false);
+    // PresetManager::getInstance()->resetDefaultFolders (document);
+
+    cursorManager = MDICursorManager::getInstance();
+    skinRegistry = SkinableComponentRegistry::getInstance();
+    // AssetUtilities::getInstance(); AssetManager::getInstance();
+
+    // The panels, rearmost first: TunerComponent (hidden), GridComponent, ControlComponent and
+    // EffectsComponent, each given the document, the preset, configuration and skin managers.
+
+    setSize (width, height);
+
+    // document->setPresetManager (presetManager) recalls the start-up preset; the grid's timer 1
+    // starts at 500 ms.
+
+    setTooltipsEnabled (showTooltips.load() != 0);
+}
+
+KestrixComponent::Bands KestrixComponent::computeBands (int w, bool isCollapsed, bool tunerShown)
+{
+    Bands b;
+    int y = 0;
+    const int stripHeight = isCollapsed ? 64 : 128;
+    b.controlStrip = { 0, y, w, stripHeight };
+    y += stripHeight;
+
+    if (tunerShown)
+    {
+        b.tuner = { 0, y, w, 72 };
+        y += 64;
+    }
+
+    const int gridHeight = isCollapsed ? 64 : 256;
+    b.grid = { 0, y + 1, w, gridHeight };
+    y += gridHeight + 1;
+
+    b.effects = { 0, y + 1, w, 256 };
+    b.height = (isCollapsed ? collapsedHeight : expandedHeight) + (tunerShown ? tunerExtraHeight : 0);
+    return b;
+}
+
+void KestrixComponent::resized()
+{
+    const auto bands = computeBands (getWidth(), collapsed, ! tunerHidden);
+
+    if (controlStrip != nullptr)  controlStrip->setBounds (bands.controlStrip);
+    if (tuner != nullptr)
+    {
+        tuner->setBounds (bands.tuner);
+        tuner->setVisible (! tunerHidden);
+    }
+    if (grid != nullptr)          grid->setBounds (bands.grid);
+    if (effects != nullptr)
+    {
+        effects->setBounds (bands.effects);
+        effects->resized();
+    }
+}
+
+void KestrixComponent::paint (juce::Graphics& g)
+{
+    g.fillAll (juce::Colours::black);
+}
+
+void KestrixComponent::setTunerHidden (bool shouldBeHidden)
+{
+    tunerHidden = shouldBeHidden;
+    setCollapsed (collapsed);
+    resizeWindowToEditor (true);
+}
+
+void KestrixComponent::setCollapsed (bool shouldBeCollapsed)
+{
+    collapsed = shouldBeCollapsed;
+    // ControlComponent::setCollapsed and GridComponent::setCollapsed follow the flag.
+    height = (collapsed ? collapsedHeight : expandedHeight) + (tunerHidden ? 0 : tunerExtraHeight);
+    setSize (width, height);
+}
+
+void KestrixComponent::resizeWindowToEditor (bool applyScale)
+{
+    // An editor shown outside a main window (tests, a host) has no window to fit.
+    if (mainWindow != nullptr)
+        mainWindow->resizeToEditor (applyScale);
+}
+
+void KestrixComponent::setTooltipsEnabled (bool enabled)
+{
+    if (! enabled)
+        tooltipWindow.reset();
+    else if (tooltipWindow == nullptr)
+        tooltipWindow = std::make_unique<juce::TooltipWindow> (nullptr, 700);
+}
+
+void KestrixComponent::timerCallback()
+{
+    // Never started: it would stop and recall preset 1 (PresetManager::recallPreset (1, -1)).
+    stopTimer();
+}

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+class StandaloneFilterWindow;
+class SettingsManager;
+class SkinManager;
+class SkinableComponentRegistry;
+class MDICursorManager;
+
+/*  The editor of the processor document, shown as the main window's content. Its constructor is
+    where the running program comes together: settings, skin, splash, device link, internal
+    clock, managers and the editor's four panels, in that order. It lays the panels out in
+    horizontal bands and resizes the main window when the tuner is shown or hidden.
+
+    Until the processor document is in the program this is a plain component that the main
+    window builds itself; with the document it becomes the document's editor
+    (a juce::AudioProcessorEditor made by createEditorIfNeeded).                              */
+class KestrixComponent : public juce::Component,
+                         private juce::Timer
+{
+public:
+    KestrixComponent (juce::AudioProcessor* document, juce::AudioDeviceManager* deviceManager);
+    ~KestrixComponent() override;
+
+    void setMainWindow (StandaloneFilterWindow* window) noexcept   { mainWindow = window; }
+    StandaloneFilterWindow* getMainWindow() const noexcept          { return mainWindow; }
+
+    void setTunerHidden (bool shouldBeHidden);
+    void setCollapsed (bool shouldBeCollapsed);
+    void toggleCollapsed()      { setCollapsed (! collapsed); }
+    void toggleTunerHidden()    { setTunerHidden (! tunerHidden); }
+    void resizeWindowToEditor (bool applyScale);
+    void setTooltipsEnabled (bool enabled);
+
+    bool isCollapsed() const noexcept     { return collapsed; }
+    bool isTunerHidden() const noexcept   { return tunerHidden; }
+    bool areTooltipsEnabled() const noexcept   { return tooltipWindow != nullptr; }
+
+    // The editor's horizontal bands for a width and a mode.
+    struct Bands
+    {
+        juce::Rectangle<int> controlStrip, tuner, grid, effects;
+        int height = 0;
+    };
+    static Bands computeBands (int width, bool collapsed, bool tunerShown);
+
+    void paint (juce::Graphics&) override;
+    void resized() override;
+
+    static constexpr int editorWidth = 1024;
+    static constexpr int expandedHeight = 642;
+    static constexpr int collapsedHeight = 386;
+    static constexpr int tunerExtraHeight = 64;
+
+private:
+    void build();
+    void timerCallback() override;
+
+    // Tips show 700 ms after the mouse stops; with tips off there is no tooltip window at all.
+    std::unique_ptr<juce::TooltipWindow> tooltipWindow;
+    juce::AudioProcessor* document = nullptr;
+    juce::AudioDeviceManager* deviceManager = nullptr;
+
+    // The four panels, made by the build once their subsystems are in the program:
+    // ControlComponent, GridComponent, EffectsComponent and TunerComponent.
+    std::unique_ptr<juce::Component> controlStrip, grid, effects, tuner;
+
+    SettingsManager* settingsManager = nullptr;
+    SkinManager* skinManager = nullptr;
+    SkinableComponentRegistry* skinRegistry = nullptr;
+    MDICursorManager* cursorManager = nullptr;
+
+    int width = editorWidth;
+    int height = expandedHeight;
+    bool collapsed = false;
+    bool tunerHidden = true;
+    StandaloneFilterWindow* mainWindow = nullptr;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KestrixComponent)
+};

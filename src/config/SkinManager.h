@@ -1,0 +1,120 @@
+#pragma once
+
+#include "config/iResourceManager.h"
+#include <juce_gui_extra/juce_gui_extra.h>
+#include <map>
+
+/*  The skin document: finds the installed skins under the program's "Skins" folder, loads the
+    current one (the SKIN file, its archive of images and typefaces, and the manager's OMSKIN
+    view settings with their own archive) and keeps the parsed trees for the section readers.
+    Images go into the framework's image cache under the 64-bit hash of their entry name;
+    typefaces stay in the manager's own list.                                                     */
+class SkinManager : public juce::FileBasedDocument,
+                    public iResourceManager
+{
+public:
+    SkinManager();
+    // A manager for the skins beside another program folder (tests).
+    explicit SkinManager (const juce::File& programFolderToUse);
+    ~SkinManager() override;
+
+    juce::String getResourceName() const override   { return "SkinManager"; }
+
+    // The installed skins, in a fixed order (sorted by relative path), so the first is the same
+    // on every machine.
+    void scanSkins();
+    const juce::StringArray& getSkinNames() const noexcept   { return skinNames; }
+    const juce::StringArray& getSkinPaths() const noexcept   { return skinPaths; }
+
+    // Chooses and loads the skin at start-up; a stored choice that names no installed skin is
+    // replaced by the first one found.
+    bool loadDefaultSkin();
+    bool loadSkinFile (const juce::String& relativePath);
+
+    // Switches to another skin at run time and has every skinnable component re-read it.
+    bool loadSkin (const juce::String& relativePath);
+    bool selectSkinByName (const juce::String& name);
+
+    juce::String getDocumentTitle() override;
+    juce::Result loadDocument (const juce::File& file) override;
+    juce::Result saveDocument (const juce::File& file) override;
+    juce::File getLastDocumentOpened() override;
+    void setLastDocumentOpened (const juce::File& file) override;
+
+    // The same load as loadDocument, with the error text as the result (empty on success).
+    juce::String loadSkinDocument (const juce::File& file);
+
+    juce::String getApplicationFolder() const;
+    juce::File getSkinsFolder() const;
+
+    void clearDocuments();
+    void clearResources();
+
+    bool isSkinChanged() const noexcept                { return skinLoaded; }
+    bool isReloading() const noexcept                  { return reloading; }
+    juce::XmlElement* getEditorSkinRoot() const noexcept   { return skinXml.get(); }
+    juce::XmlElement* getSkinRoot() const noexcept         { return viewSettingsXml.get(); }
+    double getSkinVersion() const noexcept             { return skinVersion; }
+    double getSkinEngineVersion() const noexcept       { return skinEngineVersion; }
+
+    const juce::StringArray& getFontNames() const noexcept       { return fontNames; }
+    const juce::StringArray& getDrawableNames() const noexcept   { return drawableNames; }
+    juce::Drawable* findDrawable (const juce::String& name) const;
+
+    // The image this skin loaded under a name hash (the latest load wins), or an invalid image.
+    juce::Image findImage (juce::int64 nameHash) const;
+
+    // The typeface loaded under exactly that archive entry name, or null.
+    juce::Typeface* findTypeface (const juce::String& name) const;
+
+    // The image when valid, else the skin's fallback image.
+    static juce::Image validImageOrMissing (const juce::Image& image);
+
+    // "colour1,x1,y1,colour2,x2,y2" as a linear gradient; malformed parts read as 0.
+    static juce::ColourGradient parseGradient (const juce::String& text);
+
+    // Writes the manager's view settings beside the current skin file ("user.sorvy" or "OM.sorvy").
+    void saveSkinSettings (const juce::XmlElement& settings, bool userFile);
+
+    static constexpr double requiredEngineVersion = 2.0;
+    static constexpr const char* invalidSkinText = "Not a valid Skin file";
+    static constexpr const char* missingImageName = "missing_image_release.png";
+    static constexpr const char* missingFontName = "_missing_font.stf";
+
+    ORVO_DECLARE_SINGLETON (SkinManager)
+
+private:
+    bool loadArchive (const juce::File& archive, bool takeDrawables);
+    bool loadFromFileShowingFailure (const juce::File& file);
+    juce::File currentSkinFile() const;
+
+    juce::File programFolder;
+
+    std::unique_ptr<juce::XmlElement> skinXml, viewSettingsXml;
+    juce::String skinArchiveName, viewArchiveName;
+    double skinVersion = 0.0, skinEngineVersion = 0.0;
+    bool skinLoaded = false;
+
+    juce::StringArray drawableNames;
+    juce::OwnedArray<juce::Drawable> drawables;
+    juce::Array<juce::Image> images;
+    std::map<juce::int64, juce::Image> imageIndex;
+    juce::StringArray fontNames;
+    juce::ReferenceCountedArray<juce::Typeface> typefaces;
+
+    juce::StringArray skinNames, skinPaths;
+    bool reloading = false;
+
+    JUCE_DECLARE_NON_COPYABLE (SkinManager)
+};
+
+/*  The skin lookups every skinned class uses. */
+
+// The image whose archive entry name has this 64-bit hash (juce::String::hashCode64), else the
+// fallback image "missing_image_release.png", else an invalid image.
+juce::Image getSkinImageByHash (juce::int64 nameHash);
+
+// The typeface of that entry name, else the fallback "_missing_font.stf", else null. No
+// reference is taken: a caller that keeps it wraps it in a juce::Typeface::Ptr.
+juce::Typeface* getSkinTypeface (const juce::String& fontName);
+juce::Typeface* getSkinTypeface (const SkinManager& skins, const juce::String& fontName);

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "mdi/MDIDnDTarget.h"
+
+/*  Covers a whole panel behind its other children and takes windows dropped on the empty area. */
+class MDIPanelDragTarget : public juce::Component,
+                           public MDIDnDTarget
+{
+public:
+    MDIPanelDragTarget();
+
+    bool isDragOver() const override   { return dragOver; }
+
+    bool isInterestedInDragSource (const SourceDetails&) override;
+    void itemDragEnter (const SourceDetails&) override;
+    void itemDragMove (const SourceDetails&) override;
+    void itemDragExit (const SourceDetails&) override;
+    void itemDropped (const SourceDetails&) override;
+    bool shouldDrawDragImageWhenOver() override   { return false; }
+
+    void paint (juce::Graphics&) override;
+    void mouseMove (const juce::MouseEvent&) override   { repaint(); }
+    void mouseDrag (const juce::MouseEvent&) override   { repaint(); }
+    void mouseExit (const juce::MouseEvent&) override   { repaint(); }
+    void resized() override                             { repaint(); }
+
+private:
+    bool dragOver = false;
+    int gapIndex = 0;
+};

@@ -1,0 +1,44 @@
+#include "mdi/MDITabDragTarget.h"
+#include "mdi/MDICustomTabBarButton.h"
+#include "mdi/MDIPanel.h"
+#include "mdi/MDIPanelWindow.h"
+
+bool MDITabDragTarget::isInterestedInDragSource (const SourceDetails& details)
+{
+    auto* source = details.sourceComponent.get();
+    return dynamic_cast<MDICustomTabBarButton*> (source) != nullptr || dynamic_cast<MDIPanelWindow*> (source) != nullptr;
+}
+
+void MDITabDragTarget::itemDragEnter (const SourceDetails& details)
+{
+    dragOver = isInterestedInDragSource (details);
+    repaint();
+}
+
+void MDITabDragTarget::itemDragMove (const SourceDetails& details)
+{
+    itemDragEnter (details);
+}
+
+void MDITabDragTarget::itemDragExit (const SourceDetails&)
+{
+    dragOver = false;
+    repaint();
+}
+
+void MDITabDragTarget::itemDropped (const SourceDetails& details)
+{
+    auto* source = details.sourceComponent.get();
+    if (auto* tab = dynamic_cast<MDICustomTabBarButton*> (source))
+        tab->moveTabTo (gapIndex);
+    else if (auto* window = dynamic_cast<MDIPanelWindow*> (source))
+        window->dockInto (MDIPanel::findEnclosing (this), gapIndex);
+
+    dragOver = false;
+    repaint();
+}
+
+void MDITabDragTarget::paint (juce::Graphics& g)
+{
+    g.fillAll (dragOver ? juce::Colour (0xffdaa520) : juce::Colour (0xff808080).withAlpha (0.3f));
+}

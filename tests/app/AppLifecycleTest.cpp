@@ -1,0 +1,220 @@
+#include "app/KestrixComponent.h"
+#include "app/ModalRunner.h"
+#include "app/PluginHostApp.h"
+#include "app/SkinableComponentRegistry.h"
+#include "app/StandaloneFilterWindow.h"
+#include "app/TimerThread.h"
+#include "app/iSkinableComponent.h"
+#include "config/AppProperties.h"
+#include "config/SettingsManager.h"
+#include "config/SkinManager.h"
+#include "mdi/MDICursorManager.h"
+#include "platform/KeyboardState.h"
+#include "support/TempFolder.h"
+#include <gtest/gtest.h>
+#include <iostream>
+
+/*  The application object's start-up and shut-down change process-wide singletons for good, so
+    each scenario runs whole in a process of its own and reports through its exit code.        */
+namespace
+{
+    struct Checks
+    {
+        bool ok = true;
+        void operator() (bool condition, const char* what)
+        {
+            if (! condition)
+            {
+                std::cerr << "check failed: " << what << std::endl;
+                ok = false;
+            }
+        }
+    };
+
+    struct Skinnable : iSkinableComponent
+    {
+        void applySkin() override {}
+    };
+
+    void prepareEnvironment (const TempFolder& temp)
+    {
+        setenv ("XDG_CONFIG_HOME", temp.child ("config").getFullPathName().toRawUTF8(), 1);
+       #ifdef ORVO_BUILT_PROGRAM_DIR
+        setenv ("ORVO_PROGRAM_DIR", ORVO_BUILT_PROGRAM_DIR, 1);
+       #endif
+    }
+
+    juce::File settingsFile()
+    {
+        auto* settings = AppProperties::getInstance()->getUserSettings();
+        return settings != nullptr ? settings->getFile() : juce::File();
+    }
+
+    int runStartWithoutShift()
+    {
+        TempFolder temp;
+        prepareEnvironment (temp);
+        ModalRunner::setAnswerer ([] (const ModalRunner::Question&) { return 1; });
+        platform::setShiftKeyProbe ([] { return false; });
+
+        Checks check;
+        auto app = std::make_unique<PluginHostApp>();
+        app->initialise ({});
+
+        auto* window = app->getMainWindow();
+        check (window != nullptr && window->isVisible(), "main window shown");
+        check (ModalRunner::takeAskedQuestions().isEmpty(), "nothing asked");
+        check (PluginHostApp::initialised && ! PluginHostApp::settingsResetRequested, "flags");
+        check (app->getCommandManager() != nullptr, "command manager made");
+
+        // The editor's build ran inside the window's construction, in its order.
+        auto* editor = window != nullptr ? window->getEditor() : nullptr;
+        check (editor != nullptr && editor->getWidth() == 1024 && editor->getHeight() == 642, "editor 1024 x 642");
+        check (editor != nullptr && editor->getMainWindow() == window, "editor knows its window");
+        check (SettingsManager::getInstanceWithoutCreating() != nullptr, "settings loaded");
+        auto* skins = SkinManager::getInstanceWithoutCreating();
+        check (skins != nullptr && skins->isSkinChanged() && skins->getSkinRoot() != nullptr, "skin loaded");
+        check (MDICursorManager::getInstanceWithoutCreating() != nullptr, "cursor manager made");
+        check (SkinableComponentRegistry::getInstanceWithoutCreating() != nullptr, "skin registry made");
+        auto* clock = TimerThread::getInstanceWithoutCreating();
+        check (clock != nullptr && clock->isPlaying(), "internal clock runs with useTimerDevice on");
+        check (window != nullptr && window->getDeviceManager() != nullptr, "device manager made");
+
+        const auto file = settingsFile();
+        app->shutdown();
+
+        check (clock != nullptr && ! clock->isPlaying(), "clock stopped at shut-down");
+        check (SkinableComponentRegistry::getInstanceWithoutCreating() == nullptr, "registry deleted");
+        {
+            Skinnable late;
+            check (SkinableComponentRegistry::getInstanceWithoutCreating() == nullptr, "registry never made again");
+        }
+
+        // The framework deletes the remaining singletons after shutdown; the settings manager
+        // writes every setting as it goes.
+        SettingsManager::deleteInstance();
+        AppProperties::getInstance()->closeFiles();
+        const auto saved = file.loadFileAsString();
+        check (file.existsAsFile(), "settings file written");
+        check (saved.contains ("name=\"windowWidth\"") && saved.contains ("name=\"windowHeight\""), "window bounds saved");
+        check (saved.contains ("name=\"MIDIBufferSize\""), "settings saved");
+        check (saved.contains ("name=\"defaultSkinFile\" val=\"Obsidian/Obsidian.sorvy\""), "skin choice saved");
+        check (PluginHostApp::lastResetOutcome == PluginHostApp::ResetOutcome::none, "nothing deleted");
+
+        ModalRunner::setAnswerer ({});
+        app.reset();
+        return check.ok ? 0 : 1;
+    }
+
+    int runStartWithShift (bool acceptReset)
+    {
+        TempFolder temp;
+        prepareEnvironment (temp);
+        ModalRunner::setAnswerer ([acceptReset] (const ModalRunner::Question& q)
+                                  {
+                                      return q.kind == ModalRunner::Question::Kind::okCancel ? (acceptReset ? 1 : 0) : 0;
+                                  });
+        platform::setShiftKeyProbe ([] { return true; });
+
+        Checks check;
+        auto app = std::make_unique<PluginHostApp>();
+        app->initialise ({});
+
+        const auto asked = ModalRunner::takeAskedQuestions();
+        check (asked.size() == (acceptReset ? 2 : 1), "questions asked");
+        check (asked.size() > 0 && asked[0].title == "Reset Orvo-Edit?"
+                   && asked[0].message == "Are you sure you want to reset all Orvo-Edit settings?"
+                   && asked[0].icon == juce::MessageBoxIconType::WarningIcon, "reset offer text");
+        if (acceptReset)
+            check (asked.size() > 1 && asked[1].title == "Orvo-Edit Settings Have Been Reset!"
+                       && asked[1].message == "Please restart the application normally.  The application will now quit.",
+                   "reset confirmation text");
+
+        auto* window = app->getMainWindow();
+        check (window != nullptr && window->isVisible() == ! acceptReset, "window shown only without a reset");
+        check (PluginHostApp::settingsResetRequested == acceptReset, "reset flag");
+
+        const auto file = settingsFile();
+        check (! acceptReset || PluginHostApp::resetSettingsPath == file, "the properties object's own file is the one to delete");
+
+        // Make sure there is a file to delete.
+        if (auto* settings = AppProperties::getInstance()->getUserSettings())
+            settings->saveIfNeeded();
+        AppProperties::getInstance()->getUserSettings()->setValue ("probe", 1);
+        AppProperties::getInstance()->saveIfNeeded();
+        check (file.existsAsFile(), "settings file present before shut-down");
+
+        app->shutdown();
+
+        if (acceptReset)
+        {
+            check (SettingsManager::getInstanceWithoutCreating() == nullptr, "settings manager deleted first");
+            check (! file.exists(), "settings file deleted");
+            check (PluginHostApp::lastResetOutcome == PluginHostApp::ResetOutcome::deleted, "deletion reported");
+        }
+        else
+        {
+            check (file.existsAsFile(), "settings file kept");
+        }
+
+        ModalRunner::setAnswerer ({});
+        app.reset();
+        return check.ok ? 0 : 1;
+    }
+}
+
+TEST (PluginHostAppDeathTest, StartsAndShutsDownInOrderWithoutShift)
+{
+    testing::GTEST_FLAG (death_test_style) = "threadsafe";
+    EXPECT_EXIT (std::exit (runStartWithoutShift()), ::testing::ExitedWithCode (0), "");
+}
+
+TEST (PluginHostAppDeathTest, ShiftHeldAndResetAcceptedDeletesTheRealSettingsFile)
+{
+    testing::GTEST_FLAG (death_test_style) = "threadsafe";
+    EXPECT_EXIT (std::exit (runStartWithShift (true)), ::testing::ExitedWithCode (0), "");
+}
+
+TEST (PluginHostAppDeathTest, ShiftHeldAndResetCancelledStartsNormally)
+{
+    testing::GTEST_FLAG (death_test_style) = "threadsafe";
+    EXPECT_EXIT (std::exit (runStartWithShift (false)), ::testing::ExitedWithCode (0), "");
+}
+
+TEST (PluginHostApp, NameAndVersion)
+{
+    // Made and dropped without initialising: nothing of the shell runs.
+    PluginHostApp app;
+    EXPECT_EQ (app.getApplicationName(), "Orvo-Edit");
+    EXPECT_EQ (app.getApplicationVersion(), "1.0.196");
+    EXPECT_TRUE (app.moreThanOneInstanceAllowed());
+}
+
+TEST (KestrixComponent, BandsFollowTheTunerAndTheCollapsedMode)
+{
+    const auto shown = KestrixComponent::computeBands (1024, false, true);
+    EXPECT_EQ (shown.height, 706);
+    EXPECT_EQ (shown.controlStrip, juce::Rectangle<int> (0, 0, 1024, 128));
+    EXPECT_EQ (shown.tuner, juce::Rectangle<int> (0, 128, 1024, 72));
+    EXPECT_EQ (shown.grid, juce::Rectangle<int> (0, 193, 1024, 256));
+    EXPECT_EQ (shown.effects, juce::Rectangle<int> (0, 450, 1024, 256));
+
+    const auto hidden = KestrixComponent::computeBands (1024, false, false);
+    EXPECT_EQ (hidden.height, 642);
+    EXPECT_EQ (hidden.grid, juce::Rectangle<int> (0, 129, 1024, 256));
+    EXPECT_EQ (hidden.effects, juce::Rectangle<int> (0, 386, 1024, 256));
+
+    const auto collapsed = KestrixComponent::computeBands (1024, true, false);
+    EXPECT_EQ (collapsed.height, 386);
+    EXPECT_EQ (collapsed.grid, juce::Rectangle<int> (0, 65, 1024, 64));
+    EXPECT_EQ (collapsed.effects, juce::Rectangle<int> (0, 130, 1024, 256));
+    EXPECT_EQ (KestrixComponent::computeBands (1024, true, true).height, 450);
+}
+
+TEST (StandaloneFilterWindow, PreferredSetUpSelectsChannelsZeroAndOne)
+{
+    const auto setup = StandaloneFilterWindow::preferredSetup (2, 2);
+    EXPECT_EQ (setup.inputChannels.toInteger(), 3);
+    EXPECT_EQ (setup.outputChannels.toInteger(), 3);
+    EXPECT_TRUE (setup.inputDeviceName.isEmpty() && setup.outputDeviceName.isEmpty());
+}

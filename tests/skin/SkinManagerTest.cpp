@@ -1,0 +1,226 @@
+#include "SkinTestFolder.h"
+#include "app/ModalRunner.h"
+#include "config/SettingsGlobals.h"
+#include "config/SkinManager.h"
+#include <gtest/gtest.h>
+
+namespace
+{
+    struct SkinManagerTest : ::testing::Test
+    {
+        SkinTestFolder folder;
+
+        void SetUp() override
+        {
+            ModalRunner::setAnswerer ([] (const ModalRunner::Question&) { return 1; });
+            OMViewsPersistent = 0;
+            defaultSkinFile.set ("OE.sorvy");
+        }
+
+        void TearDown() override
+        {
+            ModalRunner::setAnswerer ({});
+            OMViewsPersistent = 0;
+        }
+    };
+}
+
+TEST_F (SkinManagerTest, EngineVersionDecidesWhetherASkinLoads)
+{
+    struct Case { const char* attribute; const char* expectedError; };
+    const Case cases[] = {
+        { "skinEngineVersion=\"2.0\"", "" },
+        { "skinEngineVersion=\"2\"",   "" },
+        { "skinEngineVersion=\"2.5\"", "Wrong Skin Engine Version; 2.5 != 2" },
+        { "skinEngineVersion=\"1\"",   "Wrong Skin Engine Version; 1 != 2" },
+        { "",                          "Wrong Skin Engine Version; 0 != 2" },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto file = folder.addSkin ("S", "S.sorvy", "S", c.attribute);
+        SkinManager skins (folder.programFolder());
+        EXPECT_EQ (skins.loadSkinDocument (file), juce::String (c.expectedError)) << c.attribute;
+        EXPECT_EQ (skins.getEditorSkinRoot() != nullptr, juce::String (c.expectedError).isEmpty()) << c.attribute;
+    }
+}
+
+TEST_F (SkinManagerTest, ScanListsOnlySkinRootsInSortedOrder)
+{
+    folder.addSkin ("Zeta", "Z.sorvy", "Zeta");
+    folder.addSkin ("Alpha", "A.sorvy", "Alpha");
+    SkinTestFolder::writeText (folder.skins().getChildFile ("Alpha/broken.sorvy"), "garbage, not a document");
+
+    SkinManager skins (folder.programFolder());
+    EXPECT_EQ (skins.getSkinNames(), juce::StringArray ({ "Alpha", "Zeta" }));
+    EXPECT_EQ (skins.getSkinPaths(), juce::StringArray ({ "Alpha/A.sorvy", "Zeta/Z.sorvy" }));
+    EXPECT_FALSE (skins.getSkinPaths().contains ("Alpha/OM.sorvy"));   // OMSKIN root
+}
+
+TEST_F (SkinManagerTest, StoredChoiceMustMatchExactlyElseTheFirstSkinIsTakenAndStored)
+{
+    folder.addSkin ("Alpha", "A.sorvy", "Alpha");
+    folder.addSkin ("Beta", "B.sorvy", "Beta");
+
+    {
+        defaultSkinFile.set ("beta/b.sorvy");   // differs in case only
+        SkinManager skins (folder.programFolder());
+        EXPECT_TRUE (skins.loadDefaultSkin());
+        EXPECT_EQ (defaultSkinFile.get(), "Alpha/A.sorvy");
+        EXPECT_TRUE (skins.isSkinChanged());
+    }
+    {
+        defaultSkinFile.set ("Beta/B.sorvy");
+        SkinManager skins (folder.programFolder());
+        EXPECT_TRUE (skins.loadDefaultSkin());
+        EXPECT_EQ (defaultSkinFile.get(), "Beta/B.sorvy");
+        EXPECT_EQ (skins.getDocumentTitle(), "B");
+    }
+}
+
+TEST_F (SkinManagerTest, FailedStartUpLoadIsReportedAndStillCountsAsLoaded)
+{
+    defaultSkinFile.set ("Nowhere/none.sorvy");
+    SkinManager skins (folder.programFolder());
+    EXPECT_FALSE (skins.loadDefaultSkin());
+    EXPECT_TRUE (skins.isSkinChanged());
+
+    const auto asked = ModalRunner::takeAskedQuestions();
+    ASSERT_EQ (asked.size(), 1);
+    EXPECT_TRUE (asked[0].message.contains ("Not a valid Skin file"));
+}
+
+TEST_F (SkinManagerTest, ViewSettingsComeFromUserFileOnlyWhenPersistentAndPresent)
+{
+    const auto file = folder.addSkin ("S", "S.sorvy", "S");
+    SkinManager skins (folder.programFolder());
+
+    OMViewsPersistent = 1;
+    ASSERT_EQ (skins.loadSkinDocument (file), "");
+    EXPECT_EQ (skins.getSkinRoot()->getChildByName ("VIEWS")->getStringAttribute ("from"), "OM");
+
+    SkinTestFolder::writeText (file.getSiblingFile ("user.sorvy"), "<OMSKIN skin=\"om.zip\"><VIEWS from=\"user\"/></OMSKIN>");
+    ASSERT_EQ (skins.loadSkinDocument (file), "");
+    EXPECT_EQ (skins.getSkinRoot()->getChildByName ("VIEWS")->getStringAttribute ("from"), "user");
+
+    OMViewsPersistent = 0;
+    ASSERT_EQ (skins.loadSkinDocument (file), "");
+    EXPECT_EQ (skins.getSkinRoot()->getChildByName ("VIEWS")->getStringAttribute ("from"), "OM");
+}
+
+TEST_F (SkinManagerTest, ArchiveEntriesAreTakenByContentAndSuffix)
+{
+    const auto file = folder.addSkin ("S", "S.sorvy", "S", "skinEngineVersion=\"2\"",
+                                      { { "fonts/Sub/FACE.STF", SkinTestFolder::stf ("Face") },
+                                        { "fonts/face.ttf", SkinTestFolder::text ("not a font we read") },
+                                        { "art/picture.dat", SkinTestFolder::png (3, 5, juce::Colours::green) },
+                                        { "art/icon.svg", SkinTestFolder::text ("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"4\" height=\"4\"><rect width=\"4\" height=\"4\"/></svg>") } },
+                                      { { "view/one.png", SkinTestFolder::png (2, 2, juce::Colours::blue) },
+                                        { "view/two.png", SkinTestFolder::png (2, 2, juce::Colours::blue) },
+                                        { "view/three.png", SkinTestFolder::png (6, 7, juce::Colours::blue) },
+                                        { "view/skipped.svg", SkinTestFolder::text ("<svg/>") } });
+
+    SkinManager skins (folder.programFolder());
+    ASSERT_EQ (skins.loadSkinDocument (file), "");
+
+    EXPECT_EQ (skins.getFontNames(), juce::StringArray ({ "_missing_font.stf", "fonts/Sub/FACE.STF" }));
+    EXPECT_NE (skins.findTypeface ("fonts/Sub/FACE.STF"), nullptr);
+    EXPECT_EQ (skins.findTypeface ("fonts/face.ttf"), nullptr);
+    EXPECT_EQ (skins.getDrawableNames(), juce::StringArray ({ "art/icon.svg" }));
+
+    const auto picture = skins.findImage (juce::String ("art/picture.dat").hashCode64());
+    EXPECT_EQ (picture.getWidth(), 3);
+    EXPECT_EQ (picture.getHeight(), 5);
+
+    // The view settings' archive is read to its end, however many more entries it has.
+    EXPECT_EQ (skins.findImage (juce::String ("view/three.png").hashCode64()).getHeight(), 7);
+    EXPECT_FALSE (skins.findImage (juce::String ("view/skipped.svg").hashCode64()).isValid());
+}
+
+TEST_F (SkinManagerTest, ArchiveOutsideTheSkinFolderIsRefused)
+{
+    const auto file = folder.addSkin ("S", "S.sorvy", "S");
+    SkinTestFolder::writeZip (folder.skins().getChildFile ("outside.zip"), { { "splash.png", SkinTestFolder::png (1, 1, juce::Colours::red) } });
+
+    for (auto name : { "../outside.zip", "/etc/passwd", "" })
+    {
+        SkinTestFolder::writeText (file, juce::String ("<SKIN name=\"S\" skin=\"") + name + "\" skinEngineVersion=\"2\"/>");
+        SkinManager skins (folder.programFolder());
+        EXPECT_EQ (skins.loadSkinDocument (file), "Not a valid Skin file") << name;
+    }
+
+    SkinTestFolder::writeText (file, "<SKIN name=\"S\" skin=\"res.zip\" skinEngineVersion=\"2\"/>");
+    SkinTestFolder::writeText (file.getSiblingFile ("OM.sorvy"), "<OMSKIN skin=\"../outside.zip\"/>");
+    SkinManager skins (folder.programFolder());
+    EXPECT_EQ (skins.loadSkinDocument (file), "Not a valid Skin file");
+}
+
+TEST_F (SkinManagerTest, DamagedInputIsRefusedWithoutHarm)
+{
+    const auto file = folder.addSkin ("S", "S.sorvy", "S");
+
+    // A typeface whose glyph count claims far more than its data holds.
+    juce::MemoryOutputStream hostile;
+    {
+        juce::GZIPCompressorOutputStream zip (hostile);
+        zip.writeString ("Evil");
+        zip.writeBool (false);
+        zip.writeBool (false);
+        zip.writeFloat (0.8f);
+        zip.writeShort (32);
+        zip.writeInt (0x7fffffff);
+    }
+    SkinTestFolder::Entries entries { { "splash.png", SkinTestFolder::png (1, 1, juce::Colours::red) },
+                                      { "huge.stf", hostile.getMemoryBlock() },
+                                      { "bad.stf", SkinTestFolder::text ("this is no typeface") } };
+    SkinTestFolder::writeZip (file.getSiblingFile ("res.zip"), entries);
+
+    SkinManager skins (folder.programFolder());
+    ASSERT_EQ (skins.loadSkinDocument (file), "");
+    EXPECT_EQ (skins.findTypeface ("huge.stf"), nullptr);
+    EXPECT_EQ (skins.findTypeface ("bad.stf"), nullptr);
+    EXPECT_TRUE (skins.getFontNames().contains ("huge.stf"));
+
+    SkinTestFolder::writeText (file, "<OMSKIN/>");
+    EXPECT_EQ (skins.loadSkinDocument (file), "Not a valid Skin file");
+    SkinTestFolder::writeText (file, "not xml at all");
+    EXPECT_EQ (skins.loadSkinDocument (file), "Not a valid Skin file");
+    EXPECT_FALSE (skins.saveDocument (file).wasOk());
+    EXPECT_EQ (skins.saveDocument (file).getErrorMessage(), "Couldn't write Skin");
+}
+
+TEST_F (SkinManagerTest, ViewSettingsAreSavedBesideTheCurrentSkin)
+{
+    folder.addSkin ("Deep/Er", "S.sorvy", "S");
+    SkinManager skins (folder.programFolder());
+    defaultSkinFile.set ("Deep/Er/S.sorvy");
+    const auto om = folder.skins().getChildFile ("Deep/Er/OM.sorvy");
+    const auto omBefore = om.loadFileAsString();
+
+    juce::XmlElement settings ("OMSKIN");
+    settings.setAttribute ("skin", "om.zip");
+    settings.createNewChildElement ("VIEWS")->setAttribute ("from", "saved");
+    skins.saveSkinSettings (settings, true);
+
+    const auto user = folder.skins().getChildFile ("Deep/Er/user.sorvy");
+    ASSERT_TRUE (user.existsAsFile());
+    EXPECT_EQ (om.loadFileAsString(), omBefore);
+
+    OMViewsPersistent = 1;
+    ASSERT_EQ (skins.loadSkinDocument (folder.skins().getChildFile ("Deep/Er/S.sorvy")), "");
+    EXPECT_EQ (skins.getSkinRoot()->getChildByName ("VIEWS")->getStringAttribute ("from"), "saved");
+}
+
+TEST_F (SkinManagerTest, StoredChoiceCannotReachOutsideTheSkinsFolder)
+{
+    // A complete skin, but beside the "Skins" folder rather than in it.
+    const auto file = folder.addSkin ("S", "S.sorvy", "S");
+    const auto moved = folder.programFolder().getChildFile ("Elsewhere");
+    ASSERT_TRUE (file.getParentDirectory().moveFileTo (moved));
+
+    defaultSkinFile.set ("../Elsewhere/S.sorvy");
+    SkinManager skins (folder.programFolder());
+    EXPECT_TRUE (skins.getSkinPaths().isEmpty());
+    EXPECT_FALSE (skins.loadDefaultSkin());
+    EXPECT_EQ (skins.getEditorSkinRoot(), nullptr);
+}

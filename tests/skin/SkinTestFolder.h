@@ -1,0 +1,80 @@
+#pragma once
+
+#include "support/TempFolder.h"
+#include <juce_gui_basics/juce_gui_basics.h>
+
+// Builds skins in a temporary program folder: skin files, view settings and their archives.
+struct SkinTestFolder
+{
+    TempFolder temp;
+
+    juce::File programFolder() const   { return temp.get(); }
+    juce::File skins() const           { return temp.child ("Skins"); }
+
+    static juce::MemoryBlock png (int w, int h, juce::Colour colour)
+    {
+        juce::Image image (juce::Image::ARGB, w, h, true);
+        juce::Graphics (image).fillAll (colour);
+        juce::MemoryOutputStream out;
+        juce::PNGImageFormat().writeImageToStream (image, out);
+        return out.getMemoryBlock();
+    }
+
+    static juce::MemoryBlock stf (const juce::String& family)
+    {
+        juce::CustomTypeface face;
+        face.setCharacteristics (family, 0.8f, false, false, L' ');
+        juce::Path p;
+        p.addRectangle (0.0f, 0.0f, 0.5f, 0.7f);
+        face.addGlyph (L'A', p, 0.6f);
+        juce::MemoryOutputStream out;
+        face.writeToStream (out);
+        return out.getMemoryBlock();
+    }
+
+    static juce::MemoryBlock text (const juce::String& s)
+    {
+        return juce::MemoryBlock (s.toRawUTF8(), s.getNumBytesAsUTF8());
+    }
+
+    using Entries = std::vector<std::pair<juce::String, juce::MemoryBlock>>;
+
+    static void writeZip (const juce::File& target, const Entries& entries)
+    {
+        target.getParentDirectory().createDirectory();
+        juce::ZipFile::Builder builder;
+        for (auto& [name, data] : entries)
+            builder.addEntry (new juce::MemoryInputStream (data, true), 0, name, juce::Time());
+        target.deleteFile();
+        juce::FileOutputStream out (target);
+        builder.writeToStream (out, nullptr);
+    }
+
+    static void writeText (const juce::File& target, const juce::String& content)
+    {
+        target.getParentDirectory().createDirectory();
+        target.replaceWithText (content);
+    }
+
+    // A complete skin in Skins/<folder>/<file>: skin XML, archive, OM.sorvy and its archive.
+    juce::File addSkin (const juce::String& folder, const juce::String& file, const juce::String& name,
+                        const juce::String& engineAttribute = "skinEngineVersion=\"2\"",
+                        const Entries& extraSkinEntries = {}, const Entries& extraViewEntries = {}) const
+    {
+        const auto dir = skins().getChildFile (folder);
+        auto skinFile = dir.getChildFile (file);
+        writeText (skinFile, "<SKIN name=\"" + name + "\" skin=\"res.zip\" version=\"1.5\" " + engineAttribute + "/>");
+
+        Entries skinEntries { { "splash.png", png (314, 150, juce::Colours::red) },
+                              { "missing_image_release.png", png (4, 4, juce::Colours::magenta) },
+                              { "_missing_font.stf", stf ("Fallback") } };
+        skinEntries.insert (skinEntries.end(), extraSkinEntries.begin(), extraSkinEntries.end());
+        writeZip (dir.getChildFile ("res.zip"), skinEntries);
+
+        writeText (dir.getChildFile ("OM.sorvy"), "<OMSKIN skin=\"om.zip\"><VIEWS from=\"OM\"/></OMSKIN>");
+        Entries viewEntries { { "cursors/norm.png", png (8, 8, juce::Colours::white) } };
+        viewEntries.insert (viewEntries.end(), extraViewEntries.begin(), extraViewEntries.end());
+        writeZip (dir.getChildFile ("om.zip"), viewEntries);
+        return skinFile;
+    }
+};

@@ -1,0 +1,127 @@
+/*  Writes the default skin of Orvo-Edit: the skin file, the manager's view settings "OM.sorvy"
+    and their two ZIP archives of PNG images and .stf typefaces.
+
+    usage: orvo_skingen <Skins folder to write into> <folder holding the DejaVu fonts>
+
+    Everything is drawn or serialised here, so the skin can be rebuilt and reviewed from source.
+    Sections read by later parts of the program are added to SkinDocuments.cpp.                  */
+
+#include "SkinArt.h"
+#include "SkinDocuments.h"
+#include <iostream>
+
+namespace
+{
+    juce::Typeface::Ptr loadFont (const juce::File& file)
+    {
+        juce::MemoryBlock data;
+        if (! file.loadFileAsData (data) || data.getSize() == 0)
+            return nullptr;
+        return juce::Typeface::createSystemTypefaceFor (data.getData(), data.getSize());
+    }
+
+    // The typeface serialised in the program's own typeface format: Latin-1 printable characters.
+    juce::MemoryBlock serialiseTypeface (juce::Typeface& source, const juce::String& family, const juce::String& style)
+    {
+        juce::CustomTypeface face;
+        face.setCharacteristics (family, style, source.getAscent(), L' ');
+        face.addGlyphsFromOtherTypeface (source, 32, 95);
+        face.addGlyphsFromOtherTypeface (source, 160, 96);
+
+        juce::MemoryOutputStream out;
+        face.writeToStream (out);
+        return out.getMemoryBlock();
+    }
+
+    juce::MemoryBlock png (const juce::Image& image)
+    {
+        juce::MemoryOutputStream out;
+        juce::PNGImageFormat().writeImageToStream (image, out);
+        return out.getMemoryBlock();
+    }
+
+    struct Archive
+    {
+        juce::ZipFile::Builder builder;
+
+        void add (const juce::String& name, const juce::MemoryBlock& data)
+        {
+            // A fixed time stamp keeps the archive the same from build to build.
+            builder.addEntry (new juce::MemoryInputStream (data, true), 9, name, juce::Time (2026, 0, 1, 0, 0));
+        }
+
+        bool write (const juce::File& target) const
+        {
+            target.deleteFile();
+            juce::FileOutputStream out (target);
+            return out.openedOk() && builder.writeToStream (out, nullptr) && (out.flush(), out.getStatus().wasOk());
+        }
+    };
+
+    bool writeXml (const juce::XmlElement& xml, const juce::File& target)
+    {
+        return xml.writeTo (target, juce::XmlElement::TextFormat());
+    }
+
+    int fail (const juce::String& message)
+    {
+        std::cerr << "orvo_skingen: " << message << std::endl;
+        return 1;
+    }
+}
+
+int main (int argc, char** argv)
+{
+    if (argc != 3)
+        return fail ("usage: orvo_skingen <Skins folder> <DejaVu font folder>");
+
+    juce::ScopedJuceInitialiser_GUI juceRunning;
+
+    const juce::File skinsFolder (juce::File::getCurrentWorkingDirectory().getChildFile (argv[1]));
+    const juce::File fontFolder (juce::File::getCurrentWorkingDirectory().getChildFile (argv[2]));
+
+    auto sans = loadFont (fontFolder.getChildFile ("DejaVuSans.ttf"));
+    auto sansBold = loadFont (fontFolder.getChildFile ("DejaVuSans-Bold.ttf"));
+    auto mono = loadFont (fontFolder.getChildFile ("DejaVuSansMono.ttf"));
+    if (sans == nullptr || sansBold == nullptr || mono == nullptr)
+        return fail ("cannot read the DejaVu fonts in " + fontFolder.getFullPathName());
+
+    skinart::setTypefaces (sans, sansBold);
+
+    const auto& names = skindocs::names();
+    const auto folder = skinsFolder.getChildFile (names.folder);
+    if (! folder.createDirectory())
+        return fail ("cannot create " + folder.getFullPathName());
+
+    // The editor's archive: the splash, the fallbacks and the fonts.
+    Archive skinArchive;
+    skinArchive.add (names.splash, png (skinart::drawSplash (314, 150)));
+    skinArchive.add (names.missingImage, png (skinart::drawMissingImage (32)));
+    skinArchive.add (names.missingFont, serialiseTypeface (*sans, "Orvo Sans", "Regular"));
+    skinArchive.add (names.fontRegular, serialiseTypeface (*sans, "Orvo Sans", "Regular"));
+    skinArchive.add (names.fontBold, serialiseTypeface (*sansBold, "Orvo Sans", "Bold"));
+    skinArchive.add (names.fontMono, serialiseTypeface (*mono, "Orvo Mono", "Regular"));
+
+    // The view settings' archive: the drag cursors and the fallback image once more, so a
+    // lookup made while only the view settings are loaded still finds it.
+    Archive viewArchive;
+    using K = skinart::CursorKind;
+    const std::pair<K, juce::String> cursors[] = { { K::normal, names.cursorNormal }, { K::copy, names.cursorCopy },
+                                                   { K::move, names.cursorMove }, { K::swap, names.cursorSwap },
+                                                   { K::noop, names.cursorNoop } };
+    for (auto& [kind, name] : cursors)
+        viewArchive.add (name, png (skinart::drawCursor (kind, 32)));
+    viewArchive.add (names.missingImage, png (skinart::drawMissingImage (32)));
+
+    if (! skinArchive.write (folder.getChildFile (names.skinArchive)))
+        return fail ("cannot write " + names.skinArchive);
+    if (! viewArchive.write (folder.getChildFile (names.viewArchive)))
+        return fail ("cannot write " + names.viewArchive);
+    if (! writeXml (*skindocs::createSkinXml(), folder.getChildFile (names.skinFile)))
+        return fail ("cannot write " + names.skinFile);
+    if (! writeXml (*skindocs::createViewSettingsXml(), folder.getChildFile ("OM.sorvy")))
+        return fail ("cannot write OM.sorvy");
+
+    std::cout << "orvo_skingen: wrote " << folder.getFullPathName() << std::endl;
+    return 0;
+}
