@@ -1,9 +1,7 @@
 #pragma once
 
-#include <juce_audio_devices/juce_audio_devices.h>
+#include "device/link/WynAudioFilterStreamingDeviceManager.h"
 
-/*  Makes the device manager the main window streams its processor document through, with the
-    internal clock's device type registered on it. The streaming device manager of the device
-    link (with its MIDI port extensions and its processor player) is made here once it is in
-    the program: WynAudioFilterStreamingDeviceManager in place of the plain manager.          */
-std::unique_ptr<juce::AudioDeviceManager> createStreamingDeviceManager();
+/*  Makes the device manager the main window streams its processor document through: the device
+    link's manager with its MIDI port registry, and the internal clock's device type on it.   */
+std::unique_ptr<WynAudioFilterStreamingDeviceManager> createStreamingDeviceManager();

@@ -1,3 +1,4 @@
+#include "device/link/MidiManager.h"
 #include "app/StandaloneFilterWindow.h"
 #include "app/DeviceManagerFactory.h"
 #include "app/KestrixComponent.h"
@@ -59,6 +60,9 @@ void StandaloneFilterWindow::buildDocumentAndEditor()
 
     deviceManager = createStreamingDeviceManager();
     // deviceManager->setFilter (filter); filter->setDeviceManager (deviceManager)
+    // The protocols bind their MIDI ports through the MIDI manager's device manager.
+    if (auto* midi = MidiManager::getInstance())
+        midi->setDeviceManager (deviceManager.get());
 
     std::unique_ptr<juce::XmlElement> savedState;
     if (settings != nullptr)
@@ -128,6 +132,8 @@ StandaloneFilterWindow::~StandaloneFilterWindow()
         if (auto state = deviceManager->createStateXml())
             settings->setValue ("audioSetup", state.get());
 
+    if (auto* midi = MidiManager::getInstanceWithoutCreating())
+        midi->setDeviceManager (nullptr);
     deviceManager.reset();
 
     if (settings != nullptr && filter != nullptr)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "device/link/WynAudioFilterStreamingDeviceManager.h"
+
 #include "mdi/MDIPanelWindow.h"
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -23,7 +25,7 @@ public:
     void resizeToEditor (bool applyScale);
     void deleteFilter();
 
-    juce::AudioDeviceManager* getDeviceManager() const noexcept   { return deviceManager.get(); }
+    WynAudioFilterStreamingDeviceManager* getDeviceManager() const noexcept   { return deviceManager.get(); }
     juce::AudioProcessor* getFilter() const noexcept              { return filter.get(); }
     KestrixComponent* getEditor() const noexcept                  { return editor.get(); }
 
@@ -40,7 +42,7 @@ private:
     double contentAspectRatio() const;
 
     std::unique_ptr<juce::AudioProcessor> filter;
-    std::unique_ptr<juce::AudioDeviceManager> deviceManager;
+    std::unique_ptr<WynAudioFilterStreamingDeviceManager> deviceManager;
     std::unique_ptr<KestrixComponent> editor;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (StandaloneFilterWindow)
