@@ -3,6 +3,7 @@
 #include "device/link/MidiLogger.h"
 #include "device/link/MidiManager.h"
 #include "device/link/WynAudioFilterStreamingDeviceManager.h"
+#include "device/protocol/ProtocolPortBinding.h"
 #include "AssetManager/AssetUtilities.h"
 #include "config/SettingsGlobals.h"
 
@@ -77,13 +78,7 @@ void KestrixMIDIProtocol::changeListenerCallback (juce::ChangeBroadcaster* sourc
     deviceId = kestrixDeviceID.load();
     const int id = deviceId;
 
-    juce::String newInput;
-    for (auto& name : deviceManager->getMidiInputNames())
-        if (deviceManager->isMidiInputEnabled (name) && deviceManager->getMidiInputDeviceId (name) == id)
-        {
-            newInput = name;
-            break;
-        }
+    const auto newInput = ProtocolPortBinding::firstInputFor (*deviceManager, id);
 
     const auto oldInput = getMidiInputName();
     if (newInput != oldInput)
@@ -98,13 +93,7 @@ void KestrixMIDIProtocol::changeListenerCallback (juce::ChangeBroadcaster* sourc
             deviceManager->addMidiInputCallback (newInput, this);
     }
 
-    juce::String newOutput;
-    for (auto& name : deviceManager->getMidiOutputNames())
-        if (deviceManager->isMidiOutputEnabled (name) && deviceManager->getMidiOutputDeviceId (name) == id)
-        {
-            newOutput = name;
-            break;
-        }
+    const auto newOutput = ProtocolPortBinding::firstOutputFor (*deviceManager, id);
 
     const juce::ScopedLock sl (lock);
     midiOutputName = newOutput;

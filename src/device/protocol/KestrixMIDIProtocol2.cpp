@@ -2,6 +2,7 @@
 #include "device/protocol/SysexBuffers.h"
 #include "device/link/MidiManager.h"
 #include "device/link/WynAudioFilterStreamingDeviceManager.h"
+#include "device/protocol/ProtocolPortBinding.h"
 #include "device/protocol/KestrixSysexImages2.h"
 #include "document/GridFilterGraph.h"
 #include "tools/ProfilingActive.h"
@@ -89,13 +90,7 @@ void KestrixMIDIProtocol2::changeListenerCallback (juce::ChangeBroadcaster* sour
     deviceId = kestrixDeviceID.load();
     const int id = deviceId;
 
-    juce::String newInput;
-    for (auto& name : deviceManager->getMidiInputNames())
-        if (deviceManager->isMidiInputEnabled (name) && deviceManager->getMidiInputDeviceId (name) == id)
-        {
-            newInput = name;
-            break;
-        }
+    const auto newInput = ProtocolPortBinding::firstInputFor (*deviceManager, id);
 
     const auto oldInput = getMidiInputName();
     if (newInput != oldInput)
@@ -110,13 +105,7 @@ void KestrixMIDIProtocol2::changeListenerCallback (juce::ChangeBroadcaster* sour
             deviceManager->addMidiInputCallback (newInput, this);
     }
 
-    juce::String newOutput;
-    for (auto& name : deviceManager->getMidiOutputNames())
-        if (deviceManager->isMidiOutputEnabled (name) && deviceManager->getMidiOutputDeviceId (name) == id)
-        {
-            newOutput = name;
-            break;
-        }
+    const auto newOutput = ProtocolPortBinding::firstOutputFor (*deviceManager, id);
 
     {
         const juce::ScopedLock sl (lock);

@@ -16,7 +16,7 @@ struct filter_block_state
     float   right_offset;    // ROFFS: right frequency = FREQ x ROFFS
     float   pan_left;
     float   pan_right;
-    filter_record filter;    // TYPE, FREQ, Q and GAIN are its specification; slot 2 is the right channel
+    filter_record filter;    // TYPE, FREQ, Q and GAIN are its design values; slot 2 is the right channel
     float   response[FILTER_RESPONSE_POINTS];  // dB of the left section, 20 Hz .. 20 kHz
     lcd_graph graph;
     int32_t page_cursor;

@@ -34,7 +34,7 @@ enum { BYPASS_SLOT = 8 };
 
 void design_sections (S* st)
 {
-    // Left from the specification; right at FREQ x ROFFS; then the specification's own frequency back.
+    // Left from the design values; right at FREQ x ROFFS; then the design's own frequency back.
     const float frequency = st->filter.frequency;
     filter_update_section (&st->filter, 0);
     st->filter.frequency = frequency * st->right_offset;

@@ -168,8 +168,8 @@ struct modulation_descriptor
     float   max;
 };
 
-/*  Biquad filter with two channel slots (slot 1 left, slot 2 right). The specification (type,
-    gain, Q, frequency) is written by its owner; everything else only through filter_update,
+/*  Biquad filter with two channel slots (slot 1 left, slot 2 right). The design values (type,
+    gain, Q, frequency) are written by its owner; everything else only through filter_update,
     filter_update_section, biquad_store and biquad_store_pair. */
 struct filter_record
 {
