@@ -159,3 +159,24 @@ TEST (KestrixDumpBuilderTest, TheCurrentPresetBecomesACheckedDump)
     DefaultProfile = savedModel;
     sysexID = savedId;
 }
+
+#include "device/protocol/KestrixSysexImages2.h"
+
+TEST (KestrixDumpBuilderTest, TheDeviceDumpFollowsTheModel)
+{
+    engine_reset_for_tests();
+    const int savedModel = DefaultProfile;
+
+    DefaultProfile = 1;
+    EXPECT_EQ ((int) KestrixDumpBuilder::buildDeviceDumpSysEx (1, 5).size(), presetDumpSize);
+
+    DefaultProfile = 3;
+    auto quartz = KestrixDumpBuilder::buildDeviceDumpSysEx (1, 200);
+    ASSERT_EQ ((int) quartz.size(), KestrixSysexImages2::presetDumpSize2);
+    std::vector<juce::uint32> image (2048);
+    EXPECT_TRUE (KestrixSysexImages2::decodePresetSysex (quartz.data(), (int) quartz.size(), image.data()));
+    EXPECT_TRUE (KestrixDumpBuilder::buildDeviceDumpSysEx (1, 400).empty());
+    EXPECT_EQ ((int) KestrixDumpBuilder::buildDeviceDumpSysEx (0, 0).size(), KestrixSysexImages2::presetDumpSize2);
+
+    DefaultProfile = savedModel;
+}

@@ -1,7 +1,9 @@
 #include "device/protocol/KestrixDumpBuilder.h"
 #include "device/protocol/KestrixSysexFrame1.h"
 #include "config/SettingsGlobals.h"
+#include "device/protocol/KestrixSysexImages2.h"
 #include "engine/core/engine.h"
+#include "engine/core/preset2_image.h"
 
 namespace KestrixDumpBuilder
 {
@@ -19,6 +21,31 @@ std::vector<juce::uint8> buildFirstGenerationDump (int kind, int number)
         words[i] = (juce::uint32) image[i] & 0xffu;
 
     return KestrixSysexFrame1::dump (sysexID.load(), DefaultProfile.load(), kind, number, words.data(), words.size());
+}
+
+std::vector<juce::uint8> buildSecondGenerationDeviceDump (bool numbered, int number)
+{
+    if (numbered && (number < 0 || number >= 384))
+        return {};
+
+    if (preset2_image_encode (-1) != PRESET2_ENCODE_OK)
+        return {};
+
+    std::vector<juce::uint32> image ((size_t) KestrixSysexImages2::imageWords);
+    const auto* words = preset2_image_buffer();
+    for (size_t i = 0; i < image.size(); ++i)
+        image[i] = (juce::uint32) words[i];
+
+    std::vector<juce::uint8> dump ((size_t) KestrixSysexImages2::presetDumpSize2);
+    KestrixSysexImages2::buildPresetSysex (image.data(), numbered ? number : 0, ! numbered, dump.data());
+    return dump;
+}
+
+std::vector<juce::uint8> buildDeviceDumpSysEx (int kind, int number)
+{
+    if (DefaultProfile.load() == 3)
+        return buildSecondGenerationDeviceDump (kind != 0, number);
+    return buildFirstGenerationDump (kind, number);
 }
 
 } // namespace KestrixDumpBuilder
