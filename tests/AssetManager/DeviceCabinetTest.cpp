@@ -35,9 +35,10 @@ TEST (DeviceCabinets, ACountChangeRebuildsTheCacheBeforeAnswering)
     Workspace ws (3, 2);
     AssetManager manager;
     FakeWait wait;
-    wait.db = manager.getDeviceCabDB();
+    wait.db = manager.openDB (ws.location (KESTRIX_CABS));
     ASSERT_NE (wait.db, nullptr);
     ASSERT_TRUE (waitFor ([&] { return wait.db->getNumAssets() == 2 && ! wait.db->getListing()->isStillLoading(); }));
+    EXPECT_EQ (manager.getDeviceCabDB(), wait.db);
     EXPECT_TRUE (wait.steps.empty()) << "no wait while the count is right";
 
     AssetLibraryEnvironment::setNumUserCabsProvider ([] { return 4; });
