@@ -1,6 +1,7 @@
 #include "AssetManager/AssetDB.h"
 #include "AssetManager/AssetLibraryEnvironment.h"
 #include "AssetManager/AssetUtilities.h"
+#include "AssetManager/LibraryFiles.h"
 #include "AssetManager/OMXMLParserHelper.h"
 #include "AssetManager/SysexCodec.h"
 #include "config/SettingsGlobals.h"
@@ -148,6 +149,50 @@ void AssetDB::stopScan()
     }
 
     packageXml.reset();
+    nodeCopy.reset();
+}
+
+void AssetDB::loadNodeEntries (juce::XmlElement* node)
+{
+    nodeElement = node;
+    if (node == nullptr)
+        return;
+
+    auto* helper = OMXMLParserHelper::getInstance();
+    const auto function = node->getStringAttribute ("function").trim();
+    const auto resolved = helper != nullptr ? helper->getLocationPath (function) : juce::String();
+    locationPath = juce::File::isAbsolutePath (resolved) ? OMXMLParserHelper::normaliseLocationPath (resolved) : resolved;
+
+    const juce::XmlElement* source = node;
+
+    if (function == "COMPUTER_ROOT_DRIVES")
+    {
+        stopScan();
+        nodeCopy = std::make_unique<juce::XmlElement> (*node);
+        source = nodeCopy.get();
+    }
+
+    const juce::ScopedLock sl (assets.getLock());
+    assets.clear();
+
+    int index = 0;
+    for (auto* child : source->getChildWithTagNameIterator ("NODE"))
+    {
+        auto record = std::make_unique<AssetRecord>();
+        const auto childFunction = child->getStringAttribute ("function").trim();
+        auto childPath = helper != nullptr ? helper->getLocationPath (childFunction) : juce::String();
+        if (childPath.isEmpty())
+            childPath = child->getStringAttribute ("path");
+
+        record->path = childPath;
+        record->name = child->getStringAttribute ("name", juce::File::isAbsolutePath (childPath)
+                                                              ? juce::File (childPath).getFileName() : childFunction);
+        record->fileName = record->name;
+        record->isFolder = true;
+        record->type = ASSET_FOLDER;
+        record->uid = index++;
+        assets.add (record.release());
+    }
 }
 
 void AssetDB::setIgnoreHiddenFiles (bool ignore)
@@ -363,8 +408,20 @@ void AssetDB::applySlotNumbers (bool recordUndo, bool notify)
             std::vector<uint8_t> image (record->getRawData(), record->getRawData() + record->getDataSize());
             SysexCodec::setDumpSlotNumber (slot, image.data(), (int) image.size(), false);
 
-            const bool writeFile = kind == DB_DEVICE_CABS && recordUndo;
-            record->setData (image.data(), (int) image.size(), true, writeFile);
+            const juce::File current (record->path);
+
+            if (kind == DB_DEVICE_CABS && record->fileName.isNotEmpty() && record->path.isNotEmpty()
+                 && record->fileName != current.getFileName())
+            {
+                record->setData (image.data(), (int) image.size(), true, false);
+                renameCabFile (*record);
+            }
+            else
+            {
+                const bool writeFile = kind == DB_DEVICE_CABS && recordUndo;
+                record->setData (image.data(), (int) image.size(), true, writeFile);
+            }
+
             record->uid = record->number;
         }
     }
@@ -374,6 +431,36 @@ void AssetDB::applySlotNumbers (bool recordUndo, bool notify)
 
     if (notify)
         sendChangeMessage();
+}
+
+bool AssetDB::renameCabFile (AssetRecord& record)
+{
+    if (! juce::File::isAbsolutePath (locationPath) || record.getDataSize() == 0)
+        return false;
+
+    // The record was renamed: its image moves to a file of the new name. The name comes from the
+    // user, so it is made legal and never replaces another file; the old file goes only once the
+    // new one holds the image.
+    auto base = record.fileName;
+    if (base.containsChar ('.'))
+        base = base.upToLastOccurrenceOf (".", false, false);
+
+    const auto target = LibraryFiles::freeFile (juce::File (locationPath), base, ".syx");
+    if (! target.replaceWithData (record.getRawData(), (size_t) record.getDataSize()))
+    {
+        target.deleteFile();
+        return false;
+    }
+
+    const juce::File former (record.path);
+    if (former != target && former.existsAsFile())
+        former.deleteFile();
+
+    record.path = target.getFullPathName();
+    record.fileName = target.getFileName();
+    record.name = target.getFileNameWithoutExtension();
+    record.modified = false;
+    return true;
 }
 
 //==============================================================================

@@ -36,6 +36,14 @@ public:
     // Detaches and deletes the listing, the package document and the node copy.
     void stopScan();
 
+    // Fills a database made without a path from a source-tree NODE element: the location of the
+    // node's "function" key becomes the location path and each child NODE becomes a record.
+    // The drives node stops any listing and keeps a copy of the element (the tree adds and
+    // removes drives under it while the view shows them).
+    void loadNodeEntries (juce::XmlElement* node);
+    juce::XmlElement* getNodeElement() const noexcept   { return nodeElement; }
+    juce::XmlElement* getNodeCopy() const noexcept      { return nodeCopy.get(); }
+
     // juce::ChangeListener: listing progress, or the device host's change.
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
 
@@ -73,7 +81,8 @@ public:
     // Deletes the database's folder with everything in it and creates it again, empty.
     bool emptyFolder();
 
-    // Writes each slot's number into its image (slot containers).
+    // Writes each slot's number into its image (slot containers). A device cabinet whose
+    // fileName no longer matches its file moves to a new file of that name.
     void applySlotNumbers (bool recordUndo, bool notify);
 
     // Undo history of slot containers. The stack holds at most undoLevels + 1 snapshots; a new
@@ -136,6 +145,8 @@ private:
     int deviceModel = 3;
     std::unique_ptr<AssetFolderListing> directoryList;
     std::unique_ptr<juce::XmlElement> packageXml;
+    juce::XmlElement* nodeElement = nullptr;     // not owned: the source tree's
+    std::unique_ptr<juce::XmlElement> nodeCopy;
     juce::String bankFilePath;
     juce::String packagePath;
     juce::String locationPath;
@@ -151,6 +162,7 @@ private:
     void restoreSnapshot (int index);
     void listenToHost (juce::ChangeBroadcaster* host);
     bool writeBlankSlot (int slot, int format, int number);
+    bool renameCabFile (AssetRecord& record);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AssetDB)
 };

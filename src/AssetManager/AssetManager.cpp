@@ -128,15 +128,47 @@ AssetDB::Ptr AssetManager::getBankDB (int bank)
     return bankCDB;
 }
 
+namespace
+{
+    AssetManager::WaitFunction& waitFunction()
+    {
+        static AssetManager::WaitFunction wait;
+        return wait;
+    }
+}
+
+void AssetManager::setWaitFunction (WaitFunction wait)   { waitFunction() = std::move (wait); }
+
+void AssetManager::waitStep (int milliseconds)
+{
+    if (auto& wait = waitFunction())
+        wait (milliseconds);
+    else
+        juce::Thread::sleep (milliseconds);
+}
+
 AssetDB::Ptr AssetManager::getDeviceCabDB()
 {
-    if (deviceCabDB != nullptr)
-    {
-        const int expected = AssetLibraryEnvironment::getModelIndex() == 3 ? AssetLibraryEnvironment::getNumUserCabs() : 10;
+    if (deviceCabDB == nullptr)
+        return deviceCabDB;
 
-        if (deviceCabDB->getNumAssets() != expected && deviceCabDB->getListing() != nullptr)
-            deviceCabDB->buildSlotAssets (deviceCabDB->getListing(), deviceCabDB->getBankIndex());
-    }
+    const int expected = AssetLibraryEnvironment::getModelIndex() == 3 ? AssetLibraryEnvironment::getNumUserCabs() : 10;
+    auto* listing = deviceCabDB->getListing();
+
+    if (deviceCabDB->getNumAssets() == expected || listing == nullptr)
+        return deviceCabDB;
+
+    deviceCabDB->buildSlotAssets (listing, deviceCabDB->getBankIndex());
+
+    // A rebuild that wrote blank slots rescans the folder on the database's own thread. The
+    // caller wants the records now, so wait for the rescan and build from it here rather than
+    // on the listing's change message. The wait is bounded: a folder that never settles (a
+    // stalled network drive) must not hang the program; the change message builds it later.
+    for (int step = 0; step < maxCabRebuildWaitSteps && listing->isStillLoading(); ++step)
+        waitStep (cabRebuildWaitStepMs);
+
+    if (! listing->isStillLoading() && deviceCabDB->getNumAssets() != expected)
+        deviceCabDB->buildSlotAssets (listing, deviceCabDB->getBankIndex());
 
     return deviceCabDB;
 }

@@ -4,6 +4,7 @@
 #include "AssetManager/iDBHost.h"
 #include "config/iResourceManager.h"
 #include "config/Singleton.h"
+#include <functional>
 
 /*  The registry of every open asset database. A location opened twice, by the source tree, a
     view, the control strip or a transfer, yields the same database with its records, selection
@@ -50,8 +51,19 @@ public:
     // Bank A for 0, B for 1, C for anything else.
     AssetDB::Ptr getBankDB (int bank);
 
-    // The device cabinet cache, rebuilt first when its slot count is not the model's.
+    // The device cabinet cache, rebuilt first when its slot count is not the model's. The
+    // rebuild may write blank slot files, which the listing then rescans: the call waits for
+    // that rescan in steps of cabRebuildWaitStepMs (at most maxCabRebuildWaitSteps of them) and
+    // builds the records from the finished listing.
     AssetDB::Ptr getDeviceCabDB();
+
+    static constexpr int cabRebuildWaitStepMs = 333;
+    static constexpr int maxCabRebuildWaitSteps = 30;
+
+    // How getDeviceCabDB waits one step; a real sleep unless a test installs its own.
+    using WaitFunction = std::function<void (int milliseconds)>;
+    static void setWaitFunction (WaitFunction wait);
+
     AssetRecord* getDeviceCabAsset (int slot);
 
     // The pending cut: the host's database and its selected records; null ends it.
@@ -80,6 +92,7 @@ private:
 
     juce::String locationPath (int locationId) const;
     void removeFromRegistry (const AssetDB::Ptr& db);
+    static void waitStep (int milliseconds);
 
     ORVO_DECLARE_SINGLETON (AssetManager)
 };

@@ -43,6 +43,11 @@ juce::String ConfigManager::getProgramFolder()
     return platform::programFolder().getFullPathName();
 }
 
+juce::String ConfigManager::getApplicationFolder()
+{
+    return platform::programFolder().getFullPathName();
+}
+
 juce::String ConfigManager::getModelName (int model)
 {
     switch (model)

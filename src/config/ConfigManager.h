@@ -61,6 +61,9 @@ public:
     juce::File getDefaultConfigFile() const;
     static juce::String getProgramFolder();
 
+    // The folder that holds the running program (Configs/, Skins/ and Profiles/ lie beside it).
+    static juce::String getApplicationFolder();
+
     // Queries; each answers its "nothing found" value while no configuration is loaded.
     int getEffectParameterId (const juce::String& parameterName) const;
     juce::String getParameterName (int typeID, int id) const;

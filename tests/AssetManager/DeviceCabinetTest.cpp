@@ -1,0 +1,102 @@
+#include "AssetTestSupport.h"
+#include "AssetManager/AssetDB.h"
+#include "AssetManager/AssetManager.h"
+#include <gtest/gtest.h>
+
+using namespace assettest;
+
+namespace
+{
+    // Stands for the passing of time: returns once the listing has settled (or after a bound),
+    // never sleeping, and remembers the steps asked for.
+    struct FakeWait
+    {
+        std::vector<int> steps;
+        AssetDB::Ptr db;
+
+        FakeWait()
+        {
+            AssetManager::setWaitFunction ([this] (int ms)
+            {
+                steps.push_back (ms);
+                const auto end = juce::Time::getMillisecondCounter() + 10000;
+                while (db != nullptr && db->getListing() != nullptr && db->getListing()->isStillLoading()
+                        && juce::Time::getMillisecondCounter() < end)
+                    juce::Thread::yield();
+            });
+        }
+
+        ~FakeWait()   { AssetManager::setWaitFunction (nullptr); }
+    };
+}
+
+TEST (DeviceCabinets, ACountChangeRebuildsTheCacheBeforeAnswering)
+{
+    Workspace ws (3, 2);
+    AssetManager manager;
+    FakeWait wait;
+    wait.db = manager.openDB (ws.location (KESTRIX_CABS));
+    ASSERT_NE (wait.db, nullptr);
+    ASSERT_TRUE (waitFor ([&] { return wait.db->getNumAssets() == 2 && ! wait.db->getListing()->isStillLoading(); }));
+    EXPECT_EQ (manager.getDeviceCabDB(), wait.db);
+    EXPECT_TRUE (wait.steps.empty()) << "no wait while the count is right";
+
+    AssetLibraryEnvironment::setNumUserCabsProvider ([] { return 4; });
+    auto cabs = manager.getDeviceCabDB();   // no message loop runs: the records must be there now
+
+    EXPECT_EQ (cabs->getNumAssets(), 4);
+    EXPECT_FALSE (wait.steps.empty()) << "the new blank slots were rescanned";
+    for (int ms : wait.steps)
+        EXPECT_EQ (ms, AssetManager::cabRebuildWaitStepMs);
+    EXPECT_LE ((int) wait.steps.size(), AssetManager::maxCabRebuildWaitSteps);
+    ASSERT_NE (manager.getDeviceCabAsset (3), nullptr);
+    EXPECT_EQ (manager.getDeviceCabAsset (3)->uid, 3);
+    EXPECT_TRUE (juce::File (ws.location (KESTRIX_CABS)).getChildFile ("003.syx").existsAsFile());
+}
+
+TEST (DeviceCabinets, ARenamedCabinetMovesToAFileOfItsNewName)
+{
+    struct Case { const char* fileName; const char* expectedFile; };
+    const Case cases[] = {
+        { "Bright Room.syx", "Bright Room.syx" },
+        { "Bright Room",     "Bright Room.syx" },     // no extension given
+        { "001.syx",         "001(2).syx" },          // another slot's file is never replaced
+        { "../Outside.syx",  "Outside.syx" },         // stays inside the cache folder
+        { ".hidden.syx",     "hidden.syx" },          // not hidden on Linux
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.fileName);
+        Workspace ws (1);
+        const juce::File folder (ws.location (KESTRIX_CABS));
+        AssetDB::Ptr db (new AssetDB (ws.location (KESTRIX_CABS)));
+        ASSERT_TRUE (waitFor ([&] { return db->getNumAssets() == 10 && db->getUndoIndex() == 0; }));
+
+        auto* record = db->getAsset (2);
+        const juce::File former (record->path);
+        ASSERT_TRUE (former.existsAsFile());
+        const Bytes image (record->getRawData(), record->getRawData() + record->getDataSize());
+
+        record->fileName = c.fileName;
+        db->applySlotNumbers (true, false);
+
+        const auto expected = folder.getChildFile (c.expectedFile);
+        EXPECT_FALSE (former.existsAsFile());
+        EXPECT_EQ (record->path, expected.getFullPathName());
+        EXPECT_EQ (record->fileName, expected.getFileName());
+        EXPECT_EQ (record->name, expected.getFileNameWithoutExtension());
+        EXPECT_EQ (record->uid, 3);
+
+        juce::MemoryBlock written;
+        ASSERT_TRUE (expected.loadFileAsData (written));
+        EXPECT_EQ (Bytes ((const uint8_t*) written.getData(), (const uint8_t*) written.getData() + written.getSize()), image);
+        EXPECT_TRUE (folder.getChildFile ("001.syx").existsAsFile());
+        EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFiles), 10);
+
+        // A record whose name matches its file stays where it is.
+        db->applySlotNumbers (true, false);
+        EXPECT_EQ (record->path, expected.getFullPathName());
+        EXPECT_TRUE (expected.existsAsFile());
+    }
+}
