@@ -5,6 +5,7 @@
     usage: orvo_configgen <model_input.xml> <program folder>                                    */
 
 #include "ModelTables.h"
+#include "engine/core/engine_types.h"
 #include <juce_core/juce_core.h>
 #include <map>
 
@@ -13,6 +14,7 @@ namespace
 struct ParamSpec
 {
     juce::String name, paramType, unit, items;
+    juce::StringArray texts;     // a choice's value texts when the model gives them
     double minimum = 0, maximum = 0, defaultValue = 0;
     int precision = 0;
 };
@@ -69,8 +71,10 @@ juce::StringArray valueTexts (const juce::String& list, const Input& input, int 
     return texts;
 }
 
-// The shape of parameter k of a type: what the input names, else the bypass switch the model's
-// table points at, else the input's rule for unnamed parameters.
+// The shape of parameter k of a type. The model's descriptor fixes kind, range, decimals, unit,
+// default and choice texts where it has one; the input names the parameter (and may put a list
+// of its own in place of a choice's texts: amp models, cabinets). Without a descriptor: the
+// input's shape, else the bypass switch the model's table points at, else the unnamed rule.
 ParamSpec parameterSpec (const Input& input, const TypeSpec& type, const ModelType& model,
                          const ModelTables& tables, int k, int generation)
 {
@@ -85,6 +89,32 @@ ParamSpec parameterSpec (const Input& input, const TypeSpec& type, const ModelTy
         p.paramType = "INT";
         p.items = "offOn";
         p.maximum = 1;
+        return p;
+    }
+
+    const ModelParameter* described = k < (int) model.parameters.size() && model.parameters[(size_t) k].described
+                                          ? &model.parameters[(size_t) k] : nullptr;
+    if (described != nullptr)
+    {
+        p.name = given != nullptr ? given->getStringAttribute ("name")
+                                  : input.unnamed->getStringAttribute ("prefix") + juce::String (k);
+        p.items = given != nullptr ? given->getStringAttribute ("items") : juce::String();
+        p.minimum = described->minimum;
+        p.maximum = described->maximum;
+        p.defaultValue = described->defaultValue;
+        p.precision = described->decimals;
+        p.unit = described->unit;
+        if (p.items.isNotEmpty() || ! described->texts.empty())
+        {
+            p.paramType = "INT";
+            if (p.items.isEmpty())
+                for (auto& t : described->texts)
+                    p.texts.add (juce::String::fromUTF8 (t.c_str()));
+        }
+        else
+        {
+            p.paramType = described->kind == KIND_LOG || described->kind == KIND_LOG_ALT ? "LOG" : "LIN";
+        }
         return p;
     }
 
@@ -108,7 +138,7 @@ void writeParameter (juce::XmlElement& e, const ParamSpec& p, int k, const Input
 
     if (p.paramType == "INT")
     {
-        juce::StringArray items = p.items == "offOn" ? juce::StringArray() : valueTexts (p.items, input, generation);
+        juce::StringArray items = p.texts.isEmpty() && p.items != "offOn" ? valueTexts (p.items, input, generation) : p.texts;
         if (p.items == "offOn")
             for (auto& t : tables.offOnTexts)
                 items.add (t);

@@ -14,11 +14,23 @@ struct ModelInstance
     int blockIndex = 0;     // position in the model's block table
 };
 
+// One parameter as the model's descriptor describes it (described false: the model says nothing).
+struct ModelParameter
+{
+    bool described = false;
+    int kind = 0;               // param_kind
+    int decimals = 0;
+    std::string unit;
+    double minimum = 0, maximum = 0, defaultValue = 0;   // in display units
+    std::vector<std::string> texts;                      // the setter's value texts of a choice
+};
+
 struct ModelType
 {
     int type = 0;
     int parameterCount = 0;
     int bypassParameter = -1;
+    std::vector<ModelParameter> parameters;              // empty when the type has no descriptors
 };
 
 struct ModelTables
