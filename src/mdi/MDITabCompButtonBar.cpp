@@ -105,21 +105,19 @@ void MDITabCompButtonBar::resized()
         else
             extraTabsButton->setCentrePosition (getWidth() / 2, getHeight() - s / 2 - 1);
 
-        const int p = juce::jmax (1, length - s - 2);
-        total = 0;
+        // The gaps keep their width; only the tabs shrink, to no less than 70 %.
+        const int p = juce::jmax (1, length - s - gapWidth);
+        int sumOfLengths = 0;
         numVisible = 0;
         for (int i = 0; i < displayOrder.size(); ++i)
         {
             const int l = best[displayOrder[i]];
-            if (i > 0 && (l + total) * 0.7 > p)
-            {
-                total -= gapWidth;
+            if (i > 0 && (sumOfLengths + l) * 0.7 + gapWidth * (i + 1) > p)
                 break;
-            }
             numVisible = i + 1;
-            total += l + gapWidth;
+            sumOfLengths += l;
         }
-        scale = total > 0 ? juce::jmax (0.7, (double) p / (double) total) : 1.0;
+        scale = sumOfLengths > 0 ? juce::jmax (0.7, (double) (p - gapWidth * numVisible) / (double) sumOfLengths) : 1.0;
     }
     else
     {
@@ -139,7 +137,9 @@ void MDITabCompButtonBar::resized()
     {
         const int t = displayOrder[i];
         auto* button = getTabButton (t);
-        const int l = juce::roundToInt (best[t] * scale);
+        // Rounded down while the extra-tabs button is shown, so the tabs stay clear of it.
+        const int l = extraTabsButton != nullptr ? (int) std::floor (best[t] * scale)
+                                                 : juce::roundToInt (best[t] * scale);
 
         if (button != nullptr)
         {

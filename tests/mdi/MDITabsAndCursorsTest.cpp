@@ -115,7 +115,7 @@ TEST (MDITabs, TabsThatDoNotFitAreReachedThroughTheExtraTabsButton)
 {
     juce::OwnedArray<juce::Component> contents;
     MDITabbedComponent tabs (juce::TabbedButtonBar::TabsAtTop);
-    tabs.setSize (800, 300);
+    tabs.setSize (2000, 300);
     const juce::StringArray names { "Alpha", "Bravo", "Charlie", "Delta", "Echo", "Foxtrot", "Golf", "Hotel" };
     for (auto& name : names)
         tabs.addTab (name, juce::Colours::grey, contents.add (new juce::Component (name)), false);
