@@ -241,6 +241,15 @@ bool SkinManager::loadSkin (const juce::String& relativePath)
     return true;
 }
 
+bool SkinManager::reloadCurrentSkinKeepingViews (bool useUserViews)
+{
+    const auto previous = OMViewsPersistent.load();
+    OMViewsPersistent = useUserViews ? 1 : 0;
+    const auto result = loadSkin (defaultSkinFile.get());
+    OMViewsPersistent = previous;
+    return result;
+}
+
 bool SkinManager::selectSkinByName (const juce::String& name)
 {
     const auto index = skinNames.indexOf (name);

@@ -35,6 +35,10 @@ public:
     bool loadSkin (const juce::String& relativePath);
     bool selectSkinByName (const juce::String& name);
 
+    // Loads the current skin again with the user's view layout ("user.sorvy") when the flag is
+    // set, else with the shipped one; the stored preference is left as it was.
+    bool reloadCurrentSkinKeepingViews (bool useUserViews);
+
     juce::String getDocumentTitle() override;
     juce::Result loadDocument (const juce::File& file) override;
     juce::Result saveDocument (const juce::File& file) override;

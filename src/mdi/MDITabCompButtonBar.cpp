@@ -10,6 +10,7 @@ MDITabCompButtonBar::MDITabCompButtonBar (MDITabbedComponent& ownerToUse, Orient
 
 MDITabCompButtonBar::~MDITabCompButtonBar()
 {
+    extraTabsButton.reset();
     gapTargets.clear();
 }
 
@@ -85,23 +86,44 @@ void MDITabCompButtonBar::resized()
     int numVisible = displayOrder.size();
     if (length < scale * total)
     {
-        // Too many tabs for the bar: show as many as fit at 70 % of their length.
-        const int p = length - 1;
-        total = 0;
+        // Too many tabs for the bar: the extra-tabs button takes the bar's end, and as many tabs
+        // as fit at 70 % of their length share the rest. The tabs stop short of the button so it
+        // never covers the last visible tab's text or close button.
+        if (extraTabsButton == nullptr)
+        {
+            extraTabsButton.reset (getLookAndFeel().createTabBarExtrasButton());
+            extraTabsButton->addListener (this);
+            extraTabsButton->setAlwaysOnTop (true);
+            extraTabsButton->setTriggeredOnMouseDown (true);
+            addAndMakeVisible (extraTabsButton.get());
+        }
+
+        const int s = juce::jmax (1, (int) (juce::jmin (getWidth(), getHeight()) * 0.7));
+        extraTabsButton->setSize (s, s);
+        if (horizontal)
+            extraTabsButton->setCentrePosition (getWidth() - s / 2 - 1, getHeight() / 2);
+        else
+            extraTabsButton->setCentrePosition (getWidth() / 2, getHeight() - s / 2 - 1);
+
+        // The gaps keep their width; only the tabs shrink, to no less than 70 %.
+        const int p = juce::jmax (1, length - s - gapWidth);
+        int sumOfLengths = 0;
         numVisible = 0;
         for (int i = 0; i < displayOrder.size(); ++i)
         {
             const int l = best[displayOrder[i]];
-            if (i > 0 && (l + total) * 0.7 > p)
-            {
-                total -= gapWidth;
+            if (i > 0 && (sumOfLengths + l) * 0.7 + gapWidth * (i + 1) > p)
                 break;
-            }
             numVisible = i + 1;
-            total += l + gapWidth;
+            sumOfLengths += l;
         }
-        scale = total > 0 ? juce::jmax (0.7, (double) p / (double) total) : 1.0;
+        scale = sumOfLengths > 0 ? juce::jmax (0.7, (double) (p - gapWidth * numVisible) / (double) sumOfLengths) : 1.0;
     }
+    else
+    {
+        extraTabsButton.reset();
+    }
+    numVisibleTabs = numVisible;
 
     int pos = gapWidth;
     if (getNumTabs() > 0 && ! gapTargets.isEmpty())
@@ -115,7 +137,9 @@ void MDITabCompButtonBar::resized()
     {
         const int t = displayOrder[i];
         auto* button = getTabButton (t);
-        const int l = juce::roundToInt (best[t] * scale);
+        // Rounded down while the extra-tabs button is shown, so the tabs stay clear of it.
+        const int l = extraTabsButton != nullptr ? (int) std::floor (best[t] * scale)
+                                                 : juce::roundToInt (best[t] * scale);
 
         if (button != nullptr)
         {
@@ -151,6 +175,48 @@ void MDITabCompButtonBar::resized()
         front->toFront (false);
     for (auto* gap : gapTargets)
         gap->toFront (false);
+    if (extraTabsButton != nullptr)
+        extraTabsButton->toFront (false);
+}
+
+juce::Array<int> MDITabCompButtonBar::getHiddenTabs() const
+{
+    juce::Array<int> hidden;
+    for (int i = numVisibleTabs; i < displayOrder.size(); ++i)
+        hidden.add (displayOrder[i]);
+    return hidden;
+}
+
+juce::PopupMenu MDITabCompButtonBar::createExtraTabsMenu() const
+{
+    juce::PopupMenu menu;
+    for (auto t : getHiddenTabs())
+        menu.addItem (t + 1, getTabNames()[t], true, t == getCurrentTabIndex());
+    return menu;
+}
+
+void MDITabCompButtonBar::chooseFromExtraTabsMenu (int menuResult)
+{
+    const int tab = menuResult - 1;
+    if (tab >= 0 && tab < getNumTabs())
+        setCurrentTabIndex (tab, true);
+}
+
+void MDITabCompButtonBar::buttonClicked (juce::Button* button)
+{
+    if (button == extraTabsButton.get())
+        showExtraTabsMenu();
+}
+
+void MDITabCompButtonBar::showExtraTabsMenu()
+{
+    juce::Component::SafePointer<MDITabCompButtonBar> self (this);
+    createExtraTabsMenu().showMenuAsync (juce::PopupMenu::Options().withTargetComponent (extraTabsButton.get()),
+                                         [self] (int result)
+                                         {
+                                             if (self != nullptr)
+                                                 self->chooseFromExtraTabsMenu (result);
+                                         });
 }
 
 void MDITabCompButtonBar::currentTabChanged (int newCurrentTabIndex, const juce::String& newCurrentTabName)

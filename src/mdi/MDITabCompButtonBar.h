@@ -6,10 +6,13 @@ class MDITabbedComponent;
 
 /*  The tab bar of the docking framework. It keeps a display order apart from the tab indices (so
     a tab moved along the bar keeps its index and its content), a drop zone in every gap between
-    tabs and behind the last one, and selects the tab under rows dragged from a list view.    */
+    tabs and behind the last one, and selects the tab under rows dragged from a list view.
+    Tabs that do not fit are hidden behind an extra-tabs button at the bar's end, whose menu
+    lists them for selection.    */
 class MDITabCompButtonBar : public juce::TabbedButtonBar,
                             public juce::DragAndDropContainer,
-                            public juce::DragAndDropTarget
+                            public juce::DragAndDropTarget,
+                            private juce::Button::Listener
 {
 public:
     MDITabCompButtonBar (MDITabbedComponent& owner, Orientation orientation);
@@ -23,6 +26,14 @@ public:
     const juce::Array<int>& getDisplayOrder() const noexcept   { return displayOrder; }
     int getNumGapTargets() const noexcept                      { return gapTargets.size(); }
     MDITabDragTarget* getGapTarget (int index) const           { return gapTargets[index]; }
+
+    // The extra-tabs button exists only while some tabs are hidden.
+    juce::Button* getExtraTabsButton() const noexcept          { return extraTabsButton.get(); }
+    int getNumVisibleTabs() const noexcept                      { return numVisibleTabs; }
+    // Hidden tabs in display order; the menu's item ids are tab index + 1.
+    juce::Array<int> getHiddenTabs() const;
+    juce::PopupMenu createExtraTabsMenu() const;
+    void chooseFromExtraTabsMenu (int menuResult);
 
     void resized() override;
     void currentTabChanged (int newCurrentTabIndex, const juce::String& newCurrentTabName) override;
@@ -39,9 +50,13 @@ public:
 
 private:
     void addGapTarget();
+    void buttonClicked (juce::Button*) override;
+    void showExtraTabsMenu();
     void selectTabUnderMouse (const SourceDetails&);
 
     MDITabbedComponent& owner;
     juce::OwnedArray<MDITabDragTarget> gapTargets;
     juce::Array<int> displayOrder;
+    std::unique_ptr<juce::Button> extraTabsButton;
+    int numVisibleTabs = 0;
 };

@@ -110,3 +110,57 @@ TEST (MDICursorManager, SetCursorByKind)
     cursors->applySkin();
     EXPECT_EQ (cursors->getCurrentCursorPointer(), cursors->cursorOfKind (MDICursorManager::normal));
 }
+
+TEST (MDITabs, TabsThatDoNotFitAreReachedThroughTheExtraTabsButton)
+{
+    juce::OwnedArray<juce::Component> contents;
+    MDITabbedComponent tabs (juce::TabbedButtonBar::TabsAtTop);
+    tabs.setSize (2000, 300);
+    const juce::StringArray names { "Alpha", "Bravo", "Charlie", "Delta", "Echo", "Foxtrot", "Golf", "Hotel" };
+    for (auto& name : names)
+        tabs.addTab (name, juce::Colours::grey, contents.add (new juce::Component (name)), false);
+
+    auto& bar = tabs.getTabbedButtonBar();
+    bar.moveTab (7, 0);   // Hotel first: the hidden ones follow the display order, not the indices
+
+    // Wide: everything shows and there is no button.
+    EXPECT_EQ (bar.getExtraTabsButton(), nullptr);
+    EXPECT_EQ (bar.getNumVisibleTabs(), names.size());
+
+    // Narrow: the button sits at the bar's end, clear of every visible tab.
+    tabs.setSize (200, 300);
+    auto* extra = bar.getExtraTabsButton();
+    ASSERT_NE (extra, nullptr);
+    EXPECT_TRUE (extra->isVisible());
+    EXPECT_EQ (extra->getRight(), bar.getWidth() - 1 + (extra->getWidth() % 2));
+    const auto hidden = bar.getHiddenTabs();
+    ASSERT_FALSE (hidden.isEmpty());
+    EXPECT_EQ (bar.getNumVisibleTabs() + hidden.size(), names.size());
+    EXPECT_EQ (bar.getTabButton (7)->isVisible(), true);
+    for (int i = 0; i < bar.getNumVisibleTabs(); ++i)
+        EXPECT_LE (bar.getTabButton (bar.getDisplayOrder()[i])->getRight(), extra->getX());
+    for (auto t : hidden)
+        EXPECT_FALSE (bar.getTabButton (t)->isVisible()) << t;
+    EXPECT_EQ (hidden.getLast(), 6);
+
+    // The menu lists exactly the hidden tabs; choosing one makes it the current tab.
+    const auto menu = bar.createExtraTabsMenu();
+    juce::StringArray listed;
+    for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+        listed.add (it.getItem().text);
+    juce::StringArray expected;
+    for (auto t : hidden)
+        expected.add (names[t]);
+    EXPECT_EQ (listed, expected);
+
+    bar.chooseFromExtraTabsMenu (hidden.getLast() + 1);
+    EXPECT_EQ (tabs.getCurrentTabIndex(), hidden.getLast());
+    EXPECT_EQ (tabs.getCurrentContentComponent()->getName(), names[hidden.getLast()]);
+    bar.chooseFromExtraTabsMenu (0);   // menu dismissed
+    EXPECT_EQ (tabs.getCurrentTabIndex(), hidden.getLast());
+
+    // Wide again: the button goes.
+    tabs.setSize (2000, 300);
+    EXPECT_EQ (bar.getExtraTabsButton(), nullptr);
+    EXPECT_TRUE (bar.getHiddenTabs().isEmpty());
+}

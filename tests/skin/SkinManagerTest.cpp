@@ -108,6 +108,30 @@ TEST_F (SkinManagerTest, ViewSettingsComeFromUserFileOnlyWhenPersistentAndPresen
     EXPECT_EQ (skins.getSkinRoot()->getChildByName ("VIEWS")->getStringAttribute ("from"), "OM");
 }
 
+TEST_F (SkinManagerTest, ReloadKeepingViewsPicksTheLayoutAndLeavesThePreferenceAlone)
+{
+    const auto file = folder.addSkin ("S", "S.sorvy", "S");
+    SkinTestFolder::writeText (file.getSiblingFile ("user.sorvy"), "<OMSKIN skin=\"om.zip\"><VIEWS from=\"user\"/></OMSKIN>");
+    defaultSkinFile.set ("S/S.sorvy");
+    SkinManager skins (folder.programFolder());
+
+    struct Case { int stored; bool useUser; const char* expectedFrom; };
+    for (const Case c : { Case { 0, true, "user" }, Case { 0, false, "OM" }, Case { 1, false, "OM" }, Case { 1, true, "user" } })
+    {
+        OMViewsPersistent = c.stored;
+        ASSERT_TRUE (skins.reloadCurrentSkinKeepingViews (c.useUser));
+        EXPECT_EQ (skins.getSkinRoot()->getChildByName ("VIEWS")->getStringAttribute ("from"), c.expectedFrom);
+        EXPECT_EQ (OMViewsPersistent.load(), c.stored);
+        EXPECT_EQ (defaultSkinFile.get(), "S/S.sorvy");
+    }
+
+    // A current skin that has gone: the failure is reported, the preference still restored.
+    file.deleteFile();
+    OMViewsPersistent = 1;
+    EXPECT_FALSE (skins.reloadCurrentSkinKeepingViews (false));
+    EXPECT_EQ (OMViewsPersistent.load(), 1);
+}
+
 TEST_F (SkinManagerTest, ArchiveEntriesAreTakenByContentAndSuffix)
 {
     const auto file = folder.addSkin ("S", "S.sorvy", "S", "skinEngineVersion=\"2\"",
