@@ -1,5 +1,7 @@
 #include "engine/blocks/delay.h"
 
+#include "engine/core/looper_gen1.h"
+
 #include <new>
 
 namespace
@@ -366,6 +368,7 @@ void delay_set_param (fx_block* block, int index, int mode, float value)
             {
                 int32_t& sw = s->looper_switches[index - DELAY_FIRST_LOOPER_PARAM];
                 sw = sw ? 0 : 1;
+                delay_looper_toggle (block, index);
             }
             break;
     }

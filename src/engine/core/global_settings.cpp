@@ -1,5 +1,7 @@
 #include "engine/core/global_settings.h"
 
+#include "engine/blocks/amp.h"
+
 #include "engine/core/block_params.h"
 #include "engine/core/engine_state.h"
 #include "engine/core/filter_design.h"
@@ -123,9 +125,14 @@ void global_set_param (int index, int mode, float value)
             tuner_rebuild_notes();
             break;
         case 10:
-            set_text (index, power_amp_texts[choice (index, mode, value, 2)]);
+        {
+            const int power = choice (index, mode, value, 2);
+            set_text (index, power_amp_texts[power]);
+            // "ON-NO THUMP" keeps the power amp but silences the amps' thump.
+            amp_no_thump_setting = power == 2 ? 1 : 0;
             reapply_amp_power();
             break;
+        }
         case 11:
             set_text (index, off_on_texts[toggle (index, mode, value)]);
             break;
@@ -144,6 +151,8 @@ void global_set_param (int index, int mode, float value)
             param_step_int_clamped (&area.steps[index], mode, trunc_to_int (value), 0, 1);
             area.values[index] = (float) area.steps[index];
             set_text (index, tone_stack_texts[area.steps[index]]);
+            // Read by an amp when its model loads; the amps in place keep their tone stack.
+            amp_default_tonestack_setting = area.steps[index];
             break;
         default:
             if (index >= 24 && index <= 41)
@@ -187,6 +196,8 @@ float global_output_gain (int output) { return output == 1 ? area.output_gain[1]
 void global_settings_reset()
 {
     area = globals_area();
+    amp_no_thump_setting = 0;
+    amp_default_tonestack_setting = 0;
     tuner_reference_hz = 440.0f;
     tuner_offsets_enabled = 0;
     for (float& o : tuner_string_offsets)

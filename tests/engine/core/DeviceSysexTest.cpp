@@ -1,4 +1,5 @@
 #include "engine/core/engine.h"
+#include "engine/core/modifier.h"
 
 #include <gtest/gtest.h>
 
@@ -210,5 +211,44 @@ TEST_F (DeviceSysex, ConnectOpensThePanelPageOnlyForTheNextColumn)
     engine_state.device_reply_length = 0;
     auto modifier = message (DEVICE_FN_MODIFIER_SET, { 0x04, 0x06, 0x08, 0x0C, 0, 0, 1, 0, 1 });
     EXPECT_EQ (device_sysex_dispatch (modifier.data(), modifier.size()), 1);
+    EXPECT_EQ (engine_state.device_reply_length, 0);
+}
+
+TEST_F (DeviceSysex, ModifierSetAssignsARowStoresTheValueAndAnswersWithItsText)
+{
+    fx_block* amp = block_find_by_id (106);
+    ASSERT_NE (amp, nullptr);
+    amp->in_use = 1;
+    ASSERT_LT (modifier_find_row (106, 200), 0);
+
+    // Block 106, parameter 200, modifier index 0 (source) := 3, with the set flag.
+    auto m = message (DEVICE_FN_MODIFIER_SET, { 0x0A, 0x06, 0x08, 0x0C, 0x00, 0x00, 0x03, 0x00, 0x01 });
+    EXPECT_EQ (device_sysex_dispatch (m.data(), m.size()), 1);
+    const int row = modifier_find_row (106, 200);
+    ASSERT_GE (row, 0);
+    EXPECT_EQ (modifier_rows()[row].raw[0], 3);
+
+    std::vector<uint8_t> expected = { 0xF0, 0x00, 0x2D, 0x49, 0x00, DEVICE_FN_MODIFIER_SET,
+                                      0x0A, 0x06, 0x08, 0x0C, 0x00, 0x00, 0x03, 0x00 };
+    const std::string text = modifier_text (row, 0);
+    EXPECT_FALSE (text.empty());
+    for (char c : text)
+        expected.push_back ((uint8_t) (c & 0x7F));
+    expected.push_back (0);
+    expected.push_back (0xF7);
+    EXPECT_EQ (reply(), expected);
+
+    // Without the set flag the same row answers and keeps its value.
+    auto ask = message (DEVICE_FN_MODIFIER_SET, { 0x0A, 0x06, 0x08, 0x0C, 0x00, 0x00, 0x07, 0x00, 0x00 });
+    EXPECT_EQ (device_sysex_dispatch (ask.data(), ask.size()), 1);
+    EXPECT_EQ (modifier_find_row (106, 200), row);
+    EXPECT_EQ (modifier_rows()[row].raw[0], 3);
+    ASSERT_GE (engine_state.device_reply_length, 14);
+    EXPECT_EQ (engine_state.device_reply[12], 0x03);
+
+    // A modifier index past 12 is not answered.
+    engine_state.device_reply_length = 0;
+    auto bad = message (DEVICE_FN_MODIFIER_SET, { 0x0A, 0x06, 0x08, 0x0C, 0x0D, 0x00, 0x03, 0x00, 0x01 });
+    EXPECT_EQ (device_sysex_dispatch (bad.data(), bad.size()), 1);
     EXPECT_EQ (engine_state.device_reply_length, 0);
 }

@@ -1,8 +1,11 @@
+#include "engine/blocks/amp.h"
+#include "engine/blocks/delay.h"
 #include "engine/core/block_params.h"
 #include "engine/core/controllers_block.h"
 #include "engine/core/device_settings.h"
 #include "engine/core/engine_state.h"
 #include "engine/core/global_settings.h"
+#include "engine/core/looper_gen1.h"
 #include "engine/core/modifier.h"
 #include "engine/core/preset2_image.h"
 
@@ -162,6 +165,52 @@ TEST_F (Gen1Test, GlobalSettings)
     global_set_param (10, MODE_SET, 2.0f);
     EXPECT_EQ (bypass_calls, 2);
     EXPECT_STREQ (global_param_text (10), "ON-NO THUMP");
+    EXPECT_EQ (amp_no_thump_setting, 1);
+    global_set_param (10, MODE_STEP_DOWN, 0.0f);
+    EXPECT_EQ (amp_no_thump_setting, 0);
+    EXPECT_EQ (bypass_calls, 4);
+
+    global_set_param (23, MODE_SET, 1.0f);
+    EXPECT_EQ (amp_default_tonestack_setting, 1);
+    EXPECT_STREQ (global_param_text (23), "PASSIVE");
+    global_set_param (23, MODE_SET, 0.0f);
+    EXPECT_EQ (amp_default_tonestack_setting, 0);
+    EXPECT_EQ (bypass_calls, 4);   // the tone stack default reaches the amps when their model loads
+}
+
+TEST_F (Gen1Test, NoThumpSilencesARealAmpsThump)
+{
+    fx_block* amp = block_find_by_id (106);
+    ASSERT_NE (amp, nullptr);
+    ASSERT_NE (amp->set_param, nullptr);
+    amp->set_param (amp, AMP_THUMP, MODE_SET, 1.0f);
+    global_set_param (10, MODE_SET, 2.0f);
+    EXPECT_FLOAT_EQ (block_state<amp_state> (amp)->thump_amount, 0.0f);
+    global_set_param (10, MODE_SET, 0.0f);
+    EXPECT_FLOAT_EQ (block_state<amp_state> (amp)->thump_amount, 1.0f);
+}
+
+TEST_F (Gen1Test, DelayLooperSwitchesPressTheLooper)
+{
+    for (int id : { 112, 113 })
+    {
+        fx_block* delay = block_find_by_id (id);
+        ASSERT_NE (delay, nullptr);
+        looper_state& st = looper_gen1_state (id == 112 ? 0 : 1);
+        looper_clear_controls (st);
+        for (int control = 0; control < 5; ++control)
+        {
+            if (control == LOOPER_ONCE)
+                continue;   // a once trigger is consumed by the audio block, not held
+            delay_set_param (delay, 54 + control, MODE_SET, 0.0f);
+            EXPECT_EQ (looper_get_control (st, control), 1) << id << " " << control;
+            EXPECT_EQ (delay_looper_switch (delay, 54 + control), 1);
+            delay_set_param (delay, 54 + control, MODE_SET, 0.0f);
+            EXPECT_EQ (looper_get_control (st, control), 0) << id << " " << control;
+        }
+        delay_set_param (delay, 53, MODE_SET, 0.0f);   // outside the switches: no press
+        EXPECT_EQ (looper_get_control (st, LOOPER_RECORD), 0);
+    }
 }
 
 TEST_F (Gen1Test, DeviceSettingsAndControllerMessages)
