@@ -101,6 +101,9 @@ struct multidelay_block_state
     float   release_coefficient, diffuser_amount, diffuser_time;
     int32_t busy;
     int32_t line_count, line_length;        // the delay memory layout: 1 x sr x 10.01 or 2 x sr x 5.01
+    float*  memory;                         // room for either layout at the prepared rate
+    int32_t memory_capacity;                // samples in `memory`
+    delay_line lines[2];                    // the layout's lines over `memory`; unused ones empty
 
     // page state
     int32_t tab, cursor;
@@ -124,6 +127,12 @@ extern const block_type_ops multidelay_ops;
 
 void multidelay_set_param (fx_block* block, int index, int mode, float value);
 void multidelay_load_defaults (fx_block* block, int mode);
+/* Lays the delay memory out for MONO (one line of sr x 10.01 samples) or STEREO (two lines of
+   sr x 5.01) and registers the lines. Never allocates and never lays a line past the memory: a
+   layout the memory cannot hold gets shorter lines. */
+void multidelay_setup_memory (fx_block* block);
+// Samples the memory must hold at a rate so that both layouts fit.
+int  multidelay_memory_samples (float rate);
 int  multidelay_edit_page (fx_block* block, int event);
 float multidelay_max_tap_time (fx_block* block);
 float tempo_division_seconds_at (int division, int tempo);

@@ -443,8 +443,7 @@ static void multidelay_set_param_body (fx_block* block, int index, int mode, flo
         case 74: param_step_choice (&block->params[74], &st->fdbk_send, mode, (int) value, st->fdbk_ret, 3); break;
         case 75: param_step_choice (&block->params[75], &st->fdbk_ret, mode, (int) value, 0, st->fdbk_send); break;
         case 76:
-            st->line_count = st->stereo ? 2 : 1;
-            st->line_length = (int32_t) (sample_rate * (st->stereo ? 5.01f : 10.01f));
+            multidelay_setup_memory (block);
             copy_param_text (76, st->stereo ? "STEREO" : "MONO");
             multidelay_set_param (block, 77, MODE_REFRESH, 0.0f);
             break;
@@ -586,6 +585,63 @@ static void multidelay_init_state_body (fx_block* block)
     st->list = lcd_list { 0, 0, 0, 6, 80, 0, nullptr, nullptr, PARAM_TEXT_BYTES, 0, nullptr };
 }
 
+// --- the delay memory ------------------------------------------------------------------------
+
+namespace
+{
+int layout_length (float rate, int stereo)
+{
+    return (int32_t) (rate * (stereo ? 5.01f : 10.01f));
+}
+
+void release_memory (S* st)
+{
+    dsp_free (st->memory);
+    st->memory = nullptr;
+    st->memory_capacity = 0;
+    st->lines[0] = delay_line {};
+    st->lines[1] = delay_line {};
+}
+
+// Frees the memory and allocates room for either layout at the current rate, then lays it out.
+void allocate_memory (fx_block* block)
+{
+    S* st = block_state<S> (block);
+    release_memory (st);
+    const int samples = multidelay_memory_samples (sample_rate);
+    st->memory = dsp_malloc_float (samples);
+    st->memory_capacity = st->memory != nullptr ? samples : 0;
+    multidelay_setup_memory (block);
+}
+} // namespace
+
+int multidelay_memory_samples (float rate)
+{
+    if (! (rate > 0.0f))
+        return 0;
+    const int mono = layout_length (rate, 0), stereo = 2 * layout_length (rate, 1);
+    return mono > stereo ? mono : stereo;
+}
+
+void multidelay_setup_memory (fx_block* block)
+{
+    S* st = block_state<S> (block);
+    st->line_count = st->stereo ? 2 : 1;
+    st->line_length = layout_length (sample_rate, st->stereo);
+    if (st->line_length < 0)
+        st->line_length = 0;
+    // A rate changed without a new preparation: the lines shrink to the memory there is.
+    if ((long long) st->line_count * st->line_length > st->memory_capacity)
+        st->line_length = st->memory_capacity / st->line_count;
+    for (int k = 0; k < 2; ++k)
+    {
+        if (k < st->line_count && st->memory != nullptr && st->line_length > 0)
+            delay_line_register (block, &st->lines[k], st->memory + (size_t) k * (size_t) st->line_length, st->line_length);
+        else
+            st->lines[k] = delay_line {};
+    }
+}
+
 // --- the filter states that run the records ------------------------------------------------
 
 void multidelay_set_param (fx_block* block, int index, int mode, float value)
@@ -602,14 +658,23 @@ static void multidelay_init_state (fx_block* block)
     auto* st = block_state<multidelay_block_state> (block);
     block_kit::iir_create (st->iir + 0, st->voice_filters, 2);
     block_kit::iir_create (st->iir + 4, st->tap_filters, 10);
+    allocate_memory (block);
+}
+
+// A new rate needs memory of another size; the lines are registered again either way.
+static void multidelay_prepare (fx_block* block)
+{
+    allocate_memory (block);
 }
 
 static void multidelay_release (fx_block* block)
 {
-    block_kit::iir_free (block_state<multidelay_block_state> (block)->iir, 12);
+    auto* st = block_state<multidelay_block_state> (block);
+    block_kit::iir_free (st->iir, 12);
+    release_memory (st);
 }
 
 const block_type_ops multidelay_ops = {
     multidelay_set_param, multidelay_load_defaults, multidelay_edit_page, nullptr, multidelay_init_state,
-    nullptr, nullptr, multidelay_release, nullptr,
+    nullptr, multidelay_prepare, multidelay_release, nullptr,
 };

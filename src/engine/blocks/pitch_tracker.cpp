@@ -1,50 +1,15 @@
 #include "engine/blocks/pitch_tracker.h"
 #include "engine/blocks/pitch.h"
 #include "engine/blocks/block_kit.h"
+#include "platform/dsp/DspPrimitives.h"
 
 #include <algorithm>
-#include <complex>
 #include <vector>
 
 float pitch_note_frequencies[PITCH_NOTE_TABLE_SIZE];
 
 namespace
 {
-using cd = std::complex<double>;
-
-void fft (std::vector<cd>& a, bool inverse)
-{
-    const size_t n = a.size();
-    for (size_t i = 1, j = 0; i < n; ++i)
-    {
-        size_t bit = n >> 1;
-        for (; j & bit; bit >>= 1)
-            j ^= bit;
-        j ^= bit;
-        if (i < j)
-            std::swap (a[i], a[j]);
-    }
-    for (size_t len = 2; len <= n; len <<= 1)
-    {
-        const double angle = 2.0 * M_PI / (double) len * (inverse ? 1.0 : -1.0);
-        const cd wlen (std::cos (angle), std::sin (angle));
-        for (size_t i = 0; i < n; i += len)
-        {
-            cd w (1.0, 0.0);
-            for (size_t k = 0; k < len / 2; ++k)
-            {
-                const cd u = a[i + k], v = a[i + k + len / 2] * w;
-                a[i + k] = u + v;
-                a[i + k + len / 2] = u - v;
-                w *= wlen;
-            }
-        }
-    }
-    if (inverse)
-        for (auto& x : a)
-            x /= (double) n;
-}
-
 float refine (const std::vector<double>& d, int lag, float rate)
 {
     const int last = (int) d.size() - 2;
@@ -102,17 +67,29 @@ void pitch_detect (pitch_tracker* tracker)
 {
     const int n = tracker->frame_length == 256 ? 256 : 512;
     const int size = n + PITCH_TRACKER_RING_EXTRA;
-    std::vector<cd> x ((size_t) (2 * n), cd (0.0, 0.0));
+    // Autocorrelation through the engine's real FFT of twice the frame (zero-padded, so the
+    // correlation does not wrap): the power spectrum transformed back.
+    dsp_fft_spec* spec = static_cast<dsp_fft_spec*> (n == 256 ? engine_state.fft_spec_512 : engine_state.fft_spec_1024);
+    dsp_fft_spec* own = nullptr;
+    if (spec == nullptr || dsp_fft_size (spec) != 2 * n)
+        spec = own = dsp_fft_create (n == 256 ? 9 : 10);
+    if (spec == nullptr)
+        return;
+    std::vector<float> x ((size_t) (2 * n), 0.0f), spectrum ((size_t) (2 * n + 2), 0.0f);
     for (int i = 0; i < n; ++i)
         x[(size_t) i] = tracker->ring[(tracker->write_position + PITCH_TRACKER_RING_EXTRA + i) % size];
-
-    fft (x, false);
-    for (auto& v : x)
-        v = cd (std::norm (v), 0.0);
-    fft (x, true);
+    dsp_fft_forward (spec, x.data(), spectrum.data());
+    for (int k = 0; k <= n; ++k)
+    {
+        const float re = spectrum[(size_t) (2 * k)], im = spectrum[(size_t) (2 * k + 1)];
+        spectrum[(size_t) (2 * k)] = re * re + im * im;
+        spectrum[(size_t) (2 * k + 1)] = 0.0f;
+    }
+    dsp_fft_inverse (spec, spectrum.data(), x.data());
+    dsp_fft_free (own);
     std::vector<double> r ((size_t) (n / 2));
     for (int k = 0; k < n / 2; ++k)
-        r[(size_t) k] = x[(size_t) k].real();
+        r[(size_t) k] = x[(size_t) k];
     if (r[0] < 0.001)
         return;   // silence
 

@@ -10,11 +10,22 @@ struct dsp_iir_state;
 
 enum { QUAD_CHORUS_PARAM_COUNT = 46, QUAD_CHORUS_CHANNELS = 4 };
 
+/*  One voice's oscillator: its output smoother (a first-order low-pass whose two slots are the
+    voice's two tap sets, left and right), then phase, LFO type, rate, depth, duty and the stereo
+    phase offset, and the signal library's first-order states over the smoother's two slots. */
 struct quad_chorus_voice
 {
+    first_order_record smoother;
+    float   phase;
     int32_t lfo_type;
-    first_order_record taps[2];
+    float   rate;
+    float   depth;
+    float   duty;
+    float   stereo_offset;
+    dsp_iir_state* tap_states[2];
 };
+
+enum { QUAD_CHORUS_SMOOTHER_HZ = 20 };
 
 struct quad_chorus_block_state
 {
@@ -31,7 +42,6 @@ struct quad_chorus_block_state
     int32_t tab, cursor;
     lcd_strip strip;
     lcd_list list;
-    dsp_iir_state* iir[2];          // the signal library's states over the filter records' slots
 };
 
 extern const float quad_chorus_defaults[QUAD_CHORUS_PARAM_COUNT];

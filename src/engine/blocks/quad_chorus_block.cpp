@@ -146,25 +146,54 @@ int quad_chorus_edit_page (fx_block* block, int event)
     return page_knob_row (block, event, &st->cursor, channel, 5, 15, 24, 33, 9, 1);
 }
 
-// --- the filter states that run the records ------------------------------------------------
+// --- the voices' smoother states -----------------------------------------------------------
 
+// After every set each voice's two tap sets go into their states (loading keeps the history and
+// never allocates).
 void quad_chorus_set_param (fx_block* block, int index, int mode, float value)
 {
     quad_chorus_set_param_body (block, index, mode, value);
     auto* st = block_state<quad_chorus_block_state> (block);
-    block_kit::iir_load (st->iir + 0, &st->hicut_filter, 1);
+    for (auto& v : st->voices)
+    {
+        dsp_iir_set_taps (v.tap_states[0], v.smoother.raw1);
+        dsp_iir_set_taps (v.tap_states[1], v.smoother.raw2);
+    }
 }
 
 static void quad_chorus_init_state (fx_block* block)
 {
-    quad_chorus_init_state_body (block);
     auto* st = block_state<quad_chorus_block_state> (block);
-    block_kit::iir_create (st->iir + 0, &st->hicut_filter, 1);
+    // Each voice's oscillator: square duty 0.5, full depth, the right output half a turn behind
+    // (the fourth a quarter turn), and a 20 Hz smoother on its output.
+    for (int i = 0; i < QUAD_CHORUS_CHANNELS; ++i)
+    {
+        quad_chorus_voice& v = st->voices[i];
+        v.duty = 0.5f;
+        v.depth = 1.0f;
+        v.stereo_offset = i == QUAD_CHORUS_CHANNELS - 1 ? 3.1415927f / 2.0f : 3.1415927f;
+        v.smoother.kind = 0;
+        v.smoother.frequency = (float) QUAD_CHORUS_SMOOTHER_HZ;
+        filter_design (&v.smoother);
+    }
+    quad_chorus_init_state_body (block);
+    for (auto& v : st->voices)
+    {
+        if (v.tap_states[0] == nullptr)
+            v.tap_states[0] = dsp_iir_create_first_order (v.smoother.raw1);
+        if (v.tap_states[1] == nullptr)
+            v.tap_states[1] = dsp_iir_create_first_order (v.smoother.raw2);
+    }
 }
 
 static void quad_chorus_release (fx_block* block)
 {
-    block_kit::iir_free (block_state<quad_chorus_block_state> (block)->iir, 1);
+    for (auto& v : block_state<quad_chorus_block_state> (block)->voices)
+        for (auto*& s : v.tap_states)
+        {
+            dsp_iir_free (s);
+            s = nullptr;
+        }
 }
 
 const block_type_ops quad_chorus_ops = {

@@ -140,8 +140,14 @@ void delay_line_register (fx_block* owner, delay_line* line, float* storage, int
     line->owner = owner;
     if (length > 0)
         std::memset (storage, 0, (size_t) length * sizeof (float));
-    // The list has fixed room: a registration past it is refused rather than written past the end.
-    if (owner != nullptr && engine_state.delay_line_count < DELAY_LINE_LIST_ROOM)
+    // A line laid out again is listed once. The list has fixed room: a registration past it is
+    // refused rather than written past the end.
+    if (owner == nullptr)
+        return;
+    for (int i = 0; i < engine_state.delay_line_count && i < DELAY_LINE_LIST_ROOM; ++i)
+        if (engine_state.delay_line_list[i] == line)
+            return;
+    if (engine_state.delay_line_count < DELAY_LINE_LIST_ROOM)
         engine_state.delay_line_list[engine_state.delay_line_count++] = line;
 }
 

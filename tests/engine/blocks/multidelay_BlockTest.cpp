@@ -1,5 +1,8 @@
 #include "BlockFixture.h"
 #include "engine/blocks/multidelay.h"
+#include "engine/core/engine_prepare.h"
+
+#include <vector>
 
 namespace
 {
@@ -138,4 +141,50 @@ TEST_F (MultidelayBlock, FineTimesSurviveARawStepRoundTrip)
     EXPECT_FLOAT_EQ (st->delay_time, delay);
     EXPECT_FLOAT_EQ (st->taps[2].time, tap);
     EXPECT_EQ (md->params[78], words[1]);
+}
+
+TEST_F (MultidelayBlock, DelayMemoryHoldsEitherLayoutAndFollowsTheRate)
+{
+    auto listed = [] (const delay_line* l) {
+        int n = 0;
+        for (int i = 0; i < engine_state.delay_line_count; ++i)
+            n += engine_state.delay_line_list[i] == l ? 1 : 0;
+        return n;
+    };
+    std::vector<float> block_in ((size_t) block_length, 0.5f);
+    for (float rate : { 48000.0f, 96000.0f })
+    {
+        ASSERT_TRUE (engine_set_rate_and_block (rate, 256) || sample_rate == rate);
+        ASSERT_NE (st->memory, nullptr);
+        EXPECT_EQ (st->memory_capacity, 2 * (int) (rate * 5.01f));
+        set (md, 76, MODE_SET, 0);
+        EXPECT_EQ (st->line_count, 1);
+        EXPECT_EQ (st->lines[0].length, (int) (rate * 10.01f));
+        EXPECT_EQ (st->lines[0].storage, st->memory);
+        EXPECT_EQ (st->lines[1].storage, nullptr);
+        set (md, 76, MODE_SET, 1);
+        set (md, 76, MODE_SET, 1);
+        EXPECT_EQ (st->line_count, 2);
+        for (const delay_line& l : st->lines)
+        {
+            EXPECT_EQ (l.length, (int) (rate * 5.01f));
+            EXPECT_EQ (l.owner, md);
+            EXPECT_LE (l.storage + l.length, st->memory + st->memory_capacity);
+            EXPECT_EQ (listed (&l), 1);
+        }
+        EXPECT_EQ (st->lines[1].storage, st->lines[0].storage + st->lines[0].length);
+        // A whole pass of writes wraps inside each line (the sanitiser build catches a stray one).
+        for (int pass = 0; pass <= st->lines[0].length / block_length; ++pass)
+            for (delay_line& l : st->lines)
+                delay_line_write (&l, block_in.data());
+    }
+    // A rate changed behind the preparation's back shortens the lines rather than overrun.
+    const float prepared = sample_rate;
+    sample_rate = prepared * 2.0f;
+    set (md, 76, MODE_SET, 1);
+    EXPECT_LE (st->line_count * st->line_length, st->memory_capacity);
+    sample_rate = prepared;
+    engine_teardown();
+    EXPECT_EQ (st->memory, nullptr);
+    EXPECT_EQ (st->lines[0].storage, nullptr);
 }

@@ -3,7 +3,11 @@
 #include "engine/blocks/vocoder.h"
 #include "engine/blocks/quad_chorus.h"
 
+#include "platform/dsp/DspPrimitives.h"
+
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace { struct SynthFamily : BlockTest {}; }
 
@@ -77,4 +81,35 @@ TEST_F (SynthFamily, QuadChorusDefaultsPhaseAndClamp)
     }
     set (q, 6, MODE_SET, 0.1f);
     EXPECT_FLOAT_EQ (st->time[0], 0.05f);
+}
+
+TEST_F (SynthFamily, QuadChorusVoiceOscillatorsAndSmoothers)
+{
+    fx_block* q = block (157);
+    auto* st = state<quad_chorus_block_state> (q);
+    for (int i = 0; i < QUAD_CHORUS_CHANNELS; ++i)
+    {
+        const quad_chorus_voice& v = st->voices[i];
+        EXPECT_FLOAT_EQ (v.stereo_offset, i < 3 ? 3.1415927f : 3.1415927f / 2.0f) << i;
+        EXPECT_FLOAT_EQ (v.duty, 0.5f);
+        EXPECT_FLOAT_EQ (v.depth, 1.0f);
+        EXPECT_EQ (v.smoother.kind, 0);
+        ASSERT_NE (v.tap_states[0], nullptr);
+        ASSERT_NE (v.tap_states[1], nullptr);
+    }
+    // Each voice's states run its 20 Hz smoother: a step settles at unity, a fast sine is cut.
+    quad_chorus_set_param (q, 10, MODE_SET, 0.5f);
+    const int n = (int) sample_rate;
+    std::vector<float> step (n, 1.0f), out (n);
+    dsp_iir_process (st->voices[2].tap_states[1], step.data(), out.data(), n);
+    EXPECT_NEAR (out.back(), 1.0f, 1e-3f);
+    std::vector<float> sine (n);
+    for (int i = 0; i < n; ++i)
+        sine[i] = (float) std::sin (2.0 * 3.14159265 * 2000.0 * i / sample_rate);
+    dsp_iir_reset (st->voices[0].tap_states[0]);
+    dsp_iir_process (st->voices[0].tap_states[0], sine.data(), out.data(), n);
+    float peak = 0;
+    for (int i = n / 2; i < n; ++i)
+        peak = std::max (peak, std::fabs (out[i]));
+    EXPECT_LT (peak, 0.02f);
 }

@@ -161,8 +161,14 @@ TEST (DelayLines, RegisterReadAndWrap)
     EXPECT_EQ (out[2], 5.0f);
 
     fx_block* owner = block_find_by_id (147);
-    for (int i = 0; i < 200; ++i)
-        delay_line_register (owner, &line, storage.data(), 8);
+    const int before = engine_state.delay_line_count;
+    delay_line_register (owner, &line, storage.data(), 8);
+    delay_line_register (owner, &line, storage.data(), 4);
+    EXPECT_EQ (engine_state.delay_line_count, before + 1);   // a line laid out again is listed once
+    EXPECT_EQ (line.length, 4);
+    std::vector<delay_line> many (200);
+    for (auto& l : many)
+        delay_line_register (owner, &l, storage.data(), 8);
     EXPECT_EQ (engine_state.delay_line_count, DELAY_LINE_LIST_ROOM);   // the list never overflows
     engine_reset_for_tests();
 }
