@@ -88,24 +88,28 @@ inline juce::String midiLogText()
     return MidiManager::getInstance()->getLogger()->getShownText();
 }
 
-/*  The program's side of a second-generation link to a Quartz device peer: in-process backend,
-    the device manager with the processor's ports enabled under "kestrixDeviceID", the MIDI
-    manager pointing at it, and an open protocol.                                              */
-struct QuartzLink
+/*  The program's side of a link to a device peer: in-process backend, the device manager with
+    the processor's ports enabled under "kestrixDeviceID" (unless bindPorts is false), the MIDI
+    manager pointing at it, and an open protocol of the peer's generation.                      */
+template <class Protocol, class Peer>
+struct ProtocolLink
 {
-    explicit QuartzLink (std::shared_ptr<iProtocolClock> clock = nullptr)
+    explicit ProtocolLink (std::shared_ptr<iProtocolClock> clock = nullptr, bool bindPorts = true)
     {
         deviceManager = std::make_unique<WynAudioFilterStreamingDeviceManager> (backend);
-        deviceManager->setMidiInputEnabled (peer.getProgramInputName(), true, kestrixDeviceID);
-        deviceManager->setMidiOutputEnabled (peer.getProgramOutputName(), true, kestrixDeviceID);
+        if (bindPorts)
+        {
+            deviceManager->setMidiInputEnabled (peer.getProgramInputName(), true, kestrixDeviceID);
+            deviceManager->setMidiOutputEnabled (peer.getProgramOutputName(), true, kestrixDeviceID);
+        }
         MidiManager::getInstance()->setDeviceManager (deviceManager.get());
 
-        protocol = std::make_unique<KestrixMIDIProtocol2> (clock);
+        protocol = std::make_unique<Protocol> (clock);
         protocol->addChangeListener (&changes);
         protocol->open (&host);
     }
 
-    ~QuartzLink()
+    ~ProtocolLink()
     {
         protocol->close();
         protocol->removeChangeListener (&changes);
@@ -115,9 +119,11 @@ struct QuartzLink
     }
 
     std::shared_ptr<InProcessMidiBackend> backend = std::make_shared<InProcessMidiBackend>();
-    QuartzDevicePeer peer { *backend };
+    Peer peer { *backend };
     std::unique_ptr<WynAudioFilterStreamingDeviceManager> deviceManager;
     TestProtocolHost host;
     ChangeCounter changes;
-    std::unique_ptr<KestrixMIDIProtocol2> protocol;
+    std::unique_ptr<Protocol> protocol;
 };
+
+using QuartzLink = ProtocolLink<KestrixMIDIProtocol2, QuartzDevicePeer>;

@@ -25,6 +25,15 @@ KestrixMIDIProtocol::~KestrixMIDIProtocol()
     timers.reset();      // no timer fires into a half-destroyed object
     stopThread (1000);
 
+    unbindPorts();
+
+    midiLogger = nullptr;
+}
+
+// --- life ------------------------------------------------------------------------------------
+
+void KestrixMIDIProtocol::unbindPorts()
+{
     if (deviceManager != nullptr)
     {
         const auto input = getMidiInputName();
@@ -32,11 +41,7 @@ KestrixMIDIProtocol::~KestrixMIDIProtocol()
             deviceManager->removeMidiInputCallback (input, this);
         deviceManager->removeChangeListener (this);
     }
-
-    midiLogger = nullptr;
 }
-
-// --- life ------------------------------------------------------------------------------------
 
 void KestrixMIDIProtocol::open (iKestrixMidiProtocolHost* host)
 {
@@ -61,13 +66,7 @@ void KestrixMIDIProtocol::close()
     cancel();
     stopThread (5000);
 
-    if (deviceManager != nullptr)
-    {
-        const auto input = getMidiInputName();
-        if (input.isNotEmpty())
-            deviceManager->removeMidiInputCallback (input, this);
-        deviceManager->removeChangeListener (this);
-    }
+    unbindPorts();
 }
 
 void KestrixMIDIProtocol::changeListenerCallback (juce::ChangeBroadcaster* source)

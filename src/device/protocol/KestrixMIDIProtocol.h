@@ -124,6 +124,9 @@ private:
         juce::MidiMessage message;
     };
 
+    // Takes the input callback and the change listener off the device manager.
+    void unbindPorts();
+
     // requests
     void sendBytes (const KestrixSysexFrame1::Bytes& bytes);
     void holdChange (const HeldChange& change);
