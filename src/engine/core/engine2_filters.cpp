@@ -124,26 +124,6 @@ namespace
         return db;
     }
 
-    // The summed response of the filters' slot 1 at 64 points, 20 Hz .. 20 kHz.
-    void compute_curve (const filter_record* const* filters, int count, float* out)
-    {
-        const float rate = sample_rate > 0.0f ? sample_rate : 48000.0f;
-        for (int i = 0; i < ENGINE2_FILTER_CURVE_POINTS; ++i)
-        {
-            const float f = (float) std::pow (10.0, (double) ((float) i * 3.0f * (1.0f / 63.0f))) * 20.0f;
-            const float w = 2.0f * f * (float) (ENGINE_PI / (double) rate);
-            float sum = 0.0f;
-            for (int k = 0; k < count; ++k)
-            {
-                float slot[6];
-                for (int c = 0; c < 6; ++c)
-                    slot[c] = engine2_loadf (filters[k]->section1[c]);
-                sum += term_db (biquad_slot_response (slot, w));
-            }
-            engine2_storef (out[i], sum);
-        }
-    }
-
     void update_filter_curve (filter2_state& st)
     {
         if (engine2_on_audio_thread())
@@ -152,7 +132,7 @@ namespace
             return;
         }
         const filter_record* one = &st.band;
-        compute_curve (&one, 1, st.curve);
+        filter2_response_curve (&one, 1, st.curve);
         engine2_store (st.curve_changed, 0);
     }
 
@@ -167,7 +147,7 @@ namespace
         const filter_record* bands[PARAEQ2_BANDS];
         for (int b = 0; b < PARAEQ2_BANDS; ++b)
             bands[b] = &st.bands[b];
-        compute_curve (bands, PARAEQ2_BANDS, area.eq_curve);
+        filter2_response_curve (bands, PARAEQ2_BANDS, area.eq_curve);
         engine2_store (area.eq_curve_changed, 0);
     }
 
@@ -254,6 +234,14 @@ void filter2_store_section (filter_record* f, const biquad_coefficients* d, int 
         return;
     float values[6];
     biquad_normalize (d, values);
+    // A design with a0 = 0 (or one carrying NaN) would normalise to infinities: pass through.
+    for (float v : values)
+        if (! std::isfinite (v))
+        {
+            const float unity[6] = { 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f };
+            std::memcpy (values, unity, sizeof values);
+            break;
+        }
     store_slot (slot == 0 ? f->section1 : f->section2, values);
 }
 
@@ -277,6 +265,25 @@ void filter2_design_both (filter_record* f)
     biquad_coefficients d;
     design_at (snapshot (*f), engine2_loadf (f->frequency), &d);
     filter2_store_both (f, &d);
+}
+
+void filter2_response_curve (const filter_record* const* filters, int count, float* out)
+{
+    const float rate = sample_rate > 0.0f ? sample_rate : 48000.0f;
+    for (int i = 0; i < ENGINE2_FILTER_CURVE_POINTS; ++i)
+    {
+        const float f = (float) std::pow (10.0, (double) ((float) i * 3.0f * (1.0f / 63.0f))) * 20.0f;
+        const float w = 2.0f * f * (float) (ENGINE_PI / (double) rate);
+        float sum = 0.0f;
+        for (int k = 0; k < count; ++k)
+        {
+            float slot[6];
+            for (int c = 0; c < 6; ++c)
+                slot[c] = engine2_loadf (filters[k]->section1[c]);
+            sum += term_db (biquad_slot_response (slot, w));
+        }
+        engine2_storef (out[i], sum);
+    }
 }
 
 int filter2_set_param (engine2_block* b, int index, int mode, float value)

@@ -56,6 +56,9 @@ void filter2_store_both (filter_record* f, const biquad_coefficients* d);
 // Design by the object's own specification, then store into one slot or both.
 void filter2_design_slot (filter_record* f, int slot);
 void filter2_design_both (filter_record* f);
+// The summed response in dB of the filters' slot 1 at 64 points, 20 Hz .. 20 kHz (point i at
+// 20 x 10^(3i/63) Hz). A point where a filter's response vanishes reads -120 dB, never -inf/NaN.
+void filter2_response_curve (const filter_record* const* filters, int count, float* out64);
 
 // The PARAEQ and FILTER set-ups: setters, page and process slots, counts, the bands designed once
 // and then the blocks' own defaults (mode 23). Run at start-up and after a configuration loads.

@@ -56,13 +56,6 @@ namespace
 class Filter2Test : public Gen2Test
 {
 protected:
-    void SetUp() override
-    {
-        // The designs read the engine's shared timing, as the first generation sets it up.
-        sample_rate = 48000.0f;
-        sample_period = 1.0f / 48000.0f;
-        Gen2Test::SetUp();
-    }
     static int32_t word (int id, int index) { return engine2_load (block (id)->params[index]); }
 };
 
@@ -296,4 +289,20 @@ TEST_F (Filter2Test, ChangesOnTheAudioThreadLeaveTheCurveForTheMessageThread)
     engine2_filter_curves_update();
     EXPECT_EQ (filter2_curve_changed (165), 0);
     EXPECT_LT (filter2_curve (165)[0], -20.0f);          // 20 Hz under a high-pass
+}
+
+TEST (Filter2Store, NormalisesIntoTheChosenSlotAndRefusesADesignWithoutA0)
+{
+    filter_record f {};
+    const biquad_coefficients d { 2.0f, 4.0f, 6.0f, 2.0f, -1.0f, 0.5f };
+    filter2_store_section (&f, &d, 0);
+    expect_slot (f.section1, { 1.0f, 2.0f, 3.0f, 0.5f, -0.25f, 2.0f });   // c5 keeps the raw a0
+    expect_slot (f.section2, { 0, 0, 0, 0, 0, 0 });
+    filter2_store_section (&f, &d, 5);                                    // any other flag: slot 2
+    expect_slot (f.section2, { 1.0f, 2.0f, 3.0f, 0.5f, -0.25f, 2.0f });
+
+    const biquad_coefficients broken { 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f };
+    filter2_store_both (&f, &broken);
+    expect_slot (f.section1, { 1, 0, 0, 0, 0, 1 });
+    expect_slot (f.section2, { 1, 0, 0, 0, 0, 1 });
 }
