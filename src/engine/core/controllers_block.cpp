@@ -5,14 +5,15 @@
 
 #include <cstddef>
 
+const char* const control_lfo_type_texts[9] = { "SINE", "TRIANGLE", "SQUARE", "SAW UP", "SAW DOWN",
+                                                "RANDOM", "LOG", "EXP", "TRAPEZOID" };
+const char* const control_adsr_mode_texts[3] = { "ONCE", "LOOP", "SUST" };
+
 namespace
 {
     constexpr float pi = 3.14159f;
     int32_t saved_global_tempo = 120;
 
-    const char* const waveform_texts[9] = { "SINE", "TRIANGLE", "SQUARE", "SAW UP", "SAW DOWN",
-                                            "RANDOM", "LOG", "EXP", "TRAPEZOID" };
-    const char* const adsr_mode_texts[3] = { "ONCE", "LOOP", "SUST" };
     const char* const tempo_to_use_texts[2] = { "PRESET", "GLOBAL" };
     const float stage_defaults[16] = { 0.1f, 0.8f, 0.3f, 0.6f, 0.2f, 0.9f, 0.0f, 0.4f,
                                        0.0f, 0.4f, 0.2f, 0.9f, 0.6f, 0.1f, 0.5f, 0.7f };
@@ -204,7 +205,7 @@ void control_set_param (fx_block*, int index, int mode, float value)
     switch (index)
     {
         case 0: case 6:
-            copy_param_text (index, waveform_texts[s->choice[index] < 0 || s->choice[index] > 8 ? 0 : s->choice[index]]);
+            copy_param_text (index, control_lfo_type_texts[s->choice[index] < 0 || s->choice[index] > 8 ? 0 : s->choice[index]]);
             break;
         case 1: case 7:
         {
@@ -228,7 +229,7 @@ void control_set_param (fx_block*, int index, int mode, float value)
             control_set_param (block, index == 5 ? 1 : 7, MODE_REFRESH, 0.0f);
             break;
         case 12: case 20:
-            copy_param_text (index, adsr_mode_texts[s->choice[index] < 0 || s->choice[index] > 2 ? 0 : s->choice[index]]);
+            copy_param_text (index, control_adsr_mode_texts[s->choice[index] < 0 || s->choice[index] > 2 ? 0 : s->choice[index]]);
             break;
         case 13: case 21:
             copy_param_text (index, off_on_texts[s->choice[index] != 0 ? 1 : 0]);

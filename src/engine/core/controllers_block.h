@@ -25,6 +25,8 @@ struct control1_state
 };
 
 extern const block_type_ops control_ops;
+extern const char* const control_lfo_type_texts[9];   // "SINE" .. "TRAPEZOID"
+extern const char* const control_adsr_mode_texts[3];  // "ONCE", "LOOP", "SUST"
 
 void control_set_param (fx_block* block, int index, int mode, float value);
 double control_default (int index);

@@ -34,6 +34,16 @@ namespace
     }
 }
 
+int block_find_grid_cell (int id)
+{
+    if (id < BLOCK_ID_FIRST_EFFECT || id > BLOCK_ID_LAST_EFFECT)
+        return -1;
+    for (int cell = 0; cell < ENGINE_GRID_CELLS; ++cell)
+        if (grid_cell_id (cell) == id)
+            return cell;
+    return -1;
+}
+
 int32_t& grid_cell_id (int cell)
 {
     if (! cell_ok (cell))

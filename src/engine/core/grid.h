@@ -10,6 +10,8 @@
 // previous column).
 int32_t& grid_cell_id (int cell);
 int32_t& grid_cell_mask (int cell);
+// The cell (0..47) whose stored entry holds an effect id 100..168; -1 for any other id or when absent.
+int       block_find_grid_cell (int id);
 
 void      grid_reset_cell_block (fx_block* block);
 fx_block* grid_place_cell_block (fx_block* block);
