@@ -17,4 +17,4 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print
   "$asan/tests/test_engine" --gtest_brief=1
 
 cd "${ORVO_BUILD_DIR:-$root/build}"
-ctest --output-on-failure --parallel "$(nproc)" --timeout 600 --repeat until-pass:3
+ctest --output-on-failure --parallel "$(nproc)" --timeout 600

@@ -19,13 +19,13 @@ if(TARGET orvo_data)
   add_dependencies(orvo_skin orvo_data)
 endif()
 
-# The skin tests read the generated skin beside the program; they are told where it lies once
-# the test programs exist (they are defined after this file).
-cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL orvo_point_tests_at_program_dir)
-function(orvo_point_tests_at_program_dir)
+# The skin tests read the generated skin beside the program (CTest names that folder in
+# ORVO_PROGRAM_DIR): the skin is made before them, once the test programs exist (they are
+# defined after this file).
+cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL orvo_skin_before_tests)
+function(orvo_skin_before_tests)
   foreach(t test_skin test_app test_mdi)
     if(TARGET ${t})
-      target_compile_definitions(${t} PRIVATE ORVO_BUILT_PROGRAM_DIR="$<TARGET_FILE_DIR:Orvo-Edit>")
       add_dependencies(${t} orvo_skin)
     endif()
   endforeach()

@@ -95,6 +95,26 @@ namespace
     }
 
     bool isLinearOrLog (const juce::String& type)   { return type == "LIN" || type == "LOG"; }
+
+    // The header of the second-generation block at pos (its tag, then its value count): the
+    // block's table entry, its count and its flag; the tables are told the block's tag. False
+    // at the end of the list (a zero tag) or at a block the tables do not know.
+    bool readGen2BlockHeader (const int32_t* image, int pos, iPresetBlockTables& tables,
+                              iPresetBlockTables::Gen2Block& block, int& count, int& flag)
+    {
+        const int32_t tag = image[pos];
+        if (tag == 0)
+            return false;
+
+        const int id = tagToId (tag);
+        if (! tables.findGen2Block (id, block))
+            return false;
+
+        count = std::max (0, (int) image[pos + 1]);
+        flag = (int) ((uint32_t) tag >> 15);
+        tables.setGen2BlockTag (id, tag & 0xFFF, flag);
+        return true;
+    }
 }
 
 //==============================================================================
@@ -196,18 +216,12 @@ void convertPresetImage (const int32_t* image, int numWords, StructuredPreset& o
 
     while (consumed <= maxBlockWords && pos + 1 < numWords)
     {
-        const int32_t tag = image[pos];
-        if (tag == 0)
-            break;
-
-        const int id = tagToId (tag);
         iPresetBlockTables::Gen2Block block;
-        if (! tables->findGen2Block (id, block))
+        int count = 0, flag = 0;
+        if (! readGen2BlockHeader (image, pos, *tables, block, count, flag))
             break;
 
-        const int count = std::max (0, (int) image[pos + 1]);
         consumed += 2;
-        tables->setGen2BlockTag (id, tag & 0xFFF, (int) ((uint32_t) tag >> 15));
 
         const int values = pos + 2;   // first value of the block
         const int instances = block.instancesLessOne + 1;
@@ -290,23 +304,14 @@ void copyPresetImage (int32_t* image, int numWords, StructuredPreset& out, iPres
 
     while (pos + 1 < numWords)
     {
-        int32_t tag = image[pos];
-        if (tag == 0)
-            break;
+        const int32_t tag = image[pos];
+        if ((tag & 0xFFF) > 169)   // the image keeps the tag in its short form
+            image[pos] = (int32_t) (((uint32_t) tag & ~0x7FFFu) | ((uint32_t) tag & 0xFFu));
 
-        if ((tag & 0xFFF) > 169)
-        {
-            tag = (int32_t) (((uint32_t) tag & ~0x7FFFu) | ((uint32_t) tag & 0xFFu));
-            image[pos] = tag;
-        }
-
-        const int id = tag & 0xFFF;
         iPresetBlockTables::Gen2Block block;
-        if (! tables->findGen2Block (id, block))
+        int count = 0, flag = 0;
+        if (! readGen2BlockHeader (image, pos, *tables, block, count, flag))
             break;
-
-        const int count = std::max (0, (int) image[pos + 1]);
-        tables->setGen2BlockTag (id, tag & 0xFFF, (int) ((uint32_t) tag >> 15));
 
         int base = 0, stride = 0;
         if (blockOffset (block.effectId, base, stride))
@@ -335,18 +340,10 @@ int getPresetEffectInfo (const int32_t* image, int numWords, int effectId, int w
 
     while (consumed <= maxBlockWords && pos + 1 < numWords)
     {
-        const int32_t tag = image[pos];
-        if (tag == 0)
-            break;
-
-        const int id = tagToId (tag);
         iPresetBlockTables::Gen2Block block;
-        if (! tables->findGen2Block (id, block))
+        int count = 0, flag = 0;
+        if (! readGen2BlockHeader (image, pos, *tables, block, count, flag))
             break;
-
-        const int count = std::max (0, (int) image[pos + 1]);
-        const int flag = (int) ((uint32_t) tag >> 15);
-        tables->setGen2BlockTag (id, tag & 0xFFF, flag);
 
         if (block.effectId == effectId)
         {

@@ -34,7 +34,7 @@ juce::MouseCursor MDIColumnsDragger::getMouseCursor()
 
 void MDIColumnsDragger::paint (juce::Graphics& g)
 {
-    if (dragOver)
+    if (isDragOver())
         g.fillAll (juce::Colour (0xffdaa520));
     else if (isMouseOverOrDragging())
         g.fillAll (juce::Colour (0xffd3d3d3));
@@ -53,23 +53,6 @@ bool MDIColumnsDragger::isInterestedInDragSource (const SourceDetails& details)
     return dynamic_cast<MDIPanelWindow*> (details.sourceComponent.get()) != nullptr;
 }
 
-void MDIColumnsDragger::itemDragEnter (const SourceDetails& details)
-{
-    dragOver = isInterestedInDragSource (details);
-    repaint();
-}
-
-void MDIColumnsDragger::itemDragMove (const SourceDetails& details)
-{
-    itemDragEnter (details);
-}
-
-void MDIColumnsDragger::itemDragExit (const SourceDetails&)
-{
-    dragOver = false;
-    repaint();
-}
-
 void MDIColumnsDragger::itemDropped (const SourceDetails& details)
 {
     if (auto* window = dynamic_cast<MDIPanelWindow*> (details.sourceComponent.get()))
@@ -80,6 +63,5 @@ void MDIColumnsDragger::itemDropped (const SourceDetails& details)
             window->dockInto (MDIPanel::findEnclosing (this), gapIndex);
     }
 
-    dragOver = false;
-    repaint();
+    setDragOver (false);
 }

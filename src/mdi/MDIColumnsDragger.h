@@ -20,15 +20,11 @@ public:
     bool isFixed() const noexcept          { return fixed; }
     int getMinX() const noexcept           { return minX; }
     int getMaxX() const noexcept           { return maxX; }
-    bool isDragOver() const override       { return dragOver; }
 
     // Moves the splitter as a drag to column-component x would (inside the limits only).
     void dragTo (int x);
 
     bool isInterestedInDragSource (const SourceDetails&) override;
-    void itemDragEnter (const SourceDetails&) override;
-    void itemDragMove (const SourceDetails&) override;
-    void itemDragExit (const SourceDetails&) override;
     void itemDropped (const SourceDetails&) override;
     bool shouldDrawDragImageWhenOver() override   { return true; }
 
@@ -43,6 +39,5 @@ public:
 private:
     bool fixed = false;
     int minX = 0, maxX = 0;
-    bool dragOver = false;
     int gapIndex = 0;
 };

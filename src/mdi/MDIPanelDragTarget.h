@@ -7,14 +7,7 @@ class MDIPanelDragTarget : public juce::Component,
                            public MDIDnDTarget
 {
 public:
-    MDIPanelDragTarget();
-
-    bool isDragOver() const override   { return dragOver; }
-
     bool isInterestedInDragSource (const SourceDetails&) override;
-    void itemDragEnter (const SourceDetails&) override;
-    void itemDragMove (const SourceDetails&) override;
-    void itemDragExit (const SourceDetails&) override;
     void itemDropped (const SourceDetails&) override;
     bool shouldDrawDragImageWhenOver() override   { return false; }
 
@@ -23,8 +16,4 @@ public:
     void mouseDrag (const juce::MouseEvent&) override   { repaint(); }
     void mouseExit (const juce::MouseEvent&) override   { repaint(); }
     void resized() override                             { repaint(); }
-
-private:
-    bool dragOver = false;
-    int gapIndex = 0;
 };

@@ -9,23 +9,6 @@ bool MDITabDragTarget::isInterestedInDragSource (const SourceDetails& details)
     return dynamic_cast<MDICustomTabBarButton*> (source) != nullptr || dynamic_cast<MDIPanelWindow*> (source) != nullptr;
 }
 
-void MDITabDragTarget::itemDragEnter (const SourceDetails& details)
-{
-    dragOver = isInterestedInDragSource (details);
-    repaint();
-}
-
-void MDITabDragTarget::itemDragMove (const SourceDetails& details)
-{
-    itemDragEnter (details);
-}
-
-void MDITabDragTarget::itemDragExit (const SourceDetails&)
-{
-    dragOver = false;
-    repaint();
-}
-
 void MDITabDragTarget::itemDropped (const SourceDetails& details)
 {
     auto* source = details.sourceComponent.get();
@@ -34,11 +17,10 @@ void MDITabDragTarget::itemDropped (const SourceDetails& details)
     else if (auto* window = dynamic_cast<MDIPanelWindow*> (source))
         window->dockInto (MDIPanel::findEnclosing (this), gapIndex);
 
-    dragOver = false;
-    repaint();
+    setDragOver (false);
 }
 
 void MDITabDragTarget::paint (juce::Graphics& g)
 {
-    g.fillAll (dragOver ? juce::Colour (0xffdaa520) : juce::Colour (0xff808080).withAlpha (0.3f));
+    g.fillAll (isDragOver() ? juce::Colour (0xffdaa520) : juce::Colour (0xff808080).withAlpha (0.3f));
 }

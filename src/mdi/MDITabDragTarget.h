@@ -12,12 +12,8 @@ public:
 
     void setIndex (int newGapIndex)    { gapIndex = newGapIndex; }
     int getIndex() const noexcept      { return gapIndex; }
-    bool isDragOver() const override   { return dragOver; }
 
     bool isInterestedInDragSource (const SourceDetails&) override;
-    void itemDragEnter (const SourceDetails&) override;
-    void itemDragMove (const SourceDetails&) override;
-    void itemDragExit (const SourceDetails&) override;
     void itemDropped (const SourceDetails&) override;
     bool shouldDrawDragImageWhenOver() override   { return false; }
 
@@ -27,6 +23,5 @@ public:
     void resized() override                             { repaint(); }
 
 private:
-    bool dragOver = false;
     int gapIndex = 0;
 };

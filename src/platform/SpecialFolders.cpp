@@ -32,6 +32,11 @@ juce::File userDesktopFolder()
 
 juce::File userApplicationDataFolder()
 {
+    // JUCE looks for XDG_CONFIG_HOME only in the user-dirs file; it is an environment variable,
+    // and a user who sets it expects the settings there.
+    if (auto configHome = fromEnvironment ("XDG_CONFIG_HOME"); configHome != juce::File())
+        return configHome;
+
     return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory);
 }
 

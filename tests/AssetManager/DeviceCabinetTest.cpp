@@ -9,15 +9,40 @@ namespace
 {
     // Stands for the passing of time: returns once the listing has settled (or after a bound),
     // never sleeping, and remembers the steps asked for.
+    /*  Holds a database's scan thread until it is opened. The rescan that a rebuild starts runs
+        on that thread; held, it cannot finish before the rebuild looks at it, whichever thread
+        the scheduler favours, so the test always sees the rebuild find the rescan under way. */
+    struct ScanGate : juce::TimeSliceClient
+    {
+        explicit ScanGate (juce::TimeSliceThread& t) : thread (t)   { thread.addTimeSliceClient (this); }
+        ~ScanGate() override   { open(); thread.removeTimeSliceClient (this); }
+
+        juce::TimeSliceThread& thread;
+        juce::WaitableEvent opened { true };
+        std::atomic<bool> holding { false };
+
+        int useTimeSlice() override
+        {
+            holding = true;
+            opened.wait();
+            return -1;      // once only: the thread drops this client
+        }
+
+        void open()   { opened.signal(); }
+    };
+
     struct FakeWait
     {
         std::vector<int> steps;
         AssetDB::Ptr db;
+        ScanGate* gate = nullptr;
 
         FakeWait()
         {
             AssetManager::setWaitFunction ([this] (int ms)
             {
+                if (gate != nullptr)
+                    gate->open();
                 steps.push_back (ms);
                 const auto end = juce::Time::getMillisecondCounter() + 10000;
                 while (db != nullptr && db->getListing() != nullptr && db->getListing()->isStillLoading()
@@ -41,8 +66,15 @@ TEST (DeviceCabinets, ACountChangeRebuildsTheCacheBeforeAnswering)
     EXPECT_EQ (manager.getDeviceCabDB(), wait.db);
     EXPECT_TRUE (wait.steps.empty()) << "no wait while the count is right";
 
+    // The scan thread is held before the count changes: the rescan of the new blank slots is
+    // still under way when the rebuild asks, and only the rebuild's own waiting lets it go on.
+    ScanGate gate (wait.db->getScanThread());
+    wait.gate = &gate;
+    ASSERT_TRUE (waitFor ([&] { return gate.holding.load(); }));
+
     AssetLibraryEnvironment::setNumUserCabsProvider ([] { return 4; });
     auto cabs = manager.getDeviceCabDB();   // no message loop runs: the records must be there now
+    wait.gate = nullptr;
 
     EXPECT_EQ (cabs->getNumAssets(), 4);
     EXPECT_FALSE (wait.steps.empty()) << "the new blank slots were rescanned";

@@ -36,12 +36,11 @@ namespace
         void applySkin() override {}
     };
 
+    // The settings file of the scenario's own; the skin comes from the built program's folder,
+    // which CTest names in ORVO_PROGRAM_DIR.
     void prepareEnvironment (const TempFolder& temp)
     {
         setenv ("XDG_CONFIG_HOME", temp.child ("config").getFullPathName().toRawUTF8(), 1);
-       #ifdef ORVO_BUILT_PROGRAM_DIR
-        setenv ("ORVO_PROGRAM_DIR", ORVO_BUILT_PROGRAM_DIR, 1);
-       #endif
     }
 
     juce::File settingsFile()

@@ -42,16 +42,6 @@ protected:
 
     void SetUp() override
     {
-        // The program's folder is the build's output folder, one above this test; the readers
-        // find it through ORVO_PROGRAM_DIR.
-        if (juce::SystemStats::getEnvironmentVariable ("ORVO_PROGRAM_DIR", {}).isEmpty())
-        {
-            auto folder = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getParentDirectory();
-            for (int up = 0; up < 3 && ! folder.getChildFile ("Configs").isDirectory(); ++up)
-                folder = folder.getParentDirectory();
-            setenv ("ORVO_PROGRAM_DIR", folder.getFullPathName().toRawUTF8(), 1);
-        }
-
         ModalRunner::setAnswerer ([] (const ModalRunner::Question&) { return 1; });
         ModalRunner::takeAskedQuestions();
     }

@@ -42,6 +42,25 @@ TEST_F (EndToEnd, BindsTheProcessorsPortsAndQueriesTheVersion)
     ASSERT_TRUE (runMessageLoopUntil ([&] { return protocol().getStatusText() == "Status : Kestrix : Quartz : 3.07 : ID = 00 2d 49"; }));
 }
 
+TEST_F (EndToEnd, AProtocolClosedAndOpenedAgainHearsTheProcessorAgain)
+{
+    protocol().close();
+    EXPECT_EQ (protocol().getMidiInputName(), "");
+    protocol().open (&link.host);
+    EXPECT_EQ (protocol().getMidiInputName(), "Quartz MIDI In");
+
+    link.peer.version = 4;
+    link.peer.revision = 2;
+    const int before = link.changes.count;
+    protocol().queryVersion (-1, -1);
+
+    ASSERT_TRUE (changedAndThen (before, [&] { return protocol().getCurrentFunctionId() == SYSEX_QUERY_VERSION; }));
+    KestrixVersionInfo info;
+    protocol().getVersionInfo (info);
+    EXPECT_EQ (info.version, 4);
+    EXPECT_EQ (info.revision, 2);
+}
+
 TEST_F (EndToEnd, AParameterSetIsAnsweredWithItsValueText)
 {
     const int before = link.changes.count;

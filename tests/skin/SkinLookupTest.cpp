@@ -69,11 +69,7 @@ TEST (DefaultSkin, CarriesWhatTheShellAndWindowFrameworkRead)
     defaultSkinFile.set ("OE.sorvy");
     OMViewsPersistent = 0;
 
-   #ifdef ORVO_BUILT_PROGRAM_DIR
-    const juce::File programFolder (ORVO_BUILT_PROGRAM_DIR);
-   #else
     const auto programFolder = platform::programFolder();
-   #endif
     SkinManager skins (programFolder);
     ASSERT_FALSE (skins.getSkinPaths().isEmpty()) << "no skin under " << skins.getSkinsFolder().getFullPathName();
     ASSERT_TRUE (skins.loadDefaultSkin());

@@ -274,35 +274,30 @@ void MidiPortRegistry::writeState (juce::XmlElement& xml) const
 
 void MidiPortRegistry::restoreState (const juce::XmlElement& xml)
 {
-    midiInsFromXml.clear();
-    midiInDeviceIdsFromXml.clear();
-    for (auto* c : xml.getChildWithTagNameIterator ("MIDIINPUT"))
+    // The saved ports of one direction; each port present now is enabled when saved, under its
+    // saved device id, and disabled when not.
+    auto restore = [&xml] (const char* tag, juce::StringArray& savedNames, juce::Array<int>& savedIds,
+                           const juce::StringArray& present, auto&& setEnabled)
     {
-        midiInsFromXml.add (c->getStringAttribute ("name"));
-        midiInDeviceIdsFromXml.add (c->getIntAttribute ("device", 0));
-    }
+        savedNames.clear();
+        savedIds.clear();
+        for (auto* c : xml.getChildWithTagNameIterator (tag))
+        {
+            savedNames.add (c->getStringAttribute ("name"));
+            savedIds.add (c->getIntAttribute ("device", 0));
+        }
 
-    auto inputs = backend->getInputNames();
-    for (int i = inputs.size(); --i >= 0;)
-    {
-        const int index = midiInsFromXml.indexOf (inputs[i]);
-        setMidiInputEnabled (inputs[i], index >= 0, index >= 0 ? midiInDeviceIdsFromXml[index] : 0);
-    }
+        for (int i = present.size(); --i >= 0;)
+        {
+            const int index = savedNames.indexOf (present[i]);
+            setEnabled (present[i], index >= 0, index >= 0 ? savedIds[index] : 0);
+        }
+    };
 
-    midiOutsFromXml.clear();
-    midiOutDeviceIdsFromXml.clear();
-    for (auto* c : xml.getChildWithTagNameIterator ("MIDIOUTPUT"))
-    {
-        midiOutsFromXml.add (c->getStringAttribute ("name"));
-        midiOutDeviceIdsFromXml.add (c->getIntAttribute ("device", 0));
-    }
-
-    auto outputs = backend->getOutputNames();
-    for (int i = outputs.size(); --i >= 0;)
-    {
-        const int index = midiOutsFromXml.indexOf (outputs[i]);
-        setMidiOutputEnabled (outputs[i], index >= 0, index >= 0 ? midiOutDeviceIdsFromXml[index] : 0);
-    }
+    restore ("MIDIINPUT", midiInsFromXml, midiInDeviceIdsFromXml, backend->getInputNames(),
+             [this] (const juce::String& name, bool on, int id) { setMidiInputEnabled (name, on, id); });
+    restore ("MIDIOUTPUT", midiOutsFromXml, midiOutDeviceIdsFromXml, backend->getOutputNames(),
+             [this] (const juce::String& name, bool on, int id) { setMidiOutputEnabled (name, on, id); });
 }
 
 void MidiPortRegistry::closeAll()

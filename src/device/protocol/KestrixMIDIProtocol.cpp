@@ -3,7 +3,6 @@
 #include "device/link/MidiLogger.h"
 #include "device/link/MidiManager.h"
 #include "device/link/WynAudioFilterStreamingDeviceManager.h"
-#include "device/protocol/ProtocolPortBinding.h"
 #include "AssetManager/AssetUtilities.h"
 #include "config/SettingsGlobals.h"
 
@@ -25,23 +24,12 @@ KestrixMIDIProtocol::~KestrixMIDIProtocol()
     timers.reset();      // no timer fires into a half-destroyed object
     stopThread (1000);
 
-    unbindPorts();
+    ports.detach();
 
     midiLogger = nullptr;
 }
 
 // --- life ------------------------------------------------------------------------------------
-
-void KestrixMIDIProtocol::unbindPorts()
-{
-    if (deviceManager != nullptr)
-    {
-        const auto input = getMidiInputName();
-        if (input.isNotEmpty())
-            deviceManager->removeMidiInputCallback (input, this);
-        deviceManager->removeChangeListener (this);
-    }
-}
 
 void KestrixMIDIProtocol::open (iKestrixMidiProtocolHost* host)
 {
@@ -49,13 +37,8 @@ void KestrixMIDIProtocol::open (iKestrixMidiProtocolHost* host)
     auto* manager = MidiManager::getInstance();
     midiLogger = manager != nullptr ? manager->getLogger() : nullptr;
     processor = manager != nullptr ? manager->getFilter() : nullptr;
-    deviceManager = manager != nullptr ? manager->getDeviceManager() : nullptr;
-
-    if (deviceManager != nullptr)
-    {
-        deviceManager->addChangeListener (this);
-        changeListenerCallback (deviceManager);
-    }
+    ports.attach (manager != nullptr ? manager->getDeviceManager() : nullptr);
+    changeListenerCallback (ports.getDeviceManager());
 
     isOpen = true;
 }
@@ -66,36 +49,16 @@ void KestrixMIDIProtocol::close()
     cancel();
     stopThread (5000);
 
-    unbindPorts();
+    ports.detach();
 }
 
 void KestrixMIDIProtocol::changeListenerCallback (juce::ChangeBroadcaster* source)
 {
-    if (source == nullptr || source != deviceManager)
+    if (! ports.isFrom (source))
         return;
 
     deviceId = kestrixDeviceID.load();
-    const int id = deviceId;
-
-    const auto newInput = ProtocolPortBinding::firstInputFor (*deviceManager, id);
-
-    const auto oldInput = getMidiInputName();
-    if (newInput != oldInput)
-    {
-        if (oldInput.isNotEmpty())
-            deviceManager->removeMidiInputCallback (oldInput, this);
-        {
-            const juce::ScopedLock sl (lock);
-            midiInputName = newInput;
-        }
-        if (newInput.isNotEmpty())
-            deviceManager->addMidiInputCallback (newInput, this);
-    }
-
-    const auto newOutput = ProtocolPortBinding::firstOutputFor (*deviceManager, id);
-
-    const juce::ScopedLock sl (lock);
-    midiOutputName = newOutput;
+    ports.rebind (deviceId);
 }
 
 // --- queries -----------------------------------------------------------------------------------
@@ -105,8 +68,8 @@ void KestrixMIDIProtocol::getTunerInfo (KestrixTunerInfo& info)         { const 
 void KestrixMIDIProtocol::getTempoTiming (KestrixTempoTiming& timing)   { const juce::ScopedLock sl (lock); timing = tempoTiming; }
 void KestrixMIDIProtocol::getStatusMessage (KestrixStatusReply& reply)  { const juce::ScopedLock sl (lock); reply = statusReply; }
 juce::String KestrixMIDIProtocol::getStatusText()                       { const juce::ScopedLock sl (lock); return statusText; }
-juce::String KestrixMIDIProtocol::getMidiInputName()                    { const juce::ScopedLock sl (lock); return midiInputName; }
-juce::String KestrixMIDIProtocol::getMidiOutputName()                   { const juce::ScopedLock sl (lock); return midiOutputName; }
+juce::String KestrixMIDIProtocol::getMidiInputName()                    { return ports.getInputName(); }
+juce::String KestrixMIDIProtocol::getMidiOutputName()                   { return ports.getOutputName(); }
 
 void KestrixMIDIProtocol::getParameterValue (KestrixParameterValue& value)
 {

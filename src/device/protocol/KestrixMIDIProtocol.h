@@ -4,6 +4,7 @@
 #include "device/protocol/iProtocolClock.h"
 #include "device/protocol/KestrixSysexFrame1.h"
 #include "device/protocol/KestrixSysexFunction.h"
+#include "device/protocol/ProtocolPortBinding.h"
 #include "device/link/MidiBackend.h"
 #include <vector>
 
@@ -74,7 +75,7 @@ public:
     bool hasReceiveError() override     { return receiveError; }
     bool isPlacingEffect() override     { return placingEffect; }
     bool isReceivingPatch() override    { return receivingPatch; }
-    WynAudioFilterStreamingDeviceManager* getDeviceManager() override   { return deviceManager; }
+    WynAudioFilterStreamingDeviceManager* getDeviceManager() override   { return ports.getDeviceManager(); }
     void sendMidiMessage (const juce::MidiMessage& message) override;
     juce::String getMidiInputName() override;
     juce::String getMidiOutputName() override;
@@ -124,15 +125,11 @@ private:
         juce::MidiMessage message;
     };
 
-    // Takes the input callback and the change listener off the device manager.
-    void unbindPorts();
-
     // requests
     void sendBytes (const KestrixSysexFrame1::Bytes& bytes);
     void holdChange (const HeldChange& change);
     void sendHeldChanges();
     bool isOutputBound();
-    std::shared_ptr<MidiOutputPort> findOutput();
     void logOut (const juce::String& text, const juce::String& detail);
 
     // receive
@@ -165,12 +162,11 @@ private:
 
     iKestrixMidiProtocolHost* ownerHost = nullptr;
     KestrixFilter* processor = nullptr;
-    WynAudioFilterStreamingDeviceManager* deviceManager = nullptr;
+    ProtocolPortBinding ports { *this, *this, lock };
     MidiLogger* midiLogger = nullptr;
     std::shared_ptr<MidiOutputPort> sendOutput;     // guarded by lock
     juce::CriticalSection sendLock;                 // a block starts or ends as one step
     std::atomic<int> deviceId;
-    juce::String midiInputName, midiOutputName;
     juce::String pendingStatusText, statusText, pendingLogText;
     int statusHoldCount = 0;
     std::atomic<void*> transferOwner { nullptr };

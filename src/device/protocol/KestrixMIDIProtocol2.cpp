@@ -2,7 +2,6 @@
 #include "device/protocol/SysexBuffers.h"
 #include "device/link/MidiManager.h"
 #include "device/link/WynAudioFilterStreamingDeviceManager.h"
-#include "device/protocol/ProtocolPortBinding.h"
 #include "device/protocol/KestrixSysexImages2.h"
 #include "document/GridFilterGraph.h"
 #include "tools/ProfilingActive.h"
@@ -33,13 +32,7 @@ KestrixMIDIProtocol2::~KestrixMIDIProtocol2()
     suppressThreadEnd = true;
     stopThread (1000);
 
-    if (deviceManager != nullptr)
-    {
-        const auto input = getMidiInputName();
-        if (input.isNotEmpty())
-            deviceManager->removeMidiInputCallback (input, this);
-        deviceManager->removeChangeListener (this);
-    }
+    ports.detach();
 
     isOpen = false;
     timers.reset();
@@ -54,13 +47,8 @@ void KestrixMIDIProtocol2::open (iKestrixMidiProtocolHost* owner)
     auto* manager = MidiManager::getInstance();
     logger = manager != nullptr ? manager->getLogger() : nullptr;
     processor = manager != nullptr ? manager->getFilter() : nullptr;
-    deviceManager = manager != nullptr ? manager->getDeviceManager() : nullptr;
-
-    if (deviceManager != nullptr)
-    {
-        deviceManager->addChangeListener (this);
-        changeListenerCallback (deviceManager);
-    }
+    ports.attach (manager != nullptr ? manager->getDeviceManager() : nullptr);
+    changeListenerCallback (ports.getDeviceManager());
 
     isOpen = true;
 }
@@ -71,47 +59,18 @@ void KestrixMIDIProtocol2::close()
     cancel();
     stopSendThread();
 
-    if (deviceManager != nullptr)
-    {
-        const auto input = getMidiInputName();
-        if (input.isNotEmpty())
-            deviceManager->removeMidiInputCallback (input, this);
-        deviceManager->removeChangeListener (this);
-    }
+    ports.detach();
 }
 
 void KestrixMIDIProtocol2::changeListenerCallback (juce::ChangeBroadcaster* source)
 {
-    if (source == nullptr || source != deviceManager)
+    if (! ports.isFrom (source))
         return;
 
     // Incoming MIDI is dropped while the ports are re-bound.
     const bool wasOpen = isOpen.exchange (false);
     deviceId = kestrixDeviceID.load();
-    const int id = deviceId;
-
-    const auto newInput = ProtocolPortBinding::firstInputFor (*deviceManager, id);
-
-    const auto oldInput = getMidiInputName();
-    if (newInput != oldInput)
-    {
-        if (oldInput.isNotEmpty())
-            deviceManager->removeMidiInputCallback (oldInput, this);
-        {
-            const juce::ScopedLock sl (lock);
-            midiInputName = newInput;
-        }
-        if (newInput.isNotEmpty())
-            deviceManager->addMidiInputCallback (newInput, this);
-    }
-
-    const auto newOutput = ProtocolPortBinding::firstOutputFor (*deviceManager, id);
-
-    {
-        const juce::ScopedLock sl (lock);
-        midiOutputName = newOutput;
-    }
-
+    ports.rebind (deviceId);
     isOpen = wasOpen;
 }
 
@@ -125,8 +84,8 @@ void KestrixMIDIProtocol2::getParameterValue (KestrixParameterValue& value) { co
 void KestrixMIDIProtocol2::getCabNameReply (KestrixCabNameReply& reply)     { const juce::ScopedLock sl (lock); reply = cabNameReply; }
 void KestrixMIDIProtocol2::getModifierReply (KestrixParameterValue& reply)  { const juce::ScopedLock sl (lock); reply = modifierReply; }
 juce::String KestrixMIDIProtocol2::getStatusText()                          { const juce::ScopedLock sl (lock); return statusText; }
-juce::String KestrixMIDIProtocol2::getMidiInputName()                       { const juce::ScopedLock sl (lock); return midiInputName; }
-juce::String KestrixMIDIProtocol2::getMidiOutputName()                      { const juce::ScopedLock sl (lock); return midiOutputName; }
+juce::String KestrixMIDIProtocol2::getMidiInputName()                       { return ports.getInputName(); }
+juce::String KestrixMIDIProtocol2::getMidiOutputName()                      { return ports.getOutputName(); }
 
 bool KestrixMIDIProtocol2::setTransferOwner (void* owner)
 {
@@ -414,7 +373,7 @@ static int deviceChannel()
 
 void KestrixMIDIProtocol2::sendControlChange (int controller, int value)
 {
-    auto output = findOutput();
+    auto output = ports.findOutput();
     if (output == nullptr)
         return;
 
@@ -426,7 +385,7 @@ void KestrixMIDIProtocol2::sendControlChange (int controller, int value)
 void KestrixMIDIProtocol2::sendProgramChange (int number)
 {
     const int bank = number > 256 ? 2 : (number > 128 ? 1 : 0);
-    auto output = findOutput();
+    auto output = ports.findOutput();
     if (output == nullptr)
         return;
 

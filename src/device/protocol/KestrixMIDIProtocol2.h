@@ -5,6 +5,7 @@
 #include "device/protocol/KestrixSysexFrame2.h"
 #include "device/protocol/KestrixSysexFunction2.h"
 #include "device/protocol/KestrixMidiError.h"
+#include "device/protocol/ProtocolPortBinding.h"
 #include "device/link/MidiBackend.h"
 #include <optional>
 
@@ -74,7 +75,7 @@ public:
     bool hasReceiveError() override     { return false; }
     bool isPlacingEffect() override     { return false; }
     bool isReceivingPatch() override    { return false; }
-    WynAudioFilterStreamingDeviceManager* getDeviceManager() override   { return deviceManager; }
+    WynAudioFilterStreamingDeviceManager* getDeviceManager() override   { return ports.getDeviceManager(); }
     void sendMidiMessage (const juce::MidiMessage& message) override;
     juce::String getMidiInputName() override;
     juce::String getMidiOutputName() override;
@@ -151,7 +152,6 @@ private:
     void failBlock (int functionByte, int errorCode, const juce::String& reason);
     bool refuseTransferWhileBusy (int functionId);
     void stopSendThread();
-    std::shared_ptr<MidiOutputPort> findOutput();
     void logOut (const juce::String& title, const juce::String& text);
 
     // status and log
@@ -167,11 +167,10 @@ private:
 
     iKestrixMidiProtocolHost* host = nullptr;
     KestrixFilter* processor = nullptr;
-    WynAudioFilterStreamingDeviceManager* deviceManager = nullptr;
+    ProtocolPortBinding ports { *this, *this, lock };
     MidiLogger* logger = nullptr;
     std::shared_ptr<MidiOutputPort> blockOutput;
     std::atomic<int> deviceId;
-    juce::String midiInputName, midiOutputName;
     juce::String statusText;
     std::atomic<double> progress { 0.0 };
     std::atomic<void*> transferOwner { nullptr };

@@ -7,16 +7,6 @@
 
 // The send paths, the send thread, the timers, the status line and the MIDI log.
 
-std::shared_ptr<MidiOutputPort> KestrixMIDIProtocol2::findOutput()
-{
-    if (deviceManager == nullptr)
-        return {};
-    const auto name = getMidiOutputName();
-    if (name.isEmpty())
-        return {};
-    return deviceManager->getMidiOutputByName (name);
-}
-
 void KestrixMIDIProtocol2::markSending()
 {
     sendingFlag = true;
@@ -37,7 +27,7 @@ void KestrixMIDIProtocol2::sendMidiMessage (const juce::MidiMessage& message)
 
     logOut ("SYSEX : (SEND_DATA)", "// START : Size=" + juce::String (message.getRawDataSize()));
 
-    if (auto output = findOutput())
+    if (auto output = ports.findOutput())
     {
         markSending();
         sendingSysEx = true;
@@ -135,7 +125,7 @@ void KestrixMIDIProtocol2::sendSysExBlock (const juce::uint8* data, int size, in
     KestrixSysexFrame2::rewriteManufacturerId (sysexSendBuffer, size, sysexID.load());
 
     const int length = pieceLengthAt (0);
-    blockOutput = findOutput();
+    blockOutput = ports.findOutput();
 
     if (blockOutput == nullptr)
     {

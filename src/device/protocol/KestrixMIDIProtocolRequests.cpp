@@ -17,17 +17,9 @@ void KestrixMIDIProtocol::logOut (const juce::String& text, const juce::String& 
     logMidiTraffic (text, detail, false, getMidiOutputName());
 }
 
-std::shared_ptr<MidiOutputPort> KestrixMIDIProtocol::findOutput()
-{
-    const auto name = getMidiOutputName();
-    if (deviceManager == nullptr || name.isEmpty())
-        return nullptr;
-    return deviceManager->getMidiOutputByName (name);
-}
-
 bool KestrixMIDIProtocol::isOutputBound()
 {
-    auto out = findOutput();
+    auto out = ports.findOutput();
     return out != nullptr && out->isPortOpen();
 }
 
@@ -52,7 +44,7 @@ void KestrixMIDIProtocol::sendMidiMessage (const juce::MidiMessage& message)
 
     logOut ("SYSEX : (SEND_DATA)", "// START : Size=" + juce::String (message.getRawDataSize()));
 
-    if (auto out = findOutput())
+    if (auto out = ports.findOutput())
     {
         sendingSysEx = true;
         out->sendMessageNow (message, message.isSysEx(), MIDIBufferDelay.load());
@@ -385,7 +377,7 @@ void KestrixMIDIProtocol::sendControlChange (int controller, int value)
     if (! isOpen)
         return;
 
-    if (auto out = findOutput())
+    if (auto out = ports.findOutput())
     {
         const int channel = juce::jlimit (1, 16, defaultMIDIChan.load());
         logOut ("MIDI : CONTROLLER", "CC=" + juce::String (controller) + " Value=" + juce::String (value));
@@ -398,7 +390,7 @@ void KestrixMIDIProtocol::sendProgramChange (int presetNumber)
     if (! isOpen)
         return;
 
-    if (auto out = findOutput())
+    if (auto out = ports.findOutput())
     {
         const int channel = juce::jlimit (1, 16, defaultMIDIChan.load());
         const int bank = presetNumber > 256 ? 2 : (presetNumber > 128 ? 1 : 0);

@@ -59,7 +59,7 @@ void KestrixMIDIProtocol::sendSysExBlock (const juce::uint8* data, int size, int
         return;
     }
 
-    auto output = findOutput();
+    auto output = ports.findOutput();
     if (output == nullptr || ! output->isPortOpen())
     {
         failBlock ("NO MIDI OUTPUT");

@@ -29,6 +29,26 @@ juce::uint32 xorOf (const juce::uint32* image)
     return x;
 }
 
+// The image in data frames of `count` words of `groups` groups each, then the end frame with
+// the image's XOR in `groups` groups: the part that preset and cabinet transfers share.
+void putImageFrames (juce::uint8*& out, const juce::uint32* image, int dataFunction, int endFunction, int count, int groups)
+{
+    using namespace KestrixSysexFrame2;
+    std::vector<juce::uint8> p;
+    for (int frame = 0; frame < imageWords / count; ++frame)
+    {
+        p.clear();
+        pack (p, count, 2);
+        for (int i = 0; i < count; ++i)
+            pack (p, (int) image[frame * count + i], groups);
+        put (out, buildBytes (dataFunction, p.data(), (int) p.size()));
+    }
+
+    p.clear();
+    pack (p, (int) xorOf (image), groups);
+    put (out, buildBytes (endFunction, p.data(), (int) p.size()));
+}
+
 // Reads `count` words of `groups` groups from a data frame; false when the frame is not that shape.
 bool readDataFrame (const juce::uint8* frame, int frameSize, int function, int count, int groups, juce::uint32* words)
 {
@@ -50,19 +70,7 @@ void buildPresetSysex (const juce::uint32* image, int index, bool toEditBuffer, 
     packByte (p, toEditBuffer ? 0 : index % 128);
     pack (p, imageWords, 2);
     put (out, buildBytes (SYSEX_PATCH_START, p.data(), (int) p.size()));
-
-    for (int frame = 0; frame < 32; ++frame)
-    {
-        p.clear();
-        pack (p, 64, 2);
-        for (int i = 0; i < 64; ++i)
-            pack (p, (int) image[frame * 64 + i], 3);
-        put (out, buildBytes (SYSEX_PATCH_DATA, p.data(), (int) p.size()));
-    }
-
-    p.clear();
-    pack (p, (int) xorOf (image), 3);
-    put (out, buildBytes (SYSEX_PATCH_END, p.data(), (int) p.size()));
+    putImageFrames (out, image, SYSEX_PATCH_DATA, SYSEX_PATCH_END, 64, 3);
 }
 
 void buildCabSysex (const juce::uint32* image, int slot, bool toEditBuffer, juce::uint8* out)
@@ -72,19 +80,7 @@ void buildCabSysex (const juce::uint32* image, int slot, bool toEditBuffer, juce
     packByte (p, toEditBuffer ? 127 : slot);
     pack (p, imageWords, 2);
     put (out, buildBytes (SYSEX_CABIR_START, p.data(), (int) p.size()));
-
-    for (int frame = 0; frame < 64; ++frame)
-    {
-        p.clear();
-        pack (p, 32, 2);
-        for (int i = 0; i < 32; ++i)
-            pack (p, (int) image[frame * 32 + i], 5);
-        put (out, buildBytes (SYSEX_CABIR_DATA, p.data(), (int) p.size()));
-    }
-
-    p.clear();
-    pack (p, (int) xorOf (image), 5);
-    put (out, buildBytes (SYSEX_CABIR_END, p.data(), (int) p.size()));
+    putImageFrames (out, image, SYSEX_CABIR_DATA, SYSEX_CABIR_END, 32, 5);
 }
 
 bool decodePresetSysex (const juce::uint8* dump, int size, juce::uint32* image)
