@@ -1,6 +1,7 @@
 #include "engine/core/utility_pages.h"
 
 #include "engine/blocks/panel_lcd.h"
+#include "engine/blocks/panel_page.h"
 #include "engine/core/block_params.h"
 #include "engine/core/device_settings.h"
 #include "engine/core/engine_state.h"
@@ -12,8 +13,7 @@
 
 namespace
 {
-    enum { EVENT_LIST_UP = 1, EVENT_LIST_DOWN = 2, EVENT_TAB_PREVIOUS = 5, EVENT_TAB_NEXT = 6,
-           EVENT_ENTER = 9, EVENT_EXIT = 10, EVENT_REFRESH = 21 };
+    enum { EVENT_TAB_PREVIOUS = 5, EVENT_TAB_NEXT = 6, EVENT_ENTER = 9, EVENT_EXIT = 10, EVENT_REFRESH = 21 };
     enum { INPUT_SOURCE_MAX = 2, MIDI_ROWS = 8, LABEL_BYTES = 24 };
 
     const char* const tab_texts[UTILITY_TAB_LAST + 1] = { "INPUT SOURCE", "I/O", "MIDI", "CONTROL", "PEDAL" };
@@ -224,12 +224,7 @@ int utility_io_page (int event)
 
     lcd_list& list = area.lists[tab];
     list.count = row_count (tab);
-    if (event == EVENT_LIST_UP || event == EVENT_LIST_DOWN)
-    {
-        const int step = 1 + (panel_acceleration > 0 ? 1 : 0);
-        const int s = list.selected + (event == EVENT_LIST_DOWN ? step : -step);
-        list.selected = s < 0 ? 0 : (s > list.count - 1 ? list.count - 1 : s);
-    }
+    menu_cursor_step (&list, event);
     if (list.selected < 0 || list.selected >= list.count)
         list.selected = 0;
     const int row = list.selected;
