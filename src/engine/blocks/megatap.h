@@ -30,3 +30,4 @@ extern const block_type_ops megatap_ops;
 void megatap_set_param (fx_block* block, int index, int mode, float value);
 void megatap_load_defaults (fx_block* block, int mode);
 int  megatap_edit_page (fx_block* block, int event);
+int  megatap_edit_page_taps (fx_block* block, int event);   // the PAGE1 tab

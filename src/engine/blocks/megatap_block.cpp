@@ -141,13 +141,20 @@ static void megatap_init_state (fx_block* block)
     block_state<S> (block)->list = lcd_list { 11, 0, 0, 6, 84, 0, nullptr, nullptr, PARAM_TEXT_BYTES, 0, nullptr };
 }
 
-int megatap_edit_page (fx_block* block, int event)
+// The tap list: events 7/8 step the row's parameter; 9 on INPUT GAIN or MASTER LEVEL opens the
+// modifier page for target 203 or 204.
+int megatap_edit_page_taps (fx_block* block, int event)
 {
-    static const char* const tabs[2] = { "PAGE1", "MIX" };
     static const page_row rows[11] = {
         { 0, "INPUT GAIN", 203 }, { 1, "MASTER LEVEL", 204 }, { 2, "TIME", -1 }, { 4, "NUMBER OF TAPS", -1 },
         { 5, "TIME SHAPE", -1 }, { 6, "TIME ALPHA", -1 }, { 7, "AMPLITUDE SHAPE", -1 }, { 8, "AMPLITUDE ALPHA", -1 },
         { 9, "PAN SHAPE", -1 }, { 10, "PAN ALPHA", -1 }, { 11, "TIME RANDOMIZE", -1 } };
+    return page_list (block, event, &block_state<S> (block)->list, rows, 11, 84);
+}
+
+int megatap_edit_page (fx_block* block, int event)
+{
+    static const char* const tabs[2] = { "PAGE1", "MIX" };
     S* st = block_state<S> (block);
     if (edit_page_select_tab (event, &st->tab, 1))
         return 1;
@@ -159,7 +166,7 @@ int megatap_edit_page (fx_block* block, int event)
     lcd_draw_tab_bar (tabs, 2, st->tab);
     if (st->tab == 1)
         return block_mix_page (block, event, MIX_LAYOUT_5WAY);
-    return page_list (block, event, &st->list, rows, 11, 84);
+    return megatap_edit_page_taps (block, event);
 }
 
 const block_type_ops megatap_ops = {

@@ -56,6 +56,7 @@ namespace
         return (uint64_t) duration_cast<nanoseconds> (steady_clock::now().time_since_epoch()).count() * 6 / 10;
     }
     device_cycle_clock cycle_clock = steady_cycles;
+    device_controller_listener controller_listener = nullptr;
 
     void text (char (&out)[PARAM_TEXT_BYTES], const char* t)
     {
@@ -257,6 +258,8 @@ bool device_global_bypass()              { return area.global_bypass; }
 float device_external_controller (int w) { return w >= 0 && w < 8 ? area.external[w] : 0.0f; }
 float device_level_control (int w)       { return w >= 0 && w < 3 ? area.levels[w] : 0.0f; }
 bool device_tuner_active()               { return area.tuner; }
+void device_set_global_bypass (bool on)  { area.global_bypass = on; }
+void device_set_controller_listener (device_controller_listener l) { controller_listener = l; }
 
 void device_controller_message (int controller, int value)
 {
@@ -312,6 +315,10 @@ void device_controller_message (int controller, int value)
         set_changed();
         b->set_param (b, PARAM_INDEX_BYPASS, MODE_SET, on ? 1.0f : 0.0f);
     }
+
+    // Last, so that a number just learnt does not act on the message that taught it.
+    if (controller_listener != nullptr)
+        controller_listener (controller);
 }
 
 int device_program_change (int channel, int program)
@@ -394,6 +401,13 @@ void pedal_set_calibration (int pedal, int low, int high)
     pedal_scaling_update();
 }
 
+void pedal_calibration (int pedal, int* low, int* high)
+{
+    const bool ok = pedal >= 0 && pedal <= 1;
+    if (low != nullptr) *low = ok ? area.pedal[pedal].cal_low : 0;
+    if (high != nullptr) *high = ok ? area.pedal[pedal].cal_high : 255;
+}
+
 void pedal_scaling_update()
 {
     for (auto& p : area.pedal)
@@ -443,9 +457,11 @@ void pedal_input (int raw, int pedal)
 }
 
 float pedal_position (int pedal) { return pedal >= 0 && pedal <= 1 ? area.pedal[pedal].position : 0.0f; }
+float pedal_value (int pedal)    { return pedal >= 0 && pedal <= 1 ? area.pedal[pedal].value : 0.0f; }
 
 void device_settings_reset()
 {
     area = device_area();
     cycle_clock = steady_cycles;
+    controller_listener = nullptr;
 }

@@ -54,6 +54,11 @@ bool device_global_bypass();
 float device_external_controller (int which);   // 0..7
 float device_level_control (int which);         // 0 input, 1 output, 2 the third
 bool device_tuner_active();
+void device_set_global_bypass (bool on);
+
+// The controller page's learn mode hears every control change (numbers 1-127) through this.
+using device_controller_listener = void (*) (int controller);
+void device_set_controller_listener (device_controller_listener listener);
 
 // Tap tempo: a tap (clocks 0) or a MIDI clock measurement over `clocks` clocks.
 void tap_tempo (int clocks);
@@ -65,7 +70,9 @@ uint64_t device_cycles();
 // Pedals: a raw position 0-255 of pedal 0 or 1, calibration and scaling.
 void pedal_input (int raw, int pedal);
 void pedal_set_calibration (int pedal, int low, int high);
+void pedal_calibration (int pedal, int* low, int* high);   // the stored raw ends 0-255
 void pedal_scaling_update();
 float pedal_position (int pedal);
+float pedal_value (int pedal);   // the last raw position as 0..1 (0 or 1 for a switch pedal)
 
 void device_settings_reset();

@@ -123,14 +123,6 @@ fx_block* block_find_by_id (int id)
     return nullptr;
 }
 
-void panel_show_message (const char* text)
-{
-    if (text == nullptr)
-        return;
-    std::strncpy (engine_state.panel_message, text, sizeof engine_state.panel_message - 1);
-    engine_state.panel_message[sizeof engine_state.panel_message - 1] = 0;
-}
-
 int offset_by_2048 (int n) { return n + 2048; }
 
 fx_block* getGen1EmptyBlock() { return &engine_state.empty_block_gen1; }
