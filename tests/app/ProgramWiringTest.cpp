@@ -3,6 +3,7 @@
 #include "AssetManager/AssetManager.h"
 #include "AssetManager/AssetTypes.h"
 #include "AssetManager/OMXMLParserHelper.h"
+#include "AssetManager/SysexCodec.h"
 #include "config/ConfigManager.h"
 #include "config/ConfigTestFolder.h"
 #include "config/LibraryLocations.h"
@@ -13,7 +14,10 @@
 #include "engine/core/engine2.h"
 #include "engine/core/engine2_profile.h"
 #include "engine/core/engine2_sync.h"
+#include "engine/core/engine_state.h"
 #include "engine/core/modifier_gen2.h"
+#include "engine/core/preset2_image.h"
+#include "engine/core/preset_image.h"
 
 /*  The program's wiring, installed as the editor's build installs it, driven through the
     managers' own operations: what a model change, a profile load and a location lookup reach. */
@@ -280,4 +284,31 @@ TEST_F (ProgramWiringTest, ModifierDialogsReadTheEngineModifierWords)
     EXPECT_EQ (config().getEngineParameterValue (102, 4), 42.0f);
     EXPECT_EQ (config().getEngineParameterValue (102, 13), 0.0f);
     EXPECT_EQ (config().getEngineParameterValue (124, 0), 0.0f);
+}
+
+TEST_F (ProgramWiringTest, PresetFilesReachTheEngineOfTheirGeneration)
+{
+    auto* presets = PresetManager::getInstance();
+    const auto file = folder.folder().getChildFile ("preset.syx");
+
+    // First generation: the engine's own dump of its current preset loads back; a damaged one
+    // (checksum) is refused.
+    DefaultProfile = 1;
+    engine_reset_for_tests();
+    std::vector<uint8_t> dump (PRESET_DUMP_BYTES);
+    ASSERT_EQ (preset_dump_build (1, 0, dump.data(), dump.size()), (int) PRESET_DUMP_BYTES);
+    ASSERT_TRUE (file.replaceWithData (dump.data(), dump.size()));
+    EXPECT_TRUE (presets->loadDocument (file).wasOk());
+
+    dump[100] ^= 0x01;
+    ASSERT_TRUE (file.replaceWithData (dump.data(), dump.size()));
+    EXPECT_EQ (presets->loadDocument (file).getErrorMessage(), "Not a valid preset file!");
+
+    // Second generation: a 6487-byte dump is decoded into the engine's preset image.
+    DefaultProfile = 3;
+    ASSERT_EQ (preset2_image_encode (-1), (int) PRESET2_ENCODE_OK);
+    auto dump2 = SysexCodec::buildPresetSysex (preset2_image_buffer(), 0, true);
+    ASSERT_EQ ((int) dump2.size(), PresetManager::secondGenerationPresetSize);
+    ASSERT_TRUE (file.replaceWithData (dump2.data(), dump2.size()));
+    EXPECT_TRUE (presets->loadDocument (file).wasOk());
 }
