@@ -108,6 +108,15 @@ void AssetManager::reopenDeviceDBs (bool clearCaches)
     deviceCabDB = openDB (locationPath (KESTRIX_CABS));
 }
 
+bool AssetManager::isDeviceCacheComplete (int expectedUserCabs) const
+{
+    for (auto* bank : { &bankADB, &bankBDB, &bankCDB })
+        if (*bank != nullptr && (*bank)->getNumAssets() != SysexSize::presetsPerBank)
+            return false;
+
+    return deviceCabDB == nullptr || deviceCabDB->getNumAssets() == expectedUserCabs;
+}
+
 AssetDB::Ptr AssetManager::openEffectLibraryDB()   { return openDB (locationPath (ORVOEDIT_EFFECTS)); }
 AssetDB::Ptr AssetManager::openPresetLibraryDB()   { return openDB (locationPath (ORVOEDIT_PRESETS)); }
 AssetDB::Ptr AssetManager::openCabLibraryDB()      { return openDB (locationPath (ORVOEDIT_CABS)); }

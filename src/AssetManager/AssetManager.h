@@ -37,6 +37,11 @@ public:
     // Drops the device databases (with the flag, emptying their caches) and opens them again.
     void reopenDeviceDBs (bool clearCaches);
 
+    // True once banks A, B and C hold 128 assets each and the device cabinet database holds
+    // expectedUserCabs, tested in that order. A database that is not open (its folder is
+    // missing) will never fill, so there is nothing to wait for: it does not hold the answer up.
+    bool isDeviceCacheComplete (int expectedUserCabs) const;
+
     AssetDB::Ptr openEffectLibraryDB();
     AssetDB::Ptr openPresetLibraryDB();
     AssetDB::Ptr openCabLibraryDB();

@@ -1,9 +1,15 @@
 #include "app/KestrixComponent.h"
 #include "app/CustomSplash.h"
+#include "app/ProgramWiring.h"
 #include "app/SkinableComponentRegistry.h"
 #include "app/StandaloneFilterWindow.h"
 #include "app/TimerThread.h"
+#include "AssetManager/AssetManager.h"
+#include "AssetManager/AssetUtilities.h"
+#include "AssetManager/OMXMLParserHelper.h"
 #include "config/AppProperties.h"
+#include "config/ConfigManager.h"
+#include "config/PresetManager.h"
 #include "config/SettingsFile.h"
 #include "config/SettingsManager.h"
 #include "config/SkinManager.h"
@@ -23,6 +29,9 @@ KestrixComponent::~KestrixComponent()
     effects.reset();
     tuner.reset();
     // PresetCSV::deleteInstance() when the preset CSV writer exists.
+
+    if (installedWiring)
+        ProgramWiring::uninstall();
 }
 
 void KestrixComponent::build()
@@ -38,8 +47,10 @@ void KestrixComponent::build()
         settingsManager->loadSettings();
 
     // Workspace: with an empty "defaultWorkspaceFolder" the "Workspace Settings..." dialog
-    // (WorkspaceTabComponent) is shown here, before anything else is built; otherwise
-    // OMXMLParserHelper::getInstance()->createLibraryFolders() makes the library folders.
+    // (WorkspaceTabComponent) is shown here, before anything else is built.
+    if (defaultWorkspaceFolder.get().isNotEmpty())
+        if (auto* library = OMXMLParserHelper::getInstance())
+            library->createLibraryFolders();
 
     skinManager = SkinManager::getInstance();
     if (skinManager != nullptr)
@@ -58,12 +69,29 @@ void KestrixComponent::build()
         if (auto* clock = ::TimerThread::getInstance())
             clock->startWithDeviceManager (deviceManager);
 
-    // ConfigManager::getInstance()->loadDefaultConfig (false);
-    // PresetManager::getInstance()->resetDefaultFolders (document);
+    // The configuration's model change, the engine's profile and the library's locations are
+    // joined up before the first configuration loads.
+    if (! ProgramWiring::isInstalled())
+    {
+        ProgramWiring::install();
+        installedWiring = true;
+    }
+
+    // A configuration that fails to load has been reported; the editor is built anyway.
+    configManager = ConfigManager::getInstance();
+    if (configManager != nullptr)
+        configManager->loadDefaultConfig (false);
+
+    // The processor document is null until it is in the program; the preset manager keeps it
+    // as it is given.
+    presetManager = PresetManager::getInstance();
+    if (presetManager != nullptr)
+        presetManager->resetDefaultFolders (document);
 
     cursorManager = MDICursorManager::getInstance();
     skinRegistry = SkinableComponentRegistry::getInstance();
-    // AssetUtilities::getInstance(); AssetManager::getInstance();
+    assetUtilities = AssetUtilities::getInstance();
+    assetManager = AssetManager::getInstance();
 
     // The panels, rearmost first: TunerComponent (hidden), GridComponent, ControlComponent and
     // EffectsComponent, each given the document, the preset, configuration and skin managers.

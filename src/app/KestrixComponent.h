@@ -7,6 +7,10 @@ class SettingsManager;
 class SkinManager;
 class SkinableComponentRegistry;
 class MDICursorManager;
+class ConfigManager;
+class PresetManager;
+class AssetUtilities;
+class AssetManager;
 
 /*  The editor of the processor document, shown as the main window's content. Its constructor is
     where the running program comes together: settings, skin, splash, device link, internal
@@ -70,6 +74,11 @@ private:
     SkinManager* skinManager = nullptr;
     SkinableComponentRegistry* skinRegistry = nullptr;
     MDICursorManager* cursorManager = nullptr;
+    ConfigManager* configManager = nullptr;
+    PresetManager* presetManager = nullptr;
+    AssetUtilities* assetUtilities = nullptr;
+    AssetManager* assetManager = nullptr;
+    bool installedWiring = false;   // this editor joined the managers, so it undoes that
 
     int width = editorWidth;
     int height = expandedHeight;

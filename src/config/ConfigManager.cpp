@@ -226,6 +226,12 @@ int ConfigManager::getNumCabs() const
     return pool != nullptr ? pool->getNumChildElements() : 0;
 }
 
+int ConfigManager::getNumUserCabs() const
+{
+    auto* pool = section ("CabPool");
+    return pool != nullptr ? juce::jmax (0, pool->getIntAttribute ("numUserCabs")) : 0;
+}
+
 juce::String ConfigManager::getEffectTypeName (int typeID) const
 {
     if (auto* pool = section ("EffectPool"))

@@ -70,6 +70,7 @@ public:
     juce::String getMinValueText (int typeID, int id) const;
     juce::String getCabName (int cabNumber) const;
     int getNumCabs() const;
+    int getNumUserCabs() const;   // "numUserCabs" of CabPool; 0 without one
     juce::String getEffectTypeName (int typeID) const;
     int getTypeIdByName (const juce::String& instanceName) const;
     int getTypeIdOfInstance (int effectId) const;

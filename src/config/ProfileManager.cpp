@@ -99,6 +99,9 @@ bool ProfileManager::loadProfileForModel()
         return false;
 
     deriveTables();
+
+    if (loadedHandler)
+        loadedHandler();
     return true;
 }
 
@@ -303,6 +306,42 @@ double ProfileManager::getParameterDefault (const juce::String& name, int varian
         if (parameter->getStringAttribute ("effectType") == name && parameter->getIntAttribute ("paramID") == paramID)
             return parameter->getDoubleAttribute ("default");
     return 0.0;
+}
+
+const juce::XmlElement* ProfileManager::firstEffectOfType (int effectType) const
+{
+    if (root != nullptr)
+        for (auto* effect : root->getChildWithTagNameIterator ("Effect"))
+            if (effect->getIntAttribute ("typeID") == effectType)
+                return effect;
+    return nullptr;
+}
+
+double ProfileManager::getDefaultValue (int effectType, int paramID, int variant) const
+{
+    if (! isSecondGeneration())
+        return 0.0;
+
+    if (auto* effect = firstEffectOfType (effectType))
+        for (auto* v : effect->getChildWithTagNameIterator ("Variant"))
+            if (variantNumber (*v) == variant)
+            {
+                auto* parameter = parameterWithId (v, paramID);
+                return parameter != nullptr ? parameter->getDoubleAttribute ("default") : 0.0;
+            }
+    return 0.0;
+}
+
+std::vector<int> ProfileManager::getVariantIds (int effectType) const
+{
+    std::vector<int> ids;
+    if (! isSecondGeneration())
+        return ids;
+
+    if (auto* effect = firstEffectOfType (effectType))
+        for (auto* v : effect->getChildWithTagNameIterator ("Variant"))
+            ids.push_back (variantNumber (*v));
+    return ids;
 }
 
 int ProfileManager::getCabParameterValueCount() const

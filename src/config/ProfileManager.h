@@ -32,6 +32,10 @@ public:
     // Answers the current host, or null while there is none. Wired by the device link.
     using HostProvider = std::function<CabinetNameHost*()>;
 
+    // Told after every successful load, once the tables are derived (the engine takes its copy
+    // of the parameter rules here, before the configuration re-initialises it).
+    using LoadedHandler = std::function<void()>;
+
     static constexpr int firstGenerationFactoryCabs = 10;
 
     ProfileManager();
@@ -40,6 +44,7 @@ public:
     juce::String getResourceName() const override   { return "ProfileManager"; }
 
     void setHostProvider (HostProvider provider)   { hostProvider = std::move (provider); }
+    void setLoadedHandler (LoadedHandler handler)  { loadedHandler = std::move (handler); }
 
     // Picks and loads the profile for the current model and firmware version, then derives the
     // tables. False when no profile could be loaded; the tables keep what they held.
@@ -60,6 +65,12 @@ public:
     int countEffects() const;
     int countVariantParameters (const juce::String& effectTypeName, int variant) const;
     double getParameterDefault (const juce::String& effectTypeName, int variant, int paramID) const;
+
+    // Second generation, by type number: the default of parameter paramID in the variant of that
+    // number of the first Effect of the type (0 when any of them is missing), and the variant
+    // numbers that Effect lists, in document order.
+    double getDefaultValue (int effectType, int paramID, int variant) const;
+    std::vector<int> getVariantIds (int effectType) const;
     int getCabParameterValueCount() const;
 
     // The per-type tables; every index outside them answers 0, false or empty.
@@ -83,6 +94,7 @@ public:
 private:
     static bool isSecondGeneration();
     const juce::XmlElement* findSecondGenerationParameter (int effectType, int paramID) const;
+    const juce::XmlElement* firstEffectOfType (int effectType) const;
     const juce::XmlElement* findFirstGenerationParameter (int effectType, int paramID) const;
     static void fillFromParameter (const juce::XmlElement& parameter, int effectType, int paramID,
                                    const juce::String& zeroText, ParameterInfo& info);
@@ -98,6 +110,7 @@ private:
     std::vector<std::vector<bool>> stickyFlags;   // sized from the profile: [type][parameter]
     juce::StringArray cabNames;
     HostProvider hostProvider;
+    LoadedHandler loadedHandler;
 
     JUCE_DECLARE_NON_COPYABLE (ProfileManager)
 };

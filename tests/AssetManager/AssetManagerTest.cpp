@@ -132,3 +132,17 @@ TEST (AssetManager, ReopeningDeviceDatabasesRebuildsTheCaches)
     EXPECT_EQ (a2->getAsset (0)->format, SYX_PRESET_GEN1);
     EXPECT_EQ (a2->getDeviceModel(), 1);
 }
+
+TEST (AssetManager, DeviceCacheIsCompleteOnlyWithFullBanksAndTheExpectedCabinets)
+{
+    Workspace ws (3, 2);
+    AssetManager manager;
+    auto a = manager.getBankDB (0), b = manager.getBankDB (1), c = manager.getBankDB (2);
+    auto cabs = manager.getDeviceCabDB();
+    ASSERT_TRUE (waitFor ([&] { return a->getNumAssets() == 128 && b->getNumAssets() == 128
+                                       && c->getNumAssets() == 128 && cabs->getNumAssets() == 2; }));
+
+    EXPECT_TRUE (manager.isDeviceCacheComplete (2));
+    EXPECT_FALSE (manager.isDeviceCacheComplete (1)) << "one cabinet too many is not complete either";
+    EXPECT_FALSE (manager.isDeviceCacheComplete (10));
+}

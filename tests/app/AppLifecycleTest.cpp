@@ -1,6 +1,12 @@
 #include "app/KestrixComponent.h"
 #include "app/ModalRunner.h"
 #include "app/PluginHostApp.h"
+#include "app/ProgramWiring.h"
+#include "AssetManager/AssetManager.h"
+#include "AssetManager/AssetUtilities.h"
+#include "config/ConfigManager.h"
+#include "config/PresetManager.h"
+#include "config/ProfileManager.h"
 #include "app/SkinableComponentRegistry.h"
 #include "app/StandaloneFilterWindow.h"
 #include "app/TimerThread.h"
@@ -41,6 +47,8 @@ namespace
     void prepareEnvironment (const TempFolder& temp)
     {
         setenv ("XDG_CONFIG_HOME", temp.child ("config").getFullPathName().toRawUTF8(), 1);
+        // The build opens the workspace library under the documents folder: never the user's own.
+        setenv ("XDG_DOCUMENTS_DIR", temp.child ("documents").getFullPathName().toRawUTF8(), 1);
     }
 
     juce::File settingsFile()
@@ -74,6 +82,15 @@ namespace
         auto* skins = SkinManager::getInstanceWithoutCreating();
         check (skins != nullptr && skins->isSkinChanged() && skins->getSkinRoot() != nullptr, "skin loaded");
         check (MDICursorManager::getInstanceWithoutCreating() != nullptr, "cursor manager made");
+        auto* config = ConfigManager::getInstanceWithoutCreating();
+        check (config != nullptr && config->getConfigXml() != nullptr, "model configuration loaded");
+        check (ProfileManager::getInstanceWithoutCreating() != nullptr
+                   && ProfileManager::getInstanceWithoutCreating()->getProfileXml() != nullptr, "profile loaded");
+        check (PresetManager::getInstanceWithoutCreating() != nullptr
+                   && PresetManager::getInstanceWithoutCreating()->getPresetFolder().isNotEmpty(), "preset folders chosen");
+        check (AssetUtilities::getInstanceWithoutCreating() != nullptr && AssetManager::getInstanceWithoutCreating() != nullptr,
+               "asset library made");
+        check (ProgramWiring::isInstalled(), "managers joined up");
         check (SkinableComponentRegistry::getInstanceWithoutCreating() != nullptr, "skin registry made");
         auto* clock = TimerThread::getInstanceWithoutCreating();
         check (clock != nullptr && clock->isPlaying(), "internal clock runs with useTimerDevice on");
@@ -83,6 +100,7 @@ namespace
         app->shutdown();
 
         check (clock != nullptr && ! clock->isPlaying(), "clock stopped at shut-down");
+        check (! ProgramWiring::isInstalled(), "managers parted with the editor");
         check (SkinableComponentRegistry::getInstanceWithoutCreating() == nullptr, "registry deleted");
         {
             Skinnable late;

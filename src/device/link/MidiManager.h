@@ -5,6 +5,7 @@
 
 class WynAudioFilterStreamingDeviceManager;
 class KestrixFilter;
+class iKestrixMidiProtocolHost;
 
 /*  The device link's centre: it owns the MIDI log and hands the protocols the device manager whose
     ports they bind and the processor document they serve. Hosts, status polling and the device
@@ -24,6 +25,11 @@ public:
     KestrixFilter* getFilter() const noexcept   { return filter.load(); }
     void setFilterDocument (KestrixFilter* document) noexcept   { filter = document; }
 
+    // The protocol host of the processor's ports and model, null while there is none. The host
+    // registry sets it when it makes or replaces that host and clears it before deleting it.
+    iKestrixMidiProtocolHost* getCurrentHost() const noexcept   { return currentHost.load(); }
+    void setCurrentHost (iKestrixMidiProtocolHost* host) noexcept   { currentHost = host; }
+
     ORVO_DECLARE_SINGLETON (MidiManager)
 
 private:
@@ -32,4 +38,5 @@ private:
     std::unique_ptr<MidiLogger> logger;
     std::atomic<WynAudioFilterStreamingDeviceManager*> deviceManager { nullptr };
     std::atomic<KestrixFilter*> filter { nullptr };
+    std::atomic<iKestrixMidiProtocolHost*> currentHost { nullptr };
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <juce_core/juce_core.h>
+
 /*  The owner of a protocol object: it constructs its protocol, opens it with itself, listens to
     its change messages, closes and deletes it. The protocol keeps the pointer and nothing more;
     the hosts' batch transfers and their registry are built on this base.                      */
@@ -7,4 +9,9 @@ class iKestrixMidiProtocolHost
 {
 public:
     virtual ~iKestrixMidiProtocolHost() = default;
+
+    // The processor's own cabinet names. Only the second generation has any: by default a host
+    // asks for nothing and knows no name.
+    virtual void requestCabNames (int cabinet)         { juce::ignoreUnused (cabinet); }   // -1: all of them
+    virtual juce::String getCabName (int cabinet)      { juce::ignoreUnused (cabinet); return {}; }
 };

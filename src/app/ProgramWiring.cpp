@@ -1,0 +1,298 @@
+#include "app/ProgramWiring.h"
+#include "app/ModalRunner.h"
+#include "AssetManager/AssetLibraryEnvironment.h"
+#include "AssetManager/AssetManager.h"
+#include "AssetManager/OMXMLParserHelper.h"
+#include "AssetManager/SysexCodec.h"
+#include "config/ConfigManager.h"
+#include "config/LibraryLocations.h"
+#include "config/PresetManager.h"
+#include "config/ProfileEngineSource.h"
+#include "config/ProfileManager.h"
+#include "config/SettingsGlobals.h"
+#include "config/WorkspaceFolder.h"
+#include "device/link/MidiManager.h"
+#include "device/link/iKestrixMidiProtocolHost.h"
+#include "engine/core/engine2.h"
+#include "engine/core/engine2_profile.h"
+#include "engine/core/engine2_tables.h"
+#include "engine/core/modifier.h"
+#include "engine/core/modifier_gen2.h"
+#include "engine/core/preset2_image.h"
+#include "engine/core/preset_image.h"
+
+namespace ProgramWiring
+{
+
+namespace
+{
+    constexpr int secondGenerationModel = 3;
+    constexpr int firstGenerationUserCabs = 10;
+
+    bool installed = false;
+    juce::String lastProfileError;
+
+    bool isSecondGeneration()   { return DefaultProfile.load() == secondGenerationModel; }
+
+    //==========================================================================
+    // The current protocol host, as the profile asks it for the processor's cabinet names.
+    class HostCabinetNames : public ProfileManager::CabinetNameHost
+    {
+    public:
+        iKestrixMidiProtocolHost* host = nullptr;
+
+        void requestCabNames (int cabinet) override
+        {
+            if (host != nullptr)
+                host->requestCabNames (cabinet);
+        }
+
+        juce::String getCabName (int cabinet) override
+        {
+            return host != nullptr ? host->getCabName (cabinet) : juce::String();
+        }
+    };
+
+    HostCabinetNames& hostCabinetNames()
+    {
+        static HostCabinetNames adapter;
+        return adapter;
+    }
+
+    // Asked afresh every time: the host changes with the ports and the model.
+    ProfileManager::CabinetNameHost* currentCabinetNameHost()
+    {
+        auto* midi = MidiManager::getInstanceWithoutCreating();
+        auto* host = midi != nullptr ? midi->getCurrentHost() : nullptr;
+        auto& adapter = hostCabinetNames();
+        adapter.host = host;
+        return host != nullptr ? &adapter : nullptr;
+    }
+
+    //==========================================================================
+    // Runs after every successful profile load, before the configuration re-initialises the
+    // engine, so that the engine's defaults come from the profile just loaded.
+    void profileLoaded()
+    {
+        auto* profiles = ProfileManager::getInstanceWithoutCreating();
+        if (profiles == nullptr)
+            return;
+
+        if (! isSecondGeneration())
+        {
+            // A first-generation profile says nothing about the second-generation engine.
+            engine2_profile_clear();
+            lastProfileError.clear();
+            return;
+        }
+
+        juce::String error;
+        if (ProfileEngineSource::installInto (*profiles, error))
+        {
+            lastProfileError.clear();
+            return;
+        }
+
+        lastProfileError = error;
+        ModalRunner::showMessage (juce::MessageBoxIconType::WarningIcon, "Parameter profile not used",
+                                  error + "\n\nThe editor keeps the parameter rules it had before.");
+    }
+
+    //==========================================================================
+    ConfigManager::ModelChangeServices modelChangeServices()
+    {
+        ConfigManager::ModelChangeServices s;
+
+        s.reinitSecondGenerationEngine = [] { engine2_reinit(); };
+
+        s.reopenDeviceDatabases = [] (bool dropFirst)
+        {
+            if (auto* assets = AssetManager::getInstanceWithoutCreating())
+                assets->reopenDeviceDBs (dropFirst);
+        };
+
+        s.isDeviceCacheComplete = []
+        {
+            auto* assets = AssetManager::getInstanceWithoutCreating();
+            if (assets == nullptr)
+                return true;   // no device databases to wait for
+
+            const int expected = isSecondGeneration() ? userCabCount.load() : firstGenerationUserCabs;
+            return assets->isDeviceCacheComplete (expected);
+        };
+
+        s.getPresetSourceType = []
+        {
+            auto* presets = PresetManager::getInstanceWithoutCreating();
+            return presets != nullptr ? presets->getSourceType() : (int) PresetManager::singleFileSource;
+        };
+
+        // Opening a source is the control strip's; it reaches the preset manager through the
+        // manager's own openSource service.
+        s.reopenPresetSource = [] (int type)
+        {
+            auto* presets = PresetManager::getInstanceWithoutCreating();
+            if (presets == nullptr || ! presets->getServices().openSource)
+                return false;
+            return presets->getServices().openSource (type, true);
+        };
+
+        return s;
+    }
+
+    // The modifier records the modifier dialogs read: the first generation's rows by row
+    // number, the second generation's records by id - 100.
+    ConfigManager::EngineValues engineValues (int generation, int record)
+    {
+        if (generation == 2)
+        {
+            if (! juce::isPositiveAndBelow (record, (int) MODIFIER2_COUNT))
+                return {};
+            const auto& r = modifier2_table()[record];
+            return { r.raw, r.raw != nullptr ? (int) ENGINE2_MODIFIER_ROW_WORDS : 0 };
+        }
+
+        if (! juce::isPositiveAndBelow (record, (int) MODIFIER_ROWS))
+            return {};
+        const auto& row = modifier_rows()[record];
+        return { row.raw, row.raw != nullptr ? (int) MODIFIER_PARAMS : 0 };
+    }
+
+    //==========================================================================
+    bool parseDeviceDump (int kind, int number, const uint8_t* dump, size_t size)
+    {
+        if (dump == nullptr)
+            return false;
+
+        if (isSecondGeneration())
+        {
+            if (size > (size_t) std::numeric_limits<int>::max())
+                return false;
+            const auto words = SysexCodec::decodePresetSysex (dump, (int) size);
+            return preset2_parse_image (kind, number, words.data(), words.size());
+        }
+
+        return preset_dump_parse (kind, number, dump, size) == PRESET_OK;
+    }
+
+    juce::String deviceBankLocationPath (int slot)
+    {
+        auto* assets = AssetManager::getInstanceWithoutCreating();
+        if (assets == nullptr || slot < 0)
+            return {};
+        auto bank = assets->getBankDB (slot / PresetManager::slotsPerBank);
+        return bank != nullptr ? bank->getLocationPath() : juce::String();
+    }
+
+    void wirePresetManager (PresetManager& presets)
+    {
+        auto& s = presets.getServices();
+        s.findModifier2 = [] (int effectId, int parameter) { return modifier2_find (effectId, parameter); };
+        s.findModifierRow = [] (int effectId, int parameter) { return modifier_find_row (effectId, parameter); };
+        s.parseDeviceDump = parseDeviceDump;
+        s.deviceBankLocationPath = deviceBankLocationPath;
+
+        // Not wired yet, each for want of its owner:
+        // currentProtocol, readProtocolMessage, hasTransferOwner, isDeviceConnected, isRequestingCabNames,
+        //   sendProgramChange, queryVersion, requestProgramNumber, finishTransfer: the protocol hosts (KestrixMidiProtocolHost, KestrixMidiProtocol2Host).
+        // isHardwareMode, receiveImageForEditor: the processor document (KestrixFilter).
+        // isProfiling: the parameter profiler (ParameterProfiler).
+        // recallPreset, openSource, loadPresetIntoEditor: the control strip's source operations (ControlComponent).
+        // sourceDatabase, sourceLocationPath, isSourceListComplete, sourceAssetCount, indexOfNamedAsset,
+        //   presetAssetDiffersFromEditor: the source database that openSource keeps (ControlComponent).
+        // setEditorSource: the asset library's editor-source operation (PresetManager::setEditorSource, with the asset commands).
+    }
+
+    void unwirePresetManager (PresetManager& presets)
+    {
+        auto& s = presets.getServices();
+        s.findModifier2 = nullptr;
+        s.findModifierRow = nullptr;
+        s.parseDeviceDump = nullptr;
+        s.deviceBankLocationPath = nullptr;
+    }
+}
+
+//==============================================================================
+void install()
+{
+    if (installed)
+        return;
+    installed = true;
+
+    // The workspace library's table answers every location, and the library sees the one
+    // workspace folder and the configuration's and profile's cabinets.
+    LibraryLocations::setLookup ([] (int locationId)
+    {
+        auto* helper = OMXMLParserHelper::getInstance();
+        return helper != nullptr ? helper->getLocationSubPath (locationId) : juce::String();
+    });
+
+    AssetLibraryEnvironment::setWorkspaceFolderProvider ([] { return juce::File (WorkspaceFolder::getWorkspaceFolderPath()); });
+
+    AssetLibraryEnvironment::setNumUserCabsProvider ([]
+    {
+        auto* config = ConfigManager::getInstanceWithoutCreating();
+        return config != nullptr ? config->getNumUserCabs() : 0;
+    });
+
+    AssetLibraryEnvironment::setUserCabNameProvider ([] (int index)
+    {
+        auto* profiles = ProfileManager::getInstanceWithoutCreating();
+        return profiles != nullptr ? profiles->getUserCabName (index, false) : juce::String();
+    });
+
+    // In the order the editor's build makes them: configuration, profile, presets.
+    if (auto* config = ConfigManager::getInstance())
+    {
+        config->setModelChangeServices (modelChangeServices());
+        config->setEngineValueSource (engineValues);
+    }
+
+    if (auto* profiles = ProfileManager::getInstance())
+    {
+        profiles->setHostProvider (currentCabinetNameHost);
+        profiles->setLoadedHandler (profileLoaded);
+    }
+
+    if (auto* presets = PresetManager::getInstance())
+        wirePresetManager (*presets);
+}
+
+void uninstall()
+{
+    if (! installed)
+        return;
+    installed = false;
+
+    if (auto* presets = PresetManager::getInstanceWithoutCreating())
+        unwirePresetManager (*presets);
+
+    if (auto* profiles = ProfileManager::getInstanceWithoutCreating())
+    {
+        profiles->setHostProvider ({});
+        profiles->setLoadedHandler ({});
+    }
+
+    if (auto* config = ConfigManager::getInstanceWithoutCreating())
+    {
+        config->setModelChangeServices ({});
+        config->setEngineValueSource ({});
+    }
+
+    hostCabinetNames().host = nullptr;
+    AssetLibraryEnvironment::resetProviders();
+    LibraryLocations::setLookup ({});
+}
+
+bool isInstalled()
+{
+    return installed;
+}
+
+juce::String getLastProfileError()
+{
+    return lastProfileError;
+}
+
+} // namespace ProgramWiring
