@@ -24,6 +24,8 @@ struct control1_state
     int32_t auto_delay;
 };
 
+enum { CONTROL_DESCRIPTOR_COUNT = 30 };
+extern const param_descriptor control_descriptors[CONTROL_DESCRIPTOR_COUNT];
 extern const block_type_ops control_ops;
 
 void control_set_param (fx_block* block, int index, int mode, float value);
