@@ -154,7 +154,7 @@ int page_knob_row (fx_block* block, int event, int32_t* cursor, const page_knob*
     for (int k = 0; k < count; ++k)
     {
         int mark = 0;
-        page_report_label (knobs[k].index, knobs[k].label1, knobs[k].label2);
+        page_report_label (knobs[k].index, knobs[k].label1, knobs[k].label2, knobs[k].positions);
         if (knobs[k].target >= 0)
             mark = modifier_find_row (block->id, knobs[k].target) + 2;
         lcd_draw_knob (x0 + dx * k, y, radius, page_step_position (block, knobs[k].index, knobs[k].positions),
