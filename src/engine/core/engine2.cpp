@@ -1,6 +1,7 @@
 #include "engine/core/engine2.h"
 
 #include "engine/core/controllers_gen2.h"
+#include "engine/core/engine2_filters.h"
 #include "engine/core/engine2_profile.h"
 #include "engine/core/engine2_steppers.h"
 #include "engine/core/engine2_sync.h"
@@ -223,12 +224,15 @@ void engine2_init()
     findEngineBlockById (BLOCK2_ID_NOISEGATE)->in_use = 1;
 
     engine2_controllers_init();
+    // The filter blocks have their setters from the start, not only once a configuration loads.
+    engine2_filters_setup();
 }
 
 void engine2_reinit()
 {
     Engine2AudioSuspension hold;
     engine2_controllers_init();
+    engine2_filters_setup();
     for (int id = 100; id <= 169; ++id)
         engine2_block_load_defaults (id);
 }
@@ -341,6 +345,8 @@ void engine2_block_load_defaults (int id)
     }
     if (b->type == BLOCK2_LPR)
         looper2_load_defaults (23);
+    // The filter bands follow the words just reset.
+    engine2_filters_refresh (b);
 }
 
 void engine2_block_load (engine2_block* b, int mode)
@@ -361,6 +367,7 @@ void engine2_block_load (engine2_block* b, int mode)
     }
     if (b->type == BLOCK2_LPR)
         looper2_load_defaults (0);
+    engine2_filters_refresh (b);
     if (b->id >= 137 && b->id <= 142)
         return;
     const int h = engine2_type_bypass_index (b->type);
@@ -389,8 +396,10 @@ int engine2_set_param_by_id (int id, int index, float value)
     const int set = current_set_of (b);
     const bool controls_own_words = b->type == BLOCK2_CTL && index < 59;
     const bool looper_control_index = b->type == BLOCK2_LPR && index > 5;
+    // PARAEQ and FILTER setters have stored their clamped word already (step 2).
+    const bool filter_own_words = engine2_filters_own_word (b, index);
 
-    if (index < b->param_count && ! looper_control_index && ! controls_own_words)
+    if (index < b->param_count && ! looper_control_index && ! controls_own_words && ! filter_own_words)
         store_current (b, index, raw);
 
     // Set Y's bypass word addressed past the X set.

@@ -7,8 +7,8 @@
 
 /*  The second-generation engine (Quartz): 70 effect records and 36 shunts, the current preset in
     one state record of 3,045 words, and the read, write, default and reload operations by effect
-    id. Apart from CONTROL, PARAEQ, FILTER and LOOPER a block is only its parameter words; the
-    parameter rules come from the installed profile (engine2_profile.h).
+    id. Apart from CONTROL, PARAEQ, FILTER (engine2_filters.h) and LOOPER a block is only its
+    parameter words; the parameter rules come from the installed profile (engine2_profile.h).
 
     Threads: everything here runs on the message thread, except engine2_set_param_by_id and what
     it calls, which the modifier evaluation also calls on the audio thread. Words of the state are
@@ -16,6 +16,8 @@
 
 struct engine2_block;
 using engine2_set_param_fn = int (*) (engine2_block* block, int index, int mode, float value);
+using engine2_process_fn = void (*) (engine2_block* block);
+using engine2_edit_page_fn = int (*) (engine2_block* block, int event);
 
 struct engine2_block
 {
@@ -25,8 +27,10 @@ struct engine2_block
     int32_t id = 0;
     int32_t in_use = 0;
     engine2_block* inputs[4] = {};
+    engine2_process_fn process = nullptr;     // PARAEQ and FILTER only; does nothing here
     float output_gain = 1.0f;
     engine2_set_param_fn set_param = nullptr;
+    engine2_edit_page_fn edit_page = nullptr; // PARAEQ and FILTER only; returns 0
     int32_t common_param_index = 0;   // number of extra parameter sets: 1 = X and Y
     float level_db = 0.0f;
     float balance = 0.0f;

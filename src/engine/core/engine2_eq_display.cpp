@@ -1,5 +1,6 @@
 #include "engine/core/engine2.h"
 
+#include "engine/core/engine2_filters.h"
 #include "engine/core/engine2_steppers.h"
 #include "engine/core/engine2_sync.h"
 
@@ -11,9 +12,19 @@
 
 namespace
 {
-    constexpr double two_pi = 6.283185307392;
-
     struct section { int type; float gain, q, frequency; };
+
+    // A display section as a filter object of its own, designed by the engine's shared designers.
+    filter_record band_of (const section& s)
+    {
+        filter_record f {};
+        f.type = s.type;
+        f.gain = s.gain;
+        f.Q = s.q;
+        f.frequency = s.frequency;
+        filter2_design_slot (&f, 0);
+        return f;
+    }
 
     float curves[2][ENGINE2_EQ_POINTS] = {};
     engine2_eq_graph graphs[2];
@@ -27,47 +38,6 @@ namespace
                 graphs[i].curve = curves[i];
         }
     } graphs_ready;
-
-    // Cookbook design by filter type (0 unity .. 7 notch), raw b0 b1 b2 a0 a1 a2.
-    void design (const section& s, float sample_rate, double c[6])
-    {
-        const float w0 = (float) (two_pi * s.frequency / sample_rate);
-        const float sn = (float) std::sin ((double) w0), cs = (float) std::cos ((double) w0);
-        const float q = s.q > 0.0f ? s.q : 0.1f;
-        const float alpha = sn / (2.0f * q);
-        const float A = (float) std::pow (10.0, s.gain * 0.025);
-        const float S = (float) std::sqrt ((double) A) * sn / q;
-        switch (s.type)
-        {
-            case 1: c[0] = (1 - cs) / 2; c[1] = 1 - cs; c[2] = (1 - cs) / 2; c[3] = 1 + alpha; c[4] = -2 * cs; c[5] = 1 - alpha; break;
-            case 2: c[0] = alpha; c[1] = 0; c[2] = -alpha; c[3] = 1 + alpha; c[4] = -2 * cs; c[5] = 1 - alpha; break;
-            case 3: c[0] = (1 + cs) / 2; c[1] = -(1 + cs); c[2] = (1 + cs) / 2; c[3] = 1 + alpha; c[4] = -2 * cs; c[5] = 1 - alpha; break;
-            case 4:
-                c[0] = A * ((A + 1) - (A - 1) * cs + S); c[1] = 2 * A * ((A - 1) - (A + 1) * cs);
-                c[2] = A * ((A + 1) - (A - 1) * cs - S); c[3] = (A + 1) + (A - 1) * cs + S;
-                c[4] = -2 * ((A - 1) + (A + 1) * cs); c[5] = (A + 1) + (A - 1) * cs - S;
-                break;
-            case 5:
-                c[0] = A * ((A + 1) + (A - 1) * cs + S); c[1] = -2 * A * ((A - 1) + (A + 1) * cs);
-                c[2] = A * ((A + 1) + (A - 1) * cs - S); c[3] = (A + 1) - (A - 1) * cs + S;
-                c[4] = 2 * ((A - 1) - (A + 1) * cs); c[5] = (A + 1) - (A - 1) * cs - S;
-                break;
-            case 6: c[0] = 1 + alpha * A; c[1] = -2 * cs; c[2] = 1 - alpha * A; c[3] = 1 + alpha / A; c[4] = -2 * cs; c[5] = 1 - alpha / A; break;
-            case 7: c[0] = 1; c[1] = -2 * cs; c[2] = 1; c[3] = 1 + alpha; c[4] = -2 * cs; c[5] = 1 - alpha; break;
-            default: c[0] = 1; c[1] = 0; c[2] = 0; c[3] = 1; c[4] = 0; c[5] = 0; break;
-        }
-    }
-
-    double response_db (const double c[6], double w)
-    {
-        const double c1 = std::cos (w), s1 = std::sin (w), c2 = std::cos (2 * w), s2 = std::sin (2 * w);
-        const double nr = c[0] + c[1] * c1 + c[2] * c2, ni = -(c[1] * s1 + c[2] * s2);
-        const double dr = c[3] + c[4] * c1 + c[5] * c2, di = -(c[4] * s1 + c[5] * s2);
-        const double num = nr * nr + ni * ni, den = dr * dr + di * di;
-        if (! (num > 0.0) || ! (den > 0.0))
-            return -150.0;
-        return 10.0 * std::log10 (num / den);
-    }
 
     int32_t word (engine2_block* b, int index)
     {
@@ -126,20 +96,17 @@ void engine2_eq_curve_update (engine2_block* b, int changed_index)
         marker_section = (changed_index == 62 || changed_index == 64 || changed_index == 66) ? 2 : 1;
     }
 
-    const float rate = engine2_sample_rate();
-    double coefficients[4][6];
-    for (int s = 0; s < count; ++s)
-        design (sections[s], rate, coefficients[s]);
-
-    for (int j = 0; j < ENGINE2_EQ_POINTS; ++j)
+    filter_record bands[4];
+    const filter_record* curve_bands[4];
+    for (int k = 0; k < count; ++k)
     {
-        const double f = 20.0 * std::pow (10.0, 3.0 * j / 63.0);
-        const double w = two_pi * f / rate;
-        double sum = 0.0;
-        for (int s = 0; s < count; ++s)
-            sum += response_db (coefficients[s], w);
-        engine2_storef (curves[which][j], (float) sum);
+        bands[k] = band_of (sections[k]);
+        curve_bands[k] = &bands[k];
     }
+    float points[ENGINE2_EQ_POINTS];
+    filter2_response_curve (curve_bands, count, points);
+    for (int j = 0; j < ENGINE2_EQ_POINTS; ++j)
+        engine2_storef (curves[which][j], points[j]);
 
     const double fm = sections[marker_section].frequency;
     const int32_t position = fm > 0.0 ? engine2_trunc (geometry.width / 3.0 * std::log10 (fm * 0.05)) + geometry.x + 2 : geometry.x + 2;

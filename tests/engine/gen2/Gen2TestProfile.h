@@ -2,6 +2,7 @@
 
 #include "engine/core/engine2.h"
 #include "engine/core/engine2_profile.h"
+#include "engine/core/engine_state.h"
 #include "engine/core/modifier_gen2.h"
 #include "engine/core/preset2_image.h"
 
@@ -67,6 +68,9 @@ protected:
 
     void SetUp() override
     {
+        // Filter designs read the engine's shared timing, which the first generation sets up.
+        sample_rate = 48000.0f;
+        sample_period = 1.0f / 48000.0f;
         std::string error;
         ASSERT_TRUE (engine2_profile_install (profile, error)) << error;
         engine2_reset_for_tests();
