@@ -26,6 +26,9 @@
  #include "engine/core/engine2_tables.h"
  #include "engine/core/controllers_gen2.h"
 #endif
+#if ORVO_HAVE_ENGINE2_FILTERS
+ #include "engine/core/engine2_filters.h"
+#endif
 #if ORVO_HAVE_AMP_MODELS
  #include "engine/blocks/amp_model_table.h"
 #endif
@@ -316,9 +319,9 @@ TEST_F (ShippedValuesTest, FirstGenerationValuesAreTheEnginesTables)
 }
 
 #if ORVO_HAVE_ENGINE2_TABLES
-/*  The second generation: CONTROL carries its descriptor table's ranges and texts and the raw
-    words its own set-up leaves as defaults; LOOPER its five words with the bypass last; every
-    type as many parameters as its stride in the preset state.                                  */
+/*  The second generation: CONTROL, FILTER and PARAEQ carry their descriptor tables' ranges and
+    texts and, as defaults, the raw words the engine's own set-up leaves; LOOPER its five words
+    with the bypass last; every type as many parameters as its stride in the preset state.     */
 TEST_F (ShippedValuesTest, SecondGenerationValuesAreTheEnginesTables)
 {
     ASSERT_TRUE (loadModel (3));
@@ -328,32 +331,51 @@ TEST_F (ShippedValuesTest, SecondGenerationValuesAreTheEnginesTables)
         EXPECT_EQ (profiles->getParameterCount (t), engine2_type_stride (t)) << t;
     ASSERT_EQ (engine2_type_stride (BLOCK2_CTL), CONTROL2_PARAM_COUNT);
 
+    struct Case { int type; int id; const param_descriptor2* descriptors; int count; };
+    const Case cases[] = {
+        { BLOCK2_CTL, BLOCK2_ID_CONTROL, control2_descriptors, CONTROL2_DESCRIBED },
+#if ORVO_HAVE_ENGINE2_FILTERS
+        { BLOCK2_FIL, 131, filter2_descriptors, FILTER2_PARAM_COUNT },
+        { BLOCK2_PEQ, 104, paraeq2_descriptors, PARAEQ2_PARAM_COUNT },
+#endif
+    };
+
     engine2_reset_for_tests();
-    for (int k = 0; k < CONTROL2_PARAM_COUNT; ++k)
+    for (auto& c : cases)
+        for (int k = 0; k < engine2_type_stride (c.type); ++k)
+        {
+            SCOPED_TRACE ("type " + std::to_string (c.type) + " parameter " + std::to_string (k));
+            ParameterInfo info;
+            ASSERT_TRUE (profiles->getParameterInfo (c.type, k, info));
+            if (k >= c.count || param_descriptor2_kind (c.descriptors[k]) == KIND_NONE)
+                continue;
+            // The default is the stored word the engine's own set-up leaves.
+            EXPECT_EQ (info.defaultValue, block2_get_param_value (c.id, k));
+
+            const auto& d = c.descriptors[k];
+            const int kind = param_descriptor2_kind (d);
+            if (kind == KIND_CHOICE || kind >= KIND_BYPASS_MODE3)
+            {
+                EXPECT_EQ (info.paramType, "INT");
+                EXPECT_EQ (info.minimum, d.min);
+                EXPECT_EQ (info.maximum, d.max);
+                ASSERT_EQ (info.numVals, (int) d.max - (int) d.min + 1);
+                if (d.texts != nullptr)
+                    EXPECT_EQ (info.items, juce::StringArray (d.texts, info.numVals));
+                continue;
+            }
+            EXPECT_EQ (info.paramType, kind == KIND_LOG || kind == KIND_LOG_ALT ? "LOG" : "LIN");
+            expectSameFloat ((double) d.min * d.display_scale, info.displayMinimum, "minimum");
+            expectSameFloat ((double) d.max * d.display_scale, info.displayMaximum, "maximum");
+            EXPECT_EQ (info.numVals, ENGINE2_POSITION_MAX);
+        }
+
+    // CONTROL's undescribed parameters too take the words its set-up leaves.
+    for (int k = CONTROL2_DESCRIBED; k < CONTROL2_PARAM_COUNT; ++k)
     {
-        SCOPED_TRACE ("CONTROL parameter " + std::to_string (k));
         ParameterInfo info;
         ASSERT_TRUE (profiles->getParameterInfo (BLOCK2_CTL, k, info));
-        EXPECT_EQ (info.defaultValue, block2_get_param_value (BLOCK2_ID_CONTROL, k));
-        if (k >= CONTROL2_DESCRIBED)
-            continue;
-
-        const auto& d = control2_descriptors[k];
-        const int kind = param_descriptor2_kind (d);
-        if (kind == KIND_CHOICE || kind == KIND_NONE)
-        {
-            EXPECT_EQ (info.paramType, "INT");
-            EXPECT_EQ (info.minimum, d.min);
-            EXPECT_EQ (info.maximum, d.max);
-            ASSERT_EQ (info.numVals, (int) d.max - (int) d.min + 1);
-            if (d.texts != nullptr)
-                EXPECT_EQ (info.items, juce::StringArray (d.texts, info.numVals));
-            continue;
-        }
-        EXPECT_EQ (info.paramType, kind == KIND_LOG || kind == KIND_LOG_ALT ? "LOG" : "LIN");
-        expectSameFloat ((double) d.min * d.display_scale, info.displayMinimum, "minimum");
-        expectSameFloat ((double) d.max * d.display_scale, info.displayMaximum, "maximum");
-        EXPECT_EQ (info.numVals, ENGINE2_POSITION_MAX);
+        EXPECT_EQ (info.defaultValue, block2_get_param_value (BLOCK2_ID_CONTROL, k)) << k;
     }
 
     ParameterInfo waveform, bypass;
