@@ -15,6 +15,9 @@ set(ORVO_MODEL_TABLES "")
 if(EXISTS ${CMAKE_SOURCE_DIR}/src/engine/core/engine2_tables.h)
   list(APPEND ORVO_MODEL_TABLES ORVO_HAVE_ENGINE2_TABLES=1)
 endif()
+if(EXISTS ${CMAKE_SOURCE_DIR}/src/engine/core/engine2_filters.h)
+  list(APPEND ORVO_MODEL_TABLES ORVO_HAVE_ENGINE2_FILTERS=1)
+endif()
 if(EXISTS ${CMAKE_SOURCE_DIR}/src/engine/blocks/amp_model_table.h)
   list(APPEND ORVO_MODEL_TABLES ORVO_HAVE_AMP_MODELS=1)
 endif()
@@ -33,3 +36,12 @@ add_custom_target(orvo_configdata ALL DEPENDS ${ORVO_CONFIGDATA_STAMP})
 # After the plain copy of data/, so nothing there can overwrite what is generated.
 add_dependencies(orvo_configdata orvo_data)
 add_dependencies(Orvo-Edit orvo_configdata)
+
+# Same model, same input, same bytes: two runs and the shipped files must agree.
+if(ORVO_BUILD_TESTS)
+  add_test(NAME configgen_deterministic
+    COMMAND ${CMAKE_COMMAND} -DGENERATOR=$<TARGET_FILE:orvo_configgen>
+            -DINPUT=${CMAKE_SOURCE_DIR}/tools/configgen/model_input.xml
+            -DWORK=${CMAKE_BINARY_DIR}/configgen_check -DSHIPPED=$<TARGET_FILE_DIR:Orvo-Edit>
+            -P ${CMAKE_SOURCE_DIR}/tools/configgen/CheckDeterministic.cmake)
+endif()

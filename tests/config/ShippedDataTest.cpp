@@ -4,13 +4,33 @@
 #include "config/ProfileManager.h"
 #include "config/SettingsGlobals.h"
 #include "engine/core/engine_tables.h"
+#include "engine/core/block_params.h"
+#include "engine/core/controllers_block.h"
+#include "engine/blocks/amp.h"
+#include "engine/blocks/compressor.h"
+#include "engine/blocks/crossover.h"
+#include "engine/blocks/delay.h"
+#include "engine/blocks/feedback_return.h"
+#include "engine/blocks/filter.h"
+#include "engine/blocks/multicomp.h"
+#include "engine/blocks/pitch.h"
+#include "engine/blocks/reverb.h"
+#include "engine/blocks/wahwah.h"
 #include "platform/SpecialFolders.h"
 #include "app/ModalRunner.h"
 #include <gtest/gtest.h>
 
 // Defined by the build once the engine parts that hold these tables are there.
 #if ORVO_HAVE_ENGINE2_TABLES
+ #include "engine/core/engine2.h"
  #include "engine/core/engine2_tables.h"
+ #include "engine/core/controllers_gen2.h"
+#endif
+#if ORVO_HAVE_ENGINE2_FILTERS
+ #include "engine/core/engine2_filters.h"
+#endif
+#if ORVO_HAVE_AMP_MODELS
+ #include "engine/blocks/amp_model_table.h"
 #endif
 
 namespace
@@ -35,7 +55,7 @@ int modelParameterCount (int generation, int type)
     return type >= 0 && type < ENGINE_TYPE_COUNT ? block_type_rows[type].param_count : 0;
 }
 
-class ShippedDataTest : public ::testing::TestWithParam<ShippedModel>
+class ShippedDataFixture : public ::testing::Test
 {
 protected:
     int savedModel = DefaultProfile.load();
@@ -51,7 +71,44 @@ protected:
         ModalRunner::setAnswerer ({});
         DefaultProfile = savedModel;
     }
+
+    // Loads a model's shipped configuration and profile through the program's own load.
+    static bool loadModel (int index)
+    {
+        DefaultProfile = index;
+        const bool loaded = ConfigManager::getInstance()->loadDefaultConfig (false);
+        for (auto& q : ModalRunner::takeAskedQuestions())
+            ADD_FAILURE() << q.title << ": " << q.message;
+        return loaded;
+    }
 };
+
+// The first-generation profile's parameter of a type, as its reader walks it.
+const juce::XmlElement* firstGenerationParameter (int type, int paramID)
+{
+    if (auto* root = ProfileManager::getInstance()->getProfileXml())
+        for (auto* p : root->getChildWithTagNameIterator ("Parameter"))
+            if (p->getIntAttribute ("typeID") == type && p->getIntAttribute ("paramID") == paramID)
+                return p;
+    return nullptr;
+}
+
+juce::StringArray itemsOf (const juce::XmlElement& p)
+{
+    juce::StringArray items;
+    for (int i = 0; i < p.getIntAttribute ("numVals"); ++i)
+        items.add (p.getStringAttribute ("item" + juce::String (i)));
+    return items;
+}
+
+// Reals travel as seven significant digits of the engine's floats.
+void expectSameFloat (double expected, double actual, const char* what)
+{
+    EXPECT_NEAR (actual, expected, std::abs (expected) * 1.0e-6 + 1.0e-9) << what;
+}
+
+class ShippedDataTest : public ShippedDataFixture, public ::testing::WithParamInterface<ShippedModel> {};
+class ShippedValuesTest : public ShippedDataFixture {};
 }
 
 TEST_P (ShippedDataTest, ConfigurationAndProfileReadThroughTheProgramsReaders)
@@ -160,3 +217,164 @@ TEST_P (ShippedDataTest, ConfigurationAndProfileReadThroughTheProgramsReaders)
 
 INSTANTIATE_TEST_SUITE_P (EveryModel, ShippedDataTest, ::testing::ValuesIn (shippedModels),
                           [] (const auto& info) { return std::string (info.param.name); });
+
+/*  The first generation's shipped values are the engine's own: for a table of types, every
+    parameter its descriptor table describes has the descriptor's kind, range, decimals and the
+    type's default, and a choice has the texts the engine writes for it.                        */
+TEST_F (ShippedValuesTest, FirstGenerationValuesAreTheEnginesTables)
+{
+    ASSERT_TRUE (loadModel (0));
+    auto* config = ConfigManager::getInstance();
+
+    struct Case { int type; const param_descriptor* descriptors; int count; const float* defaults; int defaultCount; };
+    const Case cases[] = {
+        { BLOCK_TYPE_COMPRESSOR, compressor_descriptors, COMPRESSOR_PARAM_COUNT, compressor_defaults, COMPRESSOR_PARAM_COUNT },
+        { BLOCK_TYPE_AMP, amp_descriptors, AMP_PARAM_COUNT, amp_defaults, AMP_PARAM_COUNT },
+        { BLOCK_TYPE_REVERB, reverb_descriptors, REVERB_PARAM_COUNT, reverb_defaults, REVERB_PARAM_COUNT },
+        { BLOCK_TYPE_DELAY, delay_descriptors, DELAY_PARAM_COUNT, delay_defaults, DELAY_PARAM_COUNT },
+        { 14, wahwah_descriptors, WAHWAH_DESCRIPTOR_COUNT, wahwah_defaults, WAHWAH_PARAM_COUNT },
+        { 17, pitch_descriptors, PITCH_DESCRIPTOR_COUNT, pitch_defaults, PITCH_DEFAULT_COUNT },
+        { 18, filter_descriptors, FILTER_PARAM_COUNT, filter_defaults, FILTER_PARAM_COUNT },
+        { 24, feedback_return_descriptors, FEEDBACK_RETURN_DESCRIPTOR_COUNT, nullptr, 0 },
+        { 28, crossover_descriptors, CROSSOVER_PARAM_COUNT, crossover_defaults, CROSSOVER_PARAM_COUNT },
+        { 31, multicomp_descriptors, MULTICOMP_PARAM_COUNT, multicomp_defaults, MULTICOMP_PARAM_COUNT },
+        { BLOCK_TYPE_CONTROL, control_descriptors, CONTROL_DESCRIPTOR_COUNT, nullptr, 0 },
+    };
+
+    for (auto& c : cases)
+    {
+        EXPECT_EQ (ProfileManager::getInstance()->countParameters (c.type, true), block_type_rows[c.type].param_count) << c.type;
+        for (int k = 0; k < c.count && k < block_type_rows[c.type].param_count; ++k)
+        {
+            const auto& d = c.descriptors[k];
+            const int kind = param_flags_kind (d.flags);
+            if (kind == KIND_NONE || k == block_type_rows[c.type].bypass_slot)
+                continue;
+            SCOPED_TRACE ("type " + std::to_string (c.type) + " parameter " + std::to_string (k));
+            auto* p = firstGenerationParameter (c.type, k);
+            ASSERT_NE (p, nullptr);
+            const double engineDefault = c.type == BLOCK_TYPE_CONTROL ? control_default (k)
+                                       : c.defaults != nullptr && k < c.defaultCount ? c.defaults[k] : 0.0;
+
+            if (kind == KIND_CHOICE || kind >= KIND_BYPASS_MODE3)
+            {
+                EXPECT_EQ (p->getStringAttribute ("paramType"), "INT");
+                if (c.type != BLOCK_TYPE_AMP || k != 0)
+                {
+                    EXPECT_EQ (p->getIntAttribute ("numVals"), (int) d.max - (int) d.min + 1);
+                    EXPECT_EQ (p->getIntAttribute ("default"), (int) (engineDefault - d.min));
+                }
+                continue;
+            }
+
+            const double scale = d.display_scale != 0.0f ? d.display_scale : 1.0;
+            const double lo = (double) d.min * scale, hi = (double) d.max * scale;
+            EXPECT_EQ (p->getStringAttribute ("paramType"), kind == KIND_LOG || kind == KIND_LOG_ALT ? "LOG" : "LIN");
+            expectSameFloat (lo, p->getDoubleAttribute ("minimum"), "minimum");
+            expectSameFloat (hi, p->getDoubleAttribute ("maximum"), "maximum");
+            expectSameFloat (juce::jlimit (juce::jmin (lo, hi), juce::jmax (lo, hi), engineDefault * scale),
+                             p->getDoubleAttribute ("default"), "default");
+            EXPECT_EQ (p->getIntAttribute ("precision"), d.flags & 15);
+            EXPECT_EQ (p->getIntAttribute ("numVals"), 255);
+        }
+    }
+
+    // Choice texts are the engine's: the delay's types, a two-way bypass mode, the amp models.
+    auto* delayType = firstGenerationParameter (BLOCK_TYPE_DELAY, DLY_TYPE);
+    ASSERT_NE (delayType, nullptr);
+    EXPECT_EQ (itemsOf (*delayType), juce::StringArray (delay_type_names, 6));
+    auto* wahBypassMode = firstGenerationParameter (14, 8);
+    ASSERT_NE (wahBypassMode, nullptr);
+    EXPECT_EQ (itemsOf (*wahBypassMode), juce::StringArray (bypass_mode_texts + 5, 2));
+#if ORVO_HAVE_AMP_MODELS
+    auto* ampType = firstGenerationParameter (BLOCK_TYPE_AMP, 0);
+    ASSERT_NE (ampType, nullptr);
+    ASSERT_EQ (ampType->getIntAttribute ("numVals"), AMP_MODEL_COUNT);
+    for (int i = 0; i < AMP_MODEL_COUNT; ++i)
+    {
+        char name[13] = {};
+        amp_model_name_text (i, name);
+        EXPECT_EQ (ProfileManager::getInstance()->getValueLabel (i, 0), juce::String (name).trimEnd()) << i;
+    }
+#endif
+
+    // Names come from the engine's pages where they label a parameter; a label shown for
+    // several parameters of a type is numbered; a type's variant parameter is unique by name.
+    EXPECT_EQ (config->getParameterName (14, 1), "FMIN");
+    EXPECT_EQ (config->getParameterName (31, 2), "THRSH 1");
+    EXPECT_EQ (config->getParameterName (31, 9), "THRSH 2");
+    EXPECT_EQ (config->getEffectParameterId (config->getParameterName (BLOCK_TYPE_AMP, 0)), 0);
+    EXPECT_EQ (config->getParameterName (BLOCK_TYPE_CONTROL, CONTROL1_TEMPO), "TEMPO");
+    EXPECT_EQ (config->getParameterName (BLOCK_TYPE_DELAY, block_type_rows[BLOCK_TYPE_DELAY].bypass_slot), "BYPASS");
+}
+
+#if ORVO_HAVE_ENGINE2_TABLES
+/*  The second generation: CONTROL, FILTER and PARAEQ carry their descriptor tables' ranges and
+    texts and, as defaults, the raw words the engine's own set-up leaves; LOOPER its five words
+    with the bypass last; every type as many parameters as its stride in the preset state.     */
+TEST_F (ShippedValuesTest, SecondGenerationValuesAreTheEnginesTables)
+{
+    ASSERT_TRUE (loadModel (3));
+    auto* profiles = ProfileManager::getInstance();
+
+    for (int t = ENGINE2_TYPE_MIN; t <= ENGINE2_TYPE_MAX; ++t)
+        EXPECT_EQ (profiles->getParameterCount (t), engine2_type_stride (t)) << t;
+    ASSERT_EQ (engine2_type_stride (BLOCK2_CTL), CONTROL2_PARAM_COUNT);
+
+    struct Case { int type; int id; const param_descriptor2* descriptors; int count; };
+    const Case cases[] = {
+        { BLOCK2_CTL, BLOCK2_ID_CONTROL, control2_descriptors, CONTROL2_DESCRIBED },
+#if ORVO_HAVE_ENGINE2_FILTERS
+        { BLOCK2_FIL, 131, filter2_descriptors, FILTER2_PARAM_COUNT },
+        { BLOCK2_PEQ, 104, paraeq2_descriptors, PARAEQ2_PARAM_COUNT },
+#endif
+    };
+
+    engine2_reset_for_tests();
+    for (auto& c : cases)
+        for (int k = 0; k < engine2_type_stride (c.type); ++k)
+        {
+            SCOPED_TRACE ("type " + std::to_string (c.type) + " parameter " + std::to_string (k));
+            ParameterInfo info;
+            ASSERT_TRUE (profiles->getParameterInfo (c.type, k, info));
+            if (k >= c.count || param_descriptor2_kind (c.descriptors[k]) == KIND_NONE)
+                continue;
+            // The default is the stored word the engine's own set-up leaves.
+            EXPECT_EQ (info.defaultValue, block2_get_param_value (c.id, k));
+
+            const auto& d = c.descriptors[k];
+            const int kind = param_descriptor2_kind (d);
+            if (kind == KIND_CHOICE || kind >= KIND_BYPASS_MODE3)
+            {
+                EXPECT_EQ (info.paramType, "INT");
+                EXPECT_EQ (info.minimum, d.min);
+                EXPECT_EQ (info.maximum, d.max);
+                ASSERT_EQ (info.numVals, (int) d.max - (int) d.min + 1);
+                if (d.texts != nullptr)
+                    EXPECT_EQ (info.items, juce::StringArray (d.texts, info.numVals));
+                continue;
+            }
+            EXPECT_EQ (info.paramType, kind == KIND_LOG || kind == KIND_LOG_ALT ? "LOG" : "LIN");
+            expectSameFloat ((double) d.min * d.display_scale, info.displayMinimum, "minimum");
+            expectSameFloat ((double) d.max * d.display_scale, info.displayMaximum, "maximum");
+            EXPECT_EQ (info.numVals, ENGINE2_POSITION_MAX);
+        }
+
+    // CONTROL's undescribed parameters too take the words its set-up leaves.
+    for (int k = CONTROL2_DESCRIBED; k < CONTROL2_PARAM_COUNT; ++k)
+    {
+        ParameterInfo info;
+        ASSERT_TRUE (profiles->getParameterInfo (BLOCK2_CTL, k, info));
+        EXPECT_EQ (info.defaultValue, block2_get_param_value (BLOCK2_ID_CONTROL, k)) << k;
+    }
+
+    ParameterInfo waveform, bypass;
+    ASSERT_TRUE (profiles->getParameterInfo (BLOCK2_CTL, 0, waveform));
+    EXPECT_EQ (waveform.items, juce::StringArray (control2_lfo_waveform_texts, 9));
+    EXPECT_EQ (ConfigManager::getInstance()->getParameterName (BLOCK2_CTL, CONTROL2_TEMPO), "TEMPO");
+
+    EXPECT_EQ (profiles->getParameterCount (BLOCK2_LPR), 5);
+    ASSERT_TRUE (profiles->getParameterInfo (BLOCK2_LPR, engine2_type_bypass_index (BLOCK2_LPR), bypass));
+    EXPECT_EQ (bypass.items, juce::StringArray (off_on_texts, 2));
+}
+#endif

@@ -7,6 +7,7 @@
 #include "ModelTables.h"
 #include "engine/core/engine_types.h"
 #include <juce_core/juce_core.h>
+#include <cstdlib>
 #include <map>
 
 namespace
@@ -17,6 +18,7 @@ struct ParamSpec
     juce::StringArray texts;     // a choice's value texts when the model gives them
     double minimum = 0, maximum = 0, defaultValue = 0;
     int precision = 0;
+    bool rawRange = false;       // an INT's minimum and maximum are raw values, not item numbers
 };
 
 struct TypeSpec
@@ -40,13 +42,26 @@ struct Input
                 return c;
         return nullptr;
     }
+
+    // A unit the model gives by its code only ("#n"), named as the input says.
+    juce::String unitText (const std::string& unit, int generation) const
+    {
+        if (unit.empty() || unit[0] != '#')
+            return juce::String::fromUTF8 (unit.c_str());
+        const int code = std::atoi (unit.c_str() + 1);
+        for (auto* u : xml->getChildWithTagNameIterator ("Unit"))
+            if (u->getIntAttribute ("generation") == generation && u->getIntAttribute ("code") == code)
+                return u->getStringAttribute ("text");
+        return {};
+    }
 };
 
 juce::String realText (double value)
 {
-    // "%.9g": at most nine significant digits, no trailing zeros.
+    // The engine's values are floats: seven significant digits carry them exactly enough and
+    // print 0.001f as 0.001; no trailing zeros, "-0" as "0".
     char text[32];
-    std::snprintf (text, sizeof (text), "%.9g", value);
+    std::snprintf (text, sizeof (text), "%.7g", value == 0.0 ? 0.0 : value);
     return text;
 }
 
@@ -56,6 +71,11 @@ juce::StringArray valueTexts (const juce::String& list, const Input& input, int 
     if (list == "ampModels")
     {
         for (auto& name : ampModelNames())
+            texts.add (juce::String (name).trimEnd());
+    }
+    else if (list == "tempoDivisions")
+    {
+        for (auto& name : tempoDivisionNames())
             texts.add (juce::String (name).trimEnd());
     }
     else if (list == "cabinets")
@@ -71,64 +91,152 @@ juce::StringArray valueTexts (const juce::String& list, const Input& input, int 
     return texts;
 }
 
-// The shape of parameter k of a type. The model's descriptor fixes kind, range, decimals, unit,
-// default and choice texts where it has one; the input names the parameter (and may put a list
-// of its own in place of a choice's texts: amp models, cabinets). Without a descriptor: the
-// input's shape, else the bypass switch the model's table points at, else the unnamed rule.
-ParamSpec parameterSpec (const Input& input, const TypeSpec& type, const ModelType& model,
-                         const ModelTables& tables, int k, int generation)
+/*  The shape of parameter k of a type. The model's descriptor fixes kind, range, decimals, unit,
+    default and choice texts where it has one; the input may put a list of its own in place of a
+    choice's texts (amp models, cabinets). Without a descriptor: the input's shape, else the
+    bypass switch the model's table points at, else the unnamed rule. The name is settled
+    afterwards, for all parameters at once (parameterNames).                                  */
+ParamSpec parameterShape (const Input& input, const TypeSpec& type, const ModelType& model,
+                          const ModelTables& tables, int k, int generation)
 {
     ParamSpec p;
     const juce::XmlElement* given = nullptr;
     if (auto it = type.params.find (k); it != type.params.end())
         given = it->second;
-
-    if (given == nullptr && k == model.bypassParameter)
-    {
-        p.name = input.bypassName;
-        p.paramType = "INT";
-        p.items = "offOn";
-        p.maximum = 1;
-        return p;
-    }
+    const bool rawDefault = k < (int) model.rawDefaults.size();
 
     const ModelParameter* described = k < (int) model.parameters.size() && model.parameters[(size_t) k].described
                                           ? &model.parameters[(size_t) k] : nullptr;
-    if (described != nullptr)
+
+    if (described == nullptr && (given == nullptr || ! given->hasAttribute ("paramType")) && k == model.bypassParameter)
     {
-        p.name = given != nullptr ? given->getStringAttribute ("name")
-                                  : input.unnamed->getStringAttribute ("prefix") + juce::String (k);
+        p.paramType = "INT";
+        p.items = "offOn";
+        p.maximum = 1;
+    }
+    else if (described != nullptr)
+    {
         p.items = given != nullptr ? given->getStringAttribute ("items") : juce::String();
         p.minimum = described->minimum;
         p.maximum = described->maximum;
         p.defaultValue = described->defaultValue;
         p.precision = described->decimals;
-        p.unit = described->unit;
+        p.unit = input.unitText (described->unit, generation);
+        p.rawRange = described->rawRange;
         if (p.items.isNotEmpty() || ! described->texts.empty())
         {
             p.paramType = "INT";
+            p.precision = 0;
+            p.unit.clear();
             if (p.items.isEmpty())
                 for (auto& t : described->texts)
-                    p.texts.add (juce::String::fromUTF8 (t.c_str()));
+                    p.texts.add (juce::String::fromUTF8 (t.c_str()).trimEnd());
         }
         else
         {
             p.paramType = described->kind == KIND_LOG || described->kind == KIND_LOG_ALT ? "LOG" : "LIN";
         }
-        return p;
+    }
+    else
+    {
+        auto* source = given != nullptr && (given->hasAttribute ("paramType") || given->hasAttribute ("items")) ? given : input.unnamed;
+        p.items = given != nullptr ? given->getStringAttribute ("items") : juce::String();
+        p.paramType = p.items.isNotEmpty() ? "INT" : source->getStringAttribute ("paramType");
+        p.minimum = source->getDoubleAttribute ("minimum");
+        p.maximum = source->getDoubleAttribute ("maximum");
+        p.precision = source->getIntAttribute ("precision");
+        p.defaultValue = source->getDoubleAttribute ("default");
+        p.unit = source->getStringAttribute ("unit");
+
+        // The model's own default where the type has one and the input shapes the parameter in
+        // its setter's units; a choice counts from its first stored value.
+        if (source == given && k < (int) model.defaults.size())
+            p.defaultValue = model.defaults[(size_t) k] - (p.paramType == "INT" ? p.minimum : 0.0);
+
+        // "numbers": the stored words minimum..maximum are the values themselves.
+        if (p.items == "numbers")
+        {
+            p.items.clear();
+            p.rawRange = true;
+            for (int v = (int) p.minimum; v <= (int) p.maximum; ++v)
+                p.texts.add (juce::String (v));
+        }
+
+        // "setter": the texts the type's own setter writes for minimum..maximum.
+        if (p.items == "setter")
+        {
+            p.items.clear();
+            for (auto& t : firstGenerationSetterTexts (model.type, k, (int) p.minimum, (int) p.maximum))
+                p.texts.add (juce::String::fromUTF8 (t.c_str()).trimEnd());
+            if (p.texts.isEmpty())
+                for (int v = (int) p.minimum; v <= (int) p.maximum; ++v)
+                    p.texts.add (juce::String (v));
+        }
     }
 
-    auto* source = given != nullptr ? given : input.unnamed;
-    p.name = given != nullptr ? given->getStringAttribute ("name")
-                              : input.unnamed->getStringAttribute ("prefix") + juce::String (k);
-    p.items = given != nullptr ? given->getStringAttribute ("items") : juce::String();
-    p.paramType = p.items.isNotEmpty() ? "INT" : source->getStringAttribute ("paramType", input.unnamed->getStringAttribute ("paramType"));
-    p.minimum = source->getDoubleAttribute ("minimum");
-    p.maximum = source->getDoubleAttribute ("maximum");
-    p.precision = source->getIntAttribute ("precision");
-    p.defaultValue = source->getDoubleAttribute ("default");
-    p.unit = source->getStringAttribute ("unit");
+    // The second generation's defaults are the stored words the model's own set-up leaves. A
+    // first-generation default outside its range is what the stepper makes of it: the nearer end.
+    if (rawDefault)
+        p.defaultValue = model.rawDefaults[(size_t) k];
+    else if (p.paramType != "INT")
+        p.defaultValue = juce::jlimit (juce::jmin (p.minimum, p.maximum), juce::jmax (p.minimum, p.maximum), p.defaultValue);
     return p;
+}
+
+/*  Parameter names, decided once for every type: the label the model's page shows for the
+    parameter; else the name the input gives; else "BYPASS" for the type's bypass parameter;
+    else "PARAM n". A label a page shows for several parameters of one type (a band's "FREQ")
+    names each of them with its ordinal ("FREQ 1", "FREQ 2"). The readers find a type's variant
+    parameter by its name in the first parameter list that has it, so a variant parameter whose
+    name another type uses too is named after its type ("AMP TYPE").                          */
+std::map<int, juce::StringArray> parameterNames (const Input& input, const ModelTables& tables)
+{
+    std::map<int, juce::StringArray> names;
+    for (auto& model : tables.types)
+    {
+        const auto& type = input.types.at (model.type);
+        juce::StringArray labels;
+        for (int k = 0; k < model.parameterCount; ++k)
+        {
+            auto label = model.labels.count (k) != 0 ? juce::String::fromUTF8 (model.labels.at (k).c_str()) : juce::String();
+            labels.add (label);
+        }
+        std::map<juce::String, int> seen, uses;
+        for (auto& l : labels)
+            if (l.isNotEmpty())
+                ++uses[l];
+
+        auto& list = names[model.type];
+        for (int k = 0; k < model.parameterCount; ++k)
+        {
+            juce::String name = labels[k];
+            if (name.isNotEmpty() && uses[name] > 1)
+                name << " " << ++seen[labels[k]];
+            if (name.isEmpty())
+                if (auto it = type.params.find (k); it != type.params.end())
+                    name = it->second->getStringAttribute ("name");
+            if (name.isEmpty() && k == model.bypassParameter)
+                name = input.bypassName;
+            if (name.isEmpty())
+                name = input.unnamed->getStringAttribute ("prefix") + juce::String (k);
+            list.add (name);
+        }
+    }
+
+    for (auto& model : tables.types)
+    {
+        const int t = input.types.at (model.type).typeParam;
+        if (t < 0 || t >= model.parameterCount)
+            continue;
+        auto& name = names[model.type].getReference (t);
+        bool shared = false;
+        for (auto& [otherType, list] : names)
+            for (int k = 0; k < list.size(); ++k)
+                shared |= (otherType != model.type || k != t) && list[k] == name;
+        if (shared)
+            name = input.types.at (model.type).name.toUpperCase() + " " + name;
+    }
+    return names;
 }
 
 void writeParameter (juce::XmlElement& e, const ParamSpec& p, int k, const Input& input, const ModelTables& tables, int generation)
@@ -143,9 +251,11 @@ void writeParameter (juce::XmlElement& e, const ParamSpec& p, int k, const Input
             for (auto& t : tables.offOnTexts)
                 items.add (t);
 
+        // Raw values from the minimum upward, one text each.
+        const int minimum = p.rawRange ? (int) p.minimum : 0;
         e.setAttribute ("default", (int) p.defaultValue);
-        e.setAttribute ("minimum", 0);
-        e.setAttribute ("maximum", juce::jmax (0, items.size() - 1));
+        e.setAttribute ("minimum", minimum);
+        e.setAttribute ("maximum", minimum + juce::jmax (0, items.size() - 1));
         e.setAttribute ("precision", 0);
         e.setAttribute ("unit", juce::String());
         e.setAttribute ("numVals", items.size());
@@ -159,7 +269,7 @@ void writeParameter (juce::XmlElement& e, const ParamSpec& p, int k, const Input
     e.setAttribute ("maximum", realText (p.maximum));
     e.setAttribute ("precision", p.precision);
     e.setAttribute ("unit", p.unit);
-    e.setAttribute ("numVals", generation == 1 ? 255 : (int) std::pow (10.0, p.precision) * (int) (p.maximum - p.minimum));
+    e.setAttribute ("numVals", tables.continuousValues);
 }
 
 const ModelInstance* firstInstanceOf (const ModelTables& tables, int type)
@@ -172,6 +282,7 @@ const ModelInstance* firstInstanceOf (const ModelTables& tables, int type)
 
 std::unique_ptr<juce::XmlElement> buildConfig (const Input& input, const juce::XmlElement& model, const ModelTables& tables, int generation)
 {
+    const auto names = parameterNames (input, tables);
     auto config = std::make_unique<juce::XmlElement> ("CONFIG");
     config->setAttribute ("name", model.getStringAttribute ("name") + " " + juce::String (input.xml->getIntAttribute ("majorVersion"))
                                       + "." + juce::String (input.xml->getIntAttribute ("minorVersion")));
@@ -214,16 +325,15 @@ std::unique_ptr<juce::XmlElement> buildConfig (const Input& input, const juce::X
 
         for (int k = 0; k < modelType.parameterCount; ++k)
         {
-            auto spec = parameterSpec (input, type, modelType, tables, k, generation);
             auto* p = list->createNewChildElement ("EffectParameter");
-            p->setAttribute ("name", spec.name);
+            p->setAttribute ("name", names.at (modelType.type)[k]);
             p->setAttribute ("id", k);
         }
 
         auto* controls = layouts->createNewChildElement ("EditorControls");
         controls->setAttribute ("name", type.name);
         if (type.typeParam >= 0 && type.typeParam < modelType.parameterCount)
-            controls->setAttribute ("typeParameter", parameterSpec (input, type, modelType, tables, type.typeParam, generation).name);
+            controls->setAttribute ("typeParameter", names.at (modelType.type)[type.typeParam]);
     }
 
     return config;
@@ -256,7 +366,7 @@ std::unique_ptr<juce::XmlElement> buildProfile (const Input& input, const juce::
 
         for (int k = 0; k < modelType.parameterCount; ++k)
         {
-            auto spec = parameterSpec (input, type, modelType, tables, k, generation);
+            auto spec = parameterShape (input, type, modelType, tables, k, generation);
             auto* p = holder->createNewChildElement ("Parameter");
             if (generation == 1)
             {
@@ -301,13 +411,10 @@ int main (int argc, char* argv[])
     input.unnamed = input.xml->getChildByName ("Unnamed");
     input.bypassName = input.xml->getChildByName ("Bypass") != nullptr
                            ? input.xml->getChildByName ("Bypass")->getStringAttribute ("name") : juce::String ("BYPASS");
-    for (auto* t : input.xml->getChildWithTagNameIterator ("Type"))
+    if (input.unnamed == nullptr)
     {
-        auto& spec = input.types[t->getIntAttribute ("id")];
-        spec.name = t->getStringAttribute ("name");
-        spec.typeParam = t->getIntAttribute ("typeParam", -1);
-        for (auto* p : t->getChildWithTagNameIterator ("Param"))
-            spec.params[p->getIntAttribute ("id")] = p;
+        std::fprintf (stderr, "orvo_configgen: %s has no rule for unnamed parameters\n", argv[1]);
+        return 1;
     }
 
     const juce::File program (juce::String::fromUTF8 (argv[2]));
@@ -321,6 +428,18 @@ int main (int argc, char* argv[])
         const int generation = model->getIntAttribute ("generation");
         const auto& tables = generation == 1 ? first : generation == 2 ? second : none;
         const auto name = model->getStringAttribute ("name");
+
+        // The types as this generation sees them: a Param with a generation belongs to that one only.
+        input.types.clear();
+        for (auto* t : input.xml->getChildWithTagNameIterator ("Type"))
+        {
+            auto& spec = input.types[t->getIntAttribute ("id")];
+            spec.name = t->getStringAttribute ("name");
+            spec.typeParam = t->getIntAttribute ("typeParam", -1);
+            for (auto* p : t->getChildWithTagNameIterator ("Param"))
+                if (! p->hasAttribute ("generation") || p->getIntAttribute ("generation") == generation)
+                    spec.params[p->getIntAttribute ("id")] = p;
+        }
 
         if (! tables.available)
         {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@ struct ModelParameter
     std::string unit;
     double minimum = 0, maximum = 0, defaultValue = 0;   // in display units
     std::vector<std::string> texts;                      // the setter's value texts of a choice
+    bool rawRange = false;      // minimum and maximum of a choice are its raw values, not 0..n-1
 };
 
 struct ModelType
@@ -31,6 +33,10 @@ struct ModelType
     int parameterCount = 0;
     int bypassParameter = -1;
     std::vector<ModelParameter> parameters;              // empty when the type has no descriptors
+    std::map<int, std::string> labels;                   // parameter -> the label its page shows
+    std::vector<double> rawDefaults;                     // second generation: stored words after defaults
+    std::vector<double> defaults;                        // first generation: the type's default of every
+                                                         // parameter, in its setter's units (empty: none)
 };
 
 struct ModelTables
@@ -39,10 +45,18 @@ struct ModelTables
     std::vector<ModelInstance> instances;   // in block-table order
     std::vector<ModelType> types;           // every effect type, ascending
     std::vector<std::string> offOnTexts;
+    int continuousValues = 0;               // numVals of a continuous parameter: its raw steps
 };
 
 ModelTables firstGenerationTables();
 ModelTables secondGenerationTables();       // available only once the second-generation engine is built in
+
+// The texts a first-generation type's setter writes for the stored values first..last of a
+// parameter (empty when it writes none).
+std::vector<std::string> firstGenerationSetterTexts (int type, int index, int first, int last);
+
+// The tempo divisions' names as the first generation's setters write them.
+std::vector<std::string> tempoDivisionNames();
 
 // The amp models' names as the AMP type's value texts; empty until the amp block is built in.
 std::vector<std::string> ampModelNames();

@@ -25,6 +25,7 @@ struct crossover_block_state
 };
 
 extern const float crossover_defaults[CROSSOVER_PARAM_COUNT];
+extern const param_descriptor crossover_descriptors[CROSSOVER_PARAM_COUNT];
 extern const block_type_ops crossover_ops;
 
 void crossover_set_param (fx_block* block, int index, int mode, float value);

@@ -11,7 +11,9 @@ using S = crossover_block_state;
 #define LEVEL_ROW(i) { FX_STATE_WORD (S, level[i]), param_flags (KIND_LOG, 2), 0.0001f, 1.0f, 100.0f }
 #define PAN_ROW(i)   { FX_STATE_WORD (S, pan[i]),   param_flags (KIND_LINEAR, 2), 0.0f, 1.0f, 100.0f }
 
-const param_descriptor descriptors[CROSSOVER_PARAM_COUNT] = {
+} // namespace
+
+const param_descriptor crossover_descriptors[CROSSOVER_PARAM_COUNT] = {
     { FX_STATE_WORD (S, frequency),  param_flags (KIND_LOG, 0, 2), 40.0f, 800.0f, 1.0f },
     { FX_STATE_WORD (S, multiplier), param_flags (KIND_CHOICE),    0.0f,  1.0f,   1.0f },
     LEVEL_ROW (0), LEVEL_ROW (1), LEVEL_ROW (2), LEVEL_ROW (3),
@@ -22,6 +24,9 @@ const param_descriptor descriptors[CROSSOVER_PARAM_COUNT] = {
     { 0, param_flags (KIND_BYPASS_MODE2),  0.0f,  1.0f,  1.0f },
     { 0, 0, 0.0f, 0.0f, 0.0f },                                    // bypass slot
 };
+
+namespace
+{
 
 const modulation_descriptor targets[] = {
     { 0, MOD_MIX, 0.0f, 1.0f }, { 0, MOD_LEVEL, -50.0f, 13.5f }, { 0, MOD_BALANCE, -1.0f, 1.0f },
@@ -50,7 +55,7 @@ static void crossover_set_param_body (fx_block* block, int index, int mode, floa
     S* st = block_state<S> (block);
     apply_default (mode, value, index, crossover_defaults, CROSSOVER_PARAM_COUNT);
     if (index >= 0 && index < CROSSOVER_PARAM_COUNT)
-        block_set_param_by_descriptor (block, index, descriptors, mode, value);
+        block_set_param_by_descriptor (block, index, crossover_descriptors, mode, value);
     modulate (block, index, targets, 3, mode, value);
     switch (index)
     {

@@ -188,6 +188,9 @@ void draw_page (fx_block* block, const page_tab* tabs, int tab_count, const para
         return;
     const int selected = t.params[p->cursor < t.count ? p->cursor : 0];
     const int selected_index = t.mix_group ? block->common_param_index + selected : selected;
+    if (t.labels != nullptr)
+        for (int i = 0; i < t.count; ++i)
+            page_report_label (t.mix_group ? block->common_param_index + t.params[i] : t.params[i], t.labels[i], "");
     if (t.list)
     {
         // Labels are one per row; the value texts are gathered in row order too, so the list

@@ -89,13 +89,18 @@ const block_type_ops feedback_send_ops = {
 
 namespace
 {
-const param_descriptor return_descriptors[5] = {
+} // namespace
+
+const param_descriptor feedback_return_descriptors[FEEDBACK_RETURN_DESCRIPTOR_COUNT] = {
     { 0, param_flags (KIND_MIX), 0.0f, 1.0f, 100.0f },
     { 0, param_flags (KIND_LEVEL), -50.0f, 13.5f, 1.0f },
     { 0, param_flags (KIND_BALANCE), -1.0f, 1.0f, 50.0f },
     { 0, param_flags (KIND_BYPASS_MODE3), 0.0f, 2.0f, 1.0f },
     { 0, param_flags (KIND_SECOND_SWITCH), 0.0f, 1.0f, 1.0f },
 };
+
+namespace
+{
 const modulation_descriptor return_targets[3] = {
     { 0, MOD_MIX, 0.0f, 1.0f }, { 0, MOD_LEVEL, -50.0f, 13.5f }, { 0, MOD_BALANCE, -1.0f, 1.0f },
 };
@@ -106,7 +111,7 @@ void feedback_return_set_param (fx_block* block, int index, int mode, float valu
     if (mode == MODE_DEFAULT)
         mode = MODE_SET;   // the return has no default table: the value passed in stands
     if (index >= 0 && index < 5)
-        block_set_param_by_descriptor (block, index, return_descriptors, mode, value);
+        block_set_param_by_descriptor (block, index, feedback_return_descriptors, mode, value);
     modulate (block, index, return_targets, 3, mode, value);
     if (index == PARAM_INDEX_BYPASS)
         param_step_toggle (&block->params[5], &block->bypassed, mode, (int) value);

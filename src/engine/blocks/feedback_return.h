@@ -7,6 +7,8 @@
 
 enum { FEEDBACK_RETURN_PARAM_COUNT = 6 };
 
+enum { FEEDBACK_RETURN_DESCRIPTOR_COUNT = 5 };
+extern const param_descriptor feedback_return_descriptors[FEEDBACK_RETURN_DESCRIPTOR_COUNT];
 extern const block_type_ops feedback_return_ops;
 
 void feedback_return_set_param (fx_block* block, int index, int mode, float value);

@@ -26,6 +26,7 @@ struct filter_block_state
 
 extern const char* const filter_kind_names[8];   // "0", "LOWPASS" .. "NOTCH"
 extern const float filter_defaults[FILTER_PARAM_COUNT];
+extern const param_descriptor filter_descriptors[FILTER_PARAM_COUNT];
 extern const block_type_ops filter_ops;
 
 void filter_set_param (fx_block* block, int index, int mode, float value);

@@ -7,7 +7,9 @@ namespace
 {
 using S = filter_block_state;
 
-const param_descriptor descriptors[FILTER_PARAM_COUNT] = {
+} // namespace
+
+const param_descriptor filter_descriptors[FILTER_PARAM_COUNT] = {
     { FX_STATE_WORD (S, filter.type),      param_flags (KIND_CHOICE),      0.0f,  7.0f,     1.0f },
     { FX_STATE_WORD (S, filter.frequency), param_flags (KIND_LOG, 0, 2),   20.0f, 20000.0f, 1.0f },
     { FX_STATE_WORD (S, filter.Q),         param_flags (KIND_LOG, 2),      0.1f,  10.0f,    1.0f },
@@ -20,6 +22,9 @@ const param_descriptor descriptors[FILTER_PARAM_COUNT] = {
     { FX_STATE_WORD (S, pan_left),         param_flags (KIND_LINEAR, 2),   -1.0f, 1.0f,     50.0f },
     { FX_STATE_WORD (S, pan_right),        param_flags (KIND_LINEAR, 2),   -1.0f, 1.0f,     50.0f },
 };
+
+namespace
+{
 
 const modulation_descriptor targets[] = {
     { FX_STATE_WORD (S, filter.frequency), MOD_TAPER,   20.0f,  20000.0f },
@@ -69,7 +74,7 @@ static void filter_set_param_body (fx_block* block, int index, int mode, float v
     S* st = block_state<S> (block);
     apply_default (mode, value, index, filter_defaults, FILTER_PARAM_COUNT);
     if (index >= 0 && index < FILTER_PARAM_COUNT)
-        block_set_param_by_descriptor (block, index, descriptors, mode, value);
+        block_set_param_by_descriptor (block, index, filter_descriptors, mode, value);
     modulate (block, index, targets, target_count, mode, value);
 
     switch (index)

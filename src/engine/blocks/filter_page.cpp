@@ -36,6 +36,7 @@ int filter_edit_page (fx_block* block, int event)
 
     for (int i = 0; i < 10; ++i)
     {
+        page_report_label (row_index[i], row_label[i], "");
         std::strncpy (labels[i], row_label[i], 7);
         labels[i][5] = st->page_marks[i] > 1 ? '*' : ' ';
         labels[i][6] = 0;

@@ -28,6 +28,7 @@ struct formant_block_state
 
 extern const formant_vowel formant_vowel_table[FORMANT_VOWELS];
 extern const float formant_defaults[FORMANT_PARAM_COUNT];
+extern const param_descriptor formant_descriptors[FORMANT_PARAM_COUNT];
 extern const block_type_ops formant_ops;
 
 void formant_set_param (fx_block* block, int index, int mode, float value);

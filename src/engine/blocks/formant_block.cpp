@@ -8,7 +8,9 @@ namespace
 {
 using S = formant_block_state;
 
-const param_descriptor descriptors[FORMANT_PARAM_COUNT] = {
+} // namespace
+
+const param_descriptor formant_descriptors[FORMANT_PARAM_COUNT] = {
     { FX_STATE_WORD (S, start),     param_flags (KIND_CHOICE),       0.0f, 9.0f,  1.0f },
     { FX_STATE_WORD (S, mid),       param_flags (KIND_CHOICE),       0.0f, 9.0f,  1.0f },
     { FX_STATE_WORD (S, end),       param_flags (KIND_CHOICE),       0.0f, 9.0f,  1.0f },
@@ -22,6 +24,9 @@ const param_descriptor descriptors[FORMANT_PARAM_COUNT] = {
     { 0, 0, 0.0f, 0.0f, 0.0f },
     { 0, 0, 0.0f, 0.0f, 0.0f },   // bypass slot
 };
+
+namespace
+{
 
 const modulation_descriptor targets[] = {
     { 0, MOD_MIX, 0.0f, 1.0f }, { 0, MOD_LEVEL, -50.0f, 13.5f }, { 0, MOD_BALANCE, -1.0f, 1.0f },
@@ -65,7 +70,7 @@ static void formant_set_param_body (fx_block* block, int index, int mode, float 
     S* st = block_state<S> (block);
     apply_default (mode, value, index, formant_defaults, FORMANT_PARAM_COUNT);
     if (index >= 0 && index < FORMANT_PARAM_COUNT)
-        block_set_param_by_descriptor (block, index, descriptors, mode, value);
+        block_set_param_by_descriptor (block, index, formant_descriptors, mode, value);
     modulate (block, index, targets, 5, mode, value);
 
     switch (index)

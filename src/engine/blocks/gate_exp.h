@@ -25,6 +25,8 @@ struct gate_exp_block_state
 
 extern const char* const gate_exp_sidechain_names[7];
 extern const float gate_exp_defaults[GATE_EXP_PARAM_COUNT];
+enum { GATE_EXP_DESCRIPTOR_COUNT = 12 };
+extern const param_descriptor gate_exp_descriptors[GATE_EXP_DESCRIPTOR_COUNT];
 extern const block_type_ops gate_exp_ops;
 
 void gate_exp_set_param (fx_block* block, int index, int mode, float value);

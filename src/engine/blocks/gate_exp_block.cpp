@@ -11,7 +11,9 @@ namespace
 {
 using S = gate_exp_block_state;
 
-const param_descriptor descriptors[12] = {
+} // namespace
+
+const param_descriptor gate_exp_descriptors[GATE_EXP_DESCRIPTOR_COUNT] = {
     { FX_STATE_WORD (S, threshold_db), param_flags (KIND_LINEAR, 1, 1), -100, 0, 1 },
     { FX_STATE_WORD (S, attack), param_flags (KIND_LOG, 2), 0.001f, 0.1f, 1000 },
     { FX_STATE_WORD (S, hold), param_flags (KIND_LOG, 2), 0.01f, 1, 1000 },
@@ -25,6 +27,9 @@ const param_descriptor descriptors[12] = {
     { 0, param_flags (KIND_BALANCE), -1, 1, 0 },
     { 0, param_flags (KIND_BYPASS_MODE2), 0, 1, 0 },
 };
+
+namespace
+{
 
 const modulation_descriptor targets[3] = {
     { 0, MOD_NONE, 0, 0 }, { 0, MOD_LEVEL, -50, 13.5f }, { 0, MOD_BALANCE, -1, 1 },
@@ -41,7 +46,7 @@ static void gate_exp_set_param_body (fx_block* block, int index, int mode, float
     S* st = block_state<S> (block);
     apply_default (mode, value, index, gate_exp_defaults, GATE_EXP_PARAM_COUNT);
     if (index >= 0 && index < 12)
-        block_set_param_by_descriptor (block, index, descriptors, mode, value);
+        block_set_param_by_descriptor (block, index, gate_exp_descriptors, mode, value);
     modulate (block, index, targets, 3, mode, value);
     switch (index)
     {

@@ -74,6 +74,7 @@ int graphic_eq_edit_page (fx_block* block, int event)
     {
         char text[PARAM_TEXT_BYTES];
         format_number_text (text, "dB", 1, st->bands[b].gain);
+        page_report_label (b, graphic_eq_band_labels[b], "");
         lcd_draw_slider (14 + 14 * b, 17, 36, (st->bands[b].gain + 12.0f) / 24.0f, b == st->cursor,
                          graphic_eq_band_labels[b], text);
     }

@@ -25,6 +25,8 @@ struct megatap_block_state
 };
 
 extern const float megatap_defaults[MEGATAP_PARAM_COUNT];
+enum { MEGATAP_DESCRIPTOR_COUNT = 17 };
+extern const param_descriptor megatap_descriptors[MEGATAP_DESCRIPTOR_COUNT];
 extern const block_type_ops megatap_ops;
 
 void megatap_set_param (fx_block* block, int index, int mode, float value);

@@ -11,7 +11,9 @@ namespace
 {
 using S = megatap_block_state;
 
-const param_descriptor descriptors[17] = {
+} // namespace
+
+const param_descriptor megatap_descriptors[MEGATAP_DESCRIPTOR_COUNT] = {
     { FX_STATE_WORD (S, input_gain), param_flags (KIND_LINEAR, 2), 0, 1, 100 },
     { FX_STATE_WORD (S, master_level), param_flags (KIND_LINEAR, 2), 0, 1, 100 },
     { 0, 0, 0, 0, 1000 },   // TIME: the setter's own fine stepper
@@ -30,6 +32,9 @@ const param_descriptor descriptors[17] = {
     { 0, param_flags (KIND_BYPASS_MODE5), 0, 4, 0 },
     { 0, param_flags (KIND_SECOND_SWITCH), 0, 1, 0 },
 };
+
+namespace
+{
 
 const modulation_descriptor targets[5] = {
     { 0, MOD_MIX, 0, 1 }, { 0, MOD_LEVEL, -50, 13.5f }, { 0, MOD_BALANCE, -1, 1 },
@@ -95,7 +100,7 @@ void megatap_set_param (fx_block* block, int index, int mode, float value)
         return;
     }
     if (index >= 0 && index < 17)
-        block_set_param_by_descriptor (block, index, descriptors, mode, value);
+        block_set_param_by_descriptor (block, index, megatap_descriptors, mode, value);
     modulate (block, index, targets, 5, mode, value);
 
     switch (index)

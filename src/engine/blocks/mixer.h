@@ -20,6 +20,7 @@ struct mixer_block_state
 };
 
 extern const float mixer_defaults[MIXER_PARAM_COUNT];
+extern const param_descriptor mixer_descriptors[MIXER_PARAM_COUNT];
 extern const block_type_ops mixer_ops;
 
 void mixer_set_param (fx_block* block, int index, int mode, float value);

@@ -10,7 +10,9 @@ namespace
 {
 using S = mixer_block_state;
 
-const param_descriptor descriptors[MIXER_PARAM_COUNT] = {
+} // namespace
+
+const param_descriptor mixer_descriptors[MIXER_PARAM_COUNT] = {
     { FX_STATE_WORD (S, gain[0]), param_flags (KIND_LINEAR, 2), 0, 1, 1 },
     { FX_STATE_WORD (S, gain[1]), param_flags (KIND_LINEAR, 2), 0, 1, 1 },
     { FX_STATE_WORD (S, gain[2]), param_flags (KIND_LINEAR, 2), 0, 1, 1 },
@@ -22,6 +24,9 @@ const param_descriptor descriptors[MIXER_PARAM_COUNT] = {
     { FX_STATE_WORD (S, level_db), param_flags (KIND_LINEAR, 1, 1), -80, 0, 1 },
     { FX_STATE_WORD (S, output_mode), param_flags (KIND_CHOICE), 0, 1, 1 },
 };
+
+namespace
+{
 
 /* Balance law of an input: at -1 the left side keeps the whole gain and the right none, at +1
    the reverse, both full at the centre. */
@@ -38,7 +43,7 @@ void mixer_set_param (fx_block* block, int index, int mode, float value)
     S* st = block_state<S> (block);
     apply_default (mode, value, index, mixer_defaults, MIXER_PARAM_COUNT);
     if (index >= 0 && index < MIXER_PARAM_COUNT)
-        block_set_param_by_descriptor (block, index, descriptors, mode, value);
+        block_set_param_by_descriptor (block, index, mixer_descriptors, mode, value);
 
     if (index >= 200 && index <= 203)
         param_apply_linear (&st->gain[index - 200], mode, value, 0.0f, 1.0f);
@@ -97,6 +102,8 @@ int mixer_edit_page (fx_block* block, int event)
         return page_open_modifier (block, 200 + st->cursor);
     for (int k = 0; k < 4; ++k)
     {
+        page_report_label (k, gain_labels[k], "");
+        page_report_label (4 + k, bal_labels[k], "");
         lcd_draw_knob (16 + 28 * k, 18, 7, st->gain[k], st->cursor == k, gain_labels[k], "",
                        modifier_find_row (block->id, 200 + k) + 2);
         lcd_draw_knob (30 + 28 * k, 40, 7, (st->balance[k] + 1.0f) / 2.0f, st->cursor == 4 + k, bal_labels[k], "",

@@ -40,6 +40,7 @@ struct multicomp_block_state
 };
 
 extern const float multicomp_defaults[MULTICOMP_PARAM_COUNT];
+extern const param_descriptor multicomp_descriptors[MULTICOMP_PARAM_COUNT];
 extern const block_type_ops multicomp_ops;
 
 void multicomp_set_param (fx_block* block, int index, int mode, float value);

@@ -28,7 +28,9 @@ using S = multicomp_block_state;
     { BAND_WORD (b, detector), param_flags (KIND_CHOICE), 0, 1, 0 }, \
     { BAND_WORD (b, mute), param_flags (KIND_CHOICE), 0, 1, 0 }
 
-const param_descriptor descriptors[MULTICOMP_PARAM_COUNT] = {
+} // namespace
+
+const param_descriptor multicomp_descriptors[MULTICOMP_PARAM_COUNT] = {
     { FX_STATE_WORD (S, freq1), param_flags (KIND_LOG, 0, 2), 50, 500, 1 },
     { FX_STATE_WORD (S, freq2), param_flags (KIND_LOG, 0, 2), 1000, 10000, 1 },
     BAND_ROWS (0), BAND_ROWS (1), BAND_ROWS (2),
@@ -38,6 +40,9 @@ const param_descriptor descriptors[MULTICOMP_PARAM_COUNT] = {
     { 0, param_flags (KIND_BYPASS_MODE2), 0, 1, 0 },
     { 0, 0, 0, 0, 0 },
 };
+
+namespace
+{
 
 const modulation_descriptor targets[3] = {
     { 0, MOD_NONE, 0, 0 }, { 0, MOD_LEVEL, -50, 13.5f }, { 0, MOD_BALANCE, -1, 1 },
@@ -65,7 +70,7 @@ static void multicomp_set_param_body (fx_block* block, int index, int mode, floa
     apply_default (mode, value, index, multicomp_defaults, MULTICOMP_PARAM_COUNT);
     const bool by_descriptor = index >= 0 && index < 27;
     if (by_descriptor)
-        block_set_param_by_descriptor (block, index, descriptors, mode, value);
+        block_set_param_by_descriptor (block, index, multicomp_descriptors, mode, value);
     modulate (block, index, targets, 3, mode, value);
 
     if (index == 0 || index == 1)
@@ -157,6 +162,7 @@ int multicomp_edit_page (fx_block* block, int event)
         const int x = k < 4 ? 17 + 24 * k : 29 + 24 * (k - 4);
         const int y = k < 4 ? 25 : 47;
         const float position = k < 5 ? page_step_position (block, first + k, 0) : (float) block->params[first + k];
+        page_report_label (first + k, labels[k], "");
         lcd_draw_knob (x, y, 7, position, k == st->cursor, labels[k], "", 0);
     }
     lcd_draw_vertical_meter (110, 20, 7, 32, multicomp_meter_fill (st->bands[b].gain_reduction), captions[b]);

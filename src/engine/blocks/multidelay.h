@@ -123,6 +123,7 @@ extern multidelay_tap_capture multidelay_capture;
 
 extern const char* const multidelay_mode_names[9];
 extern const float multidelay_defaults[MULTIDELAY_DEFAULT_COUNT];
+extern const param_descriptor multidelay_descriptors[MULTIDELAY_DESCRIPTOR_COUNT];
 extern const block_type_ops multidelay_ops;
 
 void multidelay_set_param (fx_block* block, int index, int mode, float value);

@@ -49,7 +49,9 @@ constexpr int32_t choice() { return param_flags (KIND_CHOICE); }
 #define W(member) FX_STATE_WORD (S, member)
 #define NONE_ROW { 0, 0, 0.0f, 0.0f, 0.0f }
 
-const param_descriptor descriptors[MULTIDELAY_DESCRIPTOR_COUNT] = {
+} // namespace
+
+const param_descriptor multidelay_descriptors[MULTIDELAY_DESCRIPTOR_COUNT] = {
     NONE_ROW, NONE_ROW, NONE_ROW, NONE_ROW,                                               // 0-3 TIME (own)
     { W (tempo[0]), choice(), 0, 29, 1 }, { W (tempo[1]), choice(), 0, 29, 1 },
     { W (tempo[2]), choice(), 0, 29, 1 }, { W (tempo[3]), choice(), 0, 29, 1 },           // 4-7
@@ -100,6 +102,9 @@ const param_descriptor descriptors[MULTIDELAY_DESCRIPTOR_COUNT] = {
     { W (low_cut), logk (0), 20, 2000, 1 }, { W (high_cut), logk (0), 200, 20000, 1 },
     { W (ratio), lin(), 0, 1, 100 }, { W (series_feedback), lin(), 0, 1, 100 },           // 89-92
 };
+
+namespace
+{
 
 const modulation_descriptor targets[14] = {
     { 0, MOD_MIX, 0, 1 }, { 0, MOD_LEVEL, -50, 13.5f }, { 0, MOD_BALANCE, -1, 1 },
@@ -361,7 +366,7 @@ static void multidelay_set_param_body (fx_block* block, int index, int mode, flo
         return;
     }
     if (index >= 0 && index < MULTIDELAY_DESCRIPTOR_COUNT)
-        block_set_param_by_descriptor (block, index, descriptors, mode, value);
+        block_set_param_by_descriptor (block, index, multidelay_descriptors, mode, value);
     modulate (block, index, targets, 14, mode, value);
 
     int flags = 0;

@@ -32,6 +32,8 @@ int main_output_edit_page (fx_block* block, int event)
     }
     for (int k = 0; k < 4; ++k)
     {
+        page_report_label (k, level_labels[k], "");
+        page_report_label (4 + k, balance_labels[k], "");
         lcd_draw_knob (15 + 24 * k, 25, 7, page_step_position (block, k, 0), cursor == k, level_labels[k], "", 0);
         lcd_draw_knob (15 + 24 * k, 47, 7, page_step_position (block, 4 + k, 0), cursor == 4 + k, balance_labels[k], "", 0);
     }

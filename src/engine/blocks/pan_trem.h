@@ -18,6 +18,8 @@ struct pan_trem_block_state
 };
 
 extern const float pan_trem_defaults[PAN_TREM_PARAM_COUNT];
+enum { PAN_TREM_DESCRIPTOR_COUNT = 14 };
+extern const param_descriptor pan_trem_descriptors[PAN_TREM_DESCRIPTOR_COUNT];
 extern const block_type_ops pan_trem_ops;
 
 void pan_trem_set_param (fx_block* block, int index, int mode, float value);

@@ -12,7 +12,9 @@ namespace
 using S = pan_trem_block_state;
 #define W(m) FX_STATE_WORD (S, m)
 
-const param_descriptor descriptors[14] = {
+} // namespace
+
+const param_descriptor pan_trem_descriptors[PAN_TREM_DESCRIPTOR_COUNT] = {
     { W (effect_type), param_flags (KIND_CHOICE), 0, 1, 1 }, { W (lfo_type), param_flags (KIND_CHOICE), 0, 8, 1 },
     { 0, 0, 0.196f, 20, 1000 },
     { W (depth), param_flags (KIND_LINEAR, 2), 0, 1, 100 }, { W (duty), param_flags (KIND_LINEAR, 2), 0.01f, 0.99f, 100 },
@@ -24,6 +26,9 @@ const param_descriptor descriptors[14] = {
     { W (width), param_flags (KIND_LINEAR, 2), 0, 4, 100 },
     { W (center), param_flags (KIND_LINEAR, 2), -1, 1, 1 },
 };
+
+namespace
+{
 
 const modulation_descriptor targets[7] = {
     { 0, MOD_MIX, 0, 1 }, { 0, MOD_LEVEL, -50, 13.5f }, { 0, MOD_BALANCE, -1, 1 },
@@ -49,7 +54,7 @@ void pan_trem_set_param (fx_block* block, int index, int mode, float value)
     S* st = block_state<S> (block);
     apply_default (mode, value, index, pan_trem_defaults, PAN_TREM_PARAM_COUNT);
     if (index >= 0 && index < 14)
-        block_set_param_by_descriptor (block, index, descriptors, mode, value);
+        block_set_param_by_descriptor (block, index, pan_trem_descriptors, mode, value);
     modulate (block, index, targets, 7, mode, value);
 
     switch (index)

@@ -131,6 +131,7 @@ int block_mix_page (fx_block* block, int event, int layout)
     for (int k = 0; k < count; ++k)
     {
         const int o = first + k;
+        page_report_label (block->common_param_index + o, labels1[o], labels2[o]);
         lcd_draw_knob (15 + 24 * k, 33, 9, positions[o], k == cursor, labels1[o], labels2[o], o < 4 ? marks[o] : 0);
     }
     lcd_draw_title_box (page_param_text (block->common_param_index + offset));
@@ -153,6 +154,7 @@ int page_knob_row (fx_block* block, int event, int32_t* cursor, const page_knob*
     for (int k = 0; k < count; ++k)
     {
         int mark = 0;
+        page_report_label (knobs[k].index, knobs[k].label1, knobs[k].label2, knobs[k].positions);
         if (knobs[k].target >= 0)
             mark = modifier_find_row (block->id, knobs[k].target) + 2;
         lcd_draw_knob (x0 + dx * k, y, radius, page_step_position (block, knobs[k].index, knobs[k].positions),
@@ -183,6 +185,7 @@ int page_list (fx_block* block, int event, lcd_list* list, const page_row* rows,
     for (int i = 0; i < count; ++i)
     {
         labels[i] = rows[i].label;
+        page_report_label (rows[i].index, rows[i].label, "");
         std::strncpy (values[i], page_param_text (rows[i].index), PARAM_TEXT_BYTES - 1);
         values[i][PARAM_TEXT_BYTES - 1] = 0;
     }

@@ -8,6 +8,8 @@
 #include "engine/core/engine.h"
 #include "engine/blocks/panel_lcd.h"
 
+#include <atomic>
+
 enum panel_event
 {
     PANEL_LIST_UP = 1, PANEL_LIST_DOWN = 2, PANEL_CURSOR_LEFT = 3, PANEL_CURSOR_RIGHT = 4,
@@ -31,6 +33,19 @@ void page_begin (fx_block* block);                       // clears both buffers 
 
 enum mix_page_layout { MIX_LAYOUT_3WAY = 0, MIX_LAYOUT_2WAY = 1, MIX_LAYOUT_5WAY = 2 };
 int  block_mix_page (fx_block* block, int event, int layout);
+
+/*  The labels a page shows for its parameters, told to whoever asks: the configuration generator
+    names the parameters after them. Each labelled parameter is reported as a page draws it (the
+    common group's knobs under their own parameter numbers), with the number of positions of a
+    knob that is a choice (page_knob::positions above 1; else 0). No observer in normal running. */
+using page_label_observer_fn = void (*) (int parameter_index, const char* label1, const char* label2, int positions);
+inline std::atomic<page_label_observer_fn> page_label_observer { nullptr };
+inline void page_report_label (int parameter_index, const char* label1, const char* label2, int positions = 0)
+{
+    if (auto observer = page_label_observer.load (std::memory_order_relaxed))
+        observer (parameter_index, label1 != nullptr ? label1 : "", label2 != nullptr ? label2 : "",
+                  positions > 1 ? positions : 0);
+}
 
 // One knob of a generic knob row.
 struct page_knob

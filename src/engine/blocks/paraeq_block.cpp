@@ -140,6 +140,7 @@ int paraeq_edit_page (fx_block* block, int event)
     {
         const int x = k < 3 ? 10 + 16 * k : 26;
         const int y = k < 3 ? 28 : 48;
+        page_report_label (knobs[k].index, knobs[k].label1, knobs[k].label2, knobs[k].positions);
         lcd_draw_knob (x, y, 7, page_step_position (block, knobs[k].index, knobs[k].positions), k == st->cursor,
                        knobs[k].label1, "", 0);
     }

@@ -23,6 +23,7 @@ struct phaser_block_state
 };
 
 extern const float phaser_defaults[PHASER_PARAM_COUNT];
+extern const param_descriptor phaser_descriptors[PHASER_PARAM_COUNT];
 extern const block_type_ops phaser_ops;
 
 void phaser_set_param (fx_block* block, int index, int mode, float value);

@@ -14,7 +14,9 @@ namespace
 using S = phaser_block_state;
 #define W(m) FX_STATE_WORD (S, m)
 
-const param_descriptor descriptors[PHASER_PARAM_COUNT] = {
+} // namespace
+
+const param_descriptor phaser_descriptors[PHASER_PARAM_COUNT] = {
     { 0, 0, 1, 7, 2 }, { 0, 0, 0.098f, 10, 1 },
     { W (lfo_type), param_flags (KIND_CHOICE), 0, 8, 1 }, { W (tempo), param_flags (KIND_CHOICE), 0, 29, 1 },
     { W (depth), param_flags (KIND_LOG_ALT, 2), 1, 3.16f, 10 }, { W (feedback), param_flags (KIND_LINEAR, 2), -0.9f, 0.9f, 111.1f },
@@ -26,6 +28,9 @@ const param_descriptor descriptors[PHASER_PARAM_COUNT] = {
     { 0, 0, 0, 0, 0 },
     { W (bias), param_flags (KIND_LINEAR, 2), 0.1f, 2, 5 },
 };
+
+namespace
+{
 
 const modulation_descriptor targets[7] = {
     { 0, MOD_MIX, 0, 1 }, { 0, MOD_LEVEL, -50, 13.5f }, { 0, MOD_BALANCE, -1, 1 },
@@ -53,7 +58,7 @@ void phaser_set_param (fx_block* block, int index, int mode, float value)
     S* st = block_state<S> (block);
     apply_default (mode, value, index, phaser_defaults, PHASER_PARAM_COUNT);
     if (index >= 0 && index < PHASER_PARAM_COUNT)
-        block_set_param_by_descriptor (block, index, descriptors, mode, value);
+        block_set_param_by_descriptor (block, index, phaser_descriptors, mode, value);
     modulate (block, index, targets, 7, mode, value);
 
     switch (index)

@@ -80,6 +80,7 @@ extern const char* const pitch_key_names[12];
 extern const char* const pitch_scale_names[18];
 extern const char* const pitch_note_names[12];
 extern const float pitch_defaults[PITCH_DEFAULT_COUNT];
+extern const param_descriptor pitch_descriptors[PITCH_DESCRIPTOR_COUNT];
 extern const block_type_ops pitch_ops;
 
 void pitch_set_param (fx_block* block, int index, int mode, float value);

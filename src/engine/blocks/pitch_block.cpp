@@ -39,7 +39,9 @@ using S = pitch_block_state;
 constexpr int32_t lin (int d = 2, int u = 0) { return param_flags (KIND_LINEAR, d, u); }
 constexpr int32_t choice() { return param_flags (KIND_CHOICE); }
 
-const param_descriptor descriptors[PITCH_DESCRIPTOR_COUNT] = {
+} // namespace
+
+const param_descriptor pitch_descriptors[PITCH_DESCRIPTOR_COUNT] = {
     NONE_ROW,                                                           // 0 TYPE (setter)
     { W (whammy_mode), choice(), 0, 5, 1 },
     { W (control), lin(), -1, 1, 100 },
@@ -69,6 +71,9 @@ const param_descriptor descriptors[PITCH_DESCRIPTOR_COUNT] = {
     { W (master_delay), lin(), 0, 1, 100 }, { W (master_feedback), lin(), 0, 1, 100 },
     { W (master_pan), lin(), -1, 1, 100 }, { W (master_level), lin(), 0, 1, 100 },
 };
+
+namespace
+{
 
 const modulation_descriptor targets[11] = {
     { 0, MOD_MIX, 0, 1 }, { 0, MOD_LEVEL, -50, 13.5f }, { 0, MOD_BALANCE, -1, 1 },
@@ -202,7 +207,7 @@ static void pitch_set_param_body (fx_block* block, int index, int mode, float va
     if (index == PARAM_INDEX_TEMPO_REFRESH)
         refresh_tempo (st);
     if (index >= 0 && index < PITCH_DESCRIPTOR_COUNT)
-        block_set_param_by_descriptor (block, index, descriptors, mode, value);
+        block_set_param_by_descriptor (block, index, pitch_descriptors, mode, value);
     modulate (block, index, targets, 11, mode, value);
 
     switch (index)

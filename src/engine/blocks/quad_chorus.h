@@ -45,6 +45,7 @@ struct quad_chorus_block_state
 };
 
 extern const float quad_chorus_defaults[QUAD_CHORUS_PARAM_COUNT];
+extern const param_descriptor quad_chorus_descriptors[QUAD_CHORUS_PARAM_COUNT];
 extern const block_type_ops quad_chorus_ops;
 
 void quad_chorus_set_param (fx_block* block, int index, int mode, float value);

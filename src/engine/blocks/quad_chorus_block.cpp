@@ -28,7 +28,9 @@ using S = quad_chorus_block_state;
                                   + offsetof (quad_chorus_voice, lfo_type)) / 4))
 constexpr int32_t lin() { return param_flags (KIND_LINEAR, 2); }
 
-const param_descriptor descriptors[QUAD_CHORUS_PARAM_COUNT] = {
+} // namespace
+
+const param_descriptor quad_chorus_descriptors[QUAD_CHORUS_PARAM_COUNT] = {
     { W (master_time), lin(), 0, 1, 100 }, { W (master_level), lin(), 0, 1, 100 }, { W (master_pan), lin(), -1, 1, 100 },
     { W (master_rate), param_flags (KIND_LOG, 2, 2), 0.1f, 10, 1 }, { W (master_depth), lin(), 0, 1, 100 },
     { W (master_feedback), lin(), 0, 1, 100 },
@@ -52,6 +54,9 @@ const param_descriptor descriptors[QUAD_CHORUS_PARAM_COUNT] = {
     { W (hicut), param_flags (KIND_LOG, 0, 2), 200, 20000, 1 },
 };
 
+namespace
+{
+
 const modulation_descriptor targets[9] = {
     { 0, MOD_MIX, 0, 1 }, { 0, MOD_LEVEL, -50, 13.5f }, { 0, MOD_BALANCE, -1, 1 },
     { W (master_time), MOD_LINEAR, 0, 1 }, { W (master_level), MOD_LINEAR, 0, 1 }, { W (master_pan), MOD_LINEAR, -1, 1 },
@@ -64,7 +69,7 @@ static void quad_chorus_set_param_body (fx_block* block, int index, int mode, fl
     S* st = block_state<S> (block);
     apply_default (mode, value, index, quad_chorus_defaults, QUAD_CHORUS_PARAM_COUNT);
     if (index >= 0 && index < QUAD_CHORUS_PARAM_COUNT)
-        block_set_param_by_descriptor (block, index, descriptors, mode, value);
+        block_set_param_by_descriptor (block, index, quad_chorus_descriptors, mode, value);
     modulate (block, index, targets, 9, mode, value);
 
     if (index >= 6 && index <= 9)

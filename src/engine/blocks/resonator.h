@@ -27,6 +27,7 @@ struct resonator_block_state
 
 extern const char* const resonator_chord_names[RESONATOR_CHORDS];
 extern const float resonator_defaults[RESONATOR_PARAM_COUNT];
+extern const param_descriptor resonator_descriptors[RESONATOR_PARAM_COUNT];
 extern const block_type_ops resonator_ops;
 
 void resonator_set_param (fx_block* block, int index, int mode, float value);

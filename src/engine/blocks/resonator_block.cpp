@@ -26,7 +26,9 @@ constexpr int32_t lin() { return param_flags (KIND_LINEAR, 2); }
 constexpr int32_t logk() { return param_flags (KIND_LOG, 2); }
 constexpr int32_t choice() { return param_flags (KIND_CHOICE); }
 
-const param_descriptor descriptors[RESONATOR_PARAM_COUNT] = {
+} // namespace
+
+const param_descriptor resonator_descriptors[RESONATOR_PARAM_COUNT] = {
     { W (mode), choice(), 0, 1, 1 }, { W (chord), choice(), 0, 8, 1 }, { W (ingain), lin(), 0, 1, 100 },
     { W (frequency), logk(), 50, 2000, 1 }, { W (master_freq), logk(), 0.5f, 2, 1 },
     { W (master_level), lin(), 0, 1, 100 }, { W (master_pan), lin(), -1, 1, 100 },
@@ -46,6 +48,9 @@ const param_descriptor descriptors[RESONATOR_PARAM_COUNT] = {
     { 0, 0, 0, 0, 0 },
     { W (input_mode), choice(), 0, 1, 1 },
 };
+
+namespace
+{
 
 const modulation_descriptor targets[10] = {
     { 0, MOD_MIX, 0, 1 }, { 0, MOD_LEVEL, -50, 13.5f }, { 0, MOD_BALANCE, -1, 1 },
@@ -75,7 +80,7 @@ static void resonator_set_param_body (fx_block* block, int index, int mode, floa
     S* st = block_state<S> (block);
     apply_default (mode, value, index, resonator_defaults, RESONATOR_PARAM_COUNT);
     if (index >= 0 && index < RESONATOR_PARAM_COUNT)
-        block_set_param_by_descriptor (block, index, descriptors, mode, value);
+        block_set_param_by_descriptor (block, index, resonator_descriptors, mode, value);
     modulate (block, index, targets, 10, mode, value);
 
     switch (index)

@@ -21,6 +21,8 @@ struct ring_mod_block_state
 };
 
 extern const float ring_mod_defaults[RING_MOD_PARAM_COUNT];
+enum { RING_MOD_DESCRIPTOR_COUNT = 9 };
+extern const param_descriptor ring_mod_descriptors[RING_MOD_DESCRIPTOR_COUNT];
 extern const block_type_ops ring_mod_ops;
 
 void ring_mod_set_param (fx_block* block, int index, int mode, float value);

@@ -11,13 +11,18 @@ namespace
 using S = ring_mod_block_state;
 #define W(m) FX_STATE_WORD (S, m)
 
-const param_descriptor descriptors[9] = {
+} // namespace
+
+const param_descriptor ring_mod_descriptors[RING_MOD_DESCRIPTOR_COUNT] = {
     { W (frequency), param_flags (KIND_LOG, 0, 2), 2, 2000, 1 }, { W (multiplier), param_flags (KIND_LOG, 2), 0.5f, 2, 1 },
     { W (track), param_flags (KIND_CHOICE), 0, 1, 0 }, { W (low_cut), param_flags (KIND_LOG, 0, 2), 200, 20000, 1 },
     { 0, param_flags (KIND_MIX), 0, 1, 0 }, { 0, param_flags (KIND_LEVEL), -50, 13.5f, 0 },
     { 0, param_flags (KIND_BALANCE), -1, 1, 0 }, { 0, param_flags (KIND_BYPASS_MODE3), 0, 2, 0 },
     { 0, param_flags (KIND_SECOND_SWITCH), 0, 1, 0 },
 };
+
+namespace
+{
 
 const modulation_descriptor targets[5] = {
     { 0, MOD_MIX, 0, 1 }, { 0, MOD_LEVEL, -50, 13.5f }, { 0, MOD_BALANCE, -1, 1 },
@@ -30,7 +35,7 @@ static void ring_mod_set_param_body (fx_block* block, int index, int mode, float
     S* st = block_state<S> (block);
     apply_default (mode, value, index, ring_mod_defaults, RING_MOD_PARAM_COUNT);
     if (index >= 0 && index < 9)
-        block_set_param_by_descriptor (block, index, descriptors, mode, value);
+        block_set_param_by_descriptor (block, index, ring_mod_descriptors, mode, value);
     modulate (block, index, targets, 5, mode, value);
 
     switch (index)

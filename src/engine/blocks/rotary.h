@@ -22,6 +22,7 @@ struct rotary_block_state
 };
 
 extern const float rotary_defaults[ROTARY_PARAM_COUNT];
+extern const param_descriptor rotary_descriptors[ROTARY_PARAM_COUNT];
 extern const block_type_ops rotary_ops;
 
 void rotary_set_param (fx_block* block, int index, int mode, float value);

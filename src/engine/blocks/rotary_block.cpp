@@ -11,7 +11,9 @@ namespace
 using S = rotary_block_state;
 #define W(m) FX_STATE_WORD (S, m)
 
-const param_descriptor descriptors[ROTARY_PARAM_COUNT] = {
+} // namespace
+
+const param_descriptor rotary_descriptors[ROTARY_PARAM_COUNT] = {
     { 0, 0, 0.1f, 10, 1 },
     { W (lf_depth), param_flags (KIND_LINEAR, 2), 0, 1, 100 }, { W (hf_depth), param_flags (KIND_LINEAR, 2), 0, 1, 100 },
     { W (hf_level_db), param_flags (KIND_LINEAR, 1, 1), -6, 6, 1 }, { W (tempo), param_flags (KIND_CHOICE), 0, 29, 1 },
@@ -21,6 +23,9 @@ const param_descriptor descriptors[ROTARY_PARAM_COUNT] = {
     { W (hf_length), param_flags (KIND_LINEAR, 2), 0, 1, 100 },
     { 0, 0, 0, 0, 0 },
 };
+
+namespace
+{
 
 const modulation_descriptor targets[4] = {
     { 0, MOD_MIX, 0, 1 }, { 0, MOD_LEVEL, -50, 13.5f }, { 0, MOD_BALANCE, -1, 1 }, { W (rate), MOD_LINEAR, 0.1f, 10 },
@@ -32,7 +37,7 @@ static void rotary_set_param_body (fx_block* block, int index, int mode, float v
     S* st = block_state<S> (block);
     apply_default (mode, value, index, rotary_defaults, ROTARY_PARAM_COUNT);
     if (index >= 0 && index < ROTARY_PARAM_COUNT)
-        block_set_param_by_descriptor (block, index, descriptors, mode, value);
+        block_set_param_by_descriptor (block, index, rotary_descriptors, mode, value);
     modulate (block, index, targets, 4, mode, value);
 
     switch (index)

@@ -42,6 +42,7 @@ struct synth_block_state
 extern const char* const synth_waveform_names[7];
 extern const char* const synth_track_names[4];
 extern const float synth_defaults[SYNTH_PARAM_COUNT];
+extern const param_descriptor synth_descriptors[SYNTH_DESCRIPTOR_COUNT];
 extern const block_type_ops synth_ops;
 
 void synth_set_param (fx_block* block, int index, int mode, float value);

@@ -32,13 +32,18 @@ using S = synth_block_state;
     { VW (v, hicut), param_flags (KIND_LOG, 0, 2), 200, 20000, 1 }, \
     { VW (v, Q), param_flags (KIND_LOG, 2), 0.5f, 10, 1 }
 
-const param_descriptor descriptors[SYNTH_DESCRIPTOR_COUNT] = {
+} // namespace
+
+const param_descriptor synth_descriptors[SYNTH_DESCRIPTOR_COUNT] = {
     VOICE_ROWS (0), VOICE_ROWS (1),
     { 0, 0, 0, 0, 0 },
     { 0, param_flags (KIND_MIX), 0, 1, 0 }, { 0, param_flags (KIND_LEVEL), -50, 13.5f, 0 },
     { 0, param_flags (KIND_BALANCE), -1, 1, 0 }, { 0, param_flags (KIND_BYPASS_MODE3), 0, 2, 0 },
     { 0, param_flags (KIND_SECOND_SWITCH), 0, 1, 0 },
 };
+
+namespace
+{
 
 const modulation_descriptor targets[17] = {
     { 0, MOD_MIX, 0, 1 }, { 0, MOD_LEVEL, -50, 13.5f }, { 0, MOD_BALANCE, -1, 1 },
@@ -68,7 +73,7 @@ static void synth_set_param_body (fx_block* block, int index, int mode, float va
     S* st = block_state<S> (block);
     apply_default (mode, value, index, synth_defaults, SYNTH_PARAM_COUNT);
     if (index >= 0 && index < SYNTH_DESCRIPTOR_COUNT)
-        block_set_param_by_descriptor (block, index, descriptors, mode, value);
+        block_set_param_by_descriptor (block, index, synth_descriptors, mode, value);
     modulate (block, index, targets, 17, mode, value);
 
     if (index >= 0 && index < 22)

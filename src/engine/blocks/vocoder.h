@@ -31,6 +31,7 @@ struct vocoder_block_state
 };
 
 extern const float vocoder_defaults[VOCODER_PARAM_COUNT];
+extern const param_descriptor vocoder_descriptors[VOCODER_DESCRIPTOR_COUNT];
 extern const block_type_ops vocoder_ops;
 
 void vocoder_set_param (fx_block* block, int index, int mode, float value);

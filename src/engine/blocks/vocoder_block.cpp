@@ -18,7 +18,9 @@ namespace
 using S = vocoder_block_state;
 #define W(m) FX_STATE_WORD (S, m)
 
-const param_descriptor descriptors[VOCODER_DESCRIPTOR_COUNT] = {
+} // namespace
+
+const param_descriptor vocoder_descriptors[VOCODER_DESCRIPTOR_COUNT] = {
     { W (input), param_flags (KIND_CHOICE), 0, 1, 1 },
     { W (bands_choice), param_flags (KIND_CHOICE), 0, 3, 1 },
     { W (fmin), param_flags (KIND_LOG, 0, 2), 20, 2000, 1 },
@@ -35,6 +37,9 @@ const param_descriptor descriptors[VOCODER_DESCRIPTOR_COUNT] = {
     { 0, param_flags (KIND_BALANCE), -1, 1, 0 }, { 0, param_flags (KIND_BYPASS_MODE3), 0, 2, 0 },
     { 0, param_flags (KIND_SECOND_SWITCH), 0, 1, 0 },
 };
+
+namespace
+{
 
 const modulation_descriptor targets[5] = {
     { 0, MOD_MIX, 0, 1 }, { 0, MOD_LEVEL, -50, 13.5f }, { 0, MOD_BALANCE, -1, 1 },
@@ -115,7 +120,7 @@ static void vocoder_set_param_body (fx_block* block, int index, int mode, float 
     S* st = block_state<S> (block);
     apply_default (mode, value, index, vocoder_defaults, VOCODER_PARAM_COUNT);
     if (index >= 0 && index < VOCODER_DESCRIPTOR_COUNT)
-        block_set_param_by_descriptor (block, index, descriptors, mode, value);
+        block_set_param_by_descriptor (block, index, vocoder_descriptors, mode, value);
     modulate (block, index, targets, 5, mode, value);
 
     switch (index)
@@ -203,6 +208,7 @@ int vocoder_edit_page (fx_block* block, int event)
             {
                 char label[8];
                 std::snprintf (label, sizeof label, "PAN%d", first + k + 1);
+                page_report_label (33 + first + k, label, "");
                 lcd_draw_knob (16 + 28 * (k % 4), k < 4 ? 20 : 44, 7, (st->band_pan[first + k] + 1.0f) / 2.0f,
                                k == st->cursor, label, "", 0);
             }

@@ -21,6 +21,8 @@ struct wahwah_block_state
 };
 
 extern const float wahwah_defaults[WAHWAH_PARAM_COUNT];
+enum { WAHWAH_DESCRIPTOR_COUNT = 9 };
+extern const param_descriptor wahwah_descriptors[WAHWAH_DESCRIPTOR_COUNT];
 extern const block_type_ops wahwah_ops;
 
 void wahwah_set_param (fx_block* block, int index, int mode, float value);

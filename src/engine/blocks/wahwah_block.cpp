@@ -12,7 +12,9 @@ namespace
 using S = wahwah_block_state;
 #define W(m) FX_STATE_WORD (S, m)
 
-const param_descriptor descriptors[9] = {
+} // namespace
+
+const param_descriptor wahwah_descriptors[WAHWAH_DESCRIPTOR_COUNT] = {
     { W (type), param_flags (KIND_CHOICE), 0, 2, 1 },
     { W (fmin), param_flags (KIND_LOG, 0, 2), 200, 800, 1 }, { W (fmax), param_flags (KIND_LOG, 0, 2), 1000, 4000, 1 },
     { W (filter.Q), param_flags (KIND_LOG_ALT, 2), 2, 20, 10 },
@@ -20,6 +22,9 @@ const param_descriptor descriptors[9] = {
     { 0, param_flags (KIND_LEVEL), -50, 13.5f, 0 }, { 0, param_flags (KIND_BALANCE), -1, 1, 0 },
     { 0, param_flags (KIND_BYPASS_MODE2), 0, 1, 0 },
 };
+
+namespace
+{
 
 const modulation_descriptor targets[4] = {
     { 0, MOD_NONE, 0, 0 }, { 0, MOD_LEVEL, -50, 13.5f }, { 0, MOD_BALANCE, -1, 1 }, { W (position), MOD_LINEAR, 0, 1 },
@@ -33,7 +38,7 @@ static void wahwah_set_param_body (fx_block* block, int index, int mode, float v
     S* st = block_state<S> (block);
     apply_default (mode, value, index, wahwah_defaults, WAHWAH_PARAM_COUNT);
     if (index >= 0 && index < 9)
-        block_set_param_by_descriptor (block, index, descriptors, mode, value);
+        block_set_param_by_descriptor (block, index, wahwah_descriptors, mode, value);
     modulate (block, index, targets, 4, mode, value);
     if (index == 0)
         copy_param_text (0, filter_kind_names[kind_of_type[clamp_int (st->type, 0, 2)]]);

@@ -37,11 +37,16 @@ namespace
     { VALUE (o + 6), param_flags (KIND_LOG), 0.001f, 10, 1000 }, \
     { VALUE (o + 7), param_flags (KIND_LINEAR), -80, 0, 1 }
 
-    const param_descriptor descriptors[30] = {
-        LFO_DESCRIPTORS (0), LFO_DESCRIPTORS (6), ADSR_DESCRIPTORS (12), ADSR_DESCRIPTORS (20),
-        { VALUE (28), param_flags (KIND_LOG), 0.001f, 10, 1000 },
-        { VALUE (29), param_flags (KIND_LOG), 0.001f, 10, 1000 },
-    };
+} // namespace
+
+const param_descriptor control_descriptors[CONTROL_DESCRIPTOR_COUNT] = {
+    LFO_DESCRIPTORS (0), LFO_DESCRIPTORS (6), ADSR_DESCRIPTORS (12), ADSR_DESCRIPTORS (20),
+    { VALUE (28), param_flags (KIND_LOG), 0.001f, 10, 1000 },
+    { VALUE (29), param_flags (KIND_LOG), 0.001f, 10, 1000 },
+};
+
+namespace
+{
 
 #define SOURCE_WORD(member) FX_STATE_WORD (control1_state, sources.member)
     const modulation_descriptor modulation_rows[6] = {
@@ -200,7 +205,7 @@ void control_set_param (fx_block*, int index, int mode, float value)
 
     int32_t* words = block->params;
     if (index < 30)
-        block_set_param_by_descriptor (block, index, descriptors, mode, value);
+        block_set_param_by_descriptor (block, index, control_descriptors, mode, value);
 
     switch (index)
     {

@@ -24,6 +24,8 @@ struct control1_state
     int32_t auto_delay;
 };
 
+enum { CONTROL_DESCRIPTOR_COUNT = 30 };
+extern const param_descriptor control_descriptors[CONTROL_DESCRIPTOR_COUNT];
 extern const block_type_ops control_ops;
 extern const char* const control_lfo_type_texts[9];   // "SINE" .. "TRAPEZOID"
 extern const char* const control_adsr_mode_texts[3];  // "ONCE", "LOOP", "SUST"

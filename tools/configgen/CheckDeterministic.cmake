@@ -1,0 +1,25 @@
+# Runs the generator twice into fresh folders and fails unless both runs, and the files the build
+# ships beside the program, are the same bytes.
+#   cmake -DGENERATOR=... -DINPUT=... -DWORK=... -DSHIPPED=... -P CheckDeterministic.cmake
+foreach(run a b)
+  file(REMOVE_RECURSE ${WORK}/${run})
+  execute_process(COMMAND ${GENERATOR} ${INPUT} ${WORK}/${run} RESULT_VARIABLE result OUTPUT_QUIET)
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "the generator failed (${result})")
+  endif()
+endforeach()
+
+file(GLOB_RECURSE generated RELATIVE ${WORK}/a ${WORK}/a/*)
+list(LENGTH generated count)
+if(count EQUAL 0)
+  message(FATAL_ERROR "the generator wrote nothing")
+endif()
+foreach(f ${generated})
+  foreach(other ${WORK}/b ${SHIPPED})
+    execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${WORK}/a/${f} ${other}/${f} RESULT_VARIABLE differs)
+    if(NOT differs EQUAL 0)
+      message(FATAL_ERROR "${f} differs from ${other}/${f}")
+    endif()
+  endforeach()
+endforeach()
+message(STATUS "${count} generated files, the same bytes in every run")
