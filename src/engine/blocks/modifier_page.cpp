@@ -81,10 +81,7 @@ namespace
 
 int modifier_edit_page (int event)
 {
-    lcd_select_buffer (1);
-    lcd_clear();
-    lcd_select_buffer (0);
-    lcd_clear();
+    lcd_clear_both();
     lcd_draw_page_title ("MODIFIER");
     draw_block_name (modifier_block_id);
 

@@ -101,6 +101,14 @@ void lcd_clear()
             word = 1;
 }
 
+void lcd_clear_both()
+{
+    lcd_select_buffer (1);
+    lcd_clear();
+    lcd_select_buffer (0);
+    lcd_clear();
+}
+
 void lcd_set_pixel (int x, int y, int clear)
 {
     x = x < 0 ? 0 : (x > LCD_WIDTH - 1 ? LCD_WIDTH - 1 : x);

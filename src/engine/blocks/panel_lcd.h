@@ -66,6 +66,7 @@ struct lcd_graph
 void lcd_reset();                                  // both buffers, dirty map, cursor and selection cleared
 void lcd_select_buffer (int n);
 void lcd_clear();                                  // the selected buffer only; marks every word dirty
+void lcd_clear_both();                             // both buffers, leaving buffer 0 selected
 void lcd_set_pixel (int x, int y, int clear);
 int  lcd_get_pixel (int buffer, int x, int y);    // 1 when the pixel of that buffer is set
 int  lcd_shown_pixel (int x, int y);               // what the panel shows: the OR of both buffers

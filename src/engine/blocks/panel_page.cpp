@@ -73,10 +73,7 @@ void lcd_draw_block_title (fx_block* block)
 
 void page_begin (fx_block* block)
 {
-    lcd_select_buffer (1);
-    lcd_clear();
-    lcd_select_buffer (0);
-    lcd_clear();
+    lcd_clear_both();
     lcd_draw_block_title (block);
 }
 

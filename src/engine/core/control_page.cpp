@@ -243,10 +243,7 @@ int control_edit_page (fx_block* block, int event)
     if (event == PANEL_LOAD_DEFAULTS && control_ops.init_defaults != nullptr)
         control_ops.init_defaults (block);
 
-    lcd_select_buffer (1);
-    lcd_clear();
-    lcd_select_buffer (0);
-    lcd_clear();
+    lcd_clear_both();
     lcd_draw_page_title ("CONTROL");
     p.strip = lcd_strip { CONTROL_PAGE_TABS, p.tab, p.strip.first_visible, p.strip.last_visible, 70, tab_texts };
     lcd_draw_scroll_list (&p.strip);

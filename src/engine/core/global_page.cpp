@@ -38,10 +38,7 @@ int global_edit_page (int event)
     if (event == PANEL_REFRESH)
         global_load_defaults (MODE_REFRESH);
 
-    lcd_select_buffer (1);
-    lcd_clear();
-    lcd_select_buffer (0);
-    lcd_clear();
+    lcd_clear_both();
     lcd_draw_page_title ("GLOBAL");
     p.strip = lcd_strip { GLOBAL_PAGE_TABS, p.tab, p.strip.first_visible, p.strip.last_visible, 70, tab_texts };
     lcd_draw_scroll_list (&p.strip);

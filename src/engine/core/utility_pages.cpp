@@ -154,10 +154,7 @@ namespace
 
     void draw (int tab)
     {
-        lcd_select_buffer (1);
-        lcd_clear();
-        lcd_select_buffer (0);
-        lcd_clear();
+        lcd_clear_both();
         area.strip.count = UTILITY_TAB_LAST + 1;
         area.strip.selected = tab;
         area.strip.width = 112;
