@@ -78,7 +78,7 @@ namespace
 
     int clamp_int (int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
 
-    // A whole-word snapshot of an object's specification, for designing away from shared memory.
+    // A whole-word snapshot of an object's filter settings, for designing away from shared memory.
     filter_record snapshot (const filter_record& f)
     {
         filter_record s {};
@@ -326,7 +326,7 @@ int filter2_set_param (engine2_block* b, int index, int mode, float value)
 
     if ((index >= 0 && index <= 3) || index == 7)
     {
-        // Left from the specification, right at the multiplied frequency; the stored frequency
+        // Left from the filter settings, right at the multiplied frequency; the stored frequency
         // itself never changes.
         const float f = engine2_loadf (st->band.frequency);
         design_slot_at (st->band, 0, f);

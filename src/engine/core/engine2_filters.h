@@ -49,11 +49,11 @@ int paraeq2_set_param (engine2_block* block, int index, int mode, float value);
 void paraeq2_load_defaults (engine2_block* block, int mode);
 
 // Filter objects: the second generation keeps only slot 1 (left), slot 2 (right) and the
-// specification of a filter_record; its raw copies are unused. Storing normalises a design into
+// filter settings of a filter_record; its raw copies are unused. Storing normalises a design into
 // slot 1 (flag 0) or slot 2 (any other flag), or into both.
 void filter2_store_section (filter_record* f, const biquad_coefficients* d, int slot);
 void filter2_store_both (filter_record* f, const biquad_coefficients* d);
-// Design by the object's own specification, then store into one slot or both.
+// Design by the object's own filter settings, then store into one slot or both.
 void filter2_design_slot (filter_record* f, int slot);
 void filter2_design_both (filter_record* f);
 // The summed response in dB of the filters' slot 1 at 64 points, 20 Hz .. 20 kHz (point i at

@@ -17,7 +17,7 @@ namespace
     }
     int32_t lin_position (double v, double min, double max) { return (int32_t) ((v - min) / (max - min) * 65534.0 + 0.5); }
 
-    // The slot a direct design of this specification gives.
+    // The slot a direct design of these filter settings gives.
     std::vector<float> direct_slot (int type, float gain, float q, float frequency)
     {
         filter_record f {};
