@@ -2,13 +2,6 @@
 
 #include <cstring>
 
-/* The modifier lookup belongs to the modifier engine; without it every parameter reads as
-   having none attached. */
-__attribute__ ((weak)) int modifier_find_row (int block_id, int parameter_id)
-{
-    return parameter_id == -1 ? -2 : -1;
-}
-
 int edit_page_select_tab (int event, int32_t* tab, int last)
 {
     if (event == PANEL_LEAVE)

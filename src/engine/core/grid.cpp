@@ -17,12 +17,6 @@ namespace
     bool cell_ok (int cell) { return cell >= 0 && cell < ENGINE_GRID_CELLS; }
     bool holds_block (int cell) { return grid_cells[cell] != nullptr && grid_cells[cell]->type != BLOCK_TYPE_EMPTY; }
 
-    void show_panel_message (const char* text)
-    {
-        std::strncpy (engine_state.panel_message, text, sizeof engine_state.panel_message - 1);
-        engine_state.panel_message[sizeof engine_state.panel_message - 1] = 0;
-    }
-
     // Empties a cell: its block leaves the grid, the stored id and mask become 0.
     void empty_cell (int cell)
     {
@@ -197,7 +191,7 @@ int grid_place_block (int id, int cell)
     const float load = engine_state.grid_load_percent + block->cpu_percent;
     if (load > 99.0f)   // a NaN load compares false and passes
     {
-        show_panel_message (grid_insufficient_cpu_text);
+        panel_show_message (grid_insufficient_cpu_text);
         return 0;
     }
     // A block standing in another cell moves: that cell is emptied first (shunts too).
