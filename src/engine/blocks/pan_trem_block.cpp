@@ -1,6 +1,6 @@
 #include "engine/blocks/pan_trem.h"
 #include "engine/blocks/block_kit.h"
-#include "engine/blocks/lfo_sync.h"
+#include "engine/blocks/effect_block_support.h"
 #include "engine/blocks/panel_page.h"
 
 using namespace block_kit;
@@ -65,7 +65,7 @@ void pan_trem_set_param (fx_block* block, int index, int mode, float value)
                 pan_trem_set_param (block, 1, MODE_SET, st->effect_type ? 0.0f : 1.0f);
             pan_trem_set_param (block, 2, MODE_REFRESH, 0.0f);
             break;
-        case 1: copy_param_text (1, table_text (lfo_type_names, 9, st->lfo_type)); break;
+        case 1: copy_param_text (1, table_text (fxi::lfo_type_names, 9, st->lfo_type)); break;
         case 2:
             if (st->tempo == 0)
             {
@@ -73,7 +73,7 @@ void pan_trem_set_param (fx_block* block, int index, int mode, float value)
                 st->lfo1_synced = block->params[2] == 0;
                 if (st->lfo1_synced)
                 {
-                    st->rate = lfo1_rate;
+                    st->rate = fxi::controllers_lfo1_rate();
                     copy_param_text (2, "LFO1 SYNC");
                 }
             }

@@ -1,6 +1,6 @@
 #include "engine/blocks/phaser.h"
 #include "engine/blocks/block_kit.h"
-#include "engine/blocks/lfo_sync.h"
+#include "engine/blocks/effect_block_support.h"
 #include "engine/blocks/panel_page.h"
 
 #include <cstdio>
@@ -94,14 +94,14 @@ void phaser_set_param (fx_block* block, int index, int mode, float value)
                 st->lfo1_synced = block->params[1] == 0;
                 if (st->lfo1_synced)
                 {
-                    st->rate = lfo1_rate;
+                    st->rate = fxi::controllers_lfo1_rate();
                     copy_param_text (1, "LFO1 SYNC");
                 }
             }
             else
                 param_step_log (&block->params[1], &st->rate, MODE_SET, st->rate, 0.098f, 10.0f);
             break;
-        case 2: copy_param_text (2, table_text (lfo_type_names, 9, st->lfo_type)); break;
+        case 2: copy_param_text (2, table_text (fxi::lfo_type_names, 9, st->lfo_type)); break;
         case 3:
             copy_param_text (3, table_text (tempo_division_names, 30, st->tempo));
             phaser_set_param (block, PARAM_INDEX_TEMPO_REFRESH, MODE_REFRESH, 0.0f);

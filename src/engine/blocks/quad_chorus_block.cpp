@@ -1,6 +1,6 @@
 #include "engine/blocks/quad_chorus.h"
 #include "engine/blocks/block_kit.h"
-#include "engine/blocks/lfo_sync.h"
+#include "engine/blocks/effect_block_support.h"
 #include "engine/blocks/panel_page.h"
 
 #include <cstddef>
@@ -75,7 +75,7 @@ static void quad_chorus_set_param_body (fx_block* block, int index, int mode, fl
     if (index >= 6 && index <= 9)
         param_step_linear (&block->params[index], &st->time[index - 6], mode, value, 0.001f, 0.05f);
     else if (index >= 26 && index <= 29)
-        copy_param_text (index, table_text (lfo_type_names, 9, st->voices[index - 26].lfo_type));
+        copy_param_text (index, table_text (fxi::lfo_type_names, 9, st->voices[index - 26].lfo_type));
     else switch (index)
     {
         case 35: copy_param_text (35, st->input_mode ? "STEREO" : "MONO"); break;
