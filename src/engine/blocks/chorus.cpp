@@ -53,11 +53,7 @@ constexpr int CHORUS_MODULATION_ROWS = 5;
 
 const char* const auto_depth_names[3] = { "OFF", "LOW", "HIGH" };
 
-float tempo_rate (int division)
-{
-    float r = tempo_division_rate (fxi::table_index (division, 30));
-    return r < RATE_MIN ? RATE_MIN : r > RATE_MAX ? RATE_MAX : r;
-}
+float tempo_rate (int division) { return fxi::tempo_rate_within (division, RATE_MIN, RATE_MAX); }
 
 void layout_voices (chorus_state* s)
 {
@@ -118,27 +114,7 @@ void chorus_set_param (fx_block* block, int index, int mode, float value)
             layout_voices (s);
             break;
         case CHO_RATE:
-            if (words == nullptr)
-                break;
-            if (s->tempo != 0)
-            {
-                // The rate stays on the tempo: the step follows it, the value is the tempo's.
-                const float r = tempo_rate (s->tempo);
-                param_step_log (&words[CHO_RATE], &s->rate, MODE_SET, r, RATE_MIN, RATE_MAX);
-                s->rate = r;
-            }
-            else
-            {
-                param_step_log (&words[CHO_RATE], &s->rate, mode, value, RATE_MIN, RATE_MAX);
-                if (words[CHO_RATE] == 0)
-                {
-                    s->sync = 1;
-                    s->rate = fxi::controllers_lfo1_rate();
-                    copy_param_text (CHO_RATE, "LFO1 SYNC");
-                }
-                else
-                    s->sync = 0;
-            }
+            fxi::step_synced_rate (block, CHO_RATE, &s->rate, &s->sync, s->tempo, mode, value, RATE_MIN, RATE_MAX);
             s->lfo1.rate = s->rate;
             s->lfo1.sync = s->sync;
             break;

@@ -295,6 +295,35 @@ const int32_t* control_words()
 }
 } // namespace
 
+float tempo_rate_within (int division, float min, float max)
+{
+    const float r = tempo_division_rate (table_index (division, 30));
+    return r < min ? min : r > max ? max : r;
+}
+
+void step_synced_rate (fx_block* block, int index, float* rate, int32_t* sync, int tempo, int mode,
+                       float value, float min, float max)
+{
+    int32_t* words = block->params;
+    if (words == nullptr)
+        return;
+    if (tempo != 0)
+    {
+        // The rate stays on the tempo: the step follows it, the value is the tempo's.
+        const float r = tempo_rate_within (tempo, min, max);
+        param_step_log (&words[index], rate, MODE_SET, r, min, max);
+        *rate = r;
+        return;
+    }
+    param_step_log (&words[index], rate, mode, value, min, max);
+    *sync = words[index] == 0 ? 1 : 0;
+    if (*sync != 0)
+    {
+        *rate = controllers_lfo1_rate();
+        copy_param_text (index, "LFO1 SYNC");
+    }
+}
+
 float controllers_lfo1_rate()
 {
     const int32_t* w = control_words();

@@ -50,6 +50,15 @@ int32_t descriptor_int (fx_block* block, const param_descriptor& d);
 /* An index into a table of `count` entries taken from a parameter value: clamped, never past. */
 int table_index (int value, int count);
 
+/* The rate of a tempo division, kept within min..max. */
+float tempo_rate_within (int division, float min, float max);
+
+/* The RATE of an LFO block, stored at `index`: while `tempo` selects a division the rate is the
+   tempo's and the step follows it; otherwise the step sets it, and its lowest step hands the rate
+   to the controllers' LFO 1 (`sync` set, text "LFO1 SYNC"). */
+void step_synced_rate (fx_block* block, int index, float* rate, int32_t* sync, int tempo, int mode,
+                       float value, float min, float max);
+
 /* Modes that set a value (the setters' "set modes"): 7, 8, 23, 27 and 28. */
 bool is_set_mode (int mode);
 } // namespace fxi

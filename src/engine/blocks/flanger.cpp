@@ -55,11 +55,7 @@ constexpr int FLANGER_MODULATION_ROWS = 7;
 const char* const auto_depth_names[3] = { "OFF", "LOW", "HIGH" };
 const char* const phase_reverse_names[4] = { "NONE", "RIGHT", "LEFT", "BOTH" };
 
-float tempo_rate (int division)
-{
-    float r = tempo_division_rate (fxi::table_index (division, 30));
-    return r < RATE_MIN ? RATE_MIN : r > RATE_MAX ? RATE_MAX : r;
-}
+float tempo_rate (int division) { return fxi::tempo_rate_within (division, RATE_MIN, RATE_MAX); }
 
 void refresh_states (flanger_state* s)
 {
@@ -100,26 +96,7 @@ void flanger_set_param (fx_block* block, int index, int mode, float value)
     switch (index)
     {
         case FLG_RATE:
-            if (words == nullptr)
-                break;
-            if (s->tempo != 0)
-            {
-                const float r = tempo_rate (s->tempo);
-                param_step_log (&words[FLG_RATE], &s->rate, MODE_SET, r, RATE_MIN, RATE_MAX);
-                s->rate = r;
-            }
-            else
-            {
-                param_step_log (&words[FLG_RATE], &s->rate, mode, value, RATE_MIN, RATE_MAX);
-                if (words[FLG_RATE] == 0)
-                {
-                    s->sync = 1;
-                    s->rate = fxi::controllers_lfo1_rate();
-                    copy_param_text (FLG_RATE, "LFO1 SYNC");
-                }
-                else
-                    s->sync = 0;
-            }
+            fxi::step_synced_rate (block, FLG_RATE, &s->rate, &s->sync, s->tempo, mode, value, RATE_MIN, RATE_MAX);
             s->lfo.rate = s->rate;
             s->lfo.sync = s->sync;
             break;
