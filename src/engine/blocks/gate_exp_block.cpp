@@ -89,16 +89,8 @@ int gate_exp_edit_page (fx_block* block, int event)
         { 4, "RATIO", "", -1, 0 } };
     static const page_knob page2[3] = { { 5, "SCSEL", "", -1, 5 }, { 6, "LOWCUT", "", -1, 0 }, { 7, "HICUT", "", -1, 0 } };
     S* st = block_state<S> (block);
-    const int previous = st->tab;
-    if (edit_page_select_tab (event, &st->tab, 2))
+    if (page_open_tabbed (block, event, &st->tab, &st->cursor, 2, gate_exp_load_defaults))
         return 1;
-    if (st->tab != previous)
-        st->cursor = 0;
-    if (event == PANEL_REFRESH)
-        gate_exp_load_defaults (block, 0);
-    if (event == PANEL_LOAD_DEFAULTS)
-        gate_exp_load_defaults (block, 23);
-    page_begin (block);
     lcd_draw_tab_bar (tabs, 3, st->tab);
     if (st->tab == 2)
         return block_mix_page (block, event, MIX_LAYOUT_2WAY);

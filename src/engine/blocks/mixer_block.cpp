@@ -74,16 +74,8 @@ int mixer_edit_page (fx_block* block, int event)
     static const char* const gain_labels[4] = { "GAIN1", "GAIN2", "GAIN3", "GAIN4" };
     static const char* const bal_labels[4] = { "BAL1", "BAL2", "BAL3", "BAL4" };
     S* st = block_state<S> (block);
-    const int previous = st->tab;
-    if (edit_page_select_tab (event, &st->tab, 1))
+    if (page_open_tabbed (block, event, &st->tab, &st->cursor, 1, mixer_load_defaults))
         return 1;
-    if (st->tab != previous)
-        st->cursor = 0;
-    if (event == PANEL_REFRESH)
-        mixer_load_defaults (block, 0);
-    if (event == PANEL_LOAD_DEFAULTS)
-        mixer_load_defaults (block, 23);
-    page_begin (block);
     lcd_draw_tab_bar (tabs, 2, st->tab);
     if (st->tab == 1)
     {

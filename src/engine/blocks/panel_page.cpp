@@ -70,6 +70,22 @@ void page_begin (fx_block* block)
     lcd_draw_block_title (block);
 }
 
+int page_open_tabbed (fx_block* block, int event, int32_t* tab, int32_t* cursor, int last_tab,
+                      void (*load_defaults) (fx_block*, int))
+{
+    const int previous = *tab;
+    if (edit_page_select_tab (event, tab, last_tab))
+        return 1;
+    if (*tab != previous)
+        *cursor = 0;
+    if (event == PANEL_REFRESH)
+        load_defaults (block, 0);
+    if (event == PANEL_LOAD_DEFAULTS)
+        load_defaults (block, 23);
+    page_begin (block);
+    return 0;
+}
+
 float page_step_position (fx_block* block, int index, int positions)
 {
     if (block == nullptr || block->params == nullptr || index < 0 || index >= block->param_count)

@@ -31,6 +31,12 @@ int  page_open_modifier (fx_block* block, int target);   // always returns 1
 void lcd_draw_block_title (fx_block* block);
 void page_begin (fx_block* block);                       // clears both buffers and draws the title
 
+/*  The opening a tabbed block page shares: the tab step (1 when it leaves the page), the cursor back
+    to 0 on a new tab, 21 reloads the block (mode 0), 22 loads its defaults (mode 23), then the
+    cleared display with the block's title. */
+int page_open_tabbed (fx_block* block, int event, int32_t* tab, int32_t* cursor, int last_tab,
+                      void (*load_defaults) (fx_block*, int));
+
 enum mix_page_layout { MIX_LAYOUT_3WAY = 0, MIX_LAYOUT_2WAY = 1, MIX_LAYOUT_5WAY = 2 };
 int  block_mix_page (fx_block* block, int event, int layout);
 

@@ -98,16 +98,8 @@ int pitch_edit_page (fx_block* block, int event)
 {
     static const char* const tabs[3] = { "PAGE1", "PAGE2", "MIX" };
     auto* st = block_state<pitch_block_state> (block);
-    const int previous = st->tab;
-    if (edit_page_select_tab (event, &st->tab, 2))
+    if (page_open_tabbed (block, event, &st->tab, &st->cursor, 2, pitch_load_defaults))
         return 1;
-    if (previous != st->tab)
-        st->cursor = 0;
-    if (event == PANEL_REFRESH)
-        pitch_load_defaults (block, 0);
-    if (event == PANEL_LOAD_DEFAULTS)
-        pitch_load_defaults (block, 23);
-    page_begin (block);
     lcd_draw_tab_bar (tabs, 3, st->tab);
     if (st->tab == 2)
         return block_mix_page (block, event, MIX_LAYOUT_5WAY);

@@ -126,16 +126,8 @@ int quad_chorus_edit_page (fx_block* block, int event)
         { 26, "LFO1 TYPE", -1 }, { 27, "LFO2 TYPE", -1 }, { 28, "LFO3 TYPE", -1 }, { 29, "LFO4 TYPE", -1 },
         { 30, "LFO1 RATE MULT", -1 }, { 31, "LFO2 RATE MULT", -1 }, { 32, "LFO3 RATE MULT", -1 }, { 33, "LFO4 RATE MULT", -1 } };
     S* st = block_state<S> (block);
-    const int previous = st->tab;
-    if (edit_page_select_tab (event, &st->tab, 6))
+    if (page_open_tabbed (block, event, &st->tab, &st->cursor, 6, quad_chorus_load_defaults))
         return 1;
-    if (previous != st->tab)
-        st->cursor = 0;
-    if (event == PANEL_REFRESH)
-        quad_chorus_load_defaults (block, 0);
-    if (event == PANEL_LOAD_DEFAULTS)
-        quad_chorus_load_defaults (block, 23);
-    page_begin (block);
     st->strip = lcd_strip { 7, st->tab, st->strip.first_visible, st->strip.last_visible, 39, tabs };
     lcd_draw_scroll_list (&st->strip);
     if (st->tab == 0)

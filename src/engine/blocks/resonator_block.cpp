@@ -138,16 +138,8 @@ int resonator_edit_page (fx_block* block, int event)
         { 8, "MASTER Q", 209 }, { 39, "INPUT MODE", -1 }, { 9, "FREQUENCY 1", -1 }, { 10, "FREQUENCY 2", -1 },
         { 11, "FREQUENCY 3", -1 }, { 12, "FREQUENCY 4", -1 } };
     S* st = block_state<S> (block);
-    const int previous = st->tab;
-    if (edit_page_select_tab (event, &st->tab, 2))
+    if (page_open_tabbed (block, event, &st->tab, &st->cursor, 2, resonator_load_defaults))
         return 1;
-    if (previous != st->tab)
-        st->cursor = 0;
-    if (event == PANEL_REFRESH)
-        resonator_load_defaults (block, 0);
-    if (event == PANEL_LOAD_DEFAULTS)
-        resonator_load_defaults (block, 23);
-    page_begin (block);
     lcd_draw_tab_bar (tabs, 3, st->tab);
     if (st->tab == 0)
         return page_knob_row (block, event, &st->cursor, main_knobs, 2, 42, 42, 33, 9, 1);

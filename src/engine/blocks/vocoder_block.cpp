@@ -162,16 +162,8 @@ int vocoder_edit_page (fx_block* block, int event)
         { 11, "HPMIX", "", -1, 0 }, { 9, "ATT", "", -1, 0 }, { 10, "REL", "", -1, 0 }, { 5, "FREEZE", "", 205, 2 },
         { 6, "MLVL", "", 203, 0 }, { 7, "MPAN", "", 204, 0 } };
     S* st = block_state<S> (block);
-    const int previous = st->tab;
-    if (edit_page_select_tab (event, &st->tab, 6))
+    if (page_open_tabbed (block, event, &st->tab, &st->cursor, 6, vocoder_load_defaults))
         return 1;
-    if (previous != st->tab)
-        st->cursor = 0;
-    if (event == PANEL_REFRESH)
-        vocoder_load_defaults (block, 0);
-    if (event == PANEL_LOAD_DEFAULTS)
-        vocoder_load_defaults (block, 23);
-    page_begin (block);
     st->strip = lcd_strip { 7, st->tab, st->strip.first_visible, st->strip.last_visible, 80, tabs };
     lcd_draw_scroll_list (&st->strip);
     switch (st->tab)
