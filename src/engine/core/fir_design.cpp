@@ -23,67 +23,56 @@ namespace
     double sinc_pi (double t) { return std::sin (ENGINE_PI * t) / (ENGINE_PI * t); }
 }
 
+namespace
+{
+    /*  The two windowed-sinc designers differ only in where they sample: the engine's designer takes
+        the window over n / (N - 1) and centres the sinc on (N - 1) / 2; the utility designer takes it
+        over k / N for k = 1..N and centres the sinc on the whole number N / 2. */
+    void windowed_sinc (float cutoff, int tap_count, int window, int normalise, float* taps, bool periodic)
+    {
+        if (taps == nullptr || tap_count <= 0)
+            return;
+        if (tap_count > 256)
+            tap_count = 256;
+        float w[256];
+        if (window == 3)
+        {
+            for (int n = 0; n < tap_count; ++n)
+                w[n] = 1.0f;
+            dsp_window_kaiser (w, tap_count, 0.12f);
+        }
+        else
+        {
+            const window_terms c = window_of (window);
+            const double span = periodic ? (double) tap_count : (tap_count > 1 ? (double) (tap_count - 1) : 1.0);
+            for (int n = 0; n < tap_count; ++n)
+            {
+                const int p = periodic ? n + 1 : n;
+                w[n] = (float) (c.a0 - c.a1 * std::cos (ENGINE_TWO_PI * p / span) + c.a2 * std::cos (2.0 * ENGINE_TWO_PI * p / span));
+            }
+        }
+        float sum = 0.0f;
+        for (int n = 0; n < tap_count; ++n)
+        {
+            const double t = periodic ? (double) cutoff * (tap_count / 2 - (n + 1)) + 1e-12
+                                      : (double) cutoff * ((tap_count - 1) * 0.5 - n) + 1e-18;
+            taps[n] = (float) (w[n] * sinc_pi (t));
+            sum += taps[n];
+        }
+        if (normalise && sum != 0.0f && std::isfinite (sum))
+            for (int n = 0; n < tap_count; ++n)
+                taps[n] /= sum;
+    }
+}
+
 void fir_design_windowed_sinc (float cutoff, int tap_count, int window, int normalise, float* taps)
 {
-    if (taps == nullptr || tap_count <= 0)
-        return;
-    if (tap_count > 256)
-        tap_count = 256;
-    float w[256];
-    if (window == 3)
-    {
-        for (int n = 0; n < tap_count; ++n)
-            w[n] = 1.0f;
-        dsp_window_kaiser (w, tap_count, 0.12f);
-    }
-    else
-    {
-        const window_terms c = window_of (window);
-        const double span = tap_count > 1 ? (double) (tap_count - 1) : 1.0;
-        for (int n = 0; n < tap_count; ++n)
-            w[n] = (float) (c.a0 - c.a1 * std::cos (ENGINE_TWO_PI * n / span) + c.a2 * std::cos (2.0 * ENGINE_TWO_PI * n / span));
-    }
-    float sum = 0.0f;
-    for (int n = 0; n < tap_count; ++n)
-    {
-        const double t = (double) cutoff * ((tap_count - 1) * 0.5 - n) + 1e-18;
-        taps[n] = (float) (w[n] * sinc_pi (t));
-        sum += taps[n];
-    }
-    if (normalise && sum != 0.0f && std::isfinite (sum))
-        for (int n = 0; n < tap_count; ++n)
-            taps[n] /= sum;
+    windowed_sinc (cutoff, tap_count, window, normalise, taps, false);
 }
 
 void fir_windowed_sinc (float cutoff, int tap_count, int window, int normalise, float* taps)
 {
-    if (taps == nullptr || tap_count <= 0)
-        return;
-    if (tap_count > 256)
-        tap_count = 256;
-    float w[256];
-    if (window == 3)
-    {
-        for (int k = 0; k < tap_count; ++k)
-            w[k] = 1.0f;
-        dsp_window_kaiser (w, tap_count, 0.12f);
-    }
-    else
-    {
-        const window_terms c = window_of (window);
-        for (int k = 1; k <= tap_count; ++k)
-            w[k - 1] = (float) (c.a0 - c.a1 * std::cos (ENGINE_TWO_PI * k / tap_count) + c.a2 * std::cos (2.0 * ENGINE_TWO_PI * k / tap_count));
-    }
-    float sum = 0.0f;
-    for (int k = 1; k <= tap_count; ++k)
-    {
-        const double t = (double) cutoff * (tap_count / 2 - k) + 1e-12;
-        taps[k - 1] = (float) (w[k - 1] * sinc_pi (t));
-        sum += taps[k - 1];
-    }
-    if (normalise && sum != 0.0f && std::isfinite (sum))
-        for (int k = 0; k < tap_count; ++k)
-            taps[k] /= sum;
+    windowed_sinc (cutoff, tap_count, window, normalise, taps, true);
 }
 
 void polyphase_split (int phases, int tap_count, const float* taps, float* out)
