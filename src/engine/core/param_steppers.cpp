@@ -47,6 +47,21 @@ namespace
         return v;
     }
 
+    // The integer steppers' common move: 7 and 8 step by one (plus the panel's acceleration when
+    // `accelerated`), 23 and 28 (and 21 where `quiet_sets`) take the value, any other mode keeps it.
+    int64_t int_step (int64_t s, int mode, int value, bool accelerated, bool quiet_sets)
+    {
+        switch (mode)
+        {
+            case MODE_STEP_UP:   return s + 1 + (accelerated ? acceleration() : 0);
+            case MODE_STEP_DOWN: return s - 1 - (accelerated ? acceleration() : 0);
+            case MODE_QUIET_SET: return quiet_sets ? (int64_t) value : s;
+            case MODE_SET:
+            case MODE_RAW:       return value;
+            default:             return s;
+        }
+    }
+
     // The 0..254 step grid: mode 23 handled by the caller's conversion, the rest here.
     int64_t step254 (int32_t current, int mode, float value, bool& from_value)
     {
@@ -64,16 +79,7 @@ namespace
 
 void param_step_choice (int32_t* step, int32_t* out, int mode, int value, int min, int max)
 {
-    int64_t s = *step;
-    switch (mode)
-    {
-        case MODE_STEP_UP:   s += 1; break;
-        case MODE_STEP_DOWN: s -= 1; break;
-        case MODE_QUIET_SET:
-        case MODE_SET:
-        case MODE_RAW:       s = value; break;
-        default: break;
-    }
+    int64_t s = int_step (*step, mode, value, false, true);
     *step = clamp64 (s, min, max);
     if (out != nullptr)
         *out = *step;
@@ -115,15 +121,7 @@ void param_step_log (int32_t* step, float* out, int mode, float value, float min
 
 void param_step_toggle (int32_t* step, int32_t* out, int mode, int value)
 {
-    int64_t s = *step;
-    switch (mode)
-    {
-        case MODE_STEP_UP:   s += 1; break;
-        case MODE_STEP_DOWN: s -= 1; break;
-        case MODE_SET:
-        case MODE_RAW:       s = value; break;
-        default: break;
-    }
+    int64_t s = int_step (*step, mode, value, false, false);
     *step = clamp64 (s, 0, 1);
     if (out != nullptr)
         *out = *step;
@@ -150,16 +148,7 @@ void param_step_onoff (int32_t* step, int32_t* out, int mode, int value, int bit
 
 void param_step_int_accel (int32_t* step, int32_t* out, int mode, int value, int min, int max)
 {
-    int64_t s = *step;
-    switch (mode)
-    {
-        case MODE_STEP_UP:   s += 1 + acceleration(); break;
-        case MODE_STEP_DOWN: s -= 1 + acceleration(); break;
-        case MODE_QUIET_SET:
-        case MODE_SET:
-        case MODE_RAW:       s = value; break;
-        default: break;
-    }
+    int64_t s = int_step (*step, mode, value, true, true);
     *step = clamp64 (s, min, max);
     if (out != nullptr)
         *out = *step;
@@ -167,15 +156,7 @@ void param_step_int_accel (int32_t* step, int32_t* out, int mode, int value, int
 
 void param_step_int_clamped (int32_t* word, int mode, int value, int min, int max)
 {
-    int64_t s = *word;
-    switch (mode)
-    {
-        case MODE_STEP_UP:   s += 1; break;
-        case MODE_STEP_DOWN: s -= 1; break;
-        case MODE_SET:
-        case MODE_RAW:       s = value; break;
-        default: break;
-    }
+    int64_t s = int_step (*word, mode, value, false, false);
     *word = clamp64 (s, min, max);
 }
 
@@ -257,16 +238,7 @@ void value_step_16bit (int32_t* step_words, float* out, int mode, float value, f
 
 void value_step_wrap (int32_t* stored, int32_t* out, int mode, int value, int min, int max)
 {
-    int64_t v = *stored;
-    switch (mode)
-    {
-        case MODE_STEP_UP:   v += 1; break;
-        case MODE_STEP_DOWN: v -= 1; break;
-        case MODE_QUIET_SET:
-        case MODE_SET:
-        case MODE_RAW:       v = value; break;
-        default: break;
-    }
+    int64_t v = int_step (*stored, mode, value, false, true);
     if (v > max) v = min;
     if (v < min) v = max;
     *stored = (int32_t) v;
