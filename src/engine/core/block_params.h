@@ -96,6 +96,9 @@ struct main_output_state
     filter_record eq[8];    // the output's 8-band equaliser
 };
 
+// The equaliser flat: peaking bands at 63 Hz .. 8 kHz, Q 1.414, 0 dB, designed.
+void main_output_eq_reset (main_output_state* s);
+
 // --- tempo and block math ------------------------------------------------------------------------
 extern const char* const tempo_division_names[30];
 extern const float tempo_division_table[29];

@@ -232,21 +232,12 @@ void engine_init()
 
 void engine_init_global_eq()
 {
-    static const float band_hz[8] = { 63, 125, 250, 500, 1000, 2000, 4000, 8000 };
     for (int id : { (int) BLOCK_ID_MAIN_OUTPUT, 136 })
     {
         fx_block* b = block_find_by_id (id);
         if (b == nullptr)
             continue;
-        main_output_state* s = block_state<main_output_state> (b);
-        for (int i = 0; i < 8; ++i)
-        {
-            s->eq[i].type = 6;
-            s->eq[i].gain = 0.0f;
-            s->eq[i].Q = 1.414f;
-            s->eq[i].frequency = band_hz[i];
-            filter_update (&s->eq[i]);
-        }
+        main_output_eq_reset (block_state<main_output_state> (b));
     }
     for (int i = 0; i < ENGINE_GLOBAL_PARAMS; ++i)
     {

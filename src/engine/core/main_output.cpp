@@ -10,6 +10,19 @@
 #include <algorithm>
 #include <cmath>
 
+void main_output_eq_reset (main_output_state* s)
+{
+    static const float band_hz[8] = { 63, 125, 250, 500, 1000, 2000, 4000, 8000 };
+    for (int i = 0; i < 8; ++i)
+    {
+        s->eq[i].type = 6;
+        s->eq[i].gain = 0.0f;
+        s->eq[i].Q = 1.414f;
+        s->eq[i].frequency = band_hz[i];
+        filter_update (&s->eq[i]);
+    }
+}
+
 namespace
 {
     void update_row_gains (fx_block* block, int row)
@@ -32,15 +45,7 @@ namespace
             s->right_gain[r] = 1.0f;
             s->row_pan[r] = 0.0f;
         }
-        static const float band_hz[8] = { 63, 125, 250, 500, 1000, 2000, 4000, 8000 };
-        for (int i = 0; i < 8; ++i)
-        {
-            s->eq[i].type = 6;
-            s->eq[i].gain = 0.0f;
-            s->eq[i].Q = 1.414f;
-            s->eq[i].frequency = band_hz[i];
-            filter_update (&s->eq[i]);
-        }
+        main_output_eq_reset (s);
     }
 
     void main_output_init_defaults (fx_block* block)
