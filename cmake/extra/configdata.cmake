@@ -12,10 +12,10 @@ target_compile_options(orvo_configgen PRIVATE -Wall -Wextra -Wno-unused-paramete
 # output) use their tables once they are there. Decided here rather than by the preprocessor, so
 # a compiler cache never keeps a generator built before the tables existed.
 set(ORVO_MODEL_TABLES "")
-if(EXISTS ${CMAKE_SOURCE_DIR}/src/engine/core/engine2_tables.h)
+if(EXISTS ${CMAKE_SOURCE_DIR}/src/engine/gen2/engine2_tables.h)
   list(APPEND ORVO_MODEL_TABLES ORVO_HAVE_ENGINE2_TABLES=1)
 endif()
-if(EXISTS ${CMAKE_SOURCE_DIR}/src/engine/core/engine2_filters.h)
+if(EXISTS ${CMAKE_SOURCE_DIR}/src/engine/gen2/engine2_filters.h)
   list(APPEND ORVO_MODEL_TABLES ORVO_HAVE_ENGINE2_FILTERS=1)
 endif()
 if(EXISTS ${CMAKE_SOURCE_DIR}/src/engine/blocks/amp_model_table.h)

@@ -13,12 +13,12 @@
 #include "config/WorkspaceFolder.h"
 #include "device/link/MidiManager.h"
 #include "device/link/iKestrixMidiProtocolHost.h"
-#include "engine/core/engine2.h"
-#include "engine/core/engine2_profile.h"
-#include "engine/core/engine2_tables.h"
+#include "engine/gen2/engine2.h"
+#include "engine/gen2/engine2_profile.h"
+#include "engine/gen2/engine2_tables.h"
 #include "engine/core/modifier.h"
-#include "engine/core/modifier_gen2.h"
-#include "engine/core/preset2_image.h"
+#include "engine/gen2/modifier_gen2.h"
+#include "engine/gen2/preset2_image.h"
 #include "engine/core/preset_image.h"
 
 namespace ProgramWiring

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/engine2_profile.h"
+#include "engine/gen2/engine2_profile.h"
 #include <juce_core/juce_core.h>
 
 class ProfileManager;

@@ -11,12 +11,12 @@
 #include "config/ProfileManager.h"
 #include "device/link/MidiManager.h"
 #include "device/link/iKestrixMidiProtocolHost.h"
-#include "engine/core/engine2.h"
-#include "engine/core/engine2_profile.h"
-#include "engine/core/engine2_sync.h"
+#include "engine/gen2/engine2.h"
+#include "engine/gen2/engine2_profile.h"
+#include "engine/gen2/engine2_sync.h"
 #include "engine/core/engine_state.h"
-#include "engine/core/modifier_gen2.h"
-#include "engine/core/preset2_image.h"
+#include "engine/gen2/modifier_gen2.h"
+#include "engine/gen2/preset2_image.h"
 #include "engine/core/preset_image.h"
 
 /*  The program's wiring, installed as the editor's build installs it, driven through the

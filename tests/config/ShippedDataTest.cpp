@@ -22,12 +22,12 @@
 
 // Defined by the build once the engine parts that hold these tables are there.
 #if ORVO_HAVE_ENGINE2_TABLES
- #include "engine/core/engine2.h"
- #include "engine/core/engine2_tables.h"
- #include "engine/core/controllers_gen2.h"
+ #include "engine/gen2/engine2.h"
+ #include "engine/gen2/engine2_tables.h"
+ #include "engine/gen2/controllers_gen2.h"
 #endif
 #if ORVO_HAVE_ENGINE2_FILTERS
- #include "engine/core/engine2_filters.h"
+ #include "engine/gen2/engine2_filters.h"
 #endif
 #if ORVO_HAVE_AMP_MODELS
  #include "engine/blocks/amp_model_table.h"

@@ -3,7 +3,7 @@
 #include "engine/core/engine_tables.h"
 #include "engine/core/engine.h"
 #include "engine/core/controllers_block.h"
-#include "engine/blocks/panel_page.h"
+#include "engine/panel/panel_page.h"
 #include "engine/blocks/amp.h"
 #include "engine/blocks/cabinet.h"
 #include "engine/blocks/chorus.h"
@@ -43,12 +43,12 @@
 
 // The build defines these once the engine parts that hold the tables are there.
 #if ORVO_HAVE_ENGINE2_TABLES
- #include "engine/core/engine2.h"
- #include "engine/core/engine2_tables.h"
- #include "engine/core/controllers_gen2.h"
+ #include "engine/gen2/engine2.h"
+ #include "engine/gen2/engine2_tables.h"
+ #include "engine/gen2/controllers_gen2.h"
 #endif
 #if ORVO_HAVE_ENGINE2_FILTERS
- #include "engine/core/engine2_filters.h"
+ #include "engine/gen2/engine2_filters.h"
 #endif
 #if ORVO_HAVE_AMP_MODELS
  #include "engine/blocks/amp_model_table.h"

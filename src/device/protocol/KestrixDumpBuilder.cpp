@@ -3,7 +3,7 @@
 #include "config/SettingsGlobals.h"
 #include "device/protocol/KestrixSysexImages2.h"
 #include "engine/core/engine.h"
-#include "engine/core/preset2_image.h"
+#include "engine/gen2/preset2_image.h"
 
 namespace KestrixDumpBuilder
 {

@@ -7,11 +7,11 @@
 #if ORVO_ENGINE_PANEL_KIT
 #define FXI_PANEL_KIT 1
 #endif
-#elif __has_include("engine/blocks/panel_page.h")
+#elif __has_include("engine/panel/panel_page.h")
 #define FXI_PANEL_KIT 1
 #endif
 #if defined(FXI_PANEL_KIT)
-#include "engine/blocks/panel_page.h"
+#include "engine/panel/panel_page.h"
 #else
 #define FXI_PANEL_KIT 0
 #endif

@@ -4,7 +4,7 @@
     three shapes place them in time, level and the stereo field, and a randomiser scatters them. */
 
 #include "engine/core/engine.h"
-#include "engine/blocks/panel_lcd.h"
+#include "engine/panel/panel_lcd.h"
 
 enum { MEGATAP_PARAM_COUNT = 18, MEGATAP_TAPS = 40 };
 

@@ -8,7 +8,7 @@
 #include "engine/core/engine.h"
 
 struct dsp_iir_state;
-#include "engine/blocks/panel_lcd.h"
+#include "engine/panel/panel_lcd.h"
 
 enum
 {

@@ -7,7 +7,7 @@
 #include "engine/core/engine.h"
 
 struct dsp_iir_state;
-#include "engine/blocks/panel_lcd.h"
+#include "engine/panel/panel_lcd.h"
 
 enum { PARAEQ_PARAM_COUNT = 24, PARAEQ_BANDS = 5, PARAEQ_RESPONSE_POINTS = 64 };
 

@@ -4,7 +4,7 @@
     four-stage "vibe" order with fixed stage ratios. */
 
 #include "engine/core/engine.h"
-#include "engine/blocks/panel_lcd.h"
+#include "engine/panel/panel_lcd.h"
 
 enum { PHASER_PARAM_COUNT = 16 };
 

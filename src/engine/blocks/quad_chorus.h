@@ -6,7 +6,7 @@
 #include "engine/core/engine.h"
 
 struct dsp_iir_state;
-#include "engine/blocks/panel_lcd.h"
+#include "engine/panel/panel_lcd.h"
 
 enum { QUAD_CHORUS_PARAM_COUNT = 46, QUAD_CHORUS_CHANNELS = 4 };
 

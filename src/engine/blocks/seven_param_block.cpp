@@ -1,6 +1,6 @@
 #include "engine/blocks/seven_param_block.h"
 #include "engine/blocks/block_kit.h"
-#include "engine/blocks/panel_page.h"
+#include "engine/panel/panel_page.h"
 
 using namespace block_kit;
 

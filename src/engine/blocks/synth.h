@@ -7,7 +7,7 @@
 #include "engine/core/engine.h"
 
 struct dsp_iir_state;
-#include "engine/blocks/panel_lcd.h"
+#include "engine/panel/panel_lcd.h"
 
 enum { SYNTH_PARAM_COUNT = 29, SYNTH_DESCRIPTOR_COUNT = 28 };
 

@@ -7,7 +7,7 @@
 #include "engine/core/engine.h"
 
 struct dsp_iir_state;
-#include "engine/blocks/panel_lcd.h"
+#include "engine/panel/panel_lcd.h"
 
 enum { VOCODER_PARAM_COUNT = 50, VOCODER_DESCRIPTOR_COUNT = 17, VOCODER_BANDS = 16 };
 

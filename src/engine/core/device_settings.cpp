@@ -2,10 +2,10 @@
 
 #include "engine/core/block_params.h"
 #include "engine/core/controllers_block.h"
-#include "engine/core/engine2_sync.h"
+#include "engine/gen2/engine2_sync.h"
 #include "engine/core/engine_state.h"
 #include "engine/core/looper_gen1.h"
-#include "engine/core/preset2_image.h"
+#include "engine/gen2/preset2_image.h"
 
 #include <chrono>
 #include <cstdio>

@@ -35,7 +35,7 @@
                                          void modifier_load_defaults (int row, int mode);
                                          void modifier_reset_source (int row);
       "engine/core/device_settings.h"    void engine_init_tables();
-      "engine/core/engine2_state.h"      void engine2_init(); void engine2_prepare();
+      "engine/gen2/engine2_state.h"      void engine2_init(); void engine2_prepare();
                                          void engine2_release();
                                          int32_t* engine2_globals();  (ENGINE2_GLOBAL_WORDS
                                          words, read by param_word_value)
@@ -55,4 +55,4 @@
 #include "engine/core/grid_runner.h"
 #include "engine/core/lfo.h"
 #include "engine/core/codec_port.h"
-#include "engine/core/engine_pages.h"
+#include "engine/panel/engine_pages.h"

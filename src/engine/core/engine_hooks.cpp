@@ -14,8 +14,8 @@
 #include "engine/core/device_settings.h"
 #define ORVO_HAVE_DEVICE_SETTINGS 1
 #endif
-#if __has_include("engine/core/engine2_state.h")
-#include "engine/core/engine2_state.h"
+#if __has_include("engine/gen2/engine2_state.h")
+#include "engine/gen2/engine2_state.h"
 #define ORVO_HAVE_ENGINE2 1
 #endif
 

@@ -3,7 +3,7 @@
 #include "engine/core/block_params.h"
 #include "engine/core/controllers_block.h"
 #include "engine/core/device_settings.h"
-#include "engine/core/engine2_sync.h"
+#include "engine/gen2/engine2_sync.h"
 #include "engine/core/engine_state.h"
 #include "engine/core/modifier_curve.h"
 

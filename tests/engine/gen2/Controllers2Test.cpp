@@ -1,6 +1,6 @@
 #include "Gen2TestProfile.h"
 
-#include "engine/core/controllers_gen2.h"
+#include "engine/gen2/controllers_gen2.h"
 
 #include <cmath>
 

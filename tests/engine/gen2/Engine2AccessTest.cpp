@@ -1,6 +1,6 @@
 #include "Gen2TestProfile.h"
 
-#include "engine/core/engine2_tables.h"
+#include "engine/gen2/engine2_tables.h"
 
 #include <algorithm>
 #include <vector>

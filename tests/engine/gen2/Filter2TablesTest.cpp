@@ -1,5 +1,5 @@
-#include "engine/core/engine2_filters.h"
-#include "engine/core/engine2_tables.h"
+#include "engine/gen2/engine2_filters.h"
+#include "engine/gen2/engine2_tables.h"
 
 #include <gtest/gtest.h>
 #include <string>

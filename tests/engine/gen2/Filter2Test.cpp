@@ -1,7 +1,7 @@
 #include "Gen2TestProfile.h"
 
-#include "engine/core/engine2_filters.h"
-#include "engine/core/engine2_sync.h"
+#include "engine/gen2/engine2_filters.h"
+#include "engine/gen2/engine2_sync.h"
 #include "engine/core/engine_state.h"
 #include "engine/core/filter_design.h"
 

@@ -7,7 +7,7 @@
 #include "engine/core/global_settings.h"
 #include "engine/core/looper_gen1.h"
 #include "engine/core/modifier.h"
-#include "engine/core/preset2_image.h"
+#include "engine/gen2/preset2_image.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "engine/core/engine2.h"
-#include "engine/core/engine2_profile.h"
+#include "engine/gen2/engine2.h"
+#include "engine/gen2/engine2_profile.h"
 #include "engine/core/engine_state.h"
-#include "engine/core/modifier_gen2.h"
-#include "engine/core/preset2_image.h"
+#include "engine/gen2/modifier_gen2.h"
+#include "engine/gen2/preset2_image.h"
 
 #include <cmath>
 

@@ -1,0 +1,541 @@
+#include "engine/panel/panel_lcd.h"
+
+#include <cmath>
+#include <cstring>
+
+lcd_display lcd;
+
+namespace
+{
+/* Our own small glyph set: 3 x 5 pixels, one octal digit per row (4 = left pixel).
+   Codes 32..95; lower case is drawn as upper case; codes 5 and 6 are the list arrows. */
+const char* const glyph_rows[64] = {
+    "00000", "22202", "55000", "57575", "36236", "51245", "25257", "22000",   //  !"#$%&'
+    "12221", "42224", "05250", "02720", "00024", "00700", "00002", "11244",   // ()*+,-./
+    "75557", "26227", "71747", "71717", "55711", "74717", "74757", "71111",   // 01234567
+    "75757", "75717", "02020", "02024", "12421", "07070", "42124", "71202",   // 89:;<=>?
+    "75741", "25755", "65656", "34443", "65556", "74647", "74644", "34553",   // @ABCDEFG
+    "55755", "72227", "11153", "55655", "44447", "57755", "65555", "25552",   // HIJKLMNO
+    "65644", "25563", "65655", "34216", "72222", "55557", "55552", "55775",   // PQRSTUVW
+    "55255", "55222", "71247", "64446", "44211", "62226", "25000", "00007" }; // XYZ[\]^_
+
+const int font0_height = 6, font0_width = 4;
+const int font1_height = 7, font1_width = 6;
+
+uint8_t glyph_row (int code, int row)
+{
+    if (row < 0 || row >= 5)
+        return 0;
+    const char* rows = nullptr;
+    if (code == 5)
+        rows = "46764";
+    else if (code == 6)
+        rows = "13731";
+    else
+    {
+        if (code >= 'a' && code <= 'z')
+            code -= 32;
+        if (code < 32 || code > 95)
+            return 0;
+        rows = glyph_rows[code - 32];
+    }
+    return (uint8_t) ((rows[row] - '0') << 5);
+}
+
+int centre_offset (const char* text)   // half the estimated width of a text, 4 pixels per character
+{
+    return (int) (2.0f * (float) lcd_text_length (text) - 0.5f);
+}
+
+void plot_line_points (int x0, int y0, int x1, int y1, int gap, int clear)
+{
+    const int step = gap + 1;
+    if (x0 == x1)
+    {
+        const int a = y0 < y1 ? y0 : y1, b = y0 < y1 ? y1 : y0;
+        for (int y = a; y <= b; y += step)
+            lcd_set_pixel (x0, y, clear);
+        return;
+    }
+    if (y0 == y1)
+    {
+        const int a = x0 < x1 ? x0 : x1, b = x0 < x1 ? x1 : x0;
+        for (int x = a; x <= b; x += step)
+            lcd_set_pixel (x, y0, clear);
+        return;
+    }
+    const float m = (float) (y1 - y0) / (float) (x1 - x0);
+    const float o = (float) y0 - m * (float) x0;
+    if (std::abs (y1 - y0) >= std::abs (x1 - x0))
+    {
+        const int a = y0 < y1 ? y0 : y1, b = y0 < y1 ? y1 : y0;
+        for (int y = a; y <= b; y += step)
+            lcd_set_pixel ((int) (((float) y - o) / m + 0.5f), y, clear);
+    }
+    else
+    {
+        const int a = x0 < x1 ? x0 : x1, b = x0 < x1 ? x1 : x0;
+        for (int x = a; x <= b; x += step)
+            lcd_set_pixel (x, (int) (m * (float) x + o + 0.5f), clear);
+    }
+}
+
+bool on_screen (int x, int y) { return x >= 0 && x < LCD_WIDTH && y >= 0 && y < LCD_HEIGHT; }
+} // namespace
+
+void lcd_reset()
+{
+    std::memset (&lcd, 0, sizeof (lcd));
+}
+
+void lcd_select_buffer (int n)
+{
+    lcd.selected = n == 1 ? 1 : 0;
+}
+
+void lcd_clear()
+{
+    std::memset (lcd.frame[lcd.selected], 0, sizeof (lcd.frame[0]));
+    for (auto& band : lcd.dirty)
+        for (auto& word : band)
+            word = 1;
+}
+
+void lcd_clear_both()
+{
+    lcd_select_buffer (1);
+    lcd_clear();
+    lcd_select_buffer (0);
+    lcd_clear();
+}
+
+void lcd_set_pixel (int x, int y, int clear)
+{
+    x = x < 0 ? 0 : (x > LCD_WIDTH - 1 ? LCD_WIDTH - 1 : x);
+    y = y < 0 ? 0 : (y > LCD_HEIGHT - 1 ? LCD_HEIGHT - 1 : y);
+    uint32_t& word = lcd.frame[lcd.selected][y >> 3][x];
+    const uint32_t bit = 1u << (y & 7);
+    word = clear ? (word & ~bit) : (word | bit);
+    lcd.dirty[y >> 3][x] = 1;
+}
+
+int lcd_get_pixel (int buffer, int x, int y)
+{
+    if (! on_screen (x, y) || buffer < 0 || buffer > 1)
+        return 0;
+    return (int) ((lcd.frame[buffer][y >> 3][x] >> (y & 7)) & 1u);
+}
+
+int lcd_shown_pixel (int x, int y)
+{
+    return lcd_get_pixel (0, x, y) | lcd_get_pixel (1, x, y);
+}
+
+void lcd_draw_line (int x0, int y0, int x1, int y1, int gap, int clear)
+{
+    if (! on_screen (x0, y0) || ! on_screen (x1, y1))
+        return;
+    plot_line_points (x0, y0, x1, y1, gap < 0 ? 0 : gap, clear);
+}
+
+void lcd_draw_rect (int x0, int y0, int x1, int y1, int gap, int style, int clear)
+{
+    lcd_draw_line (x0, y0, x1, y0, gap, clear);
+    lcd_draw_line (x0, y0, x0, y1, gap, clear);
+    lcd_draw_line (x1, y1, x1, y0, gap, clear);
+    lcd_draw_line (x1, y1, x0, y1, gap, clear);
+    if (style == 0)
+        return;
+    const int left = x0 < x1 ? x0 : x1, right = x0 < x1 ? x1 : x0;
+    const int top = y0 < y1 ? y0 : y1, bottom = y0 < y1 ? y1 : y0;
+    if (style & LCD_RECT_FILL)
+        for (int y = top + 1; y <= bottom - 1; ++y)
+            lcd_draw_line (left + 1, y, right - 1, y, 0, clear);
+    if (style & LCD_RECT_SHADOW)
+    {
+        lcd_draw_line (left + 1, bottom + 1, right + 1, bottom + 1, 0, clear);
+        lcd_draw_line (right + 1, top + 1, right + 1, bottom + 1, 0, clear);
+    }
+    if (style & LCD_RECT_BEVEL)
+    {
+        lcd_draw_line (left + 1, top + 1, right - 1, top + 1, 0, clear);
+        lcd_draw_line (left + 1, top + 1, left + 1, bottom - 1, 0, clear);
+    }
+}
+
+void lcd_draw_circle (int x, int y, int radius, int filled, int clear)
+{
+    for (int i = filled ? 0 : radius - 1; i <= radius - 1; ++i)
+        for (int j = 0; j < 360; ++j)
+        {
+            const double theta = j * 0.017453292520533334;
+            const float c = (float) std::cos (theta), s = (float) std::sin (theta);
+            lcd_set_pixel (x + (int) (c * (float) i + 0.5f), y + (int) (s * (float) i + 0.5f), clear);
+        }
+}
+
+void lcd_set_text_cursor (int x, int y)
+{
+    lcd.cursor_x = x;
+    lcd.cursor_y = y;
+}
+
+void lcd_draw_line_to (int x, int y, int pattern, int clear)
+{
+    lcd_draw_line (lcd.cursor_x, lcd.cursor_y, x, y, pattern, clear);
+    lcd_set_text_cursor (x, y);
+}
+
+void lcd_draw_char (int code, int font, int transparent, int inverse)
+{
+    const int scale = font == 2 ? 2 : 1;
+    const int height = font == 0 ? font0_height : font1_height;
+    const int width = font == 0 ? font0_width : font1_width;
+    for (int row = 0; row < height; ++row)
+    {
+        const uint8_t bits = glyph_row (code, row);
+        for (int sy = 0; sy < scale; ++sy)
+        {
+            const int y = lcd.cursor_y + row * scale + sy;
+            if (y >= LCD_HEIGHT || y < 0)
+                continue;
+            for (int bit = 0; bit < 8; ++bit)
+            {
+                const int on = (bits >> (7 - bit)) & 1;
+                for (int sx = 0; sx < scale; ++sx)
+                {
+                    const int x = lcd.cursor_x + bit * scale + sx;
+                    if (x < 0)
+                        continue;
+                    if (transparent)
+                    {
+                        if (on)
+                            lcd_set_pixel (x, y, inverse);
+                    }
+                    else
+                        lcd_set_pixel (x, y, (on ^ (inverse ? 1 : 0)) ? 0 : 1);
+                }
+            }
+        }
+    }
+    lcd.cursor_x += width * scale;
+}
+
+int lcd_text_length (const char* text)
+{
+    return text == nullptr ? 0 : (int) std::strlen (text);
+}
+
+void lcd_draw_text (int x, int y, const char* text, int font, int transparent, int inverse)
+{
+    lcd_set_text_cursor (x, y);
+    if (text == nullptr)
+        return;
+    if (font == 0 && (inverse & 1))
+    {
+        const int length = lcd_text_length (text);
+        lcd_draw_rect (x - 1, y, x + (int) (4.0f * (float) length - 0.5f), y + 6, 0, LCD_RECT_FILL, 0);
+        for (const char* c = text; *c != 0; ++c)
+            lcd_draw_char ((unsigned char) *c, font, 1, 1);
+        return;
+    }
+    for (const char* c = text; *c != 0; ++c)
+        lcd_draw_char ((unsigned char) *c, font, transparent, inverse);
+}
+
+void lcd_draw_centred_text (const char* text)
+{
+    char trimmed[64] = " ";
+    if (text != nullptr)
+    {
+        while (*text == ' ')
+            ++text;
+        int length = lcd_text_length (text);
+        while (length > 0 && text[length - 1] == ' ')
+            --length;
+        if (length > 61)
+            length = 61;
+        std::memcpy (trimmed + 1, text, (size_t) length);
+        trimmed[length + 1] = 0;
+    }
+    lcd_draw_text (61 - centre_offset (trimmed), 58, trimmed, 0, 0, 0);
+}
+
+void lcd_draw_page_title (const char* text)
+{
+    lcd_draw_text (0, 0, text, 1, 1, 0);
+    lcd_draw_line (0, 9, 127, 9, 0, 0);
+}
+
+void lcd_draw_title_box (const char* text)
+{
+    lcd_draw_rect (37, 13, 89, 22, 0, LCD_RECT_BEVEL, 0);
+    lcd_draw_text (63 - centre_offset (text), 15, text, 0, 1, 0);
+    lcd_draw_line (8, 18, 35, 18, 0, 0);
+    lcd_draw_line (91, 18, 120, 18, 0, 0);
+}
+
+void lcd_draw_modifier_marker (int x, int y, int mark)
+{
+    if (mark == 0)
+        return;
+    lcd_draw_rect (x - 4, y, x + 4, y + 4, 0, 0, 0);
+    lcd_draw_line (x, y, x, y + 4, 0, 1);
+    lcd_draw_line (x - 6, y + 2, x - 4, y + 2, 0, 0);
+    lcd_draw_line (x + 4, y + 2, x + 6, y + 2, 0, 0);
+    if (mark > 1)
+        lcd_draw_line (x - 6, y + 2, x + 6, y + 2, 0, 0);
+}
+
+void lcd_draw_knob (int x, int y, int radius, float position, int highlight,
+                    const char* label1, const char* label2, int mark)
+{
+    if (x + radius >= LCD_WIDTH || x - radius < 0 || y + radius >= LCD_HEIGHT || y - radius < 0)
+        return;
+    lcd_draw_circle (x, y, radius, 1, 0);
+    const float theta = (float) ((position * 270.0f + 135.0f) * 0.017453292520533334);
+    lcd_draw_line (x, y, x + (int) ((float) radius * std::cos (theta)),
+                   y + (int) ((float) radius * std::sin (theta)), 0, 1);
+    int row = y + radius + 1;
+    lcd_draw_text (x - centre_offset (label1), row, label1, 0, 0, highlight);
+    if (label2 != nullptr && *label2 != 0)
+    {
+        row += 6;
+        lcd_draw_text (x - centre_offset (label2), row, label2, 0, 0, highlight);
+    }
+    lcd_draw_modifier_marker (x, row + 8, mark);
+}
+
+void lcd_draw_ring_knob (int x, int y, int radius, int on, int highlight, const char* label)
+{
+    if (x + radius >= LCD_WIDTH || x - radius < 0 || y + radius >= LCD_HEIGHT || y - radius < 0)
+        return;
+    lcd_draw_circle (x, y, radius, 0, 0);
+    lcd_draw_circle (x, y, radius - 3, on ? 1 : 0, 0);
+    lcd_draw_text (x - centre_offset (label), y + radius + 1, label, 0, 0, highlight);
+}
+
+void lcd_draw_meter_bar (int x, int y, int height, int width, float value, const char* caption)
+{
+    lcd_draw_rect (x, y, x + width, y + height, 0, LCD_RECT_BEVEL, 0);
+    value = value < 0.0f ? 0.0f : (value > 1.0f ? 1.0f : value);
+    lcd_draw_rect (x + 3, y + 3, x + 3 + (int) (value * (float) (width - 5)), y + height - 2, 0, LCD_RECT_FILL, 0);
+    lcd_draw_text (x - 4 * lcd_text_length (caption) - 1, y + 1, caption, 0, 1, 0);
+}
+
+void lcd_draw_vertical_meter (int x, int y, int width, int height, float fill, const char* label)
+{
+    lcd_draw_rect (x, y, x + width, y + height, 0, 0, 0);
+    fill = fill < 0.0f ? 0.0f : (fill > 1.0f ? 1.0f : fill);
+    lcd_draw_rect (x + 3, y + height - (int) (fill * (float) (height - 5)) - 2, x + width - 2, y + height - 2,
+                   0, LCD_RECT_FILL, 0);
+    lcd_draw_text (x + width / 2 - centre_offset (label), y + height + 3, label, 0, 1, 0);
+}
+
+void lcd_draw_scroll_bar (int x, int y, int height, float position)
+{
+    lcd_draw_rect (x, y, x + 2, y + height, 0, LCD_RECT_FILL, 1);
+    lcd_draw_rect (x, y, x + 2, y + height, 0, 0, 0);
+    const int thumb = y + (int) ((float) (height - 8) * position);
+    lcd_draw_line (x + 1, thumb, x + 1, thumb + 8, 0, 0);
+}
+
+void lcd_draw_slider (int x, int y, int height, float position, int selected,
+                      const char* label, const char* value_text)
+{
+    lcd_draw_rect (x, y, x + 1, y + height, 0, 0, 0);
+    lcd_draw_line (x - 2, y + height / 2, x + 3, y + height / 2, 0, 0);
+    position = position < 0.0f ? 0.0f : (position > 1.0f ? 1.0f : position);
+    const int e = y + (int) ((1.0f - position) * (float) (height - 4));
+    lcd_draw_rect (x - 4, e, x + 5, e + 4, 0, LCD_RECT_FILL, 0);
+    if (! selected)
+        lcd_draw_rect (x - 3, e + 1, x + 4, e + 3, 0, LCD_RECT_FILL, 1);
+    lcd_draw_text (x - centre_offset (label), y + height + 2, label, 0, 0, selected);
+    if (selected)
+        lcd_draw_text (x - centre_offset (value_text), y - 7, value_text, 0, 1, 0);
+}
+
+void lcd_draw_tab_bar (const char* const* texts, int count, int selected)
+{
+    lcd_select_buffer (0);
+    lcd_draw_line (0, 8, 127, 8, 0, 0);
+    if (count <= 0)
+        return;
+    int total = 0;
+    for (int i = 0; i < count; ++i)
+        total += 4 * lcd_text_length (texts[i]) + 4;
+    int x = 126 - total;
+    for (int i = 0; i < count; ++i)
+    {
+        const int w = 4 * lcd_text_length (texts[i]) + 4;
+        lcd_draw_rect (x, 0, x + w, 8, 0, 0, 0);
+        lcd_set_pixel (x, 0, 1);
+        lcd_set_pixel (x, 1, 1);
+        lcd_set_pixel (x + 1, 0, 1);
+        lcd_set_pixel (x + 1, 1, 0);
+        lcd_draw_text (x + 3, 1, texts[i], 0, 1, 0);
+        if (i == selected)
+        {
+            lcd_draw_line (x + 1, 8, x + w - 1, 8, 0, 1);
+            lcd_draw_line (x + 1, 9, x + w - 1, 9, 0, 1);
+            lcd_draw_line (x + w, 0, x + w, 8, 0, 0);
+        }
+        x += w;
+    }
+}
+
+void lcd_draw_scroll_list (lcd_strip* strip)
+{
+    lcd_select_buffer (0);
+    lcd_draw_line (0, 8, 127, 8, 0, 0);
+    if (strip == nullptr || strip->count <= 0)
+        return;
+    auto width_of = [strip] (int i) { return 4 * lcd_text_length (strip->texts[i]) + 4; };
+    const int sel = strip->selected < 0 ? 0 : (strip->selected >= strip->count ? strip->count - 1 : strip->selected);
+    if (sel < strip->first_visible)
+        strip->first_visible = sel;
+    if (sel > strip->last_visible)
+        strip->last_visible = sel;
+    if (strip->last_visible >= strip->count)
+        strip->last_visible = strip->count - 1;
+    if (sel == strip->first_visible)
+    {
+        int sum = 0, i = sel;
+        for (; i < strip->count; ++i)
+        {
+            sum += width_of (i);
+            if (sum > strip->width)
+                break;
+        }
+        strip->last_visible = i > sel ? i - 1 : sel;
+    }
+    if (sel == strip->last_visible)
+    {
+        int sum = 0, i = sel;
+        for (; i >= 0; --i)
+        {
+            sum += width_of (i);
+            if (sum > strip->width)
+                break;
+        }
+        const int first = i < sel ? i + 1 : sel;
+        strip->first_visible = first > strip->first_visible ? first : strip->first_visible;
+    }
+    int x = 117 - strip->width;
+    for (int i = strip->first_visible; i <= strip->last_visible; ++i)
+    {
+        const int w = width_of (i);
+        lcd_draw_rect (x, 0, x + w, 8, 0, 0, 0);
+        lcd_draw_text (x + 3, 1, strip->texts[i], 0, 1, 0);
+        if (i == sel)
+        {
+            lcd_draw_line (x + 1, 8, x + w - 1, 8, 0, 1);
+            lcd_draw_line (x + 1, 9, x + w - 1, 9, 0, 1);
+            lcd_draw_line (x + w, 0, x + w, 8, 0, 0);
+        }
+        x += w;
+    }
+    if (strip->last_visible < strip->count - 1 && x < 127)
+    {
+        lcd_draw_rect (x, 0, 127, 8, 0, 0, 0);
+        lcd_draw_text (x + 3, 1, strip->texts[strip->last_visible + 1], 0, 1, 0);
+    }
+    lcd_draw_rect (118, 0, 127, 6, 0, LCD_RECT_FILL, 1);
+    lcd_set_text_cursor (120, 1);
+    lcd_draw_char (strip->first_visible > 0 ? 6 : ' ', 0, 0, 0);
+    if (strip->last_visible < strip->count - 1)
+        lcd_draw_char (5, 0, 0, 0);
+}
+
+void lcd_draw_list (lcd_list* list)
+{
+    lcd_select_buffer (1);
+    if (list == nullptr || list->count <= 0)
+        return;
+    const int rows = list->count < 7 ? list->count : 7;
+    int sel = list->selected < 0 ? 0 : (list->selected >= list->count ? list->count - 1 : list->selected);
+    list->selected = sel;
+    if (sel > list->last_visible)
+    {
+        list->last_visible = sel;
+        list->first_visible = sel - (rows - 1);
+    }
+    if (sel < list->first_visible)
+    {
+        list->first_visible = sel;
+        list->last_visible = sel + (rows - 1);
+    }
+    if (list->first_visible < 0)
+        list->first_visible = 0;
+    if (list->first_visible + rows > list->count)
+        list->first_visible = list->count - rows;
+    list->last_visible = list->first_visible + rows - 1;
+
+    for (int r = 0; r < rows; ++r)
+    {
+        const int item = list->first_visible + r;
+        const int entry = (list->use_index_map && list->index_map != nullptr) ? list->index_map[item] : item;
+        lcd_set_text_cursor (0, 7 * r + 12);
+        lcd_draw_char (' ', 0, 0, 0);
+        lcd_draw_text (7, 7 * r + 13, list->labels != nullptr ? list->labels[entry] : nullptr, 0, 0, 0);
+        if (list->values != nullptr)
+            lcd_draw_text (list->value_x, 7 * r + 13, list->values + (long) list->value_stride * entry, 0, 0, 0);
+    }
+    lcd_set_text_cursor (2, 7 * (sel - list->first_visible) + 13);
+    lcd_draw_char (5, 0, 1, 0);
+    if (list->count >= 8)
+        lcd_draw_scroll_bar (list->scroll_x == 0 ? 123 : list->scroll_x, 12, 49,
+                             (float) sel / (float) (list->count - 1));
+}
+
+void lcd_draw_graph (lcd_graph* graph)
+{
+    if (graph == nullptr)
+        return;
+    const int x = graph->x, y = graph->y, w = graph->width, h = graph->height;
+    const float range = graph->maximum - graph->minimum;
+    const float f = range != 0.0f ? 1.0f / range : 0.0f;
+    auto scaled = [&] (float v)
+    {
+        float u = (v - graph->minimum) * f;
+        return u < 0.0f ? 0.0f : (u > 1.0f ? 1.0f : u);
+    };
+    lcd_draw_rect (x, y, x + w, y + h, 0, LCD_RECT_BEVEL, 0);
+    lcd_draw_line (x, y + h / 2 + 1, x + w, y + h / 2 + 1, 1, 0);
+    for (int i = 0; i < graph->label_count; ++i)
+    {
+        const char* label = graph->labels[i];
+        int lx = graph->label_count > 1 ? x + (int) ((float) i / (float) (graph->label_count - 1) * (float) w) : x;
+        if (i == graph->label_count - 1 && i > 0)
+            lx -= 2 * centre_offset (label);
+        else if (i > 0)
+            lx -= centre_offset (label);
+        lcd_draw_text (lx, y + h + 1, label, 0, 1, 0);
+    }
+    for (int i = 1; i <= graph->grid_lines; ++i)
+    {
+        const int gx = x + 2 + (int) ((float) i / (float) (graph->grid_lines + 1) * (float) (w - 2));
+        lcd_draw_line (gx, y, gx, y + h, 2, 0);
+    }
+    if (graph->points != nullptr && graph->point_count > 0 && w > 4)
+    {
+        lcd_set_text_cursor (x + 2, y + 2 + (int) ((1.0f - scaled (graph->points[0])) * (float) (h - 3)));
+        for (int j = 1; j <= w - 3; ++j)
+        {
+            int index = (int) ((float) j * (float) graph->point_count / (float) (w - 2));
+            if (index >= graph->point_count)
+                index = graph->point_count - 1;
+            lcd_draw_line_to (x + j + 2, y + 1 + (int) ((1.0f - scaled (graph->points[index])) * ((float) h - 1.0f + 0.5f)),
+                              0, 0);
+        }
+    }
+    if (graph->marker_on)
+    {
+        int mx = x + 1 + graph->marker_x;
+        mx = mx < x + 2 ? x + 2 : (mx > x + w - 2 ? x + w - 2 : mx);
+        int my = y + 2 + (int) ((1.0f - scaled (graph->marker_value)) * ((float) h - 3.0f + 0.5f));
+        my = my < y + 2 ? y + 2 : (my > y + h - 3 ? y + h - 3 : my);
+        lcd_draw_circle (mx, my, 4, 1, 0);
+    }
+    graph->changed = 0;
+}

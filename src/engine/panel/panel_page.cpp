@@ -1,0 +1,213 @@
+#include "engine/panel/panel_page.h"
+
+#include <cstring>
+
+int edit_page_select_tab (int event, int32_t* tab, int last)
+{
+    if (event == PANEL_LEAVE)
+    {
+        panel_mode = 2;
+        return 1;
+    }
+    int t = *tab;
+    if (event == PANEL_TAB_NEXT)
+        ++t;
+    else if (event == PANEL_TAB_PREVIOUS)
+        --t;
+    *tab = t < 0 ? 0 : (t > last ? last : t);
+    return 0;
+}
+
+void menu_cursor_step (lcd_list* list, int event)
+{
+    const int step = 1 + (panel_acceleration > 0 ? 1 : 0);
+    int s = list->selected;
+    if (event == PANEL_LIST_DOWN)
+        s += step;
+    else if (event == PANEL_LIST_UP)
+        s -= step;
+    else
+        return;
+    list->selected = s < 0 ? 0 : (s > list->count - 1 ? list->count - 1 : s);
+}
+
+void page_load_modifier_marks (int block_id, int count, const int* parameter_ids, int event, int32_t* marks)
+{
+    if (event != PANEL_TAB_PREVIOUS && event != PANEL_TAB_NEXT && event != PANEL_REFRESH)
+        return;
+    for (int i = 0; i < count; ++i)
+        marks[i] = modifier_find_row (block_id, parameter_ids[i]) + 2;
+}
+
+int page_open_modifier (fx_block* block, int target)
+{
+    modifier_target = target;
+    modifier_return_mode = panel_mode;
+    modifier_block_id = block != nullptr ? block->id : 0;
+    panel_mode = 6;
+    return 1;
+}
+
+void lcd_draw_block_title (fx_block* block)
+{
+    if (block == nullptr)
+        return;
+    if (block->bypassed && panel_mode > 3)
+    {
+        lcd_draw_page_title ("BYPASSED");
+        return;
+    }
+    char name[32] = {};
+    if (block->name != nullptr)
+        for (int i = 0; i < 31 && block->name[i] != 0; ++i)
+            name[i] = block->name[i] < 128 ? (char) block->name[i] : '?';
+    lcd_draw_page_title (name);
+}
+
+void page_begin (fx_block* block)
+{
+    lcd_clear_both();
+    lcd_draw_block_title (block);
+}
+
+int page_open_tabbed (fx_block* block, int event, int32_t* tab, int32_t* cursor, int last_tab,
+                      void (*load_defaults) (fx_block*, int))
+{
+    const int previous = *tab;
+    if (edit_page_select_tab (event, tab, last_tab))
+        return 1;
+    if (*tab != previous)
+        *cursor = 0;
+    if (event == PANEL_REFRESH)
+        load_defaults (block, 0);
+    if (event == PANEL_LOAD_DEFAULTS)
+        load_defaults (block, 23);
+    page_begin (block);
+    return 0;
+}
+
+float page_step_position (fx_block* block, int index, int positions)
+{
+    if (block == nullptr || block->params == nullptr || index < 0 || index >= block->param_count)
+        return 0.0f;
+    const float step = (float) block->params[index];
+    if (positions < 0)
+        return (step + 1.0f) / (float) -positions;   // a switch shown off the ends of its sweep
+    if (positions > 1)
+        return step / (float) (positions - 1);
+    return step / 254.0f;
+}
+
+int block_mix_page (fx_block* block, int event, int layout)
+{
+    static int32_t cursor = 0;
+    static int32_t marks[4] = {};
+    static const char* const labels1[5] = { "MIX", "LEVEL", "BAL", "BYP", "GLBL" };
+    static const char* const labels2[5] = { "", "", "", "MODE", "MIX" };
+    const int first = layout == MIX_LAYOUT_2WAY ? 1 : 0;
+    const int last = layout == MIX_LAYOUT_2WAY ? 3 : 4;
+    const int count = last - first + 1;
+
+    if (event == PANEL_LEAVE)
+    {
+        panel_mode = 2;
+        return 1;
+    }
+    if (cursor >= count)
+        cursor = 0;
+    cursor = value_wrap_step (event, cursor, count - 1);
+    const int offset = first + cursor;
+    if (event == PANEL_INCREMENT || event == PANEL_DECREMENT)
+        block_set_mix_group_param (block, offset, event, 0.0f);
+    if (event == PANEL_MODIFIER && offset < 4)
+    {
+        static const int mix_targets[4] = { 200, 201, 202, 255 };
+        return page_open_modifier (block, mix_targets[offset]);
+    }
+    if (event == PANEL_TAB_PREVIOUS || event == PANEL_TAB_NEXT || event == PANEL_REFRESH)
+    {
+        const int ids[4] = { 200, 201, 202, 255 };
+        page_load_modifier_marks (block->id, 4, ids, PANEL_REFRESH, marks);
+    }
+    float positions[5] = { block->mix, (block->level_db + 50.0f) / 63.5f, (block->balance + 1.0f) / 2.0f, 0.0f,
+                           (float) block->second_switch };
+    positions[3] = layout == MIX_LAYOUT_2WAY ? (float) block->bypass_mode * 0.5f + 0.25f
+                 : layout == MIX_LAYOUT_5WAY ? (float) block->bypass_mode * 0.25f
+                                             : (float) block->bypass_mode * 0.5f;
+    for (int k = 0; k < count; ++k)
+    {
+        const int o = first + k;
+        page_report_label (block->common_param_index + o, labels1[o], labels2[o]);
+        lcd_draw_knob (15 + 24 * k, 33, 9, positions[o], k == cursor, labels1[o], labels2[o], o < 4 ? marks[o] : 0);
+    }
+    lcd_draw_title_box (page_param_text (block->common_param_index + offset));
+    return 0;
+}
+
+int page_knob_row (fx_block* block, int event, int32_t* cursor, const page_knob* knobs, int count,
+                   int x0, int dx, int y, int radius, int title_box)
+{
+    if (count <= 0)
+        return 0;
+    if (*cursor < 0 || *cursor >= count)
+        *cursor = 0;
+    *cursor = value_wrap_step (event, *cursor, count - 1);
+    const page_knob& current = knobs[*cursor];
+    if ((event == PANEL_INCREMENT || event == PANEL_DECREMENT) && block->set_param != nullptr)
+        block->set_param (block, current.index, event, 0.0f);
+    if (event == PANEL_MODIFIER && current.target >= 0)
+        return page_open_modifier (block, current.target);
+    for (int k = 0; k < count; ++k)
+    {
+        int mark = 0;
+        page_report_label (knobs[k].index, knobs[k].label1, knobs[k].label2, knobs[k].positions);
+        if (knobs[k].target >= 0)
+            mark = modifier_find_row (block->id, knobs[k].target) + 2;
+        lcd_draw_knob (x0 + dx * k, y, radius, page_step_position (block, knobs[k].index, knobs[k].positions),
+                       k == *cursor, knobs[k].label1, knobs[k].label2, mark);
+    }
+    if (title_box)
+        lcd_draw_title_box (page_param_text (current.index));
+    return 0;
+}
+
+int page_list (fx_block* block, int event, lcd_list* list, const page_row* rows, int count, int value_x)
+{
+    enum { MAX_ROWS = 64 };
+    static char values[MAX_ROWS][PARAM_TEXT_BYTES];
+    static const char* labels[MAX_ROWS];
+    if (count <= 0)
+        return 0;
+    count = count > MAX_ROWS ? MAX_ROWS : count;
+    list->count = count;
+    menu_cursor_step (list, event);
+    if (list->selected < 0 || list->selected >= count)
+        list->selected = 0;
+    const page_row& current = rows[list->selected];
+    if ((event == PANEL_INCREMENT || event == PANEL_DECREMENT) && block->set_param != nullptr)
+        block->set_param (block, current.index, event, 0.0f);
+    if (event == PANEL_MODIFIER)
+        return current.target >= 0 ? page_open_modifier (block, current.target) : 0;
+    for (int i = 0; i < count; ++i)
+    {
+        labels[i] = rows[i].label;
+        page_report_label (rows[i].index, rows[i].label, "");
+        std::strncpy (values[i], page_param_text (rows[i].index), PARAM_TEXT_BYTES - 1);
+        values[i][PARAM_TEXT_BYTES - 1] = 0;
+    }
+    list->labels = labels;
+    list->values = &values[0][0];
+    list->value_stride = PARAM_TEXT_BYTES;
+    list->value_x = value_x;
+    list->use_index_map = 0;
+    lcd_draw_list (list);
+    return 0;
+}
+
+const char* page_param_text (int index)
+{
+    if (index < 0 || index >= PARAM_TEXT_ENTRIES)
+        return "";
+    param_text_table[index][PARAM_TEXT_BYTES - 1] = 0;
+    return param_text_table[index];
+}
