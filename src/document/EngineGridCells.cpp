@@ -68,6 +68,42 @@ void EngineGridCells::resetCell (int cell) const
         grid_reset_cell_block (getGen1GridCells()[cell]);
 }
 
+void EngineGridCells::clearCell (int cell) const
+{
+    if (cell < 0 || cell >= numCells)
+        return;
+    if (secondGeneration)
+        grid2_cell_blocks()[cell] = engine2_empty_block();
+    else
+        getGen1GridCells()[cell] = getGen1EmptyBlock();
+}
+
+bool EngineGridCells::placeBlock (int cell, int effectId) const
+{
+    if (cell < 0 || cell >= numCells)
+        return false;
+    if (secondGeneration)
+    {
+        auto* placed = grid2_place_cell_block (effectId > 0 ? findEngineBlockById (effectId) : nullptr);
+        grid2_cell_blocks()[cell] = placed;
+        return placed != engine2_empty_block();
+    }
+    auto* placed = grid_place_cell_block (effectId > 0 ? block_find_by_id (effectId) : nullptr);
+    getGen1GridCells()[cell] = placed;
+    return placed != getGen1EmptyBlock() && placed->type != 0;
+}
+
+void EngineGridCells::setInput (int cell, int slot, int effectId) const
+{
+    // The sentinel stands in many cells at once: its slots stay empty.
+    if (cell < 0 || cell >= numCells || slot < 0 || slot >= 4 || ! readCell (cell).occupied)
+        return;
+    if (secondGeneration)
+        grid2_cell_blocks()[cell]->inputs[slot] = effectId > 0 ? findEngineBlockById (effectId) : nullptr;
+    else
+        getGen1GridCells()[cell]->inputs[slot] = effectId > 0 ? block_find_by_id (effectId) : nullptr;
+}
+
 bool EngineGridCells::hasBlock (int effectId) const
 {
     if (effectId <= 0)

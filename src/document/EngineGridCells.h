@@ -34,6 +34,15 @@ public:
     // Resets the block standing in that cell (its inputs, its modifiers); the cell keeps it.
     void resetCell (int cell) const;
 
+    // Puts the generation's empty sentinel into the cell.
+    void clearCell (int cell) const;
+    /*  Puts the block with that effect id into the cell and marks it placed; a block of type 0
+        or an unknown id leaves the sentinel there. True when a block now stands in the cell.
+        Inputs are left as they are (setInput).                                               */
+    bool placeBlock (int cell, int effectId) const;
+    // Input slot (0..3) of the block in the cell: the block with that effect id, 0 for none.
+    void setInput (int cell, int slot, int effectId) const;
+
     // Whether this generation has a block with that effect id.
     bool hasBlock (int effectId) const;
 
