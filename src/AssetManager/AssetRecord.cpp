@@ -1,6 +1,7 @@
 #include "AssetManager/AssetRecord.h"
 #include "AssetManager/AssetUtilities.h"
 #include "AssetManager/SysexCodec.h"
+#include "config/PresetImageUtilities.h"
 #include <cstring>
 
 namespace
@@ -220,7 +221,7 @@ const StructuredPresetGen1& AssetRecord::getStructuredGen1() const
 void AssetRecord::decode()
 {
     const auto* raw = getRawData();
-    name = SysexCodec::getPresetNameFromSysex (raw, rawSize);
+    name = PresetImageUtilities::getPresetNameFromSysex (raw, (size_t) juce::jmax (0, rawSize));
     version = SysexCodec::getSysexVersion (raw, rawSize);
     number = SysexCodec::getSysexNumber (raw, rawSize);
     model = SysexCodec::getSysExModelByte (raw, rawSize);

@@ -1,5 +1,6 @@
 #include "AssetManager/AssetUtilities.h"
 #include "AssetManager/AssetDB.h"
+#include "config/ConfigManager.h"
 #include "config/SettingsGlobals.h"
 
 ORVO_IMPLEMENT_SINGLETON (AssetUtilities)
@@ -25,22 +26,15 @@ juce::String AssetUtilities::getAssetTypeName (int assetType) const
     return "(Unknown)";
 }
 
+// The models are the configuration's knowledge; the library answers with it.
 bool AssetUtilities::isModelCompatible (int modelA, int modelB) noexcept
 {
-    const bool aFirst = modelA < 2, bFirst = modelB < 2;
-    return ! ((aFirst && modelB == 3) || (bFirst && modelA == 3));
+    return ConfigManager::isModelCompatible (modelA, modelB);
 }
 
 juce::String AssetUtilities::getModelName (int modelIndex)
 {
-    switch (modelIndex)
-    {
-        case 0:  return "Basalt";
-        case 1:  return "Granite";
-        case 2:  return "Zolt";
-        case 3:  return "Quartz";
-        default: return "Unknown";
-    }
+    return ConfigManager::getModelName (modelIndex);
 }
 
 juce::String AssetUtilities::getPresetNumberText (int number, bool withBankLetter, bool withDisplayOffset,

@@ -3,6 +3,7 @@
 #include "AssetManager/AssetTypes.h"
 #include "AssetManager/StructuredPreset.h"
 #include "AssetManager/SysexCodec.h"
+#include "config/PresetImageUtilities.h"
 #include "config/iResourceManager.h"
 #include "config/Singleton.h"
 
@@ -54,7 +55,10 @@ public:
     void setSysexName (const juce::String& name, uint8_t* image, int length) const { SysexCodec::setSysexName (name, image, length); }
     void updateSysexChecksum (uint8_t* image, int length) const                 { SysexCodec::updateSysexChecksum (image, length); }
     void setDumpSlotNumber (int number, uint8_t* image, int length, bool editBuffer) const { SysexCodec::setDumpSlotNumber (number, image, length, editBuffer); }
-    juce::String getPresetNameFromSysex (const uint8_t* image, int length) const { return SysexCodec::getPresetNameFromSysex (image, length); }
+    juce::String getPresetNameFromSysex (const uint8_t* image, int length) const
+    {
+        return length > 0 ? PresetImageUtilities::getPresetNameFromSysex (image, (size_t) length) : juce::String();
+    }
     Bytes buildPresetSysex (const int32_t* words, int number, bool editBuffer) const { return SysexCodec::buildPresetSysex (words, number, editBuffer); }
     Bytes buildCabSysex (const int32_t* words, int number, bool editBuffer) const { return SysexCodec::buildCabSysex (words, number, editBuffer); }
     Words decodePresetSysex (const uint8_t* image, int length) const            { return SysexCodec::decodePresetSysex (image, length); }

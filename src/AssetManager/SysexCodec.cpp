@@ -1,4 +1,5 @@
 #include "AssetManager/SysexCodec.h"
+#include "config/SysexBytes.h"
 #include <algorithm>
 #include <cstring>
 
@@ -49,18 +50,11 @@ namespace
         at[1] = (uint8_t) ((value >> 4) & 0x0F);
     }
 
+    using SysexBytes::readGroups;
+
     void putGroups (uint8_t* at, int32_t value, int groups) noexcept
     {
-        for (int g = 0; g < groups; ++g)
-            at[g] = (uint8_t) ((value >> (7 * g)) & 0x7F);   // arithmetic shift keeps the sign
-    }
-
-    int32_t readGroups (const uint8_t* at, int groups) noexcept
-    {
-        uint32_t v = 0;
-        for (int g = 0; g < groups; ++g)
-            v |= (uint32_t) at[g] << (7 * g);
-        return (int32_t) v;
+        SysexBytes::packGroups (at, value, groups);
     }
 
     Bytes buildDump (const int32_t* words, uint8_t startFunction, uint8_t dataFunction, uint8_t endFunction,
@@ -332,31 +326,6 @@ void setSysexName (const juce::String& name, uint8_t* image, int length)
     updateSysexChecksum (image, length);
 }
 
-juce::String getPresetNameFromSysex (const uint8_t* image, int length)
-{
-    const int bpv = bytesPerValueOf (image, length);
-    const int offset = getNameOffset (image, length);
-
-    if (bpv == 0 || offset + 32 * bpv > length)
-        return {};
-
-    juce::String name;
-
-    for (int i = 0; i < 31; ++i)
-    {
-        const uint8_t* at = image + offset + i * bpv;
-        int c = bpv == 2 ? ((at[0] & 0x7F) | ((at[1] << 4) & 0x7F))
-                         : (readGroups (at, std::min (bpv, 3)) & 0x7F);
-
-        if (c < 32 || c > 126)
-            break;
-
-        name << juce::String::charToString ((juce::juce_wchar) c);
-    }
-
-    return name;
-}
-
 //==============================================================================
 uint8_t messageChecksum (const uint8_t* bytes, int count) noexcept
 {
@@ -564,11 +533,7 @@ Bytes createSysexImage (int format, int number, const juce::String& name, int sy
     }
     else
     {
-        image[0] = 0xF0;
-        image[1] = (uint8_t) ((sysexId >> 16) & 0x7F);
-        image[2] = (uint8_t) ((sysexId >> 8) & 0x7F);
-        image[3] = (uint8_t) (sysexId & 0x7F);
-        image[4] = 1;
+        SysexBytes::writeFrameStart (image.data(), sysexId, 1);
 
         // A blank effect is framed as an effect, so that it reads back as one.
         image[5] = format == SYX_CAB_GEN1 ? 10

@@ -52,9 +52,6 @@ namespace SysexCodec
     // Writes the name at the image's name offset and repairs its checksums.
     void setSysexName (const juce::String& name, uint8_t* image, int length);
 
-    // Reads the name: characters outside 32..126 end it; the 32nd is never used.
-    juce::String getPresetNameFromSysex (const uint8_t* image, int length);
-
     // Recomputes every checksum of the image in place; an unknown image stays as it is.
     void updateSysexChecksum (uint8_t* image, int length);
 

@@ -1,7 +1,9 @@
 #include "app/ProgramWiring.h"
+#include "app/EnginePresetBlockTables.h"
 #include "app/ModalRunner.h"
 #include "AssetManager/AssetLibraryEnvironment.h"
 #include "AssetManager/AssetManager.h"
+#include "AssetManager/AssetUtilities.h"
 #include "AssetManager/OMXMLParserHelper.h"
 #include "AssetManager/SysexCodec.h"
 #include "config/ConfigManager.h"
@@ -52,6 +54,12 @@ namespace
             return host != nullptr ? host->getCabName (cabinet) : juce::String();
         }
     };
+
+    EnginePresetBlockTables& presetBlockTables()
+    {
+        static EnginePresetBlockTables tables;
+        return tables;
+    }
 
     HostCabinetNames& hostCabinetNames()
     {
@@ -230,6 +238,10 @@ void install()
 
     AssetLibraryEnvironment::setWorkspaceFolderProvider ([] { return juce::File (WorkspaceFolder::getWorkspaceFolderPath()); });
 
+    // The library places every preset's effect blocks by the firmware model's own records.
+    if (auto* utilities = AssetUtilities::getInstance())
+        utilities->setBlockTables (&presetBlockTables());
+
     AssetLibraryEnvironment::setNumUserCabsProvider ([]
     {
         auto* config = ConfigManager::getInstanceWithoutCreating();
@@ -281,6 +293,9 @@ void uninstall()
     }
 
     hostCabinetNames().host = nullptr;
+    if (auto* utilities = AssetUtilities::getInstanceWithoutCreating())
+        if (utilities->getBlockTables() == &presetBlockTables())
+            utilities->setBlockTables (nullptr);
     AssetLibraryEnvironment::resetProviders();
     LibraryLocations::setLookup ({});
 }

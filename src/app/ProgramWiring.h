@@ -6,7 +6,7 @@
     model change (engine re-initialisation, device database rebuild, reopening the preset
     source), the engine's copy of the loaded parameter profile, the engine values the modifier
     dialogs read, the processor's cabinet names, the workspace library's locations and the
-    asset library's view of the configuration.
+    asset library's view of the configuration and of the firmware model's block records.
 
     The editor's build installs it before it loads the first configuration and the editor's
     destructor removes it again; tests install it the same way. Installing creates the

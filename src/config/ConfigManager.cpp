@@ -60,7 +60,7 @@ juce::String ConfigManager::getModelName (int model)
     }
 }
 
-bool ConfigManager::isModelCompatible (int modelA, int modelB)
+bool ConfigManager::isModelCompatible (int modelA, int modelB) noexcept
 {
     return ! ((modelA < 2 && modelB == 3) || (modelB < 2 && modelA == 3));
 }

@@ -80,9 +80,10 @@ public:
     // A value of the software processor's tables; 0 for a row or column outside them.
     float getEngineParameterValue (int row, int column) const;
 
-    // Model helpers shared by the configuration and profile paths.
+    // Model names and which two models' presets mix (not a first generation with the second):
+    // the one answer for the configuration, the profiles and the asset library.
     static juce::String getModelName (int model);
-    static bool isModelCompatible (int modelA, int modelB);
+    static bool isModelCompatible (int modelA, int modelB) noexcept;
 
     bool isLoadedOnce() const noexcept                 { return loadedOnce; }
     int getLastModel() const noexcept                  { return lastModel; }

@@ -3,9 +3,13 @@
 namespace PresetImageUtilities
 {
 
-size_t getNameOffset (size_t length)
+size_t getNameOffset (const uint8_t* image, size_t length)
 {
-    if (length == secondGenerationPresetSize || length == secondGenerationBankSize)
+    const bool effectLength = length == firstGenerationEffectSize || length == firstGenerationLongEffectSize
+                               || length == secondGenerationEffectSize;
+    if (effectLength && image != nullptr && image[0] == 0xF0 && (image[5] == 17 || image[5] == 18))
+        return 9;
+    if (length == secondGenerationPresetSize)
         return 26;
     if (length == cabinetSize)
         return 19;
@@ -17,18 +21,22 @@ int getBytesPerValue (size_t length)
     switch (length)
     {
         case secondGenerationPresetSize:
-        case secondGenerationBankSize:  return 3;
+        case secondGenerationBankSize:
+        case secondGenerationEffectSize:    return 3;
         case firstGenerationPresetSize:
-        case firstGenerationBankSize:   return 2;
-        case cabinetSize:               return 5;
-        default:                        return 0;
+        case firstGenerationBankSize:
+        case firstGenerationCabinetSize:
+        case firstGenerationEffectSize:
+        case firstGenerationLongEffectSize: return 2;
+        case cabinetSize:                   return 5;
+        default:                            return 0;
     }
 }
 
 juce::String getPresetNameFromSysex (const uint8_t* image, size_t length)
 {
     const int n = getBytesPerValue (length);
-    const size_t offset = getNameOffset (length);
+    const size_t offset = getNameOffset (image, length);
 
     // The last character reads its byte and the one after it.
     if (image == nullptr || n == 0 || offset + (size_t) n * (nameLength - 1) + 2 > length)

@@ -94,7 +94,7 @@ TEST (SysexCodec, ShortEmptyAndUnframedImagesAreUnknown)
         EXPECT_EQ (sc::getSysexFormat (b, length), SYX_UNKNOWN) << length;
         EXPECT_EQ (sc::getSysexNumber (b, length), -1) << length;
         EXPECT_EQ (sc::bytesPerValueOf (b, length), 0) << length;
-        EXPECT_TRUE (sc::getPresetNameFromSysex (b, length).isEmpty());
+        EXPECT_TRUE (PresetImageUtilities::getPresetNameFromSysex (b, (size_t) length).isEmpty());
         delete[] b;
     }
 
@@ -216,7 +216,7 @@ TEST (SysexCodec, NamesAreCutTo31SevenBitCharacters)
     const std::vector<int32_t> zeros (2048, 0);
     auto preset = sc::buildPresetSysex (zeros.data(), 5, false);
     sc::setSysexName ("Crunch Lead", preset.data(), (int) preset.size());
-    EXPECT_EQ (sc::getPresetNameFromSysex (preset.data(), (int) preset.size()), "Crunch Lead");
+    EXPECT_EQ (PresetImageUtilities::getPresetNameFromSysex (preset.data(), preset.size()), "Crunch Lead");
     expectMessagesValid (preset, presetMessageLengths());
     EXPECT_EQ (sc::decodePresetSysex (preset.data(), (int) preset.size())[2], 'C');
 
@@ -238,7 +238,7 @@ TEST (SysexCodec, BlankImagesOfEveryForm)
     EXPECT_TRUE (std::equal (head.begin(), head.end(), p1.begin()));
     EXPECT_EQ (sc::getSysexFormat (p1.data(), 2060), SYX_PRESET_GEN1);
     EXPECT_EQ (sc::getSysexNumber (p1.data(), 2060), 5);
-    EXPECT_EQ (sc::getPresetNameFromSysex (p1.data(), 2060), "(unknown)");
+    EXPECT_EQ (PresetImageUtilities::getPresetNameFromSysex (p1.data(), 2060), "(unknown)");
     EXPECT_EQ (p1.back(), 0xF7);
 
     // The checksum: XOR of the 1,024 nibble pairs, as two nibbles before F7.
@@ -270,7 +270,7 @@ TEST (SysexCodec, BlankImagesOfEveryForm)
 
     auto p2 = sc::createSysexImage (SYX_PRESET_GEN2, 130, "(unknown)", id);
     EXPECT_EQ (sc::getSysexNumber (p2.data(), (int) p2.size()), 130);
-    EXPECT_EQ (sc::getPresetNameFromSysex (p2.data(), (int) p2.size()), "(unknown)");
+    EXPECT_EQ (PresetImageUtilities::getPresetNameFromSysex (p2.data(), p2.size()), "(unknown)");
 
     // Blank effects are framed as effects, so that they read back as what they are.
     for (int format : { SYX_EFFECT_GEN1, SYX_EFFECT_GEN2 })
@@ -278,7 +278,7 @@ TEST (SysexCodec, BlankImagesOfEveryForm)
         auto e = sc::createSysexImage (format, 9, "Wah", id);
         EXPECT_EQ (sc::getSysexFormat (e.data(), (int) e.size()), format);
         EXPECT_EQ (sc::getSysexNumber (e.data(), (int) e.size()), 9);
-        EXPECT_EQ (sc::getPresetNameFromSysex (e.data(), (int) e.size()), "Wah");
+        EXPECT_EQ (PresetImageUtilities::getPresetNameFromSysex (e.data(), e.size()), "Wah");
     }
 
     EXPECT_TRUE (sc::createSysexImage (SYX_UNKNOWN, 0, "", id).empty());

@@ -1,6 +1,8 @@
 #include "app/ProgramWiring.h"
 #include "AssetManager/AssetLibraryEnvironment.h"
 #include "AssetManager/AssetManager.h"
+#include "AssetManager/AssetRecord.h"
+#include "AssetManager/AssetUtilities.h"
 #include "AssetManager/AssetTypes.h"
 #include "AssetManager/OMXMLParserHelper.h"
 #include "AssetManager/SysexCodec.h"
@@ -44,7 +46,7 @@ const char* const quartzConfig = R"(<?xml version="1.0" encoding="UTF-8"?>
 </CONFIG>)";
 
 // Types run 2..N+1 with no gaps: the profile's tables are counted that way.
-juce::String quartzProfile (int ampParameters = 6)
+juce::String quartzProfile (int ampParameters = 6, int cabParameters = 1)
 {
     juce::String amp0, amp1;
     for (int k = 0; k < ampParameters; ++k)
@@ -56,6 +58,10 @@ juce::String quartzProfile (int ampParameters = 6)
         amp1 << "<Parameter paramID=\"" << k << "\" " << shape << " default=\"" << d1 << "\"/>";
     }
 
+    juce::String cab;
+    for (int k = 1; k < cabParameters; ++k)
+        cab << "<Parameter paramID=\"" << k << "\" paramType=\"INT\" default=\"0\" minimum=\"0\" maximum=\"100\"/>";
+
     return "<PROFILE>"
            "<Effect effectType=\"Compressor\" typeID=\"2\"><Variant effectVariantID=\"0\"/></Effect>"
            "<Effect effectType=\"Graphic EQ\" typeID=\"3\"><Variant effectVariantID=\"0\"/></Effect>"
@@ -66,7 +72,7 @@ juce::String quartzProfile (int ampParameters = 6)
            "<Effect effectType=\"Cab\" typeID=\"6\" effectID=\"108\"><Variant effectVariantID=\"0\">"
            "<Parameter paramID=\"0\" paramType=\"INT\" default=\"0\" minimum=\"0\" maximum=\"3\" numVals=\"4\""
            " item0=\"FACTORY 1\" item1=\"FACTORY 2\" item2=\"USER 1\" item3=\"USER 2\"/>"
-           "</Variant></Effect></PROFILE>";
+           + cab + "</Variant></Effect></PROFILE>";
 }
 
 struct FakeHost : iKestrixMidiProtocolHost
@@ -311,4 +317,120 @@ TEST_F (ProgramWiringTest, PresetFilesReachTheEngineOfTheirGeneration)
     ASSERT_EQ ((int) dump2.size(), PresetManager::secondGenerationPresetSize);
     ASSERT_TRUE (file.replaceWithData (dump2.data(), dump2.size()));
     EXPECT_TRUE (presets->loadDocument (file).wasOk());
+}
+
+//==============================================================================
+namespace
+{
+    // A second-generation image: header, one AMP 1 and one CAB 1 in the grid, then their blocks.
+    std::vector<int32_t> quartzImage (int version, std::vector<int32_t> amp, std::vector<int32_t> cab, int32_t ampTag = 106)
+    {
+        std::vector<int32_t> words (2048, 0);
+        words[0] = version;
+        words[34] = 106;
+        words[36] = 108;
+
+        size_t pos = 130;
+        auto block = [&] (int32_t tag, const std::vector<int32_t>& values)
+        {
+            words[pos++] = tag;
+            words[pos++] = (int32_t) values.size();
+            for (auto v : values)
+                words[pos++] = v;
+        };
+        block (ampTag, amp);
+        block (108, cab);
+        return words;
+    }
+
+    std::vector<int32_t> valuesAt (size_t count, std::initializer_list<std::pair<size_t, int32_t>> set)
+    {
+        std::vector<int32_t> values (count, 0);
+        for (auto [k, v] : set)
+            values[k] = v;
+        return values;
+    }
+}
+
+TEST_F (ProgramWiringTest, TheLibraryReadsEveryPresetsAmpsAndCabinetsFromTheEnginesBlockRecords)
+{
+    folder.writeProfile ("Quartz", quartzProfile (67, 21));
+    DefaultProfile = 3;
+    ASSERT_TRUE (config().loadDefaultConfig (false));
+    ASSERT_EQ (engine2_profile_param_count (5), 67);
+
+    // AMP 1: X model 12 with global amp 5, Y model 33. CAB 1: X cabinet 7 with a second
+    // cabinet 9 switched on (parameter 12), Y cabinet 0 without one.
+    const auto words = quartzImage (300, valuesAt (134, { { 0, 12 }, { 31, 5 }, { 67, 33 } }),
+                                         valuesAt (42, { { 0, 7 }, { 2, 9 }, { 12, 1 } }),
+                                    106 | (1 << 15));
+    const auto image = SysexCodec::buildPresetSysex (words.data(), 4, false);
+
+    AssetRecord record;
+    record.setData (image.data(), (int) image.size(), true, false);
+    EXPECT_EQ (record.ampsUsed, (std::vector<int> { 12, 33 }));
+    EXPECT_EQ (record.globalAmps, (std::vector<int> { 5, 0 }));
+    EXPECT_EQ (record.cabsUsed, (std::vector<int> { 7, 9, 0, -1 }));
+
+    // The block record took the tag the image carried.
+    EXPECT_EQ (findEngineBlockById (106)->stored_id, 106);
+    EXPECT_EQ (findEngineBlockById (106)->stored_flag, 1);
+
+    // An older image: its 0..255 values of "LIN" and "LOG" parameters are scaled to 16 bits, and
+    // the parameters it does not carry take the profile's defaults (parameter k: k + 1).
+    auto* utilities = AssetUtilities::getInstance();
+    const auto older = quartzImage (12, { 51, 255 }, { 2 });
+    StructuredPreset structured;
+    utilities->convertPresetImage (older.data(), structured);
+    const auto* amp = AssetUtilities::getEffectBlock (structured, 106, 0);
+    EXPECT_EQ (amp[0], 13107);
+    EXPECT_EQ (amp[1], 65535);
+    EXPECT_EQ (amp[2], 3);
+    EXPECT_EQ (amp[66], 67);
+    EXPECT_EQ (AssetUtilities::getEffectBlock (structured, 108, 0)[0], 2) << "an INT parameter keeps its value";
+    EXPECT_EQ (utilities->getPresetEffectInfo (words.data(), 106, 0), 67);
+
+    // Uninstalling takes the tables away again.
+    ProgramWiring::uninstall();
+    EXPECT_EQ (utilities->getBlockTables(), nullptr);
+    ProgramWiring::install();
+    EXPECT_NE (utilities->getBlockTables(), nullptr);
+}
+
+TEST_F (ProgramWiringTest, FirstGenerationPresetsReadTheirAmpsAndCabinetsToo)
+{
+    DefaultProfile = 1;
+    engine_reset_for_tests();
+    const auto* ampBlock = block_find_by_id (106);
+    const auto* cabBlock = block_find_by_id (108);
+    ASSERT_NE (ampBlock, nullptr);
+    ASSERT_NE (cabBlock, nullptr);
+    ASSERT_GT (ampBlock->param_count, 31);
+    ASSERT_GT (cabBlock->param_count, 12);
+
+    std::vector<int32_t> values (1024, 0);
+    values[34] = 106;
+    values[36] = 108;
+    size_t pos = 130;
+    auto block = [&] (int id, int count, std::initializer_list<std::pair<int, int32_t>> set)
+    {
+        values[pos] = id;
+        values[pos + 1] = count;
+        for (auto [k, v] : set)
+            values[pos + 2 + (size_t) k] = v;
+        pos += 2 + (size_t) count;
+    };
+    block (106, ampBlock->param_count, { { 0, 4 }, { 31, 2 } });
+    block (108, cabBlock->param_count, { { 0, 3 }, { 2, 8 } });
+
+    auto image = SysexCodec::createSysexImage (SYX_PRESET_GEN1, 3, "", 0x002D49);
+    const auto packed = SysexCodec::packValues (values.data(), 1024, 2);
+    std::copy (packed.begin(), packed.end(), image.begin() + 9);
+    SysexCodec::updateSysexChecksum (image.data(), (int) image.size());
+
+    AssetRecord record;
+    record.setData (image.data(), (int) image.size(), true, false);
+    EXPECT_EQ (record.ampsUsed, (std::vector<int> { 4 }));
+    EXPECT_EQ (record.globalAmps, (std::vector<int> { 2 }));
+    EXPECT_EQ (record.cabsUsed, (std::vector<int> { 3 })) << "parameter 12 is off: no second cabinet";
 }

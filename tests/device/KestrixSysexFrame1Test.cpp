@@ -180,3 +180,96 @@ TEST (KestrixDumpBuilderTest, TheDeviceDumpFollowsTheModel)
 
     DefaultProfile = savedModel;
 }
+
+#include "engine/gen2/engine2_sync.h"
+#include <future>
+#include <thread>
+
+namespace
+{
+    // One audio block of the engine on a thread of its own, held running until released.
+    struct RunningAudioBlock
+    {
+        std::promise<void> release;
+        std::atomic<bool> started { false }, ran { false };
+        std::thread thread;
+
+        RunningAudioBlock()
+        {
+            thread = std::thread ([this, done = release.get_future()]
+            {
+                ran = engine2_audio_begin();
+                started = true;
+                done.wait();
+                if (ran)
+                    engine2_audio_end();
+            });
+            while (! started)
+                std::this_thread::yield();
+        }
+
+        void finish()
+        {
+            if (thread.joinable())
+            {
+                release.set_value();
+                thread.join();
+            }
+        }
+
+        ~RunningAudioBlock()   { finish(); }
+    };
+
+    // Whether an audio block could start now (asked while no other block runs).
+    bool anAudioBlockRuns()
+    {
+        return std::async (std::launch::async, []
+        {
+            const bool runs = engine2_audio_begin();
+            if (runs)
+                engine2_audio_end();
+            return runs;
+        }).get();
+    }
+}
+
+TEST (KestrixDumpBuilderTest, TheAudioThreadIsHeldOffWhileTheCurrentPresetIsRead)
+{
+    engine_reset_for_tests();
+    const int savedModel = DefaultProfile;
+
+    for (int model : { 1, 3 })
+    {
+        DefaultProfile = model;
+        ASSERT_TRUE (anAudioBlockRuns());
+
+        // A block already running is waited for before the preset is read: the build has set
+        // the engine's busy marker and waits for the block to leave.
+        RunningAudioBlock audio;
+        ASSERT_TRUE (audio.ran);
+        auto build = std::async (std::launch::async, [] { return KestrixDumpBuilder::buildDeviceDumpSysEx (1, 5); });
+        EXPECT_EQ (build.wait_for (std::chrono::milliseconds (200)), std::future_status::timeout)
+            << "model " << model << ": the preset was read while an audio block ran";
+
+        audio.finish();
+        const auto dump = build.get();
+        EXPECT_EQ ((int) dump.size(), model == 3 ? KestrixSysexImages2::presetDumpSize2 : presetDumpSize) << model;
+        EXPECT_TRUE (anAudioBlockRuns()) << "model " << model << ": the marker is cleared after the build";
+    }
+
+    // A refused request reads nothing and leaves the audio thread alone, even mid-block.
+    DefaultProfile = 1;
+    RunningAudioBlock audio;
+    auto refused = std::async (std::launch::async, []
+    {
+        return KestrixDumpBuilder::buildFirstGenerationDump (6, 0).empty()
+            && KestrixDumpBuilder::buildSecondGenerationDeviceDump (true, 400).empty();
+    });
+    const bool answered = refused.wait_for (std::chrono::seconds (5)) == std::future_status::ready;
+    audio.finish();
+    EXPECT_TRUE (answered);
+    EXPECT_TRUE (refused.get());
+    EXPECT_TRUE (anAudioBlockRuns());
+
+    DefaultProfile = savedModel;
+}

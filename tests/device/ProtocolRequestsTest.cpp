@@ -1,6 +1,8 @@
 #include "support/ProtocolTestSupport.h"
 #include "device/protocol/SysexBuffers.h"
 #include "device/protocol/KestrixSysexImages2.h"
+#include "device/protocol/KestrixSysexFrame1.h"
+#include "AssetManager/SysexCodec.h"
 #include "document/GridFilterGraph.h"
 #include "tools/ProfilingActive.h"
 #include <gtest/gtest.h>
@@ -75,6 +77,51 @@ TEST_F (RequestsTest, VersionQueryForEitherGeneration)
     EXPECT_EQ (info.version, -1);
     EXPECT_EQ (info.revision, -1);
     EXPECT_EQ (protocol().getProtocolVersion(), 2);
+}
+
+TEST_F (RequestsTest, TheFirstGenerationVersionQueryCarriesSevenBitIdAndModelBytes)
+{
+    // Bytes of 80 and above would be status bytes inside the message.
+    sysexID = 0xABCDEF;
+    protocol().queryVersion (-1, 0x81);
+    EXPECT_EQ (sent (1), (std::vector<Bytes> { { 0xf0, 0x2b, 0x4d, 0x6f, 0x01, 0x08, 0x00, 0x00, 0xf7 } }));
+}
+
+TEST_F (RequestsTest, AFirstGenerationPresetDumpUnpacksIntoTheObjectsImage)
+{
+    std::vector<juce::uint32> values (1024);
+    for (size_t i = 0; i < values.size(); ++i)
+        values[i] = (juce::uint32) ((i * 37) & 0xff);
+
+    const auto numbered = KestrixSysexFrame1::dump (11593, 1, 0, 5, values.data(), values.size());
+    const auto editBuffer = KestrixSysexFrame1::dump (11593, 0, 1, 0, values.data(), values.size());
+    auto badChecksum = numbered;
+    badChecksum[9] ^= 0x01;
+    const auto secondGeneration = SysexCodec::buildPresetSysex (std::vector<int32_t> (2048, 1).data(), 0, false);
+    const std::vector<juce::uint32> bankData (131072, 3);
+    const auto bank = KestrixSysexFrame1::dump (11593, 1, 2, 0, bankData.data(), bankData.size());
+
+    struct Case { const char* what; const Bytes* dump; int size; bool unpacks; };
+    const Case cases[] = {
+        { "numbered preset", &numbered, (int) numbered.size(), true },
+        { "edit buffer", &editBuffer, (int) editBuffer.size(), true },
+        { "one byte short", &numbered, (int) numbered.size() - 1, false },
+        { "damaged data", &badChecksum, (int) badChecksum.size(), false },
+        { "second-generation preset", &secondGeneration, (int) secondGeneration.size(), false },
+        { "first-generation bank", &bank, (int) bank.size(), false },
+        { "no data", nullptr, 2060, false },
+    };
+
+    for (auto& c : cases)
+    {
+        const auto* image = protocol().unpackFirstGenerationPreset (c.dump != nullptr ? c.dump->data() : nullptr, c.size);
+        ASSERT_EQ (image != nullptr, c.unpacks) << c.what;
+        if (image == nullptr)
+            continue;
+
+        EXPECT_TRUE (std::equal (values.begin(), values.end(), image)) << c.what;
+        EXPECT_TRUE (std::all_of (image + 1024, image + 2048, [] (juce::uint32 w) { return w == 0; })) << c.what;
+    }
 }
 
 TEST_F (RequestsTest, RequestFramesAndChannelMessages)

@@ -2,7 +2,11 @@
 #include "device/protocol/KestrixSysexFunction2.h"
 #include "device/protocol/KestrixMidiError.h"
 #include "device/protocol/KestrixSysexImages2.h"
+#include "device/protocol/KestrixSysexFrame1.h"
+#include "AssetManager/SysexCodec.h"
+#include "config/SysexBytes.h"
 #include <gtest/gtest.h>
+#include <limits>
 
 using Bytes = std::vector<juce::uint8>;
 using namespace KestrixSysexFrame2;
@@ -41,7 +45,14 @@ TEST (SysexFrame2, PacksIntegersInSevenBitGroupsLowFirst)
         { 16384, 3, { 0x00, 0x00, 0x01 } },
         { 2048, 2, { 0x00, 0x10 } },
         { 106, 2, { 0x6a, 0x00 } },
-        { (int) 0xdeadbeef, 5, { 0x6f, 0x7d, 0x36, 0x75, 0x0d } },
+        // Five groups hold 35 bits: a negative word fills the bits above 31 with its sign, as
+        // its two's complement would.
+        { (int) 0xdeadbeef, 5, { 0x6f, 0x7d, 0x36, 0x75, 0x7d } },
+        { -1, 5, { 0x7f, 0x7f, 0x7f, 0x7f, 0x7f } },
+        { std::numeric_limits<int>::min(), 5, { 0x00, 0x00, 0x00, 0x00, 0x78 } },
+        { std::numeric_limits<int>::max(), 5, { 0x7f, 0x7f, 0x7f, 0x7f, 0x07 } },
+        { -2, 5, { 0x7e, 0x7f, 0x7f, 0x7f, 0x7f } },
+        { 0x12345, 3, { 0x45, 0x46, 0x04 } },
     };
 
     for (auto& c : cases)
@@ -49,6 +60,13 @@ TEST (SysexFrame2, PacksIntegersInSevenBitGroupsLowFirst)
         Bytes out;
         pack (out, c.value, c.groups);
         EXPECT_EQ (out, c.expected) << c.value << " in " << c.groups;
+
+        // The asset library packs with the same packer (its values of three bytes or more).
+        if (c.groups >= 3)
+        {
+            const int32_t value = c.value;
+            EXPECT_EQ (SysexCodec::packValues (&value, 1, c.groups), c.expected) << c.value << " in " << c.groups;
+        }
 
         const auto mask = c.groups * 7 >= 32 ? 0xffffffffu : ((1u << (c.groups * 7)) - 1u);
         EXPECT_EQ ((juce::uint32) unpack (out.data(), c.groups), (juce::uint32) c.value & mask);
@@ -170,4 +188,79 @@ TEST (SysexFrame2, SysexNameField)
     KestrixSysexImages2::makeSysexName (juce::String::repeatedString ("x", 40), field);
     EXPECT_EQ (field[30], 'x');
     EXPECT_EQ (field[31], 0);
+}
+
+TEST (SysexFrame2, TheLibraryAndTheProtocolBuildTheSameCabinetAndPresetBytes)
+{
+    // Negative words, the two extremes and ordinary values.
+    std::vector<int32_t> words (2048);
+    for (size_t i = 0; i < words.size(); ++i)
+        words[i] = (int32_t) (i * 2654435761u);
+    words[0] = -1;
+    words[1] = std::numeric_limits<int32_t>::min();
+    words[2] = std::numeric_limits<int32_t>::max();
+    words[3] = -8388608;
+    const auto* unsignedWords = reinterpret_cast<const juce::uint32*> (words.data());
+
+    const auto library = SysexCodec::buildCabSysex (words.data(), 7, false);
+    Bytes protocol (KestrixSysexImages2::cabTransferSize2);
+    KestrixSysexImages2::buildCabSysex (unsignedWords, 7, false, protocol.data());
+    ASSERT_EQ (library, protocol);
+
+    // The first data frame: word count, then -1 as five groups of 7F and INT_MIN ending in 78.
+    const auto* firstData = protocol.data() + 11;
+    EXPECT_EQ (Bytes (firstData + 8, firstData + 18), (Bytes { 0x7f, 0x7f, 0x7f, 0x7f, 0x7f, 0x00, 0x00, 0x00, 0x00, 0x78 }));
+    for (size_t i = 1; i + 1 < protocol.size(); ++i)
+        if (protocol[i] != 0xf7 && protocol[i] != 0xf0)
+            ASSERT_LT (protocol[i], 0x80) << i;
+
+    std::vector<juce::uint32> decoded (2048);
+    ASSERT_TRUE (KestrixSysexImages2::decodeCabSysex (protocol.data(), (int) protocol.size(), decoded.data()));
+    EXPECT_EQ (SysexCodec::decodeCabSysex (library.data(), (int) library.size()), words);
+    EXPECT_TRUE (std::equal (decoded.begin(), decoded.end(), unsignedWords));
+
+    for (bool editBuffer : { false, true })
+    {
+        const auto libraryPreset = SysexCodec::buildPresetSysex (words.data(), 300, editBuffer);
+        Bytes protocolPreset (KestrixSysexImages2::presetDumpSize2);
+        KestrixSysexImages2::buildPresetSysex (unsignedWords, 300, editBuffer, protocolPreset.data());
+        EXPECT_EQ (libraryPreset, protocolPreset) << editBuffer;
+    }
+}
+
+TEST (SysexFrame2, EveryFrameOfEitherGenerationCarriesSevenBitIdAndModelBytes)
+{
+    // An id and a model whose bytes reach 80 and above: inside a SysEx message they would be
+    // status bytes, so every writer keeps their low seven bits.
+    const int id = 0xABCDEF, model = 0x81;
+    const Bytes idAndModel { 0x2b, 0x4d, 0x6f, 0x01 };
+
+    std::vector<juce::uint32> data (1024, 0x5a);
+    struct Case { const char* what; Bytes frame; bool hasModel; };
+    const Case cases[] = {
+        { "first-generation version query", KestrixSysexFrame1::queryVersion (id, model), true },
+        { "first-generation parameter", KestrixSysexFrame1::paramSet (id, model, 106, 3, 200, true), true },
+        { "first-generation dump", KestrixSysexFrame1::dump (id, model, 1, 5, data.data(), data.size()), true },
+        { "library's first-generation image", SysexCodec::createSysexImage (SYX_PRESET_GEN1, 5, "Name", id), false },
+    };
+
+    for (auto& c : cases)
+    {
+        ASSERT_GT (c.frame.size(), 5u) << c.what;
+        EXPECT_EQ (Bytes (c.frame.begin() + 1, c.frame.begin() + 4), Bytes (idAndModel.begin(), idAndModel.begin() + 3)) << c.what;
+        if (c.hasModel)
+            EXPECT_EQ (c.frame[4], idAndModel[3]) << c.what;
+        for (size_t i = 1; i + 1 < c.frame.size(); ++i)
+            ASSERT_LT (c.frame[i], 0x80) << c.what << " byte " << i;
+    }
+
+    // A second-generation block whose id is rewritten for the processor.
+    auto block = SysexCodec::buildPresetSysex (std::vector<int32_t> (2048, 0).data(), 0, false);
+    rewriteManufacturerId (block.data(), (int) block.size(), id);
+    EXPECT_EQ (Bytes (block.begin() + 1, block.begin() + 4), Bytes (idAndModel.begin(), idAndModel.begin() + 3));
+    EXPECT_TRUE (checksumMatches (block.data(), 12));
+
+    uint8_t start[5] {};
+    SysexBytes::writeFrameStart (start, id, model);
+    EXPECT_EQ (Bytes (start, start + 5), (Bytes { 0xf0, 0x2b, 0x4d, 0x6f, 0x01 }));
 }

@@ -3,6 +3,7 @@
 #include "config/SettingsGlobals.h"
 #include "device/protocol/KestrixSysexImages2.h"
 #include "engine/core/engine.h"
+#include "engine/gen2/engine2_sync.h"
 #include "engine/gen2/preset2_image.h"
 
 namespace KestrixDumpBuilder
@@ -14,7 +15,13 @@ std::vector<juce::uint8> buildFirstGenerationDump (int kind, int number)
         return {};
 
     int32_t image[PRESET_IMAGE_WORDS] {};
-    preset_image_build_into (image, -1);
+    {
+        // The audio thread's modifiers write the preset's words: hold them off (and wait for a
+        // block already running) while the image is read, so the dump is one consistent preset.
+        Engine2AudioSuspension busy;
+        if (preset_image_build_into (image, -1) != PRESET_OK)
+            return {};
+    }
 
     std::vector<juce::uint32> words (PRESET_IMAGE_WORDS);
     for (size_t i = 0; i < words.size(); ++i)
@@ -28,8 +35,11 @@ std::vector<juce::uint8> buildSecondGenerationDeviceDump (bool numbered, int num
     if (numbered && (number < 0 || number >= 384))
         return {};
 
-    if (preset2_image_encode (-1) != PRESET2_ENCODE_OK)
-        return {};
+    {
+        Engine2AudioSuspension busy;
+        if (preset2_image_encode (-1) != PRESET2_ENCODE_OK)
+            return {};
+    }
 
     std::vector<juce::uint32> image ((size_t) KestrixSysexImages2::imageWords);
     const auto* words = preset2_image_buffer();

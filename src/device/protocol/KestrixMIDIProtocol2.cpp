@@ -2,6 +2,8 @@
 #include "device/protocol/SysexBuffers.h"
 #include "device/link/MidiManager.h"
 #include "device/link/WynAudioFilterStreamingDeviceManager.h"
+#include "AssetManager/SysexCodec.h"
+#include "device/protocol/KestrixSysexFrame1.h"
 #include "device/protocol/KestrixSysexImages2.h"
 #include "document/GridFilterGraph.h"
 #include "tools/ProfilingActive.h"
@@ -106,6 +108,24 @@ bool KestrixMIDIProtocol2::decodeReceivedPreset (const juce::uint8* dump, int si
     return KestrixSysexImages2::decodePresetSysex (dump, size, image);
 }
 
+const juce::uint32* KestrixMIDIProtocol2::unpackFirstGenerationPreset (const juce::uint8* dump, int size)
+{
+    if (dump == nullptr || size != KestrixSysexFrame1::presetDumpSize
+         || SysexCodec::getSysexFormat (dump, size) != SYX_PRESET_GEN1
+         || ! KestrixSysexFrame1::dumpChecksumMatches (dump, (size_t) size))
+        return nullptr;
+
+    const auto values = SysexCodec::unpackSysexValues (dump, size);
+    if (values.size() != (size_t) KestrixSysexFrame1::presetDataBytes)
+        return nullptr;
+
+    const juce::ScopedLock sl (lock);
+    std::fill (std::begin (firstGenerationImage), std::end (firstGenerationImage), 0u);
+    for (size_t i = 0; i < values.size(); ++i)
+        firstGenerationImage[i] = (juce::uint32) values[i];
+    return firstGenerationImage;
+}
+
 // --- cancel ------------------------------------------------------------------------------------
 
 void KestrixMIDIProtocol2::cancel()
@@ -156,10 +176,9 @@ void KestrixMIDIProtocol2::queryVersion (int, int model)
     }
     else
     {
-        const int id = sysexID.load();
-        const juce::uint8 bytes[] { 0xf0, (juce::uint8) ((id >> 16) & 0xff), (juce::uint8) ((id >> 8) & 0xff), (juce::uint8) (id & 0xff),
-                                    (juce::uint8) (model & 0xff), 0x08, 0x00, 0x00, 0xf7 };
-        message = juce::MidiMessage (bytes, (int) sizeof (bytes));
+        // The first generation's form, for a processor that may still be one.
+        const auto bytes = KestrixSysexFrame1::queryVersion (sysexID.load(), model);
+        message = juce::MidiMessage (bytes.data(), (int) bytes.size());
     }
 
     logOut (getFunctionName (SYSEX_QUERY_VERSION), "Model = " + juce::String (model) + " SysexID = " + juce::String (sysexID.load()));

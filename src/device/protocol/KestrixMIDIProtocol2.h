@@ -109,6 +109,10 @@ public:
     static juce::String getErrorName (int code)   { return getKestrixMidiErrorName (code); }
     // The 2048 words of a 6487-byte preset dump; false when it is not one.
     static bool decodeReceivedPreset (const juce::uint8* dump, int size, juce::uint32* image2048);
+    // The 1,024 values of a 2,060-byte first-generation preset dump, in a 2,048-word image the
+    // object holds (the words after them zero). Null, with the image left as it was, when the
+    // data is not such a dump or its checksum does not match.
+    const juce::uint32* unpackFirstGenerationPreset (const juce::uint8* dump, int size);
 
     void logMidiTraffic (const juce::String& title, const juce::String& text, bool incoming, const juce::String& deviceName);
     void markSending();
@@ -190,6 +194,7 @@ private:
     std::atomic<int> lastParameterId { -1 };
     std::optional<juce::MidiMessage> heldParameterMessage;
     juce::uint32 cabImage[2048] {};
+    juce::uint32 firstGenerationImage[2048] {};
 
     // receive side
     std::atomic<bool> notifyOnReceiveEnd { false }, downloading { false }, receivingFlag { false };

@@ -1,6 +1,7 @@
 #include "device/protocol/KestrixMIDIProtocol.h"
 #include "device/protocol/SysexBuffers.h"
 #include "config/SettingsGlobals.h"
+#include "config/SysexBytes.h"
 
 /*  Block sends: a buffer of one or more whole SysEx messages, sent one piece at a time at least
     "MIDIBufferDelay" ms apart on the "Wyn MIDI" thread. A piece ends at the first F7 within
@@ -82,10 +83,7 @@ void KestrixMIDIProtocol::sendSysExBlock (const juce::uint8* data, int size, int
 
     if (option <= 0 && size > 3)
     {
-        const int id = sysexID.load();
-        sysexSendBuffer[1] = (juce::uint8) ((id >> 16) & 0x7f);
-        sysexSendBuffer[2] = (juce::uint8) ((id >> 8) & 0x7f);
-        sysexSendBuffer[3] = (juce::uint8) (id & 0x7f);
+        SysexBytes::writeId (sysexSendBuffer + 1, sysexID.load());
     }
 
     {

@@ -1,17 +1,14 @@
 #include "device/protocol/KestrixSysexFrame1.h"
 #include "device/protocol/KestrixSysexFunction.h"
+#include "config/SysexBytes.h"
 
 namespace KestrixSysexFrame1
 {
 
 void writeHeader (juce::uint8* dest, int sysexId, int model, int function)
 {
-    dest[0] = 0xf0;
-    dest[1] = (juce::uint8) ((sysexId >> 16) & 0x7f);
-    dest[2] = (juce::uint8) ((sysexId >> 8) & 0x7f);
-    dest[3] = (juce::uint8) (sysexId & 0x7f);
-    dest[4] = (juce::uint8) (model & 0x7f);
-    dest[5] = (juce::uint8) (function & 0x7f);
+    SysexBytes::writeFrameStart (dest, sysexId, model);
+    dest[5] = SysexBytes::dataByte (function);
 }
 
 int nibbleChecksum (const juce::uint8* nibblePairs, int count) noexcept

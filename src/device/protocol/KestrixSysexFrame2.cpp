@@ -1,12 +1,11 @@
 #include "device/protocol/KestrixSysexFrame2.h"
+#include "config/SysexBytes.h"
 
 namespace KestrixSysexFrame2
 {
 void pack (std::vector<juce::uint8>& out, int value, int groups)
 {
-    const auto bits = (juce::uint32) value;
-    for (int i = 0; i < groups; ++i)
-        out.push_back ((juce::uint8) ((bits >> (7 * i)) & 0x7f));
+    SysexBytes::appendGroups (out, value, groups);
 }
 
 void packByte (std::vector<juce::uint8>& out, int value)
@@ -16,10 +15,7 @@ void packByte (std::vector<juce::uint8>& out, int value)
 
 int unpack (const juce::uint8* data, int groups) noexcept
 {
-    juce::uint32 v = 0;
-    for (int i = 0; i < groups; ++i)
-        v |= (juce::uint32) (data[i] & 0x7f) << (7 * i);
-    return (int) v;
+    return SysexBytes::readGroups (data, groups);
 }
 
 juce::uint8 computeChecksum (const juce::uint8* data, int count) noexcept
@@ -35,7 +31,7 @@ juce::uint8 computeChecksum (const juce::uint8* data, int count) noexcept
 
 std::vector<juce::uint8> makeHeader (int functionId)
 {
-    return { 0xf0, manufacturerId[0], manufacturerId[1], manufacturerId[2], model, (juce::uint8) (functionId & 0xff) };
+    return { 0xf0, manufacturerId[0], manufacturerId[1], manufacturerId[2], model, SysexBytes::dataByte (functionId) };
 }
 
 std::vector<juce::uint8> buildBytes (int functionId, const juce::uint8* payload, int length)
@@ -64,7 +60,8 @@ bool checksumMatches (const juce::uint8* message, int size) noexcept
 
 void rewriteManufacturerId (juce::uint8* block, int size, int sysexId) noexcept
 {
-    const juce::uint8 id[3] { (juce::uint8) ((sysexId >> 16) & 0xff), (juce::uint8) ((sysexId >> 8) & 0xff), (juce::uint8) (sysexId & 0xff) };
+    juce::uint8 id[3];
+    SysexBytes::writeId (id, sysexId);
 
     int start = 0;
     while (start < size)

@@ -13,7 +13,8 @@ namespace KestrixSysexFrame2
     constexpr juce::uint8 manufacturerId[3] { 0x00, 0x2d, 0x49 };
     constexpr juce::uint8 model = 0x03;
 
-    // Appends value in `groups` 7-bit groups, low group first; bits above the last group are dropped.
+    // Appends value in `groups` 7-bit groups, low group first (SysexBytes::appendGroups: a negative
+    // value as its two's complement).
     void pack (std::vector<juce::uint8>& out, int value, int groups);
     void packByte (std::vector<juce::uint8>& out, int value);   // the low eight bits, unmasked
 
@@ -24,7 +25,7 @@ namespace KestrixSysexFrame2
     // so a whole received message gives the checksum it should carry.
     juce::uint8 computeChecksum (const juce::uint8* data, int count) noexcept;
 
-    // The six header bytes for a function id (its low eight bits).
+    // The six header bytes for a function id (its low seven bits).
     std::vector<juce::uint8> makeHeader (int functionId);
 
     std::vector<juce::uint8> buildBytes (int functionId, const juce::uint8* payload, int length);

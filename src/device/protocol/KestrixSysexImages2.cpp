@@ -1,4 +1,5 @@
 #include "device/protocol/KestrixSysexImages2.h"
+#include "AssetManager/SysexCodec.h"
 #include "device/protocol/KestrixSysexFrame2.h"
 #include "device/protocol/KestrixSysexFunction2.h"
 
@@ -15,40 +16,6 @@ void makeSysexName (const juce::String& name, juce::uint8 (&field)[32])
 
 namespace
 {
-void put (juce::uint8*& out, const std::vector<juce::uint8>& frame)
-{
-    std::memcpy (out, frame.data(), frame.size());
-    out += frame.size();
-}
-
-juce::uint32 xorOf (const juce::uint32* image)
-{
-    juce::uint32 x = 0;
-    for (int i = 0; i < imageWords; ++i)
-        x ^= image[i];
-    return x;
-}
-
-// The image in data frames of `count` words of `groups` groups each, then the end frame with
-// the image's XOR in `groups` groups: the part that preset and cabinet transfers share.
-void putImageFrames (juce::uint8*& out, const juce::uint32* image, int dataFunction, int endFunction, int count, int groups)
-{
-    using namespace KestrixSysexFrame2;
-    std::vector<juce::uint8> p;
-    for (int frame = 0; frame < imageWords / count; ++frame)
-    {
-        p.clear();
-        pack (p, count, 2);
-        for (int i = 0; i < count; ++i)
-            pack (p, (int) image[frame * count + i], groups);
-        put (out, buildBytes (dataFunction, p.data(), (int) p.size()));
-    }
-
-    p.clear();
-    pack (p, (int) xorOf (image), groups);
-    put (out, buildBytes (endFunction, p.data(), (int) p.size()));
-}
-
 // Reads `count` words of `groups` groups from a data frame; false when the frame is not that shape.
 bool readDataFrame (const juce::uint8* frame, int frameSize, int function, int count, int groups, juce::uint32* words)
 {
@@ -62,25 +29,17 @@ bool readDataFrame (const juce::uint8* frame, int frameSize, int function, int c
 }
 } // namespace
 
+// The library's builders make the bytes, so that a dump sent and a dump saved are the same.
 void buildPresetSysex (const juce::uint32* image, int index, bool toEditBuffer, juce::uint8* out)
 {
-    using namespace KestrixSysexFrame2;
-    std::vector<juce::uint8> p;
-    packByte (p, toEditBuffer ? 127 : index / 128);
-    packByte (p, toEditBuffer ? 0 : index % 128);
-    pack (p, imageWords, 2);
-    put (out, buildBytes (SYSEX_PATCH_START, p.data(), (int) p.size()));
-    putImageFrames (out, image, SYSEX_PATCH_DATA, SYSEX_PATCH_END, 64, 3);
+    const auto dump = SysexCodec::buildPresetSysex (reinterpret_cast<const int32_t*> (image), index, toEditBuffer);
+    std::copy (dump.begin(), dump.end(), out);
 }
 
 void buildCabSysex (const juce::uint32* image, int slot, bool toEditBuffer, juce::uint8* out)
 {
-    using namespace KestrixSysexFrame2;
-    std::vector<juce::uint8> p;
-    packByte (p, toEditBuffer ? 127 : slot);
-    pack (p, imageWords, 2);
-    put (out, buildBytes (SYSEX_CABIR_START, p.data(), (int) p.size()));
-    putImageFrames (out, image, SYSEX_CABIR_DATA, SYSEX_CABIR_END, 32, 5);
+    const auto transfer = SysexCodec::buildCabSysex (reinterpret_cast<const int32_t*> (image), slot, toEditBuffer);
+    std::copy (transfer.begin(), transfer.end(), out);
 }
 
 bool decodePresetSysex (const juce::uint8* dump, int size, juce::uint32* image)

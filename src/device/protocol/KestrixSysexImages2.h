@@ -14,6 +14,8 @@ namespace KestrixSysexImages2
     // the last byte always zero.
     void makeSysexName (const juce::String& name, juce::uint8 (&field)[32]);
 
+    // The builders are the asset library's (SysexCodec), in the protocol's form: a dump sent to
+    // the processor and the same dump saved as a file are byte for byte the same.
     // A preset dump of the 2048-word image to a 0-based preset index (bank 127 for the edit buffer).
     void buildPresetSysex (const juce::uint32* image, int presetIndex, bool toEditBuffer, juce::uint8* out6487);
     // A cabinet transfer of the 2048-word impulse response to a slot (127 for the edit buffer).
