@@ -4,9 +4,11 @@
 #include "engine/blocks/amp_tone_stack.h"
 #include "engine/blocks/waveshaper.h"
 
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 #include <new>
+#include <vector>
 
 namespace
 {
@@ -603,6 +605,47 @@ void amp_load_defaults (fx_block* block, int mode)
 
 void amp_process (fx_block*)
 {
+}
+
+void amp_dc_tracker (float* estimate, const float* in, float* out, int count)
+{
+    if (estimate == nullptr || in == nullptr || out == nullptr || count <= 0)
+        return;
+    float e = std::isfinite (*estimate) ? *estimate : 0.0f;
+    for (int i = 0; i < count; ++i)
+    {
+        const float x = in[i];
+        if (x - e > 0.02f)
+        {
+            out[i] = 0.02f;
+            e = 0.999f * e + 0.001f * x;
+        }
+        else
+        {
+            out[i] = x;
+            e = 0.9999f * e + 0.0001f * x;
+        }
+    }
+    *estimate = std::isfinite (e) ? e : 0.0f;
+}
+
+int amp_process_benchmark (fx_block* block)
+{
+    if (block == nullptr || block->process == nullptr || block->buffer_left == nullptr
+        || block->buffer_right == nullptr || block_length <= 0)
+        return 0;
+    const size_t n = (size_t) block_length;
+    const std::vector<float> left (block->buffer_left, block->buffer_left + n);
+    const std::vector<float> right (block->buffer_right, block->buffer_right + n);
+    for (int run = 0; run < AMP_BENCHMARK_RUNS; ++run)
+    {
+        std::copy (left.begin(), left.end(), block->buffer_left);
+        std::copy (right.begin(), right.end(), block->buffer_right);
+        block->process (block);
+    }
+    std::copy (left.begin(), left.end(), block->buffer_left);
+    std::copy (right.begin(), right.end(), block->buffer_right);
+    return AMP_BENCHMARK_RUNS;
 }
 
 void amp_init_state (fx_block* block)

@@ -124,6 +124,15 @@ void amp_update_drive_network (fx_block* block);
 void amp_update_tone_stack (fx_block* block);
 int amp_edit_page (fx_block* block, int event);
 void amp_process (fx_block* block);
+/*  The amp's offset tracker over `count` samples (the oversampled block): the estimate follows the
+    input slowly (0.9999); where the input runs more than 0.02 above it, the output is held at 0.02
+    and the estimate follows faster (0.999). */
+void amp_dc_tracker (float* estimate, const float* in, float* out, int count);
+/*  Runs the block's process slot AMP_BENCHMARK_RUNS times, each time on a fresh copy of the
+    block's two buffers, and leaves the buffers as they were. Returns the runs made (0 without a
+    process slot or buffers). For measuring only: it allocates. */
+enum { AMP_BENCHMARK_RUNS = 150 };
+int amp_process_benchmark (fx_block* block);
 void amp_init_state (fx_block* block);
 void amp_init_defaults (fx_block* block);
 void amp_prepare (fx_block* block);

@@ -1,5 +1,7 @@
 #include "engine/blocks/compressor.h"
 
+#include <cmath>
+
 #include <new>
 
 namespace
@@ -146,6 +148,43 @@ int compressor_edit_page (fx_block* block, int event)
 
 void compressor_process (fx_block*)
 {
+}
+
+void compressor_signal_routine (fx_block* block)
+{
+    if (block == nullptr || block->buffer_left == nullptr || block->buffer_right == nullptr || block_length <= 0)
+        return;
+    compressor_state* s = compressor_of (block);
+    float* left = block->buffer_left;
+    float* right = block->buffer_right;
+    const float c = s->smoothing_coeff;
+    const float slope = (s->ratio - 1.0f) * 20.0f;
+    const float wet_scale = 2.0f * block->output_gain * block->mix;
+    const float dry_scale = 1.0f - block->mix;
+    float gain = std::isfinite (s->running_gain) ? s->running_gain : 1.0f;
+    float detector = std::isfinite (s->detector) ? s->detector : 0.0f;
+    float peak = std::isfinite (s->peak) ? s->peak : 0.0f;
+    for (int i = 0; i < block_length; ++i)
+    {
+        const float dry = (left[i] + right[i]) * 0.5f;
+        const float x = dry * gain;
+        float e = std::fabs (x);
+        if (s->detect != 0)
+        {
+            peak = (peak > e ? peak : e) * 0.99f;
+            e = peak;
+        }
+        detector = c * detector + (1.0f - c) * e;
+        const float next = 1.0f - detector * slope;
+        gain = next > 0.001f ? next : 0.001f;   // also catches a NaN
+        const float out = x * wet_scale + dry * dry_scale;
+        left[i] = out;
+        right[i] = out;
+    }
+    s->running_gain = gain;
+    s->detector = detector;
+    s->peak = peak;
+    s->current_gain = gain;
 }
 
 void compressor_init_state (fx_block* block)

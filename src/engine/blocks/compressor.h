@@ -47,6 +47,12 @@ void compressor_load_defaults (fx_block* block, int mode);
 int compressor_edit_page (fx_block* block, int event);
 int compressor_page_tab_count (fx_block* block); // 3 in the studio type, 2 in the pedal type
 void compressor_process (fx_block* block);
+/*  The compressor's signal path over the block's two buffers (block_length samples each, in
+    place): the mono sum is gained by the gain of the previous sample, detected (|x|, or a peak
+    hold with DETECT not 0), smoothed, and turned into the next gain; the wet sum, scaled by twice
+    the output gain and the mix, joins the dry sum scaled by 1 - mix on both channels. The current
+    gain is published for the meter. */
+void compressor_signal_routine (fx_block* block);
 void compressor_init_state (fx_block* block);
 void compressor_prepare (fx_block* block);
 

@@ -199,6 +199,22 @@ void make_private_line (fx_block* block, delay_state* s)
             p = 0;
 }
 
+constexpr float DIFFUSER_SCALE = 0.01f;   // seconds of the first stage at DIFF TIME 1
+constexpr float DIFFUSER_RATIO = 0.7f;    // each stage against the one before
+constexpr float DIFFUSER_GAIN = 0.707f;
+
+// The diffuser's lines for the current rate: the first stage's longest length, plus one.
+void make_diffuser (delay_state* s)
+{
+    delete[] s->diffuser_storage;
+    const int capacity = trunc_clamped ((double) sample_rate * DIFFUSER_SCALE, 0, 1 << 20) + 2;
+    s->diffuser_storage = new float[(size_t) capacity * 8]();
+    s->diffuser_capacity = capacity;
+    for (auto& channel : s->diffuser_positions)
+        for (int32_t& p : channel)
+            p = 0;
+}
+
 const int page_main_params[2] = { DLY_TYPE, DLY_INGAIN };
 const int page_looper_params[5] = { 54, 55, 56, 57, 58 };
 const int page_mono_params[8] = { 1, 4, 7, 9, 10, 11, 41, 16 };
@@ -431,6 +447,51 @@ void delay_process (fx_block*)
 {
 }
 
+void delay_diffuser (fx_block* block, float* left, float* right, int stereo, int count)
+{
+    if (block == nullptr || left == nullptr || count <= 0)
+        return;
+    delay_state* s = delay_of (block);
+    const float amount = s->diffusion;
+    if (! (amount > 0.001f) || s->diffuser_storage == nullptr || s->diffuser_capacity < 2)
+        return;
+    const int capacity = s->diffuser_capacity;
+    const int first = trunc_clamped ((double) s->diff_time * sample_rate * DIFFUSER_SCALE, 1, capacity - 1);
+    int lengths[4];
+    lengths[0] = first;
+    for (int k = 1; k < 4; ++k)
+    {
+        const int l = trunc_clamped ((double) lengths[k - 1] * DIFFUSER_RATIO, 1, capacity - 1);
+        lengths[k] = l;
+    }
+    const int channels = stereo != 0 && right != nullptr ? 2 : 1;
+    for (int ch = 0; ch < channels; ++ch)
+    {
+        float* buffer = ch == 0 ? left : right;
+        for (int i = 0; i < count; ++i)
+        {
+            const float x = buffer[i];
+            float y = x;
+            for (int k = 0; k < 4; ++k)
+            {
+                float* line = s->diffuser_storage + (size_t) (ch * 4 + k) * (size_t) capacity;
+                int32_t& pos = s->diffuser_positions[ch][k];
+                if (pos < 0 || pos >= capacity)
+                    pos = 0;
+                int read = pos - lengths[k];
+                if (read < 0)
+                    read += capacity;
+                const float tap = line[read];
+                const float v = y - DIFFUSER_GAIN * tap;
+                line[pos] = v;
+                pos = pos + 1 < capacity ? pos + 1 : 0;
+                y = tap + DIFFUSER_GAIN * v;
+            }
+            buffer[i] = y * amount + x * (1.0f - amount);
+        }
+    }
+}
+
 void delay_init_state (fx_block* block)
 {
     fxi::page_reset (block);
@@ -458,6 +519,7 @@ void delay_init_state (fx_block* block)
         fxi::oscillator_smoother (&o, 50.0f);
     }
     make_private_line (block, s);
+    make_diffuser (s);
     filter_design (&s->first_order[0]);
     filter_design (&s->first_order[1]);
     filter_update (&s->low_cut_filter);
@@ -469,6 +531,7 @@ void delay_prepare (fx_block* block)
 {
     delay_state* s = delay_of (block);
     make_private_line (block, s);
+    make_diffuser (s);
     for (fxi::oscillator& o : s->lfo)
         fxi::oscillator_smoother (&o, 50.0f);
     // Everything that follows the rate is derived again from the stored words.
@@ -482,6 +545,9 @@ void delay_release (fx_block* block)
     delete[] s->private_storage;
     s->private_storage = nullptr;
     s->private_line = delay_line {};
+    delete[] s->diffuser_storage;
+    s->diffuser_storage = nullptr;
+    s->diffuser_capacity = 0;
 }
 
 const block_type_ops delay_ops = {

@@ -65,6 +65,11 @@ struct delay_state
     float* private_storage;
     fxi::first_order_state first_order_states[4][2];
     fxi::iir_state filter_states[2][2];
+
+    // The diffuser: four all-pass lines per channel, each of `diffuser_capacity` samples.
+    float* diffuser_storage;
+    int32_t diffuser_capacity;
+    int32_t diffuser_positions[2][4];
 };
 
 extern const block_type_ops delay_ops;
@@ -78,6 +83,11 @@ void delay_update_stereo_flag (fx_block* block);
 int delay_looper_switch (fx_block* block, int param); // parameters 54..58, 0 or 1
 int delay_edit_page (fx_block* block, int event);
 void delay_process (fx_block* block);
+/*  The diffuser: with DIFFUSION above 0.001 each channel (the right one only when `stereo`) runs
+    through four all-pass stages (gain 0.707) whose lengths start at DIFF TIME x rate x 0.01 and
+    shrink by 0.7 from stage to stage; the result is mixed with the input by DIFFUSION. Works in
+    place on `count` samples. */
+void delay_diffuser (fx_block* block, float* left, float* right, int stereo, int count);
 void delay_init_state (fx_block* block);
 void delay_prepare (fx_block* block);
 void delay_release (fx_block* block);

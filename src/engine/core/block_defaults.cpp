@@ -28,9 +28,15 @@ void block_load_defaults (fx_block* block, int mode)
         block->set_param (block, PARAM_INDEX_BYPASS, mode, 0.0f);
 }
 
+void block_period_update()
+{
+    if (sample_rate > 0.0f && block_length > 0)
+        engine_state.block_duration = (float) block_length / sample_rate;
+}
+
 void control_load_defaults (fx_block* block, int mode)
 {
-    engine_state.block_duration = (float) block_length / sample_rate;
+    block_period_update();
     if (block == nullptr)
         return;
     // CONTROL's own loader re-derives its parameters from the stored words and clears its status

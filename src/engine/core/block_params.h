@@ -75,6 +75,9 @@ block_set_result block_set_param_checked (fx_block* block, int index, int mode, 
 
 void block_load_defaults (fx_block* block, int mode);
 void control_load_defaults (fx_block* block, int mode);
+// The engine's block period (seconds per processing block) from the current rate and block length;
+// control_load_defaults runs it. An unset rate leaves the period as it was.
+void block_period_update();
 void main_output_load_defaults (fx_block* block, int mode);
 void main_output_set_param (fx_block* block, int index, int mode, float value);
 void global_load_defaults (int mode);

@@ -28,24 +28,25 @@ namespace
         return rest > 0.0 ? (two_pi - p) / rest : 0.0;
     }
 
-    double wave (int waveform, double p, double duty)
+}
+
+double control_lfo_wave (int waveform, double p, double duty) noexcept
+{
+    switch (waveform)
     {
-        switch (waveform)
+        case 0: return std::sin (p);
+        case 1: return 2.0 * ramp (p, duty) - 1.0;
+        case 2: return p <= duty * two_pi ? -1.0 : 1.0;
+        case 3: return (p - pi) / pi;
+        case 4: return -(p - pi) / pi;
+        case 6: return (std::fabs (std::sin (p)) - 0.5) * 2.0;
+        case 7: return -(std::fabs (std::sin (p)) - 0.5) * 2.0;
+        case 8:
         {
-            case 0: return std::sin (p);
-            case 1: return 2.0 * ramp (p, duty) - 1.0;
-            case 2: return p <= duty * two_pi ? -1.0 : 1.0;
-            case 3: return (p - pi) / pi;
-            case 4: return -(p - pi) / pi;
-            case 6: return (std::fabs (std::sin (p)) - 0.5) * 2.0;
-            case 7: return -(std::fabs (std::sin (p)) - 0.5) * 2.0;
-            case 8:
-            {
-                const double v = 4.0 * ramp (p, duty) - 2.0;
-                return v < -1.0 ? -1.0 : (v > 1.0 ? 1.0 : v);
-            }
-            default: return 0.0;
+            const double v = 4.0 * ramp (p, duty) - 2.0;
+            return v < -1.0 ? -1.0 : (v > 1.0 ? 1.0 : v);
         }
+        default: return 0.0;
     }
 }
 
@@ -114,8 +115,78 @@ void control_lfo_advance (control_lfo& lfo, const control_lfo& first, uint32_t& 
     double pb = p + (double) lfo.phase_offset;
     if (pb > two_pi)
         pb -= two_pi;
-    lfo.out_a = (float) (wave (lfo.waveform, p, lfo.duty) * lfo.depth);
-    lfo.out_b = (float) (wave (lfo.waveform, pb, lfo.duty) * lfo.depth);
+    lfo.out_a = (float) (control_lfo_wave (lfo.waveform, p, lfo.duty) * lfo.depth);
+    lfo.out_b = (float) (control_lfo_wave (lfo.waveform, pb, lfo.duty) * lfo.depth);
+}
+
+void lfo_generate (control_lfo& lfo, const control_lfo& first, uint32_t& random_state, float sample_rate,
+                   float* out_a, float* out_b, int count, bool smooth) noexcept
+{
+    if (out_a == nullptr || out_b == nullptr || count < 1 || ! (sample_rate > 0.0f))
+        return;
+    const bool follows = (lfo.flags & CONTROL_LFO_FOLLOW_FIRST) != 0 && &lfo != &first;
+    double p = follows ? (double) first.phase : (double) lfo.phase;
+    const double rate = follows ? (double) first.rate : (double) lfo.rate;
+    double increment = two_pi * rate / (double) sample_rate;
+    if (lfo.waveform == 6 || lfo.waveform == 7)
+        increment *= 0.5;
+    if (! (increment >= 0.0 && increment < two_pi))   // a NaN, negative or runaway rate stands still
+        increment = 0.0;
+    if (! (p >= 0.0 && p <= two_pi))
+        p = 0.0;
+    const bool hold = (lfo.flags & CONTROL_LFO_HOLD) != 0;
+    const double duty = lfo.duty;
+    const double depth = lfo.depth;
+    double offset = lfo.phase_offset;
+    if (! (offset >= 0.0 && offset <= two_pi))
+        offset = 0.0;
+
+    // One-pole smoothers at the modulation oscillator's 100 Hz.
+    float pair[2];
+    control_onepole_pair (pair, 1.0 / (two_pi * 100.0), sample_rate);
+    float sa = std::isfinite (lfo.smooth_a) ? lfo.smooth_a : 0.0f;
+    float sb = std::isfinite (lfo.smooth_b) ? lfo.smooth_b : 0.0f;
+
+    for (int i = 0; i < count; ++i)
+    {
+        bool wrapped = false;
+        if (! hold)
+        {
+            p += increment;
+            if (p >= two_pi)
+            {
+                p -= two_pi;
+                wrapped = true;
+            }
+        }
+        float a, b;
+        if (lfo.waveform == 5)
+        {
+            if (wrapped)
+                lfo.held = (float) (next_random (random_state) * depth);
+            a = b = lfo.held;
+        }
+        else
+        {
+            double pb = p + offset;
+            if (pb >= two_pi)
+                pb -= two_pi;
+            a = (float) (control_lfo_wave (lfo.waveform, p, duty) * depth);
+            b = (float) (control_lfo_wave (lfo.waveform, pb, duty) * depth);
+        }
+        if (smooth)
+        {
+            sa = pair[0] * sa + pair[1] * a;
+            sb = pair[0] * sb + pair[1] * b;
+            a = sa;
+            b = sb;
+        }
+        out_a[i] = a;
+        out_b[i] = b;
+    }
+    lfo.phase = (float) p;
+    lfo.smooth_a = sa;
+    lfo.smooth_b = sb;
 }
 
 void control_adsr_advance (control_adsr& env, float e, float block_seconds) noexcept

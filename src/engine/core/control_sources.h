@@ -23,6 +23,8 @@ struct control_lfo
     int32_t division = 0;         // tempo division, 0 = free running
     float out_a = 0.0f;
     float out_b = 0.0f;
+    float smooth_a = 0.0f;        // the per-sample generator's output smoothers
+    float smooth_b = 0.0f;
 };
 
 struct control_adsr
@@ -90,6 +92,18 @@ void control_lfo_advance (control_lfo& lfo, const control_lfo& first, uint32_t& 
 void control_adsr_advance (control_adsr& env, float level_db, float block_seconds) noexcept;
 void control_sequencer_advance (control_sequencer& seq, float sample_rate, int block_length) noexcept;
 void control_follower_advance (control_follower& f, float level_db) noexcept;
+
+// The value -1..1 of waveform 0..8 at a phase (radians 0..2π) with a duty 0..1; RANDOM (5) and
+// unknown waveforms give 0.
+double control_lfo_wave (int waveform, double phase, double duty) noexcept;
+
+/*  The per-sample generator: `count` samples of both outputs of an LFO at `sample_rate`, phase
+    advancing per sample (LOG and EXP at half the increment), output B at the phase plus its
+    offset, RANDOM holding a new level at every wrap. With `smooth`, each output passes through
+    its own one-pole low-pass (100 Hz, the modulation oscillator's smoother). An LFO that follows
+    the first takes that LFO's phase and rate. Null outputs or a count below 1 write nothing. */
+void lfo_generate (control_lfo& lfo, const control_lfo& first, uint32_t& random_state, float sample_rate,
+                   float* out_a, float* out_b, int count, bool smooth) noexcept;
 
 // All sources in their fixed order: LFOs, the smoothed level and both envelopes, the sequencer,
 // the follower.

@@ -5,6 +5,7 @@
 #include "engine/gen2/engine2_sync.h"
 #include "engine/core/engine_state.h"
 #include "engine/core/looper_gen1.h"
+#include "engine/core/preset_image.h"
 #include "engine/gen2/preset2_image.h"
 
 #include <chrono>
@@ -295,7 +296,9 @@ void device_controller_message (int controller, int value)
         {
             const float db = block_state<main_output_state> (out)->master_db;
             out->set_param (out, 8, MODE_SET, db + (k == 0 ? 1.0f : -1.0f));
-            set_changed();
+            // The level is part of the preset: the image of the current program follows it.
+            const int32_t program = area.program_word;
+            preset_image_build (program < 0 ? 0 : (program > 383 ? 383 : program));
         }
     }
 
@@ -337,6 +340,12 @@ int device_program_change (int channel, int program)
 
 void device_set_cycle_clock (device_cycle_clock clock) { cycle_clock = clock != nullptr ? clock : steady_cycles; }
 uint64_t device_cycles() { return cycle_clock(); }
+
+void tap_tempo_clock_start()
+{
+    area.last_tap = cycle_clock();
+    area.has_tap = true;
+}
 
 void tap_tempo (int clocks)
 {

@@ -60,8 +60,11 @@ void device_set_global_bypass (bool on);
 using device_controller_listener = void (*) (int controller);
 void device_set_controller_listener (device_controller_listener listener);
 
-// Tap tempo: a tap (clocks 0) or a MIDI clock measurement over `clocks` clocks.
+// Tap tempo: a tap (clocks 0) or a MIDI clock measurement over `clocks` clocks, timed from the
+// previous tap or measurement.
 void tap_tempo (int clocks);
+// Starts timing a MIDI clock measurement now (the first clock after the clock was idle).
+void tap_tempo_clock_start();
 // The processor's cycle counter (600 MHz) that tap tempo reads; tests install their own.
 using device_cycle_clock = uint64_t (*) ();
 void device_set_cycle_clock (device_cycle_clock clock);

@@ -168,6 +168,46 @@ void delay_line_read (const delay_line* line, float* out, int delay, int count)
     }
 }
 
+namespace
+{
+    // out[i] = x[k] - f[i] (x[k] - x[k - 1]), k the sample delays[i] behind the i-th sample of the
+    // block last written (one later for `later`). Delays are held inside the line, so k and k - 1
+    // are always samples of it.
+    void read_interpolated (const delay_line* line, float* out, const int* delays, const float* fractions,
+                            int count, int later)
+    {
+        if (line == nullptr || line->storage == nullptr || line->length < 2 || out == nullptr
+            || delays == nullptr || fractions == nullptr || count <= 0)
+            return;
+        const long long len = line->length;
+        long long write = (long long) (line->write_pos - line->storage);
+        if (write < 0 || write >= len)
+            write = 0;
+        const long long max_delay = len - 2;
+        for (int i = 0; i < count; ++i)
+        {
+            long long d = delays[i];
+            d = d < 0 ? 0 : (d > max_delay ? max_delay : d);
+            long long k = (write - block_length + i - d + later) % len;
+            if (k < 0)
+                k += len;
+            const long long k1 = k == 0 ? len - 1 : k - 1;
+            const float x0 = line->storage[k], x1 = line->storage[k1];
+            out[i] = x0 - fractions[i] * (x0 - x1);
+        }
+    }
+}
+
+void delay_line_read_interp (const delay_line* line, float* out, const int* delays, const float* fractions, int count)
+{
+    read_interpolated (line, out, delays, fractions, count, 0);
+}
+
+void delay_line_read_interp2 (const delay_line* line, float* out, const int* delays, const float* fractions, int count)
+{
+    read_interpolated (line, out, delays, fractions, count, 1);
+}
+
 void delay_line_write (delay_line* line, const float* in)
 {
     if (line == nullptr || line->storage == nullptr || line->length <= 0 || in == nullptr)
@@ -191,6 +231,16 @@ float acos_float_clamped (float x)
     if (x < -1.0f)
         x = -1.0f;
     return (float) std::acos ((double) x);
+}
+
+void deinterleave (int channels, int length, const float* in, float* out)
+{
+    if (channels < 1 || length <= 0 || in == nullptr || out == nullptr)
+        return;
+    const int frames = length / channels;   // a trailing partial frame is not read
+    for (int c = channels - 1; c >= 0; --c)
+        for (int j = 0; j < frames; ++j)
+            out[(size_t) c * (size_t) frames + (size_t) j] = in[(size_t) j * (size_t) channels + (size_t) c];
 }
 
 void level_follow_gain (level_follower* f, const float* left, const float* right, float* gain_out)

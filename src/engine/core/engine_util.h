@@ -18,6 +18,9 @@ void  vec_abs (const float* src, float* dst, int count);
 void  vec_zero (delay_line* line);
 void  empty_hook();
 void  stereo_cross_mix (float pan1, float pan2, float* left, float* right);
+// Splits `length` interleaved samples of `channels` channels into planar channels, channel c at
+// out[c * frames], frames = length / channels.
+void  deinterleave (int channels, int length, const float* in, float* out);
 char* text_in_parentheses (char* out, const char* text);
 
 // acos in double precision narrowed to float, with the argument held to [-1, 1] (a NaN argument

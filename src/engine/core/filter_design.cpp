@@ -296,6 +296,13 @@ void biquad_two_frequency (biquad_coefficients* d, float q1, float w1, float q2,
     const float u = w1 * sample_period, v = w2 * sample_period;
     const float su = (float) std::sin ((double) u), cu = (float) std::cos ((double) u);
     const float sv = (float) std::sin ((double) v), cv = (float) std::cos ((double) v);
+    // An angle at half the sample rate (cos = -1) has no finite design: pass the signal instead
+    // of dividing by zero.
+    if (! (cu + 1.0f > 1.0e-6f) || ! (cv + 1.0f > 1.0e-6f))
+    {
+        biquad_unity (d);
+        return;
+    }
     d->b0 = (q1 * su + 2.0f) / (cu + 1.0f);
     d->b1 = -4.0f * cu / (cu + 1.0f);
     d->b2 = (2.0f - q1 * su) / (cu + 1.0f);

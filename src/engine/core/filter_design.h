@@ -44,8 +44,11 @@ void filter_store_sections (first_order_record* r, const biquad_coefficients* d1
 float biquad_slot_response (const float* slot, float w);
 void filter_response_curve (const filter_record* const* filters, int count, float* out64);
 
-// Further designs of the utility set.
+// Further designs of the utility set. The bilinear transform at the engine's rate F of the analog
+// section (a + b s + c s^2) / (dd + e s + f s^2):
 void biquad_from_analog (biquad_coefficients* d, float a, float b, float c, float dd, float e, float f);
+// A section from two (gain, angular frequency) pairs, the angles taken times the sample period;
+// an angle at half the sample rate gives the unity design.
 void biquad_two_frequency (biquad_coefficients* d, float q1, float w1, float q2, float w2);
 float one_pole_coefficient (float time, float rate);
 
@@ -57,5 +60,10 @@ void fractional_delay_table_design (float cutoff, int window);
 
 // Delay lines.
 void delay_line_register (fx_block* owner, delay_line* line, float* storage, int length);
+// `count` samples starting `delay` + block_length samples behind the write position, wrapping.
 void delay_line_read (const delay_line* line, float* out, int delay, int count);
+// Per-sample delays with linear interpolation toward the older neighbour; the second reads one
+// sample later. Delays outside 0 .. length - 2 are held to it.
+void delay_line_read_interp (const delay_line* line, float* out, const int* delays, const float* fractions, int count);
+void delay_line_read_interp2 (const delay_line* line, float* out, const int* delays, const float* fractions, int count);
 void delay_line_write (delay_line* line, const float* in);

@@ -7,7 +7,12 @@
 #include "engine/gen2/engine2_sync.h"
 #include "engine/gen2/modifier_gen2.h"
 
+#include "engine/core/engine_prepare.h"
+#include "engine/core/engine_util.h"
+#include "platform/dsp/DspPrimitives.h"
+
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace
@@ -68,6 +73,48 @@ namespace
     {
         if (int32_t* w = set_words (b, current_set_of (b)))
             engine2_store (w[index], value);
+    }
+
+    // The generation's delay lines: the four long buffers and the LOOPER's loop, with the list
+    // that a clearing of every line walks. Kept apart from the block records, which the tests'
+    // reset rebuilds, so that a reset never loses track of a buffer.
+    struct engine2_lines
+    {
+        float* buffers[ENGINE2_DELAY_BUFFERS] = {};
+        delay_line buffer_lines[ENGINE2_DELAY_BUFFERS] = {};
+        int32_t buffer_length = 0;
+        delay_line looper_line = {};
+        delay_line* list[ENGINE2_DELAY_LINE_ROOM] = {};
+        const engine2_block* owners[ENGINE2_DELAY_LINE_ROOM] = {};
+        int32_t count = 0;
+    };
+    engine2_lines lines;
+
+    // Lays a line over its storage, clears it and lists it once (the list has fixed room: a line
+    // past it is laid out but not listed).
+    void line_register (const engine2_block* owner, delay_line* line, float* storage, int length)
+    {
+        if (storage == nullptr || length < 0)
+            length = 0;
+        line->storage = storage;
+        line->write_pos = storage;
+        line->length = length;
+        line->owner = nullptr;   // a first-generation block pointer; the owner is kept in the list
+        if (length > 0)
+            std::memset (storage, 0, (size_t) length * sizeof (float));
+        if (owner == nullptr)
+            return;
+        for (int i = 0; i < lines.count; ++i)
+            if (lines.list[i] == line)
+            {
+                lines.owners[i] = owner;
+                return;
+            }
+        if (lines.count < ENGINE2_DELAY_LINE_ROOM)
+        {
+            lines.owners[lines.count] = owner;
+            lines.list[lines.count++] = line;
+        }
     }
 
     void allocate_looper_buffer (float sample_rate, int block_length)
@@ -213,10 +260,12 @@ void engine2_init()
 
     engine2_modifiers_init();
 
+    engine2_delay_buffers_free();
+    engine2_delay_buffers_prepare();
     engine2_block* lpr = findEngineBlockById (BLOCK2_ID_LOOPER);
     lpr->set_param = looper2_set_param;
     lpr->param_count = 5;
-    allocate_looper_buffer (area.sample_rate, area.block_length);
+    engine2_line_block_prepare (lpr);
     looper2_load_defaults (23);
 
     findEngineBlockById (BLOCK2_ID_MAIN_OUTPUT)->in_use = 1;
@@ -257,6 +306,8 @@ void engine2_prepare_for (float sample_rate, int block_length)
     Engine2AudioSuspension hold;
     area.sample_rate = sample_rate;
     area.block_length = block_length;
+    engine2_delay_buffers_free();
+    engine2_delay_buffers_prepare();
     for (int i = 0; i < 32; ++i)
     {
         area.shunts[i].type = BLOCK2_TYPE_SHUNT;
@@ -266,7 +317,7 @@ void engine2_prepare_for (float sample_rate, int block_length)
     }
     // Refresh, not reload: the preset's controller settings stay as they are.
     engine2_block_load (findEngineBlockById (BLOCK2_ID_CONTROL), 0);
-    allocate_looper_buffer (sample_rate, block_length);
+    engine2_line_block_prepare (findEngineBlockById (BLOCK2_ID_LOOPER));
     looper.length = 0;
     looper.position = 0;
     for (int i = 0; i < MODIFIER2_COUNT; ++i)
@@ -552,6 +603,76 @@ void engine2_prepare()
 void engine2_release()
 {
     Engine2AudioSuspension hold;
+    engine2_delay_buffers_free();
     std::vector<float>().swap (looper_buffer);
     looper_max_length = 0;
+    line_register (nullptr, &lines.looper_line, nullptr, 0);
+}
+
+void engine2_delay_buffers_free()
+{
+    Engine2AudioSuspension hold;
+    for (int i = 0; i < ENGINE2_DELAY_BUFFERS; ++i)
+    {
+        dsp_free (lines.buffers[i]);
+        lines.buffers[i] = nullptr;
+        lines.buffer_lines[i] = delay_line {};
+    }
+    lines.buffer_length = 0;
+    // A line left listed over a released buffer would be cleared into freed memory.
+    if (lines.looper_line.storage != nullptr && lines.looper_line.storage != looper_buffer.data())
+        lines.looper_line = delay_line {};
+}
+
+void engine2_delay_buffers_prepare()
+{
+    Engine2AudioSuspension hold;
+    lines.count = 0;
+    const int D = engine_delay_buffer_length (area.sample_rate, area.block_length);
+    lines.buffer_length = D;
+    const int owner_ids[ENGINE2_DELAY_BUFFERS] = { 112, 112, 113, 113 };
+    for (int i = 0; i < ENGINE2_DELAY_BUFFERS; ++i)
+    {
+        dsp_free (lines.buffers[i]);
+        lines.buffers[i] = dsp_malloc_float (D);
+        line_register (findEngineBlockById (owner_ids[i]), &lines.buffer_lines[i], lines.buffers[i],
+                       lines.buffers[i] != nullptr ? D : 0);
+    }
+    // The LOOPER's line first lies over the first buffer; its own preparation lays it over its
+    // loop buffer again.
+    line_register (findEngineBlockById (BLOCK2_ID_LOOPER), &lines.looper_line, lines.buffers[0],
+                   lines.buffers[0] != nullptr ? D : 0);
+}
+
+void engine2_line_block_prepare (engine2_block* block)
+{
+    if (block == nullptr || block->type != BLOCK2_LPR)
+        return;
+    Engine2AudioSuspension hold;
+    allocate_looper_buffer (area.sample_rate, area.block_length);
+    line_register (block, &lines.looper_line, looper_buffer.data(), (int) looper_buffer.size());
+}
+
+void engine2_delay_lines_clear()
+{
+    Engine2AudioSuspension hold;
+    for (int i = 0; i < lines.count && i < ENGINE2_DELAY_LINE_ROOM; ++i)
+        if (delay_line* line = lines.list[i])
+        {
+            vec_zero (line);
+            line->write_pos = line->storage;
+        }
+}
+
+int engine2_delay_line_count()          { return lines.count; }
+int engine2_delay_buffer_length()       { return lines.buffer_length; }
+
+const delay_line* engine2_delay_line_at (int i)
+{
+    return i >= 0 && i < lines.count && i < ENGINE2_DELAY_LINE_ROOM ? lines.list[i] : nullptr;
+}
+
+const engine2_block* engine2_delay_line_owner (int i)
+{
+    return i >= 0 && i < lines.count && i < ENGINE2_DELAY_LINE_ROOM ? lines.owners[i] : nullptr;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/gen2/engine2_tables.h"
+#include "engine/core/engine_types.h"
 #include "engine/core/looper.h"
 
 #include <cstdint>
@@ -98,6 +99,22 @@ int engine2_global_key();
 
 // LOOPER.
 looper_state& engine2_looper_state();
+
+/*  The second generation's delay lines: four long buffers (the left and right lines of DELAY 1
+    and DELAY 2, each 16.02 s of samples raised to whole blocks) and the LOOPER's loop buffer, listed
+    in the generation's own delay-line list. Preparation and release run on the message thread
+    with the audio evaluation suspended; clearing every listed line clears the loop too. */
+enum { ENGINE2_DELAY_BUFFERS = 4, ENGINE2_DELAY_LINE_ROOM = 16 };
+void engine2_delay_buffers_prepare();
+void engine2_delay_buffers_free();
+// The LOOPER's own preparation: its loop buffer of twice the looper length, listed with LOOPER as
+// owner. Other blocks: nothing.
+void engine2_line_block_prepare (engine2_block* block);
+void engine2_delay_lines_clear();
+int engine2_delay_line_count();
+const delay_line* engine2_delay_line_at (int i);   // null outside 0 .. count - 1
+const engine2_block* engine2_delay_line_owner (int i);
+int engine2_delay_buffer_length();
 void looper2_process (engine2_block* looper, const float* in_left, const float* in_right, float* out, int n);
 
 // EQ display curves of REVERB (0) and DELAY (1): 64 points in dB, and the marker position.

@@ -39,6 +39,14 @@ void page_load_modifier_marks (int block_id, int count, const int* parameter_ids
         marks[i] = modifier_find_row (block_id, parameter_ids[i]) + 2;
 }
 
+void block_load_modifier_marks3 (const fx_block* block, int32_t marks[3])
+{
+    if (block == nullptr || marks == nullptr)
+        return;
+    const int ids[3] = { 100, 101, 102 };
+    page_load_modifier_marks (block->id, 3, ids, PANEL_REFRESH, marks);
+}
+
 int page_open_modifier (fx_block* block, int target)
 {
     modifier_target = target;

@@ -27,6 +27,8 @@ int  edit_page_select_tab (int event, int32_t* tab, int last);
 void menu_cursor_step (lcd_list* list, int event);
 // Marks per parameter id: the attached modifier row + 2 (0 no target, 1 none attached, 2.. attached).
 void page_load_modifier_marks (int block_id, int count, const int* parameter_ids, int event, int32_t* marks);
+// The marks of the block's parameters 100, 101 and 102 (row + 2, 1 without a modifier).
+void block_load_modifier_marks3 (const fx_block* block, int32_t marks[3]);
 int  page_open_modifier (fx_block* block, int target);   // always returns 1
 void lcd_draw_block_title (fx_block* block);
 void page_begin (fx_block* block);                       // clears both buffers and draws the title

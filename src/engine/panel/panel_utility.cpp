@@ -21,6 +21,7 @@ namespace
 
     constexpr uint64_t KEY_REPEAT_CYCLES = 100000000ull;     // 1/6 s at 600 MHz
     constexpr uint64_t CLOCK_RESTART_CYCLES = 600000000ull;  // 1 s
+    constexpr int CLOCKS_PER_MEASUREMENT = 24;               // MIDI clocks per beat
 
     struct panel_area
     {
@@ -29,6 +30,7 @@ namespace
         bool has_key = false;
         uint64_t last_clock_time = 0;
         bool has_clock = false;
+        int measured_clocks = 0;     // clocks since the current tempo measurement started
         panel_page_fn page = nullptr;
         panel_event_source source = nullptr;
         void* source_context = nullptr;
@@ -87,7 +89,18 @@ namespace
             return;
         const uint64_t now = device_cycles();
         if (! area.has_clock || now - area.last_clock_time > CLOCK_RESTART_CYCLES)
+        {
+            // The clock was idle: this clock starts a new measurement.
             s.clock_count = 0;
+            area.measured_clocks = 0;
+            tap_tempo_clock_start();
+        }
+        else if (++area.measured_clocks >= CLOCKS_PER_MEASUREMENT)
+        {
+            // One beat of clocks since the measurement started: that is the tempo.
+            tap_tempo (area.measured_clocks);
+            area.measured_clocks = 0;
+        }
         area.has_clock = true;
         area.last_clock_time = now;
         ++s.clock_count;

@@ -7,9 +7,12 @@
 #include "engine/core/global_settings.h"
 #include "engine/core/looper_gen1.h"
 #include "engine/core/modifier.h"
+#include "engine/core/preset_image.h"
 #include "engine/gen2/preset2_image.h"
 
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 namespace
 {
@@ -248,6 +251,31 @@ TEST_F (Gen1Test, DeviceSettingsAndControllerMessages)
 
     EXPECT_EQ (device_program_change (0, 5), 5);
     EXPECT_EQ (device_program_change (3, 5), -1);  // another channel
+}
+
+TEST_F (Gen1Test, OutputLevelControllersStepTheMasterLevelAndRebuildTheImage)
+{
+    fx_block* out = block_find_by_id (BLOCK_ID_MAIN_OUTPUT);
+    ASSERT_NE (out, nullptr);
+    out->set_param (out, 8, MODE_SET, -3.0f);
+    // The master level lives on a grid of 254 steps: a step of 1 dB lands within half a step.
+    struct { int assignment; float direction; } cases[] = {
+        { ASSIGN_OUTPUT_UP, 1.0f }, { ASSIGN_OUTPUT_UP, 1.0f }, { ASSIGN_OUTPUT_DOWN, -1.0f },
+    };
+    for (const auto& c : cases)
+    {
+        const float before = block_state<main_output_state> (out)->master_db;
+        engine_state.preset_image[0] = -7;       // a stale image
+        engine_state.preset_changed = 1;
+        device_controller_message (device_controller_value (c.assignment), 100);
+        EXPECT_NEAR (block_state<main_output_state> (out)->master_db - before, c.direction, 0.15f);
+
+        // The shared image now holds exactly what a build of the current state gives.
+        int32_t fresh[PRESET_IMAGE_WORDS];
+        preset_image_build_into (fresh, -1);
+        EXPECT_EQ (0, std::memcmp (fresh, engine_state.preset_image, sizeof fresh)) << c.direction;
+        EXPECT_EQ (engine_state.preset_changed, 0);
+    }
 }
 
 TEST_F (Gen1Test, TapTempo)

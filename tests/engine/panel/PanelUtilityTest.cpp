@@ -153,6 +153,41 @@ TEST_F (PanelUtilityTest, TapKeyTapsTheTempoAndBypassKeyTogglesTheCellsBlock)
     EXPECT_FALSE (engine2_changed());
 }
 
+TEST_F (PanelUtilityTest, CountedMidiClockSetsTheTempo)
+{
+    fx_block* control = block_find_by_id (BLOCK_ID_CONTROL);
+    ASSERT_NE (control, nullptr);
+    struct { double bpm; int expected; } cases[] = { { 100.0, 100 }, { 137.0, 137 }, { 300.0, 250 } };
+    for (const auto& c : cases)
+    {
+        const uint64_t per_clock = (uint64_t) (600'000'000.0 * 60.0 / c.bpm / 24.0);
+        now_cycles += 2'000'000'000ull;          // the clock was idle: a new measurement starts
+        engine2_set_changed (false);
+        for (int i = 0; i <= 24 * 3; ++i)        // three beats of clocks
+        {
+            panel_event (panel_event_word (PANEL_CLASS_CLOCK, 0xF8));
+            now_cycles += per_clock;
+        }
+        EXPECT_EQ (control->params[30], c.expected) << c.bpm;
+        EXPECT_TRUE (engine2_changed()) << c.bpm;
+    }
+
+    // A clock that stops for more than a second does not measure across the pause.
+    now_cycles += 2'000'000'000ull;
+    for (int i = 0; i < 12; ++i)
+    {
+        panel_event (panel_event_word (PANEL_CLASS_CLOCK, 0xF8));
+        now_cycles += 15'000'000ull;
+    }
+    now_cycles += 1'000'000'000ull;
+    for (int i = 0; i < 13; ++i)
+    {
+        panel_event (panel_event_word (PANEL_CLASS_CLOCK, 0xF8));
+        now_cycles += 15'000'000ull;
+    }
+    EXPECT_EQ (control->params[30], 250);
+}
+
 TEST_F (PanelUtilityTest, StatusClockAndTick)
 {
     panel_event (panel_event_word (PANEL_CLASS_STATUS, 1));
