@@ -136,7 +136,7 @@ static void vocoder_set_param_body (fx_block* block, int index, int mode, float 
         case 205:
             param_step_int_clamped (&st->freeze, MODE_SET, trunc_to_int (value * 2.0), 0, 1);
             break;
-        case PARAM_INDEX_BYPASS: param_step_toggle (&block->params[49], &block->bypassed, mode, (int) value); break;
+        case PARAM_INDEX_BYPASS: param_step_toggle (&block->params[49], &block->bypassed, mode, trunc_to_int (value)); break;
         default:
             if (index >= 17 && index <= 32)
                 param_step_log (&block->params[index], &st->band_level[index - 17], mode, value, 0.1f, 10.0f);
