@@ -178,8 +178,10 @@ int vocoder_edit_page (fx_block* block, int event)
                 vocoder_set_param (block, 17 + first + st->cursor, event, 0.0f);
             for (int k = 0; k < 8; ++k)
             {
-                char label[4];
+                char label[4], name[8];
                 std::snprintf (label, sizeof label, "%d", first + k + 1);
+                std::snprintf (name, sizeof name, "LVL%d", first + k + 1);
+                page_report_label (17 + first + k, name, "");
                 lcd_draw_slider (14 + 14 * k, 17, 36, page_step_position (block, 17 + first + k, 0), k == st->cursor,
                                  label, page_param_text (17 + first + k));
             }

@@ -77,12 +77,7 @@ TEST_F (BlockTest, EveryFirstGenerationSetterClampsHostileValues)
 {
     for (int type = 2; type < ENGINE_TYPE_COUNT; ++type)
     {
-        fx_block* b = nullptr;
-        for (const auto& row : block_instance_rows)
-            if (row.type == type && b == nullptr)
-                b = block_find_by_id (row.id);
-        if (b == nullptr && type == BLOCK_TYPE_CONTROL)
-            b = block_find_by_id (BLOCK_ID_CONTROL);
+        fx_block* b = block_find_first_of_type (type);
         if (b == nullptr || b->set_param == nullptr || b->params == nullptr)
             continue;
 
