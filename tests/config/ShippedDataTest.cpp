@@ -4,8 +4,9 @@
 #include "config/ProfileManager.h"
 #include "config/SettingsGlobals.h"
 #include "document/EngineGridCells.h"
-#include "engine/core/engine_state.h"
 #include "document/GridFilterGraph.h"
+#include "engine/core/engine.h"
+#include "engine/core/engine_state.h"
 #include "engine/core/engine_tables.h"
 #include "engine/core/block_params.h"
 #include "engine/core/controllers_block.h"
@@ -22,6 +23,8 @@
 #include "platform/SpecialFolders.h"
 #include "app/ModalRunner.h"
 #include <gtest/gtest.h>
+#include <cstring>
+#include <vector>
 
 // Defined by the build once the engine parts that hold these tables are there.
 #if ORVO_HAVE_ENGINE2_TABLES
@@ -110,6 +113,35 @@ void expectSameFloat (double expected, double actual, const char* what)
     EXPECT_NEAR (actual, expected, std::abs (expected) * 1.0e-6 + 1.0e-9) << what;
 }
 
+/*  Whether the first-generation model knows parameter k of a type: its setter, given a few
+    values, changes something of the block (its record, its stored words) or writes the
+    parameter's value text. A parameter it ignores is one the model has nothing to say about. */
+bool firstGenerationModelKnows (int type, int k)
+{
+    fx_block* b = block_find_first_of_type (type);
+    if (b == nullptr || b->set_param == nullptr || b->params == nullptr)
+        return false;
+    static const char marker[] = "\x01";
+    bool known = false;
+    for (float value : { 0.0f, 1.0f, 2.0f, 7.0f, 200.0f, -3.0f })
+        for (int mode : { MODE_RAW, MODE_SET })
+        {
+            std::vector<unsigned char> record ((const unsigned char*) b, (const unsigned char*) b + sizeof (fx_block));
+            std::vector<int32_t> words (b->params, b->params + b->param_count);
+            copy_param_text (k, marker);
+            b->set_param (b, k, mode, value);
+            known |= std::memcmp (record.data(), b, sizeof (fx_block)) != 0
+                  || std::memcmp (words.data(), b->params, words.size() * sizeof (int32_t)) != 0
+                  || std::strcmp (param_text_at (k), marker) != 0;
+        }
+    return known;
+}
+
+bool isGenericName (const juce::String& name)
+{
+    return name.startsWith ("PARAM ") && name.substring (6).containsOnly ("0123456789") && name.length() > 6;
+}
+
 class ShippedDataTest : public ShippedDataFixture, public ::testing::WithParamInterface<ShippedModel> {};
 class ShippedValuesTest : public ShippedDataFixture {};
 }
@@ -158,6 +190,9 @@ TEST_P (ShippedDataTest, ConfigurationAndProfileReadThroughTheProgramsReaders)
         EXPECT_TRUE (controlsFound);
     }
 
+    // The setters the name check runs work on a freshly set-up engine.
+    engine_reset_for_tests();
+
     if (shipped.generation == 0)
     {
         EXPECT_TRUE (types.isEmpty());
@@ -185,6 +220,9 @@ TEST_P (ShippedDataTest, ConfigurationAndProfileReadThroughTheProgramsReaders)
         for (int k = 0; k < count; ++k)
         {
             EXPECT_TRUE (config->getParameterName (t, k).isNotEmpty()) << k;
+            if (shipped.generation == 1 && isGenericName (config->getParameterName (t, k)))
+                EXPECT_FALSE (firstGenerationModelKnows (t, k)) << "the model knows parameter " << k << ", shipped as \""
+                                                                << config->getParameterName (t, k) << "\"";
             if (shipped.generation == 2)
             {
                 ParameterInfo info;

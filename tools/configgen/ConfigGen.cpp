@@ -183,9 +183,24 @@ ParamSpec parameterShape (const Input& input, const TypeSpec& type, const ModelT
     return p;
 }
 
+// A parameter of the common output group is named as the mix page labels its kind, also where
+// the type's pages do not show that page.
+juce::String commonGroupName (int kind)
+{
+    switch (kind)
+    {
+        case KIND_MIX: return "MIX";
+        case KIND_LEVEL: return "LEVEL";
+        case KIND_BALANCE: return "BAL";
+        case KIND_BYPASS_MODE3: case KIND_BYPASS_MODE2: case KIND_BYPASS_MODE5: return "BYP MODE";
+        case KIND_SECOND_SWITCH: return "GLBL MIX";
+        default: return {};
+    }
+}
+
 /*  Parameter names, decided once for every type: the label the model's page shows for the
-    parameter; else the name the input gives; else "BYPASS" for the type's bypass parameter;
-    else "PARAM n". A label a page shows for several parameters of one type (a band's "FREQ")
+    parameter; else the name the input gives; else the common group's name for the kind the
+    model's descriptor gives; else "BYPASS" for the type's bypass parameter; else "PARAM n". A label a page shows for several parameters of one type (a band's "FREQ")
     names each of them with its ordinal ("FREQ 1", "FREQ 2"). The readers find a type's variant
     parameter by its name in the first parameter list that has it, so a variant parameter whose
     name another type uses too is named after its type ("AMP TYPE").                          */
@@ -215,6 +230,8 @@ std::map<int, juce::StringArray> parameterNames (const Input& input, const Model
             if (name.isEmpty())
                 if (auto it = type.params.find (k); it != type.params.end())
                     name = it->second->getStringAttribute ("name");
+            if (name.isEmpty() && k < (int) model.parameters.size() && model.parameters[(size_t) k].described)
+                name = commonGroupName (model.parameters[(size_t) k].kind);
             if (name.isEmpty() && k == model.bypassParameter)
                 name = input.bypassName;
             if (name.isEmpty())

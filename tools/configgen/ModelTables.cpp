@@ -166,10 +166,7 @@ std::string unitText (int code)
 // The first instance of a type in the model's block table.
 fx_block* firstBlockOf (int type)
 {
-    for (auto& row : block_instance_rows)
-        if (row.type == type)
-            return block_find_by_id (row.id);
-    return type == BLOCK_TYPE_CONTROL ? block_find_by_id (BLOCK_ID_CONTROL) : nullptr;
+    return block_find_first_of_type (type);
 }
 
 /*  A choice's texts are what the type's own setter writes for each of its values: the engine is

@@ -64,7 +64,7 @@ static void crossover_set_param_body (fx_block* block, int index, int mode, floa
             update_split (st);
             break;
         case 0: update_split (st); break;
-        case PARAM_INDEX_BYPASS: param_step_toggle (&block->params[14], &block->bypassed, mode, (int) value); break;
+        case PARAM_INDEX_BYPASS: param_step_toggle (&block->params[14], &block->bypassed, mode, trunc_to_int (value)); break;
         default: break;
     }
 }

@@ -20,13 +20,13 @@ void enhancer_set_param (fx_block* block, int index, int mode, float value)
             st->delay_samples = (int32_t) (sample_rate * 0.02f * st->width);
             break;
         case 1:
-            param_step_choice (&block->params[1], &st->invert, mode, (int) value, 0, 3);
+            param_step_choice (&block->params[1], &st->invert, mode, trunc_to_int (value), 0, 3);
             copy_param_text (1, table_text (enhancer_invert_names, 4, st->invert));
             break;
         case 2: block_set_balance (block, 2, mode, value); break;
         case 4: param_step_linear (&block->params[4], &st->pan_left, mode, value, -1.0f, 1.0f); break;
         case 5: param_step_linear (&block->params[5], &st->pan_right, mode, value, -1.0f, 1.0f); break;
-        case PARAM_INDEX_BYPASS: param_step_toggle (&block->params[3], &block->bypassed, mode, (int) value); break;
+        case PARAM_INDEX_BYPASS: param_step_toggle (&block->params[3], &block->bypassed, mode, trunc_to_int (value)); break;
         default: break;   // 3 and the modulation indices have no effect here
     }
 }
@@ -114,7 +114,7 @@ void feedback_return_set_param (fx_block* block, int index, int mode, float valu
         block_set_param_by_descriptor (block, index, feedback_return_descriptors, mode, value);
     modulate (block, index, return_targets, 3, mode, value);
     if (index == PARAM_INDEX_BYPASS)
-        param_step_toggle (&block->params[5], &block->bypassed, mode, (int) value);
+        param_step_toggle (&block->params[5], &block->bypassed, mode, trunc_to_int (value));
 }
 
 void feedback_return_load_defaults (fx_block* block, int mode)

@@ -82,7 +82,7 @@ static void filter_set_param_body (fx_block* block, int index, int mode, float v
         case 0: copy_param_text (0, table_text (filter_kind_names, 8, st->filter.type)); break;
         case 4:
         case 203: block_update_output_gain (block); break;
-        case PARAM_INDEX_BYPASS: param_step_toggle (&block->params[BYPASS_SLOT], &block->bypassed, mode, (int) value); break;
+        case PARAM_INDEX_BYPASS: param_step_toggle (&block->params[BYPASS_SLOT], &block->bypassed, mode, trunc_to_int (value)); break;
         default: break;
     }
     if ((index >= 0 && index < 4) || index == 7 || (index >= 200 && index <= 202))

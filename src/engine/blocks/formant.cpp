@@ -91,7 +91,7 @@ static void formant_set_param_body (fx_block* block, int index, int mode, float 
             break;
         case 4:
         case 203: formant_update (block); break;
-        case PARAM_INDEX_BYPASS: param_step_toggle (&block->params[11], &block->bypassed, mode, (int) value); break;
+        case PARAM_INDEX_BYPASS: param_step_toggle (&block->params[11], &block->bypassed, mode, trunc_to_int (value)); break;
         default: break;
     }
 }

@@ -60,7 +60,7 @@ static void gate_exp_set_param_body (fx_block* block, int index, int mode, float
                 st->low_cut = st->high_cut - 100.0f;
             filter_set_bandpass_edges (&st->sidechain_filter, st->low_cut, st->high_cut);
             break;
-        case PARAM_INDEX_BYPASS: param_step_toggle (&block->params[12], &block->bypassed, mode, (int) value); break;
+        case PARAM_INDEX_BYPASS: param_step_toggle (&block->params[12], &block->bypassed, mode, trunc_to_int (value)); break;
         default: break;
     }
 }

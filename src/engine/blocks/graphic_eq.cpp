@@ -22,10 +22,10 @@ static void graphic_eq_set_param_body (fx_block* block, int index, int mode, flo
     {
         case 9: block_set_level (block, 9, mode, value); break;
         case 10: block_set_balance (block, 10, mode, value); break;
-        case 11: block_set_switch (block, 11, mode, (int) value); break;
+        case 11: block_set_switch (block, 11, mode, trunc_to_int (value)); break;
         case 201: block_set_level_from_unit (block, value); break;
         case 202: block_set_balance_from_unit (block, value); break;
-        case PARAM_INDEX_BYPASS: param_step_toggle (&block->params[16], &block->bypassed, mode, (int) value); break;
+        case PARAM_INDEX_BYPASS: param_step_toggle (&block->params[16], &block->bypassed, mode, trunc_to_int (value)); break;
         default: break;   // 8 and 12-16 hold nothing
     }
 }

@@ -130,7 +130,7 @@ void megatap_set_param (fx_block* block, int index, int mode, float value)
             update_pans (st);
             break;
         case 10: update_pans (st); break;
-        case PARAM_INDEX_BYPASS: param_step_toggle (&block->params[17], &block->bypassed, mode, (int) value); break;
+        case PARAM_INDEX_BYPASS: param_step_toggle (&block->params[17], &block->bypassed, mode, trunc_to_int (value)); break;
         default: break;
     }
 }

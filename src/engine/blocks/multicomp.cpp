@@ -90,7 +90,7 @@ static void multicomp_set_param_body (fx_block* block, int index, int mode, floa
         }
     }
     else if (index == PARAM_INDEX_BYPASS)
-        param_step_toggle (&block->params[27], &block->bypassed, mode, (int) value);
+        param_step_toggle (&block->params[27], &block->bypassed, mode, trunc_to_int (value));
 
     if (by_descriptor)
         for (auto& band : st->bands)

@@ -445,8 +445,8 @@ static void multidelay_set_param_body (fx_block* block, int index, int mode, flo
             flags |= VOICE_DIRECTIONS;
             break;
         case 73: copy_param_text (73, table_text (off_on_texts, 2, st->lfo1_as_master)); break;
-        case 74: param_step_choice (&block->params[74], &st->fdbk_send, mode, (int) value, st->fdbk_ret, 3); break;
-        case 75: param_step_choice (&block->params[75], &st->fdbk_ret, mode, (int) value, 0, st->fdbk_send); break;
+        case 74: param_step_choice (&block->params[74], &st->fdbk_send, mode, trunc_to_int (value), st->fdbk_ret, 3); break;
+        case 75: param_step_choice (&block->params[75], &st->fdbk_ret, mode, trunc_to_int (value), 0, st->fdbk_send); break;
         case 76:
             multidelay_setup_memory (block);
             copy_param_text (76, st->stereo ? "STEREO" : "MONO");
@@ -485,7 +485,7 @@ static void multidelay_set_param_body (fx_block* block, int index, int mode, flo
             break;
         case 123:
             param_step_choice (&block->params[123], &st->tap_tempo, mode,
-                               mode == MODE_SET ? engine_tempo_bpm : (int) value, 30, 250);
+                               mode == MODE_SET ? engine_tempo_bpm : trunc_to_int (value), 30, 250);
             break;
         case 125:
             param_step_linear (&block->params[125], &st->ducker_release_time, mode, value, 0.001f, 1.0f);
@@ -493,7 +493,7 @@ static void multidelay_set_param_body (fx_block* block, int index, int mode, flo
             break;
         case 126: param_step_linear (&block->params[126], &st->diffuser_time, mode, value, 0.0f, 1.0f); break;
         case TAP_CAPTURE_INDEX:
-            param_step_int_clamped (&multidelay_capture.enabled, mode, (int) value, 0, 1);
+            param_step_int_clamped (&multidelay_capture.enabled, mode, trunc_to_int (value), 0, 1);
             copy_param_text (TAP_CAPTURE_INDEX, multidelay_capture.enabled ? "<TAP ENTER>" : "<DONE>");
             if (multidelay_capture.enabled == 0)
                 multidelay_capture.count = 0;
@@ -509,7 +509,7 @@ static void multidelay_set_param_body (fx_block* block, int index, int mode, flo
             multidelay_update_tap_delays (block);
             break;
         case PARAM_INDEX_BYPASS:
-            param_step_toggle (&block->params[34], &block->bypassed, mode, (int) value);
+            param_step_toggle (&block->params[34], &block->bypassed, mode, trunc_to_int (value));
             break;
         default:
             if (index >= FIRST_TAP_TIME && index < FIRST_TAP_LEVEL && (index - FIRST_TAP_TIME) % 2 == 0)

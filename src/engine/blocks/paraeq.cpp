@@ -67,7 +67,7 @@ static void paraeq_set_param_body (fx_block* block, int index, int mode, float v
     {
         band = index == 20 ? 0 : 4;
         int32_t* type = index == 20 ? &st->band1_type : &st->band5_type;
-        param_step_choice (&block->params[index], type, mode, (int) value, 0, 2);
+        param_step_choice (&block->params[index], type, mode, trunc_to_int (value), 0, 2);
         copy_param_text (index, table_text (paraeq_type_names, 3, *type));
         st->bands[band].type = (index == 20 ? band1_shapes : band5_shapes)[clamp_int (*type, 0, 2)];
     }
@@ -75,11 +75,11 @@ static void paraeq_set_param_body (fx_block* block, int index, int mode, float v
     {
         case 16: block_set_level (block, 16, mode, value); break;
         case 17: block_set_balance (block, 17, mode, value); break;
-        case 18: block_set_switch (block, 18, mode, (int) value); break;
+        case 18: block_set_switch (block, 18, mode, trunc_to_int (value)); break;
         case 19: block_set_switch2 (block, 19, mode, value); break;
         case 201: block_set_level_from_unit (block, value); break;
         case 202: block_set_balance_from_unit (block, value); break;
-        case PARAM_INDEX_BYPASS: param_step_toggle (&block->params[23], &block->bypassed, mode, (int) value); break;
+        case PARAM_INDEX_BYPASS: param_step_toggle (&block->params[23], &block->bypassed, mode, trunc_to_int (value)); break;
         default: break;   // 15, 22 and 23 hold nothing
     }
     if (band >= 0)

@@ -111,7 +111,7 @@ void phaser_set_param (fx_block* block, int index, int mode, float value)
             if (st->tempo != 0)
                 param_apply_taper (&st->rate, MODE_SET, tempo_division_rate (st->tempo), 0.098f, 10.0f);
             break;
-        case PARAM_INDEX_BYPASS: param_step_toggle (&block->params[14], &block->bypassed, mode, (int) value); break;
+        case PARAM_INDEX_BYPASS: param_step_toggle (&block->params[14], &block->bypassed, mode, trunc_to_int (value)); break;
         default: break;
     }
     update_multipliers (st);

@@ -92,7 +92,7 @@ static void quad_chorus_set_param_body (fx_block* block, int index, int mode, fl
             st->hicut_filter.frequency = st->hicut;
             filter_update (&st->hicut_filter);
             break;
-        case PARAM_INDEX_BYPASS: param_step_toggle (&block->params[44], &block->bypassed, mode, (int) value); break;
+        case PARAM_INDEX_BYPASS: param_step_toggle (&block->params[44], &block->bypassed, mode, trunc_to_int (value)); break;
         default: break;
     }
 }

@@ -96,7 +96,7 @@ static void resonator_set_param_body (fx_block* block, int index, int mode, floa
         case 204: case 205: case 209:
             update_frequencies (st);
             break;
-        case PARAM_INDEX_BYPASS: param_step_toggle (&block->params[38], &block->bypassed, mode, (int) value); break;
+        case PARAM_INDEX_BYPASS: param_step_toggle (&block->params[38], &block->bypassed, mode, trunc_to_int (value)); break;
         default: break;
     }
 }

@@ -46,7 +46,7 @@ static void ring_mod_set_param_body (fx_block* block, int index, int mode, float
             st->filter.frequency = st->low_cut;
             filter_update (&st->filter);
             break;
-        case PARAM_INDEX_BYPASS: param_step_toggle (&block->params[9], &block->bypassed, mode, (int) value); break;
+        case PARAM_INDEX_BYPASS: param_step_toggle (&block->params[9], &block->bypassed, mode, trunc_to_int (value)); break;
         default: break;
     }
 }

@@ -60,7 +60,7 @@ static void rotary_set_param_body (fx_block* block, int index, int mode, float v
             if (st->tempo != 0)
                 param_apply_linear (&st->rate, MODE_SET, tempo_division_rate (st->tempo), 0.1f, 10.0f);
             break;
-        case PARAM_INDEX_BYPASS: param_step_toggle (&block->params[11], &block->bypassed, mode, (int) value); break;
+        case PARAM_INDEX_BYPASS: param_step_toggle (&block->params[11], &block->bypassed, mode, trunc_to_int (value)); break;
         default: break;
     }
 }

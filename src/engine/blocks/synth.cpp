@@ -102,7 +102,7 @@ static void synth_set_param_body (fx_block* block, int index, int mode, float va
         case 214: case 216: update_ratio (st, 1); break;
         case 207: update_lowpass (st, 0); break;
         case 212: update_lowpass (st, 1); break;
-        case PARAM_INDEX_BYPASS: param_step_toggle (&block->params[28], &block->bypassed, mode, (int) value); break;
+        case PARAM_INDEX_BYPASS: param_step_toggle (&block->params[28], &block->bypassed, mode, trunc_to_int (value)); break;
         default: break;
     }
 }

@@ -136,7 +136,7 @@ static void vocoder_set_param_body (fx_block* block, int index, int mode, float 
         case 205:
             param_step_int_clamped (&st->freeze, MODE_SET, trunc_to_int (value * 2.0), 0, 1);
             break;
-        case PARAM_INDEX_BYPASS: param_step_toggle (&block->params[49], &block->bypassed, mode, (int) value); break;
+        case PARAM_INDEX_BYPASS: param_step_toggle (&block->params[49], &block->bypassed, mode, trunc_to_int (value)); break;
         default:
             if (index >= 17 && index <= 32)
                 param_step_log (&block->params[index], &st->band_level[index - 17], mode, value, 0.1f, 10.0f);
@@ -178,8 +178,10 @@ int vocoder_edit_page (fx_block* block, int event)
                 vocoder_set_param (block, 17 + first + st->cursor, event, 0.0f);
             for (int k = 0; k < 8; ++k)
             {
-                char label[4];
+                char label[4], name[8];
                 std::snprintf (label, sizeof label, "%d", first + k + 1);
+                std::snprintf (name, sizeof name, "LVL%d", first + k + 1);
+                page_report_label (17 + first + k, name, "");
                 lcd_draw_slider (14 + 14 * k, 17, 36, page_step_position (block, 17 + first + k, 0), k == st->cursor,
                                  label, page_param_text (17 + first + k));
             }

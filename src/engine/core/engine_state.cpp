@@ -123,6 +123,14 @@ fx_block* block_find_by_id (int id)
     return nullptr;
 }
 
+fx_block* block_find_first_of_type (int type)
+{
+    for (const auto& row : block_instance_rows)
+        if (row.type == type)
+            return block_find_by_id (row.id);
+    return type == BLOCK_TYPE_CONTROL ? block_find_by_id (BLOCK_ID_CONTROL) : nullptr;
+}
+
 int offset_by_2048 (int n) { return n + 2048; }
 
 fx_block* getGen1EmptyBlock() { return &engine_state.empty_block_gen1; }

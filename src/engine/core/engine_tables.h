@@ -195,3 +195,8 @@ static_assert (engine_table_checks::every_instance_has_a_run(), "an instance has
 static_assert (preset_run_offset (141) == 327 && preset_run_offset (139) == 382
                && preset_run_offset (140) == 386 && preset_run_offset (168) == 2059,
                "run offsets");
+
+// The record of a type's first instance in the table above (CONTROL's own record for CONTROL),
+// null for a type without one. Defined beside block_find_by_id.
+struct fx_block;
+fx_block* block_find_first_of_type (int type);

@@ -6,6 +6,7 @@
 #include "engine/core/engine_state.h"
 #include "engine/core/filter_design.h"
 #include "engine/core/grid.h"
+#include "engine/panel/output_page.h"
 
 #include <algorithm>
 #include <cmath>
@@ -61,9 +62,6 @@ namespace
         for (auto& band : s->eq)
             filter_update (&band);
     }
-
-    int main_output_edit_page (fx_block*, int) { return 0; }
-    int effects_loop_edit_page (fx_block*, int) { return 0; }
 }
 
 void main_output_process (fx_block*) {}

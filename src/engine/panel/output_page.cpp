@@ -11,6 +11,12 @@ int main_output_edit_page (fx_block* block, int event)
     static const char* const balance_labels[4] = { "BAL1", "BAL2", "BAL3", "BAL4" };
     if (block == nullptr || block->params == nullptr)
         return 0;
+    // Shown on its own (the main output), the page hands the panel back like every other page.
+    if (event == PANEL_LEAVE)
+    {
+        panel_mode = 2;
+        return 1;
+    }
     int c = cursor;
     if (event == PANEL_LIST_UP) c -= 4;
     if (event == PANEL_LIST_DOWN) c += 4;
@@ -38,6 +44,7 @@ int main_output_edit_page (fx_block* block, int event)
         lcd_draw_knob (15 + 24 * k, 47, 7, page_step_position (block, 4 + k, 0), cursor == 4 + k, balance_labels[k], "", 0);
     }
     const float main_db = block_state<main_output_state> (block)->master_db;
+    page_report_label (8, "MAIN", "");
     lcd_draw_slider (112, 19, 34, (main_db + 20.0f) * 0.025f, cursor == 8, "MAIN", "");
     return 0;
 }

@@ -41,8 +41,13 @@ TEST_F (LevelBlocks, PanTremRatesAndTexts)
     EXPECT_NEAR (st->rate, 5.0f, 0.1f);
     set (p, 0, MODE_SET, 1);
     EXPECT_EQ (text (1), "SINE");
-    set (p, 0, MODE_REFRESH, 0);
-    EXPECT_EQ (st->lfo_type, 0);
+    // Re-deriving or quietly setting the type leaves an LFO TYPE chosen since alone.
+    set (p, 1, MODE_SET, 4);
+    for (int mode : { MODE_REFRESH, MODE_QUIET_SET })
+    {
+        set (p, 0, mode, 1);
+        EXPECT_EQ (st->lfo_type, 4) << mode;
+    }
 
     engine_tempo_bpm = 120;
     set (p, 5, MODE_SET, 12);               // "1/16"

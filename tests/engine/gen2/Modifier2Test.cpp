@@ -4,22 +4,56 @@
 #include "engine/core/looper.h"
 #include "engine/core/modifier_curve.h"
 
+#include "engine/core/device_settings.h"
+#include "engine/core/engine_state.h"
+#include "engine/core/modifier.h"
+#include "platform/dsp/DspPrimitives.h"
+
 #include <atomic>
+#include <cerrno>
 #include <cstdlib>
 #include <new>
 #include <vector>
 
-// Counts heap allocations made on this thread while a count is running.
+// Counts heap allocations made on this thread while a count is running: every C allocator entry
+// (which the platform's aligned buffers and operator new both end in) and operator new itself.
+// Under AddressSanitizer the sanitizer owns these entries, so only operator new is counted there.
 namespace
 {
     thread_local bool counting = false;
     thread_local long allocations = 0;
+    void note_allocation() { if (counting) ++allocations; }
 }
+
+#if ! defined (__SANITIZE_ADDRESS__) && defined (__GLIBC__)
+ #define ORVO_COUNTS_C_ALLOCATIONS 1
+extern "C"
+{
+    void* __libc_malloc (std::size_t);
+    void* __libc_calloc (std::size_t, std::size_t);
+    void* __libc_realloc (void*, std::size_t);
+    void* __libc_memalign (std::size_t, std::size_t);
+
+    void* malloc (std::size_t size) { note_allocation(); return __libc_malloc (size); }
+    void* calloc (std::size_t n, std::size_t size) { note_allocation(); return __libc_calloc (n, size); }
+    void* realloc (void* p, std::size_t size) { note_allocation(); return __libc_realloc (p, size); }
+    void* aligned_alloc (std::size_t alignment, std::size_t size) { note_allocation(); return __libc_memalign (alignment, size); }
+    void* memalign (std::size_t alignment, std::size_t size) { note_allocation(); return __libc_memalign (alignment, size); }
+    int posix_memalign (void** out, std::size_t alignment, std::size_t size)
+    {
+        note_allocation();
+        void* p = __libc_memalign (alignment, size);
+        if (p == nullptr)
+            return ENOMEM;
+        *out = p;
+        return 0;
+    }
+}
+#endif
 
 void* operator new (std::size_t size)
 {
-    if (counting)
-        ++allocations;
+    note_allocation();
     if (void* p = std::malloc (size == 0 ? 1 : size))
         return p;
     throw std::bad_alloc();
@@ -27,8 +61,7 @@ void* operator new (std::size_t size)
 void* operator new[] (std::size_t size) { return operator new (size); }
 void* operator new (std::size_t size, const std::nothrow_t&) noexcept
 {
-    if (counting)
-        ++allocations;
+    note_allocation();
     return std::malloc (size == 0 ? 1 : size);
 }
 void* operator new[] (std::size_t size, const std::nothrow_t& tag) noexcept { return operator new (size, tag); }
@@ -162,6 +195,54 @@ TEST_F (Gen2Test, EvaluationAllocatesNothing)
         engine2_audio_block (-20.0f + (float) (i % 40), in.data(), in.data(), out.data(), 256);
     counting = false;
     EXPECT_EQ (allocations, 0);
+}
+
+namespace { void* volatile kept_allocation = nullptr; }
+
+// The counter sees every way the engine could allocate, so a count of zero above means something.
+TEST (AllocationCounter, CountsEveryAllocator)
+{
+    struct entry { const char* name; void* (*allocate)(); void (*release) (void*); };
+    const entry entries[] = {
+        { "operator new", [] { return (void*) new int (1); }, [] (void* p) { delete (int*) p; } },
+        { "platform aligned buffer", [] { return (void*) dsp_malloc_float (64); }, [] (void* p) { dsp_free ((float*) p); } },
+#if ORVO_COUNTS_C_ALLOCATIONS
+        { "malloc", [] { return std::malloc (24); }, [] (void* p) { std::free (p); } },
+        { "aligned_alloc", [] { return std::aligned_alloc (64, 128); }, [] (void* p) { std::free (p); } },
+#endif
+    };
+    for (const auto& e : entries)
+    {
+        counting = true;
+        allocations = 0;
+        kept_allocation = e.allocate();
+        counting = false;
+        EXPECT_GE (allocations, 1) << e.name;
+        e.release (kept_allocation);
+    }
+}
+
+// The first generation's modifier evaluation, on a parameter and on a bypass, allocates nothing.
+TEST (Gen1Modifiers, EvaluationAllocatesNothing)
+{
+    engine_reset_for_tests();
+    const int level = modifier_assign (140, 201);
+    modifier_set_param (level, 0, MODE_SET, 10.0f);     // external controller 1
+    modifier_set_param (level, 10, MODE_SET, 3.0f);     // auto-engage FAST
+    const int bypass = modifier_assign (140, 255);
+    modifier_set_param (bypass, 0, MODE_SET, 10.0f);
+    const int cc = device_controller_value (ASSIGN_EXTERNAL_FIRST);
+
+    counting = true;
+    allocations = 0;
+    for (int i = 0; i < 400; ++i)
+    {
+        device_controller_message (cc, (i * 7) % 128);
+        engine_apply_modifiers (-20.0f + (float) (i % 40));
+    }
+    counting = false;
+    EXPECT_EQ (allocations, 0);
+    engine_reset_for_tests();
 }
 
 TEST (LooperTest, RecordPlayAndFades)

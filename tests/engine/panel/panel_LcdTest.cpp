@@ -120,8 +120,7 @@ TEST_F (PanelTest, EveryInstalledPageDrawsAndLeaves)
     for (int i = 0; i < ENGINE_EFFECT_COUNT; ++i)
     {
         fx_block* b = block_table[i];
-        // The output pages are reached through their own entry points (output_PageTest).
-        if (b->edit_page == nullptr || b->type == BLOCK_TYPE_MAIN_OUTPUT || b->type == BLOCK_TYPE_EFFECTS_LOOP)
+        if (b->edit_page == nullptr)
             continue;
         lcd_reset();
         for (int event : { PANEL_REFRESH, PANEL_CURSOR_RIGHT, PANEL_INCREMENT, PANEL_TAB_NEXT, PANEL_LIST_DOWN,
