@@ -4,6 +4,7 @@
 #include "AssetManager/LibraryFiles.h"
 #include "AssetManager/OMXMLParserHelper.h"
 #include "AssetManager/SysexCodec.h"
+#include "config/FileWriting.h"
 #include "config/SettingsGlobals.h"
 
 namespace
@@ -361,7 +362,7 @@ int AssetDB::compareElements (const AssetRecord* a, const AssetRecord* b) noexce
 }
 
 //==============================================================================
-void AssetDB::refresh (bool recordUndo)
+bool AssetDB::refresh (bool recordUndo)
 {
     if (kind == DB_FOLDER)
     {
@@ -369,15 +370,13 @@ void AssetDB::refresh (bool recordUndo)
         if (directoryList != nullptr)
             directoryList->refresh();
         sendChangeMessage();
+        return true;
     }
-    else if (kind == DB_RESERVED || kind == DB_UNSET)
-    {
-        return;
-    }
-    else
-    {
-        applySlotNumbers (recordUndo, true);
-    }
+
+    if (kind == DB_RESERVED || kind == DB_UNSET)
+        return true;
+
+    return applySlotNumbers (recordUndo, true);
 }
 
 bool AssetDB::emptyFolder()
@@ -394,8 +393,10 @@ bool AssetDB::emptyFolder()
     return ok;
 }
 
-void AssetDB::applySlotNumbers (bool recordUndo, bool notify)
+bool AssetDB::applySlotNumbers (bool recordUndo, bool notify)
 {
+    bool written = true;
+
     if (hasFixedSlots())
     {
         for (int i = 0; i < assets.size(); ++i)
@@ -414,12 +415,14 @@ void AssetDB::applySlotNumbers (bool recordUndo, bool notify)
                  && record->fileName != current.getFileName())
             {
                 record->setData (image.data(), (int) image.size(), true, false);
-                renameCabFile (*record);
+                written = renameCabFile (*record) && written;
             }
             else
             {
+                // A cabinet whose file cannot be written keeps its old file and stays marked as
+                // changed, so a later save tries again.
                 const bool writeFile = kind == DB_DEVICE_CABS && recordUndo;
-                record->setData (image.data(), (int) image.size(), true, writeFile);
+                written = record->setData (image.data(), (int) image.size(), true, writeFile) && written;
             }
 
             record->uid = record->number;
@@ -431,6 +434,8 @@ void AssetDB::applySlotNumbers (bool recordUndo, bool notify)
 
     if (notify)
         sendChangeMessage();
+
+    return written;
 }
 
 bool AssetDB::renameCabFile (AssetRecord& record)
@@ -446,11 +451,8 @@ bool AssetDB::renameCabFile (AssetRecord& record)
         base = base.upToLastOccurrenceOf (".", false, false);
 
     const auto target = LibraryFiles::freeFile (juce::File (locationPath), base, ".syx");
-    if (! target.replaceWithData (record.getRawData(), (size_t) record.getDataSize()))
-    {
-        target.deleteFile();
+    if (! FileWriting::replaceWithBytes (target, record.getRawData(), (size_t) record.getDataSize()))
         return false;
-    }
 
     const juce::File former (record.path);
     if (former != target && former.existsAsFile())
