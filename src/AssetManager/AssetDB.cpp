@@ -315,6 +315,24 @@ int AssetDB::getIndexOfNthAssetOfType (int type, int n) const
     return -1;   // fewer than n + 1 records of the type: no record
 }
 
+int AssetDB::indexOfNamedAsset (const juce::String& name, int type) const
+{
+    const juce::ScopedLock sl (assets.getLock());
+    int position = -1;
+
+    for (auto* record : assets)
+    {
+        if (type != ASSET_ANY && record->type != type)
+            continue;
+
+        ++position;
+        if (record->name == name)
+            return position;
+    }
+
+    return -1;
+}
+
 AssetRecord* AssetDB::getAsset (int index, int typeFilter) const
 {
     const juce::ScopedLock sl (assets.getLock());

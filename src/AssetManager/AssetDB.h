@@ -68,6 +68,9 @@ public:
     AssetRecord* getAsset (int index, int typeFilter = ASSET_ANY) const;
     AssetRecord* getAssetUnchecked (int index, int typeFilter = ASSET_ANY) const;
     int getIndexOfNthAssetOfType (int type, int n) const;
+    // Where the first record of that name stands, counted among the records of the type
+    // (ASSET_ANY: among all of them), as a folder's getAsset counts with that filter; -1 when none.
+    int indexOfNamedAsset (const juce::String& name, int type) const;
     int indexOfUid (int uid) const;
     int getNumAssets() const   { return assets.size(); }
 
