@@ -4,6 +4,7 @@
 #include "AssetManager/LibraryFiles.h"
 #include "AssetManager/OMXMLParserHelper.h"
 #include "AssetManager/SysexCodec.h"
+#include "config/FileWriting.h"
 #include "config/SettingsGlobals.h"
 
 namespace
@@ -314,6 +315,24 @@ int AssetDB::getIndexOfNthAssetOfType (int type, int n) const
     return -1;   // fewer than n + 1 records of the type: no record
 }
 
+int AssetDB::indexOfNamedAsset (const juce::String& name, int type) const
+{
+    const juce::ScopedLock sl (assets.getLock());
+    int position = -1;
+
+    for (auto* record : assets)
+    {
+        if (type != ASSET_ANY && record->type != type)
+            continue;
+
+        ++position;
+        if (record->name == name)
+            return position;
+    }
+
+    return -1;
+}
+
 AssetRecord* AssetDB::getAsset (int index, int typeFilter) const
 {
     const juce::ScopedLock sl (assets.getLock());
@@ -361,7 +380,7 @@ int AssetDB::compareElements (const AssetRecord* a, const AssetRecord* b) noexce
 }
 
 //==============================================================================
-void AssetDB::refresh (bool recordUndo)
+bool AssetDB::refresh (bool recordUndo)
 {
     if (kind == DB_FOLDER)
     {
@@ -369,15 +388,13 @@ void AssetDB::refresh (bool recordUndo)
         if (directoryList != nullptr)
             directoryList->refresh();
         sendChangeMessage();
+        return true;
     }
-    else if (kind == DB_RESERVED || kind == DB_UNSET)
-    {
-        return;
-    }
-    else
-    {
-        applySlotNumbers (recordUndo, true);
-    }
+
+    if (kind == DB_RESERVED || kind == DB_UNSET)
+        return true;
+
+    return applySlotNumbers (recordUndo, true);
 }
 
 bool AssetDB::emptyFolder()
@@ -394,8 +411,10 @@ bool AssetDB::emptyFolder()
     return ok;
 }
 
-void AssetDB::applySlotNumbers (bool recordUndo, bool notify)
+bool AssetDB::applySlotNumbers (bool recordUndo, bool notify)
 {
+    bool written = true;
+
     if (hasFixedSlots())
     {
         for (int i = 0; i < assets.size(); ++i)
@@ -414,12 +433,14 @@ void AssetDB::applySlotNumbers (bool recordUndo, bool notify)
                  && record->fileName != current.getFileName())
             {
                 record->setData (image.data(), (int) image.size(), true, false);
-                renameCabFile (*record);
+                written = renameCabFile (*record) && written;
             }
             else
             {
+                // A cabinet whose file cannot be written keeps its old file and stays marked as
+                // changed, so a later save tries again.
                 const bool writeFile = kind == DB_DEVICE_CABS && recordUndo;
-                record->setData (image.data(), (int) image.size(), true, writeFile);
+                written = record->setData (image.data(), (int) image.size(), true, writeFile) && written;
             }
 
             record->uid = record->number;
@@ -431,6 +452,8 @@ void AssetDB::applySlotNumbers (bool recordUndo, bool notify)
 
     if (notify)
         sendChangeMessage();
+
+    return written;
 }
 
 bool AssetDB::renameCabFile (AssetRecord& record)
@@ -446,11 +469,8 @@ bool AssetDB::renameCabFile (AssetRecord& record)
         base = base.upToLastOccurrenceOf (".", false, false);
 
     const auto target = LibraryFiles::freeFile (juce::File (locationPath), base, ".syx");
-    if (! target.replaceWithData (record.getRawData(), (size_t) record.getDataSize()))
-    {
-        target.deleteFile();
+    if (! FileWriting::replaceWithBytes (target, record.getRawData(), (size_t) record.getDataSize()))
         return false;
-    }
 
     const juce::File former (record.path);
     if (former != target && former.existsAsFile())

@@ -68,6 +68,9 @@ public:
     AssetRecord* getAsset (int index, int typeFilter = ASSET_ANY) const;
     AssetRecord* getAssetUnchecked (int index, int typeFilter = ASSET_ANY) const;
     int getIndexOfNthAssetOfType (int type, int n) const;
+    // Where the first record of that name stands, counted among the records of the type
+    // (ASSET_ANY: among all of them), as a folder's getAsset counts with that filter; -1 when none.
+    int indexOfNamedAsset (const juce::String& name, int type) const;
     int indexOfUid (int uid) const;
     int getNumAssets() const   { return assets.size(); }
 
@@ -75,15 +78,17 @@ public:
     void insertAsset (AssetRecord* record, int index);   // takes ownership; negative appends
     void removeAsset (int index);
 
-    // Rescans a folder; renumbers a slot container (with an undo snapshot when asked).
-    void refresh (bool recordUndo);
+    // Rescans a folder; renumbers a slot container (with an undo snapshot when asked). False
+    // when the renumbering could not write a file.
+    bool refresh (bool recordUndo);
 
     // Deletes the database's folder with everything in it and creates it again, empty.
     bool emptyFolder();
 
     // Writes each slot's number into its image (slot containers). A device cabinet whose
-    // fileName no longer matches its file moves to a new file of that name.
-    void applySlotNumbers (bool recordUndo, bool notify);
+    // fileName no longer matches its file moves to a new file of that name. False when a
+    // cabinet's file could not be written or moved; that file is left as it was.
+    bool applySlotNumbers (bool recordUndo, bool notify);
 
     // Undo history of slot containers. The stack holds at most undoLevels + 1 snapshots; a new
     // snapshot always cuts the redo tail, and the oldest is dropped when the stack is full.

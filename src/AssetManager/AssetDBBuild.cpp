@@ -2,6 +2,7 @@
 #include "AssetManager/AssetLibraryEnvironment.h"
 #include "AssetManager/AssetUtilities.h"
 #include "AssetManager/SysexCodec.h"
+#include "config/FileWriting.h"
 #include <set>
 
 namespace
@@ -138,9 +139,7 @@ bool AssetDB::writeBlankSlot (int slot, int format, int number)
     if (image.empty())
         return false;
 
-    juce::TemporaryFile temp (target);
-    return temp.getFile().replaceWithData (image.data(), image.size())
-            && temp.overwriteTargetFileWithTemporary();
+    return FileWriting::replaceWithBytes (target, image.data(), image.size());
 }
 
 //==============================================================================

@@ -1,6 +1,6 @@
 #include "AssetManager/AssetLibraryEnvironment.h"
 #include "config/SettingsGlobals.h"
-#include "platform/SpecialFolders.h"
+#include "config/WorkspaceFolder.h"
 
 namespace AssetLibraryEnvironment
 {
@@ -33,11 +33,9 @@ juce::File getWorkspaceFolder()
     if (provider)
         return provider();
 
-    const auto stored = defaultWorkspaceFolder.get().trim();
-    if (stored.isNotEmpty() && juce::File::isAbsolutePath (stored))
-        return juce::File (stored);
-
-    return platform::userDocumentsFolder().getChildFile ("Corvane Audio").getChildFile ("Workspace");
+    // Before the program's wiring is installed (the editor's build creates the library folders
+    // first) the workspace is the same one the settings name.
+    return juce::File (WorkspaceFolder::getWorkspaceFolderPath());
 }
 
 void setWorkspaceFolderProvider (std::function<juce::File()> provider)

@@ -1,6 +1,7 @@
 #include "AssetManager/AssetRecord.h"
 #include "AssetManager/AssetUtilities.h"
 #include "AssetManager/SysexCodec.h"
+#include "config/FileWriting.h"
 #include "config/PresetImageUtilities.h"
 #include <cstring>
 
@@ -140,11 +141,7 @@ bool AssetRecord::writeToFile() const
     if (rawSize == 0)
         return target.deleteFile();
 
-    juce::TemporaryFile temp (target);
-    if (! temp.getFile().replaceWithData (rawData.data(), (size_t) rawSize))
-        return false;
-
-    return temp.overwriteTargetFileWithTemporary();
+    return FileWriting::replaceWithBytes (target, rawData.data(), (size_t) rawSize);
 }
 
 const int32_t* AssetRecord::getDecodedImage() const

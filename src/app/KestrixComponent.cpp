@@ -47,10 +47,11 @@ void KestrixComponent::build()
         settingsManager->loadSettings();
 
     // Workspace: with an empty "defaultWorkspaceFolder" the "Workspace Settings..." dialog
-    // (WorkspaceTabComponent) is shown here, before anything else is built.
-    if (defaultWorkspaceFolder.get().isNotEmpty())
-        if (auto* library = OMXMLParserHelper::getInstance())
-            library->createLibraryFolders();
+    // (WorkspaceTabComponent) is shown here, before anything else is built. Whatever it chose,
+    // an empty setting means the default workspace, and the source folders and the library
+    // databases made below point into the workspace in use: its folders must exist first.
+    if (auto* library = OMXMLParserHelper::getInstance())
+        library->createLibraryFolders();
 
     skinManager = SkinManager::getInstance();
     if (skinManager != nullptr)

@@ -5,6 +5,7 @@
 #include "config/AppProperties.h"
 #include "config/SettingsFile.h"
 #include "config/SettingsManager.h"
+#include "document/GridFilterGraph.h"
 #include "platform/KeyboardState.h"
 #include "platform/dsp/Denormals.h"
 #include <iostream>
@@ -134,6 +135,11 @@ void PluginHostApp::shutdown()
         // The settings manager writes every setting as it goes; the file is deleted after it.
         SettingsManager::deleteInstance();
 
+        // The managers the framework deletes next still write settings as they go (the preset
+        // manager its start-up source), and so would the properties object when it closes:
+        // from here on nothing may bring the old settings back.
+        SettingsFile::stopWriting();
+
         if (! resetSettingsPath.existsAsFile())
             lastResetOutcome = ResetOutcome::alreadyAbsent;
         else if (resetSettingsPath.deleteFile() && ! resetSettingsPath.exists())
@@ -145,4 +151,8 @@ void PluginHostApp::shutdown()
                       << resetSettingsPath.getFullPathName() << std::endl;
         }
     }
+
+    // The framework deletes the remaining managers next, the most recently made first; the
+    // signal-chain model, made with the grid, is the latest of them.
+    GridFilterGraph::deleteInstance();
 }

@@ -1,6 +1,7 @@
 #include "config/PresetManager.h"
 #include "config/AppProperties.h"
 #include "config/DocumentLoader.h"
+#include "config/FileWriting.h"
 #include "config/PresetImageUtilities.h"
 #include "config/SettingsGlobals.h"
 
@@ -15,18 +16,14 @@ namespace
 
     bool isSecondGeneration()   { return DefaultProfile.load() == 3; }
 
-    bool writeBytes (const juce::File& file, const void* data, size_t size)
+    // Two texts name the same folder or file: "/a/b/" and "/a/b" do.
+    bool namesSamePlace (const juce::String& a, const juce::String& b)
     {
-        juce::TemporaryFile temp (file);
-        {
-            juce::FileOutputStream out (temp.getFile());
-            if (! out.openedOk() || ! out.write (data, size))
-                return false;
-            out.flush();
-            if (out.getStatus().failed())
-                return false;
-        }
-        return temp.overwriteTargetFileWithTemporary();
+        if (a.isEmpty() || b.isEmpty())
+            return false;
+        if (juce::File::isAbsolutePath (a) && juce::File::isAbsolutePath (b))
+            return juce::File (a) == juce::File (b);
+        return a == b;
     }
 }
 
@@ -463,7 +460,7 @@ juce::Result PresetManager::saveDocument (const juce::File& file)
         data = getPresetDumpSlot (recallTarget - 1);
     }
 
-    if (data == nullptr || ! writeBytes (file, data, size))
+    if (data == nullptr || ! FileWriting::replaceWithBytes (file, data, size))
         return juce::Result::fail ("Could not write preset!");
     return juce::Result::ok();
 }
@@ -487,44 +484,31 @@ void PresetManager::storePresetElement (const juce::XmlElement& element)
         presetElement.addChildElement (new juce::XmlElement (element));
 }
 
-void PresetManager::loadSlotsFromFolder (int bank)
+juce::File PresetManager::getSlotSourceFolder() const
 {
-    if (bank != -1 && ! juce::isPositiveAndBelow (bank, numSlots / slotsPerBank))
-        return;
-
-    const int first = bank == -1 ? 0 : bank * slotsPerBank;
-    const int end = bank == -1 ? numSlots : first + slotsPerBank;
     const juce::File folder (sourceType == processorSource ? cacheFolder : presetFolder);
     if (! juce::File::isAbsolutePath (folder.getFullPathName()) || ! folder.isDirectory())
-        return;
+        return {};
+    return folder;
+}
 
-    for (int s = first; s < end; ++s)
-    {
-        presetNames[(size_t) s].clear();
-        presetPaths[(size_t) s].clear();
-    }
-
+std::vector<PresetManager::FolderPreset> PresetManager::readFolderPresets (const juce::File& folder, int first, int end) const
+{
     auto files = folder.findChildFiles (juce::File::findFiles, false, "*.syx");
     files.sort();
 
     const auto size = (size_t) getPresetSysexSize();
-    const int state = sourceType == processorSource ? 1 : 2;
+    std::vector<FolderPreset> found;
     std::vector<bool> filled ((size_t) numSlots, false);
-    int highest = -1;
 
     auto take = [&] (const juce::File& f, int slot)
     {
-        juce::MemoryBlock data;
-        if (f.getSize() != (juce::int64) size || ! f.loadFileAsData (data) || data.getSize() != size)
-            return false;
+        FolderPreset preset { slot, f, {} };
+        if (f.getSize() != (juce::int64) size || ! f.loadFileAsData (preset.image) || preset.image.getSize() != size)
+            return;
 
-        std::memcpy (getPresetDumpSlot (slot), data.getData(), size);
-        presetNames[(size_t) slot] = PresetImageUtilities::getPresetNameFromSysex (static_cast<const uint8_t*> (data.getData()), size);
-        presetPaths[(size_t) slot] = f.getFullPathName();
-        slotStates[(size_t) slot] = state;
         filled[(size_t) slot] = true;
-        highest = std::max (highest, slot);
-        return true;
+        found.push_back (std::move (preset));
     };
 
     // Files named after their slot number first ("001" to "384")...
@@ -552,8 +536,100 @@ void PresetManager::loadSlotsFromFolder (int bank)
         take (f, next);
     }
 
-    if (highest >= 0)
-        slotCount = std::max (slotCount, highest + 1);
+    return found;
+}
+
+void PresetManager::placeFolderPreset (const FolderPreset& preset)
+{
+    const auto* image = static_cast<const uint8_t*> (preset.image.getData());
+    const auto slot = (size_t) preset.slot;
+
+    std::memcpy (getPresetDumpSlot (preset.slot), image, preset.image.getSize());
+    presetNames[slot] = PresetImageUtilities::getPresetNameFromSysex (image, preset.image.getSize());
+    presetPaths[slot] = preset.file.getFullPathName();
+    slotStates[slot] = sourceType == processorSource ? 1 : 2;
+    slotCount = std::max (slotCount, preset.slot + 1);
+}
+
+void PresetManager::loadSlotsFromFolder (int bank)
+{
+    if (bank != -1 && ! juce::isPositiveAndBelow (bank, numSlots / slotsPerBank))
+        return;
+
+    const auto folder = getSlotSourceFolder();
+    if (folder == juce::File())
+        return;
+
+    const int first = bank == -1 ? 0 : bank * slotsPerBank;
+    const int end = bank == -1 ? numSlots : first + slotsPerBank;
+
+    for (int s = first; s < end; ++s)
+    {
+        presetNames[(size_t) s].clear();
+        presetPaths[(size_t) s].clear();
+    }
+
+    for (const auto& preset : readFolderPresets (folder, first, end))
+        placeFolderPreset (preset);
+}
+
+bool PresetManager::isSlotSource (const juce::String& path) const
+{
+    return sourceType == processorSource
+        || (sourceType == presetFolderSource && namesSamePlace (path, getSourceText()));
+}
+
+bool PresetManager::reloadBankSlots (const juce::String& path, int bank)
+{
+    if (! isSlotSource (path) || (bank != -1 && ! juce::isPositiveAndBelow (bank, numSlots / slotsPerBank))
+        || getSlotSourceFolder() == juce::File())
+        return false;
+
+    loadSlotsFromFolder (bank);
+    setBankPresetStates (bank, 2);
+    return true;
+}
+
+bool PresetManager::reloadFlaggedSlots (const juce::String& path, int bank, const std::array<bool, slotsPerBank>& flags)
+{
+    if (! isSlotSource (path) || ! juce::isPositiveAndBelow (bank, numSlots / slotsPerBank))
+        return false;
+
+    const auto folder = getSlotSourceFolder();
+    if (folder == juce::File())
+        return false;
+
+    // The files are given out over the whole bank, as a bank load would give them, so a
+    // flagged slot takes the same file it would take then.
+    const int first = bank * slotsPerBank;
+    const auto found = readFolderPresets (folder, first, first + slotsPerBank);
+
+    for (int i = 0; i < slotsPerBank; ++i)
+    {
+        if (! flags[(size_t) i])
+            continue;
+
+        const int slot = first + i;
+        presetNames[(size_t) slot].clear();
+        presetPaths[(size_t) slot].clear();
+
+        for (const auto& preset : found)
+            if (preset.slot == slot)
+                placeFolderPreset (preset);
+
+        slotStates[(size_t) slot] = 2;
+    }
+
+    return true;
+}
+
+bool PresetManager::clearPresetNamesForBankFile (const juce::String& path)
+{
+    if (sourceType != bankFileSource || ! namesSamePlace (path, bankFile))
+        return false;
+
+    clearPresetNames();
+    return true;
 }
 
 bool PresetManager::writeSlotsToBankFile()
@@ -565,7 +641,7 @@ bool PresetManager::writeSlotsToBankFile()
     const auto size = file.getSize();
 
     if (size == (juce::int64) PresetImageUtilities::secondGenerationBankSize)
-        return writeBytes (file, presetImages2.data(), (size_t) slotsPerBank * secondGenerationPresetSize);
+        return FileWriting::replaceWithBytes (file, presetImages2.data(), (size_t) slotsPerBank * secondGenerationPresetSize);
 
     if (size != (juce::int64) PresetImageUtilities::firstGenerationBankSize)
         return false;
@@ -589,5 +665,5 @@ bool PresetManager::writeSlotsToBankFile()
     bytes[header + dataNibbles] = checksum & 0x0F;
     bytes[header + dataNibbles + 1] = (checksum >> 4) & 0x0F;
 
-    return writeBytes (file, bank.getData(), bank.getSize());
+    return FileWriting::replaceWithBytes (file, bank.getData(), bank.getSize());
 }

@@ -147,8 +147,20 @@ public:
     juce::String getBankFile() const       { return bankFile; }
     juce::String getCacheFolder() const    { return cacheFolder; }
 
-    // Filling slots from the source folder: one bank (0-2) or all of them (-1).
+    // Filling slots from the source folder (the cache folder for the processor, else the preset
+    // folder): one bank (0-2) or all of them (-1). Files named after their slot ("001" to "384")
+    // take that slot, then files whose names do not begin with two digits fill the free slots.
     void loadSlotsFromFolder (int bank);
+
+    // After the files of a source changed: reload one bank (-1: all), or the slots of a bank
+    // marked in flags, and set their state to 2. Only for the processor source, or a preset
+    // folder source that path names; false, changing nothing, for any other.
+    bool reloadBankSlots (const juce::String& path, int bank);
+    bool reloadFlaggedSlots (const juce::String& path, int bank, const std::array<bool, slotsPerBank>& flags);
+
+    // Empties the slot names when path names the bank file that is the current source.
+    bool clearPresetNamesForBankFile (const juce::String& path);
+
     // Writes the 128 slot images into the bank file in place of its own; false when it cannot.
     bool writeSlotsToBankFile();
     void storePresetElement (const juce::XmlElement& element);
@@ -175,6 +187,12 @@ private:
     void storeSmartStartup();
     juce::String chooseDefaultPath (SettingsText& setting, int location);
     std::vector<uint8_t>& imagesOfCurrentGeneration();
+
+    struct FolderPreset { int slot; juce::File file; juce::MemoryBlock image; };
+    juce::File getSlotSourceFolder() const;
+    std::vector<FolderPreset> readFolderPresets (const juce::File& folder, int first, int end) const;
+    void placeFolderPreset (const FolderPreset& preset);
+    bool isSlotSource (const juce::String& path) const;
 
     Services services;
     juce::ChangeBroadcaster* protocol = nullptr;

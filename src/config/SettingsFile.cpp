@@ -77,4 +77,29 @@ juce::File setUp()
     return setUp (*AppProperties::getInstance(), makeOptions());
 }
 
+void stopWriting (juce::ApplicationProperties& properties)
+{
+    auto options = properties.getStorageParameters();
+    if (options.applicationName.isEmpty())
+        return;
+
+    // Sets opened from here on are never saved; the open ones forget their unsaved changes
+    // before they close, since closing a set saves it.
+    options.doNotSave = true;
+    properties.setStorageParameters (options);
+
+    if (auto* user = properties.getUserSettings())
+        user->setNeedsToBeSaved (false);
+    if (auto* common = properties.getCommonSettings (false))
+        common->setNeedsToBeSaved (false);
+
+    properties.closeFiles();
+}
+
+void stopWriting()
+{
+    if (auto* properties = AppProperties::getInstanceWithoutCreating())
+        stopWriting (*properties);
+}
+
 } // namespace SettingsFile

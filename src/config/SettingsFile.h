@@ -21,4 +21,10 @@ namespace SettingsFile
 
     // Keeps a copy of an existing file that is not a readable settings file; returns the copy.
     juce::File keepCopyIfUnreadable (const juce::File& settingsFile);
+
+    // After an accepted reset: drops every value held in memory and lets nothing write the
+    // settings file again in this run, neither a late setter nor the properties object as it
+    // closes. Whatever asks for the user settings afterwards gets an empty set that is never saved.
+    void stopWriting (juce::ApplicationProperties& properties);
+    void stopWriting();
 }

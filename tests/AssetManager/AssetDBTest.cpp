@@ -154,6 +154,37 @@ TEST (AssetDB, FolderListing)
     EXPECT_EQ (db->indexOfUid (99), -1);
 }
 
+TEST (AssetDB, NamedAssetsAreCountedAmongTheirOwnType)
+{
+    AssetDB::Ptr db (new AssetDB());
+    const std::pair<int, const char*> records[] = {
+        { ASSET_FOLDER, "Live" }, { ASSET_PRESET, "Twin" }, { ASSET_FILE, "Twin" },
+        { ASSET_PRESET, "Lead" }, { ASSET_PRESET, "Twin" }, { ASSET_PRESET, "twin" } };
+    for (const auto& [type, name] : records)
+    {
+        auto* r = new AssetRecord();
+        r->type = type;
+        r->name = name;
+        db->insertAsset (r, -1);
+    }
+
+    struct Case { const char* name; int type; int expected; };
+    const Case cases[] = {
+        { "Twin",    ASSET_PRESET, 0 },     // the first of two
+        { "Lead",    ASSET_PRESET, 1 },     // the folder and the plain file are not counted
+        { "twin",    ASSET_PRESET, 3 },     // names differ in case
+        { "Twin",    ASSET_FILE,   0 },
+        { "Twin",    ASSET_ANY,    1 },
+        { "Live",    ASSET_ANY,    0 },
+        { "Live",    ASSET_PRESET, -1 },
+        { "Nothing", ASSET_ANY,    -1 },
+        { "",        ASSET_PRESET, -1 },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (db->indexOfNamedAsset (c.name, c.type), c.expected) << c.name << " " << c.type;
+}
+
 TEST (AssetDB, FolderCheckNoticesNewFiles)
 {
     Workspace ws (3);

@@ -1,7 +1,9 @@
 #include "AssetTestSupport.h"
 #include "AssetManager/AssetDB.h"
 #include "AssetManager/AssetManager.h"
+#include "support/FileSizeLimit.h"
 #include <gtest/gtest.h>
+#include <map>
 
 using namespace assettest;
 
@@ -130,5 +132,66 @@ TEST (DeviceCabinets, ARenamedCabinetMovesToAFileOfItsNewName)
         db->applySlotNumbers (true, false);
         EXPECT_EQ (record->path, expected.getFullPathName());
         EXPECT_TRUE (expected.existsAsFile());
+    }
+}
+
+namespace
+{
+    Bytes contents (const juce::File& f)
+    {
+        juce::MemoryBlock data;
+        f.loadFileAsData (data);
+        return Bytes ((const uint8_t*) data.getData(), (const uint8_t*) data.getData() + data.getSize());
+    }
+}
+
+TEST (DeviceCabinets, ACabinetFileThatCannotBeWrittenIsReportedAndKept)
+{
+    enum class Change { renumbered, renamed };
+
+    for (auto change : { Change::renumbered, Change::renamed })
+    {
+        SCOPED_TRACE (change == Change::renamed ? "renamed" : "renumbered");
+        Workspace ws (1);
+        const juce::File folder (ws.location (KESTRIX_CABS));
+        AssetDB::Ptr db (new AssetDB (ws.location (KESTRIX_CABS)));
+        ASSERT_TRUE (waitFor ([&] { return db->getNumAssets() == 10 && db->getUndoIndex() == 0; }));
+
+        std::map<juce::String, Bytes> before;
+        for (const auto& f : folder.findChildFiles (juce::File::findFiles, false))
+            before[f.getFileName()] = contents (f);
+        ASSERT_EQ (before.size(), 10u);
+
+        // A cabinet moved to another slot takes that slot's number into its file; a renamed one
+        // moves to a file of its new name.
+        if (change == Change::renumbered)
+            db->moveAsset (0, 3);
+        else
+            db->getAsset (2)->fileName = "Bright Room.syx";
+        auto* changed = db->getAsset (change == Change::renumbered ? 3 : 2);
+        const auto formerPath = changed->path;
+
+        {
+            FileSizeLimit full (64);
+            EXPECT_FALSE (db->applySlotNumbers (true, false));
+        }
+
+        std::map<juce::String, Bytes> after;
+        for (const auto& f : folder.findChildFiles (juce::File::findFiles, false))
+            after[f.getFileName()] = contents (f);
+        EXPECT_EQ (after, before) << "every file as it was, and nothing half-written beside them";
+        EXPECT_EQ (changed->path, formerPath);
+
+        // Once the disk has room the same renumbering goes through.
+        EXPECT_TRUE (db->applySlotNumbers (true, false));
+        if (change == Change::renumbered)
+        {
+            EXPECT_NE (contents (juce::File (changed->path)), before[juce::File (formerPath).getFileName()]);
+        }
+        else
+        {
+            EXPECT_EQ (juce::File (changed->path).getFileName(), "Bright Room.syx");
+            EXPECT_FALSE (juce::File (formerPath).exists());
+        }
     }
 }

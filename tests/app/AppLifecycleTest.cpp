@@ -13,7 +13,10 @@
 #include "app/iSkinableComponent.h"
 #include "config/AppProperties.h"
 #include "config/SettingsManager.h"
+#include "config/SettingsGlobals.h"
 #include "config/SkinManager.h"
+#include "device/link/MidiManager.h"
+#include "document/GridFilterGraph.h"
 #include "mdi/MDICursorManager.h"
 #include "platform/KeyboardState.h"
 #include "support/TempFolder.h"
@@ -42,13 +45,20 @@ namespace
         void applySkin() override {}
     };
 
-    // The settings file of the scenario's own; the skin comes from the built program's folder,
-    // which CTest names in ORVO_PROGRAM_DIR.
+    // A fresh home folder of the scenario's own, so the start is a first start: no settings, no
+    // workspace. The skin comes from the built program's folder, which CTest names in
+    // ORVO_PROGRAM_DIR.
     void prepareEnvironment (const TempFolder& temp)
     {
+        setenv ("HOME", temp.child ("home").getFullPathName().toRawUTF8(), 1);
         setenv ("XDG_CONFIG_HOME", temp.child ("config").getFullPathName().toRawUTF8(), 1);
-        // The build opens the workspace library under the documents folder: never the user's own.
-        setenv ("XDG_DOCUMENTS_DIR", temp.child ("documents").getFullPathName().toRawUTF8(), 1);
+    }
+
+    // What the framework does once shutdown has returned and the application object is gone.
+    void deleteRemainingSingletons (std::unique_ptr<PluginHostApp>& app)
+    {
+        app.reset();
+        juce::DeletedAtShutdown::deleteAll();
     }
 
     juce::File settingsFile()
@@ -96,6 +106,29 @@ namespace
         check (clock != nullptr && clock->isPlaying(), "internal clock runs with useTimerDevice on");
         check (window != nullptr && window->getDeviceManager() != nullptr, "device manager made");
 
+        // A first start leaves the default workspace with its library, and the library opens.
+        const auto workspace = temp.child ("home").getChildFile ("Documents/Corvane Audio/Workspace");
+        check (workspace.getChildFile ("OrvoEdit/Banks").isDirectory() && workspace.getChildFile ("OrvoEdit/Cabs").isDirectory()
+                   && workspace.getChildFile ("Kestrix/Cabs").isDirectory() && workspace.getChildFile ("Utilities/Cache").isDirectory(),
+               "default workspace made");
+        if (auto* assets = AssetManager::getInstanceWithoutCreating())
+            check (assets->openBankLibraryDB() != nullptr && assets->openPresetLibraryDB() != nullptr
+                       && assets->openCabLibraryDB() != nullptr && assets->getBankDB (0) != nullptr,
+                   "library databases open");
+        if (auto* presets = PresetManager::getInstanceWithoutCreating())
+            check (juce::File (presets->getPresetFolder()).isDirectory() && juce::File (presets->getCacheFolder()).isDirectory()
+                       && juce::File (presets->getBankFile()).isAChildOf (workspace),
+                   "source folders inside the workspace");
+
+        // The grid panel makes the signal-chain model; the MIDI log holds a line not yet written.
+        check (GridFilterGraph::getInstance() != nullptr, "signal-chain model made");
+        MIDILogEnabled = 1;
+        auto* midi = MidiManager::getInstance();
+        const auto logFile = midi != nullptr ? midi->getLogger()->getLogFile() : juce::File();
+        check (logFile != juce::File(), "the MIDI log has a file");
+        if (midi != nullptr)
+            midi->getLogger()->logMessage ("the last line before quitting");
+
         const auto file = settingsFile();
         app->shutdown();
 
@@ -107,10 +140,14 @@ namespace
             check (SkinableComponentRegistry::getInstanceWithoutCreating() == nullptr, "registry never made again");
         }
 
+        check (GridFilterGraph::getInstanceWithoutCreating() == nullptr && GridFilterGraph::getInstance() == nullptr,
+               "signal-chain model deleted for good");
+
         // The framework deletes the remaining singletons after shutdown; the settings manager
-        // writes every setting as it goes.
-        SettingsManager::deleteInstance();
-        AppProperties::getInstance()->closeFiles();
+        // writes every setting as it goes, the MIDI log what it still held.
+        deleteRemainingSingletons (app);
+        check (MidiManager::getInstanceWithoutCreating() == nullptr, "MIDI manager deleted");
+        check (logFile.loadFileAsString().contains ("the last line before quitting"), "the last MIDI log line written");
         const auto saved = file.loadFileAsString();
         check (file.existsAsFile(), "settings file written");
         check (saved.contains ("name=\"windowWidth\"") && saved.contains ("name=\"windowHeight\""), "window bounds saved");
@@ -119,7 +156,6 @@ namespace
         check (PluginHostApp::lastResetOutcome == PluginHostApp::ResetOutcome::none, "nothing deleted");
 
         ModalRunner::setAnswerer ({});
-        app.reset();
         return check.ok ? 0 : 1;
     }
 
@@ -174,8 +210,15 @@ namespace
             check (file.existsAsFile(), "settings file kept");
         }
 
+        // The managers the framework deletes afterwards (the preset manager keeps its start-up
+        // source) and the properties object itself must not bring the file back.
+        deleteRemainingSingletons (app);
+        if (acceptReset)
+            check (! file.exists(), "no settings file after the program has ended");
+        else
+            check (file.loadFileAsString().contains ("name=\"OESmartStartupMode\""), "settings kept and written");
+
         ModalRunner::setAnswerer ({});
-        app.reset();
         return check.ok ? 0 : 1;
     }
 }

@@ -416,3 +416,116 @@ TEST_F (PresetManagerTest, FolderSlotsBankFileAndSmartStartupKeys)
     EXPECT_EQ (settings->getIntValue ("OESmartStartupIndex"), 42);
     EXPECT_EQ (settings->getValue ("OESmartStartupPath"), presetsFolder.getFullPathName());
 }
+
+TEST_F (PresetManagerTest, ReloadsAnswerOnlyForTheirOwnSource)
+{
+    const auto presetsFolder = folder.folder().getChildFile ("Presets");
+    const auto otherFolder = folder.folder().getChildFile ("Other");
+    writeBytes ("Presets/001 One.syx", firstGenerationPreset ("One"));
+    writeBytes ("Presets/002 Two.syx", firstGenerationPreset ("Two"));
+    writeBytes ("Presets/Alpha.syx", firstGenerationPreset ("Alpha"));
+    writeBytes ("Presets/129 Bank B.syx", firstGenerationPreset ("Bank B"));
+    otherFolder.createDirectory();
+    const auto bankFile = writeBytes ("bank.syx", std::vector<uint8_t> (262156, 0));
+
+    const auto here = presetsFolder.getFullPathName();
+    struct Case { int sourceType; juce::String path; bool applies; };
+    const Case cases[] = {
+        { PresetManager::presetFolderSource, here,                            true },
+        { PresetManager::presetFolderSource, here + "/",                      true },
+        { PresetManager::presetFolderSource, otherFolder.getFullPathName(),   false },
+        { PresetManager::presetFolderSource, {},                              false },
+        { PresetManager::processorSource,    otherFolder.getFullPathName(),   true },   // the cache folder, whatever the path
+        { PresetManager::bankFileSource,     here,                            false },
+        { PresetManager::singleFileSource,   here,                            false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.sourceType) + " " + c.path);
+        presets->setSourcePath (here, PresetManager::presetFolderSource, false);
+        presets->setSourcePath (here, PresetManager::processorSource, false);
+        presets->setSourcePath (bankFile.getFullPathName(), PresetManager::bankFileSource, false);
+        presets->setSourceType (c.sourceType);
+        presets->clearPresetNames();
+        presets->setBankPresetStates (-1, 0);
+        const auto untouched = presets->getPresetName (1);
+
+        std::array<bool, PresetManager::slotsPerBank> flags {};
+        flags[1] = flags[2] = flags[5] = true;
+        EXPECT_EQ (presets->reloadFlaggedSlots (c.path, 0, flags), c.applies);
+
+        // Numbered files take their slots; "Alpha" fills the first free one, as a bank load gives it.
+        EXPECT_EQ (presets->getPresetName (1), c.applies ? "Two" : untouched);
+        EXPECT_EQ (presets->getPresetName (2), c.applies ? "Alpha" : untouched);
+        EXPECT_EQ (presets->getPresetName (5), c.applies ? "" : untouched);
+        EXPECT_EQ (presets->getPresetName (0), untouched) << "not flagged";
+        for (int slot : { 0, 1, 2, 5, 6 })
+            EXPECT_EQ (presets->getSlotState (slot), c.applies && flags[(size_t) slot] ? 2 : 0) << slot;
+
+        EXPECT_EQ (presets->reloadBankSlots (c.path, 1), c.applies);
+        EXPECT_EQ (presets->getPresetName (128), c.applies ? "Bank B" : untouched);
+        EXPECT_EQ (presets->getSlotState (200), c.applies ? 2 : 0);
+        EXPECT_EQ (presets->getSlotState (256), 0) << "another bank";
+    }
+
+    EXPECT_FALSE (presets->reloadFlaggedSlots (here, 3, {}));
+    EXPECT_FALSE (presets->reloadBankSlots (here, 3));
+}
+
+TEST_F (PresetManagerTest, AFlaggedReloadTakesWhatABankLoadWouldGive)
+{
+    const auto here = folder.folder().getChildFile ("Presets").getFullPathName();
+    writeBytes ("Presets/001 One.syx", firstGenerationPreset ("One"));
+    auto two = writeBytes ("Presets/002 Two.syx", firstGenerationPreset ("Two"));
+    writeBytes ("Presets/Alpha.syx", firstGenerationPreset ("Alpha"));
+    presets->setSourceType (PresetManager::presetFolderSource);
+    presets->setSourcePath (here, PresetManager::presetFolderSource, false);
+    presets->loadSlotsFromFolder (0);
+    ASSERT_EQ (presets->getPresetName (2), "Alpha");
+
+    // Slot 2's file went away and another came: only the flagged slot follows.
+    ASSERT_TRUE (two.deleteFile());
+    writeBytes ("Presets/Beta.syx", firstGenerationPreset ("Beta"));
+    std::array<bool, PresetManager::slotsPerBank> flags {};
+    flags[1] = true;
+    ASSERT_TRUE (presets->reloadFlaggedSlots (here, 0, flags));
+    EXPECT_EQ (presets->getPresetName (0), "One");
+    EXPECT_EQ (presets->getPresetName (1), "Alpha");
+    EXPECT_EQ (presets->getPresetName (2), "Alpha") << "not flagged: kept";
+    EXPECT_TRUE (presets->getPresetPath (1).endsWith ("Alpha.syx"));
+
+    ASSERT_TRUE (presets->reloadBankSlots (here, 0));
+    EXPECT_EQ (presets->getPresetName (2), "Beta");
+}
+
+TEST_F (PresetManagerTest, BankFileNamesAreEmptiedOnlyForTheCurrentBankFile)
+{
+    const auto bankFile = writeBytes ("Banks/bank.syx", std::vector<uint8_t> (262156, 0));
+    const auto otherFile = writeBytes ("Banks/other.syx", std::vector<uint8_t> (262156, 0));
+    writeBytes ("Presets/Alpha.syx", firstGenerationPreset ("Alpha"));
+    const auto presetsFolder = folder.folder().getChildFile ("Presets").getFullPathName();
+
+    struct Case { int sourceType; juce::String path; bool empties; };
+    const Case cases[] = {
+        { PresetManager::bankFileSource,     bankFile.getFullPathName(),  true },
+        { PresetManager::bankFileSource,     otherFile.getFullPathName(), false },
+        { PresetManager::bankFileSource,     {},                          false },
+        { PresetManager::presetFolderSource, bankFile.getFullPathName(),  false },
+        { PresetManager::processorSource,    bankFile.getFullPathName(),  false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.sourceType) + " " + c.path);
+        presets->setSourceType (PresetManager::presetFolderSource);
+        presets->setSourcePath (presetsFolder, PresetManager::presetFolderSource, false);
+        presets->setSourcePath (bankFile.getFullPathName(), PresetManager::bankFileSource, false);
+        presets->loadSlotsFromFolder (0);
+        ASSERT_EQ (presets->getPresetName (0), "Alpha");
+
+        presets->setSourceType (c.sourceType);
+        EXPECT_EQ (presets->clearPresetNamesForBankFile (c.path), c.empties);
+        EXPECT_EQ (presets->getPresetName (0), c.empties ? "(empty)" : "Alpha");
+    }
+}

@@ -275,7 +275,7 @@ TEST_F (ReceiveTest, StatusRepliesOtherRepliesAndChannelMessages)
     EXPECT_EQ (tuner.cents, 63);
 
     feed (frame (SYSEX_PATCHNUM, { 2, 5 }));
-    EXPECT_EQ (protocol->getProgramNumber(), 261);
+    EXPECT_EQ (protocol->getReportedProgramNumber(), 261);
 
     auto cpu = frame (SYSEX_CPU, { 55 });
     cpu[cpu.size() - 2] ^= 0x7f;                         // exempt from the checksum test
@@ -300,6 +300,32 @@ TEST_F (ReceiveTest, StatusRepliesOtherRepliesAndChannelMessages)
     EXPECT_TRUE (log.contains ("MIDI : PROGRAM_CHANGE : Channel=1 Program=5"));
     EXPECT_TRUE (log.contains ("MIDI : UNKNOWN : Channel=2 ..."));
     EXPECT_TRUE (log.contains ("MIDI : UNKNOWN : Channel=0 ..."));
+}
+
+TEST_F (ReceiveTest, ReportedProgramNumberFollowsTheLastWholeReply)
+{
+    EXPECT_EQ (protocol->getReportedProgramNumber(), -1) << "nothing reported yet";
+
+    // Bank byte, then number byte; a reply too short to hold both changes nothing.
+    struct Case { Bytes payload; int expected; };
+    const Case cases[] = {
+        { { 0, 0 },     0 },
+        { { 2, 5 },     261 },
+        { { 2, 127 },   383 },
+        { { 1 },        383 },
+        { {},           383 },
+        { { 0, 7, 9 },  7 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.expected);
+        feed (frame (SYSEX_PATCHNUM, c.payload));
+        EXPECT_EQ (protocol->getReportedProgramNumber(), c.expected);
+    }
+
+    EXPECT_TRUE (settle().contains ("WRONG_SIZE"));
+    EXPECT_EQ (protocol->getCurrentFunctionId(), SYSEX_PATCHNUM);
 }
 
 TEST_F (ReceiveTest, AWholePresetDumpIsCollectedAndChecked)

@@ -33,4 +33,9 @@ grep -q 'name="MIDIBufferSize"' "$settings" || { echo "settings file lacks the s
 grep -q 'name="windowWidth"' "$settings" || { echo "settings file lacks the window bounds"; exit 1; }
 # The editor's build chose the default skin beside the program and stored the choice.
 grep -q 'name="defaultSkinFile" val="Obsidian/Obsidian.sorvy"' "$settings" || { echo "the default skin was not chosen"; exit 1; }
+# A first start makes the default workspace with its library folders.
+workspace="$HOME/Documents/Corvane Audio/Workspace"
+for sub in OrvoEdit/Banks OrvoEdit/Presets OrvoEdit/Cabs Kestrix/BankA Utilities/Cache; do
+  [ -d "$workspace/$sub" ] || { echo "the default workspace lacks $sub"; exit 1; }
+done
 echo "smoke test passed: window drawn ($(stat -c %s "$ORVO_SNAPSHOT") bytes), settings at $settings"

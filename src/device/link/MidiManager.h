@@ -1,6 +1,6 @@
 #pragma once
 
-#include "config/Singleton.h"
+#include "config/iResourceManager.h"
 #include "device/link/MidiLogger.h"
 
 class WynAudioFilterStreamingDeviceManager;
@@ -9,12 +9,15 @@ class iKestrixMidiProtocolHost;
 
 /*  The device link's centre: it owns the MIDI log and hands the protocols the device manager whose
     ports they bind and the processor document they serve. Hosts, status polling and the device
-    detection build on it.                                                                      */
-class MidiManager
+    detection build on it. Deleted at shut-down with the other managers; its log writes what
+    it still holds as it goes.                                                                  */
+class MidiManager : public iResourceManager
 {
 public:
     MidiManager();
-    ~MidiManager();
+    ~MidiManager() override;
+
+    juce::String getResourceName() const override   { return "MidiManager"; }
 
     // Never null while the manager exists.
     MidiLogger* getLogger() noexcept   { return logger.get(); }

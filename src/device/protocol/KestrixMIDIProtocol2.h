@@ -103,7 +103,8 @@ public:
     void getCabNameReply (KestrixCabNameReply& reply);
     void getModifierReply (KestrixParameterValue& reply);
     int getCpuLoad() const noexcept          { return cpuLoad; }
-    int getProgramNumber() const noexcept    { return programNumber; }
+    // The program number of the processor's last program-number reply; -1 before any.
+    int getReportedProgramNumber() const noexcept   { return programNumber; }
     void* getStoredTransferOwner() const noexcept { return transferOwner; }
     static bool tunerInfoDiffers (const KestrixTunerInfo& a, const KestrixTunerInfo& b);
     static juce::String getErrorName (int code)   { return getKestrixMidiErrorName (code); }
