@@ -11,6 +11,13 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 jobs="${ORVO_JOBS:-$(nproc)}"
 "$root/scripts/setup.sh"
 
+# Each step says how long it took, so a slow CI run shows where its time went.
+step_started=$SECONDS
+step_done() {
+  echo "== $1: $((SECONDS - step_started)) s (run so far: $SECONDS s)"
+  step_started=$SECONDS
+}
+
 generator=()
 if command -v ninja >/dev/null 2>&1; then generator=(-G Ninja); fi
 
@@ -63,30 +70,37 @@ test_programs() {
 }
 
 "$root/scripts/build.sh"
+step_done "plain build"
 
 if [ "${ORVO_SKIP_SANITIZERS:-0}" != 1 ]; then
   # Every test program under AddressSanitizer, UBSan (float-cast-overflow included) and
   # LeakSanitizer. A report stops the program, so the run fails.
   asan="${ORVO_ASAN_BUILD_DIR:-$root/build-asan}"
   sanitizer_build "$asan" ORVO_SANITIZE orvo_tests
+  step_done "ASan+UBSan build"
   mapfile -t programs < <(test_programs)
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:check_initialization_order=1 \
   UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
     run_programs "$asan" "ASan+UBSan" "${programs[@]}"
+  step_done "ASan+UBSan tests"
 
   # The programs whose code runs on several threads: the protocols and the MIDI link (device),
   # the asset library with its scan thread (AssetManager), the application and its clock (app).
   tsan="${ORVO_TSAN_BUILD_DIR:-$root/build-tsan}"
   threaded=(test_device test_AssetManager test_app)
   sanitizer_build "$tsan" ORVO_TSAN "${threaded[@]}"
+  step_done "TSan build"
   TSAN_OPTIONS="halt_on_error=0:exitcode=66:second_deadlock_stack=1:suppressions=$root/tests/tsan.supp" \
     run_programs "$tsan" "TSan" "${threaded[@]}"
+  step_done "TSan tests"
 fi
 
 # Every fuzz target for a bounded time; a crash, a leak or a sanitizer report fails the run.
 if [ -x "$root/scripts/fuzz.sh" ]; then
   "$root/scripts/fuzz.sh" --ci
+  step_done "fuzzing"
 fi
 
 cd "${ORVO_BUILD_DIR:-$root/build}"
+# CTest's summary stays the run's last line.
 ctest --output-on-failure --parallel "$jobs" --timeout 600
