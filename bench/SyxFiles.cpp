@@ -16,7 +16,10 @@ namespace
         int number = 0;
         for (int format : { SYX_PRESET_GEN1, SYX_EFFECT_GEN1, SYX_CAB_GEN1, SYX_BANK_GEN1,
                             SYX_PRESET_GEN2, SYX_CAB_GEN2, SYX_EFFECT_GEN2, SYX_BANK_GEN2 })
-            files.push_back (SysexCodec::createSysexImage (format, ++number, "Lead " + juce::String (number), sysexId));
+        {
+            ++number;
+            files.push_back (SysexCodec::createSysexImage (format, number, "Lead " + juce::String (number), sysexId));
+        }
         return files;
     }
 
