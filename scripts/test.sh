@@ -21,8 +21,9 @@ step_done() {
 generator=()
 if command -v ninja >/dev/null 2>&1; then generator=(-G Ninja); fi
 
-# The sanitizer builds are lightly optimised, with line tables only: enough for a stack trace
-# with file and line, and much quicker to compile and run than a full debug build.
+# The sanitizer builds are lightly optimised (the instrumented tests run several times faster than
+# at -O0) and carry line tables only: enough for a stack trace with file and line, and much
+# smaller objects to write and link than full debug information.
 sanitizer_build() {
   local dir="$1" option="$2"; shift 2
   if [ ! -f "$dir/CMakeCache.txt" ]; then
