@@ -1,5 +1,6 @@
-// Opening a folder of 10,000 preset files and listing them: the time from opening the database
-// to its complete record list, and the process's peak resident memory.
+// Opening a folder of 10,000 and of 100,000 preset files and listing them: the time from opening
+// the database to its complete record list, and the process's peak resident memory. The aim is
+// 100,000 files opened and listed in under 2 seconds.
 
 #include "AssetManager/AssetDB.h"
 #include "AssetManager/AssetUtilities.h"
@@ -8,8 +9,6 @@
 
 namespace
 {
-    constexpr int numPresets = 10000;
-
     juce::int64 statusValueKb (const char* key)
     {
         for (const auto& line : juce::StringArray::fromLines (juce::File ("/proc/self/status").loadFileAsString()))
@@ -23,7 +22,9 @@ namespace
         juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
                                 .getNonexistentChildFile ("orvo-bench-presets-", {}, false);
 
-        PresetFolder()
+        const int numPresets;
+
+        explicit PresetFolder (int count) : numPresets (count)
         {
             folder.createDirectory();
             auto* utilities = AssetUtilities::getInstance();
@@ -40,11 +41,11 @@ namespace
     };
 }
 
-static void BM_OpenFolderOf10000Presets (benchmark::State& state)
+static void BM_OpenPresetFolder (benchmark::State& state)
 {
     static juce::ScopedJuceInitialiser_GUI juce;
-    static PresetFolder presets;
-    const auto peakBefore = statusValueKb ("VmHWM");
+    const PresetFolder presets ((int) state.range (0));
+    const int numPresets = presets.numPresets;
 
     double listingMs = 0;
 
@@ -70,10 +71,8 @@ static void BM_OpenFolderOf10000Presets (benchmark::State& state)
         benchmark::DoNotOptimize (db->getAsset (0)->name);
     }
 
-    state.counters["files"] = numPresets;
     state.counters["listing_ms"] = listingMs / (double) state.iterations();
-    state.counters["peak_MB_before"] = (double) peakBefore / 1024.0;
     state.counters["peak_MB"] = (double) statusValueKb ("VmHWM") / 1024.0;
 }
 
-BENCHMARK (BM_OpenFolderOf10000Presets)->Unit (benchmark::kMillisecond)->Iterations (3);
+BENCHMARK (BM_OpenPresetFolder)->Arg (10000)->Arg (100000)->Unit (benchmark::kMillisecond)->Iterations (3);

@@ -1,20 +1,107 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds everything and runs every test.
+# Installs what is needed, builds everything and runs every test:
+#   1. every test program under AddressSanitizer + UBSan (leak checks on), in build-asan/;
+#   2. the test programs with threads under ThreadSanitizer, in build-tsan/;
+#   3. every fuzz target for a short while (scripts/fuzz.sh --ci), where the fuzz targets exist;
+#   4. the plain build's whole suite through CTest, with the smoke test of the program.
+# Exits non-zero on any failure. ORVO_JOBS limits the parallel jobs (default: every core);
+# ORVO_SKIP_SANITIZERS=1 runs only steps 3 and 4.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
+jobs="${ORVO_JOBS:-$(nproc)}"
 "$root/scripts/setup.sh"
-"$root/scripts/build.sh"
 
-# The firmware model (plain C++, no JUCE) also runs under AddressSanitizer and UBSan: it is cheap.
-asan="${ORVO_ASAN_BUILD_DIR:-$root/build-asan}"
-if [ ! -f "$asan/CMakeCache.txt" ]; then
-  generator=()
-  if command -v ninja >/dev/null 2>&1; then generator=(-G Ninja); fi
-  cmake -S "$root" -B "$asan" "${generator[@]}" -DCMAKE_BUILD_TYPE=Debug -DORVO_SANITIZE=ON > /dev/null
+# Each step says how long it took, so a slow CI run shows where its time went.
+step_started=$SECONDS
+step_done() {
+  echo "== $1: $((SECONDS - step_started)) s (run so far: $SECONDS s)"
+  step_started=$SECONDS
+}
+
+generator=()
+if command -v ninja >/dev/null 2>&1; then generator=(-G Ninja); fi
+
+# The sanitizer builds are lightly optimised (the instrumented tests run several times faster than
+# at -O0) and carry line tables only: enough for a stack trace with file and line, and much
+# smaller objects to write and link than full debug information.
+sanitizer_build() {
+  local dir="$1" option="$2"; shift 2
+  if [ ! -f "$dir/CMakeCache.txt" ]; then
+    cmake -S "$root" -B "$dir" "${generator[@]}" -DCMAKE_BUILD_TYPE=Debug \
+      "-DCMAKE_C_FLAGS_DEBUG=-O1 -g1" "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1" "-D$option=ON" > /dev/null
+  fi
+  # The program's data (configurations, profiles, skin) is generated beside where the program
+  # would be, as in the plain build; the program itself and its smoke test stay in the plain build.
+  cmake --build "$dir" --parallel "$jobs" --target orvo_configdata orvo_skin "$@"
+}
+
+# Runs whole test programs of a build, as many at once as there are jobs, as CTest would run
+# them (working folder, test data, program folder). Prints each failing program's output.
+run_programs() {
+  local dir="$1" label="$2"; shift 2
+  local logs status=0
+  logs="$(mktemp -d)"
+  for program in "$@"; do
+    while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do wait -n || true; done
+    ( cd "$dir/tests" && rc=0 && ORVO_TEST_DATA="$root/tests/data" ORVO_PROGRAM_DIR="$dir" \
+        "./$program" --gtest_brief=1 > "$logs/$program.txt" 2>&1 || rc=$?; echo "$rc" > "$logs/$program.rc" ) &
+  done
+  wait
+  for program in "$@"; do
+    if [ "$(cat "$logs/$program.rc")" != 0 ]; then
+      echo "---- $label: $program FAILED (exit status $(cat "$logs/$program.rc"))"
+      cat "$logs/$program.txt"
+      status=1
+    else
+      echo "$label: $program: $(grep -E '^\[  PASSED  \]' "$logs/$program.txt" | tail -n 1)"
+    fi
+  done
+  rm -rf "$logs"
+  return "$status"
+}
+
+# One test program per folder of tests/, as tests/CMakeLists.txt makes them.
+test_programs() {
+  local dir name
+  for dir in "$root"/tests/*/; do
+    name="$(basename "$dir")"
+    case "$name" in support|smoke|fuzz|data) continue ;; esac
+    if find "$dir" -name '*.cpp' | grep -q .; then echo "test_$name"; fi
+  done
+}
+
+"$root/scripts/build.sh"
+step_done "plain build"
+
+if [ "${ORVO_SKIP_SANITIZERS:-0}" != 1 ]; then
+  # Every test program under AddressSanitizer, UBSan (float-cast-overflow included) and
+  # LeakSanitizer. A report stops the program, so the run fails.
+  asan="${ORVO_ASAN_BUILD_DIR:-$root/build-asan}"
+  sanitizer_build "$asan" ORVO_SANITIZE orvo_tests
+  step_done "ASan+UBSan build"
+  mapfile -t programs < <(test_programs)
+  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:check_initialization_order=1 \
+  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+    run_programs "$asan" "ASan+UBSan" "${programs[@]}"
+  step_done "ASan+UBSan tests"
+
+  # The programs whose code runs on several threads: the protocols and the MIDI link (device),
+  # the asset library with its scan thread (AssetManager), the application and its clock (app).
+  tsan="${ORVO_TSAN_BUILD_DIR:-$root/build-tsan}"
+  threaded=(test_device test_AssetManager test_app)
+  sanitizer_build "$tsan" ORVO_TSAN "${threaded[@]}"
+  step_done "TSan build"
+  TSAN_OPTIONS="halt_on_error=0:exitcode=66:second_deadlock_stack=1:suppressions=$root/tests/tsan.supp" \
+    run_programs "$tsan" "TSan" "${threaded[@]}"
+  step_done "TSan tests"
 fi
-cmake --build "$asan" --parallel "$(nproc)" --target test_engine
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-  "$asan/tests/test_engine" --gtest_brief=1
+
+# Every fuzz target for a bounded time; a crash, a leak or a sanitizer report fails the run.
+if [ -x "$root/scripts/fuzz.sh" ]; then
+  "$root/scripts/fuzz.sh" --ci
+  step_done "fuzzing"
+fi
 
 cd "${ORVO_BUILD_DIR:-$root/build}"
-ctest --output-on-failure --parallel "$(nproc)" --timeout 600
+# CTest's summary stays the run's last line.
+ctest --output-on-failure --parallel "$jobs" --timeout 600

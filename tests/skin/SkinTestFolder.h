@@ -43,8 +43,10 @@ struct SkinTestFolder
     {
         target.getParentDirectory().createDirectory();
         juce::ZipFile::Builder builder;
+        // Zip dates count from 1980: an entry dated earlier (juce::Time() is 1970) makes JUCE
+        // shift a negative year into the date field. Dated as the skin generator dates its own.
         for (auto& [name, data] : entries)
-            builder.addEntry (new juce::MemoryInputStream (data, true), 0, name, juce::Time());
+            builder.addEntry (new juce::MemoryInputStream (data, true), 0, name, juce::Time (2026, 0, 1, 0, 0));
         target.deleteFile();
         juce::FileOutputStream out (target);
         builder.writeToStream (out, nullptr);
