@@ -2,6 +2,7 @@
 #include "AssetManager/AssetLibraryEnvironment.h"
 #include "AssetManager/AssetUtilities.h"
 #include "AssetManager/SysexCodec.h"
+#include "config/XmlReader.h"
 #include <set>
 
 namespace
@@ -195,7 +196,7 @@ void AssetDB::buildFolderAssets (AssetFolderListing* listing)
         else if (extension == ".sorvy")
         {
             type = ASSET_FAVORITE;
-            if (auto xml = juce::parseXML (file))
+            if (auto xml = XmlReader::parse (file))
                 favouriteName = xml->getStringAttribute ("name");
         }
 
