@@ -1,4 +1,6 @@
 #include "config/XmlReader.h"
+#include <cstring>
+#include <limits>
 
 namespace XmlReader
 {
@@ -50,6 +52,35 @@ namespace
             if (startsWith (p, end, text))
                 return p + std::strlen (text);
         return end;
+    }
+
+    // A character reference (after "&#") names a character XML allows and ends with ';' within a
+    // few digits. The parser steps past the end of its text on a reference cut short.
+    bool isCharacterReference (const uint8_t* p, const uint8_t* end) noexcept
+    {
+        const bool hex = p < end && (*p == 'x' || *p == 'X');
+        if (hex)
+            ++p;
+
+        uint32_t value = 0;
+        int digits = 0;
+        for (; p < end && *p != ';'; ++p)
+        {
+            const auto c = *p;
+            int digit = -1;
+            if (c >= '0' && c <= '9')                digit = c - '0';
+            else if (hex && c >= 'a' && c <= 'f')   digit = c - 'a' + 10;
+            else if (hex && c >= 'A' && c <= 'F')   digit = c - 'A' + 10;
+            if (digit < 0 || ++digits > 7)
+                return false;
+            value = value * (hex ? 16u : 10u) + (uint32_t) digit;
+        }
+
+        if (p >= end || digits == 0)
+            return false;
+
+        return value == 0x9 || value == 0xa || value == 0xd || (value >= 0x20 && value < 0xd800)
+                || (value >= 0xe000 && value <= 0x10ffff && value != 0xfffe && value != 0xffff);
     }
 
     bool isSpace (uint8_t c) noexcept   { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
@@ -138,12 +169,17 @@ bool isParsable (const void* data, size_t size) noexcept
     if (p == nullptr)
         return size == 0;
 
+    if (size > (size_t) std::numeric_limits<int>::max())
+        return false;
+
     auto* end = p + size;
 
     for (auto* q = p; q < end;)
     {
         const auto n = utf8SequenceLength (q, (size_t) (end - q));
         if (n == 0)
+            return false;
+        if (startsWith (q, end, "&#") && ! isCharacterReference (q + 2, end))
             return false;
         q += n;
     }

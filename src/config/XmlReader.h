@@ -7,8 +7,8 @@
     instruction followed by text inside an element, reads past its buffer on text that is not
     UTF-8 and recurses once per level of nesting, so every text is looked over first and only
     handed to it when it has none of that: valid UTF-8 (an optional byte-order mark first), no
-    processing instruction but the XML declaration at the start, no document type, at most
-    maxDepth levels of elements. A text refused here reads as no document at all, as a broken
+    processing instruction but the XML declaration at the start, no document type, character
+    references only to characters XML allows, at most maxDepth levels of elements. A text refused here reads as no document at all, as a broken
     file does.                                                               */
 namespace XmlReader
 {

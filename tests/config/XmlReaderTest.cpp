@@ -19,6 +19,12 @@ TEST (XmlReaderTest, RefusesWhatTheParserCannotTakeAndReadsTheRest)
         { "<A>\xed\xa0\x80</A>", false },                   // surrogate
         { "<A>\xf4\x90\x80\x80</A>", false },               // above U+10FFFF
         { "<A>\xe2\x82</A>", false },                       // cut short
+        { "<A b=\"&#x41;&#66;&amp;\">&#x1F3B8;</A>", true },
+        { "<A b=\"&#x", false },                            // character reference cut short
+        { "<A>&#xD800;</A>", false },
+        { "<A>&#0;</A>", false },
+        { "<A>&#x110000;</A>", false },
+        { "<A>&#12345678;</A>", false },
     };
 
     for (const auto& c : cases)
