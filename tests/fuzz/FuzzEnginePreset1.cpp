@@ -32,6 +32,7 @@ std::vector<Bytes> seeds()
 extern "C" int LLVMFuzzerInitialize (int*, char***)
 {
     FuzzSupport::writeSeedsIfAsked (seeds);
+    engine_reset_for_tests();
     return 0;
 }
 
@@ -40,8 +41,8 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     if (size < 1)
         return 0;
 
-    engine_reset_for_tests();
-
+    // The engine is reset once only, at start: a reset costs seconds under the sanitizers. A
+    // rejected preset leaves the state as it was, an accepted one replaces it.
     if (data[0] == 0)
     {
         if (preset_dump_parse (1, 5, data + 1, size - 1) != PRESET_OK)

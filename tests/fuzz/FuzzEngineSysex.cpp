@@ -45,9 +45,9 @@ extern "C" int LLVMFuzzerInitialize (int*, char***)
     return 0;
 }
 
+// The engine is reset once only, at start: a reset costs seconds under the sanitizers.
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
-    engine_reset_for_tests();
     device_sysex_dispatch (data, size);
     if (engine_state.device_reply_length < 0)
         __builtin_trap();

@@ -148,7 +148,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
             const auto file = work.getChildFile ("document.orvoml");
             file.replaceWithData (text, length);
             if (auto root = DocumentLoader::parseXml (file))
-                root->createDocument ({});
+                root->toString();
             break;
         }
     }
