@@ -13,6 +13,7 @@
 #include "config/XmlReader.h"
 #include "AssetManager/AssetDB.h"
 #include <juce_gui_basics/juce_gui_basics.h>
+#include <unistd.h>
 
 namespace
 {
@@ -98,7 +99,7 @@ extern "C" int LLVMFuzzerInitialize (int*, char***)
 {
     juce::MessageManager::getInstance();
     work = juce::File::getSpecialLocation (juce::File::tempDirectory)
-               .getChildFile ("orvo-fuzz-xml-" + juce::String (juce::Process::getCurrentProcessId()));
+               .getChildFile ("orvo-fuzz-xml-" + juce::String ((int) ::getpid()));
     work.deleteRecursively();
     work.createDirectory();
     FuzzSupport::writeSeedsIfAsked ([] { auto s = seeds(); work.deleteRecursively(); return s; });
