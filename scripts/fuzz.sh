@@ -46,6 +46,7 @@ summary=""
 for t in "${targets[@]}"; do
   seeds="$build/seeds/$t"
   rm -rf "$seeds"
+  mkdir -p "$seeds"
   ORVO_FUZZ_WRITE_SEEDS="$seeds" "$build/tests/fuzz/$t"
 
   if [ "$ci" = 1 ]; then
