@@ -245,6 +245,7 @@ TEST (SettingsFileTest, UnreadableFileGivesDefaultsAndIsKeptAside)
 
         // The file has been written anew and reads back; what was kept aside is untouched.
         EXPECT_NE (XmlReader::parse (settingsFile), nullptr);
+        keptData.reset();
         kept.loadFileAsData (keptData);
         EXPECT_EQ (keptData, garbage);
     }
