@@ -6,6 +6,7 @@
 #include "AssetManager/SysexCodec.h"
 #include "config/FileWriting.h"
 #include "config/SettingsGlobals.h"
+#include "config/XmlReader.h"
 
 namespace
 {
@@ -84,7 +85,7 @@ void AssetDB::openPath (const juce::String& path)
             kind = DB_PACKAGE;
             stopScan();
             packagePath = package.getFullPathName();
-            openPackage (juce::parseXML (package));
+            openPackage (XmlReader::parse (package));
         }
         else if (isSameLocationAs (path, KESTRIX_BANKA) || isSameLocationAs (path, KESTRIX_BANKB)
                   || isSameLocationAs (path, KESTRIX_BANKC) || isSameLocationAs (path, KESTRIX_CABS))
@@ -112,7 +113,7 @@ void AssetDB::openPath (const juce::String& path)
             kind = DB_PACKAGE;
             stopScan();
             packagePath = f.getFullPathName();
-            openPackage (juce::parseXML (f));
+            openPackage (XmlReader::parse (f));
         }
         else
         {

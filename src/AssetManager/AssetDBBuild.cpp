@@ -3,6 +3,7 @@
 #include "AssetManager/AssetUtilities.h"
 #include "AssetManager/SysexCodec.h"
 #include "config/FileWriting.h"
+#include "config/XmlReader.h"
 #include <set>
 
 namespace
@@ -194,7 +195,7 @@ void AssetDB::buildFolderAssets (AssetFolderListing* listing)
         else if (extension == ".sorvy")
         {
             type = ASSET_FAVORITE;
-            if (auto xml = juce::parseXML (file))
+            if (auto xml = XmlReader::parse (file))
                 favouriteName = xml->getStringAttribute ("name");
         }
 

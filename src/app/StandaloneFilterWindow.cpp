@@ -5,6 +5,7 @@
 #include "app/TimerThread.h"
 #include "config/AppProperties.h"
 #include "config/SettingsGlobals.h"
+#include "config/XmlReader.h"
 #include "mdi/MDIPanel.h"
 
 namespace
@@ -66,7 +67,7 @@ void StandaloneFilterWindow::buildDocumentAndEditor()
 
     std::unique_ptr<juce::XmlElement> savedState;
     if (settings != nullptr)
-        savedState = settings->getXmlValue ("audioSetup");
+        savedState = XmlReader::parse (settings->getValue ("audioSetup"));
 
     const auto preferred = preferredSetup (2, 2);
     deviceManager->initialise (2, 2, savedState.get(), false, {}, &preferred);

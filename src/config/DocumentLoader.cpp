@@ -1,4 +1,5 @@
 #include "config/DocumentLoader.h"
+#include "config/XmlReader.h"
 #include "config/AppProperties.h"
 #include "app/ModalRunner.h"
 
@@ -33,9 +34,7 @@ bool writeXml (const juce::XmlElement& xml, const juce::File& file)
 
 std::unique_ptr<juce::XmlElement> parseXml (const juce::File& file)
 {
-    if (! file.existsAsFile())
-        return {};
-    return juce::XmlDocument::parse (file);
+    return XmlReader::parse (file);
 }
 
 static juce::PropertySet* userSettings()

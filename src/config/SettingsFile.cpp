@@ -1,5 +1,6 @@
 #include "config/SettingsFile.h"
 #include "config/AppProperties.h"
+#include "config/XmlReader.h"
 #include "platform/SpecialFolders.h"
 
 namespace SettingsFile
@@ -37,12 +38,11 @@ static bool isReadableSettingsFile (const juce::File& file)
     if (file.getSize() == 0)
         return true;    // an empty file holds no settings: every default applies
 
-    juce::XmlDocument doc (file);
-    auto root = doc.getDocumentElement();
+    auto root = XmlReader::parse (file);
     return root != nullptr && root->hasTagName ("PROPERTIES");
 }
 
-juce::File keepCopyIfUnreadable (const juce::File& settingsFile)
+juce::File keepAsideIfUnreadable (const juce::File& settingsFile)
 {
     if (isReadableSettingsFile (settingsFile))
         return {};
@@ -50,9 +50,11 @@ juce::File keepCopyIfUnreadable (const juce::File& settingsFile)
     auto copy = settingsFile.getSiblingFile (settingsFile.getFileName() + ".unreadable")
                             .getNonexistentSibling (false);
 
-    if (settingsFile.copyFileTo (copy))
+    // Moved, not copied: the properties file reads its file with the framework's parser, which a
+    // text our reader refused could hang. It then starts from the defaults, as with no file.
+    if (settingsFile.moveFileTo (copy))
     {
-        DBG ("Settings file could not be read; kept a copy as " << copy.getFullPathName());
+        DBG ("Settings file could not be read; kept it as " << copy.getFullPathName());
         return copy;
     }
 
@@ -66,7 +68,7 @@ juce::File setUp (juce::ApplicationProperties& properties, const juce::Propertie
         return {};
 
     // Look before the properties file opens it: once open, a later save would replace it.
-    auto kept = keepCopyIfUnreadable (options.getDefaultFile());
+    auto kept = keepAsideIfUnreadable (options.getDefaultFile());
     properties.setStorageParameters (options);
     properties.getUserSettings();
     return kept;

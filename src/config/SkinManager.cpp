@@ -1,6 +1,7 @@
 #include "config/SkinManager.h"
 #include "config/AppProperties.h"
 #include "config/SettingsGlobals.h"
+#include "config/XmlReader.h"
 #include "app/ModalRunner.h"
 #include "app/SkinableComponentRegistry.h"
 #include "platform/SpecialFolders.h"
@@ -173,7 +174,7 @@ void SkinManager::scanSkins()
 
     for (const auto& file : files)
     {
-        auto xml = juce::parseXML (file);
+        auto xml = XmlReader::parse (file);
         if (xml == nullptr || ! xml->hasTagName ("SKIN"))
             continue;
 
@@ -269,7 +270,7 @@ juce::Result SkinManager::loadDocument (const juce::File& file)
 
 juce::String SkinManager::loadSkinDocument (const juce::File& file)
 {
-    skinXml = juce::parseXML (file);
+    skinXml = XmlReader::parse (file);
     if (skinXml == nullptr || ! skinXml->hasTagName ("SKIN"))
     {
         skinXml.reset();
@@ -301,7 +302,7 @@ juce::String SkinManager::loadSkinDocument (const juce::File& file)
     const auto viewFile = (OMViewsPersistent.load() != 0 && userFile.existsAsFile())
                               ? userFile : folder.getChildFile (shippedViewSettingsName);
 
-    viewSettingsXml = juce::parseXML (viewFile);
+    viewSettingsXml = XmlReader::parse (viewFile);
     if (viewSettingsXml == nullptr || ! viewSettingsXml->hasTagName ("OMSKIN"))
     {
         viewSettingsXml.reset();

@@ -1,6 +1,7 @@
 #include "AssetTestSupport.h"
 #include "AssetManager/AssetDB.h"
 #include "AssetManager/AssetUtilities.h"
+#include "support/TestData.h"
 #include <gtest/gtest.h>
 
 using namespace assettest;
@@ -82,8 +83,14 @@ TEST (SharingPackage, OpeningTheDocumentItselfOrABrokenOne)
     EXPECT_EQ (db->getKind(), DB_PACKAGE);
     EXPECT_EQ (db->getNumAssets(), 1);
 
-    doc.replaceWithText ("<P><unclosed");
-    AssetDB::Ptr broken (new AssetDB (temp.get().getFullPathName()));
-    EXPECT_EQ (broken->getKind(), DB_PACKAGE);
-    EXPECT_EQ (broken->getNumAssets(), 0);
+    std::vector<juce::MemoryBlock> unreadable { juce::MemoryBlock ("<P><unclosed", 12) };
+    for (const auto& input : hostileXmlInputs())
+        unreadable.push_back (input);
+    for (const auto& input : unreadable)
+    {
+        doc.replaceWithData (input.getData(), input.getSize());
+        AssetDB::Ptr broken (new AssetDB (temp.get().getFullPathName()));
+        EXPECT_EQ (broken->getKind(), DB_PACKAGE);
+        EXPECT_EQ (broken->getNumAssets(), 0);
+    }
 }

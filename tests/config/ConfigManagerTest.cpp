@@ -2,6 +2,8 @@
 #include "config/ProfileManager.h"
 #include "config/DocumentLoader.h"
 #include "ConfigTestFolder.h"
+#include "support/TestData.h"
+#include <cstring>
 
 namespace
 {
@@ -230,10 +232,16 @@ TEST_F (ConfigManagerTest, AFailedReloadKeepsTheConfigurationInUse)
     ASSERT_TRUE (config.loadDocument (folder.write ("q.orvoml", queryConfig)).wasOk());
     const int reinits = calls.reinit;
 
+    std::vector<juce::MemoryBlock> unreadable;
     for (auto text : { "not xml at all <", "<PROFILE/>", " " })
+        unreadable.emplace_back (text, std::strlen (text));
+    for (const auto& input : hostileXmlInputs())
+        unreadable.push_back (input);
+
+    for (const auto& input : unreadable)
     {
         DefaultProfile = 0;
-        folder.writeConfig ("Basalt", text);
+        folder.writeConfig ("Basalt", {}).replaceWithData (input.getData(), input.getSize());
         EXPECT_FALSE (config.loadDefaultConfig (true));
         config.dispatchPendingMessages();
 
@@ -247,8 +255,9 @@ TEST_F (ConfigManagerTest, AFailedReloadKeepsTheConfigurationInUse)
     }
 
     auto alerts = ConfigTestFolder::alertTitles();
-    ASSERT_EQ (alerts.size(), 3);
-    EXPECT_EQ (alerts[0], "Failed to open file...: Not a valid Config file");
+    ASSERT_EQ (alerts.size(), 5);
+    for (const auto& alert : alerts)
+        EXPECT_EQ (alert, "Failed to open file...: Not a valid Config file");
 
     // A missing file is reported by the loader, never reaching the document.
     folder.folder().getChildFile ("Configs/Basalt/default.orvoml").deleteFile();

@@ -1,6 +1,8 @@
 #include "config/SettingsFile.h"
 #include "config/SettingsManager.h"
 #include "support/SettingsFixture.h"
+#include "support/TestData.h"
+#include "config/XmlReader.h"
 #include <gtest/gtest.h>
 
 namespace
@@ -214,27 +216,39 @@ TEST_F (SettingsManagerTest, WrongKindsOfValuesFallBackToTheirDefaults)
 
 TEST (SettingsFileTest, UnreadableFileGivesDefaultsAndIsKeptAside)
 {
-    TestSettingsStore store;
-    const auto settingsFile = store.file();
-    settingsFile.getParentDirectory().createDirectory();
-    const juce::String garbage = "<PROPERTIES><VALUE name=\"MIDIBufferSize\" val=\"512\"";   // cut short
-    settingsFile.replaceWithText (garbage);
+    const juce::String cutShort = "<PROPERTIES><VALUE name=\"MIDIBufferSize\" val=\"512\"";
+    std::vector<juce::MemoryBlock> unreadable { juce::MemoryBlock (cutShort.toRawUTF8(), cutShort.getNumBytesAsUTF8()) };
+    for (const auto& input : hostileXmlInputs())
+        unreadable.push_back (input);
 
-    const auto kept = SettingsFile::setUp (store.properties, store.options());
-
-    ASSERT_TRUE (kept.existsAsFile());
-    EXPECT_EQ (kept.getParentDirectory(), settingsFile.getParentDirectory());
-    EXPECT_EQ (kept.loadFileAsString(), garbage);
-
+    for (const auto& garbage : unreadable)
     {
-        SettingsManager manager (store.properties);
-        manager.loadSettings();
-        EXPECT_EQ (MIDIBufferSize.load(), 256);
-    }
+        TestSettingsStore store;
+        const auto settingsFile = store.file();
+        settingsFile.getParentDirectory().createDirectory();
+        settingsFile.replaceWithData (garbage.getData(), garbage.getSize());
 
-    // The file has been written anew and reads back; the copy is untouched.
-    EXPECT_NE (juce::parseXML (settingsFile), nullptr);
-    EXPECT_EQ (kept.loadFileAsString(), garbage);
+        const auto kept = SettingsFile::setUp (store.properties, store.options());
+
+        ASSERT_TRUE (kept.existsAsFile());
+        EXPECT_EQ (kept.getFileName(), "Orvo-Edit.settings.unreadable");
+        EXPECT_EQ (kept.getParentDirectory(), settingsFile.getParentDirectory());
+        juce::MemoryBlock keptData;
+        kept.loadFileAsData (keptData);
+        EXPECT_EQ (keptData, garbage);
+
+        {
+            SettingsManager manager (store.properties);
+            manager.loadSettings();
+            EXPECT_EQ (MIDIBufferSize.load(), 256);
+        }
+
+        // The file has been written anew and reads back; what was kept aside is untouched.
+        EXPECT_NE (XmlReader::parse (settingsFile), nullptr);
+        keptData.reset();
+        kept.loadFileAsData (keptData);
+        EXPECT_EQ (keptData, garbage);
+    }
 }
 
 TEST (SettingsTextTest, CutsOnlyOnCharacterBoundaries)

@@ -147,6 +147,32 @@ TEST_F (ReceiveTest, ParameterRepliesAndTheirTexts)
     EXPECT_EQ (parameter().valueText, "HALL");
 }
 
+// The in-process backend, unlike a port, can deliver bytes of 80 or more inside SysEx: reply
+// texts keep 7 bits of each, so they stay text that the MIDI log and the views can read.
+TEST_F (ReceiveTest, ReplyTextBytesAreReducedToSevenBits)
+{
+    feed (parameterReply (106, 3, 250, 64, "\xc3\xa9 \xff\x80" "dB"));
+    const auto value = parameter().valueText;
+    EXPECT_EQ (value, juce::String ("C) ") + juce::String::charToString (0x7f));   // 80 ends it as a zero
+
+    Bytes cab { 7 };
+    for (auto b : { 0xe2, 0x82, 0xac, 0x41, 0xfe })
+        cab.push_back ((juce::uint8) b);
+    cab.push_back (0);
+    feed (frame (SYSEX_CABNAME, cab));
+    KestrixCabNameReply reply;
+    protocol->getCabNameReply (reply);
+    EXPECT_EQ (reply.cabIndex, 7);
+    EXPECT_EQ (reply.name, juce::String ("b\x02,A~"));
+
+    for (const auto& text : { value, reply.name })
+        EXPECT_TRUE (juce::CharPointer_UTF8::isValidString (text.toRawUTF8(), (int) text.getNumBytesAsUTF8()));
+
+    const auto log = settle();
+    EXPECT_TRUE (log.contains ("CabName[7] = b"));
+    EXPECT_TRUE (log.contains ("valueString = C) "));
+}
+
 TEST_F (ReceiveTest, TruncatedAndGarbageMessagesAreRefusedWithoutReadingPastThem)
 {
     const std::vector<Bytes> bad {

@@ -2,6 +2,7 @@
 #include "app/ModalRunner.h"
 #include "config/SettingsGlobals.h"
 #include "config/SkinManager.h"
+#include "support/TestData.h"
 #include <gtest/gtest.h>
 
 namespace
@@ -50,6 +51,9 @@ TEST_F (SkinManagerTest, ScanListsOnlySkinRootsInSortedOrder)
     folder.addSkin ("Zeta", "Z.sorvy", "Zeta");
     folder.addSkin ("Alpha", "A.sorvy", "Alpha");
     SkinTestFolder::writeText (folder.skins().getChildFile ("Alpha/broken.sorvy"), "garbage, not a document");
+    int n = 0;
+    for (const auto& input : hostileXmlInputs())
+        folder.skins().getChildFile ("Alpha/hostile" + juce::String (n++) + ".sorvy").replaceWithData (input.getData(), input.getSize());
 
     SkinManager skins (folder.programFolder());
     EXPECT_EQ (skins.getSkinNames(), juce::StringArray ({ "Alpha", "Zeta" }));
@@ -209,6 +213,11 @@ TEST_F (SkinManagerTest, DamagedInputIsRefusedWithoutHarm)
     EXPECT_EQ (skins.loadSkinDocument (file), "Not a valid Skin file");
     SkinTestFolder::writeText (file, "not xml at all");
     EXPECT_EQ (skins.loadSkinDocument (file), "Not a valid Skin file");
+    for (const auto& input : hostileXmlInputs())
+    {
+        file.replaceWithData (input.getData(), input.getSize());
+        EXPECT_EQ (skins.loadSkinDocument (file), "Not a valid Skin file");
+    }
     EXPECT_FALSE (skins.saveDocument (file).wasOk());
     EXPECT_EQ (skins.saveDocument (file).getErrorMessage(), "Couldn't write Skin");
 }

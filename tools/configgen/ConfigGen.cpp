@@ -6,6 +6,7 @@
 
 #include "ModelTables.h"
 #include "engine/core/engine_types.h"
+#include "config/XmlReader.h"
 #include <juce_core/juce_core.h>
 #include <cstdlib>
 #include <map>
@@ -418,7 +419,7 @@ int main (int argc, char* argv[])
     }
 
     Input input;
-    input.xml = juce::XmlDocument::parse (juce::File (juce::String::fromUTF8 (argv[1])));
+    input.xml = XmlReader::parse (juce::File (juce::String::fromUTF8 (argv[1])));
     if (input.xml == nullptr || ! input.xml->hasTagName ("CONFIGGEN"))
     {
         std::fprintf (stderr, "orvo_configgen: %s is not a generator input\n", argv[1]);

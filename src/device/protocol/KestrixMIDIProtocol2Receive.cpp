@@ -9,17 +9,6 @@
 
 using namespace KestrixSysexFrame2;
 
-namespace
-{
-juce::String textField (const juce::uint8* p, int available)
-{
-    int n = 0;
-    while (n < available && p[n] != 0)
-        ++n;
-    return juce::String::fromUTF8 ((const char*) p, n);
-}
-} // namespace
-
 void KestrixMIDIProtocol2::handleIncomingMidiMessage (juce::MidiInput* source, const juce::MidiMessage& message)
 {
     if (! isOpen)
@@ -190,7 +179,7 @@ void KestrixMIDIProtocol2::dispatch (int functionId, const juce::uint8* p, int n
 
 void KestrixMIDIProtocol2::handleParameterReply (const juce::uint8* p, int n, const juce::String& device)
 {
-    KestrixParameterValue reply { unpack (p, 2), unpack (p + 2, 2), unpack (p + 4, 3), p[7], textField (p + 8, n - 8) };
+    KestrixParameterValue reply { unpack (p, 2), unpack (p + 2, 2), unpack (p + 4, 3), p[7], replyText (p + 8, n - 8) };
     bool catchUp = false;
     {
         const juce::ScopedLock sl (lock);
@@ -215,7 +204,7 @@ void KestrixMIDIProtocol2::handleParameterReply (const juce::uint8* p, int n, co
 
 void KestrixMIDIProtocol2::handleModifierReply (const juce::uint8* p, int n, const juce::String& device)
 {
-    KestrixParameterValue reply { unpack (p, 2), unpack (p + 2, 2), unpack (p + 4, 2), unpack (p + 6, 3), textField (p + 9, n - 9) };
+    KestrixParameterValue reply { unpack (p, 2), unpack (p + 2, 2), unpack (p + 4, 2), unpack (p + 6, 3), replyText (p + 9, n - 9) };
     {
         const juce::ScopedLock sl (lock);
         modifierReply = reply;
@@ -280,7 +269,7 @@ void KestrixMIDIProtocol2::handleXYReply (const juce::uint8* p, int, const juce:
 
 void KestrixMIDIProtocol2::handleCabNameReply (const juce::uint8* p, int n, const juce::String& device)
 {
-    KestrixCabNameReply reply { p[0], textField (p + 1, juce::jmin (32, n - 1)) };
+    KestrixCabNameReply reply { p[0], replyText (p + 1, juce::jmin (32, n - 1)) };
     {
         const juce::ScopedLock sl (lock);
         cabNameReply = reply;

@@ -174,14 +174,7 @@ void KestrixMIDIProtocol::decode (int functionId, const juce::uint8* msg, int si
             reply.effectId = fromNibbles (msg[6], msg[7]);
             reply.paramId = fromNibbles (msg[8], msg[9]);
             reply.value = fromNibbles (msg[10], msg[11]);
-            juce::String text;
-            for (int i = 12; i < juce::jmin (size, 24); ++i)
-            {
-                if (msg[i] == 0 || msg[i] == 0xf7)
-                    break;
-                text += juce::String::charToString ((juce::juce_wchar) (msg[i] & 0x7f));
-            }
-            reply.valueText = text;
+            reply.valueText = replyText (msg + 12, juce::jmin (size, 24) - 12);
             {
                 const juce::ScopedLock sl (lock);
                 reply.knobValue = parameterReply.knobValue;

@@ -4,6 +4,17 @@
 
 // The reply records a protocol keeps and copies out to its callers; -1 means no value yet.
 
+/*  A text field of a reply: at most available bytes, each reduced to 7 bits, up to the first
+    that is then zero or was the end-of-SysEx byte. A port delivers no byte of 80 or more inside
+    SysEx, but another source can, and such a byte would make a string that is not UTF-8.     */
+inline juce::String replyText (const juce::uint8* bytes, int available)
+{
+    juce::String text;
+    for (int i = 0; i < available && (bytes[i] & 0x7f) != 0 && bytes[i] != 0xf7; ++i)
+        text += juce::String::charToString ((juce::juce_wchar) (bytes[i] & 0x7f));
+    return text;
+}
+
 struct KestrixVersionInfo
 {
     int sysexId = -1;    // manufacturer id as one 24-bit number, the byte after F0 in bits 16-23

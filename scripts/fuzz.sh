@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang in their own build folder and runs each of them.
+#   scripts/fuzz.sh [seconds]   every target for that long (default 60), keeping what each one
+#                               finds in build-fuzz/corpus/<target> for the next run
+#   scripts/fuzz.sh --ci        every target from its seeds alone, for 30 seconds or 2,000,000
+#                               runs, whichever ends first
+# A crash, a hang (10 s for one input), a leak or a sanitizer report fails the run; the input is
+# kept as build-fuzz/artifacts/<target>-<kind>-<hash> and printed in the log.
+# ORVO_FUZZ_BUILD_DIR names another build folder, ORVO_FUZZ_JOBS the compile jobs.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+
+ci=0
+seconds=60
+for arg in "$@"; do
+  case "$arg" in
+    --ci) ci=1; seconds=30 ;;
+    ''|*[!0-9]*) echo "usage: $0 [--ci] [seconds]" >&2; exit 2 ;;
+    *) seconds="$arg" ;;
+  esac
+done
+
+"$root/scripts/setup.sh"
+
+build="${ORVO_FUZZ_BUILD_DIR:-$root/build-fuzz}"
+flags="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
+if [ ! -f "$build/CMakeCache.txt" ]; then
+  generator=()
+  if command -v ninja >/dev/null 2>&1; then generator=(-G Ninja); fi
+  CC=clang CXX=clang++ cmake -S "$root" -B "$build" "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DORVO_FUZZ=ON -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
+    -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" > /dev/null
+fi
+cmake --build "$build" --parallel "${ORVO_FUZZ_JOBS:-$(nproc)}" --target orvo_fuzz
+
+targets=(fuzz_protocol1 fuzz_protocol2 fuzz_syx fuzz_engine_preset1 fuzz_engine_preset2 fuzz_engine_sysex fuzz_xml)
+declare -A dict=([fuzz_protocol1]=sysex [fuzz_protocol2]=sysex [fuzz_syx]=sysex [fuzz_engine_preset1]=sysex
+                 [fuzz_engine_preset2]=sysex [fuzz_engine_sysex]=sysex [fuzz_xml]=xml)
+
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:symbolize=1"
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+mkdir -p "$build/artifacts"
+failed=()
+summary=""
+
+for t in "${targets[@]}"; do
+  seeds="$build/seeds/$t"
+  rm -rf "$seeds"
+  mkdir -p "$seeds"
+  ORVO_FUZZ_WRITE_SEEDS="$seeds" "$build/tests/fuzz/$t"
+
+  if [ "$ci" = 1 ]; then
+    corpus="$(mktemp -d)"
+    limits=(-max_total_time="$seconds" -runs=2000000)
+  else
+    corpus="$build/corpus/$t"
+    mkdir -p "$corpus"
+    limits=(-max_total_time="$seconds")
+  fi
+
+  log="$build/artifacts/$t.log"
+  echo "== $t (${seconds} s)"
+  status=0
+  "$build/tests/fuzz/$t" "$corpus" "$seeds" "${limits[@]}" -timeout=10 -rss_limit_mb=4096 \
+    -dict="$root/tests/fuzz/${dict[$t]}.dict" -artifact_prefix="$build/artifacts/$t-" \
+    -print_final_stats=1 > "$log" 2>&1 || status=$?
+
+  runs="$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' || true)"
+  summary+="$(printf '%-22s %12s runs' "$t" "${runs:-?}")"$'\n'
+  if [ "$status" -ne 0 ]; then
+    failed+=("$t")
+    echo "!! $t failed (exit $status):"
+    tail -n 60 "$log"
+    for f in $(grep -o "Test unit written to .*" "$log" | sed 's/Test unit written to //'); do
+      echo "reproducer $f ($(stat -c %s "$f") bytes):"
+      head -c 4096 "$f" | od -A d -t x1z | head -n 64
+    done
+  fi
+  if [ "$ci" = 1 ]; then rm -rf "$corpus"; fi
+done
+
+printf '%s' "$summary"
+if [ ${#failed[@]} -gt 0 ]; then
+  echo "Fuzzing found faults in: ${failed[*]}" >&2
+  exit 1
+fi

@@ -1,0 +1,157 @@
+/*  The XML documents the program reads, each through the program's own entry for it: the first
+    byte chooses the document, the rest is the file's content.
+      0  the settings file at start-up (kept aside when unreadable, then opened and loaded)
+      1  a skin: the skin scan and the skin document load
+      2  a sharing-service package manifest, opened as the library opens its folder
+      3  a model configuration or parameter profile, through the documents' reader
+    Files are written to a folder of the target's own, emptied on every run.                  */
+#include "FuzzSupport.h"
+#include "config/DocumentLoader.h"
+#include "config/SettingsFile.h"
+#include "config/SettingsManager.h"
+#include "config/SkinManager.h"
+#include "config/XmlReader.h"
+#include "AssetManager/AssetDB.h"
+#include <juce_gui_basics/juce_gui_basics.h>
+#include <unistd.h>
+
+namespace
+{
+using FuzzSupport::Bytes;
+
+juce::File work;
+
+juce::PropertiesFile::Options settingsOptions()
+{
+    auto options = SettingsFile::makeOptions();
+    options.folderName = work.getChildFile ("settings").getFullPathName();
+    return options;
+}
+
+Bytes seed (int document, const juce::String& text)
+{
+    Bytes out { (uint8_t) document };
+    const auto utf8 = text.toUTF8();
+    out.insert (out.end(), utf8.getAddress(), utf8.getAddress() + utf8.sizeInBytes() - 1);
+    return out;
+}
+
+std::vector<Bytes> seeds()
+{
+    std::vector<Bytes> out;
+
+    // A settings file as the properties file writes it.
+    {
+        juce::PropertiesFile settings (settingsOptions());
+        settings.setValue ("MIDIBufferSize", 512);
+        settings.setValue ("defaultSkinFile", "Default/OM.sorvy");
+        juce::XmlElement audio ("DEVICESETUP");
+        audio.setAttribute ("deviceType", "ALSA");
+        settings.setValue ("audioSetup", &audio);
+        settings.saveIfNeeded();
+        out.push_back (seed (0, settings.getFile().loadFileAsString()));
+    }
+
+    out.push_back (seed (1, R"(<?xml version="1.0" encoding="UTF-8"?>
+<SKIN name="Seed" skin="seed.zip" version="1.0" skinEngineVersion="1.0">
+  <FILETYPES><TYPE ext="syx" image="syx.png"/></FILETYPES>
+  <WIDGET name="knob" image="knob.png" frames="64"/>
+</SKIN>)"));
+    out.push_back (seed (1, R"(<OMSKIN skin="views.zip"><VIEWPORT id="1" x="0" y="0" w="100" h="50"><COLUMN width="40"/></VIEWPORT></OMSKIN>)"));
+    out.push_back (seed (2, R"(<?xml version="1.0" encoding="UTF-8"?>
+<PACKAGE>
+  <ASSET file_name="lead.syx" asset_name="Lead" rating="4" user_cabs="1, 2,3" date_uploaded="1600000000000"
+         keeper="1" uid="7" description="A &amp; B &#x41;"/>
+  <ASSET file_name="../outside.syx"/>
+  <ASSET file_name="Folder"><![CDATA[text]]></ASSET>
+</PACKAGE>)"));
+    out.push_back (seed (3, R"(<CONFIG name="Seed" revision="3" majorVersion="1" minorVersion="2">
+  <EFFECTS><EFFECT id="106" name="AMP 1" type="3"/></EFFECTS>
+  <!-- a comment -->
+  <CABS><CAB index="0" name="Cab &lt;1&gt;"/></CABS>
+</CONFIG>)"));
+    out.push_back (seed (3, R"(<PROFILE><TYPE id="3"><PARAM index="0" type="LIN" min="0" max="10" default="5"/></TYPE></PROFILE>)"));
+
+    // What once hung the parser and what once made it read past its buffer.
+    out.push_back (seed (0, "<PROPERTIES><?x?>t</PROPERTIES>"));
+    out.push_back (seed (3, "<CONFIG name=\"\xff"));
+    return out;
+}
+
+void settingsFile (const juce::File& file, const uint8_t* data, size_t size)
+{
+    file.getParentDirectory().createDirectory();
+    file.replaceWithData (data, size);
+
+    juce::ApplicationProperties properties;
+    SettingsFile::setUp (properties, settingsOptions());
+    {
+        SettingsManager manager (properties);
+        manager.loadSettings();
+    }
+    if (auto* user = properties.getUserSettings())
+        XmlReader::parse (user->getValue ("audioSetup"));
+    properties.closeFiles();
+}
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize (int*, char***)
+{
+    juce::MessageManager::getInstance();
+    work = juce::File::getSpecialLocation (juce::File::tempDirectory)
+               .getChildFile ("orvo-fuzz-xml-" + juce::String ((int) ::getpid()));
+    work.deleteRecursively();
+    work.createDirectory();
+    FuzzSupport::writeSeedsIfAsked ([] { auto s = seeds(); work.deleteRecursively(); return s; });
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
+{
+    if (size < 1)
+        return 0;
+
+    const int document = data[0] % 4;
+    const uint8_t* text = data + 1;
+    const size_t length = size - 1;
+
+    work.deleteRecursively();
+    work.createDirectory();
+
+    switch (document)
+    {
+        case 0:
+            settingsFile (settingsOptions().getDefaultFile(), text, length);
+            break;
+
+        case 1:
+        {
+            const auto file = work.getChildFile ("Skins").getChildFile ("Fuzz").getChildFile ("OM.sorvy");
+            file.getParentDirectory().createDirectory();
+            file.replaceWithData (text, length);
+            SkinManager skins (work);
+            skins.loadSkinDocument (file);
+            break;
+        }
+
+        case 2:
+        {
+            work.getChildFile (AssetDB::packageFileName).replaceWithData (text, length);
+            work.getChildFile ("lead.syx").replaceWithText ("not sysex");
+            AssetDB::Ptr db (new AssetDB());
+            db->openPath (work.getFullPathName());
+            db->stopScan();
+            break;
+        }
+
+        default:
+        {
+            const auto file = work.getChildFile ("document.orvoml");
+            file.replaceWithData (text, length);
+            if (auto root = DocumentLoader::parseXml (file))
+                root->toString();
+            break;
+        }
+    }
+    return 0;
+}
