@@ -3,6 +3,9 @@
 #include "config/ConfigManager.h"
 #include "config/ProfileManager.h"
 #include "config/SettingsGlobals.h"
+#include "document/EngineGridCells.h"
+#include "engine/core/engine_state.h"
+#include "document/GridFilterGraph.h"
 #include "engine/core/engine_tables.h"
 #include "engine/core/block_params.h"
 #include "engine/core/controllers_block.h"
@@ -213,6 +216,55 @@ TEST_P (ShippedDataTest, ConfigurationAndProfileReadThroughTheProgramsReaders)
 #if ORVO_HAVE_AMP_MODELS
     EXPECT_TRUE (profiles->getValueLabel (0, 0).isNotEmpty());
 #endif
+}
+
+/*  Every effect instance of a configuration reaches the signal-chain model as itself: the pool
+    keeps it, the model's engine has a block under its id, and a grid holding it reads back from
+    the engine with the effect in place, not a stand-in shunt.                                  */
+TEST_P (ShippedDataTest, EveryPoolInstanceLoadsIntoTheGridModel)
+{
+    const auto& shipped = GetParam();
+    ASSERT_TRUE (loadModel (shipped.index));
+    auto* xml = ConfigManager::getInstance()->getConfigXml();
+    ASSERT_NE (xml, nullptr);
+    std::vector<int> ids;
+    for (auto* instance : xml->getChildByName ("EffectPool")->getChildWithTagNameIterator ("EffectPoolInstance"))
+        ids.push_back (instance->getIntAttribute ("id"));
+
+    struct ModelHost : GridModelHost
+    {
+        int model = 0;
+        int getModelIndex() override   { return model; }
+    } host;
+    host.model = shipped.index;
+    GridFilterGraph graph;
+    graph.setHost (&host);
+    graph.loadEffectPool (xml);
+    ASSERT_EQ (graph.getNumPoolEntries(), (int) ids.size());
+
+    engine_reset_for_tests();
+#if ORVO_HAVE_ENGINE2_TABLES
+    engine2_reset_for_tests();
+#endif
+    const EngineGridCells engine (shipped.index);
+    for (size_t first = 0; first < ids.size(); first += EngineGridCells::numCells)
+    {
+        for (int k = 0; k < EngineGridCells::numCells; ++k)
+            engine.clearCell (k);
+        for (size_t n = first; n < ids.size() && n < first + EngineGridCells::numCells; ++n)
+            EXPECT_TRUE (engine.placeBlock ((int) (n - first), ids[n])) << "id " << ids[n] << " has no engine block";
+
+        graph.loadFromEngineGrid();
+        for (size_t n = first; n < ids.size() && n < first + EngineGridCells::numCells; ++n)
+        {
+            auto* record = graph.getBlock (GridFilterGraph::indexOfProcessorCell ((int) (n - first)));
+            ASSERT_NE (record, nullptr);
+            EXPECT_EQ (record->id, ids[n]);
+            EXPECT_EQ (record->name, graph.getEffectInfo (ids[n])->name);
+        }
+    }
+    graph.setHost (nullptr);
+    engine_reset_for_tests();
 }
 
 INSTANTIATE_TEST_SUITE_P (EveryModel, ShippedDataTest, ::testing::ValuesIn (shippedModels),

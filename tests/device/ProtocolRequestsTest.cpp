@@ -25,7 +25,7 @@ struct RequestsTest : ::testing::Test
     {
         link.reset();
         profilingActive = false;
-        GridFilterGraph::getInstance()->clearBlocks();
+        GridFilterGraph::getInstance()->clearAll();
     }
 
     KestrixMIDIProtocol2& protocol()   { return *link->protocol; }
@@ -171,7 +171,7 @@ TEST_F (RequestsTest, ThrottleExemptions)
 
 TEST_F (RequestsTest, CabinetBlockIsPlacedBeforeItsUserImpulseIsChosen)
 {
-    GridFilterGraph::getInstance()->addBlock ({ 77, "CAB" });
+    GridFilterGraph::getInstance()->addBlock (GridBlockRecord (nullptr, "CAB", 0, GridBlockRecord::effectKind, 1, 77, "CAB", false, -1));
     const int sleptBefore = clock->getTotalSlept();
 
     protocol().setParameter (108, 12, 2, true);
@@ -181,13 +181,13 @@ TEST_F (RequestsTest, CabinetBlockIsPlacedBeforeItsUserImpulseIsChosen)
 
     // No signal-chain block: the re-placement is skipped, the parameter still goes out.
     peer().clearReceived();
-    GridFilterGraph::getInstance()->clearBlocks();
+    GridFilterGraph::getInstance()->clearAll();
     protocol().setParameter (109, 12, 2, true);
     EXPECT_EQ (sent (1), (std::vector<Bytes> { paramSet (109, 12, 2, 1) }));
 
     // Not while the profiler runs.
     peer().clearReceived();
-    GridFilterGraph::getInstance()->addBlock ({ 77, "CAB" });
+    GridFilterGraph::getInstance()->addBlock (GridBlockRecord (nullptr, "CAB", 0, GridBlockRecord::effectKind, 1, 77, "CAB", false, -1));
     profilingActive = true;
     protocol().setParameter (108, 12, 2, true);
     EXPECT_EQ (sent (1), (std::vector<Bytes> { paramSet (108, 12, 2, 1) }));
