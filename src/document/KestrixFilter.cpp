@@ -130,6 +130,8 @@ KestrixFilter::KestrixFilter()
     interp_cutoff = interpolationCutoff;
     lastController = -1;
 
+    // One firmware model per program: a model an earlier document left behind is released first.
+    engine_shutdown();
     engine_startup();
     engine2_store (engine2_globals()[ENGINE2_GLOBAL_TEMPO], secondGenerationGlobalTempo);
     looperBlock2 = findEngineBlockById (BLOCK2_ID_LOOPER);

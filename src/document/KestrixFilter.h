@@ -160,7 +160,8 @@ private:
 
     // The callback's steps.
     void applyLevels (juce::AudioBuffer<float>& buffer, int channels, int n, float level, double multiplier);
-    bool passModifierNotification();
+    template <class Records>
+    bool passModifierNotification (const Records* records);
 
     static double defaultClock();
 

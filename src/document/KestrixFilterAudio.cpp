@@ -176,29 +176,17 @@ void KestrixFilter::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBu
     blockProcessed = true;
 }
 
-bool KestrixFilter::passModifierNotification()
+template <class Records>
+bool KestrixFilter::passModifierNotification (const Records* records)
 {
     // At most one notification per guiUpdateRate milliseconds of callback time.
     if ((double) guiUpdateRate.load() + lastNotificationTime >= blockStartTime)
         return false;
     lastNotificationTime = blockStartTime;
-    return true;
-}
-
-bool KestrixFilter::notifyModifierCallback (const modifier_row* rows)
-{
-    if (! passModifierNotification())
-        return false;
-    if (auto* callback = ModifierCallback::getInstanceWithoutCreating())
-        callback->setModifier (rows);
-    return true;
-}
-
-bool KestrixFilter::notifyModifierCallback (const modifier2_record* records)
-{
-    if (! passModifierNotification())
-        return false;
     if (auto* callback = ModifierCallback::getInstanceWithoutCreating())
         callback->setModifier (records);
     return true;
 }
+
+bool KestrixFilter::notifyModifierCallback (const modifier_row* rows)          { return passModifierNotification (rows); }
+bool KestrixFilter::notifyModifierCallback (const modifier2_record* records)   { return passModifierNotification (records); }

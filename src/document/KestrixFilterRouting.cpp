@@ -13,7 +13,6 @@
 
 namespace
 {
-    constexpr int secondGenerationModel = 3;
     constexpr int rows = 4, columns = 12;
     constexpr int bypassIndex = 1001;
     constexpr int lastNonEffectId = 99;
@@ -26,30 +25,42 @@ namespace
         return midi != nullptr ? midi->getCurrentProtocol (kestrixDeviceID.load()) : nullptr;
     }
 
-    // What the rebuild needs of one generation of the firmware model.
-    struct FirstGeneration
+    // The few things of a block the rebuild reaches past the cell table, in either generation.
+    struct Blocks
     {
-        using Block = fx_block;
-        static Block** cells()                  { return getGen1GridCells(); }
-        static Block* empty()                   { return getGen1EmptyBlock(); }
-        static Block* find (int id)             { return block_find_by_id (id); }
-        static Block* place (Block* b)          { return grid_place_cell_block (b); }
-        static void setBypass (Block* b, bool bypass)
-        {
-            block_set_param_checked (b, bypassIndex, MODE_SET, bypass ? 1.0f : 0.0f);
-        }
-    };
+        bool secondGeneration;
 
-    struct SecondGeneration
-    {
-        using Block = engine2_block;
-        static Block** cells()                  { return grid2_cell_blocks(); }
-        static Block* empty()                   { return engine2_empty_block(); }
-        static Block* find (int id)             { return findEngineBlockById (id); }
-        static Block* place (Block* b)          { return grid2_place_cell_block (b); }
-        static void setBypass (Block* b, bool bypass)
+        void setBypass (int effectId, bool bypass) const
         {
-            engine2_set_param_by_id (b->id, bypassIndex, bypass ? 1.0f : 0.0f);
+            if (secondGeneration)
+                engine2_set_param_by_id (effectId, bypassIndex, bypass ? 1.0f : 0.0f);
+            else
+                block_set_param_checked (block_find_by_id (effectId), bypassIndex, MODE_SET, bypass ? 1.0f : 0.0f);
+        }
+
+        // Input slot `row` of the output block: the block with that effect id, 0 for none.
+        void setOutputInput (int row, int effectId) const
+        {
+            if (secondGeneration)
+            {
+                if (auto* output = findEngineBlockById (outputBlockId))
+                    output->inputs[row] = effectId > 0 ? findEngineBlockById (effectId) : nullptr;
+            }
+            else if (auto* output = block_find_by_id (outputBlockId))
+            {
+                output->inputs[row] = effectId > 0 ? block_find_by_id (effectId) : nullptr;
+            }
+        }
+
+        double cpuShareOf (int effectId) const
+        {
+            if (secondGeneration)
+            {
+                auto* b = findEngineBlockById (effectId);
+                return b != nullptr ? (double) b->cpu_percent : 0.0;
+            }
+            auto* b = block_find_by_id (effectId);
+            return b != nullptr ? (double) b->cpu_percent : 0.0;
         }
     };
 
@@ -57,75 +68,46 @@ namespace
         has is placed (with the model's bypass), fed from the blocks of the previous column that
         the model's cables join to it (column 0 from the input block), and the last column feeds
         the output block. Everything else becomes the generation's empty block.               */
-    template <class Generation>
-    void rebuild (const GridFilterGraph& model)
+    void rebuild (const GridFilterGraph& model, int modelIndex)
     {
-        using Block = typename Generation::Block;
-        Block** cells = Generation::cells();
-        Block* const empty = Generation::empty();
-        Block* const input = Generation::find (inputBlockId);
-        Block* const output = Generation::find (outputBlockId);
+        const EngineGridCells engine (modelIndex);
+        const Blocks blocks { engine.isSecondGeneration() };
 
         for (int c = 0; c < columns; ++c)
         {
             for (int r = 0; r < rows; ++r)
             {
                 const int cell = c * rows + r;
-                const int index = r * columns + c;
-                cells[cell] = empty;
+                engine.clearCell (cell);
 
                 GridBlockRecord record;
-                const int effectId = model.getBlock (index, record) ? record.id : 0;
-                Block* block = effectId > lastNonEffectId ? Generation::find (effectId) : nullptr;
-                Block* placed = empty;
+                const int effectId = model.getBlock (r * columns + c, record) ? record.id : 0;
+                const bool placed = effectId > lastNonEffectId && engine.hasBlock (effectId)
+                                    && engine.placeBlock (cell, effectId);
 
-                if (block != nullptr)
+                if (placed)
                 {
-                    if (block->type > 1)
-                        Generation::setBypass (block, record.bypass);
-                    cells[cell] = block;
-                    placed = Generation::place (block);
-                }
+                    if (engine.readCell (cell).type > 1)
+                        blocks.setBypass (effectId, record.bypass);
 
-                if (placed != nullptr && placed != empty)
-                {
-                    for (auto& slot : placed->inputs)
-                        slot = nullptr;
+                    for (int m = 0; m < rows; ++m)
+                        engine.setInput (cell, m, 0);
 
                     if (c == 0)
-                    {
-                        placed->inputs[0] = input;
-                    }
+                        engine.setInput (cell, 0, inputBlockId);
                     else
-                    {
                         for (int m = 0; m < rows; ++m)
                         {
                             const int from = model.getBlockIdAt (m * columns + c - 1);
                             if (from != 0 && model.isConnected (from, record.blockid, 0, 0))
-                                placed->inputs[m] = cells[(c - 1) * rows + m] != empty ? cells[(c - 1) * rows + m] : nullptr;
+                                engine.setInput (cell, m, engine.readCell ((c - 1) * rows + m).effectId);
                         }
-                    }
+                }
 
-                    if (c == columns - 1 && output != nullptr)
-                        output->inputs[r] = placed;
-                }
-                else if (c == columns - 1 && output != nullptr)
-                {
-                    output->inputs[r] = nullptr;
-                }
+                if (c == columns - 1)
+                    blocks.setOutputInput (r, placed ? effectId : 0);
             }
         }
-    }
-
-    template <class Generation>
-    double sumCpuShares()
-    {
-        double sum = 0.0;
-        auto** cells = Generation::cells();
-        for (int k = 0; k < rows * columns; ++k)
-            if (cells[k] != nullptr && cells[k] != Generation::empty())
-                sum += (double) cells[k]->cpu_percent;
-        return sum;
     }
 }
 
@@ -148,10 +130,7 @@ void KestrixFilter::rebuildRouting()
     suspendProcessing (true);
     {
         Engine2AudioSuspension hold;
-        if (DefaultProfile.load() == secondGenerationModel)
-            rebuild<SecondGeneration> (*gridModel);
-        else
-            rebuild<FirstGeneration> (*gridModel);
+        rebuild (*gridModel, DefaultProfile.load());
     }
 
     if (hardwareMode.load() && isDeviceSendEnabled())
@@ -167,8 +146,16 @@ void KestrixFilter::rebuildRouting()
 
 void KestrixFilter::updateCpuEstimate()
 {
-    const bool secondGeneration = DefaultProfile.load() == secondGenerationModel;
-    cpuEstimate = baseCpuPercent + (secondGeneration ? sumCpuShares<SecondGeneration>() : sumCpuShares<FirstGeneration>());
+    const EngineGridCells engine (DefaultProfile.load());
+    const Blocks blocks { engine.isSecondGeneration() };
+    double sum = baseCpuPercent;
+    for (int k = 0; k < EngineGridCells::numCells; ++k)
+    {
+        const auto cell = engine.readCell (k);
+        if (cell.occupied)
+            sum += blocks.cpuShareOf (cell.effectId);
+    }
+    cpuEstimate = sum;
 }
 
 void KestrixFilter::sendGridToDevice (bool flag)

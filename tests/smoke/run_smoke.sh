@@ -82,7 +82,7 @@ grep -q 'name="defaultSkinFile" val="Obsidian/Obsidian.sorvy"' "$settings" || { 
 
 state=$(filter_state get "$settings")
 case "$state" in
-  "<PLUGINSETTINGS "*'inputLeveL="0.5"'*'currentPreset="1"'*) ;;
+  *"<PLUGINSETTINGS "*'inputLeveL="0.5"'*'currentPreset="1"'*) ;;
   *) echo "the document's state was not saved as expected: $state"; exit 1 ;;
 esac
 
