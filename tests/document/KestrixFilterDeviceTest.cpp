@@ -160,10 +160,16 @@ namespace
     template <class Sync>
     void expectTheGridToWaitForATransfer (Sync& s)
     {
+        // A batch transfer claims the protocol before each of its items; the protocol's own
+        // watchdogs may drop a claim that nothing renews.
         int owner = 0;
         s.link->protocol->setTransferOwner (&owner);
         s.editGrid();
-        EXPECT_FALSE (s.waitForGrids (1, 400));
+        EXPECT_FALSE (runMessageLoopUntil ([&]
+        {
+            s.link->protocol->setTransferOwner (&owner);
+            return ! s.gridsReceived().empty();
+        }, 400));
 
         s.link->protocol->setTransferOwner (nullptr);
         EXPECT_TRUE (s.waitForGrids (1));
