@@ -191,6 +191,7 @@ private:
     bool sameEffects (const BlockList& snapshot) const;
     int shuntIdFor (const GridBlockRecord& record) const;
     bool touchesCable (int blockid) const;
+    void exchangeCells (const std::vector<std::pair<int, int>>& listIndexPairs);
     bool newestSnapshotHasCableAt (int fromIndex, int toIndex) const;
     void scheduleDeviceUpdate (bool sameEffectsAsBefore);
     iKestrixMidiProtocol* protocol() const;

@@ -138,21 +138,26 @@ bool GridFilterGraph::moveBlock (int a, int b)
     return true;
 }
 
+void GridFilterGraph::exchangeCells (const std::vector<std::pair<int, int>>& listIndexPairs)
+{
+    {
+        const juce::ScopedLock sl (lock);
+        for (auto& [i, j] : listIndexPairs)
+            if (i < (int) blocks.size() && j < (int) blocks.size())
+                std::swap (blocks[(size_t) i], blocks[(size_t) j]);
+    }
+    normaliseConnections();
+}
+
 void GridFilterGraph::swapRows (int row, bool upwards)
 {
     const int other = upwards ? row - 1 : row + 1;
     if (row < 0 || row >= rows || other < 0 || other >= rows)
         return;
-    {
-        const juce::ScopedLock sl (lock);
-        for (int c = 0; c < columns; ++c)
-        {
-            const int i = row * columns + c, j = other * columns + c;
-            if (i < (int) blocks.size() && j < (int) blocks.size())
-                std::swap (blocks[(size_t) i], blocks[(size_t) j]);
-        }
-    }
-    normaliseConnections();
+    std::vector<std::pair<int, int>> pairs;
+    for (int c = 0; c < columns; ++c)
+        pairs.emplace_back (row * columns + c, other * columns + c);
+    exchangeCells (pairs);
 }
 
 void GridFilterGraph::swapColumns (int column, bool leftwards)
@@ -161,16 +166,10 @@ void GridFilterGraph::swapColumns (int column, bool leftwards)
     const int other = leftwards ? column - 1 : column + 1;
     if (column < 0 || column >= columns || other < 0 || other >= columns)
         return;
-    {
-        const juce::ScopedLock sl (lock);
-        for (int r = 0; r < rows; ++r)
-        {
-            const int i = r * columns + column, j = r * columns + other;
-            if (i < (int) blocks.size() && j < (int) blocks.size())
-                std::swap (blocks[(size_t) i], blocks[(size_t) j]);
-        }
-    }
-    normaliseConnections();
+    std::vector<std::pair<int, int>> pairs;
+    for (int r = 0; r < rows; ++r)
+        pairs.emplace_back (r * columns + column, r * columns + other);
+    exchangeCells (pairs);
 }
 
 void GridFilterGraph::applyEffectToBlock (int blockid, const GridBlockRecord& source, bool force)

@@ -209,7 +209,7 @@ TEST_F (GridModelTest, ShuntIdsStayWithinTheEnginesRange)
         const int snapshots = graph.getNumUndoSnapshots();
         EXPECT_FALSE (graph.connect (a, b, 0, 0)) << c.model;
         EXPECT_EQ (graph.getNumUndoSnapshots(), snapshots);
-        EXPECT_EQ (graph.getNumConnections(), 0);
+        EXPECT_TRUE (innerCables().empty());
 
         // A shunt taken off the grid frees its id for the next.
         graph.makeEmpty (graph.getBlockIdAt (5), false);

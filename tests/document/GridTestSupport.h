@@ -48,7 +48,15 @@ protected:
     {
         engine_reset_for_tests();
         engine2_reset_for_tests();
+        protocol.calls.clear();
+        protocol.online = true;
+        protocol.transferOwner = nullptr;
         host.protocol = &protocol;
+        host.storedEditBuffers = 0;
+        host.presetEmpty = false;
+        host.waits.clear();
+        graph.stopTimer (GridFilterGraph::storeEditBufferTimer);
+        graph.stopTimer (GridFilterGraph::sendBypassTimer);
         graph.setHost (&host);
         graph.loadEffectPool (poolConfig().get());
         graph.clearAll();
