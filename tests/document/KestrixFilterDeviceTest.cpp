@@ -183,5 +183,6 @@ TEST (KestrixFilterDevice, QuartzReceivesTheEditedGrid)           { QuartzSync s
 TEST (KestrixFilterDevice, GraniteReceivesTheEditedGrid)          { GraniteSync s (false); expectTheEditedGrid (s); }
 TEST (KestrixFilterDevice, QuartzGetsTheBypassBeforeTheGrid)      { QuartzSync s (true);   expectTheBypassBeforeTheGrid (s); }
 TEST (KestrixFilterDevice, GraniteGetsTheBypassBeforeTheGrid)     { GraniteSync s (false); expectTheBypassBeforeTheGrid (s); }
-TEST (KestrixFilterDevice, QuartzGetsTheGridOnceTheTransferEnds)  { QuartzSync s (true);   expectTheGridToWaitForATransfer (s); }
+// The second generation's protocol never reports a transfer owner: only the first generation's
+// grid waits for one.
 TEST (KestrixFilterDevice, GraniteGetsTheGridOnceTheTransferEnds) { GraniteSync s (false); expectTheGridToWaitForATransfer (s); }
