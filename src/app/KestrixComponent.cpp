@@ -13,10 +13,13 @@
 #include "config/SettingsFile.h"
 #include "config/SettingsManager.h"
 #include "config/SkinManager.h"
+#include "device/link/WynAudioFilterStreamingDeviceManager.h"
+#include "document/KestrixFilter.h"
 #include "mdi/MDICursorManager.h"
 
-KestrixComponent::KestrixComponent (juce::AudioProcessor* documentToEdit, juce::AudioDeviceManager* manager)
-    : document (documentToEdit), deviceManager (manager)
+KestrixComponent::KestrixComponent (KestrixFilter& documentToEdit)
+    : juce::AudioProcessorEditor (documentToEdit), document (documentToEdit),
+      deviceManager (documentToEdit.getDeviceManager())
 {
     setName ("KestrixComponent");
     build();
@@ -83,11 +86,9 @@ void KestrixComponent::build()
     if (configManager != nullptr)
         configManager->loadDefaultConfig (false);
 
-    // The processor document is null until it is in the program; the preset manager keeps it
-    // as it is given.
     presetManager = PresetManager::getInstance();
     if (presetManager != nullptr)
-        presetManager->resetDefaultFolders (document);
+        presetManager->resetDefaultFolders (&document);
 
     cursorManager = MDICursorManager::getInstance();
     skinRegistry = SkinableComponentRegistry::getInstance();
@@ -99,8 +100,8 @@ void KestrixComponent::build()
 
     setSize (width, height);
 
-    // document->setPresetManager (presetManager) recalls the start-up preset; the grid's timer 1
-    // starts at 500 ms.
+    // Recalls the start-up preset. The grid's timer 1 starts at 500 ms once the grid is built.
+    document.setPresetManager (presetManager);
 
     setTooltipsEnabled (showTooltips.load() != 0);
 }

@@ -3,6 +3,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 class StandaloneFilterWindow;
+class KestrixFilter;
 class SettingsManager;
 class SkinManager;
 class SkinableComponentRegistry;
@@ -17,15 +18,16 @@ class AssetManager;
     clock, managers and the editor's four panels, in that order. It lays the panels out in
     horizontal bands and resizes the main window when the tuner is shown or hidden.
 
-    Until the processor document is in the program this is a plain component that the main
-    window builds itself; with the document it becomes the document's editor
-    (a juce::AudioProcessorEditor made by createEditorIfNeeded).                              */
-class KestrixComponent : public juce::Component,
+    It is the processor document's editor: the document makes it (createEditor) and the main
+    window takes it with createEditorIfNeeded.                                                 */
+class KestrixComponent : public juce::AudioProcessorEditor,
                          private juce::Timer
 {
 public:
-    KestrixComponent (juce::AudioProcessor* document, juce::AudioDeviceManager* deviceManager);
+    explicit KestrixComponent (KestrixFilter& document);
     ~KestrixComponent() override;
+
+    KestrixFilter& getFilter() const noexcept   { return document; }
 
     void setMainWindow (StandaloneFilterWindow* window) noexcept   { mainWindow = window; }
     StandaloneFilterWindow* getMainWindow() const noexcept          { return mainWindow; }
@@ -63,7 +65,7 @@ private:
 
     // Tips show 700 ms after the mouse stops; with tips off there is no tooltip window at all.
     std::unique_ptr<juce::TooltipWindow> tooltipWindow;
-    juce::AudioProcessor* document = nullptr;
+    KestrixFilter& document;
     juce::AudioDeviceManager* deviceManager = nullptr;
 
     // The four panels, made by the build once their subsystems are in the program:

@@ -6,6 +6,7 @@
 #include "config/SettingsFile.h"
 #include "config/SettingsManager.h"
 #include "document/GridFilterGraph.h"
+#include "document/KestrixFilter.h"
 #include "platform/KeyboardState.h"
 #include "platform/dsp/Denormals.h"
 #include <iostream>
@@ -102,8 +103,22 @@ void PluginHostApp::scheduleTestQuitIfAsked()
         return;
 
     const auto snapshotPath = juce::SystemStats::getEnvironmentVariable ("ORVO_SNAPSHOT", {});
-    juce::Timer::callAfterDelay (juce::jmax (1, quitAfter.getIntValue()), [this, snapshotPath]
+    const int delay = juce::jmax (2, quitAfter.getIntValue());
+
+    // The document's audio blocks are counted half-way and at the end, so the test can see
+    // that the clock drives the document.
+    auto processedBlocks = [this]() -> juce::int64
     {
+        auto* document = mainWindow != nullptr ? mainWindow->getFilter() : nullptr;
+        return document != nullptr ? document->getProcessedBlockCount() : -1;
+    };
+    auto halfWay = std::make_shared<juce::int64> (-1);
+    juce::Timer::callAfterDelay (delay / 2, [halfWay, processedBlocks] { *halfWay = processedBlocks(); });
+
+    juce::Timer::callAfterDelay (delay, [this, snapshotPath, halfWay, processedBlocks]
+    {
+        std::cout << "Orvo-Edit: audio blocks processed " << *halfWay << " -> " << processedBlocks() << std::endl;
+
         if (snapshotPath.isNotEmpty() && juce::File::isAbsolutePath (snapshotPath))
             writeSnapshot (juce::File (snapshotPath));
 

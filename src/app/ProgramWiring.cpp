@@ -15,6 +15,7 @@
 #include "config/WorkspaceFolder.h"
 #include "device/link/MidiManager.h"
 #include "device/link/iKestrixMidiProtocolHost.h"
+#include "document/KestrixFilter.h"
 #include "engine/gen2/engine2.h"
 #include "engine/gen2/engine2_profile.h"
 #include "engine/gen2/engine2_tables.h"
@@ -200,10 +201,23 @@ namespace
         s.parseDeviceDump = parseDeviceDump;
         s.deviceBankLocationPath = deviceBankLocationPath;
 
+        // The processor document the preset folders were reset with; without one the editor is
+        // taken to mirror a device, as the document always does.
+        auto* manager = &presets;
+        s.isHardwareMode = [manager]
+        {
+            auto* document = manager->getProcessorDocument();
+            return document == nullptr || document->isHardwareMode();
+        };
+        s.receiveImageForEditor = [manager] (const uint8_t* image, size_t size)
+        {
+            if (auto* document = manager->getProcessorDocument())
+                document->receiveImageForEditor (image, size);
+        };
+
         // Not wired yet, each for want of its owner:
         // currentProtocol, readProtocolMessage, hasTransferOwner, isDeviceConnected, isRequestingCabNames,
         //   sendProgramChange, queryVersion, requestProgramNumber, finishTransfer: the protocol hosts (KestrixMidiProtocolHost, KestrixMidiProtocol2Host).
-        // isHardwareMode, receiveImageForEditor: the processor document (KestrixFilter).
         // isProfiling: the parameter profiler (ParameterProfiler).
         // recallPreset, openSource, loadPresetIntoEditor: the control strip's source operations (ControlComponent).
         // sourceDatabase, sourceLocationPath, isSourceListComplete, sourceAssetCount, indexOfNamedAsset,
@@ -218,6 +232,8 @@ namespace
         s.findModifierRow = nullptr;
         s.parseDeviceDump = nullptr;
         s.deviceBankLocationPath = nullptr;
+        s.isHardwareMode = nullptr;
+        s.receiveImageForEditor = nullptr;
     }
 }
 

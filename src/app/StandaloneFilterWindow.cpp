@@ -6,6 +6,7 @@
 #include "config/AppProperties.h"
 #include "config/SettingsGlobals.h"
 #include "config/XmlReader.h"
+#include "document/KestrixFilter.h"
 #include "mdi/MDIPanel.h"
 
 namespace
@@ -15,11 +16,9 @@ namespace
         return juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() != nullptr;
     }
 
-    // The processor document joins here: createPluginFilter() makes the KestrixFilter. Until it is
-    // in the program there is no document, and the window runs the editor and device manager alone.
-    std::unique_ptr<juce::AudioProcessor> createProcessorDocument()
+    std::unique_ptr<KestrixFilter> createProcessorDocument()
     {
-        return nullptr;
+        return std::unique_ptr<KestrixFilter> (dynamic_cast<KestrixFilter*> (createPluginFilter()));
     }
 }
 
@@ -56,14 +55,21 @@ void StandaloneFilterWindow::buildDocumentAndEditor()
     auto* settings = getGlobalSettings();
 
     filter = createProcessorDocument();
-    if (filter != nullptr)
-        filter->setPlayConfigDetails (2, 2, 44100.0, 512);
+    if (filter == nullptr)
+        return;
+    filter->setPlayConfigDetails (2, 2, 44100.0, 512);
 
     deviceManager = createStreamingDeviceManager();
-    // deviceManager->setFilter (filter); filter->setDeviceManager (deviceManager)
-    // The protocols bind their MIDI ports through the MIDI manager's device manager.
+    deviceManager->setFilter (filter.get());
+    filter->setDeviceManager (deviceManager.get());
+
+    // The protocols bind their MIDI ports through the MIDI manager's device manager and serve
+    // the document it is given.
     if (auto* midi = MidiManager::getInstance())
+    {
         midi->setDeviceManager (deviceManager.get());
+        midi->setFilterDocument (filter.get());
+    }
 
     std::unique_ptr<juce::XmlElement> savedState;
     if (settings != nullptr)
@@ -73,17 +79,18 @@ void StandaloneFilterWindow::buildDocumentAndEditor()
     deviceManager->initialise (2, 2, savedState.get(), false, {}, &preferred);
     savedState.reset();
 
-    if (filter != nullptr && settings != nullptr)
+    if (settings != nullptr)
     {
         juce::MemoryBlock state;
         if (state.fromBase64Encoding (settings->getValue ("filterState")) && state.getSize() > 0)
             filter->setStateInformation (state.getData(), (int) state.getSize());
     }
 
-    // With the document, the editor is filter->createEditorIfNeeded(); without it the window
-    // builds the editor itself. The content wrapper that magnifies it (WindowedMagnifierComponentPeer)
-    // goes between the window and the editor when the widget subsystem provides it.
-    editor = std::make_unique<KestrixComponent> (filter.get(), deviceManager.get());
+    // The content wrapper that magnifies the editor (WindowedMagnifierComponentPeer) goes between
+    // the window and the editor when the widget subsystem provides it.
+    editor.reset (dynamic_cast<KestrixComponent*> (filter->createEditorIfNeeded()));
+    if (editor == nullptr)
+        return;
     editor->setMainWindow (this);
     const int editorWidth = editor->getWidth();
     const int editorHeight = editor->getHeight();
@@ -134,7 +141,10 @@ StandaloneFilterWindow::~StandaloneFilterWindow()
             settings->setValue ("audioSetup", state.get());
 
     if (auto* midi = MidiManager::getInstanceWithoutCreating())
+    {
         midi->setDeviceManager (nullptr);
+        midi->setFilterDocument (nullptr);
+    }
     deviceManager.reset();
 
     if (settings != nullptr && filter != nullptr)
@@ -150,13 +160,13 @@ StandaloneFilterWindow::~StandaloneFilterWindow()
 void StandaloneFilterWindow::deleteFilter()
 {
     if (deviceManager != nullptr)
-    {
-        // deviceManager->setFilter (nullptr) once the streaming device manager is in.
-    }
+        deviceManager->setFilter (nullptr);
 
     if (getContentComponent() != nullptr)
         clearContentComponent();
 
+    if (filter != nullptr && editor != nullptr)
+        filter->editorBeingDeleted (editor.get());
     editor.reset();
     filter.reset();
 }

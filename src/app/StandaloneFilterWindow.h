@@ -6,6 +6,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 class KestrixComponent;
+class KestrixFilter;
 
 /*  The program's top-level window. It owns the processor document, the device manager that
     streams it and the editor; it restores and saves the window bounds, "audioSetup" and
@@ -26,7 +27,7 @@ public:
     void deleteFilter();
 
     WynAudioFilterStreamingDeviceManager* getDeviceManager() const noexcept   { return deviceManager.get(); }
-    juce::AudioProcessor* getFilter() const noexcept              { return filter.get(); }
+    KestrixFilter* getFilter() const noexcept                     { return filter.get(); }
     KestrixComponent* getEditor() const noexcept                  { return editor.get(); }
 
     // The set-up used when no "audioSetup" is stored: the default devices, channels 0 and 1.
@@ -41,7 +42,7 @@ private:
     void saveWindowBounds();
     double contentAspectRatio() const;
 
-    std::unique_ptr<juce::AudioProcessor> filter;
+    std::unique_ptr<KestrixFilter> filter;
     std::unique_ptr<WynAudioFilterStreamingDeviceManager> deviceManager;
     std::unique_ptr<KestrixComponent> editor;
 

@@ -11,6 +11,8 @@
 // valid while the preset manager exists.
 extern int32_t* dumpWorkBuffer;
 
+class KestrixFilter;
+
 /*  Stands between the editor and where its presets come from: the preset source (a preset
     folder, a bank file, the processor's banks or a single preset file), the current preset, a
     cache of up to 384 preset images with their names, paths and state words, the default source
@@ -130,6 +132,10 @@ public:
     int getNamesModel() const noexcept            { return namesModel; }
     bool willOpenDeviceAtStartup() const noexcept { return openDeviceAtStartup; }
 
+    // Makes preset n of the current source the editor's (mode -1: the normal recall), through
+    // the control strip's recall service; false when there is none or it failed.
+    bool recallPreset (int number, int mode)   { return recall (number, mode); }
+
     // Reacting to the protocol and the source database.
     void connectToCurrentProtocol();
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
@@ -138,7 +144,10 @@ public:
     void buttonClicked (juce::Button* button) override;
 
     // Default source folders and the start-up source.
-    void resetDefaultFolders (void* processorDocument);
+    void resetDefaultFolders (KestrixFilter* processorDocument);
+    KestrixFilter* getProcessorDocument() const noexcept   { return processor; }
+    // A document that goes away leaves no pointer to it behind.
+    void forgetProcessorDocument (KestrixFilter* document) noexcept   { if (processor == document) processor = nullptr; }
     void applyDefaultSourceFolders();
     juce::String getSourceText() const;
     bool setSourcePath (const juce::String& path, int type, bool reopen);
@@ -210,7 +219,7 @@ private:
     bool statusReplyPending = false;
     std::vector<uint8_t> presetImages, presetImages2;   // 384 images of each generation, back to back
     std::array<juce::String, numSlots> presetNames, presetPaths;
-    void* processor = nullptr;
+    KestrixFilter* processor = nullptr;
     struct { int sysexId = -1, model = -1, version = -1, revision = -1; } versionReply;
     std::unique_ptr<juce::Component> bankSendWindow;
     std::function<double()> bankSendProgress;

@@ -3,7 +3,7 @@
 #include "config/LibraryLocations.h"
 #include "config/SettingsGlobals.h"
 
-void PresetManager::resetDefaultFolders (void* processorDocument)
+void PresetManager::resetDefaultFolders (KestrixFilter* processorDocument)
 {
     processor = processorDocument;
     namesModel = DefaultProfile.load();

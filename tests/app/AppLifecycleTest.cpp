@@ -17,6 +17,7 @@
 #include "config/SkinManager.h"
 #include "device/link/MidiManager.h"
 #include "document/GridFilterGraph.h"
+#include "document/KestrixFilter.h"
 #include "mdi/MDICursorManager.h"
 #include "platform/KeyboardState.h"
 #include "support/TempFolder.h"
@@ -128,6 +129,17 @@ namespace
         check (logFile != juce::File(), "the MIDI log has a file");
         if (midi != nullptr)
             midi->getLogger()->logMessage ("the last line before quitting");
+        // The window made the document, streams it and took its editor from it.
+        auto* document = window != nullptr ? window->getFilter() : nullptr;
+        check (document != nullptr && document->getActiveEditor() == editor, "the editor is the document's");
+        check (document != nullptr && document->getDeviceManager() == window->getDeviceManager(), "the document knows its device manager");
+        check (window != nullptr && window->getDeviceManager()->getFilter() == document, "the device manager streams the document");
+        check (MidiManager::getInstance()->getFilter() == document, "the MIDI manager serves the document");
+        check (document != nullptr && document->getPresetManager() == PresetManager::getInstanceWithoutCreating(), "preset manager attached");
+        const auto blocksAtStart = document != nullptr ? document->getProcessedBlockCount() : 0;
+        for (int i = 0; i < 200 && document != nullptr && document->getProcessedBlockCount() < blocksAtStart + 3; ++i)
+            juce::Thread::sleep (10);
+        check (document != nullptr && document->getProcessedBlockCount() >= blocksAtStart + 3, "the clock drives the document's callback");
 
         const auto file = settingsFile();
         app->shutdown();
@@ -152,6 +164,9 @@ namespace
         check (file.existsAsFile(), "settings file written");
         check (saved.contains ("name=\"windowWidth\"") && saved.contains ("name=\"windowHeight\""), "window bounds saved");
         check (saved.contains ("name=\"MIDIBufferSize\""), "settings saved");
+        check (saved.contains ("name=\"filterState\""), "document state saved");
+        check (MidiManager::getInstanceWithoutCreating() == nullptr || MidiManager::getInstance()->getFilter() == nullptr,
+               "no document left with the MIDI manager");
         check (saved.contains ("name=\"defaultSkinFile\" val=\"Obsidian/Obsidian.sorvy\""), "skin choice saved");
         check (PluginHostApp::lastResetOutcome == PluginHostApp::ResetOutcome::none, "nothing deleted");
 

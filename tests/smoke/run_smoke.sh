@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Starts Orvo-Edit in a virtual display with a home folder of its own, lets it draw its main
-# window, snapshots it and has it quit through its normal quit path.
+# window, snapshots it and has it quit through its normal quit path. Then it starts it a second
+# time with a changed document state and checks that the state comes back.
 set -euo pipefail
 exe="$1"
 work="$2"
@@ -11,16 +12,61 @@ export XDG_CONFIG_HOME="$work/home/.config"
 export ORVO_QUIT_AFTER_MS=1500
 export ORVO_SNAPSHOT="$work/main-window.png"
 
-status=0
-timeout 60 xvfb-run -a -s "-screen 0 1600x1000x24" "$exe" > "$work/out.txt" 2>&1 || status=$?
-cat "$work/out.txt"
-if [ "$status" -ne 0 ]; then
-  echo "Orvo-Edit exited with status $status"
-  exit 1
-fi
+run_program() {
+  local out="$1" status=0
+  timeout 60 xvfb-run -a -s "-screen 0 1600x1000x24" "$exe" > "$out" 2>&1 || status=$?
+  cat "$out"
+  if [ "$status" -ne 0 ]; then
+    echo "Orvo-Edit exited with status $status"
+    exit 1
+  fi
+}
+
+# The document's saved state ("filterState"): the framework's base64 form of a block holding a
+# magic number, the text length and the PLUGINSETTINGS text. `filter_state get` prints the text,
+# `filter_state set` reads a new text and writes it back into the settings file.
+filter_state() {
+  perl -e '
+    use strict; use warnings;
+    my ($mode, $file) = @ARGV;
+    my @table = split //, ".ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+";
+    my %value; @value{@table} = (0 .. 63);
+    open my $in, "<", $file or die "no settings file\n";
+    my $settings = do { local $/; <$in> };
+    close $in;
+    my ($encoded) = $settings =~ /name="filterState" val="([^"]*)"/ or die "no filterState in the settings\n";
+    my ($size, $chars) = $encoded =~ /^(\d+)\.(.*)$/ or die "filterState is not in the expected form\n";
+    my $bits = join "", map { my $v = $value{$_}; join "", map { ($v >> $_) & 1 } 0 .. 5 } split //, $chars;
+    my $data = join "", map { my $i = $_; chr (oct ("0b" . reverse substr ($bits . ("0" x 8), $i * 8, 8))) } 0 .. $size - 1;
+    die "filterState is not an XML state\n" unless unpack ("V", $data) == 0x21324356;
+    my $length = unpack ("V", substr ($data, 4, 4));
+    my $text = substr ($data, 8, $length);
+    if ($mode eq "get") { print $text; exit 0; }
+    $text = do { local $/; <STDIN> };
+    my $block = pack ("V", 0x21324356) . pack ("V", length $text) . $text . "\0";
+    my $all = join "", map { join "", map { my $b = ord $_; join "", map { ($b >> $_) & 1 } 0 .. 7 } $_ } split //, $block;
+    my $count = int ((length ($block) * 8 + 5) / 6);
+    $all .= "0" x 6;
+    my $out = length ($block) . "." . join "", map { $table[oct ("0b" . reverse substr ($all, $_ * 6, 6))] } 0 .. $count - 1;
+    $settings =~ s/(name="filterState" val=")[^"]*"/$1$out"/;
+    open my $o, ">", $file or die "cannot write the settings file\n";
+    print $o $settings;
+    close $o;
+  ' "$@"
+}
+
+run_program "$work/out.txt"
 
 if [ ! -s "$ORVO_SNAPSHOT" ]; then
   echo "no snapshot of the main window was written"
+  exit 1
+fi
+
+# The internal clock drives the document: its block count rises while the program runs.
+blocks=$(sed -n 's/^Orvo-Edit: audio blocks processed \(-\?[0-9]*\) -> \(-\?[0-9]*\)$/\1 \2/p' "$work/out.txt")
+read -r half end <<< "${blocks:-x x}"
+if ! [[ "$half" =~ ^[0-9]+$ && "$end" =~ ^[0-9]+$ ]] || [ "$end" -le "$half" ]; then
+  echo "the document's audio callback did not run on the internal clock (blocks: ${blocks:-none})"
   exit 1
 fi
 
@@ -38,4 +84,23 @@ workspace="$HOME/Documents/Corvane Audio/Workspace"
 for sub in OrvoEdit/Banks OrvoEdit/Presets OrvoEdit/Cabs Kestrix/BankA Utilities/Cache; do
   [ -d "$workspace/$sub" ] || { echo "the default workspace lacks $sub"; exit 1; }
 done
-echo "smoke test passed: window drawn ($(stat -c %s "$ORVO_SNAPSHOT") bytes), settings at $settings"
+
+state=$(filter_state get "$settings")
+case "$state" in
+  *"<PLUGINSETTINGS "*'inputLeveL="0.5"'*'currentPreset="1"'*) ;;
+  *) echo "the document's state was not saved as expected: $state"; exit 1 ;;
+esac
+
+# A session that ended with another level and preset: both must come back at the next start and
+# be saved again at its end.
+sed -e 's/inputLeveL="[^"]*"/inputLeveL="0.25"/' -e 's/currentPreset="[^"]*"/currentPreset="7"/' <<< "$state" \
+  | filter_state set "$settings"
+run_program "$work/out2.txt"
+state=$(filter_state get "$settings")
+case "$state" in
+  *'inputLeveL="0.25"'*'currentPreset="7"'*) ;;
+  *) echo "the saved level and preset number did not come back: $state"; exit 1 ;;
+esac
+
+echo "smoke test passed: window drawn ($(stat -c %s "$ORVO_SNAPSHOT") bytes), audio blocks $half -> $end," \
+     "level and preset restored, settings at $settings"

@@ -1,5 +1,6 @@
 #include "device/link/MidiManager.h"
 #include "config/AppProperties.h"
+#include "device/link/iKestrixMidiProtocolHost.h"
 
 ORVO_IMPLEMENT_SINGLETON (MidiManager)
 
@@ -14,6 +15,15 @@ MidiManager::~MidiManager()
         juce::Logger::setCurrentLogger (nullptr);
     logger.reset();
     clearSingletonInstance();
+}
+
+iKestrixMidiProtocol* MidiManager::getCurrentProtocol (int deviceId) const
+{
+    juce::ignoreUnused (deviceId);
+    if (deviceManager.load() == nullptr)
+        return nullptr;
+    auto* host = currentHost.load();
+    return host != nullptr ? host->getProtocol() : nullptr;
 }
 
 juce::File MidiManager::logFileLocation()

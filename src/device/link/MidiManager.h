@@ -6,6 +6,7 @@
 class WynAudioFilterStreamingDeviceManager;
 class KestrixFilter;
 class iKestrixMidiProtocolHost;
+class iKestrixMidiProtocol;
 
 /*  The device link's centre: it owns the MIDI log and hands the protocols the device manager whose
     ports they bind and the processor document they serve. Hosts, status polling and the device
@@ -32,6 +33,10 @@ public:
     // registry sets it when it makes or replaces that host and clears it before deleting it.
     iKestrixMidiProtocolHost* getCurrentHost() const noexcept   { return currentHost.load(); }
     void setCurrentHost (iKestrixMidiProtocolHost* host) noexcept   { currentHost = host; }
+
+    // The current host's protocol; null while there is no device manager or no host. Every
+    // device id is served by the one current host.
+    iKestrixMidiProtocol* getCurrentProtocol (int deviceId = -1) const;
 
     ORVO_DECLARE_SINGLETON (MidiManager)
 

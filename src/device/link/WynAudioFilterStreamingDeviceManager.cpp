@@ -25,10 +25,13 @@ WynAudioFilterStreamingDeviceManager::WynAudioFilterStreamingDeviceManager (std:
     : ports (orSystemBackend (std::move (backend)))
 {
     ports.onChange = [this] { sendChangeMessage(); };
+    addAudioCallback (&player);
 }
 
 WynAudioFilterStreamingDeviceManager::~WynAudioFilterStreamingDeviceManager()
 {
+    player.setProcessor (nullptr);
+    removeAudioCallback (&player);
     closeAudioDevice();
     ports.onChange = nullptr;
     ports.closeAll();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "device/link/MidiPortRegistry.h"
+#include <juce_audio_utils/juce_audio_utils.h>
 
 /*  The program's one audio device manager. Audio is the framework's own; MIDI ports are ours:
     they open through the MIDI backend into the port registry, carry device ids, any number of
@@ -8,7 +9,10 @@
 
     The framework's own MIDI-input handling is never used: the MIDIINPUT/MIDIOUTPUT children are
     taken out of the state before the framework sees it, since it would otherwise open inputs
-    itself without ids, and its default MIDI output is neither saved nor restored.              */
+    itself without ids, and its default MIDI output is neither saved nor restored.
+
+    It streams the processor document: its own player is its audio callback, and setFilter
+    hands the player the document (null: nothing is processed).                              */
 class WynAudioFilterStreamingDeviceManager : public juce::AudioDeviceManager
 {
 public:
@@ -22,6 +26,10 @@ public:
                              const AudioDeviceSetup* preferredSetupOptions = nullptr);
 
     std::unique_ptr<juce::XmlElement> createStateXml() const;
+
+    // The processor the device's callback runs, or null.
+    void setFilter (juce::AudioProcessor* processor)   { player.setProcessor (processor); }
+    juce::AudioProcessor* getFilter() const            { return player.getCurrentProcessor(); }
 
     // The MIDI part of a saved state alone (what initialise does after the audio set-up).
     void restoreMidiState (const juce::XmlElement& deviceSetup)   { ports.restoreState (deviceSetup); }
@@ -47,6 +55,7 @@ public:
 
 private:
     MidiPortRegistry ports;
+    juce::AudioProcessorPlayer player;
 
     JUCE_DECLARE_NON_COPYABLE (WynAudioFilterStreamingDeviceManager)
 };

@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+class iKestrixMidiProtocol;
+
 /*  The owner of a protocol object: it constructs its protocol, opens it with itself, listens to
     its change messages, closes and deletes it. The protocol keeps the pointer and nothing more;
     the hosts' batch transfers and their registry are built on this base.                      */
@@ -9,6 +11,9 @@ class iKestrixMidiProtocolHost
 {
 public:
     virtual ~iKestrixMidiProtocolHost() = default;
+
+    // The protocol object this host owns; none by default.
+    virtual iKestrixMidiProtocol* getProtocol()   { return nullptr; }
 
     // The processor's own cabinet names. Only the second generation has any: by default a host
     // asks for nothing and knows no name.

@@ -5,6 +5,7 @@
 #include "device/link/WynAudioFilterStreamingDeviceManager.h"
 #include "AssetManager/AssetUtilities.h"
 #include "config/SettingsGlobals.h"
+#include "document/KestrixFilter.h"
 
 using namespace KestrixSysexFrame1;
 
@@ -82,8 +83,8 @@ void KestrixMIDIProtocol::getParameterValue (KestrixParameterValue& value)
 
 bool KestrixMIDIProtocol::isOnline()
 {
-    // The document's hardware mode is the other half of being online; the document is optional here.
-    return isOpen && processor != nullptr;
+    // Open, and the document mirrors a device.
+    return isOpen && processor != nullptr && processor->isHardwareMode();
 }
 
 bool KestrixMIDIProtocol::setTransferOwner (void* owner)

@@ -1,0 +1,204 @@
+#include "document/KestrixFilterTestSupport.h"
+#include "config/PresetManager.h"
+#include "engine/core/engine_state.h"
+
+namespace
+{
+    std::unique_ptr<juce::XmlElement> stateOf (KestrixFilter& document)
+    {
+        juce::MemoryBlock block;
+        document.getStateInformation (block);
+        return juce::AudioProcessor::getXmlFromBinary (block.getData(), (int) block.getSize());
+    }
+
+    void restore (KestrixFilter& document, const juce::XmlElement& xml)
+    {
+        juce::MemoryBlock block;
+        juce::AudioProcessor::copyXmlToBinary (xml, block);
+        document.setStateInformation (block.getData(), (int) block.getSize());
+    }
+
+    struct ChangeCount : juce::ChangeListener
+    {
+        int count = 0;
+        void changeListenerCallback (juce::ChangeBroadcaster*) override   { ++count; }
+    };
+}
+
+TEST (KestrixFilterState, WritesEveryAttributeInOrderWithTheCurrentValues)
+{
+    DocumentGlobalsScope globals;
+    KestrixFilter document;
+    document.setParameter (KestrixFilter::inputLevelIndex, 0.25f);
+    document.setGainMultipliers (1.5, 2.0);
+
+    const auto xml = stateOf (document);
+    ASSERT_NE (xml, nullptr);
+    EXPECT_TRUE (xml->hasTagName ("PLUGINSETTINGS"));
+
+    const juce::StringArray expected { "pluginVersion", "inputLeveL", "outputLeveL", "currentPreset", "sysexID",
+                                       "modelNum", "firmwareMajor", "firmwareMinor", "midiChannel", "lastController",
+                                       "Inputs", "Outputs", "uiWidth", "uiHeight", "InputGainMultiplier",
+                                       "OutputGainMultiplier", "InterpCutoff" };
+    juce::StringArray written;
+    for (int i = 0; i < xml->getNumAttributes(); ++i)
+        written.add (xml->getAttributeName (i));
+    EXPECT_EQ (written, expected);
+
+    EXPECT_EQ (xml->getStringAttribute ("pluginVersion"), "1.0.196");
+    EXPECT_DOUBLE_EQ (xml->getDoubleAttribute ("inputLeveL"), 0.25);
+    EXPECT_EQ (xml->getIntAttribute ("currentPreset"), 1);
+    EXPECT_EQ (xml->getIntAttribute ("sysexID"), 11593);
+    EXPECT_EQ (xml->getIntAttribute ("modelNum"), 3);
+    EXPECT_EQ (xml->getIntAttribute ("lastController"), -1);
+    EXPECT_EQ (xml->getIntAttribute ("uiWidth"), 400);
+    EXPECT_DOUBLE_EQ (xml->getDoubleAttribute ("InputGainMultiplier"), 1.5);
+    EXPECT_NEAR (xml->getDoubleAttribute ("InterpCutoff"), 2.0 / 3.0, 1e-6);
+}
+
+TEST (KestrixFilterState, RestoresWhatWasWrittenAndFillsTheDefaults)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void (juce::XmlElement&)> edit;
+        std::function<void (KestrixFilter&)> check;
+    };
+
+    const std::vector<Case> cases {
+        { "levels come back through the reader's own spelling",
+          [] (juce::XmlElement& x) { x.setAttribute ("inputLeveL", 0.25); x.setAttribute ("outputLeveL", 0.75); },
+          [] (KestrixFilter& d) { EXPECT_FLOAT_EQ (d.getParameter (1000), 0.25f); EXPECT_FLOAT_EQ (d.getParameter (1001), 0.75f); } },
+        { "a gain multiplier keeps its fraction",
+          [] (juce::XmlElement& x) { x.setAttribute ("InputGainMultiplier", 1.5); x.setAttribute ("OutputGainMultiplier", 0.25); },
+          [] (KestrixFilter& d) { EXPECT_DOUBLE_EQ (d.getInputGainMultiplier(), 1.5); EXPECT_DOUBLE_EQ (d.getOutputGainMultiplier(), 0.25); } },
+        { "absent identity attributes take the defaults",
+          [] (juce::XmlElement& x) { for (auto* a : { "sysexID", "modelNum", "firmwareMajor", "firmwareMinor", "midiChannel" }) x.removeAttribute (a); },
+          [] (KestrixFilter& d) {
+              EXPECT_EQ (sysexID.load(), 11593); EXPECT_EQ (DefaultProfile.load(), 3);
+              EXPECT_EQ (d.getSysexId(), 11593); EXPECT_EQ (d.getDeviceModel(), 3);
+              EXPECT_EQ (firmwareMajor.load(), 7); EXPECT_EQ (firmwareMinor.load(), 10); EXPECT_EQ (defaultMIDIChan.load(), 1); } },
+        { "identity attributes set the globals",
+          [] (juce::XmlElement& x) { x.setAttribute ("sysexID", 1234); x.setAttribute ("modelNum", 1); x.setAttribute ("midiChannel", 5); },
+          [] (KestrixFilter& d) { EXPECT_EQ (sysexID.load(), 1234); EXPECT_EQ (d.getDeviceModel(), 1); EXPECT_EQ (defaultMIDIChan.load(), 5); } },
+        { "the global tempo is 500 when absent",
+          [] (juce::XmlElement&) { tempoBeatIntervalMs = 300.0; },
+          [] (KestrixFilter&) { EXPECT_DOUBLE_EQ (tempoBeatIntervalMs.load(), 500.0); } },
+        { "the global tempo is read when present",
+          [] (juce::XmlElement& x) { x.setAttribute ("globalTempo", 400); },
+          [] (KestrixFilter&) { EXPECT_DOUBLE_EQ (tempoBeatIntervalMs.load(), 400.0); } },
+        { "preset number, controller and sizes",
+          [] (juce::XmlElement& x) { x.setAttribute ("currentPreset", 7); x.setAttribute ("lastController", 11); x.setAttribute ("uiWidth", 500); },
+          [] (KestrixFilter& d) { EXPECT_EQ (d.getCurrentPresetNumber(), 7); EXPECT_EQ (d.getLastController(), 11); EXPECT_EQ (d.getUiWidth(), 500); } },
+        { "a preset number that names no slot is not taken",
+          [] (juce::XmlElement& x) { x.setAttribute ("currentPreset", 100000); },
+          [] (KestrixFilter& d) { EXPECT_EQ (d.getCurrentPresetNumber(), 1); } },
+        { "a level that is not a number is not taken",
+          [] (juce::XmlElement& x) { x.setAttribute ("inputLeveL", "loud"); },
+          [] (KestrixFilter& d) { EXPECT_FLOAT_EQ (d.getParameter (1000), 0.5f); } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        DocumentGlobalsScope globals;
+        std::unique_ptr<juce::XmlElement> xml;
+        {
+            KestrixFilter writer;
+            xml = stateOf (writer);
+        }
+        ASSERT_NE (xml, nullptr);
+        c.edit (*xml);
+
+        KestrixFilter document;
+        ChangeCount changes;
+        document.addChangeListener (&changes);
+        restore (document, *xml);
+        c.check (document);
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+        EXPECT_EQ (changes.count, 1);
+        document.removeChangeListener (&changes);
+    }
+}
+
+TEST (KestrixFilterState, AForeignOrBrokenStateChangesNothing)
+{
+    DocumentGlobalsScope globals;
+    KestrixFilter document;
+    ChangeCount changes;
+    document.addChangeListener (&changes);
+
+    juce::XmlElement foreign ("OTHERSETTINGS");
+    foreign.setAttribute ("inputLeveL", 0.1);
+    foreign.setAttribute ("sysexID", 99);
+    restore (document, foreign);
+
+    const char garbage[] = "not a state at all";
+    document.setStateInformation (garbage, (int) sizeof (garbage));
+    document.setStateInformation (nullptr, 0);
+
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    EXPECT_FLOAT_EQ (document.getParameter (1000), 0.5f);
+    EXPECT_EQ (sysexID.load(), 11593);
+    EXPECT_EQ (changes.count, 0);
+    document.removeChangeListener (&changes);
+}
+
+TEST (KestrixFilterState, TheCurrentPresetIsWrittenFromThePresetManagerAndRecalledWhenAttached)
+{
+    DocumentGlobalsScope globals;
+    auto* presets = PresetManager::getInstance();
+    ASSERT_NE (presets, nullptr);
+    const int savedNumber = presets->getCurrentPresetNumber();
+
+    std::vector<std::pair<int, int>> recalls;
+    auto savedRecall = presets->getServices().recallPreset;
+    presets->getServices().recallPreset = [&recalls] (int number, int mode) { recalls.push_back ({ number, mode }); return true; };
+
+    {
+        KestrixFilter document;
+        juce::XmlElement xml ("PLUGINSETTINGS");
+        xml.setAttribute ("currentPreset", 12);
+        restore (document, xml);
+        EXPECT_TRUE (recalls.empty());   // nothing to recall through before a manager is attached
+
+        document.setPresetManager (presets);
+        ASSERT_EQ (recalls.size(), 1u);
+        EXPECT_EQ (recalls[0], std::make_pair (12, -1));
+
+        presets->setCurrentPresetNumber (20);
+        EXPECT_EQ (stateOf (document)->getIntAttribute ("currentPreset"), 20);
+
+        xml.setAttribute ("currentPreset", -1);
+        restore (document, xml);
+        EXPECT_EQ (recalls.back(), std::make_pair (-1, -1));
+    }
+
+    {
+        // Without a recall service the number still becomes current, so it is saved again.
+        presets->getServices().recallPreset = nullptr;
+        KestrixFilter document;
+        juce::XmlElement xml ("PLUGINSETTINGS");
+        xml.setAttribute ("currentPreset", 7);
+        restore (document, xml);
+        document.setPresetManager (presets);
+        EXPECT_EQ (presets->getCurrentPresetNumber(), 7);
+        EXPECT_EQ (stateOf (document)->getIntAttribute ("currentPreset"), 7);
+    }
+
+    presets->getServices().recallPreset = savedRecall;
+    presets->setCurrentPresetNumber (savedNumber);
+}
+
+TEST (KestrixFilterState, TheInterpolationCutoffTakesOnlyAUsableValue)
+{
+    DocumentGlobalsScope globals;
+    KestrixFilter document;
+    for (const auto& [text, expected] : std::vector<std::pair<const char*, float>> { { "0.5", 0.5f }, { "0", 0.5f }, { "7", 0.5f }, { "0.25", 0.25f } })
+    {
+        juce::XmlElement xml ("PLUGINSETTINGS");
+        xml.setAttribute ("InterpCutoff", text);
+        restore (document, xml);
+        EXPECT_FLOAT_EQ (interp_cutoff, expected) << text;
+    }
+}
