@@ -205,8 +205,9 @@ TEST (AllocationCounter, CountsEveryAllocator)
     struct entry { const char* name; void* (*allocate)(); void (*release) (void*); };
     const entry entries[] = {
         { "operator new", [] { return (void*) new int (1); }, [] (void* p) { delete (int*) p; } },
-        { "platform aligned buffer", [] { return (void*) dsp_malloc_float (64); }, [] (void* p) { dsp_free ((float*) p); } },
 #if ORVO_COUNTS_C_ALLOCATIONS
+        // The platform's buffers come from the C allocator, which the sanitizers keep for themselves.
+        { "platform aligned buffer", [] { return (void*) dsp_malloc_float (64); }, [] (void* p) { dsp_free ((float*) p); } },
         { "malloc", [] { return std::malloc (24); }, [] (void* p) { std::free (p); } },
         { "aligned_alloc", [] { return std::aligned_alloc (64, 128); }, [] (void* p) { std::free (p); } },
 #endif
