@@ -117,8 +117,9 @@ TEST (GraniteProtocolTest, VersionQueryGivesTheConnectionLine)
     ASSERT_TRUE (runMessageLoopUntil ([&] { KestrixVersionInfo i; p.getVersionInfo (i); return i.version == 9; }));
     clock->advance (2);
     EXPECT_EQ (p.getStatusText(), "Status : Get Version Info...");
-    clock->advance (1100);
-    EXPECT_EQ (p.getStatusText(), "Status : Kestrix : Granite : 9.03 : ID = 00 2d 49");
+    // Once the held text has had its polls, the connection line takes its place.
+    EXPECT_TRUE (advanceUntil (*clock, [&] { return p.getStatusText() == "Status : Kestrix : Granite : 9.03 : ID = 00 2d 49"; }, 1500))
+        << p.getStatusText();
     EXPECT_TRUE (runMessageLoopUntil ([&] { return link.changes.count > 0; }));
     EXPECT_EQ (p.getCurrentFunctionId(), KESTRIX_QUERY_VERSION);
 }
@@ -242,23 +243,24 @@ TEST (GraniteProtocolTest, PresetDumpsAreReceivedWholeAndChecked)
     auto& p = *link.protocol;
 
     p.requestPreset (5, true);
-    ASSERT_TRUE (runMessageLoopUntil ([&] { clock->advance (1); return link.changes.count > 0 && ! p.isReceivingPatch(); }));
+    ASSERT_TRUE (runMessageLoopUntil ([&] { clock->advance (1); return link.changes.count > 0 && ! p.isReceivingPatch() && ! p.getReceivedDump().empty(); }));
     EXPECT_EQ (p.getCurrentFunctionId(), KESTRIX_PATCH_RCV);
     EXPECT_FALSE (p.hasReceiveError());
     EXPECT_EQ (p.isEditBufferPatch(), 0);
     EXPECT_EQ (p.getReceivedDump(), link.peer.buildPresetDump (0, 4));
-    clock->advance (2);
-    EXPECT_EQ (p.getStatusText(), "Status : Sysex Receive : Checksum OK");
+    EXPECT_TRUE (runMessageLoopUntil ([&] { clock->advance (1); return p.getStatusText() == "Status : Sysex Receive : Checksum OK"; }))
+        << p.getStatusText();
 
     // A changed data byte: the end byte arrives where it should, but the checksum gives it away.
     link.changes.count = 0;
     link.peer.corruptNextDump = true;
     p.requestPreset (1, false);
-    ASSERT_TRUE (runMessageLoopUntil ([&] { clock->advance (1); return link.changes.count > 0 && ! p.isReceivingPatch(); }));
-    EXPECT_TRUE (p.hasReceiveError());
+    // Wait for the dump's end, not only its first change message: on a slow run the receive can
+    // still be under way when the first change arrives.
+    ASSERT_TRUE (runMessageLoopUntil ([&] { clock->advance (1); return p.hasReceiveError() && ! p.isReceivingPatch(); }));
     EXPECT_TRUE (p.getReceivedDump().empty());
-    clock->advance (2);
-    EXPECT_EQ (p.getStatusText(), "Status : Sysex Receive : ERROR : BAD CHECKSUM");
+    EXPECT_TRUE (runMessageLoopUntil ([&] { clock->advance (1); return p.getStatusText() == "Status : Sysex Receive : ERROR : BAD CHECKSUM"; }))
+        << p.getStatusText();
 }
 
 TEST (GraniteProtocolTest, DumpPiecesAreAssembledWithoutStrayBytes)

@@ -7,6 +7,7 @@
 #include "AssetManager/AssetUtilities.h"
 #include "AssetManager/StructuredPreset.h"
 #include "AssetManager/SysexCodec.h"
+#include "config/PresetImageUtilities.h"
 
 namespace
 {
@@ -86,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     SysexCodec::payloadLengthOf (p, length);
     SysexCodec::getSysexVersion (p, length);
     SysexCodec::getSysexEffectId (p, length);
-    SysexCodec::getPresetNameFromSysex (p, length);
+    PresetImageUtilities::getPresetNameFromSysex (p, (size_t) length);
 
     const auto bytesPerValue = SysexCodec::bytesPerValueOf (p, length);
     const auto values = SysexCodec::unpackSysexValues (p, length);
