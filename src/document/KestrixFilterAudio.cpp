@@ -100,12 +100,11 @@ void KestrixFilter::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBu
     else
         std::copy_n (left, m, right);
 
-    inputMeters[0] = std::abs (left[0]);
-    inputMeters[1] = std::abs (right[0]);
-    for (int c = 0; c < inputs; ++c)
+    // A mono input shows on both meters; only a channel the device delivers can clip.
+    for (int c = 0; c < 2; ++c)
     {
-        inputMeters[c] = std::abs (buffer.getSample (c, 0));
-        if (inputMeters[c] > clipLevel)
+        inputMeters[c] = std::abs ((c == 0 ? left : right)[0]);
+        if (c < inputs && inputMeters[c] > clipLevel)
             inputClip = true;
     }
 

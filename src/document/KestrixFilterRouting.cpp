@@ -132,6 +132,7 @@ void KestrixFilter::rebuildRouting()
         Engine2AudioSuspension hold;
         rebuild (*gridModel, DefaultProfile.load());
     }
+    suspendProcessing (false);
 
     if (hardwareMode.load() && isDeviceSendEnabled())
     {
@@ -141,7 +142,6 @@ void KestrixFilter::rebuildRouting()
         else
             sendGridToDevice (true);
     }
-    suspendProcessing (false);
 }
 
 void KestrixFilter::updateCpuEstimate()
