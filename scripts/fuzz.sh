@@ -2,8 +2,9 @@
 # Builds the libFuzzer targets with clang in their own build folder and runs each of them.
 #   scripts/fuzz.sh [seconds]   every target for that long (default 60), keeping what each one
 #                               finds in build-fuzz/corpus/<target> for the next run
-#   scripts/fuzz.sh --ci        every target from its seeds alone, for 30 seconds or 2,000,000
-#                               runs, whichever ends first
+#   scripts/fuzz.sh --ci        every target from its seeds alone, with a fixed random seed and
+#                               a fixed number of runs (about 30 seconds each on a slow machine),
+#                               so a run that passes here passes in CI
 # A crash, a hang (10 s for one input), a leak or a sanitizer report fails the run; the input is
 # kept as build-fuzz/artifacts/<target>-<kind>-<hash> and printed in the log.
 # ORVO_FUZZ_BUILD_DIR names another build folder, ORVO_FUZZ_JOBS the compile jobs.
@@ -34,6 +35,9 @@ fi
 cmake --build "$build" --parallel "${ORVO_FUZZ_JOBS:-$(nproc)}" --target orvo_fuzz
 
 targets=(fuzz_protocol1 fuzz_protocol2 fuzz_syx fuzz_engine_preset1 fuzz_engine_preset2 fuzz_engine_sysex fuzz_xml)
+# Runs per target in --ci, about 30 seconds each on a 2-core CI machine.
+declare -A ci_runs=([fuzz_protocol1]=1000 [fuzz_protocol2]=2000 [fuzz_syx]=200000 [fuzz_engine_preset1]=3000
+                    [fuzz_engine_preset2]=300 [fuzz_engine_sysex]=1000000 [fuzz_xml]=6000)
 declare -A dict=([fuzz_protocol1]=sysex [fuzz_protocol2]=sysex [fuzz_syx]=sysex [fuzz_engine_preset1]=sysex
                  [fuzz_engine_preset2]=sysex [fuzz_engine_sysex]=sysex [fuzz_xml]=xml)
 
@@ -51,7 +55,7 @@ for t in "${targets[@]}"; do
 
   if [ "$ci" = 1 ]; then
     corpus="$(mktemp -d)"
-    limits=(-max_total_time="$seconds" -runs=2000000)
+    limits=(-seed=1 -runs="${ci_runs[$t]}" -max_total_time=120)
   else
     corpus="$build/corpus/$t"
     mkdir -p "$corpus"
@@ -59,7 +63,7 @@ for t in "${targets[@]}"; do
   fi
 
   log="$build/artifacts/$t.log"
-  echo "== $t (${seconds} s)"
+  if [ "$ci" = 1 ]; then echo "== $t (${ci_runs[$t]} runs)"; else echo "== $t (${seconds} s)"; fi
   status=0
   "$build/tests/fuzz/$t" "$corpus" "$seeds" "${limits[@]}" -timeout=10 -rss_limit_mb=4096 \
     -dict="$root/tests/fuzz/${dict[$t]}.dict" -artifact_prefix="$build/artifacts/$t-" \

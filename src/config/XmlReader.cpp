@@ -85,7 +85,7 @@ namespace
 
     bool isSpace (uint8_t c) noexcept   { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
-    // The markup outside the declaration: no processing instruction, elements nested no deeper
+    // The markup outside the declaration: elements nested no deeper
     // than maxDepth. Comments, CDATA sections are passed over whole.
     bool markupIsParsable (const uint8_t* p, const uint8_t* end) noexcept
     {
@@ -98,9 +98,6 @@ namespace
                 ++p;
                 continue;
             }
-
-            if (startsWith (p, end, "<?"))
-                return false;
 
             if (startsWith (p, end, "<!--"))
             {
@@ -198,6 +195,13 @@ bool isParsable (const void* data, size_t size) noexcept
             return false;   // a declaration never closed
         p = close;
     }
+
+    // The parser loops for ever on a processing instruction followed by text inside an element,
+    // and its idea of where a tag or a comment ends is not ours: refuse "<?" anywhere after the
+    // declaration, whatever the markup around it seems to be.
+    for (auto* r = p; r + 1 < end; ++r)
+        if (r[0] == '<' && r[1] == '?')
+            return false;
 
     return markupIsParsable (p, end);
 }

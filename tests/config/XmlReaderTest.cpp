@@ -8,7 +8,11 @@ TEST (XmlReaderTest, RefusesWhatTheParserCannotTakeAndReadsTheRest)
     const Case cases[] = {
         { "<A b=\"c\">text</A>", true },
         { "\xef\xbb\xbf<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<A/>", true },
-        { "<A><!-- <?x?> --><![CDATA[<?y?>]]>t</A>", true },
+        { "<A><!-- x --><![CDATA[<y>]]>t</A>", true },
+        { "<A><!-- <?x?> -->t</A>", false },               // refused even where it looks commented out
+        // A tag the parser gives up on early, hiding a processing instruction in what only looks
+        // like a quoted attribute (it hung the parser)
+        { "\x03<PROFILE>4\"><0\" val<?xml version=\"1.0\"?>- a comment- >-\n  <CABS><CAB?>t", false },
         { "<A name=\"caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x8e\xb8\"/>", true },
         { "<A><?x?>t</A>", false },                         // processing instruction after the declaration
         { "<?xml version=\"1.0\"?><?style x?><A/>", false },
