@@ -5,7 +5,11 @@
 #include "AssetManager/AssetTypes.h"
 #include "AssetManager/iDBHost.h"
 #include <juce_events/juce_events.h>
+#include <functional>
 #include <memory>
+#include <vector>
+
+class AssetManager;
 
 /*  The librarian's in-memory container: one per library location (a folder of files, a bank
     file, a device bank cache, the device cabinet cache or a sharing-service package), holding
@@ -130,8 +134,93 @@ public:
     void setLastChangeSource (juce::ChangeBroadcaster* s) noexcept  { lastChangeSource = s; }
     juce::TimeSliceThread& getScanThread() noexcept       { return scanThread; }
 
-    // Reads a bank file into slot records (kind 1).
+    //==============================================================================
+    // Bank images and slot storage.
+
+    // Reads a bank file whole and loads it as this database's bank image (kind 1). False, with
+    // nothing changed, when the file cannot be read or holds no bank.
     bool loadBankFile (const juce::String& path);
+
+    // Keeps the image as this bank's own (the one revert cuts again) and cuts it into slots. A
+    // SYX_BANK_GEN2 image makes a second-generation bank; any other needs at least 262,156 bytes
+    // of a first-generation bank. False, with nothing changed, for anything else.
+    bool loadBankImage (const uint8_t* image, int length);
+
+    // Replaces every record with the 128 preset dumps of a bank image of either form, then
+    // renumbers them to their slots with an undo snapshot and a change message. Kind and kept
+    // images stay as they are, so a received bank can be cut into any bank database. False,
+    // with nothing changed, for an image that is not a whole bank.
+    bool importBankSysEx (const uint8_t* image, int length);
+
+    // Copies record from's image into record to (to -1: from itself) and writes it to to's slot
+    // file, named by its preset number, in this database's folder. Returns to; -1 when from is
+    // -1, a record is missing, or the slot file could not be written (the record has the image).
+    int storeSlotAsset (int fromIndex, int toIndex, bool notify);
+    int storeSlotAssetByUid (int fromUid, int toUid);
+
+    // The kept bank image of this database's generation; null when none was loaded.
+    const uint8_t* getBankImage() const noexcept;
+    int getBankImageSize() const noexcept   { return deviceModel == 3 ? 830336 : 262156; }
+
+    // 0: a bank file cuts its kept image again, undoably. 1: back to the first snapshot with the
+    // history kept. 2: the same, then the history is dropped. False when nothing changed.
+    bool revert (int mode);
+
+    AssetRecord* getAssetByUid (int uid) const;
+
+    // The asset's position among the assets of the type (ASSET_ANY: among all); -1 when the
+    // index is outside the list.
+    int getTypedIndex (int index, int type) const;
+
+    //==============================================================================
+    // Transfers. The source host's selected records (null: every record of the clipboard) go
+    // into this database, the target host's. Orders: 0 as selected, 1 by number, 2 by date
+    // (clipboard only), 3 by number, each over the slot of its own number.
+    // Nothing leaves its source before its copy is written and read back: a failure stops the
+    // transfer, keeps what was not copied where it was, and says so in the result.
+    juce::Result copyAssets (iDBHost* source, iDBHost* target, int targetId, bool insert, int order);
+    juce::Result moveAssets (iDBHost* source, iDBHost* target, int targetId, bool insert, int order);
+    juce::Result swapAssets (iDBHost* source, iDBHost* target, int targetId, bool insert, int order);
+
+    juce::Result transferToSlots (iDBHost* source, iDBHost* target, int targetId, bool insert,
+                                  bool copy, bool swap, int order);
+    juce::Result transferToFolder (iDBHost* source, iDBHost* target, int targetId, bool insert,
+                                   bool copy, bool swap, int order);
+
+    // Deletes one asset by this database's kind: a folder's file goes to the trash, a slot is
+    // blanked. False when nothing could be done.
+    bool deleteAsset (int index);
+    bool clearBankSlot (int index);
+    bool clearCabSlot (int index);
+
+    // Writes an image as a new file in this database's folder: a bare name gets ".syx", a path
+    // keeps its own file name and extension; the name is made legal and free. The file is read
+    // back before it counts. Returns the new file's index in the listing (0 while the listing
+    // does not show it yet), -1 when nothing was written.
+    int writeAssetFile (const void* image, int size, const juce::String& nameOrPath, bool bareName);
+    const juce::File& getLastWrittenFile() const noexcept   { return lastWrittenFile; }
+
+    //==============================================================================
+    // Imports. importBank asks for a bank file ("Import Bank...") and copies its presets over
+    // this bank's slots; importBankFile does so for a given file. importPresets puts one file's
+    // image (or, with csv, a preset read from a CSV file) into the record at the index.
+    bool importBank();
+    bool importBankFile (const juce::File& file);
+    bool importPresets (int index, bool csv);
+
+    // Fills a zeroed preset buffer from a CSV file the reader asks for itself; true on success.
+    using CsvPresetImporter = std::function<bool (uint8_t* buffer, int size, int model)>;
+    static void setCsvPresetImporter (CsvPresetImporter importer);
+
+    // Asks for a file to import: title, folder, pattern; a missing file when cancelled.
+    using ImportFileChooser = std::function<juce::File (const juce::String& title, const juce::File& folder,
+                                                        const juce::String& pattern)>;
+    static void setImportFileChooser (ImportFileChooser chooser);
+
+    // The registry the transfers use for Limbo, the clipboard and the pending cut: the
+    // program's AssetManager unless one was installed (tests install their own).
+    static AssetManager* getLibrary();
+    static void setLibrary (AssetManager* manager);
 
     // The processor's protocol host, whose transfers the second-generation cabinet cache hears.
     static void setCurrentDeviceHost (juce::ChangeBroadcaster* host);
@@ -162,6 +251,19 @@ private:
     bool listingComplete = false;
     bool ignoreHidden = true;
     juce::TimeSliceThread scanThread { "Wyn Database" };
+
+    std::vector<uint8_t> firstGenBankImage;
+    std::vector<uint8_t> secondGenBankImage;
+    juce::File lastWrittenFile;
+
+    std::vector<int> buildSelectionList (iDBHost* sourceHost, AssetDB& source, int order) const;
+    int getContainerFormat() const;
+    int getLastSlotIndex() const;
+    bool writeToLimbo (const AssetRecord& record, juce::StringArray& failures);
+    juce::Result runTransfer (iDBHost* source, iDBHost* target, int targetId, bool insert, bool copy, bool swap, int order);
+    AssetDB* resolveSource (iDBHost* sourceHost);
+    void finishTransfer (iDBHost* target, AssetDB& targetDB, AssetDB& sourceDB);
+    bool blankSlot (int index, bool cab);
 
     void startListing();
     void restoreSnapshot (int index);

@@ -1,7 +1,9 @@
 #include "AssetManager/AssetUtilities.h"
 #include "AssetManager/AssetDB.h"
 #include "config/ConfigManager.h"
+#include "config/PresetManager.h"
 #include "config/SettingsGlobals.h"
+#include "app/ModalRunner.h"
 
 ORVO_IMPLEMENT_SINGLETON (AssetUtilities)
 
@@ -136,4 +138,78 @@ void AssetUtilities::convertGen1PresetImage (const int32_t* image, int numValues
 {
     const juce::ScopedLock sl (conversionLock);
     StructuredPresetLayout::convertGen1PresetImage (image, numValues, out, blockTables);
+}
+
+//==============================================================================
+namespace
+{
+    std::function<bool()>& ignoreModelMismatch()
+    {
+        static std::function<bool()> provider;
+        return provider;
+    }
+
+    // The program takes the image's model: its configuration, its default folders and a fresh
+    // look at the processor.
+    void switchModel (int model)
+    {
+        DefaultProfile = model;
+
+        if (auto* config = ConfigManager::getInstance())
+            config->loadDefaultConfig (false);
+
+        if (auto* presets = PresetManager::getInstance())
+        {
+            presets->resetDefaultFolders (presets->getProcessorDocument());
+            presets->connectToCurrentProtocol();
+            if (auto& query = presets->getServices().queryVersion)
+                query (-1, -1);
+        }
+    }
+}
+
+void AssetUtilities::setIgnoreModelMismatchProvider (std::function<bool()> provider)
+{
+    ignoreModelMismatch() = std::move (provider);
+}
+
+bool AssetUtilities::confirmAssetModelConfig (const uint8_t* image, int size, int expectedSize, int model, bool ask)
+{
+    const int imageModel = image != nullptr ? SysexCodec::getSysExModelByte (image, size) : -1;
+    const auto modelName = getModelName (imageModel);
+
+    // The length alone would let any image of that many bytes through: it must also be the
+    // known form of that length (each form has lengths of its own).
+    const bool rightForm = image != nullptr && size == expectedSize
+                            && SysexCodec::getSysexFormat (image, size) != SYX_UNKNOWN;
+
+    if (rightForm && (imageModel == model || isModelCompatible (imageModel, model)))
+        return true;
+
+    const bool processorConnected = ignoreModelMismatch() ? ignoreModelMismatch()() : false;
+
+    if (ask && ! processorConnected && imageModel >= 0)
+    {
+        const auto message = "Would you like to change change configuration to :\nKestrix " + modelName + "?\n"
+                             "Note: This will rebuild the cache and discard unsaved edits...\nChange config to Kestrix "
+                             + modelName + " ?";
+
+        if (! ModalRunner::showOkCancel (juce::MessageBoxIconType::WarningIcon, "Wrong file type for current model config!",
+                                         message, "ok", "cancel"))
+            return false;
+
+        switchModel (imageModel);
+        return true;
+    }
+
+    if (OMEditWarnOnTranslation.load() != 0)
+    {
+        bool ticked = false;
+        ModalRunner::showAlertWithTickBox (juce::MessageBoxIconType::WarningIcon, "Error whilst loading...",
+                                           "Wrong asset type for current model config!",
+                                           "Don't show me this warning again, just ignore these files.", ticked);
+        OMEditWarnOnTranslation = ticked ? 0 : 1;
+    }
+
+    return false;
 }

@@ -6,6 +6,7 @@
 #include "config/PresetImageUtilities.h"
 #include "config/iResourceManager.h"
 #include "config/Singleton.h"
+#include <functional>
 
 class AssetDB;
 
@@ -65,6 +66,15 @@ public:
     Words decodeCabSysex (const uint8_t* image, int length) const               { return SysexCodec::decodeCabSysex (image, length); }
     int getSysexVersion (const uint8_t* image, int length) const noexcept       { return SysexCodec::getSysexVersion (image, length); }
     int getSysexEffectId (const uint8_t* image, int length) const noexcept      { return SysexCodec::getSysexEffectId (image, length); }
+
+    /*  Whether an image may be loaded under the current model configuration: its form must be
+        the one of expectedSize and its model byte the model or one compatible with it. With
+        ask, and no processor connected, the user may switch the program to the image's model;
+        otherwise a refusal shows the "Error whilst loading..." warning (unless switched off). */
+    static bool confirmAssetModelConfig (const uint8_t* image, int size, int expectedSize, int model, bool ask);
+
+    // Whether a connected processor pins the model (the device link answers); none by default.
+    static void setIgnoreModelMismatchProvider (std::function<bool()> provider);
 
     // A blank image; first-generation forms carry the manufacturer id of the setting sysexID.
     Bytes createSysexImage (int format, int number, const juce::String& name) const;

@@ -10,9 +10,21 @@ namespace LibraryFiles
     // A legal file name that is not hidden: no leading dots or spaces; "Untitled" when nothing is left.
     juce::String makeLegalName (const juce::String& name);
 
-    // folder/name.ext, else name(2).ext, name(3).ext ...: the first that does not exist.
+    // folder/name.ext, else name(2).ext, name(3).ext ...: the first that does not exist. A name
+    // that already ends in "(n)" counts on from n + 1 ("Clean(2)" gives "Clean(3)" or above).
     // The name is made legal first, so the result always lies inside the folder.
     juce::File freeFile (const juce::File& folder, const juce::String& name, const juce::String& extension);
+
+    // Writes the bytes through a temporary file and reads them back. False, leaving the target
+    // as it was, when any byte could not be written or did not read back the same.
+    bool writeVerified (const juce::File& target, const void* data, size_t size);
+
+    // Copies a file, or a folder with everything in it, to a target that does not exist yet;
+    // every file is read back. On failure what was made is removed again and false returned.
+    bool copyVerified (const juce::File& source, const juce::File& target);
+
+    // True when candidate is folder itself or lies anywhere inside it.
+    bool isSameOrInside (const juce::File& folder, const juce::File& candidate);
 
     // The XDG trash ($XDG_DATA_HOME/Trash, else ~/.local/share/Trash), created when missing.
     juce::File getTrashFolder();

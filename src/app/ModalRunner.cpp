@@ -42,6 +42,20 @@ int ModalRunner::ask (const Question& question)
             return juce::AlertWindow::showYesNoCancelBox (question.icon, question.title, question.message,
                                                          question.button1, question.button2, question.button3,
                                                          nullptr, nullptr);
+        case Question::Kind::tickBoxAlert:
+        {
+            juce::AlertWindow window (question.title, question.message, question.icon);
+            juce::ToggleButton box (question.tickBoxText);
+            box.setSize (300, 24);
+            box.setToggleState (question.tickBoxTicked, juce::dontSendNotification);
+            window.addCustomComponent (&box);
+            window.addButton (question.button1, 0, juce::KeyPress (juce::KeyPress::escapeKey));
+            window.addButton (question.button2, 1, juce::KeyPress (juce::KeyPress::returnKey));
+            const int result = window.runModalLoop();
+            question.tickBoxTicked = box.getToggleState();
+            window.removeCustomComponent (0);
+            return result;
+        }
     }
    #endif
     return 0;
@@ -62,6 +76,18 @@ int ModalRunner::showYesNoCancel (juce::MessageBoxIconType icon, const juce::Str
                                   const juce::String& yesText, const juce::String& noText, const juce::String& cancelText)
 {
     return ask ({ Question::Kind::yesNoCancel, icon, title, message, yesText, noText, cancelText });
+}
+
+int ModalRunner::showAlertWithTickBox (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& message,
+                                       const juce::String& tickBoxText, bool& ticked,
+                                       const juce::String& button1, const juce::String& button2)
+{
+    Question question { Question::Kind::tickBoxAlert, icon, title, message, button1, button2, {} };
+    question.tickBoxText = tickBoxText;
+    question.tickBoxTicked = ticked;
+    const int result = ask (question);
+    ticked = question.tickBoxTicked;
+    return result;
 }
 
 void ModalRunner::setAnswerer (Answerer answerer)

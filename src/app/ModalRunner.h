@@ -10,10 +10,12 @@ class ModalRunner
 public:
     struct Question
     {
-        enum class Kind { message, okCancel, yesNoCancel };
+        enum class Kind { message, okCancel, yesNoCancel, tickBoxAlert };
         Kind kind = Kind::message;
         juce::MessageBoxIconType icon = juce::MessageBoxIconType::NoIcon;
         juce::String title, message, button1, button2, button3;
+        juce::String tickBoxText;
+        mutable bool tickBoxTicked = false;   // an answerer ticks the box by setting it
     };
 
     // Returns the button the user chose: for okCancel 1 = OK, 0 = Cancel; for yesNoCancel
@@ -28,6 +30,12 @@ public:
     static int showYesNoCancel (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& message,
                                 const juce::String& yesText = {}, const juce::String& noText = {},
                                 const juce::String& cancelText = {});
+
+    // An alert with a tick box under the message: button1 returns 0 (Escape), button2 returns 1
+    // (Return). ticked gives the box's first state and takes its state when the alert closed.
+    static int showAlertWithTickBox (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& message,
+                                     const juce::String& tickBoxText, bool& ticked,
+                                     const juce::String& button1 = "Cancel", const juce::String& button2 = "OK");
 
     // Installs an answerer in place of the real windows (tests); an empty one restores them.
     static void setAnswerer (Answerer answerer);

@@ -1,0 +1,143 @@
+#include "AssetManager/AssetDB.h"
+#include "AssetManager/AssetManager.h"
+#include "AssetManager/AssetUtilities.h"
+#include "app/ModalRunner.h"
+#include "config/PresetManager.h"
+#include "config/SettingsGlobals.h"
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace
+{
+    AssetDB::CsvPresetImporter& csvImporter()
+    {
+        static AssetDB::CsvPresetImporter importer;
+        return importer;
+    }
+
+    AssetDB::ImportFileChooser& fileChooser()
+    {
+        static AssetDB::ImportFileChooser chooser;
+        return chooser;
+    }
+
+    juce::File chooseImportFile (const juce::String& title, const juce::File& folder, const juce::String& pattern)
+    {
+        if (auto& chooser = fileChooser())
+            return chooser (title, folder, pattern);
+
+       #if JUCE_MODAL_LOOPS_PERMITTED
+        juce::FileChooser chooser (title, folder, pattern, false);
+        if (chooser.browseForFileToOpen())
+            return chooser.getResult();
+       #endif
+        return {};
+    }
+
+    juce::File importFolderOf (const juce::String& location)
+    {
+        if (! juce::File::isAbsolutePath (location))
+            return {};
+
+        const juce::File f (location);
+        return f.existsAsFile() ? f.getParentDirectory() : f;
+    }
+
+    bool readForImport (const juce::File& file, juce::MemoryBlock& data)
+    {
+        if (file.existsAsFile() && file.loadFileAsData (data) && ! data.isEmpty())
+            return true;
+
+        ModalRunner::showMessage (juce::MessageBoxIconType::WarningIcon, "Error whilst loading",
+                                  "Couldn't read from the specified file!");
+        return false;
+    }
+}
+
+void AssetDB::setCsvPresetImporter (CsvPresetImporter importer)   { csvImporter() = std::move (importer); }
+void AssetDB::setImportFileChooser (ImportFileChooser chooser)    { fileChooser() = std::move (chooser); }
+
+//==============================================================================
+bool AssetDB::importBank()
+{
+    if (kind != DB_BANK_FILE && kind != DB_DEVICE_BANK)
+        return false;
+
+    const auto file = chooseImportFile ("Import Bank...", importFolderOf (locationPath), "*.syx");
+
+    if (file == juce::File())
+    {
+        refresh (true);
+        return false;
+    }
+
+    return importBankFile (file);
+}
+
+bool AssetDB::importBankFile (const juce::File& file)
+{
+    if (kind != DB_BANK_FILE && kind != DB_DEVICE_BANK)
+        return false;
+
+    bool imported = false;
+    juce::MemoryBlock data;
+
+    if (readForImport (file, data)
+         && AssetUtilities::confirmAssetModelConfig (static_cast<const uint8_t*> (data.getData()), (int) data.getSize(),
+                                                     getBankImageSize(), deviceModel, false))
+    {
+        auto* library = getLibrary();
+        AssetDB::Ptr bank = library != nullptr ? library->openDB (file.getFullPathName()) : AssetDB::Ptr();
+        if (bank == nullptr)
+            bank = new AssetDB (file.getFullPathName());
+
+        auto* first = getAsset (0, ASSET_ANY);
+
+        if (bank->getKind() == DB_BANK_FILE && first != nullptr)
+        {
+            // Slot n of the file goes over slot n of this bank.
+            bank->setAllSelected (true);
+            imported = copyAssets (bank.get(), this, first->uid, false, 2).wasOk();
+            bank->setAllSelected (false);
+        }
+    }
+
+    refresh (true);
+    return imported;
+}
+
+bool AssetDB::importPresets (int index, bool csv)
+{
+    auto* r = getAsset (index, ASSET_ANY);
+    if (r == nullptr || r->type >= ASSET_FILE)
+        return false;
+
+    bool imported = false;
+
+    if (csv)
+    {
+        const int size = PresetManager::getPresetSysexSize();
+        std::vector<uint8_t> buffer ((size_t) size, 0);
+
+        if (auto& importer = csvImporter())
+            if (importer (buffer.data(), size, DefaultProfile.load()))
+                imported = r->setData (buffer.data(), size, true, false);
+    }
+    else
+    {
+        auto* utilities = AssetUtilities::getInstance();
+        const auto title = "Import " + (utilities != nullptr ? utilities->getAssetTypeName (r->type) : juce::String()) + "...";
+        const auto file = chooseImportFile (title, importFolderOf (locationPath), "*.syx");
+        juce::MemoryBlock data;
+
+        if (file != juce::File() && readForImport (file, data))
+        {
+            const auto* bytes = static_cast<const uint8_t*> (data.getData());
+
+            if (AssetUtilities::confirmAssetModelConfig (bytes, (int) data.getSize(), r->getDataSize(), r->model, false))
+                imported = r->setData (bytes, (int) data.getSize(), true, false);
+        }
+    }
+
+    refresh (true);
+    return imported;
+}

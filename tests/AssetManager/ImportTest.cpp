@@ -1,0 +1,158 @@
+#include "LibraryTestSupport.h"
+#include <gtest/gtest.h>
+
+using namespace assettest;
+
+namespace
+{
+    struct Answers
+    {
+        juce::Array<ModalRunner::Question> asked;
+        int button = 1;
+        bool tick = false;
+
+        std::function<int (const ModalRunner::Question&)> answerer()
+        {
+            return [this] (const ModalRunner::Question& q)
+            {
+                asked.add (q);
+                if (q.kind == ModalRunner::Question::Kind::tickBoxAlert)
+                    q.tickBoxTicked = tick;
+                return button;
+            };
+        }
+    };
+}
+
+TEST (ModelCheck, AcceptsOnlyTheExpectedFormOfACompatibleModel)
+{
+    Library lib (1);
+    Answers answers;
+    lib.answer = answers.answerer();
+    OMEditWarnOnTranslation = 1;
+    AssetUtilities::setIgnoreModelMismatchProvider ({});
+
+    auto granite = SysexCodec::createSysexImage (SYX_PRESET_GEN1, 3, "Granite", sysexID.load());
+    granite[4] = 1;
+    auto cabOfPresetSize = granite;
+    cabOfPresetSize[5] = 0x7A;    // a function that no preset has, at the preset's length
+    const auto quartz = gen2Preset (3, "Quartz");
+
+    EXPECT_TRUE (AssetUtilities::confirmAssetModelConfig (granite.data(), 2060, 2060, 0, false)) << "Granite under Basalt";
+    EXPECT_TRUE (answers.asked.isEmpty());
+
+    EXPECT_FALSE (AssetUtilities::confirmAssetModelConfig (cabOfPresetSize.data(), 2060, 2060, 1, false));
+    EXPECT_FALSE (AssetUtilities::confirmAssetModelConfig (granite.data(), 2059, 2060, 1, false));
+    EXPECT_FALSE (AssetUtilities::confirmAssetModelConfig (nullptr, 0, 2060, 1, false));
+    ASSERT_EQ (answers.asked.size(), 3);
+    EXPECT_EQ (answers.asked[0].title, "Error whilst loading...");
+    EXPECT_EQ (answers.asked[0].message, "Wrong asset type for current model config!");
+    EXPECT_EQ (answers.asked[0].tickBoxText, "Don't show me this warning again, just ignore these files.");
+    EXPECT_EQ (answers.asked[0].button1, "Cancel");
+    EXPECT_EQ (answers.asked[0].button2, "OK");
+
+    // Asking, with no processor connected: the question names the image's model.
+    answers.asked.clear();
+    answers.button = 0;
+    EXPECT_FALSE (AssetUtilities::confirmAssetModelConfig (quartz.data(), 6487, 2060, 1, true));
+    ASSERT_EQ (answers.asked.size(), 1);
+    EXPECT_EQ (answers.asked[0].title, "Wrong file type for current model config!");
+    EXPECT_TRUE (answers.asked[0].message.contains ("Kestrix Quartz?"));
+    EXPECT_EQ (DefaultProfile.load(), 1) << "cancelled: the model stays";
+
+    // With a processor connected the same image is refused with the warning; ticking the box
+    // silences every later refusal.
+    answers.asked.clear();
+    AssetUtilities::setIgnoreModelMismatchProvider ([] { return true; });
+    answers.tick = true;
+    EXPECT_FALSE (AssetUtilities::confirmAssetModelConfig (quartz.data(), 6487, 2060, 1, true));
+    EXPECT_EQ (OMEditWarnOnTranslation.load(), 0);
+    EXPECT_FALSE (AssetUtilities::confirmAssetModelConfig (quartz.data(), 6487, 2060, 1, false));
+    EXPECT_EQ (answers.asked.size(), 1);
+
+    AssetUtilities::setIgnoreModelMismatchProvider ({});
+    OMEditWarnOnTranslation = 1;
+}
+
+TEST (Imports, ABankFileGoesOverEverySlotAndUndoesInTwoSteps)
+{
+    Library lib (3);
+    Answers answers;
+    lib.answer = answers.answerer();
+    OMEditWarnOnTranslation = 1;
+
+    auto bank = lib.bankFile ("target.syx", gen2Bank (0, "T"));
+    const auto incoming = lib.folder (ORVOEDIT_BANKS).getChildFile ("incoming.syx");
+    writeFile (incoming, gen2Bank (1, "I"));
+    const auto old = lib.folder (ORVOEDIT_BANKS).getChildFile ("old.syx");
+    writeFile (old, gen1Bank (0));
+
+    juce::File picked = incoming;
+    juce::String title;
+    AssetDB::setImportFileChooser ([&] (const juce::String& t, const juce::File&, const juce::String&) { title = t; return picked; });
+
+    ASSERT_TRUE (bank->importBank());
+    EXPECT_EQ (title, "Import Bank...");
+    for (int i = 0; i < 128; ++i)
+        ASSERT_EQ (nameAt (*bank, i), "I" + juce::String (i));
+
+    EXPECT_TRUE (bank->undo());
+    EXPECT_EQ (nameAt (*bank, 0), "I0") << "the import took two snapshots of one state";
+    EXPECT_TRUE (bank->undo());
+    EXPECT_EQ (nameAt (*bank, 0), "T0");
+
+    // A first-generation bank under the second-generation bank: refused, unchanged.
+    picked = old;
+    EXPECT_FALSE (bank->importBank());
+    EXPECT_EQ (nameAt (*bank, 0), "T0");
+    ASSERT_FALSE (answers.asked.isEmpty());
+    EXPECT_EQ (answers.asked.getLast().message, "Wrong asset type for current model config!");
+
+    // An unreadable file, and a cancelled chooser.
+    picked = lib.folder (ORVOEDIT_BANKS).getChildFile ("gone.syx");
+    EXPECT_FALSE (bank->importBank());
+    EXPECT_EQ (answers.asked.getLast().message, "Couldn't read from the specified file!");
+    picked = juce::File();
+    EXPECT_FALSE (bank->importBank());
+    EXPECT_EQ (nameAt (*bank, 5), "T5");
+}
+
+TEST (Imports, OneFileIntoOneRecordChecksTheRecordsForm)
+{
+    Library lib (3, 2);
+    Answers answers;
+    lib.answer = answers.answerer();
+    OMEditWarnOnTranslation = 1;
+
+    auto bank = lib.bankFile ("slots.syx", gen2Bank (0, "S"));
+    const auto presetFile = lib.folder (ORVOEDIT_PRESETS).getChildFile ("in.syx");
+    writeFile (presetFile, gen2Preset (0, "Imported"));
+
+    juce::String title;
+    AssetDB::setImportFileChooser ([&] (const juce::String& t, const juce::File&, const juce::String&) { title = t; return presetFile; });
+
+    EXPECT_TRUE (bank->importPresets (6, false));
+    EXPECT_EQ (title, "Import Preset...");
+    EXPECT_EQ (nameAt (*bank, 6), "Imported");
+
+    auto cabs = lib.manager.getDeviceCabDB();
+    ASSERT_TRUE (waitFor ([&] { return cabs->getNumAssets() == 2; }));
+    EXPECT_FALSE (cabs->importPresets (1, false)) << "a preset is no cabinet";
+    EXPECT_EQ (title, "Import Cab...");
+
+    // CSV: the reader fills the buffer or fails; a failure leaves the record.
+    AssetDB::setCsvPresetImporter ([] (uint8_t* buffer, int size, int)
+    {
+        const auto dump = gen2Preset (0, "From CSV");
+        if (size != (int) dump.size())
+            return false;
+        std::copy (dump.begin(), dump.end(), buffer);
+        return true;
+    });
+    EXPECT_TRUE (bank->importPresets (7, true));
+    EXPECT_EQ (nameAt (*bank, 7), "From CSV");
+
+    AssetDB::setCsvPresetImporter ([] (uint8_t*, int, int) { return false; });
+    EXPECT_FALSE (bank->importPresets (8, true));
+    EXPECT_EQ (nameAt (*bank, 8), "S8");
+}
