@@ -527,12 +527,42 @@ void AssetDB::restoreSnapshot (int index)
         assets.add (new AssetRecord (*record));
 }
 
+namespace
+{
+    // The place the user is looking at keeps its mark across an undo step: the editor's loaded
+    // preset in a slot container, else the first selected record.
+    int undoFocus (AssetDB& db)
+    {
+        int focus = juce::jmax (0, db.getFirstSelectedIndex());
+
+        if (db.hasFixedSlots())
+        {
+            auto& list = db.getAssetList();
+            const juce::ScopedLock sl (list.getLock());
+            for (int i = 0; i < list.size(); ++i)
+                if (list.getUnchecked (i)->highlight[0])
+                    return i;
+        }
+
+        return focus;
+    }
+
+    void markUndoFocus (AssetDB& db, int focus)
+    {
+        if (db.hasFixedSlots())
+            if (auto* record = db.getAsset (focus, ASSET_ANY))
+                record->highlight[0] = true;
+    }
+}
+
 bool AssetDB::undo()
 {
     if (! canUndo())
         return false;
 
+    const int focus = undoFocus (*this);
     restoreSnapshot (--undoIndex);
+    markUndoFocus (*this, focus);
     sendChangeMessage();
     return true;
 }
@@ -542,7 +572,9 @@ bool AssetDB::redo()
     if (! canRedo())
         return false;
 
+    const int focus = undoFocus (*this);
     restoreSnapshot (++undoIndex);
+    markUndoFocus (*this, focus);
     sendChangeMessage();
     return true;
 }

@@ -1,50 +1,13 @@
 #include "AssetManager/AssetDB.h"
 #include "AssetManager/AssetUtilities.h"
+#include "AssetManager/BankImage.h"
 #include "AssetManager/SysexCodec.h"
 #include "config/FileWriting.h"
-
-namespace
-{
-    constexpr int gen1PayloadPerPreset = 2048;
-
-    // The form a whole bank image has, checked on exactly the bytes the cut will read.
-    int bankFormOf (const uint8_t* image, int length) noexcept
-    {
-        if (image == nullptr)
-            return SYX_UNKNOWN;
-
-        if (length == SysexSize::bankGen2 && SysexCodec::getSysexFormat (image, length) == SYX_BANK_GEN2)
-            return SYX_BANK_GEN2;
-
-        if (length >= SysexSize::bankGen1 && SysexCodec::getSysexFormat (image, SysexSize::bankGen1) == SYX_BANK_GEN1)
-            return SYX_BANK_GEN1;
-
-        return SYX_UNKNOWN;
-    }
-
-    // Slot i of a first-generation bank as a preset dump of its own: the bank's header bytes,
-    // the preset function, the slot number as two nibbles, the slot's 2,048 payload bytes.
-    SysexCodec::Bytes cutGen1Preset (const uint8_t* bank, int slot)
-    {
-        SysexCodec::Bytes dump ((size_t) SysexSize::presetGen1, 0);
-        dump[0] = 0xF0;
-        std::copy (bank + 1, bank + 5, dump.begin() + 1);
-        dump[5] = 4;
-        dump[6] = 1;
-        dump[7] = (uint8_t) (slot & 0x0F);
-        dump[8] = (uint8_t) ((slot >> 4) & 0x0F);
-        const auto* payload = bank + SysexSize::headerLength + gen1PayloadPerPreset * slot;
-        std::copy (payload, payload + gen1PayloadPerPreset, dump.begin() + SysexSize::headerLength);
-        dump.back() = 0xF7;
-        SysexCodec::updateSysexChecksum (dump.data(), (int) dump.size());
-        return dump;
-    }
-}
 
 //==============================================================================
 bool AssetDB::loadBankImage (const uint8_t* image, int length)
 {
-    const int form = bankFormOf (image, length);
+    const int form = BankImage::formOf (image, length);
     if (form == SYX_UNKNOWN)
         return false;
 
@@ -66,8 +29,8 @@ bool AssetDB::loadBankImage (const uint8_t* image, int length)
 
 bool AssetDB::importBankSysEx (const uint8_t* image, int length)
 {
-    const int form = bankFormOf (image, length);
-    if (form == SYX_UNKNOWN)
+    const auto dumps = BankImage::cut (image, length);
+    if (dumps.empty())
         return false;
 
     const juce::File bankFile (juce::File::isAbsolutePath (bankFilePath) ? bankFilePath : juce::String());
@@ -75,17 +38,11 @@ bool AssetDB::importBankSysEx (const uint8_t* image, int length)
 
     // Every record is built before the list changes, so the list is never seen half cut.
     std::vector<std::unique_ptr<AssetRecord>> cut;
-    cut.reserve ((size_t) SysexSize::presetsPerBank);
+    cut.reserve (dumps.size());
 
-    for (int i = 0; i < SysexSize::presetsPerBank; ++i)
+    for (int i = 0; i < (int) dumps.size(); ++i)
     {
-        SysexCodec::Bytes dump;
-
-        if (form == SYX_BANK_GEN2)
-            dump.assign (image + SysexSize::presetGen2 * i, image + SysexSize::presetGen2 * (i + 1));
-        else
-            dump = cutGen1Preset (image, i);
-
+        const auto& dump = dumps[(size_t) i];
         auto record = std::make_unique<AssetRecord>();
         record->type = ASSET_PRESET;
 

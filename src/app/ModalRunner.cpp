@@ -14,6 +14,22 @@ namespace
         static RunnerState s;
         return s;
     }
+
+    ModalRunner::Question makeQuestion (ModalRunner::Question::Kind kind, juce::MessageBoxIconType icon,
+                                        const juce::String& title, const juce::String& message,
+                                        const juce::String& button1, const juce::String& button2 = {},
+                                        const juce::String& button3 = {})
+    {
+        ModalRunner::Question q;
+        q.kind = kind;
+        q.icon = icon;
+        q.title = title;
+        q.message = message;
+        q.button1 = button1;
+        q.button2 = button2;
+        q.button3 = button3;
+        return q;
+    }
 }
 
 int ModalRunner::ask (const Question& question)
@@ -63,26 +79,26 @@ int ModalRunner::ask (const Question& question)
 
 void ModalRunner::showMessage (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& message)
 {
-    ask ({ Question::Kind::message, icon, title, message, {}, {}, {} });
+    ask (makeQuestion (Question::Kind::message, icon, title, message, {}));
 }
 
 bool ModalRunner::showOkCancel (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& message,
                                 const juce::String& okText, const juce::String& cancelText)
 {
-    return ask ({ Question::Kind::okCancel, icon, title, message, okText, cancelText, {} }) == 1;
+    return ask (makeQuestion (Question::Kind::okCancel, icon, title, message, okText, cancelText)) == 1;
 }
 
 int ModalRunner::showYesNoCancel (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& message,
                                   const juce::String& yesText, const juce::String& noText, const juce::String& cancelText)
 {
-    return ask ({ Question::Kind::yesNoCancel, icon, title, message, yesText, noText, cancelText });
+    return ask (makeQuestion (Question::Kind::yesNoCancel, icon, title, message, yesText, noText, cancelText));
 }
 
 int ModalRunner::showAlertWithTickBox (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& message,
                                        const juce::String& tickBoxText, bool& ticked,
                                        const juce::String& button1, const juce::String& button2)
 {
-    Question question { Question::Kind::tickBoxAlert, icon, title, message, button1, button2, {} };
+    auto question = makeQuestion (Question::Kind::tickBoxAlert, icon, title, message, button1, button2);
     question.tickBoxText = tickBoxText;
     question.tickBoxTicked = ticked;
     const int result = ask (question);
