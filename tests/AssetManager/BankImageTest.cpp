@@ -105,6 +105,7 @@ TEST (BankImage, StoringASlotWritesTheSlotFileOfItsNumber)
         explicit Counter (int& count) : n (count) {}
         void changeListenerCallback (juce::ChangeBroadcaster*) override   { ++n; }
     } counter (messages);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);   // what the build sent
     bankB->addChangeListener (&counter);
 
     const auto image = gen2Preset (133, "Stored");

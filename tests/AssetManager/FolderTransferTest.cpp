@@ -38,8 +38,8 @@ TEST (LibraryFiles, FreeNamesCountOnFromAnExistingNumber)
     const struct { const char* wanted; const char* existing; const char* result; } cases[] = {
         { "Clean",       "",                              "Clean.syx" },
         { "Clean",       "Clean.syx",                     "Clean(2).syx" },
-        { "Clean",       "Clean.syx Clean(2).syx",        "Clean(3).syx" },
-        { "Clean(2)",    "Clean.syx Clean(2).syx Clean(3).syx", "Clean(4).syx" },
+        { "Clean",       "Clean.syx|Clean(2).syx",        "Clean(3).syx" },
+        { "Clean(2)",    "Clean.syx|Clean(2).syx|Clean(3).syx", "Clean(4).syx" },
         { "Clean(2)",    "",                              "Clean(2).syx" },
         { "(7)",         "(7).syx",                       "(7)(2).syx" },
         { "Mix(a)",      "Mix(a).syx",                    "Mix(a)(2).syx" },
@@ -51,7 +51,7 @@ TEST (LibraryFiles, FreeNamesCountOnFromAnExistingNumber)
     {
         folder.deleteRecursively();
         folder.createDirectory();
-        for (const auto& name : juce::StringArray::fromTokens (c.existing, " ", ""))
+        for (const auto& name : juce::StringArray::fromTokens (c.existing, "|", ""))
             if (name.isNotEmpty())
                 folder.getChildFile (name).replaceWithText ("x");
 
