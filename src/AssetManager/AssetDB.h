@@ -7,6 +7,8 @@
 #include <juce_events/juce_events.h>
 #include <memory>
 
+namespace juce { class Component; }
+
 /*  The librarian's in-memory container: one per library location (a folder of files, a bank
     file, a device bank cache, the device cabinet cache or a sharing-service package), holding
     an AssetRecord per asset found there.
@@ -133,6 +135,28 @@ public:
     // Reads a bank file into slot records (kind 1).
     bool loadBankFile (const juce::String& path);
 
+    // --- Export, bank files (AssetExport.cpp, BankFile.cpp) -----------------------------------
+    // Writes assets 0-127 as one bank file of the current model's form through a temporary file
+    // renamed over path. False, writing nothing, unless there are 128 preset images of exactly
+    // the model's preset form, or when the write failed (errorComponent: also says so).
+    bool writeBankFile (const juce::String& path, int bankIndex, juce::Component* errorComponent = nullptr);
+    // Asks for a file and a bank letter and writes the bank there; the path written, else empty.
+    juce::String saveBankAs (juce::Component* centreAround, const juce::String& suggestedPath);
+
+    // One preset (or the given dump) as .syx or .csv; the path written, empty when cancelled or
+    // failed. An empty destination asks for the file and takes the options from the chooser.
+    juce::String exportPreset (int assetIndex, const juce::String& destinationFolder, bool asCSV,
+                               bool stripNumbers, bool unlinkGlobals,
+                               const uint8_t* dump = nullptr, int dumpLength = 0);
+    // Every selected preset into one chosen folder, each under a free name.
+    void exportSelectedPresets (bool asCSV);
+    // Every slot of a bank as "number - name.syx" into a chosen folder.
+    void savePresetsToFolder();
+    bool writePresetsToFolder (const juce::String& folderPath, int bankIndexToUse);
+    // The asset's bytes (or its file) under a name the user chooses.
+    bool saveAssetFileAs (int index);
+    const juce::String& getLastExportPath() const noexcept   { return lastExportPath; }
+
     // The processor's protocol host, whose transfers the second-generation cabinet cache hears.
     static void setCurrentDeviceHost (juce::ChangeBroadcaster* host);
     static juce::ChangeBroadcaster* getCurrentDeviceHost();
@@ -155,6 +179,7 @@ private:
     juce::String bankFilePath;
     juce::String packagePath;
     juce::String locationPath;
+    juce::String lastExportPath;
     juce::ChangeBroadcaster* lastChangeSource = nullptr;
     juce::ChangeBroadcaster* listenedHost = nullptr;
     int kind = DB_UNSET;
