@@ -231,6 +231,7 @@ ModalRunner::FileAnswer LibraryFileChooser::run (const ModalRunner::FileRequest&
     std::unique_ptr<juce::DialogWindow> window (options.create());
     chooser.onFinish = [&window] (int result) { window->exitModalState (result); };
     window->centreWithSize (chooser.getWidth(), chooser.getHeight());
+    window->setVisible (true);
     if (window->runModalLoop() == 1)
         answer = chooser.getAnswer();
    #else
