@@ -11,6 +11,8 @@
 
 class AssetManager;
 
+namespace juce { class Component; }
+
 /*  The librarian's in-memory container: one per library location (a folder of files, a bank
     file, a device bank cache, the device cabinet cache or a sharing-service package), holding
     an AssetRecord per asset found there.
@@ -172,7 +174,7 @@ public:
     // index is outside the list.
     int getTypedIndex (int index, int type) const;
 
-    //==============================================================================
+    //=======================================================================
     // Transfers. The source host's selected records (null: every record of the clipboard) go
     // into this database, the target host's. Orders: 0 as selected, 1 by number, 2 by date
     // (clipboard only), 3 by number, each over the slot of its own number.
@@ -221,6 +223,28 @@ public:
     // program's AssetManager unless one was installed (tests install their own).
     static AssetManager* getLibrary();
     static void setLibrary (AssetManager* manager);
+=======
+    // --- Export, bank files (AssetExport.cpp, BankFile.cpp) -----------------------------------
+    // Writes assets 0-127 as one bank file of the current model's form through a temporary file
+    // renamed over path. False, writing nothing, unless there are 128 preset images of exactly
+    // the model's preset form, or when the write failed (errorComponent: also says so).
+    bool writeBankFile (const juce::String& path, int bankIndex, juce::Component* errorComponent = nullptr);
+    // Asks for a file and a bank letter and writes the bank there; the path written, else empty.
+    juce::String saveBankAs (juce::Component* centreAround, const juce::String& suggestedPath);
+
+    // One preset (or the given dump) as .syx or .csv; the path written, empty when cancelled or
+    // failed. An empty destination asks for the file and takes the options from the chooser.
+    juce::String exportPreset (int assetIndex, const juce::String& destinationFolder, bool asCSV,
+                               bool stripNumbers, bool unlinkGlobals,
+                               const uint8_t* dump = nullptr, int dumpLength = 0);
+    // Every selected preset into one chosen folder, each under a free name.
+    void exportSelectedPresets (bool asCSV);
+    // Every slot of a bank as "number - name.syx" into a chosen folder.
+    void savePresetsToFolder();
+    bool writePresetsToFolder (const juce::String& folderPath, int bankIndexToUse);
+    // The asset's bytes (or its file) under a name the user chooses.
+    bool saveAssetFileAs (int index);
+    const juce::String& getLastExportPath() const noexcept   { return lastExportPath; }
 
     // The processor's protocol host, whose transfers the second-generation cabinet cache hears.
     static void setCurrentDeviceHost (juce::ChangeBroadcaster* host);
@@ -244,6 +268,7 @@ private:
     juce::String bankFilePath;
     juce::String packagePath;
     juce::String locationPath;
+    juce::String lastExportPath;
     juce::ChangeBroadcaster* lastChangeSource = nullptr;
     juce::ChangeBroadcaster* listenedHost = nullptr;
     int kind = DB_UNSET;

@@ -62,6 +62,10 @@ public:
     }
     Bytes buildPresetSysex (const int32_t* words, int number, bool editBuffer) const { return SysexCodec::buildPresetSysex (words, number, editBuffer); }
     Bytes buildCabSysex (const int32_t* words, int number, bool editBuffer) const { return SysexCodec::buildCabSysex (words, number, editBuffer); }
+    // A 2,060-byte first-generation preset dump (function 3) of 1,024 values; number -1 leaves
+    // it unnumbered. The manufacturer id comes from the setting sysexID, the model byte from
+    // DefaultProfile.
+    Bytes buildGen1PresetSysex (const int32_t* values, int numValues, int number) const;
     Words decodePresetSysex (const uint8_t* image, int length) const            { return SysexCodec::decodePresetSysex (image, length); }
     Words decodeCabSysex (const uint8_t* image, int length) const               { return SysexCodec::decodeCabSysex (image, length); }
     int getSysexVersion (const uint8_t* image, int length) const noexcept       { return SysexCodec::getSysexVersion (image, length); }

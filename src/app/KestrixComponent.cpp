@@ -7,6 +7,7 @@
 #include "AssetManager/AssetManager.h"
 #include "AssetManager/AssetUtilities.h"
 #include "AssetManager/OMXMLParserHelper.h"
+#include "AssetManager/PresetCSV.h"
 #include "config/AppProperties.h"
 #include "config/ConfigManager.h"
 #include "config/PresetManager.h"
@@ -31,7 +32,7 @@ KestrixComponent::~KestrixComponent()
     grid.reset();
     effects.reset();
     tuner.reset();
-    // PresetCSV::deleteInstance() when the preset CSV writer exists.
+    PresetCSV::deleteInstance();
 
     if (installedWiring)
         ProgramWiring::uninstall();

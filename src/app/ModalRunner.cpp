@@ -120,3 +120,99 @@ juce::Array<ModalRunner::Question> ModalRunner::takeAskedQuestions()
     state().asked.clear();
     return result;
 }
+
+//==================================================================================================
+// File choosers and custom dialogs.
+
+#include "app/LibraryFileChooser.h"
+
+namespace
+{
+    struct ChooserState
+    {
+        juce::CriticalSection lock;
+        ModalRunner::FileAnswerer fileAnswerer;
+        ModalRunner::DialogAnswerer dialogAnswerer;
+        juce::Array<ModalRunner::FileRequest> requests;
+    };
+
+    ChooserState& chooserState()
+    {
+        static ChooserState s;
+        return s;
+    }
+
+    // Lets the component it holds close the modal window with a result of its own.
+    class RunnerDialogWindow : public juce::DialogWindow
+    {
+    public:
+        RunnerDialogWindow (const ModalRunner::DialogRequest& r)
+            : juce::DialogWindow (r.title, r.background, r.escapeCloses, true)
+        {
+            setUsingNativeTitleBar (false);
+            setResizable (r.resizable, false);
+            setContentNonOwned (r.content, true);
+        }
+
+        void closeButtonPressed() override   { exitModalState (0); }
+    };
+}
+
+ModalRunner::FileAnswer ModalRunner::chooseFile (const FileRequest& request)
+{
+    FileAnswerer answerer;
+    {
+        const juce::ScopedLock sl (chooserState().lock);
+        answerer = chooserState().fileAnswerer;
+        if (answerer)
+            chooserState().requests.add (request);
+    }
+    if (answerer)
+        return answerer (request);
+    return LibraryFileChooser::run (request);
+}
+
+void ModalRunner::setFileAnswerer (FileAnswerer answerer)
+{
+    const juce::ScopedLock sl (chooserState().lock);
+    chooserState().fileAnswerer = std::move (answerer);
+    chooserState().requests.clear();
+}
+
+juce::Array<ModalRunner::FileRequest> ModalRunner::takeFileRequests()
+{
+    const juce::ScopedLock sl (chooserState().lock);
+    auto result = chooserState().requests;
+    chooserState().requests.clear();
+    return result;
+}
+
+int ModalRunner::runDialog (const DialogRequest& request)
+{
+    DialogAnswerer answerer;
+    {
+        const juce::ScopedLock sl (chooserState().lock);
+        answerer = chooserState().dialogAnswerer;
+    }
+    if (answerer)
+        return answerer (request);
+    if (request.content == nullptr)
+        return 0;
+   #if JUCE_MODAL_LOOPS_PERMITTED
+    RunnerDialogWindow window (request);
+    if (request.centreAround != nullptr)
+        window.centreAroundComponent (request.centreAround, window.getWidth(), window.getHeight());
+    else
+        window.centreWithSize (window.getWidth(), window.getHeight());
+    window.setVisible (true);
+    return window.runModalLoop();
+   #else
+    return 0;
+   #endif
+}
+
+void ModalRunner::setDialogAnswerer (DialogAnswerer answerer)
+{
+    const juce::ScopedLock sl (chooserState().lock);
+    chooserState().dialogAnswerer = std::move (answerer);
+}

@@ -42,4 +42,49 @@ public:
 
     // The questions asked since the answerer was installed (tests read them).
     static juce::Array<Question> takeAskedQuestions();
+
+    // --- file choosers and custom dialogs ---------------------------------------------------
+    // The library's chooser: never the system's dialog; recent folders and the workspace in its
+    // path box, and for preset exports the two option boxes.
+    struct FileRequest
+    {
+        enum class Mode { openFile, saveFile, chooseFolder };
+        Mode mode = Mode::openFile;
+        juce::String title;
+        juce::File initial;
+        juce::String pattern;
+        juce::StringArray recentFolders;
+        juce::String workspacePath;
+        bool showExportOptions = false;
+    };
+
+    // What the chooser hands back; the option states are those of its boxes when it closed.
+    struct FileAnswer
+    {
+        bool chosen = false;
+        juce::File file;
+        bool stripNumbers = true;
+        bool unlinkGlobals = false;
+    };
+
+    using FileAnswerer = std::function<FileAnswer (const FileRequest&)>;
+    static FileAnswer chooseFile (const FileRequest& request);
+    static void setFileAnswerer (FileAnswerer answerer);
+    static juce::Array<FileRequest> takeFileRequests();
+
+    // A component of the caller's shown in a modal dialog window; returns the result the
+    // component closed the window with (0 for the close button and Escape).
+    struct DialogRequest
+    {
+        juce::String title;
+        juce::Component* content = nullptr;
+        juce::Component* centreAround = nullptr;
+        juce::Colour background { 0xff303030 };
+        bool escapeCloses = true;
+        bool resizable = false;
+    };
+
+    using DialogAnswerer = std::function<int (const DialogRequest&)>;
+    static int runDialog (const DialogRequest& request);
+    static void setDialogAnswerer (DialogAnswerer answerer);
 };

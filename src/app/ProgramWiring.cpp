@@ -214,6 +214,10 @@ namespace
             if (auto* document = manager->getProcessorDocument())
                 document->receiveImageForEditor (image, size);
         };
+        s.setEditorSource = [manager] (const juce::String& path, int type, int number)
+        {
+            manager->setEditorSource (path, type, number);
+        };
 
         // Not wired yet, each for want of its owner:
         // currentProtocol, readProtocolMessage, hasTransferOwner, isDeviceConnected, isRequestingCabNames,
@@ -222,7 +226,8 @@ namespace
         // recallPreset, openSource, loadPresetIntoEditor: the control strip's source operations (ControlComponent).
         // sourceDatabase, sourceLocationPath, isSourceListComplete, sourceAssetCount, indexOfNamedAsset,
         //   presetAssetDiffersFromEditor: the source database that openSource keeps (ControlComponent).
-        // setEditorSource: the asset library's editor-source operation (PresetManager::setEditorSource, with the asset commands).
+        // sendPresetToEditBuffer, convertToSecondGeneration: the protocol hosts and the engine's conversion.
+        // pasteEffectData: the grid editor's effect paste (PresetManager::pasteEffectData).
     }
 
     void unwirePresetManager (PresetManager& presets)
@@ -234,6 +239,7 @@ namespace
         s.deviceBankLocationPath = nullptr;
         s.isHardwareMode = nullptr;
         s.receiveImageForEditor = nullptr;
+        s.setEditorSource = nullptr;
     }
 }
 

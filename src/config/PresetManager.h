@@ -4,6 +4,7 @@
 #include "config/SettingsText.h"
 #include <juce_gui_extra/juce_gui_extra.h>
 #include <array>
+#include <atomic>
 #include <functional>
 #include <vector>
 
@@ -12,6 +13,7 @@
 extern int32_t* dumpWorkBuffer;
 
 class KestrixFilter;
+class AssetDB;
 
 /*  Stands between the editor and where its presets come from: the preset source (a preset
     folder, a bank file, the processor's banks or a single preset file), the current preset, a
@@ -86,6 +88,13 @@ public:
         std::function<juce::String (int slot)> deviceBankLocationPath;
         std::function<void (const juce::String& path, int type, int number)> setEditorSource;
 
+        // Asset actions: the processor's edit buffer, the engine's effect paste buffer (its
+        // owner loads the bytes into the target effect), audio processing around a parse, and
+        // the first- to second-generation preset conversion of the engine.
+        std::function<void (const uint8_t* image, int size)> sendPresetToEditBuffer;
+        std::function<bool (int effectId, const uint8_t* settings, int size, int model)> pasteEffectData;
+        std::function<std::vector<uint8_t> (const uint8_t* gen1Dump, int size, int number)> convertToSecondGeneration;
+
         // Waits that the processor's timing needs; tests replace them.
         std::function<void (int milliseconds)> wait;
     };
@@ -135,6 +144,26 @@ public:
     // Makes preset n of the current source the editor's (mode -1: the normal recall), through
     // the control strip's recall service; false when there is none or it failed.
     bool recallPreset (int number, int mode)   { return recall (number, mode); }
+
+    // --- Asset actions into the editor and the processor (PresetManagerActions.cpp) ----------
+    static constexpr int effectPasteBufferSize = 2155;
+
+    KestrixFilter* getFilter() const noexcept   { return processor; }
+    // The database of the current source, or null.
+    AssetDB* getSourceDocument() const;
+    // A library preset into the editor and the processor's edit buffer (or recalled, when its
+    // database is the source); false when nothing was loaded.
+    bool editPresetViaImport (AssetDB* db, int index, bool atSlot);
+    // The image becomes the edit buffer of the editor and the processor; -1 keeps the number.
+    void loadPresetImage (const uint8_t* image, int size, int presetNumber);
+    // An effect asset's settings into the grid's selected block; false when nothing changed.
+    bool applyEffectAssetToSelectedBlock (AssetDB* db, int index);
+    // Makes a folder, bank file or processor bank the source (unless it is) and recalls a preset.
+    bool setEditorSource (const juce::String& path, int type, int index);
+    // Opens a preset where it lies: its database becomes the source and the preset is recalled.
+    bool editPresetAtSource (AssetDB* db, int index);
+    // Set by the list view's double click around Edit from Source: only then the warning shows.
+    static std::atomic<int> sourceChangeWarningArmed;
 
     // Reacting to the protocol and the source database.
     void connectToCurrentProtocol();

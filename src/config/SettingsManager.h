@@ -34,6 +34,7 @@ public:
     void addRecentPresetFolder (const juce::String& path)  { addRecentPath (recentPresetFolders, path); }
     void addRecentEffectFolder (const juce::String& path)  { addRecentPath (recentEffectFolders, path); }
     void addRecentCabFolder (const juce::String& path)     { addRecentPath (recentCabFolders, path); }
+    void addRecentPresetFile (const juce::String& path)    { addRecentPath (recentPresetFiles, path); }
     static void addRecentPath (juce::StringArray& list, const juce::String& path);
 
     // Every stored key with its default, in table order: what an empty file loads as.

@@ -1,0 +1,156 @@
+#include "AssetManager/AssetDB.h"
+#include "AssetManager/AssetExportFiles.h"
+#include "AssetManager/AssetLibraryEnvironment.h"
+#include "AssetManager/AssetUtilities.h"
+#include "AssetManager/LibraryFiles.h"
+#include "AssetManager/OMXMLParserHelper.h"
+#include "AssetManager/SaveBankAsDialog.h"
+#include "app/ModalRunner.h"
+#include "config/SettingsGlobals.h"
+#include "config/SettingsManager.h"
+
+namespace
+{
+    constexpr int gen1PayloadPerPreset = 2048;
+
+    // The XOR over the payload's byte pairs of (first) | (second << 4): the first generation's sum.
+    int nibblePairChecksum (const uint8_t* payload, int length) noexcept
+    {
+        int sum = 0;
+        for (int i = 0; i + 1 < length; i += 2)
+            sum ^= payload[i] | (payload[i + 1] << 4);
+        return sum;
+    }
+
+    void showWriteError()
+    {
+        ModalRunner::showMessage (juce::MessageBoxIconType::WarningIcon, "Error whilst saving",
+                                  "Couldn't write to the specified file!");
+    }
+}
+
+bool AssetDB::writeBankFile (const juce::String& path, int bank, juce::Component* errorComponent)
+{
+    const bool secondGeneration = DefaultProfile.load() == 3;
+    const int presetSize = secondGeneration ? SysexSize::presetGen2 : SysexSize::presetGen1;
+    const int presetFormat = secondGeneration ? SYX_PRESET_GEN2 : SYX_PRESET_GEN1;
+    bank = juce::jlimit (0, 2, bank);
+
+    auto fail = [errorComponent]
+    {
+        if (errorComponent != nullptr)
+            showWriteError();
+        return false;
+    };
+
+    if (! juce::File::isAbsolutePath (path))
+        return fail();
+
+    {
+        // Only whole banks of this model's presets: a cabinet, an effect or the other
+        // generation's preset would be cut or padded into a bank the processor refuses.
+        const juce::ScopedLock sl (assets.getLock());
+        if (assets.size() < SysexSize::presetsPerBank)
+            return fail();
+        for (int k = 0; k < SysexSize::presetsPerBank; ++k)
+        {
+            const auto* r = assets.getUnchecked (k);
+            if (r->getDataSize() != presetSize
+                || SysexCodec::getSysexFormat (r->getRawData(), r->getDataSize()) != presetFormat)
+                return fail();
+        }
+    }
+
+    applySlotNumbers (true, false);
+
+    std::vector<uint8_t> buffer;
+    {
+        const juce::ScopedLock sl (assets.getLock());
+        if (secondGeneration)
+        {
+            buffer.assign ((size_t) SysexSize::bankGen2, 0);
+            for (int k = 0; k < SysexSize::presetsPerBank; ++k)
+            {
+                auto* r = assets.getUnchecked (k);
+                std::vector<uint8_t> image (r->getRawData(), r->getRawData() + presetSize);
+                SysexCodec::setDumpSlotNumber (bank * SysexSize::presetsPerBank + k, image.data(), presetSize, false);
+                // The slot keeps the number the file gives it.
+                r->setData (image.data(), presetSize, true, false);
+                std::copy (image.begin(), image.end(), buffer.begin() + (size_t) k * (size_t) presetSize);
+            }
+        }
+        else
+        {
+            buffer.assign ((size_t) SysexSize::bankGen1, 0);
+            const int id = sysexID.load();
+            buffer[0] = 0xF0;
+            buffer[1] = (uint8_t) ((id >> 16) & 0x7F);
+            buffer[2] = (uint8_t) ((id >> 8) & 0x7F);
+            buffer[3] = (uint8_t) (id & 0x7F);
+            buffer[4] = (uint8_t) DefaultProfile.load();
+            buffer[5] = 0x04;
+            buffer[6] = (uint8_t) (bank + 2);
+            for (int k = 0; k < SysexSize::presetsPerBank; ++k)
+            {
+                const auto* src = assets.getUnchecked (k)->getRawData() + SysexSize::headerLength;
+                std::copy (src, src + gen1PayloadPerPreset,
+                           buffer.begin() + SysexSize::headerLength + (size_t) k * gen1PayloadPerPreset);
+            }
+            const int payloadLength = SysexSize::presetsPerBank * gen1PayloadPerPreset;
+            const int sum = nibblePairChecksum (buffer.data() + SysexSize::headerLength, payloadLength);
+            const size_t end = (size_t) SysexSize::headerLength + (size_t) payloadLength;
+            buffer[end] = (uint8_t) (sum & 0x0F);
+            buffer[end + 1] = (uint8_t) ((sum >> 4) & 0x0F);
+            buffer[end + 2] = 0xF7;
+        }
+    }
+
+    if (! AssetExportFiles::writeWhole (juce::File (path), buffer.data(), buffer.size()))
+        return fail();
+    return true;
+}
+
+juce::String AssetDB::saveBankAs (juce::Component* centreAround, const juce::String& suggestedPath)
+{
+    auto suggestion = suggestedPath;
+    if (suggestion.isEmpty())
+        suggestion = bankFilePath;
+    if (suggestion.isEmpty())
+    {
+        const auto letterAndNumber = AssetUtilities::getInstance()->getPresetNumberText (-1, true, false, nullptr);
+        suggestion = juce::File (OMXMLParserHelper::getInstance()->getLocationSubPath (ORVOEDIT_BANKS))
+                         .getChildFile ("KESTRIX_BANK_" + letterAndNumber + ".syx").getFullPathName();
+    }
+
+    // Never suggest a file that exists, the bank's own file included.
+    const juce::File suggested (suggestion);
+    const auto initial = LibraryFiles::freeFile (suggested.getParentDirectory(),
+                                                 suggested.getFileNameWithoutExtension(),
+                                                 suggested.getFileExtension());
+
+    ModalRunner::FileRequest request;
+    request.mode = ModalRunner::FileRequest::Mode::saveFile;
+    request.title = "Save Bank As Bank File...";
+    request.initial = initial;
+    request.pattern = "*.syx";
+    request.recentFolders = SettingsManager::getInstance()->getRecentBankFiles();
+    request.workspacePath = AssetLibraryEnvironment::getWorkspaceFolder().getFullPathName();
+    const auto answer = ModalRunner::chooseFile (request);
+    if (! answer.chosen || answer.file == juce::File())
+        return {};
+
+    applySlotNumbers (true, false);
+
+    SaveBankAsDialog dialog ("Select Bank for Bank File :");
+    ModalRunner::DialogRequest dialogRequest;
+    dialogRequest.title = "Select Bank For Bank File...";
+    dialogRequest.content = &dialog;
+    dialogRequest.centreAround = centreAround;
+    const int result = ModalRunner::runDialog (dialogRequest);
+
+    // Once a file is chosen the bank is written whatever the letter question answered.
+    const int bank = result >= 1 && result <= 3 ? result - 1 : bankIndex;
+    if (! writeBankFile (answer.file.getFullPathName(), bank, nullptr))
+        return {};
+    return answer.file.getFullPathName();
+}

@@ -1,0 +1,282 @@
+#include "config/PresetManager.h"
+#include "AssetManager/AssetDB.h"
+#include "AssetManager/AssetManager.h"
+#include "AssetManager/AssetUtilities.h"
+#include "app/ModalRunner.h"
+#include "config/PresetImageUtilities.h"
+#include "config/SettingsGlobals.h"
+#include "document/GridFilterGraph.h"
+#include "document/KestrixFilter.h"
+#include <cstring>
+
+std::atomic<int> PresetManager::sourceChangeWarningArmed { 0 };
+
+namespace
+{
+    int expectedPresetSize()
+    {
+        return PresetManager::getPresetSysexSize();
+    }
+
+    /*  The model-configuration check of the actions (they never offer to switch the model):
+        an image of this model's preset form and size, from a compatible model, may load; any
+        other is refused with the "Error whilst loading..." warning unless it was switched off.
+        The library's own check (AssetUtilities::confirmAssetModelConfig with ask false) takes
+        this one's place where it is present.                                                  */
+    bool confirmModelForActions (const uint8_t* image, int size)
+    {
+        const int model = DefaultProfile.load();
+        const int expected = expectedPresetSize();
+        const int expectedFormat = model == 3 ? SYX_PRESET_GEN2 : SYX_PRESET_GEN1;
+        const int imageModel = SysexCodec::getSysExModelByte (image, size);
+
+        if (size == expected && SysexCodec::getSysexFormat (image, size) == expectedFormat
+            && (imageModel == model || AssetUtilities::isModelCompatible (imageModel, model)))
+            return true;
+
+        if (OMEditWarnOnTranslation.load() != 0)
+            ModalRunner::showOkCancel (juce::MessageBoxIconType::WarningIcon, "Error whilst loading...",
+                                       "Wrong asset type for current model config!", "OK", "Cancel");
+        return false;
+    }
+
+    // The source-change warning; false when the user cancelled it.
+    bool confirmSourceChange()
+    {
+        if (OMEditWarnOnSourceChange.load() == 0 || PresetManager::sourceChangeWarningArmed.load() == 0)
+            return true;
+        return ModalRunner::showOkCancel (juce::MessageBoxIconType::WarningIcon, "Changing Editor Source...",
+                                          "This may discard unsaved edits...\nAre you sure?", "OK", "Cancel");
+    }
+
+    // Position of the asset among the database's assets of the type, -1 when out of range.
+    int typedIndexOf (const AssetDB& db, int index, int type)
+    {
+        if (index < 0 || index >= db.getNumAssets())
+            return -1;
+        int count = -1;
+        for (int i = 0; i <= index; ++i)
+            if (auto* r = db.getAssetUnchecked (i, ASSET_ANY))
+                if (type == ASSET_ANY || r->type == type)
+                    ++count;
+        return count;
+    }
+}
+
+AssetDB* PresetManager::getSourceDocument() const
+{
+    return services.sourceDatabase ? dynamic_cast<AssetDB*> (services.sourceDatabase()) : nullptr;
+}
+
+//==============================================================================
+bool PresetManager::editPresetViaImport (AssetDB* db, int index, bool atSlot)
+{
+    if (db == nullptr)
+        return false;
+
+    if (db == getSourceDocument())
+    {
+        int number = index + 1;
+        if (sourceType == presetFolderSource)
+            number = typedIndexOf (*db, index, ASSET_PRESET) + 1;
+        else if (sourceType == processorSource)
+            number = index + 1 + slotsPerBank * db->getBankIndex();
+        return recall (number, -1);
+    }
+
+    const auto* record = db->getAssetUnchecked (index, ASSET_ANY);
+    if (record == nullptr || record->getRawData() == nullptr)
+        return false;
+
+    const std::vector<uint8_t> image (record->getRawData(), record->getRawData() + record->getDataSize());
+    if (! confirmModelForActions (image.data(), (int) image.size()))
+        return false;
+
+    loadPresetImage (image.data(), (int) image.size(), atSlot ? index + 1 : -1);
+
+    // The processor's mirror holds what was sent.
+    if (sourceType == processorSource)
+    {
+        const int number = atSlot ? index + 1 : currentPreset;
+        if (auto* assets = AssetManager::getInstanceWithoutCreating())
+            if (number >= 1 && number <= numSlots)
+                if (auto bank = assets->getBankDB ((number - 1) / slotsPerBank))
+                    if (auto* mirror = bank->getAssetUnchecked ((number - 1) % slotsPerBank, ASSET_ANY))
+                        mirror->setData (image.data(), (int) image.size(), true, true);
+    }
+    return true;
+}
+
+void PresetManager::loadPresetImage (const uint8_t* image, int size, int presetNumber)
+{
+    if (image == nullptr || size <= 0)
+        return;
+
+    const bool inTransfer = services.hasTransferOwner && services.hasTransferOwner();
+    if (presetNumber != -1)
+    {
+        currentPreset = presetNumber;
+        recallTarget = presetNumber;
+        if (! inTransfer && services.sendProgramChange)
+            services.sendProgramChange (presetNumber);
+        waitMs (500);
+    }
+
+    std::vector<uint8_t> sent (image, image + size);
+    const bool hardware = services.isHardwareMode ? services.isHardwareMode() : false;
+    if (DefaultProfile.load() == 3 && SysexCodec::getSysExModelByte (image, size) < 3)
+    {
+        // A first-generation image goes to a second-generation processor in its own form.
+        sent = services.convertToSecondGeneration ? services.convertToSecondGeneration (image, size, currentPreset - 1)
+                                                  : std::vector<uint8_t>();
+    }
+
+    if (hardware && ! inTransfer && services.sendPresetToEditBuffer && ! sent.empty())
+    {
+        if (DefaultProfile.load() == 3)
+            services.sendPresetToEditBuffer (sent.data(), (int) sent.size());
+        else if ((int) sent.size() > SysexSize::headerLength)
+            services.sendPresetToEditBuffer (sent.data() + SysexSize::headerLength, (int) sent.size() - SysexSize::headerLength);
+    }
+
+    std::vector<uint8_t> dump ((size_t) getPresetSysexSize(), 0);
+    std::copy (sent.begin(), sent.begin() + (std::ptrdiff_t) juce::jmin (sent.size(), dump.size()), dump.begin());
+
+    if (processor != nullptr)
+        processor->suspendProcessing (true);
+    presetEdited = false;
+    if (services.parseDeviceDump)
+        services.parseDeviceDump (1, currentPreset, dump.data(), dump.size());
+
+    const auto name = PresetImageUtilities::getPresetNameFromSysex (dump.data(), dump.size());
+    if (currentPreset >= 1 && currentPreset <= numSlots)
+        presetNames[(size_t) (currentPreset - 1)] = name;
+    currentPresetName = name;
+
+    if (processor != nullptr)
+        processor->suspendProcessing (false);
+    setPresetEditedAndNotify (true, true);
+}
+
+bool PresetManager::applyEffectAssetToSelectedBlock (AssetDB* db, int index)
+{
+    const auto* record = db != nullptr ? db->getAssetUnchecked (index, ASSET_ANY) : nullptr;
+    if (record == nullptr || record->type != ASSET_EFFECT)
+        return false;
+
+    // Only an effect of this model's generation: the other's settings mean other parameters.
+    const bool secondGeneration = DefaultProfile.load() == 3;
+    const int format = record->format;
+    if (secondGeneration ? format != SYX_EFFECT_GEN2 : format != SYX_EFFECT_GEN1)
+        return false;
+
+    auto* grid = GridFilterGraph::getInstance();
+    const int selected = grid->getSelectedBlockId();
+    if (selected == 0)
+        return false;
+
+    // The paste buffer takes at most what the asset decodes to.
+    std::vector<uint8_t> settings ((size_t) effectPasteBufferSize, 0);
+    if (const auto* decoded = record->getDecodedImage())
+    {
+        const auto bytes = juce::jmin ((size_t) effectPasteBufferSize, (size_t) record->getDecodedSize() * sizeof (int32_t));
+        std::memcpy (settings.data(), decoded, bytes);
+    }
+
+    const auto* entry = grid->getEffectInfo (record->effectId);
+    if (entry == nullptr)
+        return false;   // no pool entry: nothing here could hold the effect
+    const auto type = entry->type;
+    if (grid->findFreeEffectIdOfType (type) < 1)
+        return false;   // every instance is placed, the selected cell's included
+
+    int target = 0;
+    if (record->effectId == GridFilterGraph::inputEffectId || record->effectId == GridFilterGraph::outputEffectId
+        || record->effectId == GridFilterGraph::controllersEffectId)
+    {
+        target = grid->findFreeEffectIdOfType (type);
+    }
+    else
+    {
+        if (! grid->makeShunt (selected, true))
+            return false;
+        target = grid->findFreeEffectIdOfType (type);
+        const auto* placed = grid->getEffectInfo (target);
+        if (placed == nullptr)
+            return false;
+        const auto source = *placed;
+        grid->applyEffectToBlock (selected, source, true);
+        if (const auto* block = grid->getBlockById (selected))
+            grid->setBlockBypass (selected, block->bypass, false);
+    }
+
+    if (services.pasteEffectData)
+        services.pasteEffectData (target, settings.data(), (int) settings.size(), record->model);
+    setPresetEditedAndNotify (true, true);
+    return true;
+}
+
+//==============================================================================
+bool PresetManager::setEditorSource (const juce::String& path, int type, int index)
+{
+    auto* source = getSourceDocument();
+    const bool changed = source == nullptr || path != getSourceText() || path != source->getLocationPath();
+    if (! changed)
+        return recall (index + 1, -1);
+
+    if (! confirmSourceChange())
+        return false;
+
+    const juce::File file (juce::File::isAbsolutePath (path) ? juce::File (path) : juce::File());
+    if (! file.exists())
+        return false;
+
+    if (file.existsAsFile())
+    {
+        auto* assets = AssetManager::getInstance();
+        auto bank = assets->openDB (path);
+        // A row beyond the bank's slots: its first preset stands for the bank.
+        auto* record = bank != nullptr ? bank->getAsset (index, ASSET_ANY) : nullptr;
+        if (record == nullptr && bank != nullptr)
+            record = bank->getAsset (0, ASSET_ANY);
+        if (record == nullptr || ! confirmModelForActions (record->getRawData(), record->getDataSize()))
+            return false;
+    }
+
+    if (! setSourcePath (path, type, true))
+        return false;
+    return recall (1, -1);
+}
+
+bool PresetManager::editPresetAtSource (AssetDB* db, int index)
+{
+    if (db == nullptr)
+        return false;
+
+    const int kind = db->getKind();
+    if (db != getSourceDocument())
+    {
+        if (kind != DB_FOLDER && kind != DB_BANK_FILE && kind != DB_DEVICE_BANK)
+            return false;   // cabinets, packages and the rest cannot be a preset source
+        if (! confirmSourceChange())
+            return false;
+        if (! juce::File (db->getLocationPath()).isDirectory())
+        {
+            const auto* record = db->getAsset (index, ASSET_ANY);
+            if (record == nullptr || ! confirmModelForActions (record->getRawData(), record->getDataSize()))
+                return false;
+        }
+        const int type = kind == DB_FOLDER ? presetFolderSource : kind == DB_BANK_FILE ? bankFileSource : processorSource;
+        if (! setSourcePath (db->getLocationPath(), type, true))
+            return false;
+    }
+
+    int number = index + 1;
+    if (kind == DB_DEVICE_BANK)
+        number = juce::jlimit (1, numSlots, index + 1 + slotsPerBank * db->getBankIndex());
+    else if (kind == DB_FOLDER)
+        number = juce::jlimit (1, juce::jmax (1, db->getNumAssets()), typedIndexOf (*db, index, ASSET_PRESET) + 1);
+    else
+        number = juce::jlimit (1, juce::jmax (1, db->getNumAssets()), index + 1);
+    return recall (number, -1);
+}

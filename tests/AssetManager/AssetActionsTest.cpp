@@ -1,0 +1,283 @@
+#include "ExportTestSupport.h"
+#include "AssetManager/AssetManager.h"
+#include "config/PresetManager.h"
+#include "document/GridFilterGraph.h"
+#include <gtest/gtest.h>
+
+using namespace assettest;
+using namespace exporttest;
+
+namespace
+{
+    // What the preset manager asked of the world, in order.
+    struct ActionRecorder
+    {
+        juce::StringArray events;
+        std::vector<std::pair<int, int>> recalls, opens;
+        juce::ChangeBroadcaster* source = nullptr;
+        std::vector<std::pair<int, int>> pastes;   // effect id, bytes
+
+        PresetManager::Services services()
+        {
+            PresetManager::Services s;
+            s.hasTransferOwner = [] { return false; };
+            s.isHardwareMode = [] { return true; };
+            s.sendProgramChange = [this] (int n) { events.add ("program " + juce::String (n)); };
+            s.wait = [this] (int ms) { events.add ("wait " + juce::String (ms)); };
+            s.sendPresetToEditBuffer = [this] (const uint8_t*, int size) { events.add ("send " + juce::String (size)); };
+            s.parseDeviceDump = [this] (int kind, int number, const uint8_t*, size_t size)
+            {
+                events.add ("parse " + juce::String (kind) + " " + juce::String (number) + " " + juce::String ((int) size));
+                return true;
+            };
+            s.recallPreset = [this] (int n, int mode) { recalls.push_back ({ n, mode }); return true; };
+            s.openSource = [this] (int type, bool reopen) { opens.push_back ({ type, reopen ? 1 : 0 }); return true; };
+            s.sourceDatabase = [this] { return source; };
+            s.pasteEffectData = [this] (int id, const uint8_t*, int size, int) { pastes.push_back ({ id, size }); return true; };
+            return s;
+        }
+    };
+
+    struct ActionsFixture
+    {
+        Workspace ws;
+        ActionRecorder rec;
+        std::unique_ptr<PresetManager> presets;
+        int savedWarn = OMEditWarnOnTranslation.load(), savedSource = OMEditWarnOnSourceChange.load();
+
+        explicit ActionsFixture (int model) : ws (model)
+        {
+            presets = std::make_unique<PresetManager>();
+            presets->setServices (rec.services());
+        }
+
+        ~ActionsFixture()
+        {
+            presets.reset();
+            OMEditWarnOnTranslation = savedWarn;
+            OMEditWarnOnSourceChange = savedSource;
+            PresetManager::sourceChangeWarningArmed = 0;
+        }
+    };
+
+    Bytes withModelByte (Bytes image, int model)
+    {
+        image[4] = (uint8_t) model;
+        SysexCodec::updateSysexChecksum (image.data(), (int) image.size());
+        return image;
+    }
+
+    Bytes effectImage (int effectId)
+    {
+        auto image = preset (SYX_EFFECT_GEN2, 0, "Fx");
+        image[108] = (uint8_t) (effectId & 0x7F);
+        image[109] = (uint8_t) ((effectId >> 7) & 0x7F);
+        SysexCodec::updateSysexChecksum (image.data(), (int) image.size());
+        return image;
+    }
+
+    AssetDB::Ptr openSlots (const juce::String& path)
+    {
+        AssetDB::Ptr db (new AssetDB (path));
+        waitFor ([&] { return db->getNumAssets() == 128 && db->getUndoIndex() == 0; });
+        return db;
+    }
+}
+
+TEST (AssetActions, EditViaImportChecksTheModelBeforeLoading)
+{
+    struct Case { const char* what; int model; Bytes image; bool loads; };
+    const Case cases[] = {
+        { "Granite preset under Basalt", 0, withModelByte (preset (SYX_PRESET_GEN1, 1, "G"), 1), true },
+        { "Quartz preset under Granite", 1, preset (SYX_PRESET_GEN2, 1, "Q"), false },
+        { "Basalt preset under Quartz", 3, withModelByte (preset (SYX_PRESET_GEN1, 1, "B"), 0), false },
+        { "a cabinet under Quartz", 3, preset (SYX_CAB_GEN2, 1, "C"), false },
+    };
+
+    for (auto& c : cases)
+    {
+        ActionsFixture f (c.model);
+        ChooserAnswers answers;
+        OMEditWarnOnTranslation = 1;
+        AssetDB::Ptr db (new AssetDB());
+        addRecord (*db, c.image, "p");
+        EXPECT_EQ (f.presets->editPresetViaImport (db.get(), 0, false), c.loads) << c.what;
+        if (c.loads)
+        {
+            EXPECT_TRUE (answers.questions.isEmpty()) << c.what;
+            EXPECT_TRUE (f.rec.events.joinIntoString ("|").contains ("parse 1")) << c.what;
+            EXPECT_TRUE (f.presets->isPresetEdited());
+        }
+        else
+        {
+            EXPECT_TRUE (f.rec.events.isEmpty()) << c.what;
+            ASSERT_EQ (answers.questions.size(), 1) << c.what;
+            EXPECT_EQ (answers.questions[0].title, "Error whilst loading...");
+            EXPECT_EQ (answers.questions[0].message, "Wrong asset type for current model config!");
+
+            // Switched off, a refusal is silent.
+            OMEditWarnOnTranslation = 0;
+            EXPECT_FALSE (f.presets->editPresetViaImport (db.get(), 0, false));
+            EXPECT_EQ (answers.questions.size(), 1);
+        }
+    }
+}
+
+TEST (AssetActions, EditViaImportAtSlotSendsProgramChangeWaitsThenTheImage)
+{
+    ActionsFixture f (3);
+    ChooserAnswers answers;
+    AssetDB::Ptr db (new AssetDB());
+    fillBank (*db, SYX_PRESET_GEN2);
+
+    ASSERT_TRUE (f.presets->editPresetViaImport (db.get(), 9, true));
+    EXPECT_EQ (f.rec.events.joinIntoString ("|"), "program 10|wait 500|send 6487|parse 1 10 6487");
+    EXPECT_EQ (f.presets->getCurrentPresetNumber(), 10);
+    EXPECT_EQ (f.presets->getPresetName (9), "Slot 9");
+}
+
+TEST (AssetActions, EditViaImportOfTheSourceRecallsByTheSourcesNumbering)
+{
+    ActionsFixture f (3);
+    auto bankB = openSlots (f.ws.location (KESTRIX_BANKB));
+    ASSERT_EQ (bankB->getNumAssets(), 128);
+    f.rec.source = bankB.get();
+    f.presets->setSourceType (PresetManager::processorSource);
+
+    EXPECT_TRUE (f.presets->editPresetViaImport (bankB.get(), 5, false));
+    ASSERT_EQ (f.rec.recalls.size(), 1u);
+    EXPECT_EQ (f.rec.recalls[0], std::make_pair (134, -1));
+    EXPECT_TRUE (f.rec.events.isEmpty());
+}
+
+TEST (AssetActions, EditFromSourceOpensTheContainerAndRecallsItsPreset)
+{
+    ActionsFixture f (3);
+    ChooserAnswers answers;
+    auto bankC = openSlots (f.ws.location (KESTRIX_BANKC));
+
+    // Armed from a double click, the warning comes first; Cancel changes nothing.
+    OMEditWarnOnSourceChange = 1;
+    PresetManager::sourceChangeWarningArmed = 1;
+    answers.questionAnswer = 0;
+    EXPECT_FALSE (f.presets->editPresetAtSource (bankC.get(), 4));
+    ASSERT_EQ (answers.questions.size(), 1);
+    EXPECT_EQ (answers.questions[0].title, "Changing Editor Source...");
+    EXPECT_EQ (answers.questions[0].message, "This may discard unsaved edits...\nAre you sure?");
+    EXPECT_TRUE (f.rec.recalls.empty());
+
+    answers.questionAnswer = 1;
+    EXPECT_TRUE (f.presets->editPresetAtSource (bankC.get(), 4));
+    ASSERT_EQ (f.rec.opens.size(), 1u);
+    EXPECT_EQ (f.rec.opens[0].first, PresetManager::processorSource);
+    EXPECT_EQ (f.presets->getCacheFolder(), bankC->getLocationPath());
+    EXPECT_EQ (f.rec.recalls.back(), std::make_pair (261, -1));
+
+    // From a menu (not armed) no warning is shown.
+    PresetManager::sourceChangeWarningArmed = 0;
+    EXPECT_TRUE (f.presets->editPresetAtSource (bankC.get(), 0));
+    EXPECT_EQ (answers.questions.size(), 2);
+}
+
+TEST (AssetActions, EditFromSourceOfAFolderCountsOnlyPresets)
+{
+    ActionsFixture f (3);
+    const auto folder = f.ws.root().getChildFile ("Mixed");
+    folder.getChildFile ("a sub").createDirectory();
+    writeFile (folder.getChildFile ("b cab.syx"), preset (SYX_CAB_GEN2, 1, "cab"));
+    for (auto n : { "c1", "c2", "c3" })
+        writeFile (folder.getChildFile (juce::String (n) + ".syx"), preset (SYX_PRESET_GEN2, 1, n));
+
+    AssetDB::Ptr db (new AssetDB (folder.getFullPathName()));
+    ASSERT_TRUE (waitFor ([&] { return db->isListingComplete() && db->indexOfNamedAsset ("c3", ASSET_ANY) >= 0; }));
+    const int row = db->indexOfNamedAsset ("c3", ASSET_ANY);
+    ASSERT_GE (row, 0);
+
+    EXPECT_TRUE (f.presets->editPresetAtSource (db.get(), row));
+    EXPECT_EQ (f.rec.opens[0].first, PresetManager::presetFolderSource);
+    EXPECT_EQ (f.rec.recalls.back(), std::make_pair (3, -1));
+
+    // Already the source: recalled at once, through setEditorSource too.
+    f.rec.source = db.get();
+    f.presets->setSourceType (PresetManager::presetFolderSource);
+    EXPECT_TRUE (f.presets->setEditorSource (db->getLocationPath(), PresetManager::presetFolderSource, 6));
+    EXPECT_EQ (f.rec.recalls.back(), std::make_pair (7, -1));
+    EXPECT_EQ (f.rec.opens.size(), 1u);
+
+    // A path that does not exist changes nothing.
+    EXPECT_FALSE (f.presets->setEditorSource (f.ws.root().getChildFile ("nowhere").getFullPathName(), 0, 0));
+    EXPECT_EQ (f.rec.opens.size(), 1u);
+}
+
+TEST (AssetActions, SetEditorSourceChecksABankFilesModel)
+{
+    ActionsFixture f (1);
+    ChooserAnswers answers;
+    OMEditWarnOnTranslation = 1;
+    const auto bankFile = f.ws.root().getChildFile ("quartz bank.syx");
+    {
+        AssetDB::Ptr gen2 (new AssetDB());
+        DefaultProfile = 3;
+        fillBank (*gen2, SYX_PRESET_GEN2);
+        ASSERT_TRUE (gen2->writeBankFile (bankFile.getFullPathName(), 0));
+        DefaultProfile = 1;
+    }
+
+    EXPECT_FALSE (f.presets->setEditorSource (bankFile.getFullPathName(), PresetManager::bankFileSource, 2));
+    EXPECT_TRUE (f.rec.opens.empty());
+    ASSERT_EQ (answers.questions.size(), 1);
+    EXPECT_EQ (answers.questions[0].title, "Error whilst loading...");
+
+    DefaultProfile = 3;
+    EXPECT_TRUE (f.presets->setEditorSource (bankFile.getFullPathName(), PresetManager::bankFileSource, 2));
+    EXPECT_EQ (f.rec.opens[0].first, PresetManager::bankFileSource);
+    EXPECT_EQ (f.rec.recalls.back(), std::make_pair (1, -1));
+}
+
+TEST (AssetActions, EffectAssetLandsOnTheSelectedCellOrNothingChanges)
+{
+    ActionsFixture f (3);
+    auto* grid = GridFilterGraph::getInstance();
+    const auto pool = juce::parseXML (R"(<CONFIG><EffectPool>
+        <EffectPoolInstance name="Amp 1" id="106" type="Amp" bypass="false"/>
+        <EffectPoolInstance name="Amp 2" id="107" type="Amp"/>
+        <EffectPoolInstance name="Chorus 1" id="116" type="Chorus"/>
+        </EffectPool></CONFIG>)");
+    grid->loadEffectPool (pool.get());
+    grid->clearAll();
+    grid->fillEmptyGrid();
+
+    const int cellA = grid->getBlockIdAt (0), cellB = grid->getBlockIdAt (1), cellC = grid->getBlockIdAt (2);
+    grid->applyEffectToBlock (cellA, *grid->getEffectInfo (106), true);
+    grid->selectBlock (cellA, false);
+
+    AssetDB::Ptr db (new AssetDB());
+    addRecord (*db, effectImage (106), "Amp fx");
+    addRecord (*db, effectImage (150), "Unknown fx");
+    addRecord (*db, preset (SYX_PRESET_GEN2, 1, "not an effect"), "p");
+    ASSERT_EQ (db->getAssetUnchecked (0)->type, ASSET_EFFECT);
+    ASSERT_EQ (db->getAssetUnchecked (0)->effectId, 106);
+
+    // The amp's first instance keeps the cell and takes the asset's settings.
+    EXPECT_TRUE (f.presets->applyEffectAssetToSelectedBlock (db.get(), 0));
+    EXPECT_EQ (grid->getBlockById (cellA)->id, 106);
+    ASSERT_EQ (f.rec.pastes.size(), 1u);
+    EXPECT_EQ (f.rec.pastes[0].first, 106);
+    EXPECT_EQ (f.rec.pastes[0].second, PresetManager::effectPasteBufferSize);
+
+    // No pool entry, not an effect: the grid stays as it is.
+    EXPECT_FALSE (f.presets->applyEffectAssetToSelectedBlock (db.get(), 1));
+    EXPECT_FALSE (f.presets->applyEffectAssetToSelectedBlock (db.get(), 2));
+    EXPECT_EQ (grid->getBlockById (cellA)->id, 106);
+
+    // Both amps placed elsewhere: nothing changes.
+    grid->applyEffectToBlock (cellB, *grid->getEffectInfo (107), true);
+    grid->selectBlock (cellC, false);
+    const int before = grid->getBlockById (cellC)->id;
+    EXPECT_FALSE (f.presets->applyEffectAssetToSelectedBlock (db.get(), 0));
+    EXPECT_EQ (grid->getBlockById (cellC)->id, before);
+    EXPECT_EQ (f.rec.pastes.size(), 1u);
+
+    grid->clearAll();
+    grid->loadEffectPool (nullptr);
+}
