@@ -174,7 +174,7 @@ public:
     // index is outside the list.
     int getTypedIndex (int index, int type) const;
 
-    //=======================================================================
+    //==============================================================================
     // Transfers. The source host's selected records (null: every record of the clipboard) go
     // into this database, the target host's. Orders: 0 as selected, 1 by number, 2 by date
     // (clipboard only), 3 by number, each over the slot of its own number.
@@ -223,7 +223,6 @@ public:
     // program's AssetManager unless one was installed (tests install their own).
     static AssetManager* getLibrary();
     static void setLibrary (AssetManager* manager);
-=======
     // --- Export, bank files (AssetExport.cpp, BankFile.cpp) -----------------------------------
     // Writes assets 0-127 as one bank file of the current model's form through a temporary file
     // renamed over path. False, writing nothing, unless there are 128 preset images of exactly

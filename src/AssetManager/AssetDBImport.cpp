@@ -1,4 +1,5 @@
 #include "AssetManager/AssetDB.h"
+#include "AssetManager/AssetLibraryEnvironment.h"
 #include "AssetManager/AssetManager.h"
 #include "AssetManager/AssetUtilities.h"
 #include "app/ModalRunner.h"
@@ -25,12 +26,14 @@ namespace
         if (auto& chooser = fileChooser())
             return chooser (title, folder, pattern);
 
-       #if JUCE_MODAL_LOOPS_PERMITTED
-        juce::FileChooser chooser (title, folder, pattern, false);
-        if (chooser.browseForFileToOpen())
-            return chooser.getResult();
-       #endif
-        return {};
+        ModalRunner::FileRequest request;
+        request.mode = ModalRunner::FileRequest::Mode::openFile;
+        request.title = title;
+        request.initial = folder;
+        request.pattern = pattern;
+        request.workspacePath = AssetLibraryEnvironment::getWorkspaceFolder().getFullPathName();
+        const auto answer = ModalRunner::chooseFile (request);
+        return answer.chosen ? answer.file : juce::File();
     }
 
     juce::File importFolderOf (const juce::String& location)

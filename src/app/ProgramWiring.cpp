@@ -1,10 +1,12 @@
 #include "app/ProgramWiring.h"
 #include "app/EnginePresetBlockTables.h"
 #include "app/ModalRunner.h"
+#include "AssetManager/AssetDB.h"
 #include "AssetManager/AssetLibraryEnvironment.h"
 #include "AssetManager/AssetManager.h"
 #include "AssetManager/AssetUtilities.h"
 #include "AssetManager/OMXMLParserHelper.h"
+#include "AssetManager/PresetCSV.h"
 #include "AssetManager/SysexCodec.h"
 #include "config/ConfigManager.h"
 #include "config/LibraryLocations.h"
@@ -264,6 +266,13 @@ void install()
     if (auto* utilities = AssetUtilities::getInstance())
         utilities->setBlockTables (&presetBlockTables());
 
+    // A preset imported from a CSV file asks for the file itself.
+    AssetDB::setCsvPresetImporter ([] (uint8_t* buffer, int size, int model)
+    {
+        auto* csv = PresetCSV::getInstance();
+        return csv != nullptr && csv->importPresetFromCSV (buffer, size, {}, model, true);
+    });
+
     AssetLibraryEnvironment::setNumUserCabsProvider ([]
     {
         auto* config = ConfigManager::getInstanceWithoutCreating();
@@ -318,6 +327,7 @@ void uninstall()
     if (auto* utilities = AssetUtilities::getInstanceWithoutCreating())
         if (utilities->getBlockTables() == &presetBlockTables())
             utilities->setBlockTables (nullptr);
+    AssetDB::setCsvPresetImporter ({});
     AssetLibraryEnvironment::resetProviders();
     LibraryLocations::setLookup ({});
 }

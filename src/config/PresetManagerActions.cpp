@@ -18,26 +18,11 @@ namespace
         return PresetManager::getPresetSysexSize();
     }
 
-    /*  The model-configuration check of the actions (they never offer to switch the model):
-        an image of this model's preset form and size, from a compatible model, may load; any
-        other is refused with the "Error whilst loading..." warning unless it was switched off.
-        The library's own check (AssetUtilities::confirmAssetModelConfig with ask false) takes
-        this one's place where it is present.                                                  */
+    // The actions never offer to switch the model: an image of another model's form is refused
+    // with the library's own warning.
     bool confirmModelForActions (const uint8_t* image, int size)
     {
-        const int model = DefaultProfile.load();
-        const int expected = expectedPresetSize();
-        const int expectedFormat = model == 3 ? SYX_PRESET_GEN2 : SYX_PRESET_GEN1;
-        const int imageModel = SysexCodec::getSysExModelByte (image, size);
-
-        if (size == expected && SysexCodec::getSysexFormat (image, size) == expectedFormat
-            && (imageModel == model || AssetUtilities::isModelCompatible (imageModel, model)))
-            return true;
-
-        if (OMEditWarnOnTranslation.load() != 0)
-            ModalRunner::showOkCancel (juce::MessageBoxIconType::WarningIcon, "Error whilst loading...",
-                                       "Wrong asset type for current model config!", "OK", "Cancel");
-        return false;
+        return AssetUtilities::confirmAssetModelConfig (image, size, expectedPresetSize(), DefaultProfile.load(), false);
     }
 
     // The source-change warning; false when the user cancelled it.
@@ -45,21 +30,12 @@ namespace
     {
         if (OMEditWarnOnSourceChange.load() == 0 || PresetManager::sourceChangeWarningArmed.load() == 0)
             return true;
-        return ModalRunner::showOkCancel (juce::MessageBoxIconType::WarningIcon, "Changing Editor Source...",
-                                          "This may discard unsaved edits...\nAre you sure?", "OK", "Cancel");
-    }
-
-    // Position of the asset among the database's assets of the type, -1 when out of range.
-    int typedIndexOf (const AssetDB& db, int index, int type)
-    {
-        if (index < 0 || index >= db.getNumAssets())
-            return -1;
-        int count = -1;
-        for (int i = 0; i <= index; ++i)
-            if (auto* r = db.getAssetUnchecked (i, ASSET_ANY))
-                if (type == ASSET_ANY || r->type == type)
-                    ++count;
-        return count;
+        bool ticked = false;
+        const bool proceed = ModalRunner::showAlertWithTickBox (juce::MessageBoxIconType::WarningIcon, "Changing Editor Source...",
+                                                                "This may discard unsaved edits...\nAre you sure?",
+                                                                "Don't show me this warning again.", ticked) != 0;
+        OMEditWarnOnSourceChange = ticked ? 0 : 1;
+        return proceed;
     }
 }
 
@@ -78,7 +54,7 @@ bool PresetManager::editPresetViaImport (AssetDB* db, int index, bool atSlot)
     {
         int number = index + 1;
         if (sourceType == presetFolderSource)
-            number = typedIndexOf (*db, index, ASSET_PRESET) + 1;
+            number = db->getTypedIndex (index, ASSET_PRESET) + 1;
         else if (sourceType == processorSource)
             number = index + 1 + slotsPerBank * db->getBankIndex();
         return recall (number, -1);
@@ -275,7 +251,7 @@ bool PresetManager::editPresetAtSource (AssetDB* db, int index)
     if (kind == DB_DEVICE_BANK)
         number = juce::jlimit (1, numSlots, index + 1 + slotsPerBank * db->getBankIndex());
     else if (kind == DB_FOLDER)
-        number = juce::jlimit (1, juce::jmax (1, db->getNumAssets()), typedIndexOf (*db, index, ASSET_PRESET) + 1);
+        number = juce::jlimit (1, juce::jmax (1, db->getNumAssets()), db->getTypedIndex (index, ASSET_PRESET) + 1);
     else
         number = juce::jlimit (1, juce::jmax (1, db->getNumAssets()), index + 1);
     return recall (number, -1);
