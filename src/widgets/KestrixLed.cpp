@@ -6,9 +6,8 @@
 KestrixLed::KestrixLed (const juce::String& name, const juce::String& text, const juce::String& fontName,
                         juce::Colour fontColour, float fontSize, juce::Justification,
                         const juce::String& imageOn, const juce::String& imageOff, int autoOffToUse)
-    : parameterName (name), labelText (text), autoOff (autoOffToUse)
+    : KestrixDisplayWidget (name, { 0.0, 1.0, 1.0 }), labelText (text), autoOff (autoOffToUse)
 {
-    setName (name);
     offImage = getSkinImageByHash (imageOff.hashCode64());
     onImage = getSkinImageByHash (imageOn.hashCode64());
 

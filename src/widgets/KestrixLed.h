@@ -1,13 +1,13 @@
 #pragma once
 
-#include "widgets/iKestrixWidget.h"
+#include "widgets/KestrixDisplayWidget.h"
 
 class KestrixLabel;
 
 /*  An on/off lamp with an optional caption to its left. With auto-off it goes dark by itself one
     GUI refresh period after it was last painted lit, so a short pulse (activity) stays visible.
     It edits nothing; it is a widget so pages and the strip can hold it like the others.           */
-class KestrixLed : public iKestrixWidget,
+class KestrixLed : public KestrixDisplayWidget,
                    public juce::ChangeBroadcaster,
                    private juce::Timer
 {
@@ -27,19 +27,9 @@ public:
     static constexpr int captionWidth = 32;
 
     // iKestrixWidget
-    const juce::String& getParameterName() const override   { return parameterName; }
-    int getParameterId() const override                     { return parameterId; }
-    void setParameterId (int id) override                   { parameterId = id; }
-    int getModifierParameterId() const override             { return modifierParameterId; }
-    void setModifierParameterId (int id) override           { modifierParameterId = id; }
     void setValue (double newValue, bool notify) override;
     double getValue() override                              { return value; }
     juce::String getWidgetType() const override             { return "Led"; }
-    double getRawMinimum() const override                   { return 0.0; }
-    double getRawMaximum() const override                   { return 1.0; }
-    double getMinimum() const override                      { return 0.0; }
-    double getMaximum() const override                      { return 1.0; }
-    double getInterval() const override                     { return 1.0; }
 
     void paint (juce::Graphics&) override;
     void mouseDown (const juce::MouseEvent&) override       {}
@@ -48,8 +38,7 @@ public:
 private:
     void timerCallback() override;
 
-    juce::String parameterName, labelText;
-    int parameterId = -1, modifierParameterId = -1;
+    juce::String labelText;
     int lampX = 0, lampY = 0;
     juce::Image offImage, onImage;
     bool lit = false;

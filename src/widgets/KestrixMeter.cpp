@@ -7,9 +7,8 @@
 KestrixMeter::KestrixMeter (const juce::String& name, const juce::String& text, const juce::String& fontName,
                             juce::Colour fontColour, float fontSize, juce::Justification,
                             const juce::String& levelImageName, const juce::String& baseImageName)
-    : parameterName (name), labelText (text), refreshPeriod (meterUpdfateRate.load())
+    : KestrixDisplayWidget (name, levelRange), labelText (text), refreshPeriod (meterUpdfateRate.load())
 {
-    setName (name);
     levelImage = getSkinImageByHash (levelImageName.hashCode64());
     baseImage = getSkinImageByHash (baseImageName.hashCode64());
     barWidth = baseImage.getWidth();

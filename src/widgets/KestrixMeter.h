@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/iKestrixWidget.h"
+#include "widgets/KestrixDisplayWidget.h"
 #include "widgets/KestrixFunctors.h"
 
 class KestrixLabel;
@@ -8,7 +8,7 @@ class KestrixLabel;
 /*  A horizontal bar meter with a caption in the first 32 pixels. It holds peaks and lets them
     decay, either fed by its owner (setValue, or on request by a change message at each tick) or
     pulling its level from a functor it owns.                                                     */
-class KestrixMeter : public iKestrixWidget,
+class KestrixMeter : public KestrixDisplayWidget,
                      private juce::Timer,
                      public juce::ChangeBroadcaster
 {
@@ -40,23 +40,14 @@ public:
     static double fractionFor (double held, int scale) noexcept;
 
     static constexpr int captionWidth = 32;
+    // What a meter reports as its range: the level's own 0..1.
+    static constexpr Range levelRange { 0.0, 1.0, 0.001 };
 
     // iKestrixWidget
-    const juce::String& getParameterName() const override   { return parameterName; }
-    int getParameterId() const override                     { return parameterId; }
-    void setParameterId (int id) override                   { parameterId = id; }
-    int getModifierParameterId() const override             { return modifierParameterId; }
-    void setModifierParameterId (int id) override           { modifierParameterId = id; }
     // One decay step with the value; sends no change message.
     void setValue (double value, bool notify) override;
     double getValue() override                              { return heldLevel; }
     juce::String getWidgetType() const override             { return "Meter"; }
-    // Nothing sets a meter's range; it reports the level's own 0..1.
-    double getRawMinimum() const override                   { return 0.0; }
-    double getRawMaximum() const override                   { return 1.0; }
-    double getMinimum() const override                      { return 0.0; }
-    double getMaximum() const override                      { return 1.0; }
-    double getInterval() const override                     { return 0.001; }
 
     void paint (juce::Graphics&) override;
     void mouseDown (const juce::MouseEvent&) override       {}
@@ -66,10 +57,8 @@ private:
     void timerCallback() override;
     void step (double level);
 
-    juce::String parameterName, labelText;
-    int parameterId = -1;
+    juce::String labelText;
     double heldLevel = 0.0;
-    int modifierParameterId = -1;
     int barX = captionWidth, barY = 0;
     juce::Image baseImage, levelImage;
     std::unique_ptr<TDoubleFunctor> valueSource;

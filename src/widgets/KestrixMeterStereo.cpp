@@ -12,11 +12,10 @@ KestrixMeterStereo::KestrixMeterStereo (const juce::String& name, const juce::St
                                         const juce::String& imageScale, const juce::String& imagePinUp,
                                         const juce::String& imagePinOver, const juce::String& imagePinDown,
                                         int imageScaleOffsetX, int imageScaleOffsetY)
-    : parameterName (name), labelText (text),
+    : KestrixDisplayWidget (name, KestrixMeter::levelRange), labelText (text),
       overlayOffsetX (imageScaleOffsetX), overlayOffsetY (imageScaleOffsetY),
       refreshPeriod (meterUpdfateRate.load())
 {
-    setName (name);
     baseImage = getSkinImageByHash (imageOff.hashCode64());
     levelImage = getSkinImageByHash (imageOn.hashCode64());
     overlayImage = getSkinImageByHash (imageScale.hashCode64());

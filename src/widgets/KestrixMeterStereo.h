@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/iKestrixWidget.h"
+#include "widgets/KestrixDisplayWidget.h"
 #include "widgets/KestrixFunctors.h"
 
 class KestrixLabel;
@@ -10,7 +10,7 @@ class KestrixSlider;
     a scale drawn over the bar and a level pin lying on top of it. The meter's value is the pin's
     position, inverted; moving the pin is reported as the meter's own change. The levels come
     from a functor that the meter owns.                                                          */
-class KestrixMeterStereo : public iKestrixWidget,
+class KestrixMeterStereo : public KestrixDisplayWidget,
                            private juce::Timer,
                            public juce::ChangeBroadcaster,
                            private juce::ChangeListener
@@ -36,21 +36,10 @@ public:
     static constexpr int captionWidth = 32;
 
     // iKestrixWidget
-    const juce::String& getParameterName() const override   { return parameterName; }
-    int getParameterId() const override                     { return parameterId; }
-    void setParameterId (int id) override                   { parameterId = id; }
-    int getModifierParameterId() const override             { return modifierParameterId; }
-    void setModifierParameterId (int id) override           { modifierParameterId = id; }
     // Places the pin at 1 - value, without a change message.
     void setValue (double value, bool notify) override;
     double getValue() override;
     juce::String getWidgetType() const override             { return "MeterStereo"; }
-    // Nothing sets its range; it reports the pin's 0..1.
-    double getRawMinimum() const override                   { return 0.0; }
-    double getRawMaximum() const override                   { return 1.0; }
-    double getMinimum() const override                      { return 0.0; }
-    double getMaximum() const override                      { return 1.0; }
-    double getInterval() const override                     { return 0.001; }
 
     void paint (juce::Graphics&) override;
     void mouseDown (const juce::MouseEvent&) override       {}
@@ -60,10 +49,7 @@ private:
     void timerCallback() override;
     void changeListenerCallback (juce::ChangeBroadcaster*) override;
 
-    juce::String parameterName;
-    int parameterId = -1;
     juce::String labelText;
-    int modifierParameterId = -1;
     std::unique_ptr<KestrixSlider> pinSlider;
     double heldLevels[2] { 0.0, 0.0 };
     int barX = captionWidth, barY = 0;

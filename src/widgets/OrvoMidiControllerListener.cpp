@@ -11,9 +11,8 @@ OrvoMidiControllerListener::OrvoMidiControllerListener (const juce::String& name
                                                         const juce::String& readoutFontName,
                                                         juce::Colour readoutFontColour, float readoutFontSize,
                                                         juce::Justification)
-    : parameterName (name), labelText (text), pollingPeriod (meterUpdfateRate.load())
+    : KestrixDisplayWidget (name, { 0.0, 127.0, 1.0 }), labelText (text), pollingPeriod (meterUpdfateRate.load())
 {
-    setName (name);
 
     readout = std::make_unique<KestrixReadout> (readoutImageName, readoutFontName, readoutFontSize, readoutFontColour,
                                                 false, juce::Justification::centred);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/iKestrixWidget.h"
+#include "widgets/KestrixDisplayWidget.h"
 #include "widgets/KestrixFunctors.h"
 
 class KestrixLabel;
@@ -9,7 +9,7 @@ class KestrixReadout;
 /*  Shows the number of the last MIDI controller the document received, polled from a functor
     that every listener of a page shares (not owned). It edits nothing and, alone among the
     widgets, broadcasts no changes.                                                               */
-class OrvoMidiControllerListener : public iKestrixWidget,
+class OrvoMidiControllerListener : public KestrixDisplayWidget,
                                    private juce::Timer
 {
 public:
@@ -32,21 +32,10 @@ public:
     static constexpr int widgetWidth = 250;
 
     // iKestrixWidget
-    const juce::String& getParameterName() const override   { return parameterName; }
-    int getParameterId() const override                     { return parameterId; }
-    void setParameterId (int id) override                   { parameterId = id; }
-    int getModifierParameterId() const override             { return modifierParameterId; }
-    void setModifierParameterId (int id) override           { modifierParameterId = id; }
     // Stores the nearest number (halves to even); the readout changes only at the next tick.
     void setValue (double value, bool notify) override;
     double getValue() override                              { return controllerNumber; }
     juce::String getWidgetType() const override             { return "MidiControllerListener"; }
-    // Nothing sets its range; it reports the controller numbers'.
-    double getRawMinimum() const override                   { return 0.0; }
-    double getRawMaximum() const override                   { return 127.0; }
-    double getMinimum() const override                      { return 0.0; }
-    double getMaximum() const override                      { return 127.0; }
-    double getInterval() const override                     { return 1.0; }
 
     void mouseDown (const juce::MouseEvent&) override       {}
     void paint (juce::Graphics&) override                   {}
@@ -55,11 +44,8 @@ public:
 private:
     void timerCallback() override;
 
-    juce::String parameterName;
-    int parameterId = -1;
     juce::String labelText;
     int controllerNumber = 0;
-    int modifierParameterId = -1;
     TIntFunctor* valueSource = nullptr;
     std::unique_ptr<KestrixReadout> readout;
     std::unique_ptr<KestrixLabel> caption;

@@ -8,6 +8,13 @@ using namespace controls_test;
 
 namespace
 {
+struct Layout
+{
+    juce::Rectangle<int> label { 0, 22, 124, 12 };
+    int fieldX = 0, fieldY = 0;
+    int upX = 2, upY = 0, downX = 2, downY = 10;
+};
+
 class DisplayMenuTest : public ::testing::Test
 {
 protected:
@@ -22,14 +29,7 @@ protected:
 
     void TearDown() override   { ModalRunner::setMenuAnswerer ({}); }
 
-    struct Layout
-    {
-        juce::Rectangle<int> label { 0, 22, 124, 12 };
-        int fieldX = 0, fieldY = 0;
-        int upX = 2, upY = 0, downX = 2, downY = 10;
-    };
-
-    static std::unique_ptr<KestrixDisplayMenu> make (const Layout& l = {})
+    static std::unique_ptr<KestrixDisplayMenu> make (const Layout& l = Layout())
     {
         return std::make_unique<KestrixDisplayMenu> ("TYPE", "Type", "_widget_light.stf", juce::Colours::white, 11.0f,
                                                      juce::Justification::centred, l.label,
