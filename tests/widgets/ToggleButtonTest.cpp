@@ -234,7 +234,7 @@ TEST_F (ToggleButtonTest, LayoutMovesEverythingRightOfALabelThatReachesLeft)
     EXPECT_EQ (shifted->getHeight(), 52);
 
     // The background is drawn 20 pixels in: black there, nothing left of it.
-    EXPECT_EQ (pixelAt (*shifted, 25, 5), juce::Colour (juce::Colours::black));
+    EXPECT_EQ (pixelAt (*shifted, 25, 20), juce::Colour (juce::Colours::black));
     EXPECT_EQ (pixelAt (*shifted, 15, 40).getAlpha(), 0);
 }
 
