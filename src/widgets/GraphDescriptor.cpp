@@ -14,7 +14,7 @@
 
 namespace
 {
-    enum { eqPoints = 64 };
+    constexpr int eqPoints = 64;
     constexpr int filterIds[4] = { 131, 132, 164, 165 };
 
     static_assert (FILTER_RESPONSE_POINTS == eqPoints && PARAEQ_RESPONSE_POINTS == eqPoints
