@@ -233,6 +233,8 @@ TEST (WidgetSheet, EveryKindInBothFormsFromTheShippedSkin)
         attached->setModifierIndex (1);
         sheet.row ("Toggle", toggle ("BRIGHT", false, false), toggle ("BOOST", false, true), std::move (attached));
     }
+    // The display menu draws its field and text only inside the editor window, so outside it the
+    // sheet shows its label and step buttons.
     const MenuSize normal { "menu_field.png", 124, 20, 13.0f }, small { "menu_field_small.png", 80, 20, 13.0f },
                    large { "menu_field_large.png", 180, 20, 13.0f }, huge { "menu_field_huge.png", 124, 30, 19.0f };
     for (auto [name, size] : { std::pair<const char*, MenuSize> { "Menu", normal }, { "Menu Small", small },
@@ -269,7 +271,7 @@ TEST (WidgetSheet, EveryKindInBothFormsFromTheShippedSkin)
                                                              juce::Colour (0xffffcc33), juce::Rectangle<int> (12, 10, 159, 150));
         envelopeGraph->setGraphDescriptor (getControllersGraphDescriptor());
         auto eqGraph = std::make_unique<KestrixGraph> ("base_monitor_mod.png", juce::Colour (0xffe8a33d), 2.0f,
-                                                       juce::Colour (0xff5a606b), juce::Rectangle<int> (8, 30, 170, 120));
+                                                       juce::Colour (0xff5a606b), juce::Rectangle<int> (12, 25, 159, 120));
         eqGraph->setGraphDescriptor (&eq);
         auto modifierGraph = std::make_unique<KestrixGraph> ("graph.png", juce::Colour (0xffffcc33), 3.0f,
                                                              juce::Colour (0xffffcc33), juce::Rectangle<int> (0, 0, 150, 150));
