@@ -7,6 +7,7 @@ namespace
         juce::CriticalSection lock;
         ModalRunner::Answerer answerer;
         juce::Array<ModalRunner::Question> asked;
+        ModalRunner::MenuAnswerer menuAnswerer;
     };
 
     RunnerState& state()
@@ -215,4 +216,30 @@ void ModalRunner::setDialogAnswerer (DialogAnswerer answerer)
 {
     const juce::ScopedLock sl (chooserState().lock);
     chooserState().dialogAnswerer = std::move (answerer);
+}
+
+//==================================================================================================
+int ModalRunner::showPopupMenu (const juce::PopupMenu& menu, const juce::PopupMenu::Options& options)
+{
+    MenuAnswerer answerer;
+    {
+        const juce::ScopedLock sl (state().lock);
+        answerer = state().menuAnswerer;
+    }
+
+    if (answerer)
+        return answerer (menu, options);
+
+   #if JUCE_MODAL_LOOPS_PERMITTED
+    auto shown = menu;   // showing needs a menu of its own
+    return shown.showMenu (options);
+   #else
+    return 0;
+   #endif
+}
+
+void ModalRunner::setMenuAnswerer (MenuAnswerer answerer)
+{
+    const juce::ScopedLock sl (state().lock);
+    state().menuAnswerer = std::move (answerer);
 }

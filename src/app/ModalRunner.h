@@ -87,4 +87,13 @@ public:
     using DialogAnswerer = std::function<int (const DialogRequest&)>;
     static int runDialog (const DialogRequest& request);
     static void setDialogAnswerer (DialogAnswerer answerer);
+
+    // A popup menu shown synchronously: returns the chosen item's result id, 0 when dismissed.
+    static int showPopupMenu (const juce::PopupMenu& menu,
+                              const juce::PopupMenu::Options& options = juce::PopupMenu::Options());
+
+    // Answers popup menus in place of the real menu window (tests): gets the menu and the options
+    // it would be shown with, returns the result id. An empty one restores the real menus.
+    using MenuAnswerer = std::function<int (const juce::PopupMenu&, const juce::PopupMenu::Options&)>;
+    static void setMenuAnswerer (MenuAnswerer answerer);
 };

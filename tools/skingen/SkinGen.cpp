@@ -8,6 +8,7 @@
 
 #include "SkinArt.h"
 #include "SkinDocuments.h"
+#include "WidgetArt.h"
 #include <iostream>
 
 namespace
@@ -83,7 +84,11 @@ int main (int argc, char** argv)
     auto sans = loadFont (fontFolder.getChildFile ("DejaVuSans.ttf"));
     auto sansBold = loadFont (fontFolder.getChildFile ("DejaVuSans-Bold.ttf"));
     auto mono = loadFont (fontFolder.getChildFile ("DejaVuSansMono.ttf"));
-    if (sans == nullptr || sansBold == nullptr || mono == nullptr)
+    auto light = loadFont (fontFolder.getChildFile ("DejaVuSans-ExtraLight.ttf"));
+    auto condensed = loadFont (fontFolder.getChildFile ("DejaVuSansCondensed.ttf"));
+    auto condensedBold = loadFont (fontFolder.getChildFile ("DejaVuSansCondensed-Bold.ttf"));
+    if (sans == nullptr || sansBold == nullptr || mono == nullptr || light == nullptr || condensed == nullptr
+        || condensedBold == nullptr)
         return fail ("cannot read the DejaVu fonts in " + fontFolder.getFullPathName());
 
     skinart::setTypefaces (sans, sansBold);
@@ -101,6 +106,14 @@ int main (int argc, char** argv)
     skinArchive.add (names.fontRegular, serialiseTypeface (*sans, "Orvo Sans", "Regular"));
     skinArchive.add (names.fontBold, serialiseTypeface (*sansBold, "Orvo Sans", "Bold"));
     skinArchive.add (names.fontMono, serialiseTypeface (*mono, "Orvo Mono", "Regular"));
+
+    // The widgets' kit: their typefaces and every image the widget styles and dialogs name.
+    skinArchive.add (names.fontWidgetLight, serialiseTypeface (*light, "Orvo Sans Light", "Regular"));
+    skinArchive.add (names.fontLcd, serialiseTypeface (*mono, "Orvo LCD", "Regular"));
+    skinArchive.add (names.fontSsb, serialiseTypeface (*condensedBold, "Orvo Sans Condensed", "Bold"));
+    skinArchive.add (names.fontS, serialiseTypeface (*condensed, "Orvo Sans Condensed", "Regular"));
+    for (auto& [name, image] : widgetart::drawWidgetKit (names.widget))
+        skinArchive.add (name, png (image));
 
     // The view settings' archive: the drag cursors and the fallback image once more, so a
     // lookup made while only the view settings are loaded still finds it.

@@ -283,3 +283,44 @@ void control_sources_advance (control_sources& s, float input_level_db, float sa
     control_sequencer_advance (s.sequencer, sample_rate, block_length);
     control_follower_advance (s.follower, input_level_db);
 }
+
+int control_envelope_sample (float a, float d, float s, float level, float r, float step, float* points, int count) noexcept
+{
+    if (points == nullptr || count <= 0)
+        return -1;
+    int segment = 0;
+    float t = step * 0.5f;
+    for (int i = 0; i < count; ++i, t += step)
+    {
+        segment = 0;
+        if (t > a) segment = 1;
+        if (t > a + d) segment = 2;
+        if (t > a + d + s) segment = 3;
+        if (t > a + d + s + r) segment = 4;
+        float v = 0.0f;
+        switch (segment)
+        {
+            case 0: v = a > 0.0f ? t / a : 1.0f; break;
+            case 1:
+                if (d > 0.0f)
+                {
+                    const float m = (level - 1.0f) / d;
+                    v = t * m + (1.0f - m * a);
+                }
+                else
+                    v = level;
+                break;
+            case 2: v = level; break;
+            case 3:
+                if (r > 0.0f)
+                {
+                    const float m = (0.0f - level) / r;
+                    v = t * m + (level - m * (a + d + s));
+                }
+                break;
+            default: v = 0.0f; break;
+        }
+        points[i] = v;
+    }
+    return segment;
+}

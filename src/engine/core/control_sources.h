@@ -90,6 +90,13 @@ void control_onepole_pair (float pair[2], double seconds, double updates_per_sec
 void control_lfo_advance (control_lfo& lfo, const control_lfo& first, uint32_t& random_state,
                           float sample_rate, int block_length) noexcept;
 void control_adsr_advance (control_adsr& env, float level_db, float block_seconds) noexcept;
+
+/*  Samples an envelope for a display: `count` points, the first at step / 2 and each next one a
+    step later (a single-precision sum); 0 after the release. A segment of no length is a step to
+    its end value, never a division by zero. Returns the segment of the last point (0 attack,
+    1 decay, 2 sustain, 3 release, 4 after the end), or -1 when nothing was written. */
+int control_envelope_sample (float attack, float decay, float sustain_time, float sustain_level, float release,
+                             float step, float* points, int count) noexcept;
 void control_sequencer_advance (control_sequencer& seq, float sample_rate, int block_length) noexcept;
 void control_follower_advance (control_follower& f, float level_db) noexcept;
 

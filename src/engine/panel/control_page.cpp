@@ -145,28 +145,9 @@ int control_envelope_points (const control_adsr& env, float* points, int count)
 {
     if (points == nullptr || count <= 0)
         return 0;
-    const float a = env.attack, d = env.decay, s = env.sustain_time, r = env.release, level = env.sustain_level;
-    const float total = a + d + s + r;
-    const float step = total / (float) count;
-    float t = step * 0.5f;
-    for (int i = 0; i < count; ++i, t += step)
-    {
-        int segment = 0;
-        if (t > a) segment = 1;
-        if (t > a + d) segment = 2;
-        if (t > a + d + s) segment = 3;
-        if (t > a + d + s + r) segment = 4;
-        float v = 0.0f;
-        switch (segment)
-        {
-            case 0: v = a > 0.0f ? t / a : 1.0f; break;
-            case 1: { const float m = (level - 1.0f) / d; v = t * m + (1.0f - m * a); break; }
-            case 2: v = level; break;
-            case 3: { const float m = -level / r; v = t * m + (level - m * (a + d + s)); break; }
-            default: v = 0.0f; break;
-        }
-        points[i] = v;
-    }
+    const float total = env.attack + env.decay + env.sustain_time + env.release;
+    control_envelope_sample (env.attack, env.decay, env.sustain_time, env.sustain_level, env.release,
+                             total / (float) count, points, count);
     return count;
 }
 
