@@ -35,18 +35,12 @@ KestrixKnob::KestrixKnob (const juce::String& name, const juce::String& label,
 
     // Children placed left of or above the knob's corner shift everything, so that none lies at a
     // negative position.
-    if (readoutX < 0 || labelBounds.getX() < 0)
-    {
-        offsetX = -std::min (readoutX, labelBounds.getX());
-        readoutX += offsetX;
-        labelBounds.setX (labelBounds.getX() + offsetX);
-    }
-    if (readoutY < 0 || labelBounds.getY() < 0)
-    {
-        offsetY = -std::min (readoutY, labelBounds.getY());
-        readoutY += offsetY;
-        labelBounds.setY (labelBounds.getY() + offsetY);
-    }
+    juce::Point<int> readoutPosition (readoutX, readoutY);
+    const auto offset = WidgetMath::shiftToNonNegative (readoutPosition, labelBounds);
+    offsetX = offset.x;
+    offsetY = offset.y;
+    readoutX = readoutPosition.x;
+    readoutY = readoutPosition.y;
 
     readout = std::make_unique<KestrixReadout> (readoutImage, readoutFont, readoutFontHeight, readoutColour,
                                                 false, juce::Justification (centred));
@@ -147,18 +141,9 @@ void KestrixKnob::setValue (double x, bool notify)
 void KestrixKnob::setValueLowByte (double x)
 {
     lowByte = WidgetMath::roundHalfEven (x);
-    const auto n = ((highValue << 8) & 0xFF00) | (lowByte & 0xFF);
-    auto f = (float) (rawSpan() * n / 65534.0 + rawMinimum);
-
-    if (isSecondGenerationModel() && scaleType == "LOG")
-    {
-        const auto low = WidgetMath::logFloor (rawMinimum, rawMaximum);
-        const auto r = low * std::pow (std::max (rawMaximum, low) / low, n / 65534.0);
-        f = (float) (minimum + WidgetMath::proportion (r, rawMinimum, rawMaximum) * (maximum - minimum));
-    }
-
-    f = std::floor (f / 0.001f + 0.5f) * 0.001f;
-    overlay->setRealValue (f, false);
+    overlay->setRealValue (WidgetMath::sixteenBitRealValue (highValue, lowByte, rawMinimum, rawMaximum, minimum, maximum,
+                                                            isSecondGenerationModel() && scaleType == "LOG"),
+                           false);
 }
 
 double KestrixKnob::getValue()
@@ -385,15 +370,7 @@ void KestrixKnob::mouseDoubleClick (const juce::MouseEvent& e)
 
 void KestrixKnob::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
 {
-    if (locked)
-        return;
-
-    // One interval per notch: X11 reports a notch as a fraction of a unit, so only the sign counts.
-    if (wheel.deltaY > 0.0f)
-        increment (1);
-    else if (wheel.deltaY < 0.0f)
-        decrement (1);
-    else
+    if (! locked && ! stepByWheel (wheel))
         juce::Component::mouseWheelMove (e, wheel);
 }
 

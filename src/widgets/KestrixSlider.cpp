@@ -34,18 +34,12 @@ KestrixSlider::KestrixSlider (const juce::String& name, const juce::String& labe
 
     if (! horizontal)
     {
-        if (readoutX < 0 || labelBounds.getX() < 0)
-        {
-            offsetX = -std::min (readoutX, labelBounds.getX());
-            readoutX += offsetX;
-            labelBounds.setX (labelBounds.getX() + offsetX);
-        }
-        if (readoutY < 0 || labelBounds.getY() < 0)
-        {
-            offsetY = -std::min (readoutY, labelBounds.getY());
-            readoutY += offsetY;
-            labelBounds.setY (labelBounds.getY() + offsetY);
-        }
+        juce::Point<int> readoutPosition (readoutX, readoutY);
+        const auto offset = WidgetMath::shiftToNonNegative (readoutPosition, labelBounds);
+        offsetX = offset.x;
+        offsetY = offset.y;
+        readoutX = readoutPosition.x;
+        readoutY = readoutPosition.y;
     }
 
     if (readoutImage.isNotEmpty())
@@ -147,18 +141,9 @@ void KestrixSlider::setValueLowByte (double x)
 {
     const auto low = WidgetMath::roundHalfEven (x);
     overlay->setLowByte (low);
-    const auto n = ((highValue << 8) & 0xFFFF) | (low & 0xFF);
-    auto f = rawSpan() * n / 65534.0 + rawMinimum;
-
-    if (isSecondGenerationModel() && overlay->getScaleType() == "LOG")
-    {
-        const auto floor = WidgetMath::logFloor (rawMinimum, rawMaximum);
-        const auto r = floor * std::pow (std::max (rawMaximum, floor) / floor, n / 65534.0);
-        f = minimum + WidgetMath::proportion (r, rawMinimum, rawMaximum) * (maximum - minimum);
-    }
-
-    f = std::floor (f / 0.001 + 0.5) * 0.001;
-    overlay->setRealValue (f, false);
+    overlay->setRealValue (WidgetMath::sixteenBitRealValue (highValue, low, rawMinimum, rawMaximum, minimum, maximum,
+                                                            isSecondGenerationModel() && overlay->getScaleType() == "LOG"),
+                           false);
 }
 
 double KestrixSlider::getValue()
@@ -288,12 +273,7 @@ void KestrixSlider::mouseDoubleClick (const juce::MouseEvent& e)
 
 void KestrixSlider::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
 {
-    // One interval per notch: only the sign of the delta counts.
-    if (wheel.deltaY > 0.0f)
-        increment (1);
-    else if (wheel.deltaY < 0.0f)
-        decrement (1);
-    else
+    if (! stepByWheel (wheel))
         juce::Component::mouseWheelMove (e, wheel);
 }
 
