@@ -3,13 +3,12 @@
 #include "widgets/KestrixLabel.h"
 #include "widgets/KestrixReadout.h"
 #include "widgets/WidgetMath.h"
+#include "widgets/WidgetReadoutParts.h"
 #include "config/SkinManager.h"
 #include <cmath>
 
 namespace
 {
-    constexpr int centred = 36;              // centred horizontally and vertically
-    constexpr int leftAndCentred = 33;       // left, vertically centred
     constexpr float lockedOpacity = 0.5f;
     constexpr float shortFormLockedOpacity = 0.7f;
 }
@@ -42,24 +41,13 @@ KestrixKnob::KestrixKnob (const juce::String& name, const juce::String& label,
     readoutX = readoutPosition.x;
     readoutY = readoutPosition.y;
 
-    readout = std::make_unique<KestrixReadout> (readoutImage, readoutFont, readoutFontHeight, readoutColour,
-                                                false, juce::Justification (centred));
-    addAndMakeVisible (*readout);
-    readout->addChangeListener (this);
-    readout->setTopLeftPosition (readoutX, readoutY);
-
-    if (unitFont.isEmpty())
-    {
-        unitFontHeight = 12.0f;
-        unitColour = juce::Colour (0xFF555555);
-        unitX = readout->getRight() - offsetX;
-        unitY = readoutY - offsetY;
-    }
-    const auto& unitFontName = unitFont.isEmpty() ? labelFont : unitFont;
-    unitLabel = std::make_unique<KestrixLabel> (unitText, unitFontName, unitFontHeight, unitColour,
-                                                juce::Justification (leftAndCentred));
-    addAndMakeVisible (*unitLabel);
-    unitLabel->setBounds (unitX + offsetX, unitY + offsetY, 30, readout->getHeight());
+    auto parts = WidgetReadoutParts::make (*this, *this,
+                                           { readoutImage, readoutFont, readoutFontHeight, readoutColour,
+                                             { readoutX, readoutY }, unitFont, labelFont, unitColour,
+                                             unitFontHeight, { unitX, unitY }, unitText },
+                                           offset);
+    readout = std::move (parts.readout);
+    unitLabel = std::move (parts.unitLabel);
 
     nameLabel = std::make_unique<KestrixLabel> (labelText, labelFont, labelFontHeight, labelColour,
                                                 juce::Justification (labelJustification));

@@ -3,13 +3,12 @@
 #include "widgets/KestrixReadout.h"
 #include "widgets/KestrixSliderKnobLinearOverlay.h"
 #include "widgets/WidgetMath.h"
+#include "widgets/WidgetReadoutParts.h"
 #include "config/SkinManager.h"
 #include <cmath>
 
 namespace
 {
-    constexpr int centred = 36;
-    constexpr int leftAndCentred = 33;
     constexpr int horizontalWidth = 100;
 }
 
@@ -44,23 +43,13 @@ KestrixSlider::KestrixSlider (const juce::String& name, const juce::String& labe
 
     if (readoutImage.isNotEmpty())
     {
-        readout = std::make_unique<KestrixReadout> (readoutImage, readoutFont, readoutFontHeight, readoutColour,
-                                                    false, juce::Justification (centred));
-        addAndMakeVisible (*readout);
-        readout->addChangeListener (this);
-        readout->setTopLeftPosition (readoutX, readoutY);
-
-        if (unitFont.isEmpty())
-        {
-            unitFontHeight = 12.0f;
-            unitColour = juce::Colour (0xFF555555);
-            unitX = readout->getRight() - offsetX;
-            unitY = readoutY - offsetY;
-        }
-        unitLabel = std::make_unique<KestrixLabel> (juce::String(), unitFont.isEmpty() ? labelFont : unitFont,
-                                                    unitFontHeight, unitColour, juce::Justification (leftAndCentred));
-        addAndMakeVisible (*unitLabel);
-        unitLabel->setBounds (unitX + offsetX, unitY + offsetY, 30, readout->getHeight());
+        auto parts = WidgetReadoutParts::make (*this, *this,
+                                               { readoutImage, readoutFont, readoutFontHeight, readoutColour,
+                                                 { readoutX, readoutY }, unitFont, labelFont, unitColour,
+                                                 unitFontHeight, { unitX, unitY }, {} },
+                                               { offsetX, offsetY });
+        readout = std::move (parts.readout);
+        unitLabel = std::move (parts.unitLabel);
     }
 
     if (labelText.isNotEmpty())
