@@ -3,13 +3,12 @@
 #include "widgets/KestrixLabel.h"
 #include "widgets/KestrixReadout.h"
 #include "widgets/WidgetMath.h"
+#include "widgets/WidgetReadoutParts.h"
 #include "config/SkinManager.h"
 #include <cmath>
 
 namespace
 {
-    constexpr int centred = 36;              // centred horizontally and vertically
-    constexpr int leftAndCentred = 33;       // left, vertically centred
     constexpr float lockedOpacity = 0.5f;
     constexpr float shortFormLockedOpacity = 0.7f;
 }
@@ -35,37 +34,20 @@ KestrixKnob::KestrixKnob (const juce::String& name, const juce::String& label,
 
     // Children placed left of or above the knob's corner shift everything, so that none lies at a
     // negative position.
-    if (readoutX < 0 || labelBounds.getX() < 0)
-    {
-        offsetX = -std::min (readoutX, labelBounds.getX());
-        readoutX += offsetX;
-        labelBounds.setX (labelBounds.getX() + offsetX);
-    }
-    if (readoutY < 0 || labelBounds.getY() < 0)
-    {
-        offsetY = -std::min (readoutY, labelBounds.getY());
-        readoutY += offsetY;
-        labelBounds.setY (labelBounds.getY() + offsetY);
-    }
+    juce::Point<int> readoutPosition (readoutX, readoutY);
+    const auto offset = WidgetMath::shiftToNonNegative (readoutPosition, labelBounds);
+    offsetX = offset.x;
+    offsetY = offset.y;
+    readoutX = readoutPosition.x;
+    readoutY = readoutPosition.y;
 
-    readout = std::make_unique<KestrixReadout> (readoutImage, readoutFont, readoutFontHeight, readoutColour,
-                                                false, juce::Justification (centred));
-    addAndMakeVisible (*readout);
-    readout->addChangeListener (this);
-    readout->setTopLeftPosition (readoutX, readoutY);
-
-    if (unitFont.isEmpty())
-    {
-        unitFontHeight = 12.0f;
-        unitColour = juce::Colour (0xFF555555);
-        unitX = readout->getRight() - offsetX;
-        unitY = readoutY - offsetY;
-    }
-    const auto& unitFontName = unitFont.isEmpty() ? labelFont : unitFont;
-    unitLabel = std::make_unique<KestrixLabel> (unitText, unitFontName, unitFontHeight, unitColour,
-                                                juce::Justification (leftAndCentred));
-    addAndMakeVisible (*unitLabel);
-    unitLabel->setBounds (unitX + offsetX, unitY + offsetY, 30, readout->getHeight());
+    auto parts = WidgetReadoutParts::make (*this, *this,
+                                           { readoutImage, readoutFont, readoutFontHeight, readoutColour,
+                                             { readoutX, readoutY }, unitFont, labelFont, unitColour,
+                                             unitFontHeight, { unitX, unitY }, unitText },
+                                           offset);
+    readout = std::move (parts.readout);
+    unitLabel = std::move (parts.unitLabel);
 
     nameLabel = std::make_unique<KestrixLabel> (labelText, labelFont, labelFontHeight, labelColour,
                                                 juce::Justification (labelJustification));
@@ -147,18 +129,9 @@ void KestrixKnob::setValue (double x, bool notify)
 void KestrixKnob::setValueLowByte (double x)
 {
     lowByte = WidgetMath::roundHalfEven (x);
-    const auto n = ((highValue << 8) & 0xFF00) | (lowByte & 0xFF);
-    auto f = (float) (rawSpan() * n / 65534.0 + rawMinimum);
-
-    if (isSecondGenerationModel() && scaleType == "LOG")
-    {
-        const auto low = WidgetMath::logFloor (rawMinimum, rawMaximum);
-        const auto r = low * std::pow (std::max (rawMaximum, low) / low, n / 65534.0);
-        f = (float) (minimum + WidgetMath::proportion (r, rawMinimum, rawMaximum) * (maximum - minimum));
-    }
-
-    f = std::floor (f / 0.001f + 0.5f) * 0.001f;
-    overlay->setRealValue (f, false);
+    overlay->setRealValue (WidgetMath::sixteenBitRealValue (highValue, lowByte, rawMinimum, rawMaximum, minimum, maximum,
+                                                            isSecondGenerationModel() && scaleType == "LOG"),
+                           false);
 }
 
 double KestrixKnob::getValue()
@@ -385,15 +358,7 @@ void KestrixKnob::mouseDoubleClick (const juce::MouseEvent& e)
 
 void KestrixKnob::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
 {
-    if (locked)
-        return;
-
-    // One interval per notch: X11 reports a notch as a fraction of a unit, so only the sign counts.
-    if (wheel.deltaY > 0.0f)
-        increment (1);
-    else if (wheel.deltaY < 0.0f)
-        decrement (1);
-    else
+    if (! locked && ! stepByWheel (wheel))
         juce::Component::mouseWheelMove (e, wheel);
 }
 

@@ -3,13 +3,12 @@
 #include "widgets/KestrixReadout.h"
 #include "widgets/KestrixSliderKnobLinearOverlay.h"
 #include "widgets/WidgetMath.h"
+#include "widgets/WidgetReadoutParts.h"
 #include "config/SkinManager.h"
 #include <cmath>
 
 namespace
 {
-    constexpr int centred = 36;
-    constexpr int leftAndCentred = 33;
     constexpr int horizontalWidth = 100;
 }
 
@@ -34,39 +33,23 @@ KestrixSlider::KestrixSlider (const juce::String& name, const juce::String& labe
 
     if (! horizontal)
     {
-        if (readoutX < 0 || labelBounds.getX() < 0)
-        {
-            offsetX = -std::min (readoutX, labelBounds.getX());
-            readoutX += offsetX;
-            labelBounds.setX (labelBounds.getX() + offsetX);
-        }
-        if (readoutY < 0 || labelBounds.getY() < 0)
-        {
-            offsetY = -std::min (readoutY, labelBounds.getY());
-            readoutY += offsetY;
-            labelBounds.setY (labelBounds.getY() + offsetY);
-        }
+        juce::Point<int> readoutPosition (readoutX, readoutY);
+        const auto offset = WidgetMath::shiftToNonNegative (readoutPosition, labelBounds);
+        offsetX = offset.x;
+        offsetY = offset.y;
+        readoutX = readoutPosition.x;
+        readoutY = readoutPosition.y;
     }
 
     if (readoutImage.isNotEmpty())
     {
-        readout = std::make_unique<KestrixReadout> (readoutImage, readoutFont, readoutFontHeight, readoutColour,
-                                                    false, juce::Justification (centred));
-        addAndMakeVisible (*readout);
-        readout->addChangeListener (this);
-        readout->setTopLeftPosition (readoutX, readoutY);
-
-        if (unitFont.isEmpty())
-        {
-            unitFontHeight = 12.0f;
-            unitColour = juce::Colour (0xFF555555);
-            unitX = readout->getRight() - offsetX;
-            unitY = readoutY - offsetY;
-        }
-        unitLabel = std::make_unique<KestrixLabel> (juce::String(), unitFont.isEmpty() ? labelFont : unitFont,
-                                                    unitFontHeight, unitColour, juce::Justification (leftAndCentred));
-        addAndMakeVisible (*unitLabel);
-        unitLabel->setBounds (unitX + offsetX, unitY + offsetY, 30, readout->getHeight());
+        auto parts = WidgetReadoutParts::make (*this, *this,
+                                               { readoutImage, readoutFont, readoutFontHeight, readoutColour,
+                                                 { readoutX, readoutY }, unitFont, labelFont, unitColour,
+                                                 unitFontHeight, { unitX, unitY }, {} },
+                                               { offsetX, offsetY });
+        readout = std::move (parts.readout);
+        unitLabel = std::move (parts.unitLabel);
     }
 
     if (labelText.isNotEmpty())
@@ -147,18 +130,9 @@ void KestrixSlider::setValueLowByte (double x)
 {
     const auto low = WidgetMath::roundHalfEven (x);
     overlay->setLowByte (low);
-    const auto n = ((highValue << 8) & 0xFFFF) | (low & 0xFF);
-    auto f = rawSpan() * n / 65534.0 + rawMinimum;
-
-    if (isSecondGenerationModel() && overlay->getScaleType() == "LOG")
-    {
-        const auto floor = WidgetMath::logFloor (rawMinimum, rawMaximum);
-        const auto r = floor * std::pow (std::max (rawMaximum, floor) / floor, n / 65534.0);
-        f = minimum + WidgetMath::proportion (r, rawMinimum, rawMaximum) * (maximum - minimum);
-    }
-
-    f = std::floor (f / 0.001 + 0.5) * 0.001;
-    overlay->setRealValue (f, false);
+    overlay->setRealValue (WidgetMath::sixteenBitRealValue (highValue, low, rawMinimum, rawMaximum, minimum, maximum,
+                                                            isSecondGenerationModel() && overlay->getScaleType() == "LOG"),
+                           false);
 }
 
 double KestrixSlider::getValue()
@@ -288,12 +262,7 @@ void KestrixSlider::mouseDoubleClick (const juce::MouseEvent& e)
 
 void KestrixSlider::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
 {
-    // One interval per notch: only the sign of the delta counts.
-    if (wheel.deltaY > 0.0f)
-        increment (1);
-    else if (wheel.deltaY < 0.0f)
-        decrement (1);
-    else
+    if (! stepByWheel (wheel))
         juce::Component::mouseWheelMove (e, wheel);
 }
 

@@ -85,7 +85,6 @@ public:
 
 private:
     void step (int steps, bool up);
-    double rawSpan() const noexcept   { return rawMaximum - rawMinimum; }
     int sixteenBitNumber() const;
 
     std::unique_ptr<KestrixReadout> readout;

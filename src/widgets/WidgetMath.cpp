@@ -81,4 +81,34 @@ namespace WidgetMath
         const auto span = high - low;
         return span != 0.0 ? (x - low) / span : 0.0;
     }
+
+    float sixteenBitRealValue (int highByte, int lowByte, double rawMinimum, double rawMaximum,
+                               double minimum, double maximum, bool logarithmic) noexcept
+    {
+        // A reset leaves the high byte at -1: shifted as unsigned, so no negative number is shifted.
+        const auto n = (int) ((((unsigned) highByte << 8) & 0xFF00u) | ((unsigned) lowByte & 0xFFu));
+        auto f = (float) ((rawMaximum - rawMinimum) * n / 65534.0 + rawMinimum);
+
+        if (logarithmic)
+        {
+            const auto low = logFloor (rawMinimum, rawMaximum);
+            const auto r = low * std::pow (std::max (rawMaximum, low) / low, n / 65534.0);
+            f = (float) (minimum + proportion (r, rawMinimum, rawMaximum) * (maximum - minimum));
+        }
+
+        return std::floor (f / 0.001f + 0.5f) * 0.001f;
+    }
+
+    juce::Point<int> shiftToNonNegative (juce::Point<int>& readoutPosition, juce::Rectangle<int>& labelBounds) noexcept
+    {
+        juce::Point<int> offset;
+        if (readoutPosition.x < 0 || labelBounds.getX() < 0)
+            offset.x = -std::min (readoutPosition.x, labelBounds.getX());
+        if (readoutPosition.y < 0 || labelBounds.getY() < 0)
+            offset.y = -std::min (readoutPosition.y, labelBounds.getY());
+
+        readoutPosition += offset;
+        labelBounds.translate (offset.x, offset.y);
+        return offset;
+    }
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <juce_core/juce_core.h>
+#include <juce_graphics/juce_graphics.h>
 
 /*  Number rules that several widgets share: how many decimals an interval shows, the value text,
     and float-to-int conversions that never leave the int range.                                 */
@@ -36,4 +36,14 @@ namespace WidgetMath
 
     // t = (x - low) / (high - low), 0 for an empty range.
     double proportion (double x, double low, double high) noexcept;
+
+    // The value a 16-bit number (high byte, low byte) stands for in raw units, to a thousandth
+    // and in single precision; logarithmic ranges map the number along a power curve onto the
+    // display range instead.
+    float sixteenBitRealValue (int highByte, int lowByte, double rawMinimum, double rawMaximum,
+                               double minimum, double maximum, bool logarithmic) noexcept;
+
+    // Children placed left of or above a widget's corner: the offset that moves the smaller of
+    // the readout's and the label's coordinates to 0, applied to both.
+    juce::Point<int> shiftToNonNegative (juce::Point<int>& readoutPosition, juce::Rectangle<int>& labelBounds) noexcept;
 }

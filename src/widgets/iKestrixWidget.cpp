@@ -98,3 +98,14 @@ int iKestrixWidget::truncateToInt (double value) noexcept
 {
     return WidgetMath::truncateToInt (value);
 }
+
+bool iKestrixWidget::stepByWheel (const juce::MouseWheelDetails& wheel)
+{
+    if (wheel.deltaY > 0.0f)
+        increment (1);
+    else if (wheel.deltaY < 0.0f)
+        decrement (1);
+    else
+        return false;
+    return true;
+}

@@ -102,4 +102,9 @@ public:
 
     // Truncation toward zero, clamped into int's range first (NaN reads as 0).
     static int truncateToInt (double value) noexcept;
+
+protected:
+    // One increment or decrement per wheel notch, by the sign of the vertical delta (X11 reports a
+    // notch as a fraction of a unit); false for a zero delta, which the caller hands on.
+    bool stepByWheel (const juce::MouseWheelDetails& wheel);
 };
