@@ -133,6 +133,14 @@ public:
     // Reads a bank file into slot records (kind 1).
     bool loadBankFile (const juce::String& path);
 
+    // Takes a bank file's image (either generation) into this database, which becomes a bank
+    // file of that image's model and bank. False, and nothing changed, for any other image.
+    bool setBankImage (const uint8_t* image, int size);
+
+    // Writes every slot to its file in the database's folder, then refreshes once. False when
+    // a slot could not be written (the others are written all the same).
+    bool storeAllSlots();
+
     // The processor's protocol host, whose transfers the second-generation cabinet cache hears.
     static void setCurrentDeviceHost (juce::ChangeBroadcaster* host);
     static juce::ChangeBroadcaster* getCurrentDeviceHost();
@@ -153,6 +161,7 @@ private:
     juce::XmlElement* nodeElement = nullptr;     // not owned: the source tree's
     std::unique_ptr<juce::XmlElement> nodeCopy;
     juce::String bankFilePath;
+    std::vector<uint8_t> rawBankImage;
     juce::String packagePath;
     juce::String locationPath;
     juce::ChangeBroadcaster* lastChangeSource = nullptr;

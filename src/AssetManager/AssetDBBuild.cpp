@@ -239,52 +239,23 @@ bool AssetDB::loadBankFile (const juce::String& path)
     if (! juce::File::isAbsolutePath (path) || ! readWhole (juce::File (path), data))
         return false;
 
-    const auto* bytes = static_cast<const uint8_t*> (data.getData());
-    const int size = (int) data.getSize();
-    const auto format = SysexCodec::getSysexFormat (bytes, size);
-
-    if (format != SYX_BANK_GEN1 && format != SYX_BANK_GEN2)
+    if (! setBankImage (static_cast<const uint8_t*> (data.getData()), (int) data.getSize()))
         return false;
 
-    kind = DB_BANK_FILE;
     bankFilePath = path;
-    bankIndex = juce::jlimit (0, 2, SysexCodec::getSysexNumber (bytes, size));
-    deviceModel = format == SYX_BANK_GEN2 ? 3 : 1;
-
     const juce::File file (path);
-    const juce::ScopedLock sl (assets.getLock());
-    assets.clear();
-
-    for (int j = 0; j < SysexSize::presetsPerBank; ++j)
     {
-        std::vector<uint8_t> preset;
-
-        if (format == SYX_BANK_GEN2)
+        const juce::ScopedLock sl (assets.getLock());
+        for (auto* record : assets)
         {
-            preset.assign (bytes + j * SysexSize::presetGen2, bytes + (j + 1) * SysexSize::presetGen2);
+            record->path = file.getFullPathName();
+            record->fileName = file.getFileName();
+            record->fileTypeText = file.getFileExtension() + " File";
+            record->modifiedTime = file.getLastModificationTime();
+            record->createdTime = file.getCreationTime();
+            record->uid = record->number;
+            record->hasFile = true;
         }
-        else
-        {
-            // One first-generation preset dump around the preset's 2,048 payload bytes.
-            preset.assign ((size_t) SysexSize::presetGen1, 0);
-            std::copy (bytes, bytes + 6, preset.begin());
-            preset[6] = 0;
-            std::copy (bytes + 9 + j * 2048, bytes + 9 + (j + 1) * 2048, preset.begin() + 9);
-            preset.back() = 0xF7;
-        }
-
-        SysexCodec::setDumpSlotNumber (bankIndex * SysexSize::presetsPerBank + j, preset.data(), (int) preset.size(), false);
-
-        auto* record = new AssetRecord();
-        record->setData (preset.data(), (int) preset.size(), true, false);
-        record->path = file.getFullPathName();
-        record->fileName = file.getFileName();
-        record->fileTypeText = file.getFileExtension() + " File";
-        record->modifiedTime = file.getLastModificationTime();
-        record->createdTime = file.getCreationTime();
-        record->uid = record->number;
-        record->hasFile = true;
-        assets.add (record);
     }
 
     if (undoIndex == -1)
