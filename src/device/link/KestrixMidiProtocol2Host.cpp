@@ -94,16 +94,13 @@ bool KestrixMidiProtocol2Host::receiveBank (int bank, AssetDB* db)
 bool KestrixMidiProtocol2Host::sendPreset (int index, AssetDB* db)
 {
     const juce::ScopedLock sl (batchLock);
-    transferStarting (true);
-    if (! claim())
+    AssetDB* source = nullptr;
+    bool claimed = false;
+    const auto* record = startPresetSend (index, db, source, claimed);
+    if (! claimed)
         return false;
 
-    int bank = batch.bank;
-    auto* source = resolveSource (bank, db);
-    batch.bank = bank;
-    const int number = bank * 128 + index;
-
-    const auto* record = source != nullptr ? source->getAsset (index, ASSET_ANY) : nullptr;
+    const int number = batch.bank * 128 + index;
     const auto* words = record != nullptr ? record->getDecodedImage() : nullptr;
 
     // Every path that sends nothing gives the claim back.
@@ -150,43 +147,13 @@ void KestrixMidiProtocol2Host::auditionCab (const juce::uint8* data, int size, i
 }
 
 //==============================================================================
-void KestrixMidiProtocol2Host::nextPresetToSend (int start)
+void KestrixMidiProtocol2Host::presetSendsDone()
 {
-    const juce::ScopedLock sl (batchLock);
-    for (int i = juce::jmax (0, start); i < KestrixBatchState::maxItems; ++i)
-    {
-        if (batch.itemFlags[i] == 0)
-            continue;
-        batch.presetToSendCursor = i;
-        pause (MIDIRequestTimeout.load());
-        progress = (i + 1) / 128.0;
-        if (! sendPreset (i, batch.bankDb))
-            finishTransfer();
-        return;
-    }
-
     // A bank send is a preset batch: when a bank batch runs, its next flagged bank follows.
     if (batch.bankToSendCursor >= 0)
     {
-        const int next = batch.bankToSendCursor + 1;
         batch.presetToSendCursor = -1;
-        nextBankToSend (next);
-        return;
-    }
-    finishTransfer();
-}
-
-void KestrixMidiProtocol2Host::nextPresetToReceive (int start)
-{
-    const juce::ScopedLock sl (batchLock);
-    for (int i = juce::jmax (0, start); i < KestrixBatchState::maxItems; ++i)
-    {
-        if (batch.itemFlags[i] == 0)
-            continue;
-        batch.presetToReceiveCursor = i;
-        progress = (i + 1) / 128.0;
-        if (! receivePreset (batch.bank * 128 + i, batch.bankDb))
-            finishTransfer();
+        nextBankToSend (batch.bankToSendCursor + 1);
         return;
     }
     finishTransfer();

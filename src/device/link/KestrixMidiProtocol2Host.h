@@ -25,8 +25,6 @@ public:
     juce::String getCabName (int index) override;
     bool isRequestingCabNames() override;
 
-    void nextPresetToSend (int start) override;
-    void nextPresetToReceive (int start) override;
 
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
 
@@ -42,6 +40,7 @@ public:
 
 protected:
     void* currentTransferOwner() override;
+    void presetSendsDone() override;
 
 private:
     void presetArrived();

@@ -373,7 +373,7 @@ void KestrixMidiProtocolHost::nextPresetToSend (int start)
             finishTransfer();
         return;
     }
-    finishTransfer();
+    presetSendsDone();
 }
 
 void KestrixMidiProtocolHost::nextCabToSend (int start)
@@ -401,6 +401,20 @@ void KestrixMidiProtocolHost::nextCabToSend (int start)
 
 //==============================================================================
 // Common single items
+
+const AssetRecord* KestrixMidiProtocolHost::startPresetSend (int index, AssetDB* db, AssetDB*& source, bool& claimed)
+{
+    transferStarting (true);
+    claimed = claim();
+    source = nullptr;
+    if (! claimed)
+        return nullptr;
+
+    int bank = batch.bank;
+    source = resolveSource (bank, db);
+    batch.bank = bank;
+    return source != nullptr ? source->getAsset (index, ASSET_ANY) : nullptr;
+}
 
 bool KestrixMidiProtocolHost::receivePreset (int number, AssetDB* db)
 {

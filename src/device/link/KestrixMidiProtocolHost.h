@@ -100,6 +100,12 @@ protected:
     // The container a batch reads or writes: the given one, else the device bank of `bank`.
     AssetDB* resolveSource (int& bank, AssetDB* db) const;
     static AssetDB* deviceBankDb (int bank);
+    // The start of a preset send: the hook, the claim, then the source's asset at the index
+    // (the batch's bank is settled on the way). Null when the claim is refused; `claimed` tells
+    // whether the caller must give the claim back when it sends nothing.
+    const AssetRecord* startPresetSend (int index, AssetDB* db, AssetDB*& source, bool& claimed);
+    // Called by the preset-send walker when no marked preset is left.
+    virtual void presetSendsDone()                { finishTransfer(); }
     bool claim();
     void release();
     void watch (int periodMs);

@@ -80,21 +80,17 @@ void KestrixMidiProtocolHost::sendGen1Bank (int bank, AssetDB* db)
 bool KestrixMidiProtocolHost::sendPreset (int index, AssetDB* db)
 {
     const juce::ScopedLock sl (batchLock);
-    transferStarting (true);
-    if (! claim())
-        return false;
-
-    int bank = batch.bank;
-    auto* source = resolveSource (bank, db);
-    batch.bank = bank;
-    const auto* record = source != nullptr ? source->getAsset (index, ASSET_ANY) : nullptr;
+    AssetDB* source = nullptr;
+    bool claimed = false;
+    const auto* record = startPresetSend (index, db, source, claimed);
     if (record == nullptr || record->getRawData() == nullptr || record->getDataSize() < gen1PresetSize)
     {
-        release();
+        if (claimed)
+            release();
         return false;
     }
 
-    const int number = bank * 128 + index;
+    const int number = batch.bank * 128 + index;
     std::vector<juce::uint8> message ((size_t) gen1PresetSize, 0);
     const int id = sysexID.load();
     message[0] = 0xF0;

@@ -299,14 +299,20 @@ bool KestrixSyncAndBackupThread::downloadBank (int bank, int downloadText, int c
         host->receiveBank (bank, nullptr);
     }
 
+    auto* batchHost = dynamic_cast<KestrixMidiProtocolHost*> (host);
+    if (batchHost != nullptr)
+        batchHost->clearLastTransferFault();
+
     while (progress->load() < 1.0)
     {
         if (! check())
             return false;
+        // The host gave the bank up (it kept arriving faulty, or no answer came): this sync
+        // cannot finish, and nothing of it is marked as done.
+        if (! host->isBusy())
+            return false;
         waitMs (juce::jmax (1, MIDIBufferDelay.load()));
     }
-
-    auto* batchHost = dynamic_cast<KestrixMidiProtocolHost*> (host);
     auto stillReceiving = [&]
     {
         if (batchHost == nullptr)
@@ -326,6 +332,10 @@ bool KestrixSyncAndBackupThread::downloadBank (int bank, int downloadText, int c
         if (! check())
             return false;
     }
+
+    // The first generation writes a received bank's backup as it arrives.
+    if (model != 3 && batchHost != nullptr && batchHost->getLastTransferFault().contains ("backup"))
+        failedBackups |= 1 << bank;
 
     if (resetAfter)
         setProgressValue (0.0);
