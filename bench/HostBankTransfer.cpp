@@ -35,7 +35,7 @@ namespace
             MIDIBufferSize = 256;
             sysexID = 11593;
             kestrixDeviceID = 1;
-            const auto root = folder.getFile().getChildFile ("Workspace");
+            const auto root = folder.getChildFile ("Workspace");
             AssetLibraryEnvironment::setWorkspaceFolderProvider ([root] { return root; });
             AssetLibraryEnvironment::setNumUserCabsProvider ([] { return 4; });
             OMXMLParserHelper::getInstance()->createLibraryFolders();
@@ -43,7 +43,7 @@ namespace
             pumpUntil ([] { auto* m = AssetManager::getInstance();
                             return m->getBankDB (0)->getNumAssets() == 128 && m->getBankDB (1)->getNumAssets() == 128; });
         }
-        ~Workspace()   { AssetLibraryEnvironment::resetProviders(); folder.getFile().deleteRecursively(); }
+        ~Workspace()   { AssetLibraryEnvironment::resetProviders(); folder.deleteRecursively(); }
 
         static bool pumpUntil (std::function<bool()> condition, int timeoutMs = 120000)
         {
@@ -57,7 +57,7 @@ namespace
             return true;
         }
 
-        juce::TemporaryFile folder;
+        juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("orvo-bench", {});
     };
 
     template <class Peer, class Host>
@@ -86,6 +86,12 @@ namespace
 
     struct Gen1Host : KestrixMidiProtocolHost { Gen1Host() : KestrixMidiProtocolHost (1) {} };
 
+    // One framework set-up for the whole run: the managers it creates outlive each benchmark.
+    void initialiseFramework()
+    {
+        static juce::ScopedJuceInitialiser_GUI framework;
+    }
+
     void report (benchmark::State& state, double wallMs, double impliedMs, double pauseMs, double bytes, int presets)
     {
         state.counters["wall_ms"] = wallMs;
@@ -98,7 +104,7 @@ namespace
     template <class Peer, class Host>
     void receiveBank (benchmark::State& state, int model, int bufferDelay)
     {
-        juce::ScopedJuceInitialiser_GUI gui;
+        initialiseFramework();
         MIDIBufferDelay = bufferDelay;
         Rig<Peer, Host> rig (model);
         const bool gen2 = model == 3;
@@ -125,7 +131,7 @@ namespace
     template <class Peer, class Host>
     void sendBank (benchmark::State& state, int model, int bufferDelay)
     {
-        juce::ScopedJuceInitialiser_GUI gui;
+        initialiseFramework();
         MIDIBufferDelay = bufferDelay;
         Rig<Peer, Host> rig (model);
         const bool gen2 = model == 3;

@@ -1,5 +1,6 @@
 #include "AssetManager/AssetDBBankStandIns.h"
 #include "AssetManager/AssetLibraryEnvironment.h"
+#include "AssetManager/AssetUtilities.h"
 #include "AssetManager/SysexCodec.h"
 
 namespace AssetDBStandIn
@@ -69,8 +70,11 @@ namespace AssetDBStandIn
         if (! juce::File::isAbsolutePath (db.getLocationPath()) || ! folder.createDirectory())
             return -1;
 
+        // The slot keeps the file it was read from; a slot without one gets its number's name.
         const auto number = db.getBankIndex() * SysexSize::presetsPerBank + to;
-        const auto file = folder.getChildFile (juce::String (number) + ".syx");
+        auto file = juce::File::isAbsolutePath (target->path) ? juce::File (target->path) : juce::File();
+        if (! file.isAChildOf (folder))
+            file = folder.getChildFile (AssetUtilities::getInstance()->getPresetNumberText (number, false, false, nullptr) + ".syx");
         juce::TemporaryFile temp (file);
 
         const bool written = temp.getFile().replaceWithData (target->getRawData(), (size_t) target->getDataSize())

@@ -115,7 +115,10 @@ TEST (ProtocolHostBanks, AGen2BankArrivesPresetByPresetIntoTheDeviceCache)
         ASSERT_NE (words, nullptr);
         EXPECT_EQ ((juce::uint32) words[100], expected[100]) << slot;
         EXPECT_TRUE (record->stateFlags[AssetDBStandIn::presentFlag]);
-        EXPECT_TRUE (juce::File (rig.workspace.location (KESTRIX_BANKB)).getChildFile (juce::String (128 + slot) + ".syx").existsAsFile());
+        // The slot's file holds what arrived.
+        juce::MemoryBlock onDisk;
+        ASSERT_TRUE (juce::File (record->path).loadFileAsData (onDisk));
+        EXPECT_EQ (onDisk, juce::MemoryBlock (record->getRawData(), (size_t) record->getDataSize())) << slot;
     }
     EXPECT_EQ (rig.host->getBatchState().presetToReceiveCursor, -1);
 }
@@ -136,13 +139,21 @@ TEST (ProtocolHostBanks, AGen1BankIsStoredAndBackedUpOnlyWhenSound)
         const auto before = gen1Values (*rig.bank (0).getAsset (7));
         const auto bankRequests = [&] { size_t n = 0; for (auto& m : rig.sentWithFunction (KESTRIX_PATCH_DUMP)) n += m[6] == 2; return n; };
 
-        rig.peer.corruptNextDump = faultsLeft-- > 0;
+        if (faultsLeft > 0)
+        {
+            --faultsLeft;
+            rig.peer.corruptNextDump = true;
+        }
         ASSERT_TRUE (rig.host->receiveBank (0, nullptr)) << c.what;
         ASSERT_TRUE (rig.pumpUntil ([&]
         {
-            // Keep corrupting the dumps the host asks for again.
-            if (! rig.peer.corruptNextDump && faultsLeft > 0 && bankRequests() > (size_t) (c.faultyDumps - faultsLeft))
-                rig.peer.corruptNextDump = faultsLeft-- > 0;
+            // Arm the peer again as soon as it has spent the last corruption, before the host's
+            // next request can reach it (that takes this thread's dispatch).
+            if (! rig.peer.corruptNextDump && faultsLeft > 0)
+            {
+                --faultsLeft;
+                rig.peer.corruptNextDump = true;
+            }
             return ! rig.host->isBusy();
         })) << c.what;
 
@@ -253,8 +264,7 @@ TEST (ProtocolHostBatches, AWrongModelPresetIsNeitherSentNorKeptClaimed)
     ASSERT_EQ (asked.size(), 1);
     EXPECT_EQ (asked[0].title, "MIDI Protocol Error...");
     EXPECT_EQ (asked[0].message, "Wrong asset type for current model config!");
-    EXPECT_EQ (rig.host->getProtocol()->getTransferOwner() == rig.host.get()
-               || ! rig.host->getProtocol()->setTransferOwner (rig.host.get()), false) << "the claim was given back";
+    EXPECT_TRUE (rig.host->getProtocol()->setTransferOwner (rig.host.get())) << "the claim was given back";
     rig.host->getProtocol()->setTransferOwner (nullptr);
     ModalRunner::setAnswerer ({});
     DefaultProfile = 3;
@@ -279,5 +289,35 @@ TEST (ProtocolHostBatches, CabinetNamesAreWalkedOnlyWhereAsked)
             EXPECT_EQ (rig.host->getCabName (c.index), QuartzDevicePeer::cabNameFor (c.index));
         EXPECT_EQ (rig.host->getCabName (200), juce::String());
         pollUserCabNames = savedPoll;
+    }
+}
+
+TEST (ProtocolHostBatches, EveryUserCabinetGoesToItsModelsSlot)
+{
+    // Second generation: asset i to slot i; first: asset i to slot i + 1.
+    {
+        QuartzRig rig (3, 50);
+        ASSERT_TRUE (assettest::waitFor ([] { auto db = AssetManager::getInstance()->getDeviceCabDB(); return db != nullptr && db->getNumAssets() == 50; }));
+        rig.host->sendAllCabs();
+        ASSERT_TRUE (rig.pumpUntil ([&] { return rig.host->getBatchState().cabToSendCursor == -1; }, 120000));
+
+        std::vector<int> slots;
+        for (auto& m : rig.sentWithFunction (SYSEX_CABIR_START))
+            slots.push_back (m[6]);
+        ASSERT_EQ (slots.size(), 50u);
+        for (int i = 0; i < 50; ++i)
+            EXPECT_EQ (slots[(size_t) i], i);
+    }
+    {
+        GraniteRig rig (1, 4);
+        ASSERT_TRUE (assettest::waitFor ([] { auto db = AssetManager::getInstance()->getDeviceCabDB(); return db != nullptr && db->getNumAssets() == 10; }));
+        rig.host->sendAllCabs();
+        ASSERT_TRUE (rig.pumpUntil ([&] { return rig.host->getBatchState().cabToSendCursor == -1; }, 60000));
+
+        std::vector<int> slots;
+        for (auto& m : rig.sentWithFunction (KESTRIX_CAB_IR))
+            slots.push_back (m[6]);
+        EXPECT_EQ (slots, (std::vector<int> { 1, 2, 3, 4, 5, 6, 7, 8, 9, 10 }));
+        EXPECT_EQ (rig.peer.getCabinetSlotsReceived(), 10);
     }
 }

@@ -87,7 +87,7 @@ namespace
     };
 
     // Unticks the given boxes (0 A, 1 B, 2 C, 3 backup) and presses SYNC.
-    void answerDialog (std::initializer_list<int> untick)
+    void answerDialog (std::vector<int> untick)
     {
         SyncBanksDialog::setRunner ([untick] (SyncBanksDialog& dialog)
         {
@@ -101,7 +101,7 @@ namespace
 
 TEST (SyncAndBackup, TheDialogsBoxesChooseTheBanksAndTheBackup)
 {
-    struct Case { std::initializer_list<int> untick; int selection; std::vector<int> banks; juce::StringArray files; };
+    struct Case { std::vector<int> untick; int selection; std::vector<int> banks; juce::StringArray files; };
     const Case cases[] {
         { { 1, 2 }, 9, { 0 }, { "SYNC_AND_BACKUP_A_11-06-30_14-05-09.syx" } },
         { { 0, 1, 2 }, 8, {}, {} },

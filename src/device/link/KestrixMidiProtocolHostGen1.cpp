@@ -1,5 +1,6 @@
 #include "device/link/KestrixMidiProtocolHost.h"
 #include "device/link/KestrixSyncAndBackupThread.h"
+#include "device/link/MidiLogger.h"
 #include "device/protocol/KestrixMIDIProtocol.h"
 #include "device/protocol/KestrixSysexFunction.h"
 #include "AssetManager/AssetManager.h"

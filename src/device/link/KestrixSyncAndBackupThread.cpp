@@ -108,10 +108,10 @@ KestrixSyncAndBackupThread::KestrixSyncAndBackupThread()
 
 KestrixSyncAndBackupThread::~KestrixSyncAndBackupThread()
 {
+    stopThread (1000);
     stopTimer (0);
     stopTimer (1);
     stopTimer (2);
-    stopThread (1000);
     progressWindow.reset();
     abortButton.reset();
 }
@@ -187,6 +187,8 @@ bool KestrixSyncAndBackupThread::launchSyncAndBackup (bool* completedFlag, int w
     stopTimer (1);
     stopTimer (2);
     stopThread (1000);
+    // A worker stopped just now has asked for its closing tick: it must not end the next launch.
+    stopTimer (1);
 
     const bool finished = result && workerCompleted.load();
     if (progressWindow != nullptr)
