@@ -181,7 +181,8 @@ TEST (ProtocolHostBanks, EveryFlaggedGen1BankIsSentThroughATemporaryFileThatGoes
 {
     GraniteRig rig (1, 4);
     rig.host->sendAllBanks();
-    ASSERT_TRUE (rig.pumpUntil ([&] { return rig.host->getBatchState().bankToSendCursor == -1 && ! rig.host->isBusy(); }, 60000));
+    ASSERT_TRUE (rig.pumpUntil ([&] { return rig.host->getBatchState().bankToSendCursor == -1 && ! rig.host->isBusy(); }, 60000))
+        << rig.host->getLastTransferFault() << "\n" << midiLogText().getLastCharacters (3000);
 
     std::vector<int> kinds;
     for (auto& m : rig.sentWithFunction (KESTRIX_PATCH_RCV))
@@ -204,9 +205,10 @@ TEST (ProtocolHostBatches, SelectedPresetsOfBankBAreRequestedByTheirProcessorNum
     rig.host->receiveSelectedPresets (1, nullptr);
     ASSERT_TRUE (rig.pumpUntil ([&] { return rig.host->getBatchState().presetToReceiveCursor == -1; }));
 
+    // The processor counts its presets from 1; the request carries the number less one.
     std::vector<int> numbers;
     for (auto& m : rig.sentWithFunction (SYSEX_PATCH_DUMP))
-        numbers.push_back (m[6] * 128 + m[7]);
+        numbers.push_back (m[6] * 128 + m[7] + 1);
     EXPECT_EQ (numbers, (std::vector<int> { 132, 139 }));
     EXPECT_DOUBLE_EQ (rig.host->getProgressValue().load(), 11.0 / 128.0);
     EXPECT_EQ (rig.host->getLastSeenProgress(), -1.0);
@@ -257,6 +259,8 @@ TEST (ProtocolHostBatches, AWrongModelPresetIsNeitherSentNorKeptClaimed)
 {
     QuartzRig rig (3, 4);
     ModalRunner::setAnswerer ([] (const ModalRunner::Question&) { return 1; });
+    const int savedWarn = OMEditWarnOnAudition;
+    OMEditWarnOnAudition = 1;
     DefaultProfile = 1;    // the caches are second-generation; the configuration now says otherwise
 
     EXPECT_FALSE (rig.host->sendPreset (2, nullptr));
@@ -267,6 +271,7 @@ TEST (ProtocolHostBatches, AWrongModelPresetIsNeitherSentNorKeptClaimed)
     EXPECT_TRUE (rig.host->getProtocol()->setTransferOwner (rig.host.get())) << "the claim was given back";
     rig.host->getProtocol()->setTransferOwner (nullptr);
     ModalRunner::setAnswerer ({});
+    OMEditWarnOnAudition = savedWarn;
     DefaultProfile = 3;
 }
 

@@ -26,6 +26,8 @@ struct KestrixBatchState
     int auditionNameItem = -1;
     // First generation: faulty dumps of the bank in progress, bounded before the batch gives up.
     int bankReceiveFaults = 0;
+    // The bank a bank batch sends next, once the protocol has ended the block before it.
+    int bankToSendNext = -1;
 
     void reset() noexcept
     {

@@ -521,7 +521,11 @@ void KestrixMidiProtocolHost::presetOrBankAcknowledged (bool success, int waitBe
             const int cursor = batch.bankToSendCursor;
             storeReceivedBank (cursor);
             batch.bankBusy = false;
-            nextBankToSend (cursor + 1);
+            // The acknowledgement can overtake the end of the block just sent: the next bank
+            // starts from timer 1, once the protocol has finished that block.
+            batch.bankToSendNext = cursor + 1;
+            if (timers != nullptr)
+                timers->startTimer (1, bankSendGapMs);
         }
         else if (batch.presetToSendCursor >= 0)
         {
@@ -646,6 +650,19 @@ void KestrixMidiProtocolHost::sendPresetToEditBuffer (const juce::uint8* data, i
 
 void KestrixMidiProtocolHost::timerCallback (int timerId)
 {
+    if (timerId == 1)
+    {
+        const juce::ScopedLock sl (batchLock);
+        if (protocol != nullptr && protocol->isSendingSysEx())
+            return;     // the timer repeats
+        timers->stopTimer (1);
+        const int next = batch.bankToSendNext;
+        batch.bankToSendNext = -1;
+        if (next >= 0)
+            nextBankToSend (next);
+        return;
+    }
+
     if (timerId != 0)
         return;
 

@@ -90,6 +90,7 @@ public:
     static constexpr int maxBankReceiveRetries = 2;
     static constexpr int watchdogMs = 3333;
     static constexpr int bankSendWatchdogMs = 20000;
+    static constexpr int bankSendGapMs = 50;
     static constexpr int gen1BankSize = 262156;
     static constexpr int gen1PresetSize = 2060;
     static constexpr int gen1CabSize = 8204;

@@ -44,7 +44,12 @@ void KestrixMidiProtocolHost::sendBank (int bank, AssetDB* db)
     const juce::ScopedLock sl (batchLock);
     transferStarting (true);
     if (! claim())
+    {
+        // A bank batch that cannot start its item ends rather than waiting for nothing.
+        if (batch.bankToSendCursor >= 0)
+            finishTransfer();
         return;
+    }
     sendGen1Bank (bank, db);
 }
 

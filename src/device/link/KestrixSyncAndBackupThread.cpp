@@ -154,10 +154,6 @@ bool KestrixSyncAndBackupThread::launchSyncAndBackup (bool* completedFlag, int w
     abortButton = std::make_unique<juce::TextButton> ("Abort");
     abortButton->setSize (100, 24);
     abortButton->addListener (this);
-    progressWindow = std::make_unique<juce::AlertWindow> ("Sync And Backup...", juce::String(), juce::MessageBoxIconType::NoIcon);
-    progressWindow->addProgressBarComponent (barValue);
-    progressWindow->addCustomComponent (abortButton.get());
-    progressWindow->setMessage (getStatusText());
 
     completed = completedFlag;
     selection = wanted;
@@ -226,6 +222,11 @@ int KestrixSyncAndBackupThread::runWindow()
         return runner (*this);
 
    #if JUCE_MODAL_LOOPS_PERMITTED
+    // The window is made only where it is shown: it needs the desktop's displays.
+    progressWindow = std::make_unique<juce::AlertWindow> ("Sync And Backup...", juce::String(), juce::MessageBoxIconType::NoIcon);
+    progressWindow->addProgressBarComponent (barValue);
+    progressWindow->addCustomComponent (abortButton.get());
+    progressWindow->setMessage (getStatusText());
     progressWindow->setVisible (true);
     progressWindow->toFront (true);
     return progressWindow->runModalLoop();
