@@ -157,9 +157,17 @@ namespace
     }
 }
 
-BENCHMARK_CAPTURE (receiveBank<QuartzDevicePeer, KestrixMidiProtocol2Host>, gen2_paced, 3, 1)->UseManualTime()->Iterations (2)->Unit (benchmark::kMillisecond);
-BENCHMARK_CAPTURE (receiveBank<QuartzDevicePeer, KestrixMidiProtocol2Host>, gen2_unpaced, 3, 0)->UseManualTime()->Iterations (2)->Unit (benchmark::kMillisecond);
-BENCHMARK_CAPTURE (receiveBank<GraniteDevicePeer, Gen1Host>, gen1_paced, 1, 1)->UseManualTime()->Iterations (2)->Unit (benchmark::kMillisecond);
-BENCHMARK_CAPTURE (sendBank<QuartzDevicePeer, KestrixMidiProtocol2Host>, gen2_paced, 3, 1)->UseManualTime()->Iterations (1)->Unit (benchmark::kMillisecond);
-BENCHMARK_CAPTURE (sendBank<GraniteDevicePeer, Gen1Host>, gen1_paced, 1, 1)->UseManualTime()->Iterations (2)->Unit (benchmark::kMillisecond);
-BENCHMARK_CAPTURE (sendBank<GraniteDevicePeer, Gen1Host>, gen1_unpaced, 1, 0)->UseManualTime()->Iterations (2)->Unit (benchmark::kMillisecond);
+namespace
+{
+    void receiveGen2 (benchmark::State& s, int delay)   { receiveBank<QuartzDevicePeer, KestrixMidiProtocol2Host> (s, 3, delay); }
+    void receiveGen1 (benchmark::State& s, int delay)   { receiveBank<GraniteDevicePeer, Gen1Host> (s, 1, delay); }
+    void sendGen2 (benchmark::State& s, int delay)      { sendBank<QuartzDevicePeer, KestrixMidiProtocol2Host> (s, 3, delay); }
+    void sendGen1 (benchmark::State& s, int delay)      { sendBank<GraniteDevicePeer, Gen1Host> (s, 1, delay); }
+}
+
+BENCHMARK_CAPTURE (receiveGen2, paced, 1)->UseManualTime()->Iterations (2)->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (receiveGen2, unpaced, 0)->UseManualTime()->Iterations (2)->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (receiveGen1, paced, 1)->UseManualTime()->Iterations (2)->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (sendGen2, paced, 1)->UseManualTime()->Iterations (1)->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (sendGen1, paced, 1)->UseManualTime()->Iterations (2)->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (sendGen1, unpaced, 0)->UseManualTime()->Iterations (2)->Unit (benchmark::kMillisecond);
