@@ -245,6 +245,14 @@ public:
     bool saveAssetFileAs (int index);
     const juce::String& getLastExportPath() const noexcept   { return lastExportPath; }
 
+    // Takes a bank file's image (either generation) into this database, which becomes a bank
+    // file of that image's model and bank. False, and nothing changed, for any other image.
+    bool setBankImage (const uint8_t* image, int size);
+
+    // Writes every slot to its file in the database's folder, then refreshes once. False when
+    // a slot could not be written (the others are written all the same).
+    bool storeAllSlots();
+
     // The processor's protocol host, whose transfers the second-generation cabinet cache hears.
     static void setCurrentDeviceHost (juce::ChangeBroadcaster* host);
     static juce::ChangeBroadcaster* getCurrentDeviceHost();

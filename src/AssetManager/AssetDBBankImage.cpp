@@ -180,3 +180,22 @@ int AssetDB::getTypedIndex (int index, int type) const
 
     return count;
 }
+
+//==============================================================================
+// The device link's names for the same operations: a bank received or read whole becomes this
+// database's image, and every slot is written back to its file.
+bool AssetDB::setBankImage (const uint8_t* image, int size)
+{
+    return loadBankImage (image, size);
+}
+
+bool AssetDB::storeAllSlots()
+{
+    bool allWritten = true;
+    for (int slot = 0; slot < getNumAssets(); ++slot)
+        if (storeSlotAsset (slot, slot, false) < 0)
+            allWritten = false;
+
+    refresh (true);
+    return allWritten;
+}

@@ -53,6 +53,9 @@ public:
     AssetDB::Ptr getTempDB()        { return tempDB; }
     AssetDB::Ptr getBackupsDB()     { return backupsDB; }
 
+    // Ends whatever batch the current device host runs (its claim, timers and pending items).
+    void cancelDeviceTransfers();
+
     // Bank A for 0, B for 1, C for anything else.
     AssetDB::Ptr getBankDB (int bank);
 

@@ -199,6 +199,19 @@ void QuartzDevicePeer::handleMessage (const Bytes& m)
             sendFrame (SYSEX_CPU, { (juce::uint8) cpuLoad });
             break;
 
+        case SYSEX_CABNAME:
+        {
+            if (n < 1)
+                return answerStatus (function, MIDI_ERROR_BAD_MSG_LENGTH);
+            Bytes reply { (juce::uint8) (p[0] & 0x7f) };
+            for (auto c : cabNameFor (p[0]))
+                reply.push_back ((juce::uint8) (c & 0x7f));
+            reply.push_back (0);
+            cabNamesAsked.fetch_add (1);
+            sendFrame (SYSEX_CABNAME, reply);
+            break;
+        }
+
         default:
             answerStatus (function, MIDI_ERROR_MSG_NOT_RECOGNIZED);
             break;

@@ -31,6 +31,10 @@ public:
     juce::String getPresetName() const;
     std::vector<std::pair<int, int>> getPlacements() const;
 
+    // The name the processor reports for a cabinet, and how many names it has been asked for.
+    static juce::String cabNameFor (int index)   { return "Cab " + juce::String (index); }
+    std::atomic<int> cabNamesAsked { 0 };
+
     // The next preset dump sent to the program carries one changed data word.
     std::atomic<bool> corruptNextDumpWord { false };
     // No answers at all while set; what the program sends is still taken in and kept.

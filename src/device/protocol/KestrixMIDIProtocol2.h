@@ -101,6 +101,8 @@ public:
     void requestCpuUsage();
     void requestProgramNumber();
     void getCabNameReply (KestrixCabNameReply& reply);
+    // Asks the processor for the name of one cabinet (its answer is a cabinet-name reply).
+    void queryCabName (int index);
     void getModifierReply (KestrixParameterValue& reply);
     int getCpuLoad() const noexcept          { return cpuLoad; }
     // The program number of the processor's last program-number reply; -1 before any.

@@ -1,0 +1,10 @@
+#include "AssetManager/AssetManager.h"
+#include "device/link/MidiManager.h"
+#include "device/link/iKestrixMidiProtocolHost.h"
+
+void AssetManager::cancelDeviceTransfers()
+{
+    if (auto* midi = MidiManager::getInstance())
+        if (auto* host = midi->getCurrentHost())
+            host->finishTransfer();
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+class AssetDB;
+
+/*  Where a protocol host's batch stands: the container it reads from or writes to, what is
+    marked, which item is in progress and whether an item has been retried. reset() returns
+    everything but the bank and the audition item to idle; the host guards it with its lock.   */
+struct KestrixBatchState
+{
+    static constexpr int maxItems = 128;
+    static constexpr int maxBanks = 26;
+
+    AssetDB* bankDb = nullptr;       // not owned; null: the device bank container of `bank`
+    int bank = 0;
+    bool bankBusy = false;
+    bool presetBusy = false;
+    int itemFlags[maxItems] {};
+    int bankFlags[maxBanks] {};
+    int cabNameFlags[maxItems] {};
+    int presetToSendCursor = -1, cabToSendCursor = -1, presetToReceiveCursor = -1;
+    int cabNameCursor = -1, bankToReceiveCursor = -1, bankToSendCursor = -1;
+    bool sendRetried = false;
+    bool receiveRetried = false;
+    int auditionItem = -1;
+    // Second generation: the cabinet whose name is fetched again once an audition is acknowledged.
+    int auditionNameItem = -1;
+    // First generation: faulty dumps of the bank in progress, bounded before the batch gives up.
+    int bankReceiveFaults = 0;
+    // The bank a bank batch sends next, once the protocol has ended the block before it.
+    int bankToSendNext = -1;
+
+    void reset() noexcept
+    {
+        const int keptBank = bank, keptAudition = auditionItem;
+        *this = KestrixBatchState();
+        bank = keptBank;
+        auditionItem = keptAudition;
+    }
+};

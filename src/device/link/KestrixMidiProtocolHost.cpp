@@ -1,0 +1,687 @@
+#include "device/link/KestrixMidiProtocolHost.h"
+#include "device/link/MidiManager.h"
+#include "device/protocol/KestrixMIDIProtocol.h"
+#include "device/protocol/KestrixMIDIProtocol2.h"
+#include "AssetManager/AssetManager.h"
+#include "AssetManager/AssetDBBankStandIns.h"
+#include "AssetManager/AssetLibraryEnvironment.h"
+#include "AssetManager/SysexCodec.h"
+#include "config/SettingsGlobals.h"
+
+KestrixMidiProtocolHost::KestrixMidiProtocolHost (int kind, std::shared_ptr<iProtocolClock> c)
+    : clock (c != nullptr ? std::move (c) : RealProtocolClock::getShared()),
+      sysexId (sysexID.load()), model (kind == 1 ? 1 : 3), deviceId (kestrixDeviceID.load())
+{
+    for (int i = 0; i < 128; ++i)
+        cabNames.add ({});
+
+    logger = MidiManager::getInstance()->getLogger();
+    timers = clock->createTimers ([this] (int id) { timerCallback (id); });
+
+    if (kind == 1)
+        protocol = std::make_unique<KestrixMIDIProtocol> (clock);
+    else
+        protocol = std::make_unique<KestrixMIDIProtocol2> (clock);
+
+    watchedProgress = &protocol->getProgressValue();
+    protocol->addChangeListener (this);
+    protocol->open (this);
+}
+
+KestrixMidiProtocolHost::~KestrixMidiProtocolHost()
+{
+    // The timers go first, so no watchdog tick reaches a half-destroyed host.
+    timers.reset();
+    detachProtocol();
+}
+
+void KestrixMidiProtocolHost::detachProtocol()
+{
+    if (protocol == nullptr)
+        return;
+
+    protocol->removeChangeListener (this);
+    protocol->close();
+    {
+        const juce::ScopedLock sl (batchLock);
+        watchedProgress = nullptr;
+    }
+    protocol.reset();
+}
+
+//==============================================================================
+KestrixBatchState KestrixMidiProtocolHost::getBatchState() const
+{
+    const juce::ScopedLock sl (batchLock);
+    return batch;
+}
+
+KestrixVersionInfo KestrixMidiProtocolHost::getVersionReply() const
+{
+    const juce::ScopedLock sl (batchLock);
+    return versionReply;
+}
+
+juce::String KestrixMidiProtocolHost::getLastTransferFault() const
+{
+    const juce::ScopedLock sl (batchLock);
+    return lastFault;
+}
+
+void KestrixMidiProtocolHost::clearLastTransferFault()
+{
+    const juce::ScopedLock sl (batchLock);
+    lastFault = {};
+}
+
+bool KestrixMidiProtocolHost::isWatchdogRunning() const   { return timers != nullptr && timers->isTimerRunning (0); }
+int KestrixMidiProtocolHost::getWatchdogInterval() const  { return timers != nullptr ? timers->getTimerInterval (0) : 0; }
+
+bool KestrixMidiProtocolHost::isBusy()
+{
+    const juce::ScopedLock sl (batchLock);
+    return batch.bankBusy;
+}
+
+void KestrixMidiProtocolHost::reportFault (const juce::String& text)
+{
+    lastFault = text;
+    if (logger != nullptr)
+        logger->logMessage ("TRANSFER : " + text);
+    sendChangeMessage();
+}
+
+//==============================================================================
+bool KestrixMidiProtocolHost::claim()
+{
+    return protocol != nullptr && protocol->setTransferOwner (this);
+}
+
+void KestrixMidiProtocolHost::release()
+{
+    if (protocol != nullptr)
+        protocol->setTransferOwner (nullptr);
+}
+
+void KestrixMidiProtocolHost::watch (int periodMs)
+{
+    if (timers != nullptr)
+        timers->startTimer (0, periodMs);
+}
+
+void KestrixMidiProtocolHost::pause (int milliseconds)
+{
+    if (milliseconds > 0)
+        clock->sleep (milliseconds);
+}
+
+void KestrixMidiProtocolHost::transferStarting (bool) {}
+
+AssetDB* KestrixMidiProtocolHost::deviceBankDb (int bank)
+{
+    auto* manager = AssetManager::getInstance();
+    return manager != nullptr ? manager->getBankDB (bank).get() : nullptr;
+}
+
+AssetDB* KestrixMidiProtocolHost::resolveSource (int& bank, AssetDB* db) const
+{
+    if (db != nullptr)
+    {
+        if (bank == -1)
+            bank = db->getBankIndex();
+        return db;
+    }
+    return deviceBankDb (bank);
+}
+
+int KestrixMidiProtocolHost::getUserCabSlotCount() const
+{
+    if (DefaultProfile.load() != 3)
+        return 10;
+    const int count = AssetLibraryEnvironment::getNumUserCabs();
+    return juce::jlimit (0, KestrixBatchState::maxItems, count > 0 ? count : 50);
+}
+
+void* KestrixMidiProtocolHost::currentTransferOwner()
+{
+    return protocol != nullptr ? protocol->getTransferOwner() : nullptr;
+}
+
+bool KestrixMidiProtocolHost::ownsProtocolBroadcast (juce::ChangeBroadcaster* source)
+{
+    if (protocol == nullptr || source != protocol.get())
+        return false;
+    auto* owner = currentTransferOwner();
+    return owner == nullptr || owner == this;
+}
+
+bool KestrixMidiProtocolHost::transferActive()
+{
+    return batch.bankBusy || batch.presetBusy || batch.presetToSendCursor >= 0 || batch.cabToSendCursor >= 0
+        || batch.cabNameCursor >= 0 || batch.bankToSendCursor >= 0 || batch.bankToReceiveCursor >= 0
+        || currentTransferOwner() == this;
+}
+
+double KestrixMidiProtocolHost::progressSignature() const
+{
+    const double protocolProgress = watchedProgress != nullptr ? watchedProgress->load() : 0.0;
+    const int cursors = batch.presetToSendCursor + 1 + (batch.cabToSendCursor + 1) * 256 + (batch.cabNameCursor + 1) * 65536;
+    return protocolProgress + 2.0 * (progress.load() * 128.0 + cursors);
+}
+
+//==============================================================================
+// Selectors
+
+void KestrixMidiProtocolHost::sendAllBanks()
+{
+    const juce::ScopedLock sl (batchLock);
+    for (int i = 0; i < 3; ++i)
+        batch.bankFlags[i] = 1;
+    nextBankToSend (0);
+}
+
+void KestrixMidiProtocolHost::receiveAllBanks()
+{
+    const juce::ScopedLock sl (batchLock);
+    for (int i = 0; i < 3; ++i)
+        batch.bankFlags[i] = 1;
+    nextBankToReceive (0);
+}
+
+void KestrixMidiProtocolHost::sendSelectedBanks (const int (&flags)[3])
+{
+    const juce::ScopedLock sl (batchLock);
+    for (int i = 0; i < 3; ++i)
+        batch.bankFlags[i] = flags[i];
+    nextBankToSend (0);
+}
+
+void KestrixMidiProtocolHost::receiveSelectedBanks (const int (&flags)[3])
+{
+    const juce::ScopedLock sl (batchLock);
+    for (int i = 0; i < 3; ++i)
+        batch.bankFlags[i] = flags[i];
+    nextBankToReceive (0);
+}
+
+void KestrixMidiProtocolHost::selectPresets (int bank, AssetDB* db, int property)
+{
+    batch.bank = bank;
+    batch.bankDb = db;
+    std::fill (std::begin (batch.itemFlags), std::end (batch.itemFlags), 0);
+
+    auto* source = resolveSource (batch.bank, db);
+    if (source == nullptr)
+        return;
+
+    for (int i = 0; i < KestrixBatchState::maxItems; ++i)
+    {
+        const auto* record = source->getAssetUnchecked (i, ASSET_ANY);
+        if (record == nullptr)
+            continue;
+        switch (property)
+        {
+            case propertySelected: batch.itemFlags[i] = record->isSelected ? 1 : 0; break;
+            case propertyModified: batch.itemFlags[i] = record->modified ? 1 : 0; break;
+            case propertyMissing:  batch.itemFlags[i] = (! record->stateFlags[AssetDBStandIn::presentFlag] && ! record->modified) ? 1 : 0; break;
+            default:               batch.itemFlags[i] = 1; break;
+        }
+    }
+}
+
+void KestrixMidiProtocolHost::sendSelectedPresets (int bank, AssetDB* db)
+{
+    const juce::ScopedLock sl (batchLock);
+    selectPresets (bank, db, propertySelected);
+    nextPresetToSend (0);
+}
+
+void KestrixMidiProtocolHost::sendModifiedPresets (int bank, AssetDB* db)
+{
+    const juce::ScopedLock sl (batchLock);
+    selectPresets (bank, db, propertyModified);
+    nextPresetToSend (0);
+}
+
+void KestrixMidiProtocolHost::receiveMissingPresets (int bank, AssetDB* db)
+{
+    const juce::ScopedLock sl (batchLock);
+    selectPresets (bank, db, propertyMissing);
+    nextPresetToReceive (0);
+}
+
+void KestrixMidiProtocolHost::receiveModifiedPresets (int bank, AssetDB* db)
+{
+    const juce::ScopedLock sl (batchLock);
+    selectPresets (bank, db, propertyModified);
+    nextPresetToReceive (0);
+}
+
+void KestrixMidiProtocolHost::receiveSelectedPresets (int bank, AssetDB* db)
+{
+    const juce::ScopedLock sl (batchLock);
+    selectPresets (bank, db, propertySelected);
+    nextPresetToReceive (0);
+}
+
+void KestrixMidiProtocolHost::selectCabs (int property)
+{
+    std::fill (std::begin (batch.itemFlags), std::end (batch.itemFlags), 0);
+    const int slots = getUserCabSlotCount();
+
+    AssetDB::Ptr cabs;
+    if (property != propertyAll)
+        if (auto* manager = AssetManager::getInstance())
+            cabs = manager->getDeviceCabDB();
+
+    for (int i = 0; i < slots; ++i)
+    {
+        if (property == propertyAll)
+        {
+            batch.itemFlags[i] = 1;
+            continue;
+        }
+        const auto* record = cabs != nullptr ? cabs->getAssetUnchecked (i, ASSET_ANY) : nullptr;
+        if (record != nullptr)
+            batch.itemFlags[i] = (property == propertySelected ? record->isSelected : record->modified) ? 1 : 0;
+    }
+}
+
+void KestrixMidiProtocolHost::sendAllCabs()
+{
+    const juce::ScopedLock sl (batchLock);
+    selectCabs (propertyAll);
+    nextCabToSend (0);
+}
+
+void KestrixMidiProtocolHost::sendSelectedCabs()
+{
+    const juce::ScopedLock sl (batchLock);
+    selectCabs (propertySelected);
+    nextCabToSend (0);
+}
+
+void KestrixMidiProtocolHost::sendModifiedCabs()
+{
+    const juce::ScopedLock sl (batchLock);
+    selectCabs (propertyModified);
+    nextCabToSend (0);
+}
+
+//==============================================================================
+// Walkers
+
+void KestrixMidiProtocolHost::nextBankToReceive (int start)
+{
+    const juce::ScopedLock sl (batchLock);
+    for (int i = juce::jmax (0, start); i < 3; ++i)
+    {
+        if (batch.bankFlags[i] == 0)
+            continue;
+        batch.bankToReceiveCursor = i;
+        pause (MIDIRequestTimeout.load());
+        if (! receiveBank (i, nullptr))
+            finishTransfer();
+        return;
+    }
+    finishTransfer();
+}
+
+void KestrixMidiProtocolHost::nextBankToSend (int start)
+{
+    const juce::ScopedLock sl (batchLock);
+    for (int i = juce::jmax (0, start); i < 3; ++i)
+    {
+        if (batch.bankFlags[i] == 0)
+            continue;
+        batch.bankToSendCursor = i;
+        pause (MIDIRequestTimeout.load());
+        sendBank (i, nullptr);
+        return;
+    }
+    finishTransfer();
+}
+
+void KestrixMidiProtocolHost::nextPresetToReceive (int start)
+{
+    const juce::ScopedLock sl (batchLock);
+    for (int i = juce::jmax (0, start); i < KestrixBatchState::maxItems; ++i)
+    {
+        if (batch.itemFlags[i] == 0)
+            continue;
+        batch.presetToReceiveCursor = i;
+        progress = (i + 1) / 128.0;
+        // A refused claim starts nothing; the batch must not hang on it.
+        if (! receivePreset (batch.bank * 128 + i, batch.bankDb))
+            finishTransfer();
+        return;
+    }
+    finishTransfer();
+}
+
+void KestrixMidiProtocolHost::nextPresetToSend (int start)
+{
+    const juce::ScopedLock sl (batchLock);
+    for (int i = juce::jmax (0, start); i < KestrixBatchState::maxItems; ++i)
+    {
+        if (batch.itemFlags[i] == 0)
+            continue;
+        batch.presetToSendCursor = i;
+        pause (MIDIRequestTimeout.load());
+        progress = (i + 1) / 128.0;
+        if (! sendPreset (i, batch.bankDb))
+            finishTransfer();
+        return;
+    }
+    presetSendsDone();
+}
+
+void KestrixMidiProtocolHost::nextCabToSend (int start)
+{
+    const juce::ScopedLock sl (batchLock);
+    const int slots = getUserCabSlotCount();
+    for (int i = juce::jmax (0, start); i < slots; ++i)
+    {
+        if (batch.itemFlags[i] == 0)
+            continue;
+        batch.cabToSendCursor = i;
+        pause (MIDIRequestTimeout.load());
+
+        auto* manager = AssetManager::getInstance();
+        auto* record = manager != nullptr ? manager->getDeviceCabAsset (i) : nullptr;
+        const int slot = DefaultProfile.load() == 3 ? i : i + 1;
+        if (record == nullptr || record->getRawData() == nullptr
+            || ! sendCab (record->getRawData(), record->getDataSize(), slot))
+            finishTransfer();
+        return;
+    }
+    finishTransfer();
+    requestUserCabNames();
+}
+
+//==============================================================================
+// Common single items
+
+const AssetRecord* KestrixMidiProtocolHost::startPresetSend (int index, AssetDB* db, AssetDB*& source, bool& claimed)
+{
+    transferStarting (true);
+    claimed = claim();
+    source = nullptr;
+    if (! claimed)
+        return nullptr;
+
+    int bank = batch.bank;
+    source = resolveSource (bank, db);
+    batch.bank = bank;
+    return source != nullptr ? source->getAsset (index, ASSET_ANY) : nullptr;
+}
+
+bool KestrixMidiProtocolHost::receivePreset (int number, AssetDB* db)
+{
+    const juce::ScopedLock sl (batchLock);
+    transferStarting (true);
+    if (! claim())
+        return false;
+
+    batch.bankDb = db;
+    batch.presetToReceiveCursor = ((number % 128) + 128) % 128;
+    batch.presetBusy = true;
+    watch (watchdogMs);
+    protocol->requestPreset (batch.bank * 128 + batch.presetToReceiveCursor + 1, true);
+    return true;
+}
+
+bool KestrixMidiProtocolHost::sendCab (const juce::uint8* data, int size, int slot)
+{
+    const juce::ScopedLock sl (batchLock);
+    transferStarting (true);
+    if (data == nullptr || size <= 0 || ! claim())
+        return false;
+
+    // Watched like every other item: with no acknowledgement and no progress for a period the
+    // claim is given back.
+    watch (watchdogMs);
+    protocol->sendCab (data, size, slot);
+    return true;
+}
+
+void KestrixMidiProtocolHost::finishTransfer()
+{
+    const juce::ScopedLock sl (batchLock);
+    if (timers != nullptr)
+    {
+        timers->stopTimer (0);
+        timers->stopTimer (1);
+    }
+    batch.reset();
+    lastSeenProgress = -1.0;
+    release();
+}
+
+//==============================================================================
+// Storing into the device caches
+
+void KestrixMidiProtocolHost::storeReceivedPreset (int index, bool notify)
+{
+    const juce::ScopedLock sl (batchLock);
+    auto* db = deviceBankDb (batch.bank);
+    if (db == nullptr)
+        return;
+    auto* record = db->getAsset (index, ASSET_ANY);
+    if (record == nullptr || record->getRawData() == nullptr)
+        return;
+
+    const int number = batch.bank * 128 + index;
+    std::vector<juce::uint8> image (record->getRawData(), record->getRawData() + record->getDataSize());
+    SysexCodec::setDumpSlotNumber (number, image.data(), (int) image.size(), false);
+    record->setData (image.data(), (int) image.size(), true, false);
+    record->number = number;
+    AssetDBStandIn::storeSlotAsset (*db, index, index, false);
+    AssetDBStandIn::markAssetSynced (*db, index, true, notify);
+}
+
+void KestrixMidiProtocolHost::storeReceivedCab (int slot, bool notify)
+{
+    const juce::ScopedLock sl (batchLock);
+    auto* manager = AssetManager::getInstance();
+    auto db = manager != nullptr ? manager->getDeviceCabDB() : AssetDB::Ptr();
+    if (db == nullptr)
+        return;
+    auto* record = db->getAsset (slot, ASSET_ANY);
+    if (record == nullptr || record->getRawData() == nullptr)
+        return;
+
+    std::vector<juce::uint8> image (record->getRawData(), record->getRawData() + record->getDataSize());
+    SysexCodec::setDumpSlotNumber (slot, image.data(), (int) image.size(), false);
+    record->setData (image.data(), (int) image.size(), true, false);
+    record->number = DefaultProfile.load() == 3 ? slot : slot + 1;
+    AssetDBStandIn::markAssetSynced (*db, slot, true, notify);
+}
+
+void KestrixMidiProtocolHost::storeReceivedBank (int bank)
+{
+    const juce::ScopedLock sl (batchLock);
+    batch.bank = bank;
+    for (int i = 0; i < 128; ++i)
+        storeReceivedPreset (i, false);
+    if (auto* db = deviceBankDb (bank))
+        db->refresh (true);
+}
+
+//==============================================================================
+// Acknowledgements
+
+void KestrixMidiProtocolHost::presetOrBankAcknowledged (bool success, int waitBeforeNextMs)
+{
+    const juce::ScopedLock sl (batchLock);
+    if (success)
+    {
+        if (batch.bankBusy && batch.bankToSendCursor >= 0)
+        {
+            const int cursor = batch.bankToSendCursor;
+            storeReceivedBank (cursor);
+            batch.bankBusy = false;
+            // The acknowledgement can overtake the end of the block just sent: the next bank
+            // starts from timer 1, once the protocol has finished that block.
+            batch.bankToSendNext = cursor + 1;
+            if (timers != nullptr)
+                timers->startTimer (1, bankSendGapMs);
+        }
+        else if (batch.presetToSendCursor >= 0)
+        {
+            const int cursor = batch.presetToSendCursor;
+            auto* device = deviceBankDb (batch.bank);
+            if (batch.bankDb != nullptr && device != nullptr && batch.bankDb != device)
+                if (auto* from = batch.bankDb->getAsset (cursor, ASSET_ANY))
+                    if (auto* to = device->getAsset (cursor, ASSET_ANY))
+                        if (from->getRawData() != nullptr)
+                            to->setData (from->getRawData(), from->getDataSize(), true, false);
+            storeReceivedPreset (cursor, true);
+            pause (waitBeforeNextMs);
+            nextPresetToSend (cursor + 1);
+        }
+        return;
+    }
+
+    if (batch.bankBusy)
+    {
+        reportFault ("The processor refused bank " + juce::String::charToString ((juce::juce_wchar) ('A' + juce::jlimit (0, 2, batch.bank))));
+        finishTransfer();
+    }
+    else if (batch.presetToSendCursor >= 0 && ! batch.sendRetried)
+    {
+        batch.sendRetried = true;
+        nextPresetToSend (batch.presetToSendCursor);
+    }
+    else
+    {
+        finishTransfer();
+    }
+}
+
+void KestrixMidiProtocolHost::cabAcknowledged (bool success, bool mayRetry)
+{
+    const juce::ScopedLock sl (batchLock);
+    if (batch.cabToSendCursor < 0)
+        return;
+
+    const int cursor = batch.cabToSendCursor;
+    if (success)
+    {
+        storeReceivedCab (cursor, true);
+        nextCabToSend (cursor + 1);
+    }
+    else if (mayRetry && ! batch.sendRetried)
+    {
+        batch.sendRetried = true;
+        nextCabToSend (cursor);
+    }
+    else
+    {
+        finishTransfer();
+    }
+}
+
+//==============================================================================
+// Cabinet audition
+
+void KestrixMidiProtocolHost::runAudition (int item, bool direct, int step, int directSlot, int userCabValue)
+{
+    const juce::ScopedLock sl (batchLock);
+    batch.auditionItem = item;
+
+    if (direct)
+    {
+        batch.auditionItem = -1;
+        sendCab (cabMessage.data(), (int) cabMessage.size(), directSlot);
+        return;
+    }
+
+    if (protocol == nullptr)
+        return;
+
+    switch (step)
+    {
+        case -1:  protocol->queryParameter (108, 0, 1); break;
+        case 108: protocol->queryParameter (109, 0, 1); break;
+        case 109:
+            protocol->setParameter (108, 0, userCabValue, true);
+            pause (100);
+            protocol->setParameter (109, 0, userCabValue, true);
+            pause (500);
+            batch.auditionItem = -1;
+            sendCab (cabMessage.data(), (int) cabMessage.size(), 0);
+            break;
+        default:
+            batch.auditionItem = -1;
+            break;
+    }
+}
+
+void KestrixMidiProtocolHost::continueAudition (const KestrixParameterValue& reply, int userCabValue, int directItem)
+{
+    const juce::ScopedLock sl (batchLock);
+    if (batch.auditionItem < 0 || (reply.effectId != 108 && reply.effectId != 109) || cabMessage.empty())
+        return;
+
+    const bool direct = reply.paramId == 0 && reply.value >= userCabValue;
+    const auto data = cabMessage;
+    auditionCab (data.data(), (int) data.size(), direct ? directItem : batch.auditionItem, direct, reply.effectId);
+}
+
+void KestrixMidiProtocolHost::auditionCab (const juce::uint8* data, int size, int item, bool direct, int step)
+{
+    const juce::ScopedLock sl (batchLock);
+    if (data == nullptr || size <= 0)
+        return;
+    if (data != cabMessage.data())
+        cabMessage.assign (data, data + juce::jmin (size, gen1CabSize));
+    runAudition (item, direct, step, 0, 39);
+}
+
+void KestrixMidiProtocolHost::sendPresetToEditBuffer (const juce::uint8* data, int size)
+{
+    if (protocol != nullptr && data != nullptr && size > 0)
+        protocol->sendPreset (0, data, size, false);
+}
+
+//==============================================================================
+// Stall watchdog
+
+void KestrixMidiProtocolHost::timerCallback (int timerId)
+{
+    if (timerId == 1)
+    {
+        const juce::ScopedLock sl (batchLock);
+        if (protocol != nullptr && protocol->isSendingSysEx())
+            return;     // the timer repeats
+        timers->stopTimer (1);
+        const int next = batch.bankToSendNext;
+        batch.bankToSendNext = -1;
+        if (next >= 0)
+            nextBankToSend (next);
+        return;
+    }
+
+    if (timerId != 0)
+        return;
+
+    const juce::ScopedLock sl (batchLock);
+    if (! transferActive())
+    {
+        timers->stopTimer (0);
+        return;
+    }
+
+    const double now = progressSignature();
+    if (now != lastSeenProgress.load())
+    {
+        lastSeenProgress = now;
+        timers->startTimer (0, watchdogMs);
+        return;
+    }
+
+    finishTransfer();
+    if (protocol != nullptr)
+        protocol->queryVersion (sysexID.load(), -1);
+}

@@ -1,0 +1,155 @@
+#pragma once
+
+#include "device/link/iKestrixMidiProtocolHost.h"
+#include "device/link/KestrixBatchState.h"
+#include "device/protocol/iProtocolClock.h"
+#include "device/protocol/KestrixProtocolRecords.h"
+#include <vector>
+
+class AssetRecord;
+class AssetManager;
+
+/*  The protocol host of a first-generation processor (Basalt, Granite), and the base of the
+    second generation's. It owns and opens one protocol object and runs the librarian's batches
+    on it as chains driven by the processor's answers: a selector marks items, a walker starts
+    the first marked one, the change listener stores each answered item and starts the next.
+    Before each item the host claims the protocol and releases the claim when the answer comes;
+    every path that ends an item or a batch releases it.
+
+    Timer 0 is the stall watchdog: a batch whose protocol progress stands still for a period
+    ends, so no transfer hangs. Timers, waits between items and the watchdog run on the
+    injectable clock. The batch state is guarded by one lock, as bank sync's worker starts bank
+    receives and ends transfers from its own thread.                                          */
+class KestrixMidiProtocolHost : public iKestrixMidiProtocolHost,
+                                public juce::ChangeListener
+{
+public:
+    explicit KestrixMidiProtocolHost (int kind = 1, std::shared_ptr<iProtocolClock> clock = RealProtocolClock::getShared());
+    ~KestrixMidiProtocolHost() override;
+
+    // --- iKestrixMidiProtocolHost ----------------------------------------------------------------
+    int getDeviceId() override                    { return deviceId; }
+    void setDeviceId (int id) override            { deviceId = id; }
+    int getModel() override                       { return model; }
+    void setModel (int m) override                { model = m; }
+    int getProtocolVersion() override             { return 1; }
+    void sendAllBanks() override;
+    void receiveAllBanks() override;
+    void sendBank (int bank, AssetDB* db) override;
+    void sendAllCabs() override;
+    bool sendPreset (int index, AssetDB* db) override;
+    void sendSelectedBanks (const int (&flags)[3]) override;
+    void sendSelectedPresets (int bank, AssetDB* db) override;
+    void sendSelectedCabs() override;
+    void sendModifiedCabs() override;
+    void sendModifiedPresets (int bank, AssetDB* db) override;
+    void receiveSelectedBanks (const int (&flags)[3]) override;
+    void receiveMissingPresets (int bank, AssetDB* db) override;
+    void receiveModifiedPresets (int bank, AssetDB* db) override;
+    bool receiveBank (int bank, AssetDB* db) override;
+    void receiveSelectedPresets (int bank, AssetDB* db) override;
+    bool receivePreset (int number, AssetDB* db) override;
+    bool isBusy() override;
+    void storeReceivedPreset (int index, bool notify) override;
+    void storeReceivedCab (int slot, bool notify) override;
+    void storeReceivedBank (int bank) override;
+    const std::atomic<double>& getProgressValue() override   { return progress; }
+    bool sendCab (const juce::uint8* data, int size, int slot) override;
+    void sendPresetToEditBuffer (const juce::uint8* data, int size) override;
+    void auditionCab (const juce::uint8* data, int size, int item, bool direct, int step) override;
+    void detachProtocol() override;
+    void finishTransfer() override;
+    void setSysexId (int id) override             { sysexId = id; }
+    iKestrixMidiProtocol* getProtocol() override  { return protocol.get(); }
+    MidiLogger* getLogger() override              { return logger; }
+
+    // --- the host's own hooks and walkers ---------------------------------------------------------
+    virtual void transferStarting (bool starting);
+    virtual void nextBankToReceive (int start);
+    virtual void nextBankToSend (int start);
+    virtual void nextPresetToReceive (int start);
+    virtual void nextPresetToSend (int start);
+    virtual void nextCabToSend (int start);
+
+    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
+    void timerCallback (int timerId);
+
+    // --- what tests and the progress views read --------------------------------------------------
+    KestrixBatchState getBatchState() const;
+    double getLastSeenProgress() const            { return lastSeenProgress; }
+    KestrixVersionInfo getVersionReply() const;
+    int getSysexId() const noexcept               { return sysexId; }
+    // The last transfer that ended in a fault the processor's answers could not mend (a bank that
+    // kept arriving faulty, a bank that could not be staged for sending); empty when none.
+    juce::String getLastTransferFault() const;
+    void clearLastTransferFault();
+    bool isWatchdogRunning() const;
+    int getWatchdogInterval() const;
+
+    // A faulty first-generation bank is requested again at most this many times.
+    static constexpr int maxBankReceiveRetries = 2;
+    static constexpr int watchdogMs = 3333;
+    static constexpr int bankSendWatchdogMs = 20000;
+    static constexpr int bankSendGapMs = 50;
+    static constexpr int gen1BankSize = 262156;
+    static constexpr int gen1PresetSize = 2060;
+    static constexpr int gen1CabSize = 8204;
+
+protected:
+    // The number of user cabinet slots of the configured model.
+    int getUserCabSlotCount() const;
+    // The container a batch reads or writes: the given one, else the device bank of `bank`.
+    AssetDB* resolveSource (int& bank, AssetDB* db) const;
+    static AssetDB* deviceBankDb (int bank);
+    // The start of a preset send: the hook, the claim, then the source's asset at the index
+    // (the batch's bank is settled on the way). Null when the claim is refused; `claimed` tells
+    // whether the caller must give the claim back when it sends nothing.
+    const AssetRecord* startPresetSend (int index, AssetDB* db, AssetDB*& source, bool& claimed);
+    // Called by the preset-send walker when no marked preset is left.
+    virtual void presetSendsDone()                { finishTransfer(); }
+    bool claim();
+    void release();
+    void watch (int periodMs);
+    void pause (int milliseconds);
+    // Runs the first step of an acknowledgement of a preset or bank (success or failure).
+    void presetOrBankAcknowledged (bool success, int waitBeforeNextMs);
+    void cabAcknowledged (bool success, bool mayRetry);
+    void continueAudition (const KestrixParameterValue& reply, int userCabValue, int directItem);
+    void runAudition (int item, bool direct, int step, int directSlot, int userCabValue);
+    void reportFault (const juce::String& text);
+    bool ownsProtocolBroadcast (juce::ChangeBroadcaster* source);
+    void selectPresets (int bank, AssetDB* db, int property);
+    void selectCabs (int property);
+    // The object that holds the protocol's claim (the second generation keeps it privately).
+    virtual void* currentTransferOwner();
+    // Something of this host is under way: a busy flag, an item in progress, or its claim.
+    bool transferActive();
+    // What the watchdog compares between ticks: the protocol's progress and the batch's own, so
+    // an item that ends and the next that starts count as progress too.
+    double progressSignature() const;
+
+    enum { propertySelected, propertyModified, propertyMissing, propertyAll };
+
+    std::shared_ptr<iProtocolClock> clock;
+    std::unique_ptr<iProtocolTimerSet> timers;
+    mutable juce::CriticalSection batchLock;
+    KestrixBatchState batch;
+
+    std::atomic<int> sysexId, model, deviceId;
+    MidiLogger* logger = nullptr;
+    std::unique_ptr<iKestrixMidiProtocol> protocol;
+    KestrixVersionInfo versionReply {};
+    juce::StringArray cabNames;
+    std::atomic<double> progress { 0.0 };
+    const std::atomic<double>* watchedProgress = nullptr;
+    std::atomic<double> lastSeenProgress { -1.0 };
+    std::vector<juce::uint8> cabMessage;
+    juce::String lastFault;
+
+private:
+    void gen1ChangeListener();
+    void gen1DumpArrived();
+    void sendGen1Bank (int bank, AssetDB* db);
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KestrixMidiProtocolHost)
+};

@@ -1,0 +1,300 @@
+#include "device/link/KestrixMidiProtocolHost.h"
+#include "device/link/KestrixSyncAndBackupThread.h"
+#include "device/link/MidiLogger.h"
+#include "device/protocol/KestrixMIDIProtocol.h"
+#include "device/protocol/KestrixSysexFunction.h"
+#include "AssetManager/AssetManager.h"
+#include "AssetManager/AssetDBBankStandIns.h"
+#include "AssetManager/OMXMLParserHelper.h"
+#include "AssetManager/SysexCodec.h"
+#include "config/SettingsGlobals.h"
+
+namespace
+{
+    // The first free "bankTemp.syx", "bankTemp(2).syx", ... in the folder.
+    juce::File freeBankTempFile (const juce::File& folder)
+    {
+        auto file = folder.getChildFile ("bankTemp.syx");
+        for (int n = 2; file.exists() && n < 10000; ++n)
+            file = folder.getChildFile ("bankTemp(" + juce::String (n) + ").syx");
+        return file;
+    }
+
+    juce::String bankLetter (int bank)   { return juce::String::charToString ((juce::juce_wchar) ('A' + juce::jlimit (0, 2, bank))); }
+}
+
+//==============================================================================
+bool KestrixMidiProtocolHost::receiveBank (int bank, AssetDB* db)
+{
+    const juce::ScopedLock sl (batchLock);
+    transferStarting (true);
+    if (! claim())
+        return false;
+
+    batch.bankDb = db;
+    batch.bankBusy = true;
+    batch.bank = bank;
+    watch (watchdogMs);
+    protocol->requestBank (bank);
+    return true;
+}
+
+void KestrixMidiProtocolHost::sendBank (int bank, AssetDB* db)
+{
+    const juce::ScopedLock sl (batchLock);
+    transferStarting (true);
+    if (! claim())
+    {
+        // A bank batch that cannot start its item ends rather than waiting for nothing.
+        if (batch.bankToSendCursor >= 0)
+            finishTransfer();
+        return;
+    }
+    sendGen1Bank (bank, db);
+}
+
+void KestrixMidiProtocolHost::sendGen1Bank (int bank, AssetDB* db)
+{
+    auto* source = resolveSource (bank, db);
+    batch.bank = bank;
+
+    // The bank goes out through a file in the workspace's Temp folder, read back before sending;
+    // anything short of a whole bank sends nothing, and the file goes once it has been read.
+    const juce::File tempFolder (OMXMLParserHelper::getInstance()->getLocationSubPath (26));
+    const auto file = tempFolder.createDirectory() ? freeBankTempFile (tempFolder) : juce::File();
+    juce::MemoryBlock readBack;
+
+    const bool staged = source != nullptr && file != juce::File()
+                        && file.create()
+                        && AssetDBStandIn::writeBankFile (*source, file.getFullPathName(), bank)
+                        && file.loadFileAsData (readBack)
+                        && (int) readBack.getSize() >= gen1BankSize;
+    file.deleteFile();
+
+    if (! staged)
+    {
+        reportFault ("Bank " + bankLetter (bank) + " could not be prepared for sending; nothing was sent");
+        finishTransfer();
+        return;
+    }
+
+    batch.bankBusy = true;
+    watch (bankSendWatchdogMs);
+    protocol->sendSysExBlock (static_cast<const juce::uint8*> (readBack.getData()), gen1BankSize, 256);
+}
+
+bool KestrixMidiProtocolHost::sendPreset (int index, AssetDB* db)
+{
+    const juce::ScopedLock sl (batchLock);
+    AssetDB* source = nullptr;
+    bool claimed = false;
+    const auto* record = startPresetSend (index, db, source, claimed);
+    if (record == nullptr || record->getRawData() == nullptr || record->getDataSize() < gen1PresetSize)
+    {
+        if (claimed)
+            release();
+        return false;
+    }
+
+    const int number = batch.bank * 128 + index;
+    std::vector<juce::uint8> message ((size_t) gen1PresetSize, 0);
+    const int id = sysexID.load();
+    message[0] = 0xF0;
+    message[1] = (juce::uint8) ((id >> 16) & 0x7F);
+    message[2] = (juce::uint8) ((id >> 8) & 0x7F);
+    message[3] = (juce::uint8) (id & 0x7F);
+    message[4] = (juce::uint8) (DefaultProfile.load() & 0x7F);
+    message[5] = 0x04;
+    std::copy (record->getRawData() + 9, record->getRawData() + 9 + 2048, message.begin() + 9);
+    message.back() = 0xF7;
+    SysexCodec::updateSysexChecksum (message.data(), gen1PresetSize);
+
+    watch (watchdogMs);
+    protocol->sendPreset (number + 1, message.data(), gen1PresetSize, true);
+    return true;
+}
+
+//==============================================================================
+void KestrixMidiProtocolHost::changeListenerCallback (juce::ChangeBroadcaster* source)
+{
+    if (! ownsProtocolBroadcast (source))
+        return;
+    gen1ChangeListener();
+}
+
+void KestrixMidiProtocolHost::gen1ChangeListener()
+{
+    const juce::ScopedLock sl (batchLock);
+
+    switch (protocol->getCurrentFunctionId())
+    {
+        case KESTRIX_QUERY_VERSION:
+        {
+            KestrixVersionInfo info;
+            protocol->getVersionInfo (info);
+            versionReply = info;
+            if (info.model == -1 || info.version < 1)
+                break;
+            model = info.model;
+            sysexId = info.sysexId;
+            break;
+        }
+
+        case KESTRIX_PATCH_RCV:
+            gen1DumpArrived();
+            break;
+
+        case KESTRIX_CHECKSUM:
+        {
+            KestrixStatusReply status;
+            protocol->getStatusMessage (status);
+            release();
+            if (status.functionId == KESTRIX_PATCH_RCV)
+            {
+                if (status.result == 1 || status.result == 0)
+                    presetOrBankAcknowledged (status.result == 1, 500);
+            }
+            else if (status.functionId == KESTRIX_CAB_IR)
+            {
+                if (status.result == 1)      cabAcknowledged (true, true);
+                else if (status.result == 0) cabAcknowledged (false, true);
+                else                         cabAcknowledged (false, false);
+            }
+            break;
+        }
+
+        case 128:
+            batch.bankBusy = false;
+            batch.presetBusy = false;
+            transferStarting (false);
+            release();
+            break;
+
+        case KESTRIX_PATCH_DUMP:
+            release();
+            break;
+
+        case KESTRIX_PARAM_SET:
+        {
+            KestrixParameterValue reply;
+            protocol->getParameterValue (reply);
+            release();
+            continueAudition (reply, 39, batch.auditionItem);
+            break;
+        }
+
+        default:
+            break;
+    }
+}
+
+void KestrixMidiProtocolHost::gen1DumpArrived()
+{
+    const int kind = protocol->isEditBufferPatch();
+    auto* gen1 = dynamic_cast<KestrixMIDIProtocol*> (protocol.get());
+    const bool faulty = protocol->hasReceiveError() || gen1 == nullptr || ! gen1->getReceivedDumpWasSound();
+
+    if (kind == 0)
+    {
+        if (! batch.presetBusy)
+            return;
+        release();
+
+        const int cursor = batch.presetToReceiveCursor;
+        const auto dump = faulty ? std::vector<juce::uint8>() : gen1->getReceivedDump();
+        if (cursor >= 0 && (int) dump.size() == gen1PresetSize)
+        {
+            auto* target = batch.bankDb != nullptr ? batch.bankDb : deviceBankDb (batch.bank);
+            if (auto* record = target != nullptr ? target->getAsset (cursor, ASSET_ANY) : nullptr)
+            {
+                record->setData (dump.data(), gen1PresetSize, true, false);
+                if (batch.bankDb == nullptr)
+                {
+                    AssetDBStandIn::markAssetSynced (*target, cursor, true, false);
+                    storeReceivedPreset (cursor, true);
+                }
+            }
+        }
+        nextPresetToReceive (cursor + 1);
+        return;
+    }
+
+    if (kind == 1)
+    {
+        if (! batch.presetBusy)
+            return;
+        batch.bankBusy = false;
+        batch.presetBusy = false;
+        release();
+        batch.bankDb = nullptr;
+        return;
+    }
+
+    if (kind < 2 || kind > 4 || ! batch.bankBusy)
+        return;
+
+    release();
+    const int bank = kind - 2;
+    const bool inBatch = batch.bankToReceiveCursor >= 0;
+
+    // A faulty dump is never stored nor backed up: the bank is asked for again a bounded number
+    // of times, then the transfer ends and says why.
+    if (faulty)
+    {
+        if (batch.bankReceiveFaults < maxBankReceiveRetries)
+        {
+            ++batch.bankReceiveFaults;
+            if (logger != nullptr)
+                logger->logMessage ("TRANSFER : Bank " + bankLetter (bank) + " arrived faulty; requesting it again");
+            const int retryBank = inBatch ? batch.bankToReceiveCursor : bank;
+            AssetDB* const keptDb = batch.bankDb;
+            pause (MIDIRequestTimeout.load());
+            if (! receiveBank (retryBank, keptDb))
+                finishTransfer();
+            return;
+        }
+
+        reportFault ("Bank " + bankLetter (bank) + " kept arriving faulty ("
+                     + juce::String (maxBankReceiveRetries + 1) + " attempts); nothing was stored");
+        finishTransfer();
+        return;
+    }
+
+    const auto dump = gen1->getReceivedDump();
+    if ((int) dump.size() != gen1BankSize)
+    {
+        reportFault ("Bank " + bankLetter (bank) + " arrived incomplete; nothing was stored");
+        finishTransfer();
+        return;
+    }
+
+    batch.bankReceiveFaults = 0;
+    model = dump[4];
+
+    if (batch.bankDb == nullptr)
+    {
+        if (auto* target = deviceBankDb (bank))
+        {
+            AssetDBStandIn::importBankSysEx (*target, dump.data(), gen1BankSize);
+            if (! saveBankToBackups (*target, true))
+                reportFault ("Bank " + bankLetter (bank) + " was received but its backup could not be written");
+            storeReceivedBank (bank);
+        }
+    }
+    else
+    {
+        AssetDBStandIn::importBankSysEx (*batch.bankDb, dump.data(), gen1BankSize);
+    }
+
+    if (inBatch)
+    {
+        batch.bankBusy = false;
+        nextBankToReceive (batch.bankToReceiveCursor + 1);
+    }
+    else
+    {
+        batch.bankBusy = false;
+        batch.bankDb = nullptr;
+        release();
+    }
+}

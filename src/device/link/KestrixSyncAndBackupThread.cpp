@@ -1,0 +1,421 @@
+#include "device/link/KestrixSyncAndBackupThread.h"
+#include "device/link/KestrixMidiProtocolHost.h"
+#include "device/link/MidiManager.h"
+#include "device/link/SyncBanksDialog.h"
+#include "device/protocol/iKestrixMidiProtocol.h"
+#include "AssetManager/AssetManager.h"
+#include "AssetManager/AssetDBBankStandIns.h"
+#include "AssetManager/OMXMLParserHelper.h"
+#include "app/ModalRunner.h"
+#include "config/PresetManager.h"
+#include "config/SettingsGlobals.h"
+
+namespace
+{
+    std::function<juce::Time()>& backupTimeSource()
+    {
+        static std::function<juce::Time()> source;
+        return source;
+    }
+
+    KestrixSyncAndBackupThread::WindowRunner& windowRunner()
+    {
+        static KestrixSyncAndBackupThread::WindowRunner runner;
+        return runner;
+    }
+
+    juce::String letterOf (int bank)   { return bank == 0 ? "A" : bank == 1 ? "B" : "C"; }
+
+    enum StatusText
+    {
+        gettingReady, downloadingBanks,
+        bankADownload, bankACaching, bankBDownload, bankBCaching, bankCDownload, bankCCaching,
+        savingBackups, bankABefore, bankAAfter, bankBBefore, bankBAfter, bankCBefore, bankCAfter,
+        finished
+    };
+}
+
+//==============================================================================
+void setBackupTimeSource (std::function<juce::Time()> source)   { backupTimeSource() = std::move (source); }
+
+juce::String backupFileNameFor (iDBHost& database, bool syncPrefix, juce::Time when)
+{
+    auto* db = database.getDB();
+    if (db == nullptr)
+        return {};
+
+    juce::String base;
+    if (db->getKind() == DB_DEVICE_BANK)
+        base = juce::String (syncPrefix ? "SYNC_AND_BACKUP_" : "BACKUP_BANK_") + letterOf (db->getBankIndex());
+    else
+        base = juce::File (db->getBankFilePath().isNotEmpty() ? db->getBankFilePath() : db->getLocationPath())
+                   .getFileNameWithoutExtension().substring (0, 256);
+
+    return juce::File::createLegalFileName (base + "_" + when.formatted ("%y-%m-%d_%H-%M-%S") + ".syx");
+}
+
+bool saveBankToBackups (iDBHost& database, bool syncPrefix)
+{
+    auto* db = database.getDB();
+    auto* manager = AssetManager::getInstance();
+    if (db == nullptr || manager == nullptr)
+        return false;
+
+    const auto when = backupTimeSource() ? backupTimeSource()() : juce::Time::getCurrentTime();
+    auto backups = manager->getBackupsDB();
+    const juce::String folderPath = backups != nullptr ? backups->getLocationPath()
+                                                       : OMXMLParserHelper::getInstance()->getLocationSubPath (9);
+    const juce::File folder (folderPath);
+    const auto file = folder.getChildFile (backupFileNameFor (database, syncPrefix, when));
+
+    const bool written = juce::File::isAbsolutePath (folderPath) && file.isAChildOf (folder)
+                         && AssetDBStandIn::writeBankFile (*db, file.getFullPathName(), db->getBankIndex());
+
+    if (backups != nullptr)
+        backups->refresh (true);
+    return written;
+}
+
+//==============================================================================
+const juce::StringArray& KestrixSyncAndBackupThread::getStatusTexts()
+{
+    static const juce::StringArray texts {
+        "Getting Ready...",
+        "Downloading Kestrix Banks...\nGo get yourself a hot cup of java...",
+        "Downloading Bank A...\nGo get yourself a hot cup of java...",
+        "Downloading Bank A...\n(Caching Bank A...)",
+        "Downloading Bank B...\nHows the java?",
+        "Downloading Bank B...\n(Caching Bank B...)",
+        "Downloading Bank C...\nHows the java? Still hot?",
+        "Downloading Bank C...\n(Caching Bank C...)",
+        "Saving Bank(s) To Backups...\n",
+        "Saving Bank(s) To Backups...\nBank A...",
+        "Saving Bank(s) To Backups...\nBank A... Done.",
+        "Saving Bank(s) To Backups...\nBank B...",
+        "Saving Bank(s) To Backups...\nBank B... Done.",
+        "Saving Bank(s) To Backups...\nBank C...",
+        "Saving Bank(s) To Backups...\nBank C... Done.",
+        "Finished..."
+    };
+    return texts;
+}
+
+KestrixSyncAndBackupThread::KestrixSyncAndBackupThread()
+    : juce::Thread ("Wyn SyncAndBackup")
+{
+    waitFunction = [this] (int ms) { wait (ms); };
+}
+
+KestrixSyncAndBackupThread::~KestrixSyncAndBackupThread()
+{
+    stopThread (1000);
+    stopTimer (0);
+    stopTimer (1);
+    stopTimer (2);
+    progressWindow.reset();
+    abortButton.reset();
+}
+
+void KestrixSyncAndBackupThread::setWindowRunner (WindowRunner runner)   { windowRunner() = std::move (runner); }
+
+juce::String KestrixSyncAndBackupThread::getStatusText() const
+{
+    return getStatusTexts()[juce::jlimit (0, getStatusTexts().size() - 1, statusIndex.load())];
+}
+
+juce::String KestrixSyncAndBackupThread::getFailedBackups() const
+{
+    juce::String letters;
+    for (int bank = 0; bank < 3; ++bank)
+        if ((failedBackups.load() & (1 << bank)) != 0)
+            letters << letterOf (bank);
+    return letters;
+}
+
+//==============================================================================
+bool KestrixSyncAndBackupThread::launchSyncAndBackup (bool* completedFlag, int wanted, juce::Component* parent,
+                                                      int priority, bool showDialog, int dialogTicks)
+{
+    auto* midi = MidiManager::getInstance();
+    auto* currentHost = midi->getCurrentHost();
+    auto* currentProtocol = midi->getCurrentProtocol (kestrixDeviceID.load());
+    if (currentHost == nullptr || currentProtocol == nullptr)
+        return false;
+
+    model = DefaultProfile.load();
+    host = currentHost;
+    protocol = currentProtocol;
+    progress = model == 3 ? &host->getProgressValue() : &protocol->getProgressValue();
+    statusIndex = gettingReady;
+    failedBackups = 0;
+    modalResult = -1;
+
+    progressWindow.reset();
+    abortButton = std::make_unique<juce::TextButton> ("Abort");
+    abortButton->setSize (100, 24);
+    abortButton->addListener (this);
+
+    completed = completedFlag;
+    selection = wanted;
+
+    if (selection == -1 && showDialog)
+    {
+        SyncBanksDialog dialog ("SyncBanksDialog");
+        if (dialogTicks != 0)
+            dialog.setFlags (dialogTicks);
+        const int chosen = dialog.runModal (parent);
+        if (chosen < 1)
+            return false;
+        selection = chosen;
+    }
+
+    // The worker runs on this host and its protocol: the MIDI manager keeps them meanwhile.
+    hold = std::make_unique<iKestrixMidiProtocolHost::ScopedReplacementHold>();
+    protocol->cancel();
+    AssetManager::getInstance()->cancelDeviceTransfers();
+    workerCompleted = false;
+    startThread (juce::jlimit (0, 10, priority) >= 5 ? juce::Thread::Priority::normal : juce::Thread::Priority::low);
+
+    startTimer (2, 100);
+    const bool result = runWindow() != 0;
+
+    stopTimer (0);
+    stopTimer (1);
+    stopTimer (2);
+    stopThread (1000);
+    // A worker stopped just now has asked for its closing tick: it must not end the next launch.
+    stopTimer (1);
+
+    const bool finished = result && workerCompleted.load();
+    if (progressWindow != nullptr)
+        progressWindow->setVisible (false);
+
+    if (finished && completed != nullptr)
+    {
+        if (failedBackups.load() == 0)
+            ModalRunner::showMessage (juce::MessageBoxIconType::NoIcon, "Sync And Backup...", "Sync And Backup Finished!");
+        else
+            ModalRunner::showMessage (juce::MessageBoxIconType::WarningIcon, "Sync And Backup...",
+                                      "Sync And Backup Finished!\nThe backup of bank(s) " + getFailedBackups()
+                                        + " could not be written to the Backups folder.");
+    }
+    else
+    {
+        ModalRunner::showMessage (juce::MessageBoxIconType::WarningIcon, "Sync And Backup...", "Sync And Backup Canceled!");
+        protocol->cancel();
+    }
+
+    // Only a sync that ran to its end leaves every preset marked as in step with the processor.
+    if (selection == -1 && completed != nullptr && workerCompleted.load())
+        if (auto* presets = PresetManager::getInstance())
+            presets->setBankPresetStates (-1, 2);
+
+    protocol->cancel();
+    AssetManager::getInstance()->cancelDeviceTransfers();
+    hold.reset();
+    return result;
+}
+
+int KestrixSyncAndBackupThread::runWindow()
+{
+    if (auto& runner = windowRunner())
+        return runner (*this);
+
+   #if JUCE_MODAL_LOOPS_PERMITTED
+    // The window is made only where it is shown: it needs the desktop's displays.
+    progressWindow = std::make_unique<juce::AlertWindow> ("Sync And Backup...", juce::String(), juce::MessageBoxIconType::NoIcon);
+    progressWindow->addProgressBarComponent (barValue);
+    progressWindow->addCustomComponent (abortButton.get());
+    progressWindow->setMessage (getStatusText());
+    progressWindow->setVisible (true);
+    progressWindow->toFront (true);
+    return progressWindow->runModalLoop();
+   #else
+    return 0;
+   #endif
+}
+
+void KestrixSyncAndBackupThread::endModal (int result)
+{
+    modalResult = result;
+    if (progressWindow != nullptr)
+    {
+        if (progressWindow->isCurrentlyModal())
+            progressWindow->exitModalState (result);
+        progressWindow->setVisible (false);
+    }
+}
+
+void KestrixSyncAndBackupThread::buttonClicked (juce::Button*)
+{
+    startTimer (0, 1);
+}
+
+void KestrixSyncAndBackupThread::timerCallback (int timerId)
+{
+    switch (timerId)
+    {
+        case 0: stopTimer (0); endModal (0); break;
+        case 1: stopTimer (1); endModal (1); break;
+        case 2:
+            if (progress != nullptr)
+                barValue = progress->load();
+            if (progressWindow != nullptr)
+                progressWindow->setMessage (getStatusText());
+            break;
+        default: break;
+    }
+}
+
+//==============================================================================
+// Worker
+
+bool KestrixSyncAndBackupThread::check()
+{
+    return ! threadShouldExit();
+}
+
+void KestrixSyncAndBackupThread::waitMs (int milliseconds)
+{
+    if (waitFunction)
+        waitFunction (milliseconds);
+}
+
+void KestrixSyncAndBackupThread::setProgressValue (double value)
+{
+    // The bar and the waits below read the host's (or protocol's) own progress, which the worker
+    // sets back between banks; the object behind the reference is never const.
+    if (progress != nullptr)
+        const_cast<std::atomic<double>*> (progress)->store (value);
+}
+
+bool KestrixSyncAndBackupThread::downloadBank (int bank, int downloadText, int cachingText, bool resetAfter)
+{
+    setStatus (downloadText);
+    if (selection == -1)
+    {
+        if (bank == 0)
+            host->receiveAllBanks();
+    }
+    else
+    {
+        host->receiveBank (bank, nullptr);
+    }
+
+    auto* batchHost = dynamic_cast<KestrixMidiProtocolHost*> (host);
+    if (batchHost != nullptr)
+        batchHost->clearLastTransferFault();
+
+    while (progress->load() < 1.0)
+    {
+        if (! check())
+            return false;
+        // The host gave the bank up (it kept arriving faulty, or no answer came): this sync
+        // cannot finish, and nothing of it is marked as done.
+        if (! host->isBusy())
+            return false;
+        waitMs (juce::jmax (1, MIDIBufferDelay.load()));
+    }
+    auto stillReceiving = [&]
+    {
+        if (batchHost == nullptr)
+            return selection != -1 && host->isBusy();
+        const auto state = batchHost->getBatchState();
+        // The second generation's progress reaches 1.0 when its last preset is requested: wait
+        // for that preset to arrive (the batch moves on or ends) before caching.
+        if (model == 3)
+            return state.bankBusy && state.bank == bank;
+        return selection != -1 && state.bankBusy;
+    };
+
+    while (stillReceiving())
+    {
+        setStatus (cachingText);
+        waitMs (333);
+        if (! check())
+            return false;
+    }
+
+    // The first generation writes a received bank's backup as it arrives.
+    if (model != 3 && batchHost != nullptr && batchHost->getLastTransferFault().contains ("backup"))
+        failedBackups |= 1 << bank;
+
+    if (resetAfter)
+        setProgressValue (0.0);
+    return check();
+}
+
+void KestrixSyncAndBackupThread::run()
+{
+    // Timers may be started from any thread; the destructor stops them before the object goes.
+    auto finish = [this]
+    {
+        host->finishTransfer();
+        startTimer (1, 100);
+    };
+
+    if (completed != nullptr)
+        *completed = false;
+    setProgressValue (0.0);
+    setStatus (downloadingBanks);
+    waitMs (2000);
+    if (! check())
+        return finish();
+
+    const bool all = selection == -1;
+    const int texts[3][2] { { bankADownload, bankACaching }, { bankBDownload, bankBCaching }, { bankCDownload, bankCCaching } };
+
+    for (int bank = 0; bank < 3; ++bank)
+        if (all || (selection & (1 << bank)) != 0)
+            if (! downloadBank (bank, texts[bank][0], texts[bank][1], bank < 2))
+                return finish();
+
+    if (all || (selection & 8) != 0)
+    {
+        setProgressValue (2.0);
+        setStatus (savingBackups);
+        waitMs (500);
+
+        for (int bank = 0; bank < 3; ++bank)
+        {
+            if (! all && (selection & (1 << bank)) == 0)
+                continue;
+            setStatus (bankABefore + 2 * bank);
+            waitMs (333);
+
+            // The caches and backup files belong to the message thread's databases: write them there.
+            struct Outcome { std::atomic<bool> ok { true }; juce::WaitableEvent done; };
+            auto outcome = std::make_shared<Outcome>();
+            const int bankModel = model;
+            juce::MessageManager::callAsync ([outcome, bank, bankModel]
+            {
+                auto db = AssetManager::getInstance()->getBankDB (bank);
+                bool ok = db != nullptr && db->storeAllSlots();
+                if (db != nullptr && bankModel == 3)
+                    ok = saveBankToBackups (*db, true) && ok;
+                outcome->ok = ok;
+                outcome->done.signal();
+            });
+            while (! outcome->done.wait (20))
+                if (threadShouldExit())
+                    return finish();
+
+            if (! outcome->ok)
+                failedBackups |= (1 << bank);
+            setStatus (bankAAfter + 2 * bank);
+            waitMs (333);
+        }
+        setProgressValue (0.0);
+        if (! check())
+            return finish();
+    }
+
+    setProgressValue (2.0);
+    setStatus (finished);
+    waitMs (500);
+    setProgressValue (1.0);
+    workerCompleted = true;
+    if (completed != nullptr)
+        *completed = true;
+    finish();
+}

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "device/link/iKestrixMidiProtocolHost.h"
+#include <juce_gui_basics/juce_gui_basics.h>
+#include <functional>
+
+class iKestrixMidiProtocol;
+class iDBHost;
+
+/*  Writes a bank as a backup file into the library's Backups folder: "SYNC_AND_BACKUP_" (sync
+    and received banks) or "BACKUP_BANK_" plus the bank letter for a device bank, the file's own
+    name for any other database, then "_" and the local time. False when the file could not be
+    written; the Backups database is refreshed either way.                                   */
+bool saveBankToBackups (iDBHost& database, bool syncPrefix);
+
+// The file name saveBankToBackups gives a database's backup at a time.
+juce::String backupFileNameFor (iDBHost& database, bool syncPrefix, juce::Time when);
+
+// The time backups are stamped with; the local clock unless a test sets another.
+void setBackupTimeSource (std::function<juce::Time()> source);
+
+/*  Bank sync: pulls the processor's banks A, B and C into the device bank caches and backs them
+    up, on the worker thread "Wyn SyncAndBackup" behind a modal progress window with an Abort
+    button. One object may serve many launches. The worker holds the host it uses (the MIDI
+    manager does not replace it meanwhile) and reads the host's batch state through its lock.
+
+    Selection: -1 all banks with backup, else bits 1 A, 2 B, 4 C, 8 backup.                   */
+class KestrixSyncAndBackupThread : public juce::Thread,
+                                   public juce::Button::Listener,
+                                   private juce::MultiTimer
+{
+public:
+    KestrixSyncAndBackupThread();
+    ~KestrixSyncAndBackupThread() override;
+
+    // Runs one sync modally on the message thread; true when the worker finished, false when it
+    // was aborted or the options dialog was cancelled.
+    bool launchSyncAndBackup (bool* completed, int selection, juce::Component* parent, int priority,
+                              bool showDialog, int dialogTicks);
+
+    void run() override;
+    void buttonClicked (juce::Button*) override;
+    void timerCallback (int timerId) override;
+
+    // The worker's status texts, in order; the worker keeps an index into them.
+    static const juce::StringArray& getStatusTexts();
+    juce::String getStatusText() const;
+    int getSelection() const noexcept      { return selection; }
+    // Banks whose backup could not be written in the last run, as letters ("AC").
+    juce::String getFailedBackups() const;
+    juce::AlertWindow* getProgressWindow() const noexcept   { return progressWindow.get(); }
+
+    // Seams for tests: how the progress window's modal loop runs (the default shows the window
+    // and runs its loop), and how the worker waits (the default is the thread's own wait).
+    using WindowRunner = std::function<int (KestrixSyncAndBackupThread&)>;
+    static void setWindowRunner (WindowRunner runner);
+    void setWaitFunction (std::function<void (int)> wait)   { waitFunction = std::move (wait); }
+
+    // The result the modal loop ended with, -1 while it runs (for a window runner).
+    int getModalResult() const noexcept    { return modalResult.load(); }
+    // Presses Abort (as the button does).
+    void abort()                           { buttonClicked (abortButton.get()); }
+
+private:
+    bool check();
+    void setStatus (int index)             { statusIndex = index; }
+    void setProgressValue (double value);
+    void waitMs (int milliseconds);
+    bool downloadBank (int bank, int downloadText, int cachingText, bool resetAfter);
+    void endModal (int result);
+    int runWindow();
+
+    iKestrixMidiProtocol* protocol = nullptr;
+    iKestrixMidiProtocolHost* host = nullptr;
+    std::unique_ptr<iKestrixMidiProtocolHost::ScopedReplacementHold> hold;
+    std::unique_ptr<juce::AlertWindow> progressWindow;
+    std::unique_ptr<juce::TextButton> abortButton;
+    const std::atomic<double>* progress = nullptr;
+    double barValue = 0.0;
+    bool* completed = nullptr;
+    std::atomic<bool> workerCompleted { false };
+    int selection = -1;
+    int model = 3;
+    std::atomic<int> statusIndex { 0 };
+    std::atomic<int> modalResult { -1 };
+    std::atomic<int> failedBackups { 0 };   // bits 1 A, 2 B, 4 C
+    std::function<void (int)> waitFunction;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KestrixSyncAndBackupThread)
+};

@@ -1,0 +1,59 @@
+/*  The bank-file image reader, over any bytes a bank file can hold: a database takes the image
+    in (or refuses it whole) and, when it took it, builds a bank image of its model again from
+    its slots. The rebuilt image must be a whole bank of that model.                          */
+#include "FuzzSupport.h"
+#include "AssetManager/AssetDB.h"
+#include "AssetManager/AssetDBBankStandIns.h"
+#include "AssetManager/SysexCodec.h"
+#include "config/SettingsGlobals.h"
+
+namespace
+{
+using FuzzSupport::Bytes;
+
+std::vector<Bytes> seeds()
+{
+    std::vector<Bytes> out;
+    out.push_back (SysexCodec::createSysexImage (SYX_BANK_GEN1, 1, {}, 11593));
+
+    Bytes gen2;
+    for (int j = 0; j < SysexSize::presetsPerBank; ++j)
+    {
+        const auto preset = SysexCodec::createSysexImage (SYX_PRESET_GEN2, 256 + j, "SEED " + juce::String (j), 11593);
+        gen2.insert (gen2.end(), preset.begin(), preset.end());
+    }
+    out.push_back (gen2);
+    return out;
+}
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize (int*, char***)
+{
+    FuzzSupport::writeSeedsIfAsked (seeds);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
+{
+    if (size > (size_t) SysexSize::bankGen2 + 4096)
+        return 0;
+
+    const Bytes image (data, data + size);
+    AssetDB db;
+    if (! db.setBankImage (image.data(), (int) image.size()))
+    {
+        if (db.getNumAssets() != 0)
+            std::abort();
+        return 0;
+    }
+
+    if (db.getNumAssets() != SysexSize::presetsPerBank)
+        std::abort();
+
+    DefaultProfile = db.getDeviceModel();
+    const auto rebuilt = AssetDBStandIn::buildBankImage (db, db.getBankIndex());
+    const int expected = db.getDeviceModel() == 3 ? SysexSize::bankGen2 : SysexSize::bankGen1;
+    if (! rebuilt.empty() && (int) rebuilt.size() != expected)
+        std::abort();
+    return 0;
+}
