@@ -2,6 +2,7 @@
 
 #include "config/iResourceManager.h"
 #include "config/SettingsText.h"
+#include "device/link/iKestrixMidiProtocolClient.h"
 #include <juce_gui_extra/juce_gui_extra.h>
 #include <array>
 #include <functional>
@@ -26,7 +27,8 @@ class PresetManager : public juce::FileBasedDocument,
                       public iResourceManager,
                       public juce::ChangeListener,
                       public juce::MultiTimer,
-                      public juce::Button::Listener
+                      public juce::Button::Listener,
+                      public iKestrixMidiProtocolClient
 {
 public:
     static constexpr int numSlots = 384;
@@ -137,7 +139,7 @@ public:
     bool recallPreset (int number, int mode)   { return recall (number, mode); }
 
     // Reacting to the protocol and the source database.
-    void connectToCurrentProtocol();
+    void connectToCurrentProtocol() override;
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
     void handleProtocolMessage (const ProtocolMessage& message);
     void timerCallback (int timerID) override;

@@ -27,7 +27,9 @@ TEST (MidiLogger, WritesItsFileWhenFlushed)
         MidiLogger logger (file);
         logger.logMessage ("Quartz MIDI Out <-- SYSEX_CPU : getCPU=1\r\n");
     }
-    EXPECT_EQ (file.loadFileAsString(), "Quartz MIDI Out <-- SYSEX_CPU : getCPU=1\r\n");
+    const auto written = file.loadFileAsString();
+    EXPECT_TRUE (written.contains ("\r\nLog started: ")) << written;
+    EXPECT_TRUE (written.endsWith ("\r\nQuartz MIDI Out <-- SYSEX_CPU : getCPU=1\r\n")) << written;
 }
 
 TEST (PortBinding, TheFirstPortOfTheDeviceIdIsBoundAndFollowsReassignment)
