@@ -5,6 +5,7 @@ TEST (MidiLogger, CutsEachLineOnItsOwnAndRecordsOnlyWhenEnabled)
 {
     ProtocolSettingsScope settings;
     MidiLogger logger;
+    logger.clearShownText();   // the header
 
     const auto longLine = juce::String::repeatedString ("x", 2000);
     logger.logMessage ("   " + longLine + "\r\nshort line\r\n");

@@ -18,7 +18,7 @@ TEST (MidiLog, TheFileIsCutToItsLastBytesFromTheirFirstLineBreakWhenTheLogOpens)
     ProtocolSettingsScope settings;
     TempFolder folder;
     const auto file = folder.child ("Orvo-Edit.log");
-    ASSERT_TRUE (file.replaceWithText (numberedLines (2000)));   // 200,000 bytes
+    ASSERT_TRUE (file.replaceWithText (numberedLines (2000), false, false, "\n"));   // 200,000 bytes
     ASSERT_EQ (file.getSize(), 200000);
 
     static_assert (MidiLogger::fileSizeLimit == 131072);

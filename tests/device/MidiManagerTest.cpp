@@ -78,6 +78,10 @@ struct ManagerLink : ::testing::Test
         DefaultProfile = model;
         plugIn (peer);
         midi().setFilter (document.get());
+
+        // As the main window does at start: the processor is asked who it is.
+        if (auto* protocol = midi().getCurrentProtocol())
+            protocol->queryVersion (-1, -1);
     }
 
     static juce::String line()   { return juce::String::fromUTF8 (statusLineText); }
@@ -197,6 +201,7 @@ TEST_F (ManagerLink, StatusLineFollowsThePeerAndProbesEachModelInTurn)
 {
     quartz.silent = true;
     start (3, quartz);
+    quartz.clearReceived();   // the window's own query
 
     // One query per tick, for models 0, 1, 2 and 3 in turn, while nobody answers.
     ASSERT_TRUE (runMessageLoopUntil ([&] { return versionQueries (quartz) >= 4; }, 5000));
@@ -274,7 +279,8 @@ TEST (StatusLineText, IsCutTo255BytesOnACharacterBoundary)
 TEST_F (ManagerLink, ShutdownStopsTheTimersAndDetachesEveryHost)
 {
     start (3, quartz);
-    ASSERT_TRUE (runMessageLoopUntil ([&] { return versionQueries (quartz) >= 1; }, 3000));
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return versionQueries (quartz) >= 1; }, 3000))
+        << line() << " probes " << midi().getProbeCount() << " received " << quartz.getReceivedCount();
 
     midi().shutdownHosts();
     EXPECT_FALSE (midi().isRunning());

@@ -75,6 +75,8 @@ void MidiManager::setFilter (KestrixFilter* document)
     started = true;
     lookUpHost();
 
+    // The first status update at once, then every 800 ms.
+    firstStatusPending = true;
     startTimer (statusTimerId, 1);
     startTimer (watchdogTimerId, watchdogIntervalMs);
 }
@@ -383,7 +385,7 @@ void MidiManager::timerCallback (int timerID)
         }
 
         case statusTimerId:
-            if (getTimerInterval (statusTimerId) != statusIntervalMs)
+            if (std::exchange (firstStatusPending, false))
                 startTimer (statusTimerId, statusIntervalMs);
             updateStatus();
             break;

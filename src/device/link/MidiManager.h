@@ -136,6 +136,7 @@ private:
     std::atomic<bool> started { false };
     std::atomic<bool> enabled { true };
     bool savedEnabled = true;
+    bool firstStatusPending = false;
     int lastDeviceId = -1, lastModel = -1, lastGeneration = -1;
     juce::uint32 lastQueryTime = 0;
     int modelProbeCounter = 0;
