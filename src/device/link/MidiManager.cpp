@@ -51,6 +51,9 @@ MidiManager::MidiManager() : logger (std::make_unique<MidiLogger> (logFileLocati
 
 MidiManager::~MidiManager()
 {
+    // The hosts' protocols ask for the manager as they close: from here on there is none.
+    clearSingletonInstance();
+
     for (int id = reconnectTimerId; id <= progressTimerId; ++id)
         stopTimer (id);
 
@@ -62,7 +65,6 @@ MidiManager::~MidiManager()
     if (juce::Logger::getCurrentLogger() == logger.get())
         juce::Logger::setCurrentLogger (nullptr);
     logger.reset();
-    clearSingletonInstance();
 }
 
 //==============================================================================
