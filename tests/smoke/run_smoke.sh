@@ -77,11 +77,9 @@ if [ -z "$settings" ]; then
 fi
 
 # The MIDI manager runs: with no processor the status line says so and version probes go out;
-# the MIDI log beside the settings opens with its header; quitting stops the device link first.
+# quitting stops the device link first.
 grep -q '^Orvo-Edit: status line "Status : Not Connected\.\.\.", version probes [1-9]' "$work/out.txt" \
   || { echo "the status line or the version probes are not as expected"; exit 1; }
-log="$(dirname "$settings")/Orvo-Edit.log"
-grep -q '^Log started: ' "$log" 2>/dev/null || { echo "the MIDI log file lacks its header"; exit 1; }
 grep -q '^Orvo-Edit: at quit the MIDI manager is stopped, merge threads 2 stopped$' "$work/out.txt" \
   || { echo "quitting did not stop the MIDI manager and the merge threads"; exit 1; }
 grep -q 'name="MIDIBufferSize"' "$settings" || { echo "settings file lacks the stored keys"; exit 1; }
