@@ -209,9 +209,9 @@ TEST_F (ManagerLink, StatusLineFollowsThePeerAndProbesEachModelInTurn)
     EXPECT_FALSE (midi().isDeviceOnline());
     std::set<int> probedModels;
     for (auto& m : quartz.getReceived())
-        if (m.size() > 6 && m[5] == SYSEX_QUERY_VERSION && probedModels.size() < 4)
+        if (m.size() > 6 && m[5] == SYSEX_QUERY_VERSION)
             probedModels.insert (m[4]);
-    EXPECT_EQ (probedModels.size(), 4u) << "four ticks, four models";
+    EXPECT_EQ (probedModels.size(), 4u) << "four ticks, four models (other clients may ask as well)";
 
     // The processor answers: its own text, its data in the document.
     quartz.silent = false;
