@@ -12,6 +12,11 @@ namespace
 {
     std::atomic<juce::ChangeBroadcaster*> currentDeviceHost { nullptr };
 
+    // The databases that hear the device host: a new host is handed to each of them, and none
+    // is left listening to a host that is about to be deleted.
+    juce::CriticalSection followersLock;
+    juce::Array<AssetDB*> deviceHostFollowers;
+
     bool isSameLocationAs (const juce::String& path, int locationId)
     {
         auto* helper = OMXMLParserHelper::getInstance();
@@ -41,6 +46,7 @@ AssetDB::~AssetDB()
     for (int id = 0; id < 3; ++id)
         stopTimer (id);
 
+    followDeviceHost (false);
     listenToHost (nullptr);
     scanThread.stopThread (1000);
     stopScan();
@@ -48,7 +54,29 @@ AssetDB::~AssetDB()
     assets.clear();
 }
 
-void AssetDB::setCurrentDeviceHost (juce::ChangeBroadcaster* host)   { currentDeviceHost = host; }
+void AssetDB::setCurrentDeviceHost (juce::ChangeBroadcaster* host)
+{
+    currentDeviceHost = host;
+
+    const juce::ScopedLock sl (followersLock);
+    for (auto* db : deviceHostFollowers)
+        db->listenToHost (host);
+}
+
+void AssetDB::followDeviceHost (bool follow)
+{
+    {
+        const juce::ScopedLock sl (followersLock);
+        if (follow)
+            deviceHostFollowers.addIfNotAlreadyThere (this);
+        else
+            deviceHostFollowers.removeAllInstancesOf (this);
+    }
+
+    if (follow)
+        listenToHost (getCurrentDeviceHost());
+}
+
 juce::ChangeBroadcaster* AssetDB::getCurrentDeviceHost()             { return currentDeviceHost.load(); }
 
 void AssetDB::listenToHost (juce::ChangeBroadcaster* host)

@@ -254,6 +254,7 @@ public:
     bool storeAllSlots();
 
     // The processor's protocol host, whose transfers the second-generation cabinet cache hears.
+    // Every database hearing it moves to the new one; set null before a host is deleted.
     static void setCurrentDeviceHost (juce::ChangeBroadcaster* host);
     static juce::ChangeBroadcaster* getCurrentDeviceHost();
 
@@ -300,6 +301,8 @@ private:
     void startListing();
     void restoreSnapshot (int index);
     void listenToHost (juce::ChangeBroadcaster* host);
+    // Listens to the current device host from now on, and to each one set after it.
+    void followDeviceHost (bool follow);
     bool writeBlankSlot (int slot, int format, int number);
     bool renameCabFile (AssetRecord& record);
 

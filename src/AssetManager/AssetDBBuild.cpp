@@ -116,7 +116,7 @@ void AssetDB::buildSlotAssets (AssetFolderListing* listing, int bank)
     assets.sort (sorter, false);
 
     if (cabs && secondGen)
-        listenToHost (getCurrentDeviceHost());
+        followDeviceHost (true);
 
     if (undoIndex == -1)
         takeUndoSnapshot();

@@ -54,7 +54,7 @@ public:
     AssetDB::Ptr getBackupsDB()     { return backupsDB; }
 
     // Ends whatever batch the current device host runs (its claim, timers and pending items).
-    void cancelDeviceTransfers();
+    static void cancelDeviceTransfers();
 
     // Bank A for 0, B for 1, C for anything else.
     AssetDB::Ptr getBankDB (int bank);

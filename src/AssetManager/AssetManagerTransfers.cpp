@@ -4,7 +4,7 @@
 
 void AssetManager::cancelDeviceTransfers()
 {
-    if (auto* midi = MidiManager::getInstance())
+    if (auto* midi = MidiManager::getInstanceWithoutCreating())
         if (auto* host = midi->getCurrentHost())
             host->finishTransfer();
 }

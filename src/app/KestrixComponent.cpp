@@ -12,8 +12,11 @@
 #include "config/ConfigManager.h"
 #include "config/PresetManager.h"
 #include "config/SettingsFile.h"
+#include "config/SettingsGlobals.h"
 #include "config/SettingsManager.h"
 #include "config/SkinManager.h"
+#include "device/link/MidiManager.h"
+#include "device/link/MidiMergeThreadHost.h"
 #include "device/link/WynAudioFilterStreamingDeviceManager.h"
 #include "document/KestrixFilter.h"
 #include "mdi/MDICursorManager.h"
@@ -66,9 +69,17 @@ void KestrixComponent::build()
 
     CustomSplash::showSplash();
 
-    // Device link: MidiManager::getInstance()->setFilter (document), then
-    // MidiMergeThreadHost::getInstance()->createMergeThread (deviceManager, pedalDeviceID, kestrixDeviceID)
-    // and (deviceManager, kestrixDeviceID, pedalDeviceID).
+    // Device link: the current protocol host and the status timers, then the foot controller's
+    // merge into the processor and the processor's echo to the foot controller.
+    if (auto* midi = MidiManager::getInstance())
+        midi->setFilter (&document);
+
+    if (auto* merge = MidiMergeThreadHost::getInstance())
+    {
+        auto* ports = document.getDeviceManager();
+        merge->createMergeThread ({ pedalDeviceID.load(), kestrixDeviceID.load() }, ports);
+        merge->createMergeThread ({ kestrixDeviceID.load(), pedalDeviceID.load() }, ports);
+    }
 
     if (useTimerDevice.load() != 0)
         if (auto* clock = ::TimerThread::getInstance())

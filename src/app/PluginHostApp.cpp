@@ -5,6 +5,8 @@
 #include "config/AppProperties.h"
 #include "config/SettingsFile.h"
 #include "config/SettingsManager.h"
+#include "device/link/MidiManager.h"
+#include "device/link/MidiMergeThreadHost.h"
 #include "document/GridFilterGraph.h"
 #include "document/KestrixFilter.h"
 #include "platform/KeyboardState.h"
@@ -118,6 +120,8 @@ void PluginHostApp::scheduleTestQuitIfAsked()
     juce::Timer::callAfterDelay (delay, [this, snapshotPath, halfWay, processedBlocks]
     {
         std::cout << "Orvo-Edit: audio blocks processed " << *halfWay << " -> " << processedBlocks() << std::endl;
+        if (auto* midi = MidiManager::getInstanceWithoutCreating())
+            std::cout << "Orvo-Edit: status line \"" << statusLineText << "\", version probes " << midi->getProbeCount() << std::endl;
 
         if (snapshotPath.isNotEmpty() && juce::File::isAbsolutePath (snapshotPath))
             writeSnapshot (juce::File (snapshotPath));
@@ -134,6 +138,18 @@ void PluginHostApp::shutdown()
     // Stops the device link and the clock, saves the window bounds, "audioSetup" and
     // "filterState", and deletes the document, the device manager and the editor.
     mainWindow = nullptr;
+
+    if (juce::SystemStats::getEnvironmentVariable ("ORVO_QUIT_AFTER_MS", {}).isNotEmpty())
+    {
+        auto* midi = MidiManager::getInstanceWithoutCreating();
+        auto* merge = MidiMergeThreadHost::getInstanceWithoutCreating();
+        bool merging = false;
+        for (int i = 0; merge != nullptr && i < merge->getNumThreads(); ++i)
+            merging = merging || merge->getThread (i)->isMerging();
+        std::cout << "Orvo-Edit: at quit the MIDI manager " << (midi != nullptr && midi->isRunning() ? "runs" : "is stopped")
+                  << ", merge threads " << (merge != nullptr ? merge->getNumThreads() : 0) << (merging ? " merging" : " stopped")
+                  << std::endl;
+    }
 
     // The skinned look-and-feel is deleted here once the editor build installs it.
 

@@ -17,6 +17,8 @@
 #include "config/WorkspaceFolder.h"
 #include "device/link/MidiManager.h"
 #include "device/link/iKestrixMidiProtocolHost.h"
+#include "device/protocol/KestrixMIDIProtocol.h"
+#include "device/protocol/KestrixMIDIProtocol2.h"
 #include "document/KestrixFilter.h"
 #include "engine/gen2/engine2.h"
 #include "engine/gen2/engine2_profile.h"
@@ -195,6 +197,55 @@ namespace
         return bank != nullptr ? bank->getLocationPath() : juce::String();
     }
 
+    //==========================================================================
+    // The device link as the preset manager reaches it: always the current host and protocol.
+    iKestrixMidiProtocol* deviceProtocol()
+    {
+        auto* midi = MidiManager::getInstanceWithoutCreating();
+        return midi != nullptr ? midi->getCurrentProtocol (kestrixDeviceID.load()) : nullptr;
+    }
+
+    iKestrixMidiProtocolHost* deviceHost()
+    {
+        auto* midi = MidiManager::getInstanceWithoutCreating();
+        return midi != nullptr ? midi->getCurrentHost() : nullptr;
+    }
+
+    PresetManager::ProtocolMessage readProtocolMessage()
+    {
+        PresetManager::ProtocolMessage m;
+        auto* protocol = deviceProtocol();
+        if (protocol == nullptr)
+            return m;
+
+        m.functionId = protocol->getCurrentFunctionId();
+        m.lastError = protocol->getLastError();
+        m.editBufferPatch = protocol->isEditBufferPatch();
+
+        KestrixVersionInfo version;
+        protocol->getVersionInfo (version);
+        m.version = { version.sysexId, version.model, version.version, version.revision };
+
+        KestrixStatusReply status;
+        protocol->getStatusMessage (status);
+        m.status = { status.functionId, status.result };
+
+        // The message's dump pointer stays valid until the next message is read.
+        static std::vector<juce::uint8> lastDump;
+        lastDump.clear();
+        if (auto* second = dynamic_cast<KestrixMIDIProtocol2*> (protocol))
+            m.reportedProgramNumber = second->getReportedProgramNumber();
+        else if (auto* first = dynamic_cast<KestrixMIDIProtocol*> (protocol))
+            lastDump = first->getReceivedDump();
+
+        if (! lastDump.empty())
+        {
+            m.receivedDump = lastDump.data();
+            m.receivedDumpSize = lastDump.size();
+        }
+        return m;
+    }
+
     void wirePresetManager (PresetManager& presets)
     {
         auto& s = presets.getServices();
@@ -221,9 +272,45 @@ namespace
             manager->setEditorSource (path, type, number);
         };
 
+        s.currentProtocol = []() -> juce::ChangeBroadcaster* { return deviceProtocol(); };
+        s.readProtocolMessage = readProtocolMessage;
+        s.hasTransferOwner = []
+        {
+            auto* protocol = deviceProtocol();
+            return protocol != nullptr && protocol->getTransferOwner() != nullptr;
+        };
+        s.isDeviceConnected = []
+        {
+            auto* midi = MidiManager::getInstanceWithoutCreating();
+            return midi != nullptr && midi->isDeviceConnected();
+        };
+        s.isRequestingCabNames = []
+        {
+            auto* host = deviceHost();
+            return host != nullptr && host->isRequestingCabNames();
+        };
+        s.sendProgramChange = [] (int program)
+        {
+            if (auto* protocol = deviceProtocol())
+                protocol->sendProgramChange (program);
+        };
+        s.queryVersion = [] (int sysexId, int model)
+        {
+            if (auto* protocol = deviceProtocol())
+                protocol->queryVersion (sysexId, model);
+        };
+        s.requestProgramNumber = []
+        {
+            if (auto* second = dynamic_cast<KestrixMIDIProtocol2*> (deviceProtocol()))
+                second->requestProgramNumber();
+        };
+        s.finishTransfer = []
+        {
+            if (auto* host = deviceHost())
+                host->finishTransfer();
+        };
+
         // Not wired yet, each for want of its owner:
-        // currentProtocol, readProtocolMessage, hasTransferOwner, isDeviceConnected, isRequestingCabNames,
-        //   sendProgramChange, queryVersion, requestProgramNumber, finishTransfer: the protocol hosts (KestrixMidiProtocolHost, KestrixMidiProtocol2Host).
         // isProfiling: the parameter profiler (ParameterProfiler).
         // recallPreset, openSource, loadPresetIntoEditor: the control strip's source operations (ControlComponent).
         // sourceDatabase, sourceLocationPath, isSourceListComplete, sourceAssetCount, indexOfNamedAsset,
@@ -242,6 +329,16 @@ namespace
         s.isHardwareMode = nullptr;
         s.receiveImageForEditor = nullptr;
         s.setEditorSource = nullptr;
+        s.protocol = nullptr;
+        s.currentProtocol = nullptr;
+        s.readProtocolMessage = nullptr;
+        s.hasTransferOwner = nullptr;
+        s.isDeviceConnected = nullptr;
+        s.isRequestingCabNames = nullptr;
+        s.sendProgramChange = nullptr;
+        s.queryVersion = nullptr;
+        s.requestProgramNumber = nullptr;
+        s.finishTransfer = nullptr;
     }
 }
 

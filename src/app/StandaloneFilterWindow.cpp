@@ -1,11 +1,16 @@
 #include "device/link/MidiManager.h"
 #include "app/StandaloneFilterWindow.h"
+#include "AssetManager/AssetManager.h"
 #include "app/DeviceManagerFactory.h"
 #include "app/KestrixComponent.h"
+#include "app/ModalRunner.h"
 #include "app/TimerThread.h"
 #include "config/AppProperties.h"
 #include "config/SettingsGlobals.h"
 #include "config/XmlReader.h"
+#include "device/link/MidiMergeThreadHost.h"
+#include "device/link/iKestrixMidiProtocolHost.h"
+#include "device/protocol/iKestrixMidiProtocol.h"
 #include "document/KestrixFilter.h"
 #include "mdi/MDIPanel.h"
 
@@ -19,6 +24,12 @@ namespace
     std::unique_ptr<KestrixFilter> createProcessorDocument()
     {
         return std::unique_ptr<KestrixFilter> (dynamic_cast<KestrixFilter*> (createPluginFilter()));
+    }
+
+    iKestrixMidiProtocol* currentProtocol()
+    {
+        auto* midi = MidiManager::getInstanceWithoutCreating();
+        return midi != nullptr ? midi->getCurrentProtocol (kestrixDeviceID.load()) : nullptr;
     }
 }
 
@@ -44,8 +55,9 @@ StandaloneFilterWindow::StandaloneFilterWindow (const juce::String& title, juce:
     // dropHost = AssetManagerWindow::getInstance()->getMainComponent() once the asset manager's
     // window exists; it is refreshed on every timer tick.
 
-    // The processor is asked for its identity here: MidiManager::getCurrentProtocol
-    // (kestrixDeviceID)->queryVersion (-1, -1). With no current protocol there is nothing to ask.
+    // The processor is asked for its identity; with no current protocol there is nothing to ask.
+    if (auto* protocol = currentProtocol())
+        protocol->queryVersion (-1, -1);
 
     startTimer (statusTimerId, 2 * juce::jmax (1, guiUpdateRate.load()));
 }
@@ -122,7 +134,11 @@ StandaloneFilterWindow::~StandaloneFilterWindow()
 {
     stopTimer (statusTimerId);
 
-    // MidiManager::getInstance()->shutdownHosts(); MidiMergeThreadHost::getInstance()->stopAllMerging();
+    // Nothing may reach the processor or the foot controller while the ports go.
+    if (auto* midi = MidiManager::getInstanceWithoutCreating())
+        midi->shutdownHosts();
+    if (auto* merge = MidiMergeThreadHost::getInstanceWithoutCreating())
+        merge->stopAllMerging();
 
     if (auto* clock = TimerThread::getInstance())
         clock->stop();
@@ -181,10 +197,27 @@ juce::PropertySet* StandaloneFilterWindow::getGlobalSettings()
 
 void StandaloneFilterWindow::closeButtonPressed()
 {
-    // With transfers running (the current protocol's isPatchRequestPending and isReceivingPatch,
-    // or isSendingSysEx) the user is asked "Orvo-Manager Transfers in Progress..." first. With
-    // no current protocol there is nothing to interrupt: quit without asking.
-    juce::JUCEApplicationBase::quit();
+    if (confirmQuit())
+        juce::JUCEApplicationBase::quit();
+}
+
+bool StandaloneFilterWindow::confirmQuit()
+{
+    // With no current protocol there is nothing to interrupt.
+    auto* protocol = currentProtocol();
+    const bool transfersRunning = protocol != nullptr
+                                  && ((protocol->isPatchRequestPending() && protocol->isReceivingPatch()) || protocol->isSendingSysEx());
+    if (! transfersRunning)
+        return true;
+
+    if (! ModalRunner::showOkCancel (juce::MessageBoxIconType::WarningIcon, "Orvo-Manager Transfers in Progress...",
+                                     "There are currently transfers in progress.\nIf you close the Editor, the transfers will be stopped.\n"
+                                     "Are you sure you want to quit now?",
+                                     "Quit", "Cancel"))
+        return false;
+
+    AssetManager::cancelDeviceTransfers();
+    return true;
 }
 
 double StandaloneFilterWindow::contentAspectRatio() const

@@ -19,6 +19,10 @@ public:
     ~StandaloneFilterWindow() override;
 
     void closeButtonPressed() override;
+
+    // True when quitting may go ahead: at once without transfers running, else after the user
+    // chose Quit, which ends the transfers first.
+    static bool confirmQuit();
     void timerCallback (int timerID) override;
 
     // showAudioSettingsDialog() ("Audio / MIDI Settings") joins with the settings dialogs.

@@ -2,6 +2,7 @@
 
 #include "config/iResourceManager.h"
 #include "config/SettingsText.h"
+#include "device/link/iKestrixMidiProtocolClient.h"
 #include <juce_gui_extra/juce_gui_extra.h>
 #include <array>
 #include <atomic>
@@ -28,7 +29,8 @@ class PresetManager : public juce::FileBasedDocument,
                       public iResourceManager,
                       public juce::ChangeListener,
                       public juce::MultiTimer,
-                      public juce::Button::Listener
+                      public juce::Button::Listener,
+                      public iKestrixMidiProtocolClient
 {
 public:
     static constexpr int numSlots = 384;
@@ -166,7 +168,7 @@ public:
     static std::atomic<int> sourceChangeWarningArmed;
 
     // Reacting to the protocol and the source database.
-    void connectToCurrentProtocol();
+    void connectToCurrentProtocol() override;
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
     void handleProtocolMessage (const ProtocolMessage& message);
     void timerCallback (int timerID) override;

@@ -5,6 +5,7 @@ TEST (MidiLogger, CutsEachLineOnItsOwnAndRecordsOnlyWhenEnabled)
 {
     ProtocolSettingsScope settings;
     MidiLogger logger;
+    logger.clearShownText();   // the header
 
     const auto longLine = juce::String::repeatedString ("x", 2000);
     logger.logMessage ("   " + longLine + "\r\nshort line\r\n");
@@ -27,7 +28,9 @@ TEST (MidiLogger, WritesItsFileWhenFlushed)
         MidiLogger logger (file);
         logger.logMessage ("Quartz MIDI Out <-- SYSEX_CPU : getCPU=1\r\n");
     }
-    EXPECT_EQ (file.loadFileAsString(), "Quartz MIDI Out <-- SYSEX_CPU : getCPU=1\r\n");
+    const auto written = file.loadFileAsString();
+    EXPECT_TRUE (written.contains ("\r\nLog started: ")) << written;
+    EXPECT_TRUE (written.endsWith ("\r\nQuartz MIDI Out <-- SYSEX_CPU : getCPU=1\r\n")) << written;
 }
 
 TEST (PortBinding, TheFirstPortOfTheDeviceIdIsBoundAndFollowsReassignment)

@@ -75,6 +75,13 @@ if [ -z "$settings" ]; then
   echo "the settings were not written back on quit"
   exit 1
 fi
+
+# The MIDI manager runs: with no processor the status line says so and version probes go out;
+# quitting stops the device link first.
+grep -q '^Orvo-Edit: status line "Status : Not Connected\.\.\.", version probes [1-9]' "$work/out.txt" \
+  || { echo "the status line or the version probes are not as expected"; exit 1; }
+grep -q '^Orvo-Edit: at quit the MIDI manager is stopped, merge threads 2 stopped$' "$work/out.txt" \
+  || { echo "quitting did not stop the MIDI manager and the merge threads"; exit 1; }
 grep -q 'name="MIDIBufferSize"' "$settings" || { echo "settings file lacks the stored keys"; exit 1; }
 grep -q 'name="windowWidth"' "$settings" || { echo "settings file lacks the window bounds"; exit 1; }
 # The editor's build chose the default skin beside the program and stored the choice.

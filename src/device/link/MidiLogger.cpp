@@ -1,7 +1,16 @@
 #include "device/link/MidiLogger.h"
+#include "config/FileWriting.h"
 #include "config/SettingsGlobals.h"
 
-MidiLogger::MidiLogger (juce::File logFile) : file (std::move (logFile)) {}
+MidiLogger::MidiLogger (juce::File logFile, const juce::String& welcomeText, int initialSizeLimit)
+    : file (std::move (logFile))
+{
+    if (file != juce::File() && initialSizeLimit >= 0)
+        trimLogFile (initialSizeLimit);
+
+    // The file marks where each run's log starts, whether or not the traffic is being logged.
+    append (buildHeader (welcomeText, juce::Time::getCurrentTime()), MIDILogEnabled.load() != 0);
+}
 
 MidiLogger::~MidiLogger()
 {
@@ -9,11 +18,20 @@ MidiLogger::~MidiLogger()
     flush();
 }
 
+juce::String MidiLogger::buildHeader (const juce::String& welcomeText, juce::Time when)
+{
+    return "\r\n" + juce::String::repeatedString ("*", 58) + "\r\n" + welcomeText + "\r\n"
+           + "Log started: " + when.toString (true, true, true, false) + "\r\n";
+}
+
 void MidiLogger::logMessage (const juce::String& message)
 {
-    if (MIDILogEnabled.load() == 0)
-        return;
+    if (MIDILogEnabled.load() != 0)
+        append (message, true);
+}
 
+void MidiLogger::append (const juce::String& message, bool toWindow)
+{
     juce::String added;
     for (auto& line : juce::StringArray::fromLines (message.trimStart()))
     {
@@ -23,9 +41,12 @@ void MidiLogger::logMessage (const juce::String& message)
     }
 
     const juce::ScopedLock sl (lock);
-    shown << added;
-    if (shown.length() > maxShownLength)
-        shown = shown.getLastCharacters (maxShownLength);
+    if (toWindow)
+    {
+        shown << added;
+        if (shown.length() > maxShownLength)
+            shown = shown.getLastCharacters (maxShownLength);
+    }
     unwritten << added;
 
     if (file != juce::File() && ! isTimerRunning())
@@ -44,6 +65,14 @@ void MidiLogger::clearShownText()
     shown.clear();
 }
 
+juce::String MidiLogger::takeWindowText()
+{
+    juce::String text;
+    const juce::ScopedLock sl (lock);
+    text.swapWith (shown);
+    return text;
+}
+
 void MidiLogger::flush()
 {
     juce::String text;
@@ -52,6 +81,40 @@ void MidiLogger::flush()
         text.swapWith (unwritten);
     }
 
-    if (text.isNotEmpty() && file != juce::File())
-        file.appendText (text, false, false, nullptr);
+    if (text.isEmpty() || file == juce::File())
+        return;
+
+    const juce::ScopedLock sl (fileLock);
+    file.appendText (text, false, false, nullptr);
+    if (file.getSize() > fileSizeLimit)
+        trimLogFile (fileSizeLimit);
+}
+
+bool MidiLogger::trimLogFile (int byteLimit)
+{
+    const juce::ScopedLock sl (fileLock);
+
+    if (byteLimit < 1)
+        return ! file.existsAsFile() || file.deleteFile();
+
+    const auto size = file.getSize();
+    if (size <= byteLimit)
+        return true;
+
+    juce::MemoryBlock tail;
+    {
+        juce::FileInputStream in (file);
+        if (! in.openedOk() || ! in.setPosition (size - byteLimit))
+            return false;
+        if (in.readIntoMemoryBlock (tail, byteLimit) != (size_t) byteLimit)
+            return false;
+    }
+
+    // Keep whole lines only: from the first line break of the tail on, the break included.
+    const auto* bytes = static_cast<const char*> (tail.getData());
+    size_t start = 0;
+    while (start < tail.getSize() && bytes[start] != '\r' && bytes[start] != '\n')
+        ++start;
+
+    return FileWriting::replaceWithBytes (file, bytes + start, tail.getSize() - start);
 }

@@ -1,29 +1,421 @@
 #include "device/link/MidiManager.h"
+#include "AssetManager/AssetDB.h"
 #include "config/AppProperties.h"
+#include "config/ConfigManager.h"
+#include "config/SettingsGlobals.h"
+#include "device/link/KestrixMidiProtocolClients.h"
 #include "device/link/iKestrixMidiProtocolHost.h"
+#include "device/protocol/iKestrixMidiProtocol.h"
+#include "document/KestrixFilter.h"
+
+char statusLineText[256] = "";
+
+void setStatusLineText (const juce::String& text)
+{
+    const char* utf8 = text.toRawUTF8();
+    size_t length = std::strlen (utf8);
+    constexpr size_t maxBytes = sizeof (statusLineText) - 1;
+
+    // Never end inside a multi-byte character: back up over its continuation bytes.
+    if (length > maxBytes)
+    {
+        length = maxBytes;
+        while (length > 0 && (static_cast<unsigned char> (utf8[length]) & 0xc0) == 0x80)
+            --length;
+    }
+
+    std::memcpy (statusLineText, utf8, length);
+    statusLineText[length] = 0;
+}
 
 ORVO_IMPLEMENT_SINGLETON (MidiManager)
 
-MidiManager::MidiManager() : logger (std::make_unique<MidiLogger> (logFileLocation()))
+namespace
 {
+    constexpr int statusIntervalMs = 800;
+    constexpr int reconnectDelayMs = 5;
+    constexpr int watchdogIntervalMs = 1000;
+
+    bool canReplaceHostsHere()
+    {
+        auto* mm = juce::MessageManager::getInstanceWithoutCreating();
+        return mm != nullptr && mm->currentThreadHasLockedMessageManager();
+    }
+}
+
+MidiManager::MidiManager() : logger (std::make_unique<MidiLogger> (logFileLocation(), juce::String(), MidiLogger::fileSizeLimit))
+{
+    lastQueryTime = juce::Time::getMillisecondCounter();
     juce::Logger::setCurrentLogger (logger.get());
 }
 
 MidiManager::~MidiManager()
 {
+    // The hosts' protocols ask for the manager as they close: from here on there is none.
+    clearSingletonInstance();
+
+    for (int id = reconnectTimerId; id <= progressTimerId; ++id)
+        stopTimer (id);
+
+    started = false;
+    currentHost = nullptr;
+    pinnedHost = nullptr;
+    deleteAllHosts();
+
     if (juce::Logger::getCurrentLogger() == logger.get())
         juce::Logger::setCurrentLogger (nullptr);
     logger.reset();
-    clearSingletonInstance();
 }
 
-iKestrixMidiProtocol* MidiManager::getCurrentProtocol (int deviceId) const
+//==============================================================================
+void MidiManager::setFilter (KestrixFilter* document)
+{
+    filter = document;
+    if (document != nullptr && document->getDeviceManager() != nullptr)
+        deviceManager = document->getDeviceManager();
+
+    started = true;
+    lookUpHost();
+
+    // The first status update at once, then every 800 ms.
+    firstStatusPending = true;
+    startTimer (statusTimerId, 1);
+    startTimer (watchdogTimerId, watchdogIntervalMs);
+}
+
+void MidiManager::setCurrentHost (iKestrixMidiProtocolHost* host) noexcept
+{
+    pinnedHost = host;
+    currentHost = host;
+    pointProgressAt (host);
+}
+
+iKestrixMidiProtocol* MidiManager::getCurrentProtocol (int deviceId)
 {
     juce::ignoreUnused (deviceId);
     if (deviceManager.load() == nullptr)
         return nullptr;
-    auto* host = currentHost.load();
+
+    // Other threads take the host as it stands: only the message thread replaces hosts.
+    auto* host = started.load() && canReplaceHostsHere() ? lookUpHost() : currentHost.load();
     return host != nullptr ? host->getProtocol() : nullptr;
+}
+
+iKestrixMidiProtocolHost* MidiManager::lookUpHost()
+{
+    if (auto* pinned = pinnedHost.load())
+    {
+        currentHost = pinned;
+        pointProgressAt (pinned);
+        return pinned;
+    }
+
+    const int deviceId = kestrixDeviceID.load();
+    const int model = DefaultProfile.load();
+    const int generation = generationForModel (model);
+
+    iKestrixMidiProtocolHost* result = nullptr;
+    for (auto& host : hosts)
+    {
+        const int hostModel = host->getModel();
+        if (host->getDeviceId() == deviceId && host->getProtocolVersion() == generation
+            && (hostModel < 0 || hostModel == model || model == -1))
+        {
+            result = host.get();
+            break;
+        }
+    }
+
+    // Bank sync's worker runs on the current host from its own thread: keep it until it is done,
+    // and remember nothing, so that the replacement and the reconnection follow afterwards.
+    if (result == nullptr && currentHost.load() != nullptr && iKestrixMidiProtocolHost::isReplacementHeld())
+        return currentHost.load();
+
+    bool replaced = false;
+    if (result == nullptr)
+    {
+        replaceHosts (deviceId, model);
+        result = getLastHost();
+        replaced = true;
+    }
+
+    currentHost = result;
+
+    if (! isTimerRunning (reconnectTimerId)
+        && (replaced || deviceId != lastDeviceId || model != lastModel || generation != lastGeneration))
+        startTimer (reconnectTimerId, reconnectDelayMs);
+
+    lastDeviceId = deviceId;
+    lastModel = model;
+    lastGeneration = generation;
+
+    pointProgressAt (result);
+    return result;
+}
+
+void MidiManager::replaceHosts (int deviceId, int model)
+{
+    progress = &idleProgress;
+
+    const juce::MessageManagerLock mml;
+
+    if (auto* document = filter.load())
+        document->setCurrentProtocol (nullptr);
+    stopTimer (statusTimerId);
+
+    currentHost = nullptr;
+    deleteAllHosts();
+
+    if (auto host = makeHost (generationForModel (model)))
+    {
+        host->setDeviceId (deviceId);
+        host->setModel (model);
+        auto* added = host.get();
+        hosts.push_back (std::move (host));
+        AssetDB::setCurrentDeviceHost (added);
+    }
+}
+
+void MidiManager::deleteAllHosts()
+{
+    // The device databases stop hearing the hosts before any of them goes.
+    if (! hosts.empty())
+        AssetDB::setCurrentDeviceHost (nullptr);
+
+    while (! hosts.empty())
+    {
+        auto host = std::move (hosts.back());
+        hosts.pop_back();
+        host->detachProtocol();
+        host.reset();
+    }
+}
+
+std::unique_ptr<iKestrixMidiProtocolHost> MidiManager::makeHost (int generation)
+{
+    return hostFactory != nullptr ? hostFactory (generation) : createDefaultHost (generation);
+}
+
+void MidiManager::setHostFactory (HostFactory factory)
+{
+    hostFactory = std::move (factory);
+}
+
+void MidiManager::pointProgressAt (iKestrixMidiProtocolHost* host)
+{
+    auto* protocol = host != nullptr ? host->getProtocol() : nullptr;
+    progress = protocol != nullptr ? &protocol->getProgressValue() : &idleProgress;
+}
+
+//==============================================================================
+iKestrixMidiProtocolHost* MidiManager::getHostAt (int index) const noexcept
+{
+    return juce::isPositiveAndBelow (index, (int) hosts.size()) ? hosts[(size_t) index].get() : nullptr;
+}
+
+iKestrixMidiProtocolHost* MidiManager::getLastHost() const noexcept
+{
+    return hosts.empty() ? nullptr : hosts.back().get();
+}
+
+void MidiManager::addHost (std::unique_ptr<iKestrixMidiProtocolHost> host)
+{
+    if (host != nullptr)
+        hosts.push_back (std::move (host));
+}
+
+std::unique_ptr<iKestrixMidiProtocolHost> MidiManager::removeHost (int index, bool deleteHost)
+{
+    if (! juce::isPositiveAndBelow (index, (int) hosts.size()))
+        return {};
+
+    auto host = std::move (hosts[(size_t) index]);
+    hosts.erase (hosts.begin() + index);
+
+    if (host.get() == currentHost.load())
+    {
+        currentHost = nullptr;
+        progress = &idleProgress;
+    }
+
+    if (host.get() == AssetDB::getCurrentDeviceHost())
+        AssetDB::setCurrentDeviceHost (nullptr);
+
+    if (deleteHost)
+    {
+        host->detachProtocol();
+        host.reset();
+    }
+    return host;
+}
+
+//==============================================================================
+void MidiManager::getDeviceVersionInfo (KestrixVersionInfo& info) const
+{
+    info = versionInfo;
+}
+
+void MidiManager::startStatusTimer (int milliseconds)
+{
+    startTimer (statusTimerId, juce::jmax (1, milliseconds));
+}
+
+void MidiManager::stopStatusTimer()
+{
+    stopTimer (statusTimerId);
+}
+
+void MidiManager::pushEnabled (bool shouldBeEnabled) noexcept
+{
+    savedEnabled = enabled.load();
+    enabled = shouldBeEnabled;
+}
+
+void MidiManager::popEnabled() noexcept
+{
+    enabled = savedEnabled;
+}
+
+void MidiManager::shutdownHosts()
+{
+    for (int id = reconnectTimerId; id <= progressTimerId; ++id)
+        stopTimer (id);
+
+    started = false;
+    progress = &idleProgress;
+
+    for (auto& host : hosts)
+        host->detachProtocol();
+}
+
+//==============================================================================
+void MidiManager::updateStatus()
+{
+    if (! enabled.load())
+        return;
+
+    const int probeModel = modelProbeCounter % 4;
+    modelProbeCounter = (modelProbeCounter + 1) % 4;
+
+    auto* protocol = getCurrentProtocol (kestrixDeviceID.load());
+    if (protocol == nullptr)
+    {
+        progress = &idleProgress;
+        deviceOnline = false;
+        deviceConnected = false;
+        setStatusLineText ("Status : Offline");
+        return;
+    }
+
+    const auto before = versionInfo;
+    protocol->getVersionInfo (versionInfo);
+    const bool changed = before.sysexId != versionInfo.sysexId || before.model != versionInfo.model
+                         || before.version != versionInfo.version || before.revision != versionInfo.revision;
+    const bool receiving = protocol->isReceiving();
+
+    if (versionInfo.model == -1)
+    {
+        progress = &idleProgress;
+        deviceOnline = false;
+        deviceConnected = false;
+        stopTimer (progressTimerId);
+
+        if (receiving)
+            setStatusLineText ("Status : Not Connected : -> Check MIDI I/O");
+        else if (changed)
+            setStatusLineText ("Status : Not Connected : <- Check MIDI I/O");
+        else
+            setStatusLineText ("Status : Not Connected...");
+
+        // One probe per tick while nobody answers, each for the next model in turn.
+        protocol->queryVersion (sysexID.load(), probeModel);
+        ++probeCount;
+        lastQueryTime = juce::Time::getMillisecondCounter();
+        return;
+    }
+
+    deviceOnline = true;
+    pointProgressAt (currentHost.load());
+
+    if (versionInfo.sysexId != sysexID.load())
+    {
+        // Another processor's answer: online, but the line and the document stay as they are.
+        deviceConnected = false;
+        stopTimer (progressTimerId);
+        return;
+    }
+
+    deviceConnected = true;
+    setStatusLineText (protocol->getStatusText());
+
+    if (changed)
+    {
+        if (auto* document = filter.load())
+        {
+            document->setDeviceVersion (versionInfo.version);
+            document->setDeviceRevision (versionInfo.revision);
+            document->setDeviceModel (versionInfo.model);
+        }
+
+        if (before.model != versionInfo.model)
+            if (auto* config = ConfigManager::getInstanceWithoutCreating())
+                config->loadDefaultConfig (true);
+    }
+
+    startTimer (progressTimerId, juce::jmax (1, guiUpdateRate.load()));
+}
+
+void MidiManager::timerCallback (int timerID)
+{
+    switch (timerID)
+    {
+        case reconnectTimerId:
+        {
+            stopTimer (reconnectTimerId);
+            auto* document = filter.load();
+            if (document != nullptr)
+                document->setCurrentProtocol (nullptr);
+
+            if (auto* clients = KestrixMidiProtocolClients::getInstance())
+                clients->reconnectAllClients();
+
+            if (document != nullptr)
+                document->setCurrentProtocol (getCurrentProtocol (kestrixDeviceID.load()));
+
+            startTimer (statusTimerId, statusIntervalMs);
+            break;
+        }
+
+        case statusTimerId:
+            if (std::exchange (firstStatusPending, false))
+                startTimer (statusTimerId, statusIntervalMs);
+            updateStatus();
+            break;
+
+        case watchdogTimerId:
+            if (enabled.load() && ! isTimerRunning (statusTimerId))
+                startTimer (statusTimerId, statusIntervalMs);
+            break;
+
+        case progressTimerId:
+        {
+            if (versionInfo.model < 0)
+                break;
+            auto* host = currentHost.load();
+            auto* protocol = host != nullptr ? host->getProtocol() : nullptr;
+            if (protocol == nullptr)
+                break;
+
+            // Transfer progress between status ticks.
+            const auto text = protocol->getStatusText();
+            if (text.contains ("%"))
+                setStatusLineText (text);
+            break;
+        }
+
+        default:
+            break;
+    }
 }
 
 juce::File MidiManager::logFileLocation()

@@ -57,6 +57,10 @@ void ProtocolPortBinding::detach()
     if (name.isNotEmpty())
         deviceManager->removeMidiInputCallback (name, &input);
     deviceManager->removeChangeListener (&listener);
+
+    // Detached for good: a second detach (the destructor after a close) must not reach a device
+    // manager that may be gone by then.
+    deviceManager = nullptr;
 }
 
 juce::String ProtocolPortBinding::getInputName() const    { const juce::ScopedLock sl (lock); return inputName; }

@@ -257,6 +257,7 @@ int32_t device_program_word()            { return area.program_word; }
 int device_pending_preset()              { return area.pending_preset; }
 bool device_global_bypass()              { return area.global_bypass; }
 float device_external_controller (int w) { return w >= 0 && w < 8 ? area.external[w] : 0.0f; }
+void device_set_external_controller (int w, float value) { if (w >= 0 && w < 8) area.external[w] = value; }
 float device_level_control (int w)       { return w >= 0 && w < 3 ? area.levels[w] : 0.0f; }
 bool device_tuner_active()               { return area.tuner; }
 void device_set_global_bypass (bool on)  { area.global_bypass = on; }

@@ -52,6 +52,7 @@ int device_pending_preset();
 // Values that controllers drive.
 bool device_global_bypass();
 float device_external_controller (int which);   // 0..7
+void device_set_external_controller (int which, float value);   // a foot controller's value, 0..1
 float device_level_control (int which);         // 0 input, 1 output, 2 the third
 bool device_tuner_active();
 void device_set_global_bypass (bool on);

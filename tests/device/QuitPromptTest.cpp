@@ -1,0 +1,74 @@
+#include "support/ProtocolTestSupport.h"
+#include "app/ModalRunner.h"
+#include "app/StandaloneFilterWindow.h"
+#include <gtest/gtest.h>
+
+// Closing the main window while a transfer to the processor runs.
+
+namespace
+{
+// Ends its protocol's transfer as the librarian's hosts do.
+struct CancellingHost : iKestrixMidiProtocolHost
+{
+    iKestrixMidiProtocol* protocol = nullptr;
+    iKestrixMidiProtocol* getProtocol() override   { return protocol; }
+    void finishTransfer() override                 { protocol->cancel(); }
+};
+
+struct QuitPrompt : ::testing::Test
+{
+    ProtocolSettingsScope settings;
+    QuartzLink link;
+    CancellingHost host;
+    juce::Array<ModalRunner::Question> asked;
+    std::vector<juce::uint8> block = std::vector<juce::uint8> (256 * 64, 0x10);
+
+    void SetUp() override
+    {
+        host.protocol = link.protocol.get();
+        MidiManager::getInstance()->setCurrentHost (&host);
+        MIDIBufferDelay = 30;   // a send that takes seconds
+        block.front() = 0xf0;
+        block.back() = 0xf7;
+    }
+
+    void TearDown() override
+    {
+        ModalRunner::setAnswerer ({});
+        link.protocol->cancel();
+        MidiManager::getInstance()->setCurrentHost (nullptr);
+    }
+
+    void answerWith (int button)
+    {
+        ModalRunner::setAnswerer ([this, button] (const ModalRunner::Question& q) { asked.add (q); return button; });
+    }
+};
+} // namespace
+
+TEST_F (QuitPrompt, WithoutTransfersItQuitsWithoutAsking)
+{
+    answerWith (0);
+    EXPECT_TRUE (StandaloneFilterWindow::confirmQuit());
+    EXPECT_TRUE (asked.isEmpty());
+}
+
+TEST_F (QuitPrompt, DuringATransferItAsksAndOnlyQuitEndsTheTransfer)
+{
+    link.protocol->sendSysExBlock (block.data(), (int) block.size(), 0);
+    ASSERT_TRUE (link.protocol->isSendingSysEx());
+
+    answerWith (0);
+    EXPECT_FALSE (StandaloneFilterWindow::confirmQuit());
+    ASSERT_EQ (asked.size(), 1);
+    EXPECT_EQ (asked[0].title, "Orvo-Manager Transfers in Progress...");
+    EXPECT_EQ (asked[0].message, "There are currently transfers in progress.\nIf you close the Editor, the transfers will be stopped.\n"
+                                 "Are you sure you want to quit now?");
+    EXPECT_EQ (asked[0].button1, "Quit");
+    EXPECT_EQ (asked[0].button2, "Cancel");
+    EXPECT_TRUE (link.protocol->isSendingSysEx()) << "Cancel keeps the transfer";
+
+    answerWith (1);
+    EXPECT_TRUE (StandaloneFilterWindow::confirmQuit());
+    EXPECT_TRUE (runMessageLoopUntil ([&] { return ! link.protocol->isSendingSysEx(); }, 2000)) << "Quit ends it";
+}
