@@ -46,7 +46,7 @@ trap 'rm -rf "$logs"' EXIT
 
 # One target: its seeds, then the run; the exit status goes to $logs/<target>.rc.
 fuzz_target() {
-  local t="$1" seeds="$build/seeds/$1" corpus limits status=0
+  local t="$1" seeds="$build/seeds/$1" corpus limits status=0 started=$SECONDS
   rm -rf "$seeds"
   mkdir -p "$seeds"
   ORVO_FUZZ_WRITE_SEEDS="$seeds" "$build/tests/fuzz/$t"
@@ -62,6 +62,7 @@ fuzz_target() {
   "$build/tests/fuzz/$t" "$corpus" "$seeds" "${limits[@]}" -timeout=10 -rss_limit_mb=4096 \
     -dict="$root/tests/fuzz/${dict[$t]}.dict" -artifact_prefix="$build/artifacts/$t-" \
     -print_final_stats=1 > "$build/artifacts/$t.log" 2>&1 || status=$?
+  echo "$((SECONDS - started))" > "$logs/$t.time"
   echo "$status" > "$logs/$t.rc"
 }
 
@@ -79,7 +80,7 @@ for t in "${targets[@]}"; do
   log="$build/artifacts/$t.log"
   status="$(cat "$logs/$t.rc" 2>/dev/null || echo 1)"
   runs="$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' || true)"
-  summary+="$(printf '%-22s %12s runs' "$t" "${runs:-?}")"$'\n'
+  summary+="$(printf '%-22s %12s runs %6s s' "$t" "${runs:-?}" "$(cat "$logs/$t.time" 2>/dev/null || echo '?')")"$'\n'
   if [ "$status" -ne 0 ]; then
     failed+=("$t")
     echo "!! $t failed (exit $status):"

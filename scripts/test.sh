@@ -36,8 +36,9 @@ run_programs() {
   logs="$(mktemp -d)"
   for program in "$@"; do
     while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do wait -n || true; done
-    ( cd "$dir/tests" && rc=0 && ORVO_TEST_DATA="$root/tests/data" ORVO_PROGRAM_DIR="$dir" \
-        "./$program" --gtest_brief=1 > "$logs/$program.txt" 2>&1 || rc=$?; echo "$rc" > "$logs/$program.rc" ) &
+    ( cd "$dir/tests" && rc=0 && started=$SECONDS && ORVO_TEST_DATA="$root/tests/data" ORVO_PROGRAM_DIR="$dir" \
+        "./$program" --gtest_brief=1 > "$logs/$program.txt" 2>&1 || rc=$?
+      echo "$((SECONDS - started))" > "$logs/$program.time"; echo "$rc" > "$logs/$program.rc" ) &
   done
   wait
   for program in "$@"; do
@@ -46,7 +47,7 @@ run_programs() {
       cat "$logs/$program.txt"
       status=1
     else
-      echo "$label: $program: $(grep -E '^\[  PASSED  \]' "$logs/$program.txt" | tail -n 1)"
+      echo "$label: $program: $(grep -E '^\[  PASSED  \]' "$logs/$program.txt" | tail -n 1) ($(cat "$logs/$program.time") s)"
     fi
   done
   rm -rf "$logs"
