@@ -20,6 +20,11 @@ namespace
     constexpr int cabMessages       = 64;
     constexpr int cabWordsPerMsg    = 32;
 
+    // The dump writers below fill exactly these many bytes: start, data messages, end.
+    static_assert (presetStartLength + presetMessages * presetDataLength + 8 + 3 == SysexSize::presetGen2);
+    static_assert (cabStartLength + cabMessages * cabDataLength + 8 + 5 == SysexSize::cabGen2);
+    static_assert (presetDataLength == 8 + presetWordsPerMsg * 3 + 2 && cabDataLength == 8 + cabWordsPerMsg * 5 + 2);
+
     bool isPresetFunction (int f) noexcept   { return f == 3 || f == 4 || f == 119; }
     bool isCabFunction (int f) noexcept      { return f == 10 || f == 122; }
     bool isEffectFunction (int f) noexcept   { return f == 17 || f == 18; }
