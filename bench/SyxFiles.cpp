@@ -3,6 +3,7 @@
 
 #include "AssetManager/StructuredPreset.h"
 #include "AssetManager/SysexCodec.h"
+#include "config/PresetImageUtilities.h"
 #include <benchmark/benchmark.h>
 
 namespace
@@ -96,7 +97,7 @@ static void BM_SyxClassify (benchmark::State& state)
                 state.SkipWithError ("a file was not recognised");
             benchmark::DoNotOptimize (SysexCodec::getAssetType (f.data(), length));
             benchmark::DoNotOptimize (SysexCodec::getSysexNumber (f.data(), length));
-            auto name = SysexCodec::getPresetNameFromSysex (f.data(), length);
+            auto name = PresetImageUtilities::getPresetNameFromSysex (f.data(), (size_t) length);
             benchmark::DoNotOptimize (name);
         }
     }

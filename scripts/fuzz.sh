@@ -1,15 +1,18 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets with clang in their own build folder and runs each of them.
+# Builds the libFuzzer targets with clang in the sanitizer tree (build-asan/, shared with the
+# sanitizer test run of scripts/test.sh) and runs each of them.
 #   scripts/fuzz.sh [seconds]   every target for that long (default 60), keeping what each one
-#                               finds in build-fuzz/corpus/<target> for the next run
+#                               finds in build-asan/corpus/<target> for the next run
 #   scripts/fuzz.sh --ci        every target from its seeds alone, with a fixed random seed and
 #                               a fixed number of runs (about 30 seconds each on a slow machine),
 #                               so a run that passes here passes in CI
 # A crash, a hang (10 s for one input), a leak or a sanitizer report fails the run; the input is
-# kept as build-fuzz/artifacts/<target>-<kind>-<hash> and printed in the log.
-# ORVO_FUZZ_BUILD_DIR names another build folder, ORVO_FUZZ_JOBS the compile jobs.
+# kept as build-asan/artifacts/<target>-<kind>-<hash> and printed in the log.
+# ORVO_FUZZ_BUILD_DIR names another build folder; ORVO_JOBS how many compile jobs and how many
+# targets run at once (default: every core).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
+source "$root/scripts/sanitizer-trees.sh"
 
 ci=0
 seconds=60
@@ -23,16 +26,10 @@ done
 
 "$root/scripts/setup.sh"
 
-build="${ORVO_FUZZ_BUILD_DIR:-$root/build-fuzz}"
-flags="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
-if [ ! -f "$build/CMakeCache.txt" ]; then
-  generator=()
-  if command -v ninja >/dev/null 2>&1; then generator=(-G Ninja); fi
-  CC=clang CXX=clang++ cmake -S "$root" -B "$build" "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DORVO_FUZZ=ON -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
-    -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" > /dev/null
-fi
-cmake --build "$build" --parallel "${ORVO_FUZZ_JOBS:-$(nproc)}" --target orvo_fuzz
+build="${ORVO_FUZZ_BUILD_DIR:-${ORVO_ASAN_BUILD_DIR:-$root/build-asan}}"
+jobs="${ORVO_JOBS:-$(nproc)}"
+configure_asan_tree "$build"
+cmake --build "$build" --parallel "$jobs" --target orvo_fuzz
 
 targets=(fuzz_protocol1 fuzz_protocol2 fuzz_syx fuzz_engine_preset1 fuzz_engine_preset2 fuzz_engine_sysex fuzz_xml fuzz_bank_cut
          fuzz_preset_csv fuzz_bank_image)
@@ -47,33 +44,46 @@ declare -A dict=([fuzz_protocol1]=sysex [fuzz_protocol2]=sysex [fuzz_syx]=sysex 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:symbolize=1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 mkdir -p "$build/artifacts"
-failed=()
-summary=""
+logs="$(mktemp -d)"
+trap 'rm -rf "$logs"' EXIT
 
-for t in "${targets[@]}"; do
-  seeds="$build/seeds/$t"
+# One target: its seeds, then the run; the exit status goes to $logs/<target>.rc.
+fuzz_target() {
+  local t="$1" seeds="$build/seeds/$1" corpus limits status=0 started=$SECONDS
   rm -rf "$seeds"
   mkdir -p "$seeds"
   ORVO_FUZZ_WRITE_SEEDS="$seeds" "$build/tests/fuzz/$t"
-
   if [ "$ci" = 1 ]; then
-    corpus="$(mktemp -d)"
+    corpus="$logs/corpus-$t"
+    mkdir -p "$corpus"
     limits=(-seed=1 -runs="${ci_runs[$t]}" -max_total_time=120)
   else
     corpus="$build/corpus/$t"
     mkdir -p "$corpus"
     limits=(-max_total_time="$seconds")
   fi
-
-  log="$build/artifacts/$t.log"
-  if [ "$ci" = 1 ]; then echo "== $t (${ci_runs[$t]} runs)"; else echo "== $t (${seconds} s)"; fi
-  status=0
   "$build/tests/fuzz/$t" "$corpus" "$seeds" "${limits[@]}" -timeout=10 -rss_limit_mb=4096 \
     -dict="$root/tests/fuzz/${dict[$t]}.dict" -artifact_prefix="$build/artifacts/$t-" \
-    -print_final_stats=1 > "$log" 2>&1 || status=$?
+    -print_final_stats=1 > "$build/artifacts/$t.log" 2>&1 || status=$?
+  echo "$((SECONDS - started))" > "$logs/$t.time"
+  echo "$status" > "$logs/$t.rc"
+}
 
+# Each target runs on one core: as many run at once as there are jobs.
+for t in "${targets[@]}"; do
+  while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do wait -n || true; done
+  if [ "$ci" = 1 ]; then echo "== $t (${ci_runs[$t]} runs)"; else echo "== $t (${seconds} s)"; fi
+  fuzz_target "$t" &
+done
+wait
+
+failed=()
+summary=""
+for t in "${targets[@]}"; do
+  log="$build/artifacts/$t.log"
+  status="$(cat "$logs/$t.rc" 2>/dev/null || echo 1)"
   runs="$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' || true)"
-  summary+="$(printf '%-22s %12s runs' "$t" "${runs:-?}")"$'\n'
+  summary+="$(printf '%-22s %12s runs %6s s' "$t" "${runs:-?}" "$(cat "$logs/$t.time" 2>/dev/null || echo '?')")"$'\n'
   if [ "$status" -ne 0 ]; then
     failed+=("$t")
     echo "!! $t failed (exit $status):"
@@ -83,7 +93,6 @@ for t in "${targets[@]}"; do
       head -c 4096 "$f" | od -A d -t x1z | head -n 64
     done
   fi
-  if [ "$ci" = 1 ]; then rm -rf "$corpus"; fi
 done
 
 printf '%s' "$summary"

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds everything and runs every test:
-#   1. every test program under AddressSanitizer + UBSan (leak checks on), in build-asan/;
+#   1. every test program under AddressSanitizer + UBSan (leak checks on), in build-asan/ (clang;
+#      the same tree makes the fuzz targets);
 #   2. the test programs with threads under ThreadSanitizer, in build-tsan/;
-#   3. every fuzz target for a short while (scripts/fuzz.sh --ci), where the fuzz targets exist;
+#   3. every fuzz target for a fixed number of runs (scripts/fuzz.sh --ci);
 #   4. the plain build's whole suite through CTest, with the smoke test of the program.
 # Exits non-zero on any failure. ORVO_JOBS limits the parallel jobs (default: every core);
 # ORVO_SKIP_SANITIZERS=1 runs only steps 3 and 4.
@@ -18,20 +19,12 @@ step_done() {
   step_started=$SECONDS
 }
 
-generator=()
-if command -v ninja >/dev/null 2>&1; then generator=(-G Ninja); fi
+source "$root/scripts/sanitizer-trees.sh"
 
-# The sanitizer builds are lightly optimised (the instrumented tests run several times faster than
-# at -O0) and carry line tables only: enough for a stack trace with file and line, and much
-# smaller objects to write and link than full debug information.
+# The program's data (configurations, profiles, skin) is generated beside where the program
+# would be, as in the plain build; the program itself and its smoke test stay in the plain build.
 sanitizer_build() {
-  local dir="$1" option="$2"; shift 2
-  if [ ! -f "$dir/CMakeCache.txt" ]; then
-    cmake -S "$root" -B "$dir" "${generator[@]}" -DCMAKE_BUILD_TYPE=Debug \
-      "-DCMAKE_C_FLAGS_DEBUG=-O1 -g1" "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1" "-D$option=ON" > /dev/null
-  fi
-  # The program's data (configurations, profiles, skin) is generated beside where the program
-  # would be, as in the plain build; the program itself and its smoke test stay in the plain build.
+  local dir="$1"; shift
   cmake --build "$dir" --parallel "$jobs" --target orvo_configdata orvo_skin "$@"
 }
 
@@ -43,8 +36,9 @@ run_programs() {
   logs="$(mktemp -d)"
   for program in "$@"; do
     while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do wait -n || true; done
-    ( cd "$dir/tests" && rc=0 && ORVO_TEST_DATA="$root/tests/data" ORVO_PROGRAM_DIR="$dir" \
-        "./$program" --gtest_brief=1 > "$logs/$program.txt" 2>&1 || rc=$?; echo "$rc" > "$logs/$program.rc" ) &
+    ( cd "$dir/tests" && rc=0 && started=$SECONDS && ORVO_TEST_DATA="$root/tests/data" ORVO_PROGRAM_DIR="$dir" \
+        "./$program" --gtest_brief=1 > "$logs/$program.txt" 2>&1 || rc=$?
+      echo "$((SECONDS - started))" > "$logs/$program.time"; echo "$rc" > "$logs/$program.rc" ) &
   done
   wait
   for program in "$@"; do
@@ -53,7 +47,7 @@ run_programs() {
       cat "$logs/$program.txt"
       status=1
     else
-      echo "$label: $program: $(grep -E '^\[  PASSED  \]' "$logs/$program.txt" | tail -n 1)"
+      echo "$label: $program: $(grep -E '^\[  PASSED  \]' "$logs/$program.txt" | tail -n 1) ($(cat "$logs/$program.time") s)"
     fi
   done
   rm -rf "$logs"
@@ -73,11 +67,13 @@ test_programs() {
 "$root/scripts/build.sh"
 step_done "plain build"
 
+asan="${ORVO_ASAN_BUILD_DIR:-$root/build-asan}"
 if [ "${ORVO_SKIP_SANITIZERS:-0}" != 1 ]; then
   # Every test program under AddressSanitizer, UBSan (float-cast-overflow included) and
-  # LeakSanitizer. A report stops the program, so the run fails.
-  asan="${ORVO_ASAN_BUILD_DIR:-$root/build-asan}"
-  sanitizer_build "$asan" ORVO_SANITIZE orvo_tests
+  # LeakSanitizer. A report stops the program, so the run fails. The same tree makes the fuzz
+  # targets, run below.
+  configure_asan_tree "$asan"
+  sanitizer_build "$asan" orvo_tests orvo_fuzz
   step_done "ASan+UBSan build"
   mapfile -t programs < <(test_programs)
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:check_initialization_order=1 \
@@ -89,7 +85,8 @@ if [ "${ORVO_SKIP_SANITIZERS:-0}" != 1 ]; then
   # the asset library with its scan thread (AssetManager), the application and its clock (app).
   tsan="${ORVO_TSAN_BUILD_DIR:-$root/build-tsan}"
   threaded=(test_device test_AssetManager test_app)
-  sanitizer_build "$tsan" ORVO_TSAN "${threaded[@]}"
+  configure_tsan_tree "$tsan"
+  sanitizer_build "$tsan" "${threaded[@]}"
   step_done "TSan build"
   TSAN_OPTIONS="halt_on_error=0:exitcode=66:second_deadlock_stack=1:suppressions=$root/tests/tsan.supp" \
     run_programs "$tsan" "TSan" "${threaded[@]}"
@@ -98,7 +95,7 @@ fi
 
 # Every fuzz target for a bounded time; a crash, a leak or a sanitizer report fails the run.
 if [ -x "$root/scripts/fuzz.sh" ]; then
-  "$root/scripts/fuzz.sh" --ci
+  ORVO_FUZZ_BUILD_DIR="$asan" ORVO_JOBS="$jobs" "$root/scripts/fuzz.sh" --ci
   step_done "fuzzing"
 fi
 

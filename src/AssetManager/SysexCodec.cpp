@@ -20,6 +20,11 @@ namespace
     constexpr int cabMessages       = 64;
     constexpr int cabWordsPerMsg    = 32;
 
+    // The dump writers below fill exactly these many bytes: start, data messages, end.
+    static_assert (presetStartLength + presetMessages * presetDataLength + 8 + 3 == SysexSize::presetGen2);
+    static_assert (cabStartLength + cabMessages * cabDataLength + 8 + 5 == SysexSize::cabGen2);
+    static_assert (presetDataLength == 8 + presetWordsPerMsg * 3 + 2 && cabDataLength == 8 + cabWordsPerMsg * 5 + 2);
+
     bool isPresetFunction (int f) noexcept   { return f == 3 || f == 4 || f == 119; }
     bool isCabFunction (int f) noexcept      { return f == 10 || f == 122; }
     bool isEffectFunction (int f) noexcept   { return f == 17 || f == 18; }
@@ -57,37 +62,65 @@ namespace
         SysexBytes::packGroups (at, value, groups);
     }
 
-    Bytes buildDump (const int32_t* words, uint8_t startFunction, uint8_t dataFunction, uint8_t endFunction,
-                     const uint8_t* startPayload, int startPayloadLength,
-                     int messages, int wordsPerMessage, int groups, int totalLength)
+    // F0 00 2D 49 03, the function, the payload, the checksum and F7 from `at` on; returns the
+    // byte after the message.
+    uint8_t* writeMessage (uint8_t* at, uint8_t function, const uint8_t* payload, int payloadLength) noexcept
     {
-        Bytes out;
-        out.reserve ((size_t) totalLength);
-        appendSysexMessage (out, startFunction, startPayload, startPayloadLength);
+        uint8_t* const start = at;
+        *at++ = 0xF0;
+        for (auto b : manufacturer)
+            *at++ = b;
+        *at++ = secondGenModel;
+        *at++ = function;
+        std::memcpy (at, payload, (size_t) payloadLength);
+        at += payloadLength;
+        *at = messageChecksum (start, (int) (at - start));
+        at[1] = 0xF7;
+        return at + 2;
+    }
 
-        std::vector<uint8_t> payload ((size_t) (2 + wordsPerMessage * groups));
+    // A whole dump (start message, data messages, end message carrying the XOR of every word)
+    // written straight into its place: a preset dump is built for every preset a bank sends.
+    template <int groups>
+    void writeDump (uint8_t* out, const int32_t* words, uint8_t startFunction, uint8_t dataFunction,
+                    uint8_t endFunction, const uint8_t* startPayload, int startPayloadLength,
+                    int messages, int wordsPerMessage) noexcept
+    {
+        uint8_t* at = writeMessage (out, startFunction, startPayload, startPayloadLength);
         int32_t xorOfWords = 0;
 
         for (int m = 0; m < messages; ++m)
         {
-            payload[0] = (uint8_t) (wordsPerMessage & 0x7F);
-            payload[1] = (uint8_t) ((wordsPerMessage >> 7) & 0x7F);
+            uint8_t* const message = at;
+            const uint8_t header[8] = { 0xF0, manufacturer[0], manufacturer[1], manufacturer[2], secondGenModel,
+                                        dataFunction, (uint8_t) (wordsPerMessage & 0x7F),
+                                        (uint8_t) ((wordsPerMessage >> 7) & 0x7F) };
+            std::memcpy (at, header, sizeof (header));
+            at += sizeof (header);
 
-            for (int w = 0; w < wordsPerMessage; ++w)
+            const int32_t* messageWords = words + m * wordsPerMessage;
+            for (int w = 0; w < wordsPerMessage; ++w, at += groups)
             {
-                const auto word = words[m * wordsPerMessage + w];
-                xorOfWords ^= word;
-                putGroups (payload.data() + 2 + w * groups, word, groups);
+                xorOfWords ^= messageWords[w];
+                putGroups (at, messageWords[w], groups);
             }
 
-            appendSysexMessage (out, dataFunction, payload.data(), (int) payload.size());
+            *at = messageChecksum (message, (int) (at - message));
+            at[1] = 0xF7;
+            at += 2;
         }
 
-        uint8_t end[5] {};
+        uint8_t end[groups] {};
         putGroups (end, xorOfWords, groups);
-        appendSysexMessage (out, endFunction, end, groups);
-        jassert ((int) out.size() == totalLength);
-        return out;
+        writeMessage (at, endFunction, end, groups);
+    }
+
+    void presetStartPayload (uint8_t (&start)[4], int number, bool editBuffer) noexcept
+    {
+        start[0] = editBuffer ? 0x7F : (uint8_t) ((number / 128) & 0x7F);
+        start[1] = editBuffer ? 0 : (uint8_t) ((number % 128) & 0x7F);
+        start[2] = 0x00;
+        start[3] = 0x10;
     }
 }
 
@@ -260,13 +293,13 @@ Words unpackSysexValues (const uint8_t* image, int length)
     Words values ((size_t) count);
     const uint8_t* p = image + SysexSize::headerLength;
 
-    for (int i = 0; i < count; ++i, p += bpv)
-    {
-        if (bpv == 2)
-            values[(size_t) i] = p[0] | (p[1] << 4);
-        else
+    // One loop per width, so the nibble form (every first-generation image) runs unbranched.
+    if (bpv == 2)
+        for (int i = 0; i < count; ++i)
+            values[(size_t) i] = p[2 * i] | (p[2 * i + 1] << 4);
+    else
+        for (int i = 0; i < count; ++i, p += bpv)
             values[(size_t) i] = readGroups (p, bpv);
-    }
 
     return values;
 }
@@ -338,27 +371,35 @@ uint8_t messageChecksum (const uint8_t* bytes, int count) noexcept
 void appendSysexMessage (Bytes& out, uint8_t function, const uint8_t* payload, int payloadLength)
 {
     const auto start = out.size();
-    out.push_back (0xF0);
-    out.insert (out.end(), manufacturer, manufacturer + 3);
-    out.push_back (secondGenModel);
-    out.push_back (function);
-    out.insert (out.end(), payload, payload + payloadLength);
-    out.push_back (messageChecksum (out.data() + start, (int) (out.size() - start)));
-    out.push_back (0xF7);
+    out.resize (start + (size_t) payloadLength + 8);
+    writeMessage (out.data() + start, function, payload, payloadLength);
+}
+
+void writePresetSysex (const int32_t* words, int number, bool editBuffer, uint8_t* out) noexcept
+{
+    uint8_t start[4];
+    presetStartPayload (start, number, editBuffer);
+    writeDump<3> (out, words, 0x77, 0x78, 0x79, start, 4, presetMessages, presetWordsPerMsg);
+}
+
+void writeCabSysex (const int32_t* words, int number, bool editBuffer, uint8_t* out) noexcept
+{
+    const uint8_t start[3] = { (uint8_t) (editBuffer ? 0x7F : (number & 0x7F)), 0x00, 0x10 };
+    writeDump<5> (out, words, 0x7A, 0x7B, 0x7C, start, 3, cabMessages, cabWordsPerMsg);
 }
 
 Bytes buildPresetSysex (const int32_t* words, int number, bool editBuffer)
 {
-    uint8_t start[4] = { (uint8_t) ((number / 128) & 0x7F), (uint8_t) ((number % 128) & 0x7F), 0x00, 0x10 };
-    if (editBuffer) { start[0] = 0x7F; start[1] = 0; }
-
-    return buildDump (words, 0x77, 0x78, 0x79, start, 4, presetMessages, presetWordsPerMsg, 3, SysexSize::presetGen2);
+    Bytes out ((size_t) SysexSize::presetGen2);
+    writePresetSysex (words, number, editBuffer, out.data());
+    return out;
 }
 
 Bytes buildCabSysex (const int32_t* words, int number, bool editBuffer)
 {
-    const uint8_t start[3] = { (uint8_t) (editBuffer ? 0x7F : (number & 0x7F)), 0x00, 0x10 };
-    return buildDump (words, 0x7A, 0x7B, 0x7C, start, 3, cabMessages, cabWordsPerMsg, 5, SysexSize::cabGen2);
+    Bytes out ((size_t) SysexSize::cabGen2);
+    writeCabSysex (words, number, editBuffer, out.data());
+    return out;
 }
 
 Words decodePresetSysex (const uint8_t* image, int length)

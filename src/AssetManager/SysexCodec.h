@@ -66,6 +66,11 @@ namespace SysexCodec
     Bytes buildPresetSysex (const int32_t* words, int number, bool editBuffer);
     Bytes buildCabSysex (const int32_t* words, int number, bool editBuffer);
 
+    // The same dumps written into the caller's buffer of SysexSize::presetGen2 or
+    // SysexSize::cabGen2 bytes.
+    void writePresetSysex (const int32_t* words, int number, bool editBuffer, uint8_t* out) noexcept;
+    void writeCabSysex (const int32_t* words, int number, bool editBuffer, uint8_t* out) noexcept;
+
     // The 2,048 words of a dump; empty when the image is shorter than its form.
     Words decodePresetSysex (const uint8_t* image, int length);
     Words decodeCabSysex (const uint8_t* image, int length);

@@ -22,10 +22,24 @@ namespace SysexBytes
     // F0, the manufacturer id and the model: the first five bytes of a frame.
     void writeFrameStart (uint8_t* dest, int sysexId, int model) noexcept;
 
-    // value in `groups` 7-bit groups (1 to 5), lowest first.
-    void packGroups (uint8_t* dest, int32_t value, int groups) noexcept;
+    // value in `groups` 7-bit groups (1 to 5), lowest first. Widened and shifted arithmetically,
+    // so the groups above bit 31 repeat the sign. Inline, as the next one: the dump builders and
+    // readers call them for every word of a dump.
+    inline void packGroups (uint8_t* dest, int32_t value, int groups) noexcept
+    {
+        const int64_t v = value;
+        for (int g = 0; g < groups; ++g)
+            dest[g] = dataByte ((int) (v >> (7 * g)));
+    }
+
     void appendGroups (std::vector<uint8_t>& out, int32_t value, int groups);
 
     // The value of `groups` 7-bit groups, lowest first; the top bit of each byte is ignored.
-    int32_t readGroups (const uint8_t* src, int groups) noexcept;
+    inline int32_t readGroups (const uint8_t* src, int groups) noexcept
+    {
+        uint32_t v = 0;
+        for (int g = 0; g < groups; ++g)
+            v |= (uint32_t) (src[g] & 0x7F) << (7 * g);
+        return (int32_t) v;
+    }
 }

@@ -1,6 +1,7 @@
 #include "device/protocol/KestrixSysexFrame1.h"
 #include "device/protocol/KestrixSysexFunction.h"
 #include "config/SysexBytes.h"
+#include <cstring>
 
 namespace KestrixSysexFrame1
 {
@@ -13,10 +14,32 @@ void writeHeader (juce::uint8* dest, int sysexId, int model, int function)
 
 int nibbleChecksum (const juce::uint8* nibblePairs, int count) noexcept
 {
-    int sum = 0;
-    for (int i = 0; i < count; ++i)
-        sum ^= fromNibbles (nibblePairs[2 * i], nibblePairs[2 * i + 1]);
-    return sum;
+    // The XOR of the rebuilt bytes is the XOR of the low nibbles beside that of the high ones, so
+    // the two are gathered apart, eight bytes at a time: a bank's checksum covers 128 K pairs.
+    uint64_t lanes = 0;
+    int i = 0;
+    for (; i + 4 <= count; i += 4)
+    {
+        uint64_t eight;
+        std::memcpy (&eight, nibblePairs + 2 * i, sizeof (eight));
+        lanes ^= eight;
+    }
+
+    juce::uint8 low = 0, high = 0;
+    for (int k = 0; k < 8; ++k)
+    {
+        const auto byte = (juce::uint8) (juce::ByteOrder::swapIfBigEndian (lanes) >> (8 * k));
+        if ((k & 1) == 0)
+            low ^= byte;
+        else
+            high ^= byte;
+    }
+    for (; i < count; ++i)
+    {
+        low ^= nibblePairs[2 * i];
+        high ^= nibblePairs[2 * i + 1];
+    }
+    return fromNibbles (low, high);
 }
 
 static Bytes frame (int sysexId, int model, int function, size_t totalSize)
@@ -129,6 +152,22 @@ Bytes patchDumpRequest (int sysexId, int model, int kind, int number)
     return b;
 }
 
+// Whether any byte has its top bit set; eight at a time, as it reads every byte of a bank.
+static bool hasStatusByte (const juce::uint8* bytes, size_t count) noexcept
+{
+    uint64_t any = 0;
+    size_t i = 0;
+    for (; i + 8 <= count; i += 8)
+    {
+        uint64_t eight;
+        std::memcpy (&eight, bytes + i, sizeof (eight));
+        any |= eight;
+    }
+    for (; i < count; ++i)
+        any |= bytes[i];
+    return (any & 0x8080808080808080ull) != 0;
+}
+
 static size_t dataBytesForKind (int kind)
 {
     if (kind == 0 || kind == 1)
@@ -188,9 +227,8 @@ juce::String checkDump (const juce::uint8* message, size_t size)
     if (message[size - 1] != 0xf7)
         return "no end byte";
 
-    for (size_t i = 1; i + 1 < size; ++i)
-        if (message[i] >= 0x80)
-            return "status byte inside the data";
+    if (hasStatusByte (message + 1, size - 2))
+        return "status byte inside the data";
 
     if (! dumpChecksumMatches (message, size))
         return "bad checksum";

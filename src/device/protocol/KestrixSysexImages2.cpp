@@ -1,5 +1,6 @@
 #include "device/protocol/KestrixSysexImages2.h"
 #include "AssetManager/SysexCodec.h"
+#include "config/SysexBytes.h"
 #include "device/protocol/KestrixSysexFrame2.h"
 #include "device/protocol/KestrixSysexFunction2.h"
 
@@ -24,7 +25,7 @@ bool readDataFrame (const juce::uint8* frame, int frameSize, int function, int c
     if (KestrixSysexFrame2::unpack (frame + 6, 2) != count)
         return false;
     for (int i = 0; i < count; ++i)
-        words[i] = (juce::uint32) KestrixSysexFrame2::unpack (frame + 8 + i * groups, groups);
+        words[i] = (juce::uint32) SysexBytes::readGroups (frame + 8 + i * groups, groups);
     return true;
 }
 } // namespace
@@ -32,14 +33,12 @@ bool readDataFrame (const juce::uint8* frame, int frameSize, int function, int c
 // The library's builders make the bytes, so that a dump sent and a dump saved are the same.
 void buildPresetSysex (const juce::uint32* image, int index, bool toEditBuffer, juce::uint8* out)
 {
-    const auto dump = SysexCodec::buildPresetSysex (reinterpret_cast<const int32_t*> (image), index, toEditBuffer);
-    std::copy (dump.begin(), dump.end(), out);
+    SysexCodec::writePresetSysex (reinterpret_cast<const int32_t*> (image), index, toEditBuffer, out);
 }
 
 void buildCabSysex (const juce::uint32* image, int slot, bool toEditBuffer, juce::uint8* out)
 {
-    const auto transfer = SysexCodec::buildCabSysex (reinterpret_cast<const int32_t*> (image), slot, toEditBuffer);
-    std::copy (transfer.begin(), transfer.end(), out);
+    SysexCodec::writeCabSysex (reinterpret_cast<const int32_t*> (image), slot, toEditBuffer, out);
 }
 
 bool decodePresetSysex (const juce::uint8* dump, int size, juce::uint32* image)

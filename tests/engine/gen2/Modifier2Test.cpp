@@ -25,7 +25,16 @@ namespace
     void note_allocation() { if (counting) ++allocations; }
 }
 
-#if ! defined (__SANITIZE_ADDRESS__) && defined (__GLIBC__)
+// g++ names AddressSanitizer with __SANITIZE_ADDRESS__, clang through __has_feature.
+#if defined (__SANITIZE_ADDRESS__)
+ #define ORVO_UNDER_ASAN 1
+#elif defined (__has_feature)
+ #if __has_feature (address_sanitizer)
+  #define ORVO_UNDER_ASAN 1
+ #endif
+#endif
+
+#if ! defined (ORVO_UNDER_ASAN) && defined (__GLIBC__)
  #define ORVO_COUNTS_C_ALLOCATIONS 1
 extern "C"
 {

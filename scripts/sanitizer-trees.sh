@@ -1,0 +1,41 @@
+# How the sanitizer build trees are configured. Sourced by test.sh and fuzz.sh (after they set
+# $root), so the tree CI tests and fuzzes in is the one a developer gets from either script.
+#
+# build-asan/: clang, AddressSanitizer + UBSan (float-cast-overflow included, a report stops the
+#   program) and libFuzzer's coverage hooks over every object. It makes both the test programs
+#   (linked without libFuzzer) and the fuzz targets (linked with it), so the library and JUCE are
+#   compiled once for both.
+# build-tsan/: g++ with ThreadSanitizer, for the test programs whose code runs on several threads.
+#
+# Both are lightly optimised (the instrumented tests run several times faster than at -O0), keep
+# assertions on, and carry line tables only: enough for a stack trace with file and line, and much
+# less to write and link than full debug information.
+
+sanitizer_generator=()
+if command -v ninja >/dev/null 2>&1; then sanitizer_generator=(-G Ninja); fi
+
+# configure_asan_tree <folder>: configures it unless it already is this kind of tree (an older
+# tree of another kind is made afresh).
+configure_asan_tree() {
+  local dir="$1"
+  if [ -f "$dir/CMakeCache.txt" ]; then
+    if grep -q '^ORVO_FUZZ:BOOL=ON' "$dir/CMakeCache.txt" && grep -q '^ORVO_SANITIZE:BOOL=ON' "$dir/CMakeCache.txt"; then
+      return 0
+    fi
+    echo "$dir was configured differently: configuring it afresh"
+    rm -rf "$dir"
+  fi
+  CC=clang CXX=clang++ cmake -S "$root" -B "$dir" "${sanitizer_generator[@]}" -DCMAKE_BUILD_TYPE=Debug \
+    "-DCMAKE_C_FLAGS_DEBUG=-O1 -gline-tables-only" "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -gline-tables-only" \
+    -DORVO_SANITIZE=ON -DORVO_FUZZ=ON > /dev/null
+}
+
+configure_tsan_tree() {
+  local dir="$1"
+  if [ -f "$dir/CMakeCache.txt" ]; then
+    return 0
+  fi
+  cmake -S "$root" -B "$dir" "${sanitizer_generator[@]}" -DCMAKE_BUILD_TYPE=Debug \
+    "-DCMAKE_C_FLAGS_DEBUG=-O1 -g1" "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1" \
+    -DORVO_TSAN=ON > /dev/null
+}
