@@ -309,13 +309,18 @@ namespace
             if (auto* host = deviceHost())
                 host->finishTransfer();
         };
+        s.sendPresetToEditBuffer = [] (const uint8_t* data, int size)
+        {
+            if (auto* protocol = deviceProtocol())
+                protocol->sendPresetToEditBuffer (data, size);
+        };
 
         // Not wired yet, each for want of its owner:
         // isProfiling: the parameter profiler (ParameterProfiler).
         // recallPreset, openSource, loadPresetIntoEditor: the control strip's source operations (ControlComponent).
         // sourceDatabase, sourceLocationPath, isSourceListComplete, sourceAssetCount, indexOfNamedAsset,
         //   presetAssetDiffersFromEditor: the source database that openSource keeps (ControlComponent).
-        // sendPresetToEditBuffer, convertToSecondGeneration: the protocol hosts and the engine's conversion.
+        // convertToSecondGeneration: the engine's conversion of a first-generation preset.
         // pasteEffectData: the grid editor's effect paste (PresetManager::pasteEffectData).
     }
 
@@ -339,6 +344,7 @@ namespace
         s.queryVersion = nullptr;
         s.requestProgramNumber = nullptr;
         s.finishTransfer = nullptr;
+        s.sendPresetToEditBuffer = nullptr;
     }
 }
 

@@ -94,3 +94,17 @@ TEST (MidiLog, TheProtocolsTrafficReachesTheFile)
     EXPECT_TRUE (file.loadFileAsString().contains ("Quartz MIDI Out"));
     EXPECT_TRUE (file.loadFileAsString().contains ("Log started: "));
 }
+
+TEST (MidiLog, AFirstStartMakesTheFolderTheLogLiesIn)
+{
+    ProtocolSettingsScope settings;
+    TempFolder folder;
+    // On a first start the settings folder does not exist until the settings are saved at quit.
+    const auto file = folder.child ("Corvane Audio").getChildFile ("Orvo-Edit.log");
+    {
+        MidiLogger logger (file, {}, MidiLogger::fileSizeLimit);
+        logger.flush();
+        EXPECT_TRUE (file.existsAsFile());
+    }
+    EXPECT_TRUE (file.loadFileAsString().contains ("Log started: "));
+}

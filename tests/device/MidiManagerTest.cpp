@@ -203,15 +203,21 @@ TEST_F (ManagerLink, StatusLineFollowsThePeerAndProbesEachModelInTurn)
     start (3, quartz);
     quartz.clearReceived();   // the window's own query
 
-    // One query per tick, for models 0, 1, 2 and 3 in turn, while nobody answers.
-    ASSERT_TRUE (runMessageLoopUntil ([&] { return versionQueries (quartz) >= 4; }, 5000));
+    // One query per tick, for models 0, 1, 2 and 3 in turn, while nobody answers. Other clients
+    // may ask as well, so the wait is for the four models, not for four queries.
+    const auto probedModels = [&]
+    {
+        std::set<int> models;
+        for (auto& m : quartz.getReceived())
+            if (m.size() > 6 && m[5] == SYSEX_QUERY_VERSION)
+                models.insert (m[4]);
+        return models;
+    };
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return probedModels().size() >= 4; }, 10000))
+        << "models probed: " << probedModels().size();
+    EXPECT_EQ (probedModels(), (std::set<int> { 0, 1, 2, 3 }));
     EXPECT_EQ (line(), "Status : Not Connected...");
     EXPECT_FALSE (midi().isDeviceOnline());
-    std::set<int> probedModels;
-    for (auto& m : quartz.getReceived())
-        if (m.size() > 6 && m[5] == SYSEX_QUERY_VERSION)
-            probedModels.insert (m[4]);
-    EXPECT_EQ (probedModels.size(), 4u) << "four ticks, four models (other clients may ask as well)";
 
     // The processor answers: its own text, its data in the document.
     quartz.silent = false;

@@ -82,6 +82,9 @@ grep -q '^Orvo-Edit: status line "Status : Not Connected\.\.\.", version probes 
   || { echo "the status line or the version probes are not as expected"; exit 1; }
 grep -q '^Orvo-Edit: at quit the MIDI manager is stopped, merge threads 2 stopped$' "$work/out.txt" \
   || { echo "quitting did not stop the MIDI manager and the merge threads"; exit 1; }
+# The MIDI log beside the settings, even on a first start, with the header of this run.
+grep -q 'Log started: ' "$(dirname "$settings")/Orvo-Edit.log" 2>/dev/null \
+  || { echo "the MIDI log was not written beside the settings, or lacks its header"; exit 1; }
 grep -q 'name="MIDIBufferSize"' "$settings" || { echo "settings file lacks the stored keys"; exit 1; }
 grep -q 'name="windowWidth"' "$settings" || { echo "settings file lacks the window bounds"; exit 1; }
 # The editor's build chose the default skin beside the program and stored the choice.

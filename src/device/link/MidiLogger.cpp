@@ -84,8 +84,18 @@ void MidiLogger::flush()
     if (text.isEmpty() || file == juce::File())
         return;
 
+    // On a first start the settings folder the log lies in is only made when the settings are
+    // first saved, which is at quit.
     const juce::ScopedLock sl (fileLock);
-    file.appendText (text, false, false, nullptr);
+    if (! file.getParentDirectory().createDirectory() || ! file.appendText (text, false, false, nullptr))
+    {
+        // Kept for the next try rather than lost, no more than the file itself would keep.
+        const juce::ScopedLock unwrittenLock (lock);
+        unwritten = text + unwritten;
+        if (unwritten.length() > fileSizeLimit)
+            unwritten = unwritten.getLastCharacters (fileSizeLimit);
+        return;
+    }
     if (file.getSize() > fileSizeLimit)
         trimLogFile (fileSizeLimit);
 }
