@@ -186,7 +186,17 @@ juce::String PresetCSV::readField()
         return {};
     }
 
-    auto field = juce::String::fromUTF8 (source.data() + readPosition, (int) (end - (size_t) readPosition));
+    // Text that is not UTF-8 would let the string walk past the end of its bytes.
+    const auto* fieldStart = source.data() + readPosition;
+    const auto fieldLength = (int) (end - (size_t) readPosition);
+    if (! juce::CharPointer_UTF8::isValidString (fieldStart, fieldLength))
+    {
+        readPosition = 0;
+        exhausted = true;
+        return {};
+    }
+
+    auto field = juce::String::fromUTF8 (fieldStart, fieldLength);
     readPosition = (int) end + 1;
     return field;
 }
@@ -555,7 +565,10 @@ namespace
         juce::MemoryBlock data;
         if (! file.loadFileAsData (data) || data.getSize() == 0)
             return false;
-        out = juce::String::fromUTF8 (static_cast<const char*> (data.getData()), (int) data.getSize());
+        const auto* text = static_cast<const char*> (data.getData());
+        if (! juce::CharPointer_UTF8::isValidString (text, (int) data.getSize()))
+            return false;   // not a text file of ours
+        out = juce::String::fromUTF8 (text, (int) data.getSize());
         return true;
     }
 

@@ -142,6 +142,21 @@ TEST (PresetCSV, BrokenOrHostileFilesFailAndLeaveTheBufferAlone)
         EXPECT_TRUE (std::all_of (buffer.begin(), buffer.end(), [] (uint8_t b) { return b == 0xAB; })) << i;
     }
 
+    // Bytes that are not UTF-8, here an open name field of FF bytes: the string would walk past
+    // the end of its bytes (found by fuzzing). From a file and from text already in memory.
+    {
+        auto bytes = text.replace ("\"EOF\"", "").toStdString() + ",\"" + std::string (10, '\xff');
+        const auto f = ws.root().getChildFile ("notutf8.csv");
+        ASSERT_TRUE (f.replaceWithData (bytes.data(), bytes.size()));
+        std::vector<uint8_t> buffer ((size_t) SysexSize::presetGen2, 0xAB);
+        EXPECT_FALSE (csv->importPresetFromCSV (buffer.data(), (int) buffer.size(), f.getFullPathName(), 3, false));
+        EXPECT_TRUE (std::all_of (buffer.begin(), buffer.end(), [] (uint8_t b) { return b == 0xAB; }));
+
+        std::vector<int32_t> words (2048, 0x5A5A5A5A);
+        EXPECT_FALSE (csv->parseSecondGeneration (juce::String::fromUTF8 (bytes.data(), (int) bytes.size()), words.data()));
+        EXPECT_EQ (words[0], 0x5A5A5A5A);
+    }
+
     std::vector<uint8_t> buffer ((size_t) SysexSize::presetGen2, 0xAB);
     EXPECT_FALSE (csv->importPresetFromCSV (buffer.data(), (int) buffer.size(), ws.root().getChildFile ("missing.csv").getFullPathName(), 3, false));
 

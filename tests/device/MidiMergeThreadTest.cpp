@@ -5,6 +5,7 @@
 #include "document/KestrixFilter.h"
 #include "engine/gen2/engine2.h"
 #include "engine/gen2/modifier_gen2.h"
+#include "engine/gen2/engine2_sync.h"
 #include <gtest/gtest.h>
 
 // The two merge threads between a processor and a foot controller, each a recording device at
@@ -159,25 +160,28 @@ TEST_F (Merge, FootControllerControllersMoveEveryExternalControllerAssignedToThe
 {
     KestrixFilter document;   // the software processor the controllers drive
     DefaultProfile = 3;
+    // The pedal's input thread writes these while this thread reads them: every access here is
+    // the engine's own atomic one.
     int32_t* globals = engine2_globals();
     float* sources = getModifierSourceValues();
-    const int32_t savedAssignments[3] { globals[217], globals[218], globals[220] };
-    globals[217] = 0;      // bank select is never an external controller
-    globals[218] = 20;
-    globals[220] = 20;
-    sources[13] = sources[14] = sources[15] = sources[16] = 0.0f;
+    const int32_t savedAssignments[3] { engine2_load (globals[217]), engine2_load (globals[218]), engine2_load (globals[220]) };
+    engine2_store (globals[217], 0);      // bank select is never an external controller
+    engine2_store (globals[218], 20);
+    engine2_store (globals[220], 20);
+    for (int i = 13; i <= 16; ++i)
+        engine2_storef (sources[i], 0.0f);
 
     pedal.send ({ 0xb0, 20, 64 });
     pedal.send ({ 0xb0, 0, 99 });
-    ASSERT_TRUE (runMessageLoopUntil ([&] { return sources[16] != 0.0f; }, 2000));
-    EXPECT_FLOAT_EQ (sources[14], 64.0f / 127.0f);
-    EXPECT_FLOAT_EQ (sources[16], 64.0f / 127.0f);
-    EXPECT_EQ (sources[13], 0.0f);
-    EXPECT_EQ (sources[15], 0.0f);
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return engine2_loadf (sources[16]) != 0.0f; }, 2000));
+    EXPECT_FLOAT_EQ (engine2_loadf (sources[14]), 64.0f / 127.0f);
+    EXPECT_FLOAT_EQ (engine2_loadf (sources[16]), 64.0f / 127.0f);
+    EXPECT_EQ (engine2_loadf (sources[13]), 0.0f);
+    EXPECT_EQ (engine2_loadf (sources[15]), 0.0f);
 
-    globals[217] = savedAssignments[0];
-    globals[218] = savedAssignments[1];
-    globals[220] = savedAssignments[2];
+    engine2_store (globals[217], savedAssignments[0]);
+    engine2_store (globals[218], savedAssignments[1]);
+    engine2_store (globals[220], savedAssignments[2]);
 }
 
 TEST_F (Merge, OfTheLinesQueuedWithinOneWindowOnlyTheLastIsLogged)
