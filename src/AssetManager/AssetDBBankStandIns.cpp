@@ -5,16 +5,6 @@
 
 namespace AssetDBStandIn
 {
-    bool importBankSysEx (AssetDB& db, const uint8_t* image, int length)
-    {
-        return db.importBankSysEx (image, length);
-    }
-
-    int storeSlotAsset (AssetDB& db, int from, int to, bool notify)
-    {
-        return db.storeSlotAsset (from, to, notify);
-    }
-
     std::vector<uint8_t> buildBankImage (const AssetDB& db, int bankIndex)
     {
         const bool gen2 = AssetLibraryEnvironment::getModelIndex() == 3;

@@ -476,7 +476,7 @@ void KestrixMidiProtocolHost::storeReceivedPreset (int index, bool notify)
     SysexCodec::setDumpSlotNumber (number, image.data(), (int) image.size(), false);
     record->setData (image.data(), (int) image.size(), true, false);
     record->number = number;
-    AssetDBStandIn::storeSlotAsset (*db, index, index, false);
+    db->storeSlotAsset (index, index, false);
     AssetDBStandIn::markAssetSynced (*db, index, true, notify);
 }
 

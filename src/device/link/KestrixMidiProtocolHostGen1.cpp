@@ -275,7 +275,7 @@ void KestrixMidiProtocolHost::gen1DumpArrived()
     {
         if (auto* target = deviceBankDb (bank))
         {
-            AssetDBStandIn::importBankSysEx (*target, dump.data(), gen1BankSize);
+            target->importBankSysEx (dump.data(), gen1BankSize);
             if (! saveBankToBackups (*target, true))
                 reportFault ("Bank " + bankLetter (bank) + " was received but its backup could not be written");
             storeReceivedBank (bank);
@@ -283,7 +283,7 @@ void KestrixMidiProtocolHost::gen1DumpArrived()
     }
     else
     {
-        AssetDBStandIn::importBankSysEx (*batch.bankDb, dump.data(), gen1BankSize);
+        batch.bankDb->importBankSysEx (dump.data(), gen1BankSize);
     }
 
     if (inBatch)
