@@ -14,6 +14,7 @@
 #include <array>
 #include <cstddef>
 #include <string_view>
+#include <utility>
 
 struct ParameterSymbol
 {
@@ -342,4 +343,11 @@ constexpr int findParameterSymbol (std::string_view symbol) noexcept
 constexpr int findParameterSymbol (const char* symbol) noexcept
 {
     return symbol != nullptr ? findParameterSymbol (std::string_view (symbol)) : -1;
+}
+
+// For any string class with toRawUTF8() (juce::String), without making this header need JUCE.
+template <typename StringType, typename = decltype (std::declval<const StringType&>().toRawUTF8())>
+int findParameterSymbol (const StringType& symbol) noexcept
+{
+    return findParameterSymbol (symbol.toRawUTF8());
 }
