@@ -4,6 +4,7 @@
 add_executable(orvo_configgen
   ${CMAKE_SOURCE_DIR}/tools/configgen/ConfigGen.cpp
   ${CMAKE_SOURCE_DIR}/tools/configgen/ModelTables.cpp
+  ${CMAKE_SOURCE_DIR}/tools/configgen/EditorPages.cpp
   ${CMAKE_SOURCE_DIR}/src/config/XmlReader.cpp)
 target_link_libraries(orvo_configgen PRIVATE juce_modules orvo_engine)
 target_include_directories(orvo_configgen PRIVATE ${CMAKE_SOURCE_DIR}/src)

@@ -4,12 +4,16 @@
 
     usage: orvo_configgen <model_input.xml> <program folder>                                    */
 
+#include "EditorPages.h"
 #include "ModelTables.h"
+#include "editor/ParameterSymbolTable.h"
 #include "engine/core/engine_types.h"
 #include "config/XmlReader.h"
 #include <juce_core/juce_core.h>
 #include <cstdlib>
 #include <map>
+#include <set>
+#include <tuple>
 
 namespace
 {
@@ -25,8 +29,10 @@ struct ParamSpec
 struct TypeSpec
 {
     juce::String name;
+    juce::String family;        // the symbol family of the type's parameters
     int typeParam = -1;
     std::map<int, const juce::XmlElement*> params;
+    juce::StringArray tabNames; // the model's edit page's tabs, the mix tab left out
 };
 
 struct Input
@@ -35,6 +41,18 @@ struct Input
     std::map<int, TypeSpec> types;
     const juce::XmlElement* unnamed = nullptr;
     juce::String bypassName;
+    std::map<int, juce::StringArray> firstGenerationLabels;    // the first generation's page labels
+    std::map<juce::String, juce::String> firstGenerationMinimumTexts;   // symbol -> text at the bottom
+
+    // The input's elements of one tag that belong to a generation (no generation: every one).
+    std::vector<const juce::XmlElement*> elements (const char* tag, int generation) const
+    {
+        std::vector<const juce::XmlElement*> found;
+        for (auto* e : xml->getChildWithTagNameIterator (tag))
+            if (! e->hasAttribute ("generation") || e->getIntAttribute ("generation") == generation)
+                found.push_back (e);
+        return found;
+    }
 
     const juce::XmlElement* cabinets (int generation) const
     {
@@ -199,13 +217,12 @@ juce::String commonGroupName (int kind)
     }
 }
 
-/*  Parameter names, decided once for every type: the label the model's page shows for the
-    parameter; else the name the input gives; else the common group's name for the kind the
-    model's descriptor gives; else "BYPASS" for the type's bypass parameter; else "PARAM n". A label a page shows for several parameters of one type (a band's "FREQ")
-    names each of them with its ordinal ("FREQ 1", "FREQ 2"). The readers find a type's variant
-    parameter by its name in the first parameter list that has it, so a variant parameter whose
-    name another type uses too is named after its type ("AMP TYPE").                          */
-std::map<int, juce::StringArray> parameterNames (const Input& input, const ModelTables& tables)
+/*  The labels the pages show, decided once for every type: the label the model's page shows for
+    the parameter; else the name the input gives; else the common group's name for the kind the
+    model's descriptor gives; else "BYPASS" for the type's bypass parameter; else "PARAM n". A
+    label a page shows for several parameters of one type (a band's "FREQ") is numbered ("FREQ 1",
+    "FREQ 2"). The pages write them beside their controls; the parameters are named by symbol.  */
+std::map<int, juce::StringArray> parameterLabels (const Input& input, const ModelTables& tables)
 {
     std::map<int, juce::StringArray> names;
     for (auto& model : tables.types)
@@ -240,21 +257,105 @@ std::map<int, juce::StringArray> parameterNames (const Input& input, const Model
             list.add (name);
         }
     }
+    return names;
+}
 
+// The symbol of a family's parameter number (below the modulation targets), empty when the
+// family has none.
+juce::String symbolOf (const juce::String& family, int number)
+{
+    if (family.isEmpty() || number < 0 || number >= 200)
+        return {};
+    const auto prefix = family + "_";
+    for (const auto& row : parameterSymbolTable)
+        if (row.number == number && juce::String (row.symbol).startsWith (prefix))
+            return row.symbol;
+    return {};
+}
+
+juce::String wordOf (const juce::String& symbol)
+{
+    return symbol.fromFirstOccurrenceOf ("_", false, false);
+}
+
+bool isEndWord (const juce::String& word)
+{
+    return word.startsWith ("END");
+}
+
+/*  Parameter names: the pages find first-generation toggles and meters by symbol, so a parameter
+    is named by its family's symbol wherever the table has one:
+      - the bypass parameter is <FAMILY>_BYPASS;
+      - a second-generation parameter the input labels as a first-generation parameter of the same
+        type is labelled takes that parameter's symbol (the generations number some apart);
+      - else the symbol whose number is the parameter's (first generation: findParameterSymbol of
+        the name is the parameter's id), unless its word is END or it is taken;
+      - else <FAMILY>_<WORD>, the word made of the label's letters and digits ("P" and the number
+        without a label), never a symbol of the table and never twice in a type.             */
+std::map<int, juce::StringArray> parameterNames (const Input& input, const ModelTables& tables,
+                                                 const std::map<int, juce::StringArray>& labels, int generation)
+{
+    std::map<int, juce::StringArray> names;
     for (auto& model : tables.types)
     {
-        const int t = input.types.at (model.type).typeParam;
-        if (t < 0 || t >= model.parameterCount)
-            continue;
-        auto& name = names[model.type].getReference (t);
-        bool shared = false;
-        for (auto& [otherType, list] : names)
-            for (int k = 0; k < list.size(); ++k)
-                shared |= (otherType != model.type || k != t) && list[k] == name;
-        if (shared)
-            name = input.types.at (model.type).name.toUpperCase() + " " + name;
+        const auto& type = input.types.at (model.type);
+        const auto& typeLabels = labels.at (model.type);
+        const auto* firstLabels = generation == 2 && input.firstGenerationLabels.count (model.type) != 0
+                                      ? &input.firstGenerationLabels.at (model.type) : nullptr;
+        auto& list = names[model.type];
+        auto taken = [&list] (const juce::String& n) { return list.contains (n); };
+
+        for (int k = 0; k < model.parameterCount; ++k)
+        {
+            juce::String name;
+            if (k == model.bypassParameter && type.family.isNotEmpty())
+                name = type.family + "_" + input.bypassName;
+
+            const bool labelled = type.params.count (k) != 0 && type.params.at (k)->hasAttribute ("name");
+            if (name.isEmpty() && firstLabels != nullptr && labelled)
+                if (const int first = firstLabels->indexOf (typeLabels[k]); first >= 0)
+                    if (auto s = symbolOf (type.family, first); s.isNotEmpty() && ! isEndWord (wordOf (s)) && ! taken (s))
+                        name = s;
+
+            if (name.isEmpty())
+                if (auto s = symbolOf (type.family, k); s.isNotEmpty() && ! isEndWord (wordOf (s)) && ! taken (s))
+                    name = s;
+
+            if (name.isEmpty() && type.family.isNotEmpty())
+            {
+                auto word = typeLabels[k].toUpperCase().retainCharacters ("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789");
+                if (word.isEmpty() || typeLabels[k].startsWith (input.unnamed->getStringAttribute ("prefix")))
+                    word = "P" + juce::String (k);
+                name = type.family + "_" + word;
+                if (findParameterSymbol (name) >= 0 || taken (name))
+                    name << "_" << k;
+            }
+            if (name.isEmpty())
+                name = typeLabels[k];
+            list.add (name);
+        }
     }
     return names;
+}
+
+// The modifier id a parameter carries: the number of its "...CTRL" symbol, 255 for the bypass
+// parameter of a second-generation type, else 0.
+int modifierIdOf (const juce::String& name, int k, const ModelType& model, int generation)
+{
+    if (generation == 2 && k == model.bypassParameter)
+        return 255;
+    const int ctrl = findParameterSymbol (name + "CTRL");
+    return ctrl >= 200 ? ctrl : 0;
+}
+
+// The value texts of a choice, as the profile lists them.
+juce::StringArray itemTexts (const ParamSpec& p, const Input& input, const ModelTables& tables, int generation)
+{
+    juce::StringArray items = p.texts.isEmpty() && p.items != "offOn" ? valueTexts (p.items, input, generation) : p.texts;
+    if (p.items == "offOn")
+        for (auto& t : tables.offOnTexts)
+            items.add (t);
+    return items;
 }
 
 void writeParameter (juce::XmlElement& e, const ParamSpec& p, int k, const Input& input, const ModelTables& tables, int generation)
@@ -264,10 +365,7 @@ void writeParameter (juce::XmlElement& e, const ParamSpec& p, int k, const Input
 
     if (p.paramType == "INT")
     {
-        juce::StringArray items = p.texts.isEmpty() && p.items != "offOn" ? valueTexts (p.items, input, generation) : p.texts;
-        if (p.items == "offOn")
-            for (auto& t : tables.offOnTexts)
-                items.add (t);
+        const auto items = itemTexts (p, input, tables, generation);
 
         // Raw values from the minimum upward, one text each.
         const int minimum = p.rawRange ? (int) p.minimum : 0;
@@ -298,9 +396,327 @@ const ModelInstance* firstInstanceOf (const ModelTables& tables, int type)
     return nullptr;
 }
 
+/*  The text a knob shows at the bottom of its range where the model writes a word there ("OFF")
+    rather than a number: the first generation's setter at its lowest stored step; a second-
+    generation parameter takes the text of the first-generation parameter of the same symbol.  */
+juce::String minimumTextOf (const Input& input, const ModelType& model, const juce::String& name, int k, int generation)
+{
+    if (generation == 2)
+        return input.firstGenerationMinimumTexts.count (name) != 0 ? input.firstGenerationMinimumTexts.at (name) : juce::String();
+    auto it = model.bottomTexts.find (k);
+    if (it == model.bottomTexts.end())
+        return {};
+    const auto text = juce::String::fromUTF8 (it->second.c_str()).trim();
+    return text.containsAnyOf ("0123456789") ? juce::String() : text;
+}
+
+// The model's tabs per value of a selector, drawn once per run (both first-generation models ask).
+const std::vector<std::vector<std::vector<int>>>& tabsOf (int type, int selector, int first, int count)
+{
+    static std::map<std::tuple<int, int, int, int>, std::vector<std::vector<std::vector<int>>>> drawn;
+    const auto key = std::make_tuple (type, selector, first, count);
+    auto it = drawn.find (key);
+    if (it == drawn.end())
+    {
+        auto tabs = firstGenerationTabsPerValue (type, selector, first, count);
+        tabs.resize ((size_t) juce::jmax (count, 1));
+        it = drawn.emplace (key, std::move (tabs)).first;
+    }
+    return it->second;
+}
+
+/*  The editor pages of a type. Which controls a page carries follows from the model: the
+    parameters in table order, each as its kind asks (a two-way off/on choice a toggle, other
+    choices menus sized by their longest text, LFO shapes the waveform menu, values knobs, a fine
+    16-bit pair one knob), the common group from the block's common index on in the mixer, the
+    groups and tabs of the model's own edit page where it has one (named by the input), and one
+    variant per value of a type parameter that switches between parameter sets.              */
+struct PagePlanner
+{
+    const Input& input;
+    const ModelTables& tables;
+    const ModelType& model;
+    const TypeSpec& type;
+    const juce::StringArray& names;
+    const juce::StringArray& labels;
+    int generation;
+    std::vector<ParamSpec> shapes;
+    std::map<juce::String, juce::String> finePairs;     // high word -> low word
+    juce::StringArray lowWords;
+
+    PagePlanner (const Input& in, const ModelTables& t, const ModelType& m, const juce::StringArray& n,
+                 const juce::StringArray& l, int g)
+        : input (in), tables (t), model (m), type (in.types.at (m.type)), names (n), labels (l), generation (g)
+    {
+        for (int k = 0; k < model.parameterCount; ++k)
+            shapes.push_back (parameterShape (input, type, model, tables, k, generation));
+        for (auto* e : input.elements ("FinePair", generation))
+            if (names.contains (e->getStringAttribute ("high")) && names.contains (e->getStringAttribute ("low")))
+            {
+                finePairs[e->getStringAttribute ("high")] = e->getStringAttribute ("low");
+                lowWords.add (e->getStringAttribute ("low"));
+            }
+    }
+
+    // On a page: not the type parameter (the selector bar holds it), the bypass, the END, SPARE
+    // and DUMMY words, nor the low word of a fine pair (its knob edits it).
+    bool shown (int k) const
+    {
+        if (k == type.typeParam || k == model.bypassParameter || lowWords.contains (names[k]))
+            return false;
+        const auto word = wordOf (names[k]);
+        for (auto hidden : { "BYPASS", "END", "SPARE", "DUMMY" })
+            if (word.startsWith (hidden) || labels[k].startsWith (hidden))
+                return false;
+        return findParameterSymbol (names[k]) < 200;
+    }
+
+    bool inMixer (int k) const
+    {
+        const int common = firstGenerationCommonIndex (model.type);
+        const auto word = wordOf (names[k]);
+        return common > 0 && k >= common
+            && (word == "MIX" || word == "LEVEL" || word == "PAN" || word == "BAL" || word == "BYPASSMODE" || word == "GLOBALMIX");
+    }
+
+    juce::String labelOf (int k) const
+    {
+        const auto& l = labels[k];
+        return l.startsWith (input.unnamed->getStringAttribute ("prefix")) || l.isEmpty() ? wordOf (names[k]) : l;
+    }
+
+    editorpages::Control controlOf (int k) const
+    {
+        const auto& p = shapes[(size_t) k];
+        juce::String kind = "knob";
+        if (p.paramType == "INT")
+        {
+            const auto items = itemTexts (p, input, tables, generation);
+            int longest = 0;
+            for (auto& t : items)
+                longest = juce::jmax (longest, t.length());
+            const auto shape = (wordOf (names[k]) + " " + labels[k]).toUpperCase();
+            const bool offOn = items.size() == 2 && items[0].equalsIgnoreCase ("OFF") && items[1].equalsIgnoreCase ("ON");
+            // The first generation finds a toggle's parameter by its symbol.
+            if (offOn && (generation == 2 || findParameterSymbol (names[k]) == k))
+                kind = "toggle";
+            else if (shape.contains ("LFO") && shape.contains ("TYPE"))
+                kind = "waveform";
+            else if (longest <= input.xml->getChildByName ("Menus")->getIntAttribute ("smallCharacters"))
+                kind = "dropdownsmall";
+            else if (longest > input.xml->getChildByName ("Menus")->getIntAttribute ("normalCharacters"))
+                kind = "dropdownlarge";
+            else
+                kind = "dropdown";
+        }
+        auto c = editorpages::makeControl (kind, labelOf (k), names[k]);
+        if (auto it = finePairs.find (names[k]); it != finePairs.end())
+            c.secondary = it->second;
+        return c;
+    }
+
+    // Groups from the model's tabs: each parameter on the first tab that draws it; a tab of mixer
+    // parameters only is the mix tab; what no tab draws joins the last group.
+    std::vector<editorpages::Group> groupsOf (const std::vector<std::vector<int>>& tabs, const std::vector<int>& always) const
+    {
+        std::vector<editorpages::Group> groups;
+        std::vector<bool> placed ((size_t) model.parameterCount, false);
+        int named = 0;
+        for (auto& tab : tabs)
+        {
+            editorpages::Group g;
+            bool mixOnly = true;
+            for (int k : tab)
+                if (k < model.parameterCount)
+                {
+                    mixOnly &= inMixer (k) || ! shown (k);
+                    if (! placed[(size_t) k] && shown (k) && ! inMixer (k))
+                        g.controls.push_back (controlOf (k));
+                    placed[(size_t) k] = true;
+                }
+            if (mixOnly)
+                continue;
+            g.name = named < type.tabNames.size() ? type.tabNames[named] : juce::String();
+            ++named;
+            if (! g.controls.empty())
+                groups.push_back (g);
+        }
+        if (groups.empty())
+            groups.push_back ({});
+        for (int k : always)
+            if (! placed[(size_t) k] && shown (k) && ! inMixer (k))
+                groups.back().controls.push_back (controlOf (k));
+        return groups;
+    }
+
+    std::vector<editorpages::Control> mixerOf (const std::vector<int>& members) const
+    {
+        std::vector<editorpages::Control> mixer;
+        for (int k : members)
+            if (shown (k) && inMixer (k))
+                mixer.push_back (controlOf (k));
+        return mixer;
+    }
+
+    std::vector<int> allParameters() const
+    {
+        std::vector<int> all;
+        for (int k = 0; k < model.parameterCount; ++k)
+            all.push_back (k);
+        return all;
+    }
+
+    std::vector<editorpages::Variant> variants() const
+    {
+        std::vector<editorpages::Variant> result;
+        const auto all = allParameters();
+        if (generation != 1)
+        {
+            editorpages::Variant v { type.name, { editorpages::Group {} }, mixerOf (all) };
+            for (int k : all)
+                if (shown (k) && ! inMixer (k))
+                    v.groups.front().controls.push_back (controlOf (k));
+            result.push_back (v);
+            return result;
+        }
+
+        // One page set per value of the type parameter where the model's page draws another
+        // set of parameters for it.
+        std::vector<std::vector<std::vector<int>>> perValue;
+        juce::StringArray valueNames;
+        // A type parameter that picks from a list of models (the input's lists: amp models,
+        // cabinets) keeps one parameter set; a mode of the model's own is tried value by value.
+        if (type.typeParam >= 0 && type.typeParam < model.parameterCount && shapes[(size_t) type.typeParam].items.isEmpty())
+        {
+            valueNames = itemTexts (shapes[(size_t) type.typeParam], input, tables, generation);
+            const int first = shapes[(size_t) type.typeParam].rawRange ? (int) shapes[(size_t) type.typeParam].minimum : 0;
+            perValue = tabsOf (model.type, type.typeParam, first, valueNames.size());
+        }
+        auto membersOf = [] (const std::vector<std::vector<int>>& tabs)
+        {
+            std::set<int> s;
+            for (auto& t : tabs)
+                s.insert (t.begin(), t.end());
+            return s;
+        };
+        bool switches = false;
+        for (auto& tabs : perValue)
+            switches |= membersOf (tabs) != membersOf (perValue.front());
+
+        if (! switches)
+        {
+            const auto tabs = tabsOf (model.type, -1, 0, 1).front();
+            result.push_back ({ type.name, groupsOf (tabs, all), mixerOf (all) });
+            return result;
+        }
+
+        // What no value's page draws stays on every variant.
+        std::set<int> drawnSomewhere;
+        for (auto& tabs : perValue)
+            for (int k : membersOf (tabs))
+                drawnSomewhere.insert (k);
+        std::vector<int> always;
+        for (int k : all)
+            if (drawnSomewhere.count (k) == 0)
+                always.push_back (k);
+        for (size_t v = 0; v < perValue.size(); ++v)
+        {
+            std::vector<int> members (always);
+            for (int k : membersOf (perValue[v]))
+                if (k < model.parameterCount)
+                    members.push_back (k);
+            std::sort (members.begin(), members.end());
+            result.push_back ({ valueNames[(int) v], groupsOf (perValue[v], always), mixerOf (members) });
+        }
+        return result;
+    }
+};
+
+/*  The pseudo-controls the model's tables do not list as parameters: the level meters (after the
+    first group's controls), the looper's switches (a page of their own), the controller
+    listener and the input's other extra controls (first on the first page), on the variants the
+    input names (all when it names none).                                                      */
+void addExtraControls (std::vector<editorpages::Variant>& variants, const Input& input, int typeId, int generation)
+{
+    auto forVariants = [&] (const juce::XmlElement& e, auto&& add)
+    {
+        for (auto& v : variants)
+            if (! e.hasAttribute ("variant") || e.getStringAttribute ("variant") == v.name)
+                add (v);
+    };
+    for (auto* e : input.elements ("Meter", generation))
+        if (e->getIntAttribute ("type") == typeId)
+            forVariants (*e, [&] (editorpages::Variant& v)
+            {
+                for (auto& symbol : juce::StringArray::fromTokens (e->getStringAttribute ("symbols"), ",", ""))
+                    v.groups.front().controls.push_back (editorpages::makeControl ("meter", wordOf (symbol), symbol));
+            });
+    for (auto* e : input.elements ("Looper", generation))
+        if (e->getIntAttribute ("type") == typeId)
+            forVariants (*e, [&] (editorpages::Variant& v)
+            {
+                editorpages::Group g { e->getStringAttribute ("page"), {} };
+                for (auto& name : juce::StringArray::fromTokens (e->getStringAttribute ("parameters"), ",", ""))
+                    g.controls.push_back (editorpages::makeControl ("toggle", wordOf (name), name));
+                v.groups.push_back (g);
+            });
+    for (auto* e : input.elements ("ExtraControl", generation))
+        if (e->getIntAttribute ("type") == typeId)
+            forVariants (*e, [&] (editorpages::Variant& v)
+            {
+                auto& first = v.groups.front().controls;
+                first.insert (first.begin(), editorpages::makeControl (e->getStringAttribute ("control"), e->getStringAttribute ("label"),
+                                                                       e->getStringAttribute ("parameterName")));
+            });
+}
+
+juce::String monitorOf (const Input& input, int typeId, int generation)
+{
+    for (auto* e : input.elements ("Monitor", generation))
+        if (e->getIntAttribute ("type") == typeId)
+            return e->getStringAttribute ("graph");
+    return {};
+}
+
+editorpages::Grid gridOf (const Input& input, const juce::String& monitor)
+{
+    const juce::String key = monitor.isNotEmpty() ? "graphLayout" : "plainLayout";
+    for (auto* e : input.xml->getChildWithTagNameIterator ("PageGrid"))
+        if (e->getStringAttribute ("key") == key)
+            return { key, e->getDoubleAttribute ("columns"), e->getIntAttribute ("rows"),
+                     e->getDoubleAttribute ("mixerColumns"), e->getIntAttribute ("mixerRows") };
+    return { key };
+}
+
+void writeEditorControls (juce::XmlElement& layouts, const Input& input, const ModelTables& tables, const ModelType& modelType,
+                          const juce::StringArray& names, const juce::StringArray& labels, int generation)
+{
+    const auto& type = input.types.at (modelType.type);
+    auto* controls = layouts.createNewChildElement ("EditorControls");
+    controls->setAttribute ("name", type.name);
+    controls->setAttribute ("typeParameter", type.typeParam >= 0 && type.typeParam < modelType.parameterCount
+                                                 ? names[type.typeParam] : juce::String());
+
+    PagePlanner planner (input, tables, modelType, names, labels, generation);
+    auto variants = planner.variants();
+    addExtraControls (variants, input, modelType.type, generation);
+    controls->setAttribute ("syncVariantsToType", variants.size() > 1 ? "true" : "false");
+
+    const auto monitor = monitorOf (input, modelType.type, generation);
+    const auto grid = gridOf (input, monitor);
+    auto* list = controls->createNewChildElement ("EffectVariants");
+    for (auto& v : variants)
+    {
+        auto* variant = list->createNewChildElement ("EffectVariant");
+        variant->setAttribute ("name", v.name);
+        editorpages::writePages (*variant, v, grid, monitor);
+    }
+}
+
 std::unique_ptr<juce::XmlElement> buildConfig (const Input& input, const juce::XmlElement& model, const ModelTables& tables, int generation)
 {
-    const auto names = parameterNames (input, tables);
+    const auto labels = parameterLabels (input, tables);
+    const auto names = parameterNames (input, tables, labels, generation);
     auto config = std::make_unique<juce::XmlElement> ("CONFIG");
     config->setAttribute ("name", model.getStringAttribute ("name") + " " + juce::String (input.xml->getIntAttribute ("majorVersion"))
                                       + "." + juce::String (input.xml->getIntAttribute ("minorVersion")));
@@ -315,8 +731,6 @@ std::unique_ptr<juce::XmlElement> buildConfig (const Input& input, const juce::X
     auto* pool = config->createNewChildElement ("EffectPool");
     auto* lists = config->createNewChildElement ("EffectParameterLists");
     auto* layouts = config->createNewChildElement ("EffectLayouts");
-    config->createNewChildElement ("PageLayouts");
-    config->createNewChildElement ("WidgetStyles");
 
     for (auto& instance : tables.instances)
     {
@@ -341,17 +755,42 @@ std::unique_ptr<juce::XmlElement> buildConfig (const Input& input, const juce::X
         list->setAttribute ("typeParam", type.typeParam);
         list->setAttribute ("bypassParam", modelType.bypassParameter);
 
+        const auto& typeNames = names.at (modelType.type);
         for (int k = 0; k < modelType.parameterCount; ++k)
         {
             auto* p = list->createNewChildElement ("EffectParameter");
-            p->setAttribute ("name", names.at (modelType.type)[k]);
+            p->setAttribute ("name", typeNames[k]);
             p->setAttribute ("id", k);
+            p->setAttribute ("modifierID", modifierIdOf (typeNames[k], k, modelType, generation));
+            if (auto text = minimumTextOf (input, modelType, typeNames[k], k, generation); text.isNotEmpty())
+                p->setAttribute ("minVal", text);
         }
+        // Controls the pages name that the model's tables do not list (the pitch's tonic).
+        for (auto* e : input.elements ("ExtraControl", generation))
+            if (e->getIntAttribute ("type") == modelType.type && e->hasAttribute ("id"))
+            {
+                auto* p = list->createNewChildElement ("EffectParameter");
+                p->setAttribute ("name", e->getStringAttribute ("parameterName"));
+                p->setAttribute ("id", e->getIntAttribute ("id"));
+                p->setAttribute ("modifierID", 0);
+            }
 
-        auto* controls = layouts->createNewChildElement ("EditorControls");
-        controls->setAttribute ("name", type.name);
-        if (type.typeParam >= 0 && type.typeParam < modelType.parameterCount)
-            controls->setAttribute ("typeParameter", names.at (modelType.type)[type.typeParam]);
+        writeEditorControls (*layouts, input, tables, modelType, typeNames, labels.at (modelType.type), generation);
+    }
+
+    // The modifier record's fields, by the MOD_ family's symbols (the modifier dialogs' controls).
+    if (! tables.types.empty())
+    {
+        auto* modifier = lists->createNewChildElement ("EffectParameters");
+        modifier->setAttribute ("name", input.xml->getChildByName ("Modifier")->getStringAttribute ("name"));
+        for (const auto& row : parameterSymbolTable)
+            if (juce::String (row.symbol).startsWith ("MOD_") && ! isEndWord (wordOf (row.symbol)))
+            {
+                auto* p = modifier->createNewChildElement ("EffectParameter");
+                p->setAttribute ("name", row.symbol);
+                p->setAttribute ("id", row.number);
+                p->setAttribute ("modifierID", 0);
+            }
     }
 
     return config;
@@ -398,6 +837,39 @@ std::unique_ptr<juce::XmlElement> buildProfile (const Input& input, const juce::
     return profile;
 }
 
+// The types as a generation sees them: a Param or Tabs with a generation belongs to that one only.
+void loadTypes (Input& input, int generation)
+{
+    input.types.clear();
+    for (auto* t : input.xml->getChildWithTagNameIterator ("Type"))
+    {
+        auto& spec = input.types[t->getIntAttribute ("id")];
+        spec.name = t->getStringAttribute ("name");
+        spec.family = t->getStringAttribute ("family");
+        spec.typeParam = t->getIntAttribute ("typeParam", -1);
+        for (auto* p : t->getChildWithTagNameIterator ("Param"))
+            if (! p->hasAttribute ("generation") || p->getIntAttribute ("generation") == generation)
+                spec.params[p->getIntAttribute ("id")] = p;
+        for (auto* tabs : t->getChildWithTagNameIterator ("Tabs"))
+            if (! tabs->hasAttribute ("generation") || tabs->getIntAttribute ("generation") == generation)
+                spec.tabNames = juce::StringArray::fromTokens (tabs->getStringAttribute ("names"), ",", "");
+    }
+}
+
+// What the second generation borrows from the first: its page labels and bottom-of-range texts.
+void readFirstGeneration (Input& input, const ModelTables& first)
+{
+    if (! first.available)
+        return;
+    loadTypes (input, 1);
+    input.firstGenerationLabels = parameterLabels (input, first);
+    const auto names = parameterNames (input, first, input.firstGenerationLabels, 1);
+    for (auto& model : first.types)
+        for (int k = 0; k < model.parameterCount; ++k)
+            if (auto text = minimumTextOf (input, model, names.at (model.type)[k], k, 1); text.isNotEmpty())
+                input.firstGenerationMinimumTexts[names.at (model.type)[k]] = text;
+}
+
 bool write (const juce::XmlElement& xml, const juce::File& file)
 {
     file.getParentDirectory().createDirectory();
@@ -440,6 +912,13 @@ int main (int argc, char* argv[])
     const auto second = secondGenerationTables();
     const ModelTables none { true, {}, {}, {} };
 
+    if (input.xml->getChildByName ("Menus") == nullptr || input.xml->getChildByName ("Modifier") == nullptr)
+    {
+        std::fprintf (stderr, "orvo_configgen: %s has no menu sizes or modifier list name\n", argv[1]);
+        return 1;
+    }
+    readFirstGeneration (input, first);
+
     int written = 0;
     for (auto* model : input.xml->getChildWithTagNameIterator ("Model"))
     {
@@ -447,17 +926,7 @@ int main (int argc, char* argv[])
         const auto& tables = generation == 1 ? first : generation == 2 ? second : none;
         const auto name = model->getStringAttribute ("name");
 
-        // The types as this generation sees them: a Param with a generation belongs to that one only.
-        input.types.clear();
-        for (auto* t : input.xml->getChildWithTagNameIterator ("Type"))
-        {
-            auto& spec = input.types[t->getIntAttribute ("id")];
-            spec.name = t->getStringAttribute ("name");
-            spec.typeParam = t->getIntAttribute ("typeParam", -1);
-            for (auto* p : t->getChildWithTagNameIterator ("Param"))
-                if (! p->hasAttribute ("generation") || p->getIntAttribute ("generation") == generation)
-                    spec.params[p->getIntAttribute ("id")] = p;
-        }
+        loadTypes (input, generation);
 
         if (! tables.available)
         {

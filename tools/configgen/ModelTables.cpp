@@ -330,7 +330,7 @@ ModelTables firstGenerationTables()
     engine_reset_for_tests();
     for (int type = 2; type < ENGINE_TYPE_COUNT; ++type)
         t.types.push_back ({ type, block_type_rows[type].param_count, block_type_rows[type].bypass_slot,
-                             describedParameters (type, block_type_rows[type].param_count), {}, {}, {} });
+                             describedParameters (type, block_type_rows[type].param_count), {}, {}, {}, {} });
 
     for (auto& type : t.types)
     {
@@ -339,6 +339,14 @@ ModelTables firstGenerationTables()
             for (int k = 0; k < type.parameterCount; ++k)
                 type.defaults.push_back (d.defaultAt (k));
     }
+
+    // What a continuous parameter's setter writes at its lowest step, on one set-up.
+    engine_reset_for_tests();
+    for (auto& type : t.types)
+        for (int k = 0; k < (int) type.parameters.size(); ++k)
+            if (type.parameters[(size_t) k].described && type.parameters[(size_t) k].texts.empty())
+                if (auto texts = choiceTexts (firstBlockOf (type.type), k, 0, 0); ! texts.empty())
+                    type.bottomTexts[k] = texts.front();
 
     // The pages are drawn on a freshly set-up engine, so what the texts above set leaves no trace.
     engine_reset_for_tests();
@@ -358,6 +366,83 @@ std::vector<std::string> firstGenerationSetterTexts (int type, int index, int fi
     if (std::any_of (texts.begin(), texts.end(), [] (auto& s) { return s.empty(); }))
         return {};
     return texts;
+}
+
+namespace
+{
+// The tabs of the page as it stands, from the first to the last.
+std::vector<std::vector<int>> currentTabs (fx_block* block)
+{
+    std::vector<std::vector<int>> tabs;
+    page_label_observer = collectLabel;
+
+    // Back to the first tab (the tab stepper stops there), then on until the last repeats.
+    for (int i = 0; i < 16; ++i)
+        block->edit_page (block, PANEL_TAB_PREVIOUS);
+    drawn.clear();
+    block->edit_page (block, PANEL_REFRESH);
+    tabs.push_back (drawn);
+    for (int i = 0, same = 0; i < 16 && same < 2; ++i)
+    {
+        drawn.clear();
+        block->edit_page (block, PANEL_TAB_NEXT);
+        if (drawn == tabs.back())
+            ++same;
+        else
+            tabs.push_back (drawn), same = 0;
+    }
+    block->edit_page (block, PANEL_LEAVE);
+    page_label_observer = nullptr;
+
+    // A parameter a tab draws twice is one control.
+    for (auto& tab : tabs)
+    {
+        std::vector<int> once;
+        for (int k : tab)
+            if (k >= 0 && std::find (once.begin(), once.end(), k) == once.end())
+                once.push_back (k);
+        tab = once;
+    }
+    return tabs;
+}
+}
+
+std::vector<std::vector<std::vector<int>>> firstGenerationTabsPerValue (int type, int selector, int first, int count)
+{
+    std::vector<std::vector<std::vector<int>>> perValue;
+    if (type < 2 || type >= ENGINE_TYPE_COUNT)
+        return perValue;
+    // One set-up serves every call (a set-up costs more than all the pages): each call leaves
+    // its selector at its default, as the page labels above do.
+    static const bool setUp = (engine_reset_for_tests(), true);
+    (void) setUp;
+    fx_block* block = firstBlockOf (type);
+    if (block != nullptr && block->edit_page != nullptr && block->set_param != nullptr)
+    {
+        if (selector < 0 || selector >= block->param_count)
+            perValue.push_back (currentTabs (block));
+        else
+        {
+            for (int v = first; v < first + count; ++v)
+            {
+                block->set_param (block, selector, MODE_RAW, (float) v);
+                perValue.push_back (currentTabs (block));
+            }
+            block->set_param (block, selector, MODE_DEFAULT, 0.0f);
+        }
+    }
+    return perValue;
+}
+
+std::vector<std::vector<int>> firstGenerationTabs (int type, int selector, int value)
+{
+    auto perValue = firstGenerationTabsPerValue (type, selector, value, 1);
+    return perValue.empty() ? std::vector<std::vector<int>>() : perValue.front();
+}
+
+int firstGenerationCommonIndex (int type)
+{
+    return type >= 2 && type < ENGINE_TYPE_COUNT ? block_type_rows[type].common_param_index : 0;
 }
 
 #if ORVO_HAVE_ENGINE2_TABLES
@@ -460,7 +545,7 @@ ModelTables secondGenerationTables()
 
     // One parameter set of a type is its stride in the preset state.
     for (int type = ENGINE2_TYPE_MIN; type <= ENGINE2_TYPE_MAX; ++type)
-        t.types.push_back ({ type, engine2_type_stride (type), engine2_type_bypass_index (type), {}, {}, {}, {} });
+        t.types.push_back ({ type, engine2_type_stride (type), engine2_type_bypass_index (type), {}, {}, {}, {}, {} });
 
     engine2_reset_for_tests();
     for (auto& d : describedTypes2)

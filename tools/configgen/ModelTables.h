@@ -37,6 +37,8 @@ struct ModelType
     std::vector<double> rawDefaults;                     // second generation: stored words after defaults
     std::vector<double> defaults;                        // first generation: the type's default of every
                                                          // parameter, in its setter's units (empty: none)
+    std::map<int, std::string> bottomTexts;              // first generation: what a continuous parameter's
+                                                         // setter writes at its lowest step
 };
 
 struct ModelTables
@@ -54,6 +56,18 @@ ModelTables secondGenerationTables();       // available only once the second-ge
 // The texts a first-generation type's setter writes for the stored values first..last of a
 // parameter (empty when it writes none).
 std::vector<std::string> firstGenerationSetterTexts (int type, int index, int first, int last);
+
+/*  The tabs of a first-generation type's edit page, as the model's own page steps through them
+    from the first tab to the last, with parameter `selector` set to the stored value `value`
+    (selector < 0: the page as set up): per tab, the parameters it draws, in the order drawn.
+    Empty when the type has no edit page.                                                     */
+std::vector<std::vector<int>> firstGenerationTabs (int type, int selector, int value);
+
+// The same for every stored value first .. first + count - 1 of the selector, on one set-up.
+std::vector<std::vector<std::vector<int>>> firstGenerationTabsPerValue (int type, int selector, int first, int count);
+
+// The common (mix) group's first parameter of a first-generation type; 0 when it has none.
+int firstGenerationCommonIndex (int type);
 
 // The tempo divisions' names as the first generation's setters write them.
 std::vector<std::string> tempoDivisionNames();
