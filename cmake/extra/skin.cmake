@@ -10,8 +10,9 @@ set(ORVO_SKIN_STAMP ${CMAKE_CURRENT_BINARY_DIR}/orvo_skin.stamp)
 
 add_custom_command(OUTPUT ${ORVO_SKIN_STAMP}
   COMMAND orvo_skingen $<TARGET_FILE_DIR:Orvo-Edit>/Skins ${ORVO_SKIN_FONT_DIR}
+          ${CMAKE_SOURCE_DIR}/tools/configgen/model_input.xml
   COMMAND ${CMAKE_COMMAND} -E touch ${ORVO_SKIN_STAMP}
-  DEPENDS orvo_skingen
+  DEPENDS orvo_skingen ${CMAKE_SOURCE_DIR}/tools/configgen/model_input.xml
   COMMENT "Generating the default skin")
 add_custom_target(orvo_skin ALL DEPENDS ${ORVO_SKIN_STAMP})
 add_dependencies(Orvo-Edit orvo_skin)

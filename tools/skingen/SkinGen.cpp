@@ -2,10 +2,12 @@
     and their two ZIP archives of PNG images and .stf typefaces.
 
     usage: orvo_skingen <Skins folder to write into> <folder holding the DejaVu fonts>
+                        [<the configuration generator's input, for the effect type names>]
 
     Everything is drawn or serialised here, so the skin can be rebuilt and reviewed from source.
     Sections read by later parts of the program are added to SkinDocuments.cpp.                  */
 
+#include "EditorSkin.h"
 #include "SkinArt.h"
 #include "SkinDocuments.h"
 #include "WidgetArt.h"
@@ -73,8 +75,8 @@ namespace
 
 int main (int argc, char** argv)
 {
-    if (argc != 3)
-        return fail ("usage: orvo_skingen <Skins folder> <DejaVu font folder>");
+    if (argc != 3 && argc != 4)
+        return fail ("usage: orvo_skingen <Skins folder> <DejaVu font folder> [<model input>]");
 
     juce::ScopedJuceInitialiser_GUI juceRunning;
 
@@ -115,6 +117,17 @@ int main (int argc, char** argv)
     for (auto& [name, image] : widgetart::drawWidgetKit (names.widget))
         skinArchive.add (name, png (image));
 
+    // The effect editor's pages and selector bar, one look per effect type.
+    juce::StringArray effectTypes;
+    if (argc == 4)
+    {
+        effectTypes = editorskin::readTypeNames (juce::File::getCurrentWorkingDirectory().getChildFile (argv[3]));
+        if (effectTypes.isEmpty())
+            return fail ("no effect types in " + juce::String (argv[3]));
+    }
+    for (auto& [name, image] : editorskin::drawEditorArt (effectTypes, sansBold))
+        skinArchive.add (name, png (image));
+
     // The view settings' archive: the drag cursors and the fallback image once more, so a
     // lookup made while only the view settings are loaded still finds it.
     Archive viewArchive;
@@ -130,7 +143,9 @@ int main (int argc, char** argv)
         return fail ("cannot write " + names.skinArchive);
     if (! viewArchive.write (folder.getChildFile (names.viewArchive)))
         return fail ("cannot write " + names.viewArchive);
-    if (! writeXml (*skindocs::createSkinXml(), folder.getChildFile (names.skinFile)))
+    auto skinXml = skindocs::createSkinXml();
+    editorskin::addEditorSections (*skinXml, effectTypes);
+    if (! writeXml (*skinXml, folder.getChildFile (names.skinFile)))
         return fail ("cannot write " + names.skinFile);
     if (! writeXml (*skindocs::createViewSettingsXml(), folder.getChildFile ("OM.sorvy")))
         return fail ("cannot write OM.sorvy");
