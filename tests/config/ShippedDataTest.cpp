@@ -4,6 +4,7 @@
 #include "config/ProfileManager.h"
 #include "config/SettingsGlobals.h"
 #include "document/EngineGridCells.h"
+#include "editor/ParameterSymbolTable.h"
 #include "document/GridFilterGraph.h"
 #include "engine/core/engine.h"
 #include "engine/core/engine_state.h"
@@ -137,9 +138,24 @@ bool firstGenerationModelKnows (int type, int k)
     return known;
 }
 
+// A name the generator makes for a parameter that neither a page nor the input names:
+// <FAMILY>_P<number>.
 bool isGenericName (const juce::String& name)
 {
-    return name.startsWith ("PARAM ") && name.substring (6).containsOnly ("0123456789") && name.length() > 6;
+    const auto word = name.fromLastOccurrenceOf ("_", false, false);
+    return word.length() > 1 && word.startsWith ("P") && word.substring (1).containsOnly ("0123456789");
+}
+
+// The EffectParameter of a type's list by its name.
+const juce::XmlElement* parameterElement (const juce::XmlElement& config, const juce::String& type, const juce::String& name)
+{
+    if (auto* lists = config.getChildByName ("EffectParameterLists"))
+        for (auto* list : lists->getChildWithTagNameIterator ("EffectParameters"))
+            if (list->getStringAttribute ("name") == type)
+                for (auto* p : list->getChildWithTagNameIterator ("EffectParameter"))
+                    if (p->getStringAttribute ("name") == name)
+                        return p;
+    return nullptr;
 }
 
 class ShippedDataTest : public ShippedDataFixture, public ::testing::WithParamInterface<ShippedModel> {};
@@ -216,6 +232,18 @@ TEST_P (ShippedDataTest, ConfigurationAndProfileReadThroughTheProgramsReaders)
         const int typeParam = profiles->getTypeParameterId (t);
         if (typeParam >= 0)
             EXPECT_EQ (config->getEffectParameterId (config->getParameterName (t, typeParam)), typeParam);
+
+        // Parameters are named by symbol: on the first generation a name that the symbol table
+        // knows stands for the parameter's own number; no type names two parameters alike.
+        juce::StringArray seen;
+        for (int k = 0; k < count; ++k)
+        {
+            const auto name = config->getParameterName (t, k);
+            EXPECT_FALSE (seen.contains (name)) << name;
+            seen.add (name);
+            if (shipped.generation == 1 && findParameterSymbol (name) >= 0)
+                EXPECT_EQ (findParameterSymbol (name), k) << name;
+        }
 
         for (int k = 0; k < count; ++k)
         {
@@ -388,14 +416,22 @@ TEST_F (ShippedValuesTest, FirstGenerationValuesAreTheEnginesTables)
     }
 #endif
 
-    // Names come from the engine's pages where they label a parameter; a label shown for
-    // several parameters of a type is numbered; a type's variant parameter is unique by name.
-    EXPECT_EQ (config->getParameterName (14, 1), "FMIN");
-    EXPECT_EQ (config->getParameterName (31, 2), "THRSH 1");
-    EXPECT_EQ (config->getParameterName (31, 9), "THRSH 2");
+    // Names are the parameters' symbols; a type's variant parameter is unique by name; a
+    // parameter with a "...CTRL" symbol carries its number as its modifier id.
+    EXPECT_EQ (config->getParameterName (14, 1), "WAH_FSTART");
+    EXPECT_EQ (config->getParameterName (31, 2), "MULTICOMP_THRESH1");
+    EXPECT_EQ (config->getParameterName (31, 9), "MULTICOMP_THRESH2");
+    EXPECT_EQ (config->getParameterName (BLOCK_TYPE_AMP, 0), "DISTORT_TYPE");
     EXPECT_EQ (config->getEffectParameterId (config->getParameterName (BLOCK_TYPE_AMP, 0)), 0);
-    EXPECT_EQ (config->getParameterName (BLOCK_TYPE_CONTROL, CONTROL1_TEMPO), "TEMPO");
-    EXPECT_EQ (config->getParameterName (BLOCK_TYPE_DELAY, block_type_rows[BLOCK_TYPE_DELAY].bypass_slot), "BYPASS");
+    EXPECT_EQ (config->getParameterName (BLOCK_TYPE_CONTROL, CONTROL1_TEMPO), "CONTROLLERS_TEMPO");
+    EXPECT_EQ (config->getParameterName (BLOCK_TYPE_DELAY, block_type_rows[BLOCK_TYPE_DELAY].bypass_slot), "DELAY_BYPASS");
+    auto* xml = config->getConfigXml();
+    ASSERT_NE (xml, nullptr);
+    ASSERT_NE (parameterElement (*xml, "Delay", "DELAY_MIX"), nullptr);
+    EXPECT_EQ (parameterElement (*xml, "Delay", "DELAY_MIX")->getIntAttribute ("modifierID"), 200);
+    EXPECT_EQ (parameterElement (*xml, "Delay", "DELAY_BYPASS")->getIntAttribute ("modifierID", -1), 0);
+    ASSERT_NE (parameterElement (*xml, "Modifier", "MOD_PCRESET"), nullptr);
+    EXPECT_EQ (parameterElement (*xml, "Modifier", "MOD_PCRESET")->getIntAttribute ("id"), 11);
 }
 
 #if ORVO_HAVE_ENGINE2_TABLES
@@ -461,7 +497,16 @@ TEST_F (ShippedValuesTest, SecondGenerationValuesAreTheEnginesTables)
     ParameterInfo waveform, bypass;
     ASSERT_TRUE (profiles->getParameterInfo (BLOCK2_CTL, 0, waveform));
     EXPECT_EQ (waveform.items, juce::StringArray (control2_lfo_waveform_texts, 9));
-    EXPECT_EQ (ConfigManager::getInstance()->getParameterName (BLOCK2_CTL, CONTROL2_TEMPO), "TEMPO");
+    // The second generation names a parameter as the first names the same one, where their
+    // numbers differ; its bypass parameters carry the modifier id 255; its pitch has the tonic.
+    auto* config = ConfigManager::getInstance();
+    EXPECT_EQ (config->getParameterName (BLOCK2_CTL, CONTROL2_TEMPO), "CONTROLLERS_TEMPO");
+    auto* xml = config->getConfigXml();
+    ASSERT_NE (xml, nullptr);
+    ASSERT_NE (parameterElement (*xml, "Delay", "DELAY_BYPASS"), nullptr);
+    EXPECT_EQ (parameterElement (*xml, "Delay", "DELAY_BYPASS")->getIntAttribute ("modifierID"), 255);
+    EXPECT_NE (parameterElement (*xml, "Pitch", "PITCH_NOTE2"), nullptr);
+    EXPECT_NE (parameterElement (*xml, "Pitch", "PITCH_TONIC"), nullptr);
 
     EXPECT_EQ (profiles->getParameterCount (BLOCK2_LPR), 5);
     ASSERT_TRUE (profiles->getParameterInfo (BLOCK2_LPR, engine2_type_bypass_index (BLOCK2_LPR), bypass));
