@@ -13,6 +13,7 @@ class KestrixDisplayMenu;
 class iKestrixWidget;
 struct GraphDescriptor;
 struct ParameterInfo;
+struct EditorControlSpec;
 
 /*  The editor panel of the effect block selected in the grid: the area below the effect selector
     bar in which one page of an effect's controls is shown. A page is data: the configuration says
@@ -134,7 +135,7 @@ private:
     bool buildTabs (const juce::String& pageName, juce::String& graphKind);
     void buildSection (const juce::XmlElement& page, const juce::String& sectionName,
                        const juce::XmlElement& pageLayout, const juce::String& typeName);
-    void buildControl (const juce::XmlElement& control, juce::Point<int> place, const juce::String& typeName);
+    void buildControl (const EditorControlSpec& control, juce::Point<int> place, const juce::String& typeName);
     void chooseGraphDescriptor (const juce::String& graphKind);
     void addGraph (const juce::XmlElement& pageLayout);
 
