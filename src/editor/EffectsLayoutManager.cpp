@@ -150,6 +150,7 @@ std::vector<juce::Button*> EffectsLayoutManager::getTabs() const
 void EffectsLayoutManager::clearPage()
 {
     graphName = {};
+    pageBuilt = false;
     graph = nullptr;
 
     // Children are deleted only after they have left the panel, so none is reached half-gone.
@@ -235,11 +236,22 @@ void EffectsLayoutManager::timerCallback (int timerId)
         stopTimer (delayedRefreshTimer);
         refreshWidgetValues (nullptr);
     }
-    else if (timerId == graphRedrawTimer && graph != nullptr && graphDescriptor != nullptr)
+    else if (timerId == graphRedrawTimer && graphName.isNotEmpty())
     {
-        juce::CriticalSection noDocument;
-        if (updateGraphPoints (graphDescriptor, filter != nullptr ? filter->getCallbackLock() : noDocument))
+        stopTimer (graphRedrawTimer);
+
+        // Writing a parameter back to itself has the engine compute the graph's curve again.
+        const int recomputing = (graphName == "FilterGraph" || graphName == "PEQGraph") ? 0
+                              : graphName == "ReverbEQ" ? 26
+                              : graphName == "DelayEQ" ? 61 : -1;
+        if (filter != nullptr && recomputing >= 0)
+            filter->setParameter (recomputing, filter->getParameter (recomputing));
+
+        if (graph != nullptr)
+        {
+            juce::CriticalSection noDocument;
+            updateGraphPoints (graphDescriptor, filter != nullptr ? filter->getCallbackLock() : noDocument);
             graph->setGraphDescriptor (graphDescriptor);
-        graph->repaint();
+        }
     }
 }

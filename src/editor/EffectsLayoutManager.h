@@ -94,7 +94,7 @@ public:
     static constexpr int graphRedrawPeriodMs = 500;
 
 protected:
-    // graphName emptied, the graph and every child deleted.
+    // graphName emptied, pageBuilt cleared, the graph and every child deleted.
     void clearPage();
 
     // Re-reads the skin's EffectLayouts, PageLayouts and WidgetStyles sections.

@@ -240,7 +240,9 @@ bool EffectsLayoutManager::buildTabs (const juce::String& pageName, juce::String
             looks.downText = looks.disabledText = tabStyle.labelFontColorDown;
         }
 
-        auto* tab = new EditorPageTab (spec.name, looks, getSkinTypeface (tabStyle.labelFont),
+        auto* typeface = skinManager != nullptr ? getSkinTypeface (*skinManager, tabStyle.labelFont)
+                                                : getSkinTypeface (tabStyle.labelFont);
+        auto* tab = new EditorPageTab (spec.name, looks, typeface,
                                        (float) (int) tabStyle.labelFontSize,
                                        { tabStyle.labelOffsetX, tabStyle.labelOffsetY });
 
