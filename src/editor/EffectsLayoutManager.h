@@ -1,0 +1,143 @@
+#pragma once
+
+#include "widgets/KestrixFunctors.h"
+#include <juce_gui_basics/juce_gui_basics.h>
+#include <memory>
+#include <vector>
+
+class KestrixFilter;
+class ConfigManager;
+class SkinManager;
+class KestrixGraph;
+class KestrixDisplayMenu;
+class iKestrixWidget;
+struct GraphDescriptor;
+struct ParameterInfo;
+struct EditorControlSpec;
+
+/*  The editor panel of the effect block selected in the grid: the area below the effect selector
+    bar in which one page of an effect's controls is shown. A page is data: the configuration says
+    which pages and controls an effect has, the skin says where and how they are drawn, and
+    buildPage turns the two into child widgets bound to the effect's parameters.
+
+    The panel owns everything on the page as its children; only the graph is remembered by pointer.
+    Loading an effect fills the fields the factory reads (effect id, variant, layout, widget style,
+    subtype parameter); the selector bar's subtype menu, when there is one, gives the subtype.   */
+class EffectsLayoutManager : public juce::Component,
+                             public juce::ChangeListener,
+                             public juce::Button::Listener,
+                             public juce::MultiTimer
+{
+public:
+    EffectsLayoutManager (KestrixFilter* document, ConfigManager* configManager, SkinManager* skinManager);
+    ~EffectsLayoutManager() override;
+
+    //==============================================================================
+    // The effect pool's answers for a device effect id: the type name ("Dummy" when the pool
+    // lacks the id or there is no configuration) and the type id (-1 then).
+    static void getEffectTypeName (int effectId, juce::String& typeName);
+    static int getEffectTypeId (int effectId);
+
+    //==============================================================================
+    /*  Makes the effect of this device id the one the panel edits: its configuration entry (by the
+        pool's type name), first variant, effect layout, widget style and subtype parameter id.
+        False, and nothing changed, when the entry, its layout or its style is missing. It builds
+        no page: selectPage or buildPage does.                                                    */
+    bool loadEffect (int effectId);
+
+    // Chooses variant `index` of the loaded effect (the first one for an index outside them) and
+    // builds its first page.
+    void selectPage (int variantIndex);
+
+    // Builds the page of that name of the current variant (see the page choice in the .cpp).
+    void buildPage (const juce::String& pageName);
+
+    // The selector bar's menus; the factory reads the subtype from the second. Not owned.
+    void setSelectorMenus (KestrixDisplayMenu* typeMenu, KestrixDisplayMenu* subtypeMenu);
+
+    //==============================================================================
+    // What the last build made (tests, the gallery, the shipped-data walk).
+    bool isPageBuilt() const noexcept                        { return pageBuilt; }
+    const juce::String& getGraphName() const noexcept        { return graphName; }
+    KestrixGraph* getGraph() const noexcept                  { return graph; }
+    GraphDescriptor* getGraphDescriptor() const noexcept     { return graphDescriptor; }
+    // The page's controls (every child that is an iKestrixWidget), in the order they were built.
+    std::vector<iKestrixWidget*> getWidgets() const;
+    // The page tabs, in the order they were made (left to right; their z-order is the stacking).
+    std::vector<juce::Button*> getTabs() const;
+    const juce::Image& getBackgroundImage() const noexcept   { return background; }
+    juce::Point<int> getBackgroundPosition() const noexcept  { return { backgroundX, backgroundY }; }
+
+    int getEffectId() const noexcept                         { return effectId; }
+    int getSubtypeValue() const noexcept                     { return subtypeValue; }
+    int getSubtypeParameterId() const noexcept               { return subtypeParameterId; }
+    const juce::String& getLayoutName() const noexcept       { return layoutName; }
+    juce::XmlElement* getEffectVariants() const noexcept     { return effectVariants; }
+    juce::XmlElement* getCurrentVariant() const noexcept     { return currentVariant; }
+    juce::XmlElement* getEffectLayout() const noexcept       { return effectLayout; }
+    juce::XmlElement* getWidgetStyle() const noexcept        { return widgetStyle; }
+    juce::XmlElement* getPageLayouts() const noexcept        { return pageLayouts; }
+
+    //==============================================================================
+    // Sets every widget of the page from the document's current values.
+    void refreshWidgetValues (juce::ChangeBroadcaster* source);
+
+    void paint (juce::Graphics&) override;
+    void resized() override {}
+    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
+    void buttonClicked (juce::Button* button) override;
+    void timerCallback (int timerId) override;
+
+    // Timer ids.
+    static constexpr int delayedRefreshTimer = 5;
+    static constexpr int graphRedrawTimer = 6;
+    static constexpr int graphRedrawPeriodMs = 500;
+
+protected:
+    // graphName emptied, pageBuilt cleared, the graph and every child deleted.
+    void clearPage();
+
+    // Re-reads the skin's EffectLayouts, PageLayouts and WidgetStyles sections.
+    void takeSkinSections();
+
+    //==============================================================================
+    bool pollingIdle = false;
+    ConfigManager* configManager = nullptr;
+    SkinManager* skinManager = nullptr;
+    juce::String layoutName;
+    juce::String firstVariantName;
+    bool pageBuilt = false;
+    juce::String graphName;
+    KestrixGraph* graph = nullptr;            // a child: deleted with the others
+    int effectId = -1;
+    KestrixFilter* filter = nullptr;
+    juce::Image background;
+    int backgroundX = 0, backgroundY = 0;
+    GraphDescriptor* graphDescriptor = nullptr;
+    std::unique_ptr<TMidiFunctor<KestrixFilter>> midiControllerFunctor;
+    juce::StringArray lastPageNames;
+    int subtypeValue = -1;
+    int subtypeParameterId = -1;
+    bool typeQueryPending = false;
+    juce::XmlElement* effectVariants = nullptr;
+    juce::XmlElement* currentVariant = nullptr;
+    juce::XmlElement* effectLayouts = nullptr;
+    juce::XmlElement* widgetStyles = nullptr;
+    juce::XmlElement* pageLayouts = nullptr;
+    juce::XmlElement* effectLayout = nullptr;
+    juce::XmlElement* widgetStyle = nullptr;
+    KestrixDisplayMenu* typeMenu = nullptr;
+    KestrixDisplayMenu* subtypeMenu = nullptr;
+
+private:
+    // The page factory's steps (EffectsLayoutManagerPage.cpp).
+    juce::XmlElement* choosePage (const juce::String& pageName) const;
+    bool buildTabs (const juce::String& pageName, juce::String& graphKind);
+    void buildSection (const juce::XmlElement& page, const juce::String& sectionName,
+                       const juce::XmlElement& pageLayout, const juce::String& typeName);
+    void buildControl (const EditorControlSpec& control, juce::Point<int> place, const juce::String& typeName);
+    void chooseGraphDescriptor (const juce::String& graphKind);
+    void addGraph (const juce::XmlElement& pageLayout);
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (EffectsLayoutManager)
+};
