@@ -43,6 +43,8 @@ struct Input
     juce::String bypassName;
     std::map<int, juce::StringArray> firstGenerationLabels;    // the first generation's page labels
     std::map<juce::String, juce::String> firstGenerationMinimumTexts;   // symbol -> text at the bottom
+    // Per type with one parameter set, the first generation's page tabs: name and members.
+    std::map<int, std::vector<std::pair<juce::String, juce::StringArray>>> firstGenerationGroups;
 
     // The input's elements of one tag that belong to a generation (no generation: every one).
     std::vector<const juce::XmlElement*> elements (const char* tag, int generation) const
@@ -572,10 +574,26 @@ struct PagePlanner
         const auto all = allParameters();
         if (generation != 1)
         {
-            editorpages::Variant v { type.name, { editorpages::Group {} }, mixerOf (all) };
+            // The second generation has no edit pages of its own: a parameter goes on the tab
+            // the first generation's page gives the parameter of the same name; the rest, and
+            // every parameter of a type the first generation does not tab, follow in table order.
+            editorpages::Variant v { type.name, {}, mixerOf (all) };
+            std::vector<bool> placed ((size_t) model.parameterCount, false);
+            if (auto it = input.firstGenerationGroups.find (model.type); it != input.firstGenerationGroups.end())
+                for (auto& [groupName, members] : it->second)
+                {
+                    editorpages::Group g { groupName, {} };
+                    for (int k : all)
+                        if (! placed[(size_t) k] && members.contains (names[k]) && shown (k) && ! inMixer (k))
+                            g.controls.push_back (controlOf (k)), placed[(size_t) k] = true;
+                    if (! g.controls.empty())
+                        v.groups.push_back (g);
+                }
+            if (v.groups.empty())
+                v.groups.push_back ({});
             for (int k : all)
-                if (shown (k) && ! inMixer (k))
-                    v.groups.front().controls.push_back (controlOf (k));
+                if (! placed[(size_t) k] && shown (k) && ! inMixer (k))
+                    v.groups.back().controls.push_back (controlOf (k));
             result.push_back (v);
             return result;
         }
@@ -868,6 +886,23 @@ void readFirstGeneration (Input& input, const ModelTables& first)
         for (int k = 0; k < model.parameterCount; ++k)
             if (auto text = minimumTextOf (input, model, names.at (model.type)[k], k, 1); text.isNotEmpty())
                 input.firstGenerationMinimumTexts[names.at (model.type)[k]] = text;
+
+    for (auto& model : first.types)
+    {
+        PagePlanner planner (input, first, model, names.at (model.type), input.firstGenerationLabels.at (model.type), 1);
+        const auto variants = planner.variants();
+        if (variants.size() != 1)
+            continue;
+        auto& groups = input.firstGenerationGroups[model.type];
+        for (auto& g : variants.front().groups)
+        {
+            juce::StringArray members;
+            for (auto& c : g.controls)
+                members.add (c.parameterName);
+            if (g.name.isNotEmpty())
+                groups.push_back ({ g.name, members });
+        }
+    }
 }
 
 bool write (const juce::XmlElement& xml, const juce::File& file)

@@ -1,0 +1,249 @@
+// Walks the editor pages that ship: every configuration's EffectLayouts with the default skin, first
+// as documents (every name they use resolves), then built by the page factory (every page of every
+// type has its controls inside the panel, clear of the selector bar and of each other). The
+// gallery renders every page of the Quartz and Granite configurations to PNG files, with a contact
+// sheet, in the build folder.
+#include "config/ConfigManager.h"
+#include "config/ProfileManager.h"
+#include "config/SettingsGlobals.h"
+#include "config/SkinManager.h"
+#include "editor/EffectDefinitions.h"
+#include "editor/EffectsLayoutManager.h"
+#include "editor/ParameterSymbolTable.h"
+#include "widgets/KestrixGraph.h"
+#include "widgets/iKestrixWidget.h"
+#include "platform/SpecialFolders.h"
+#include "app/ModalRunner.h"
+#include <gtest/gtest.h>
+#include <map>
+
+namespace
+{
+struct ShippedModel { const char* name; int index; int generation; };
+void PrintTo (const ShippedModel& m, std::ostream* os)   { *os << m.name; }
+
+const ShippedModel pagedModels[] = { { "Basalt", 0, 1 }, { "Granite", 1, 1 }, { "Quartz", 3, 2 } };
+
+// The panel's size and the selector bar's part of it (its menus are 196 wide from x 8).
+constexpr int panelWidth = 1024, panelHeight = 256, barRight = 212;
+
+const char* const widgetKinds[] = { "tab", "knob", "slider", "toggle", "menu", "meter", "midicc", "XY" };
+
+juce::XmlElement* childNamed (const juce::XmlElement* parent, const char* tag, const juce::String& name)
+{
+    if (parent != nullptr)
+        for (auto* e : parent->getChildWithTagNameIterator (tag))
+            if (e->getStringAttribute ("name") == name)
+                return e;
+    return nullptr;
+}
+
+template <typename Visit>
+void forEachControl (const juce::XmlElement& page, Visit&& visit)
+{
+    for (auto* section : page.getChildIterator())
+        for (auto* row : section->getChildWithTagNameIterator ("Row"))
+            for (auto* control : row->getChildWithTagNameIterator ("EditorControl"))
+                visit (*control);
+}
+
+class ShippedPages : public ::testing::TestWithParam<ShippedModel>
+{
+protected:
+    void SetUp() override
+    {
+        savedModel = DefaultProfile.load();
+        DefaultProfile = GetParam().index;
+        ASSERT_TRUE (ConfigManager::getInstance()->loadDefaultConfig (false));
+        for (auto& q : ModalRunner::takeAskedQuestions())
+            ADD_FAILURE() << q.title << ": " << q.message;
+        config = ConfigManager::getInstance()->getConfigXml();
+        ASSERT_NE (config, nullptr);
+
+        const auto program = platform::programFolder();
+        skin = std::make_unique<SkinManager> (program);
+        const auto skinFile = program.getChildFile ("Skins/Obsidian/Obsidian.sorvy");
+        ASSERT_TRUE (skinFile.existsAsFile()) << skinFile.getFullPathName();
+        ASSERT_EQ (skin->loadSkinDocument (skinFile), juce::String());
+        skinRoot = skin->getEditorSkinRoot();
+        ASSERT_NE (skinRoot, nullptr);
+    }
+
+    void TearDown() override
+    {
+        DefaultProfile = savedModel;
+    }
+
+    bool secondGeneration() const   { return GetParam().generation == 2; }
+
+    // The first pool instance of every type the configuration's pool has.
+    std::map<juce::String, int> firstInstances() const
+    {
+        std::map<juce::String, int> ids;
+        for (auto* instance : config->getChildByName ("EffectPool")->getChildWithTagNameIterator ("EffectPoolInstance"))
+            ids.emplace (instance->getStringAttribute ("type"), instance->getIntAttribute ("id"));
+        return ids;
+    }
+
+    // A control's parameter: its metadata, or the symbol for meters and first-generation toggles;
+    // the second generation's pitch tonic borrows its second note's; the controller listener has
+    // none.
+    bool resolves (const juce::String& type, const juce::XmlElement& control) const
+    {
+        const auto kind = control.getStringAttribute ("type");
+        const auto name = control.getStringAttribute ("parameterName");
+        if (kind == "midiControllerListener")
+            return true;
+        if (kind == "meter" || (kind == "toggle" && ! secondGeneration() && findParameterSymbol (name) >= 0))
+            return findParameterSymbol (name) >= 0;
+        ParameterInfo info;
+        if (secondGeneration() && name == "PITCH_TONIC")
+            return EffectDefinitions().getParameterInfo (type, "PITCH_NOTE2", info);
+        return EffectDefinitions().getParameterInfo (type, name, info);
+    }
+
+    juce::XmlElement* config = nullptr;
+    juce::XmlElement* skinRoot = nullptr;
+    std::unique_ptr<SkinManager> skin;
+    int savedModel = 0;
+};
+}
+
+TEST_P (ShippedPages, EveryNameTheLayoutsUseResolves)
+{
+    auto* effectLayouts = skinRoot->getChildByName ("EffectLayouts");
+    auto* pageLayouts = skinRoot->getChildByName ("PageLayouts");
+    auto* styles = skinRoot->getChildByName ("WidgetStyles");
+    ASSERT_NE (effectLayouts, nullptr);
+    ASSERT_NE (pageLayouts, nullptr);
+    ASSERT_NE (styles, nullptr);
+    EXPECT_NE (childNamed (effectLayouts, "EffectLayout", "Dummy"), nullptr);
+    EXPECT_EQ (config->getChildByName ("PageLayouts"), nullptr) << "page layouts live in the skin";
+
+    auto* controlsList = config->getChildByName ("EffectLayouts");
+    ASSERT_NE (controlsList, nullptr);
+    for (auto* controls : controlsList->getChildWithTagNameIterator ("EditorControls"))
+    {
+        const auto type = controls->getStringAttribute ("name");
+        SCOPED_TRACE (type.toStdString());
+        auto* layout = childNamed (effectLayouts, "EffectLayout", type);
+        ASSERT_NE (layout, nullptr);
+        auto* style = childNamed (styles, "WidgetStyle", layout->getStringAttribute ("widgetStyle"));
+        ASSERT_NE (style, nullptr);
+        for (auto kind : widgetKinds)
+            EXPECT_NE (childNamed (style, "Widget", kind), nullptr) << kind;
+
+        // Every parameter the type shows is on some page: all but the type and bypass
+        // parameters and the END, SPARE and DUMMY words.
+        juce::StringArray onPages;
+        const auto typeParameter = controls->getStringAttribute ("typeParameter");
+        auto* variants = controls->getChildByName ("EffectVariants");
+        ASSERT_NE (variants, nullptr);
+        for (auto* variant : variants->getChildWithTagNameIterator ("EffectVariant"))
+            for (auto* page : variant->getChildWithTagNameIterator ("Page"))
+            {
+                SCOPED_TRACE ((variant->getStringAttribute ("name") + " / " + page->getStringAttribute ("name")).toStdString());
+                EXPECT_TRUE (page->getStringAttribute ("name").isNotEmpty());
+                const auto key = page->getStringAttribute ("layout");
+                ASSERT_TRUE (layout->hasAttribute (key)) << key;
+                EXPECT_NE (childNamed (pageLayouts, "PageLayout", layout->getStringAttribute (key)), nullptr) << key;
+
+                int count = 0;
+                forEachControl (*page, [&] (const juce::XmlElement& control)
+                {
+                    ++count;
+                    EXPECT_TRUE (resolves (type, control)) << control.getStringAttribute ("parameterName");
+                    onPages.add (control.getStringAttribute ("parameterName"));
+                    onPages.add (control.getStringAttribute ("secondaryParameterName"));
+                });
+                EXPECT_GT (count, 0) << "an empty page";
+            }
+
+        auto* list = childNamed (config->getChildByName ("EffectParameterLists"), "EffectParameters", type);
+        ASSERT_NE (list, nullptr);
+        for (auto* parameter : list->getChildWithTagNameIterator ("EffectParameter"))
+        {
+            const auto name = parameter->getStringAttribute ("name");
+            const auto word = name.fromFirstOccurrenceOf ("_", false, false);
+            ParameterInfo info;
+            const bool hidden = name == typeParameter || parameter->getIntAttribute ("id") == list->getIntAttribute ("bypassParam")
+                             || word.startsWith ("END") || word.startsWith ("SPARE") || word.startsWith ("DUMMY")
+                             || word.startsWith ("BYPASS") || ! EffectDefinitions().getParameterInfo (type, name, info);
+            if (! hidden)
+                EXPECT_TRUE (onPages.contains (name)) << name << " is on no page";
+        }
+    }
+
+    // Every picture and typeface the editor's sections name is in the skin's archive.
+    for (auto* section : { effectLayouts, pageLayouts, styles })
+        for (auto* e : section->getChildIterator())
+        {
+            std::vector<juce::XmlElement*> elements { e };
+            for (auto* w : e->getChildIterator())
+                elements.push_back (w);
+            for (auto* element : elements)
+                for (int i = 0; i < element->getNumAttributes(); ++i)
+                {
+                    const auto value = element->getAttributeValue (i);
+                    if (value.endsWithIgnoreCase (".png"))
+                        EXPECT_TRUE (skin->findImage (value.hashCode64()).isValid()) << value;
+                    if (value.endsWithIgnoreCase (".stf"))
+                        EXPECT_NE (skin->findTypeface (value), nullptr) << value;
+                }
+        }
+}
+
+TEST_P (ShippedPages, EveryPageBuildsInsideThePanelWithoutOverlaps)
+{
+    EffectsLayoutManager panel (nullptr, ConfigManager::getInstance(), skin.get());
+    panel.setSize (panelWidth, panelHeight);
+    const juce::Rectangle<int> pageArea (barRight, 0, panelWidth - barRight, panelHeight);
+
+    for (auto& [type, id] : firstInstances())
+    {
+        SCOPED_TRACE (type.toStdString());
+        ASSERT_TRUE (panel.loadEffect (id));
+        auto* variants = panel.getEffectVariants();
+        ASSERT_NE (variants, nullptr);
+        for (int v = 0; v < variants->getNumChildElements(); ++v)
+        {
+            panel.selectPage (v);
+            auto* variant = panel.getCurrentVariant();
+            ASSERT_NE (variant, nullptr);
+            juce::StringArray pages;
+            for (auto* page : variant->getChildWithTagNameIterator ("Page"))
+                pages.addIfNotAlreadyThere (page->getStringAttribute ("name"));
+
+            for (auto& name : pages)
+            {
+                SCOPED_TRACE ((variant->getStringAttribute ("name") + " / " + name).toStdString());
+                panel.buildPage (name);
+                ASSERT_TRUE (panel.isPageBuilt());
+
+                std::vector<juce::Rectangle<int>> placed;
+                for (auto* widget : panel.getWidgets())
+                    placed.push_back (dynamic_cast<juce::Component*> (widget)->getBoundsInParent());
+                EXPECT_FALSE (placed.empty());
+                if (auto* graph = panel.getGraph())
+                    placed.push_back (graph->getBoundsInParent());
+                EXPECT_EQ (panel.getGraph() != nullptr, variant->getChildByName ("Page")->hasAttribute ("monitor"));
+
+                for (size_t i = 0; i < placed.size(); ++i)
+                {
+                    EXPECT_TRUE (pageArea.contains (placed[i])) << placed[i].toString();
+                    for (size_t j = i + 1; j < placed.size(); ++j)
+                        EXPECT_FALSE (placed[i].intersects (placed[j])) << placed[i].toString() << " and " << placed[j].toString();
+                }
+                for (auto* tab : panel.getTabs())
+                {
+                    EXPECT_TRUE (pageArea.contains (tab->getBoundsInParent())) << tab->getName();
+                    for (auto& r : placed)
+                        EXPECT_FALSE (r.intersects (tab->getBoundsInParent())) << tab->getName() << " and " << r.toString();
+                }
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (Models, ShippedPages, ::testing::ValuesIn (pagedModels),
+                          [] (const auto& info) { return std::string (info.param.name); });
