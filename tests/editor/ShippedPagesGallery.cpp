@@ -6,6 +6,7 @@
 #include "config/SettingsGlobals.h"
 #include "config/SkinManager.h"
 #include "editor/EffectsLayoutManager.h"
+#include "widgets/KestrixDisplayMenu.h"
 #include "platform/SpecialFolders.h"
 #include "app/ModalRunner.h"
 #include <gtest/gtest.h>
@@ -36,6 +37,37 @@ void drawBar (juce::Graphics& g, const juce::XmlElement& layout, const juce::Str
     const auto r = juce::StringArray::fromTokens (layout.getStringAttribute ("textRect"), ",", "");
     g.drawFittedText (title, r[0].getIntValue(), r[1].getIntValue(), r[2].getIntValue(), r[3].getIntValue(),
                       juce::Justification (layout.getIntAttribute ("textJustify")), 2, 1.0f);
+}
+
+/*  A display menu draws its field and value only inside the editor window; outside it (here) the
+    gallery draws them as the menu would, from the widget style's menu look for the control's
+    type.                                                                                      */
+void drawMenuFields (juce::Graphics& g, const EffectsLayoutManager& panel, const juce::XmlElement& page)
+{
+    const auto* look = panel.getWidgetStyle() != nullptr ? panel.getWidgetStyle()->getChildByAttribute ("name", "menu") : nullptr;
+    if (look == nullptr)
+        return;
+    std::map<juce::String, juce::String> typeOf;
+    for (auto* section : page.getChildIterator())
+        for (auto* row : section->getChildIterator())
+            for (auto* control : row->getChildIterator())
+                typeOf[control->getStringAttribute ("parameterName")] = control->getStringAttribute ("type");
+
+    for (auto* widget : panel.getWidgets())
+        if (auto* menu = dynamic_cast<KestrixDisplayMenu*> (widget))
+        {
+            const auto type = typeOf[menu->getParameterName()];
+            const juce::String size = type == "dropdownsmall" ? "Small" : type == "dropdownlarge" ? "Large"
+                                    : type == "dropdownhuge" ? "Huge" : "";
+            const auto origin = menu->getPosition() + menu->getFieldOrigin();
+            g.drawImageAt (getSkinImageByHash (look->getStringAttribute ("fieldBackground" + size).hashCode64()), origin.x, origin.y);
+            if (auto* face = getSkinTypeface (look->getStringAttribute ("fieldFont")))
+                g.setFont (juce::Font (face).withHeight ((float) look->getDoubleAttribute ("fieldFontSize")));
+            g.setColour (juce::Colour ((juce::uint32) look->getStringAttribute ("fieldFontColor").getHexValue64()));
+            const auto r = juce::StringArray::fromTokens (look->getStringAttribute ("fieldTextRect" + size), ",", "");
+            g.drawFittedText (menu->getShownText(), r[0].getIntValue() + origin.x, r[1].getIntValue() + origin.y, r[2].getIntValue(),
+                              r[3].getIntValue(), juce::Justification (look->getIntAttribute ("fieldTextJustify")), 1);
+        }
 }
 
 juce::Image contactSheet (const std::vector<Shot>& shots)
@@ -116,6 +148,7 @@ TEST (ShippedPagesGallery, EveryPageOfQuartzAndGraniteDrawn)
                         juce::Graphics g (shot);
                         drawBar (g, *layout, variantName == type ? type : type + "\n" + variantName);
                         g.drawImageAt (panel.createComponentSnapshot (panel.getLocalBounds()), 0, 0);
+                        drawMenuFields (g, panel, *panel.getCurrentVariant()->getChildByAttribute ("name", page));
                     }
                     const auto caption = juce::String (model) + " " + type + (variantName == type ? "" : " " + variantName) + " / " + page;
                     EXPECT_TRUE (writePng (shot, folder.getChildFile (fileNameOf (caption) + ".png"))) << caption;

@@ -468,7 +468,7 @@ struct PagePlanner
             return false;
         const auto word = wordOf (names[k]);
         for (auto hidden : { "BYPASS", "END", "SPARE", "DUMMY" })
-            if (word.startsWith (hidden) || labels[k].startsWith (hidden))
+            if (word.startsWith (hidden))
                 return false;
         return findParameterSymbol (names[k]) < 200;
     }
@@ -483,8 +483,10 @@ struct PagePlanner
 
     juce::String labelOf (int k) const
     {
+        // A word the model stores without a page of its own ("SPARE n") shows its symbol's word.
         const auto& l = labels[k];
-        return l.startsWith (input.unnamed->getStringAttribute ("prefix")) || l.isEmpty() ? wordOf (names[k]) : l;
+        return l.startsWith (input.unnamed->getStringAttribute ("prefix")) || l.startsWith ("SPARE") || l.isEmpty()
+                   ? wordOf (names[k]) : l;
     }
 
     editorpages::Control controlOf (int k) const

@@ -32,8 +32,8 @@ namespace
 
     juce::Typeface::Ptr iconFace;
 
-    // The page's backdrop: a panel with a faint grid of the control places, the mixer's columns
-    // set off on the right of the plain page and the graph's screen frame on the graph page.
+    // The page's backdrop: a panel under the tab row, with the graph's screen frame on the graph
+    // page.
     juce::Image drawPage (bool withGraph)
     {
         const auto& g0 = geometry();
@@ -47,11 +47,6 @@ namespace
         g.drawHorizontalLine (30, 0.0f, (float) w);
         g.drawVerticalLine (0, 0.0f, (float) h);
 
-        // The mixer's corner of a variant's first page.
-        const int columns = withGraph ? g0.graphColumns : g0.plainColumns;
-        const int mixerX = g0.columnsX - g0.pageX + (columns - g0.mixerColumns) * g0.spacingX - 6;
-        g.setColour (pal.panelLight.withAlpha (0.35f));
-        g.fillRoundedRectangle (Rectangle<float> ((float) mixerX, 33.0f, (float) (g0.mixerColumns * g0.spacingX + 2), (float) (h - 38)), 6.0f);
         if (withGraph)
         {
             g.setColour (pal.edge);
