@@ -305,13 +305,15 @@ std::map<int, juce::StringArray> parameterNames (const Input& input, const Model
         const auto* firstLabels = generation == 2 && input.firstGenerationLabels.count (model.type) != 0
                                       ? &input.firstGenerationLabels.at (model.type) : nullptr;
         auto& list = names[model.type];
-        auto taken = [&list] (const juce::String& n) { return list.contains (n); };
+        // The bypass parameter's name is kept for it, wherever the symbol's number points.
+        const auto bypass = model.bypassParameter >= 0 && type.family.isNotEmpty() ? type.family + "_" + input.bypassName : juce::String();
+        auto taken = [&list, &bypass] (const juce::String& n) { return list.contains (n) || n == bypass; };
 
         for (int k = 0; k < model.parameterCount; ++k)
         {
             juce::String name;
-            if (k == model.bypassParameter && type.family.isNotEmpty())
-                name = type.family + "_" + input.bypassName;
+            if (k == model.bypassParameter)
+                name = bypass;
 
             const bool labelled = type.params.count (k) != 0 && type.params.at (k)->hasAttribute ("name");
             if (name.isEmpty() && firstLabels != nullptr && labelled)
