@@ -168,7 +168,7 @@ TEST_P (ShippedPages, EveryNameTheLayoutsUseResolves)
             ParameterInfo info;
             const bool hidden = name == typeParameter || parameter->getIntAttribute ("id") == list->getIntAttribute ("bypassParam")
                              || word.startsWith ("END") || word.startsWith ("SPARE") || word.startsWith ("DUMMY")
-                             || word.startsWith ("BYPASS") || ! EffectDefinitions().getParameterInfo (type, name, info);
+                             || word == "BYPASS" || ! EffectDefinitions().getParameterInfo (type, name, info);
             if (! hidden)
                 EXPECT_TRUE (onPages.contains (name)) << name << " is on no page";
         }

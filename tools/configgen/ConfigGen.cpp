@@ -469,7 +469,9 @@ struct PagePlanner
         if (k == type.typeParam || k == model.bypassParameter || lowWords.contains (names[k]))
             return false;
         const auto word = wordOf (names[k]);
-        for (auto hidden : { "BYPASS", "END", "SPARE", "DUMMY" })
+        if (word == "BYPASS")
+            return false;
+        for (auto hidden : { "END", "SPARE", "DUMMY" })
             if (word.startsWith (hidden))
                 return false;
         return findParameterSymbol (names[k]) < 200;
