@@ -2,6 +2,7 @@
 #include "config/AppProperties.h"
 #include "config/SettingsGlobals.h"
 #include "config/XmlReader.h"
+#include "editor/LayoutXml.h"
 #include "app/ModalRunner.h"
 #include "app/SkinableComponentRegistry.h"
 #include "platform/SpecialFolders.h"
@@ -81,44 +82,16 @@ namespace
         return archive.isAChildOf (folder) ? archive : juce::File();
     }
 
-    int hexDigitValue (juce::juce_wchar c)
-    {
-        return juce::CharacterFunctions::getHexDigitValue (c);
-    }
-
+    // Skin values read as the page layouts read them: colours by their last eight hexadecimal
+    // digits, numbers by their leading whole number.
     juce::Colour parseColourToken (const juce::String& token)
     {
-        juce::uint32 value = 0;
-        for (auto p = token.getCharPointer(); ! p.isEmpty(); ++p)
-        {
-            const auto digit = hexDigitValue (*p);
-            if (digit >= 0)
-                value = (value << 4) | (juce::uint32) digit;
-        }
-        return juce::Colour (value);
+        return LayoutXml::parseColour (token);
     }
 
-    // Leading blanks skipped, an optional sign, digits up to the first other character.
     float parseNumberToken (const juce::String& token)
     {
-        auto p = token.getCharPointer();
-        while (! p.isEmpty() && juce::CharacterFunctions::isWhitespace (*p))
-            ++p;
-
-        bool negative = false;
-        if (*p == '-' || *p == '+')
-        {
-            negative = (*p == '-');
-            ++p;
-        }
-
-        juce::int64 value = 0;
-        while (! p.isEmpty() && juce::CharacterFunctions::isDigit (*p) && value < 100000000000LL)
-        {
-            value = value * 10 + (*p - '0');
-            ++p;
-        }
-        return (float) (negative ? -value : value);
+        return (float) LayoutXml::parseInteger (token);
     }
 }
 

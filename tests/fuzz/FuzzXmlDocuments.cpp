@@ -4,6 +4,8 @@
       1  a skin: the skin scan and the skin document load
       2  a sharing-service package manifest, opened as the library opens its folder
       3  a model configuration or parameter profile, through the documents' reader
+      4  the editor's page layouts: every layout reader over every element, the document taken
+         as configuration, skin and profile at once
     Files are written to a folder of the target's own, emptied on every run.                  */
 #include "FuzzSupport.h"
 #include "config/DocumentLoader.h"
@@ -12,6 +14,12 @@
 #include "config/SkinManager.h"
 #include "config/XmlReader.h"
 #include "AssetManager/AssetDB.h"
+#include "editor/EffectDefinitions.h"
+#include "editor/EffectTypeNames.h"
+#include "editor/LayoutXml.h"
+#include "editor/PageLayoutSpec.h"
+#include "editor/ParameterSymbolTable.h"
+#include "editor/WidgetStyleSpec.h"
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <unistd.h>
 
@@ -72,10 +80,68 @@ std::vector<Bytes> seeds()
 </CONFIG>)"));
     out.push_back (seed (3, R"(<PROFILE><TYPE id="3"><PARAM index="0" type="LIN" min="0" max="10" default="5"/></TYPE></PROFILE>)"));
 
+    out.push_back (seed (4, R"(<CONFIG>
+  <EffectPool><EffectPoolInstance id="112" type="Delay" typeID="8"/></EffectPool>
+  <EffectParameterLists><EffectParameters name="Delay" bypassParam="22">
+    <EffectParameter name="DELAY_TIME" id="1" modifierID="203" minVal="OFF"/>
+  </EffectParameters></EffectParameterLists>
+  <EffectLayouts><EditorControls name="Delay" typeParameter="DELAY_TYPE" syncVariantsToType="false">
+    <EffectVariants><EffectVariant name="Delay"><Page name="MAIN" layout="plainLayout" subType="1,2" monitor="DelayEQ">
+      <Parameters><Row><EditorControl type="knob" name="TIME" parameterName="DELAY_TIME" offsetX="-3"
+        controlType="KNOB16BIT" secondaryParameterName="DELAY_FINE"/></Row></Parameters>
+    </Page></EffectVariant></EffectVariants>
+  </EditorControls><EffectLayout name="Delay" widgetStyle="default" plainLayout="PLAIN" tabPositionX="400"/></EffectLayouts>
+  <PageLayouts><PageLayout name="PLAIN" graphGridRect="1, 2;3 4" graphLineColor="#ff00ff00"/></PageLayouts>
+  <WidgetStyles><WidgetStyle name="default"><Widget name="menu" labelTextRectLarge="1,2,3,4" positionModifiedY="-2"/>
+  </WidgetStyle></WidgetStyles>
+  <Effect effectType="Delay"><Variant><Parameter paramID="1" paramType="INT" numVals="9" item0="a" item1="3"/></Variant></Effect>
+</CONFIG>)"));
+
     // What once hung the parser and what once made it read past its buffer.
     out.push_back (seed (0, "<PROPERTIES><?x?>t</PROPERTIES>"));
     out.push_back (seed (3, "<CONFIG name=\"\xff"));
     return out;
+}
+
+// Each metadata lookup walks the whole document: only the first few parameters are looked up,
+// so that a long document stays a quick run.
+int lookupsLeft = 0;
+
+void readLayouts (const juce::XmlElement& root, const juce::XmlElement& element)
+{
+    EditorControlSpec::read (element).existsOnSubtype (1);
+    for (const bool modifierForm : { false, true })
+        for (const auto size : { MenuSize::normal, MenuSize::small, MenuSize::large, MenuSize::huge })
+            WidgetStyleSpec::read (element, modifierForm, size);
+    PageSpec::read (element).matchesSubtype (2);
+    PageLayoutSpec::read (element);
+    EditorControlsSpec::read (element);
+    EffectLayoutTabs::read (element);
+
+    const auto name = LayoutXml::readText (element, "name");
+    findWidget (findWidgetStyle (&root, name), name);
+    findEditorControls (&root, name);
+    EffectTypeNames::getTypeName (&root, LayoutXml::readInteger (element, "id"));
+
+    for (int i = 0; i < element.getNumAttributes(); ++i)
+    {
+        const auto& value = element.getAttributeValue (i);
+        findParameterSymbol (value);
+        findPageLayout (findEffectLayout (&root, name), LayoutXml::firstChild (&root, "PageLayouts"),
+                        element.getAttributeName (i));
+    }
+
+    if (LayoutXml::tagIs (element, "EffectParameter") && lookupsLeft-- > 0)
+        for (const bool secondGeneration : { false, true })
+        {
+            ParameterInfo info;
+            const EffectDefinitions definitions (&root, &root, secondGeneration);
+            for (auto* list : LayoutXml::children (LayoutXml::firstChild (&root, "EffectParameterLists"), "EffectParameters"))
+                definitions.getParameterInfo (LayoutXml::readText (*list, "name"), name, info);
+        }
+
+    for (auto* child = element.getFirstChildElement(); child != nullptr; child = child->getNextElement())
+        readLayouts (root, *child);
 }
 
 void settingsFile (const juce::File& file, const uint8_t* data, size_t size)
@@ -111,7 +177,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     if (size < 1)
         return 0;
 
-    const int document = data[0] % 4;
+    const int document = data[0] % 5;
     const uint8_t* text = data + 1;
     const size_t length = size - 1;
 
@@ -143,6 +209,14 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
             db->stopScan();
             break;
         }
+
+        case 4:
+            if (auto root = XmlReader::parse (text, length))
+            {
+                lookupsLeft = 16;
+                readLayouts (*root, *root);
+            }
+            break;
 
         default:
         {
