@@ -1,6 +1,7 @@
 #include "config/ProfileManager.h"
 #include "config/ConfigManager.h"
 #include "config/DocumentLoader.h"
+#include "config/ProfileParameterRules.h"
 #include "config/SettingsGlobals.h"
 #include "platform/SpecialFolders.h"
 #include <cmath>
@@ -13,8 +14,8 @@ ORVO_IMPLEMENT_SINGLETON (ProfileManager)
 
 namespace
 {
-    constexpr int absentItem = -9999;
     constexpr int cabinetEffectType = 6;
+    constexpr int multiTapEffectType = 9;
 
     const juce::XmlElement* firstChild (const juce::XmlElement& element)
     {
@@ -383,64 +384,14 @@ bool ProfileManager::getParameterInfo (int effectType, int paramID, ParameterInf
 void ProfileManager::fillFromParameter (const juce::XmlElement& parameter, int effectType, int paramID,
                                         const juce::String& zeroText, ParameterInfo& info)
 {
+    ProfileParameterRules rules;
+    rules.sixteenBitMinimumOffByOne = (zeroText == "OFF");
+    rules.multiTapTimeRange = (effectType == multiTapEffectType && paramID < 4);
+    fillFromProfileParameter (parameter, rules, info);
+
     info.zeroText = zeroText;
-    info.numVals = parameter.getIntAttribute ("numVals");
-    info.paramType = parameter.getStringAttribute ("paramType");
-
-    const double minimum = parameter.getDoubleAttribute ("minimum");
-    const double maximum = parameter.getDoubleAttribute ("maximum");
-    double steps = 1.0;
-
-    if (info.paramType == "16B")
-    {
-        info.maximum = maximum + 32.0;
-        info.minimum = minimum - (zeroText == "OFF" ? 31.0 : 30.0);
-        info.displayMaximum = (maximum + 32.0) / 1000.0;
-        info.displayMinimum = (minimum - 31.0) / 1000.0 + 0.001;
-    }
-    else if (info.paramType == "INT")
-    {
-        // The value count comes from the file: never read more texts than the element holds.
-        const int count = juce::jlimit (0, parameter.getNumAttributes(), info.numVals);
-        for (int i = 0; i < count; ++i)
-            info.items.add (parameter.getStringAttribute ("item" + juce::String (i)));
-
-        info.minimum = info.displayMinimum = minimum;
-        info.maximum = info.displayMaximum = maximum;
-
-        const int item0 = parameter.getIntAttribute ("item0", absentItem);
-        const int item1 = parameter.getIntAttribute ("item1", absentItem);
-        steps = (item0 == absentItem || item1 == absentItem) ? 1.0 : (double) item1 - (double) item0;
-    }
-    else
-    {
-        info.minimum = info.displayMinimum = minimum;
-        info.maximum = info.displayMaximum = maximum;
-    }
-
-    info.factor = 1.0;
-    info.unit = parameter.getStringAttribute ("unit");
-    info.defaultValue = parameter.getDoubleAttribute ("default");
-
-    const int precision = parameter.getIntAttribute ("precision");
-    info.interval = precision > 0 ? steps / std::pow (10.0, (double) precision) : steps;
     info.paramID = paramID;
     info.modifierID = -1;
-
-    if (info.paramType == "LOG" && info.minimum == 0.0)
-        info.minimum = info.displayMinimum = (info.maximum <= 10.0 ? 0.098 : 0.001);
-
-    if (effectType == 9 && paramID < 4)
-    {
-        info.minimum = info.displayMinimum = 10.0;
-        info.maximum = info.displayMaximum = 2000.0;
-    }
-
-    if ((info.minimum == 0.0 && info.maximum == 0.0) || info.minimum == info.maximum)
-    {
-        info.minimum = 0.0;
-        info.maximum = 1.0;
-    }
 }
 
 juce::String ProfileManager::getValueLabel (int valueIndex, int paramID) const
