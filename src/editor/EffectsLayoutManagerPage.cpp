@@ -73,7 +73,7 @@ namespace
 }
 
 //==============================================================================
-juce::XmlElement* EffectsLayoutManager::choosePage (const juce::String& pageName) const
+const juce::XmlElement* EffectsLayoutManager::choosePage (const juce::String& pageName) const
 {
     if (currentVariant == nullptr)
         return nullptr;
@@ -113,7 +113,7 @@ juce::XmlElement* EffectsLayoutManager::choosePage (const juce::String& pageName
             }
         }
 
-    return const_cast<juce::XmlElement*> (chosen);
+    return chosen;
 }
 
 void EffectsLayoutManager::buildPage (const juce::String& pageName)
