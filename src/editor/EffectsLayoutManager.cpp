@@ -1,6 +1,8 @@
 #include "editor/EffectsLayoutManager.h"
 #include "editor/EditorPageTab.h"
 #include "editor/EffectTypeNames.h"
+#include "editor/LayoutXml.h"
+#include "editor/PageLayoutSpec.h"
 #include "config/ConfigManager.h"
 #include "config/PresetManager.h"
 #include "config/SkinManager.h"
@@ -44,9 +46,9 @@ int EffectsLayoutManager::getEffectTypeId (int id)
 void EffectsLayoutManager::takeSkinSections()
 {
     auto* root = skinManager != nullptr ? skinManager->getEditorSkinRoot() : nullptr;
-    effectLayouts = root != nullptr ? root->getChildByName ("EffectLayouts") : nullptr;
-    pageLayouts = root != nullptr ? root->getChildByName ("PageLayouts") : nullptr;
-    widgetStyles = root != nullptr ? root->getChildByName ("WidgetStyles") : nullptr;
+    effectLayouts = LayoutXml::firstChild (root, "EffectLayouts");
+    pageLayouts = LayoutXml::firstChild (root, "PageLayouts");
+    widgetStyles = LayoutXml::firstChild (root, "WidgetStyles");
 }
 
 void EffectsLayoutManager::setSelectorMenus (KestrixDisplayMenu* newTypeMenu, KestrixDisplayMenu* newSubtypeMenu)
@@ -59,28 +61,19 @@ void EffectsLayoutManager::setSelectorMenus (KestrixDisplayMenu* newTypeMenu, Ke
 bool EffectsLayoutManager::loadEffect (int id)
 {
     auto* config = configManager != nullptr ? configManager->getConfigXml() : nullptr;
-    auto* editorLayouts = config != nullptr ? config->getChildByName ("EffectLayouts") : nullptr;
+    auto* editorLayouts = LayoutXml::firstChild (config, "EffectLayouts");
     if (editorLayouts == nullptr)
         return false;
 
     juce::String typeName;
     getEffectTypeName (id, typeName);
 
-    const juce::XmlElement* entry = nullptr;
-    for (auto* candidate : editorLayouts->getChildWithTagNameIterator ("EditorControls"))
-        if (candidate->getStringAttribute ("name") == typeName)
-        {
-            entry = candidate;
-            break;
-        }
-
-    if (entry == nullptr || effectLayouts == nullptr || widgetStyles == nullptr)
-        return false;
-
-    auto* layout = effectLayouts->getChildByAttribute ("name", typeName);
-    auto* style = layout != nullptr ? widgetStyles->getChildByAttribute ("name", layout->getStringAttribute ("widgetStyle"))
+    auto* entry = LayoutXml::firstChildNamed (editorLayouts, "EditorControls", typeName);
+    auto* layout = LayoutXml::firstChildNamed (effectLayouts, "EffectLayout", typeName);
+    auto* style = layout != nullptr ? LayoutXml::firstChildNamed (widgetStyles, "WidgetStyle",
+                                                                  LayoutXml::readText (*layout, "widgetStyle"))
                                     : nullptr;
-    if (layout == nullptr || style == nullptr)
+    if (entry == nullptr || layout == nullptr || style == nullptr)
         return false;
 
     // Ids below the first effect id name no block; compared unsigned, so -1 stays -1.
@@ -88,11 +81,11 @@ bool EffectsLayoutManager::loadEffect (int id)
     layoutName = typeName;
     effectLayout = layout;
     widgetStyle = style;
-    effectVariants = entry->getChildByName ("EffectVariants");
-    currentVariant = effectVariants != nullptr ? effectVariants->getChildByName ("EffectVariant") : nullptr;
-    firstVariantName = currentVariant != nullptr ? currentVariant->getStringAttribute ("name") : juce::String();
+    effectVariants = LayoutXml::firstChild (entry, "EffectVariants");
+    currentVariant = LayoutXml::firstChild (effectVariants, "EffectVariant");
+    firstVariantName = currentVariant != nullptr ? LayoutXml::readText (*currentVariant, "name") : juce::String();
 
-    const auto subtypeName = entry->getStringAttribute ("subtypeParameter");
+    const auto subtypeName = EditorControlsSpec::read (*entry).subtypeParameter;
     subtypeParameterId = subtypeName.isNotEmpty() ? configManager->getEffectParameterId (subtypeName) : -1;
     subtypeValue = -1;
     pageBuilt = false;
@@ -111,12 +104,13 @@ void EffectsLayoutManager::selectPage (int variantIndex)
     if (currentVariant == nullptr)
         return;
 
-    auto* firstPage = currentVariant->getChildByName ("Page");
-    auto pageName = firstPage != nullptr ? firstPage->getStringAttribute ("name") : juce::String();
+    auto* firstPage = LayoutXml::firstChild (currentVariant, "Page");
+    auto pageName = firstPage != nullptr ? LayoutXml::readText (*firstPage, "name") : juce::String();
 
+    // The page last chosen by a tab of this effect, when the variant has one of that name.
     if (effectId >= PresetManager::getFirstEffectId() && effectId < lastPageNames.size()
         && lastPageNames[effectId].isNotEmpty()
-        && currentVariant->getChildByAttribute ("name", lastPageNames[effectId]) != nullptr)
+        && LayoutXml::firstChildNamed (currentVariant, "Page", lastPageNames[effectId]) != nullptr)
         pageName = lastPageNames[effectId];
 
     buildPage (pageName);

@@ -72,11 +72,11 @@ public:
     int getSubtypeValue() const noexcept                     { return subtypeValue; }
     int getSubtypeParameterId() const noexcept               { return subtypeParameterId; }
     const juce::String& getLayoutName() const noexcept       { return layoutName; }
-    juce::XmlElement* getEffectVariants() const noexcept     { return effectVariants; }
-    juce::XmlElement* getCurrentVariant() const noexcept     { return currentVariant; }
-    juce::XmlElement* getEffectLayout() const noexcept       { return effectLayout; }
-    juce::XmlElement* getWidgetStyle() const noexcept        { return widgetStyle; }
-    juce::XmlElement* getPageLayouts() const noexcept        { return pageLayouts; }
+    const juce::XmlElement* getEffectVariants() const noexcept     { return effectVariants; }
+    const juce::XmlElement* getCurrentVariant() const noexcept     { return currentVariant; }
+    const juce::XmlElement* getEffectLayout() const noexcept       { return effectLayout; }
+    const juce::XmlElement* getWidgetStyle() const noexcept        { return widgetStyle; }
+    const juce::XmlElement* getPageLayouts() const noexcept        { return pageLayouts; }
 
     //==============================================================================
     // Sets every widget of the page from the document's current values.
@@ -119,19 +119,19 @@ protected:
     int subtypeValue = -1;
     int subtypeParameterId = -1;
     bool typeQueryPending = false;
-    juce::XmlElement* effectVariants = nullptr;
-    juce::XmlElement* currentVariant = nullptr;
-    juce::XmlElement* effectLayouts = nullptr;
-    juce::XmlElement* widgetStyles = nullptr;
-    juce::XmlElement* pageLayouts = nullptr;
-    juce::XmlElement* effectLayout = nullptr;
-    juce::XmlElement* widgetStyle = nullptr;
+    const juce::XmlElement* effectVariants = nullptr;
+    const juce::XmlElement* currentVariant = nullptr;
+    const juce::XmlElement* effectLayouts = nullptr;
+    const juce::XmlElement* widgetStyles = nullptr;
+    const juce::XmlElement* pageLayouts = nullptr;
+    const juce::XmlElement* effectLayout = nullptr;
+    const juce::XmlElement* widgetStyle = nullptr;
     KestrixDisplayMenu* typeMenu = nullptr;
     KestrixDisplayMenu* subtypeMenu = nullptr;
 
 private:
     // The page factory's steps (EffectsLayoutManagerPage.cpp).
-    juce::XmlElement* choosePage (const juce::String& pageName) const;
+    const juce::XmlElement* choosePage (const juce::String& pageName) const;
     bool buildTabs (const juce::String& pageName, juce::String& graphKind);
     void buildSection (const juce::XmlElement& page, const juce::String& sectionName,
                        const juce::XmlElement& pageLayout, const juce::String& typeName);

@@ -73,47 +73,30 @@ namespace
 }
 
 //==============================================================================
-juce::XmlElement* EffectsLayoutManager::choosePage (const juce::String& pageName) const
+const juce::XmlElement* EffectsLayoutManager::choosePage (const juce::String& pageName) const
 {
     if (currentVariant == nullptr)
         return nullptr;
 
     const auto pages = LayoutXml::children (currentVariant, "Page");
-    const juce::XmlElement* chosen = nullptr;
-
-    for (auto* page : pages)
+    auto firstPage = [&pages] (auto&& isWanted) -> const juce::XmlElement*
     {
-        const auto spec = PageSpec::read (*page);
-        if (spec.name == pageName && spec.subType.isEmpty())
-        {
-            chosen = page;
-            break;
-        }
-    }
+        for (auto* page : pages)
+            if (isWanted (PageSpec::read (*page)))
+                return page;
+        return nullptr;
+    };
+
+    auto* chosen = firstPage ([&] (const PageSpec& p) { return p.name == pageName && p.subType.isEmpty(); });
 
     if (subtypeParameterId >= 0)
-        for (auto* page : pages)
-        {
-            const auto spec = PageSpec::read (*page);
-            if (spec.name == pageName && spec.matchesSubtype (subtypeValue))
-            {
-                chosen = page;
-                break;
-            }
-        }
+        if (auto* forSubtype = firstPage ([&] (const PageSpec& p) { return p.name == pageName && p.matchesSubtype (subtypeValue); }))
+            chosen = forSubtype;
 
     if (chosen == nullptr)
-        for (auto* page : pages)
-        {
-            const auto spec = PageSpec::read (*page);
-            if (spec.subType.isEmpty() || spec.matchesSubtype (subtypeValue))
-            {
-                chosen = page;
-                break;
-            }
-        }
+        chosen = firstPage ([&] (const PageSpec& p) { return p.subType.isEmpty() || p.matchesSubtype (subtypeValue); });
 
-    return const_cast<juce::XmlElement*> (chosen);
+    return chosen;
 }
 
 void EffectsLayoutManager::buildPage (const juce::String& pageName)
