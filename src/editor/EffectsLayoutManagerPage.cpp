@@ -47,6 +47,14 @@ namespace
         return presets->getModifierForParameter (effectId, info.modifierID, secondGenerationId);
     }
 
+    // The modifier form's binding: the effect, the modifier and the modifier now attached.
+    void bindToModifier (iKestrixWidget& widget, int effectId, const ParameterInfo& info)
+    {
+        widget.setEffectId (effectId);
+        widget.setModifierParameterId (info.modifierID);
+        widget.setModifierIndex (lookUpModifier (effectId, info));
+    }
+
     bool isModifierForm (bool found, const ParameterInfo& info)
     {
         return found && info.modifierID != ParameterInfo::unsetInt && info.modifierID >= 1;
@@ -342,17 +350,9 @@ void EffectsLayoutManager::buildControl (const EditorControlSpec& spec, juce::Po
             knob->setRange (minimum, maximum, info.interval, info.displayMinimum, info.displayMaximum, info.factor);
             knob->setUnitText (info.unit);
 
+            knob->setParameterId (info.paramID);
             if (modifierForm)
-            {
-                knob->setEffectId (effectId);
-                knob->setParameterId (info.paramID);
-                knob->setModifierParameterId (info.modifierID);
-                knob->setModifierIndex (lookUpModifier (effectId, info));
-            }
-            else
-            {
-                knob->setParameterId (info.paramID);
-            }
+                bindToModifier (*knob, effectId, info);
 
             knob->setZeroText (info.zeroText);
 
@@ -398,12 +398,7 @@ void EffectsLayoutManager::buildControl (const EditorControlSpec& spec, juce::Po
             slider->setParameterId (info.paramID);
 
             if (modifierForm)
-            {
-                slider->setEffectId (effectId);
-                slider->setParameterId (info.paramID);
-                slider->setModifierParameterId (info.modifierID);
-                slider->setModifierIndex (lookUpModifier (effectId, info));
-            }
+                bindToModifier (*slider, effectId, info);
 
             slider->setZeroText (info.zeroText);
             slider->addChangeListener (this);
@@ -434,11 +429,7 @@ void EffectsLayoutManager::buildControl (const EditorControlSpec& spec, juce::Po
             toggle->setParameterId (parameterId);
 
             if (modifierForm)
-            {
-                toggle->setModifierParameterId (info.modifierID);
-                toggle->setModifierIndex (lookUpModifier (effectId, info));
-                toggle->setEffectId (effectId);
-            }
+                bindToModifier (*toggle, effectId, info);
 
             if (auto* setting = looperSetting (effectId, parameterId))
                 toggle->setMidiControllerSetting (*setting);
@@ -481,16 +472,9 @@ void EffectsLayoutManager::buildControl (const EditorControlSpec& spec, juce::Po
             add (menu, style.positionX, style.positionY);
 
             if (modifierForm)
-            {
-                menu->setModifierParameterId (info.modifierID);
-                menu->setModifierIndex (lookUpModifier (effectId, info));
-                menu->setEffectId (effectId);
-            }
+                bindToModifier (*menu, effectId, info);
             else
-            {
-                menu->setParameterId (info.paramID);
                 menu->setEffectId (effectId);
-            }
 
             for (auto& item : info.items)
                 menu->addItem (item);
