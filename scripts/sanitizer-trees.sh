@@ -27,7 +27,7 @@ configure_asan_tree() {
   fi
   CC=clang CXX=clang++ cmake -S "$root" -B "$dir" "${sanitizer_generator[@]}" -DCMAKE_BUILD_TYPE=Debug \
     "-DCMAKE_C_FLAGS_DEBUG=-O1 -gline-tables-only" "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -gline-tables-only" \
-    -DORVO_SANITIZE=ON -DORVO_FUZZ=ON > /dev/null
+    -DORVO_SANITIZE=ON -DORVO_FUZZ=ON -DORVO_UNITY_BUILD=ON > /dev/null
 }
 
 configure_tsan_tree() {
@@ -37,5 +37,5 @@ configure_tsan_tree() {
   fi
   cmake -S "$root" -B "$dir" "${sanitizer_generator[@]}" -DCMAKE_BUILD_TYPE=Debug \
     "-DCMAKE_C_FLAGS_DEBUG=-O1 -g1" "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1" \
-    -DORVO_TSAN=ON > /dev/null
+    -DORVO_TSAN=ON -DORVO_UNITY_BUILD=ON > /dev/null
 }

@@ -12,11 +12,24 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 jobs="${ORVO_JOBS:-$(nproc)}"
 "$root/scripts/setup.sh"
 
-# Each step says how long it took, so a slow CI run shows where its time went.
+# Each step says how long it took and how much processor time its programs used (user + system,
+# of every finished child process), so a slow CI run shows where its time went even on a machine
+# shared with other work.
+cpu_seconds() {
+  local stat ticks
+  stat="$(cat /proc/$$/stat 2>/dev/null)" || { echo 0; return; }
+  read -r -a ticks <<< "${stat##*) }"
+  # Fields 16 and 17 of the file (cutime, cstime), counted here from field 3, after the name.
+  echo $(( (ticks[13] + ticks[14]) / $(getconf CLK_TCK) ))
+}
 step_started=$SECONDS
+step_cpu=$(cpu_seconds)
 step_done() {
-  echo "== $1: $((SECONDS - step_started)) s (run so far: $SECONDS s)"
+  local cpu
+  cpu=$(cpu_seconds)
+  echo "== $1: $((SECONDS - step_started)) s, CPU $((cpu - step_cpu)) s (run so far: $SECONDS s, CPU $cpu s)"
   step_started=$SECONDS
+  step_cpu=$cpu
 }
 
 source "$root/scripts/sanitizer-trees.sh"

@@ -11,8 +11,6 @@
 
 namespace
 {
-    constexpr int gen1PayloadPerPreset = 2048;
-
     // The XOR over the payload's byte pairs of (first) | (second << 4): the first generation's sum.
     int nibblePairChecksum (const uint8_t* payload, int length) noexcept
     {
@@ -93,10 +91,10 @@ bool AssetDB::writeBankFile (const juce::String& path, int bank, juce::Component
             for (int k = 0; k < SysexSize::presetsPerBank; ++k)
             {
                 const auto* src = assets.getUnchecked (k)->getRawData() + SysexSize::headerLength;
-                std::copy (src, src + gen1PayloadPerPreset,
-                           buffer.begin() + SysexSize::headerLength + (size_t) k * gen1PayloadPerPreset);
+                std::copy (src, src + SysexSize::gen1PresetPayload,
+                           buffer.begin() + SysexSize::headerLength + (size_t) k * SysexSize::gen1PresetPayload);
             }
-            const int payloadLength = SysexSize::presetsPerBank * gen1PayloadPerPreset;
+            const int payloadLength = SysexSize::presetsPerBank * SysexSize::gen1PresetPayload;
             const int sum = nibblePairChecksum (buffer.data() + SysexSize::headerLength, payloadLength);
             const size_t end = (size_t) SysexSize::headerLength + (size_t) payloadLength;
             buffer[end] = (uint8_t) (sum & 0x0F);

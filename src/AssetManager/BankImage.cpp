@@ -2,8 +2,6 @@
 
 namespace
 {
-    constexpr int gen1PayloadPerPreset = 2048;
-
     SysexCodec::Bytes cutGen1Preset (const uint8_t* bank, int slot)
     {
         SysexCodec::Bytes dump ((size_t) SysexSize::presetGen1, 0);
@@ -13,8 +11,8 @@ namespace
         dump[6] = 1;
         dump[7] = (uint8_t) (slot & 0x0F);
         dump[8] = (uint8_t) ((slot >> 4) & 0x0F);
-        const auto* payload = bank + SysexSize::headerLength + gen1PayloadPerPreset * slot;
-        std::copy (payload, payload + gen1PayloadPerPreset, dump.begin() + SysexSize::headerLength);
+        const auto* payload = bank + SysexSize::headerLength + SysexSize::gen1PresetPayload * slot;
+        std::copy (payload, payload + SysexSize::gen1PresetPayload, dump.begin() + SysexSize::headerLength);
         dump.back() = 0xF7;
         SysexCodec::updateSysexChecksum (dump.data(), (int) dump.size());
         return dump;

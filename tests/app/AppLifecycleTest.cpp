@@ -41,7 +41,7 @@ namespace
         }
     };
 
-    struct Skinnable : iSkinableComponent
+    struct NoSkinComponent : iSkinableComponent
     {
         void applySkin() override {}
     };
@@ -148,7 +148,7 @@ namespace
         check (! ProgramWiring::isInstalled(), "managers parted with the editor");
         check (SkinableComponentRegistry::getInstanceWithoutCreating() == nullptr, "registry deleted");
         {
-            Skinnable late;
+            NoSkinComponent late;
             check (SkinableComponentRegistry::getInstanceWithoutCreating() == nullptr, "registry never made again");
         }
 

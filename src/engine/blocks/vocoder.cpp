@@ -200,7 +200,7 @@ int vocoder_edit_page (fx_block* block, int event)
                 vocoder_set_param (block, 33 + first + st->cursor, event, 0.0f);
             for (int k = 0; k < 8; ++k)
             {
-                char label[8];
+                char label[16];
                 std::snprintf (label, sizeof label, "PAN%d", first + k + 1);
                 page_report_label (33 + first + k, label, "");
                 lcd_draw_knob (16 + 28 * (k % 4), k < 4 ? 20 : 44, 7, (st->band_pan[first + k] + 1.0f) / 2.0f,
