@@ -27,19 +27,18 @@
 #include "engine/gen2/modifier_gen2.h"
 #include "engine/gen2/preset2_image.h"
 #include "engine/core/preset_image.h"
+#include "config/ModelNumbers.h"
 
 namespace ProgramWiring
 {
 
 namespace
 {
-    constexpr int secondGenerationModel = 3;
     constexpr int firstGenerationUserCabs = 10;
 
     bool installed = false;
     juce::String lastProfileError;
 
-    bool isSecondGeneration()   { return DefaultProfile.load() == secondGenerationModel; }
 
     //==========================================================================
     // The current protocol host, as the profile asks it for the processor's cabinet names.

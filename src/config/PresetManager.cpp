@@ -4,6 +4,7 @@
 #include "config/FileWriting.h"
 #include "config/PresetImageUtilities.h"
 #include "config/SettingsGlobals.h"
+#include "config/ModelNumbers.h"
 
 int32_t* dumpWorkBuffer = nullptr;
 
@@ -14,7 +15,6 @@ namespace
     constexpr int patchEnd2 = 121, patchReceive = 4, patchDump = 3, versionReplyId = 8,
                   statusReply2 = 100, statusReply = 11, versionQueryDue = 18, programNumber2 = 20;
 
-    bool isSecondGeneration()   { return DefaultProfile.load() == 3; }
 
     // Two texts name the same folder or file: "/a/b/" and "/a/b" do.
     bool namesSamePlace (const juce::String& a, const juce::String& b)

@@ -14,10 +14,10 @@
 #include "engine/gen2/modifier_gen2.h"
 #include "platform/dsp/Denormals.h"
 #include <cmath>
+#include "config/ModelNumbers.h"
 
 namespace
 {
-    constexpr int secondGenerationModel = 3;
     constexpr int defaultSysexId = 11593, defaultModel = 3, defaultFirmwareMajor = 7, defaultFirmwareMinor = 10;
     constexpr int defaultMidiChannel = 1;
     constexpr double defaultGlobalTempoMs = 500.0;

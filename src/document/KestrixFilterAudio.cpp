@@ -10,10 +10,10 @@
 #include "engine/core/modifier.h"
 #include "engine/gen2/engine2.h"
 #include <cmath>
+#include "config/ModelNumbers.h"
 
 namespace
 {
-    constexpr int secondGenerationModel = 3;
     constexpr float clipLevel = 0.99f;
     constexpr double powerFloor = 1.0e-14;   // -140 dB
     constexpr int firstGenerationLooperIds[] = { 112, 113 };

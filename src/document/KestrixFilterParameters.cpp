@@ -17,11 +17,10 @@
 #include "engine/core/engine.h"
 #include "engine/gen2/engine2.h"
 #include "engine/gen2/engine2_sync.h"
+#include "config/ModelNumbers.h"
 
 namespace
 {
-    constexpr int secondGenerationModel = 3;
-    bool isSecondGeneration()   { return DefaultProfile.load() == secondGenerationModel; }
 
     // Indices past a block's parameters that read what the block is doing now (meters, LFO
     // state, looper switches) rather than a stored word.

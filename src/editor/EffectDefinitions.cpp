@@ -4,12 +4,12 @@
 #include "config/ProfileManager.h"
 #include "config/ProfileParameterRules.h"
 #include "config/SettingsGlobals.h"
+#include "config/ModelNumbers.h"
 
 namespace
 {
     using namespace LayoutXml;
 
-    constexpr int secondGenerationModel = 3;
     constexpr int bypassModifierOffset = 100;
 
     // The second generation keeps an effect's parameters in the first child of its Effect (the

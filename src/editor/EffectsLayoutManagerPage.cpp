@@ -22,17 +22,13 @@
 #include "widgets/KestrixSlider.h"
 #include "widgets/KestrixToggleButton.h"
 #include "widgets/OrvoMidiControllerListener.h"
+#include "config/ModelNumbers.h"
 
 namespace
 {
     juce::Image skinImage (const juce::String& name)
     {
         return getSkinImageByHash (name.hashCode64());
-    }
-
-    bool isSecondGeneration()
-    {
-        return iKestrixWidget::isSecondGenerationModel();
     }
 
     // The index of the modifier attached to a parameter; the second generation finds a block's

@@ -8,10 +8,10 @@
 #include "engine/gen2/engine2.h"
 #include "engine/gen2/engine2_sync.h"
 #include "engine/gen2/modifier_gen2.h"
+#include "config/ModelNumbers.h"
 
 namespace
 {
-    constexpr int secondGenerationModel = 3;
     constexpr int externalControllers = 8;
     constexpr int secondGenerationAssignmentWord = 217;   // the global words assigning "Extern 1".."Extern 8"
     constexpr int secondGenerationExternalSource = 13;    // where "Extern 1" lies among the source values
