@@ -6,6 +6,7 @@
     Everything is drawn or serialised here, so the skin can be rebuilt and reviewed from source.
     Sections read by later parts of the program are added to SkinDocuments.cpp.                  */
 
+#include "GridSkin.h"
 #include "SkinArt.h"
 #include "SkinDocuments.h"
 #include "WidgetArt.h"
@@ -113,6 +114,8 @@ int main (int argc, char** argv)
     skinArchive.add (names.fontSsb, serialiseTypeface (*condensedBold, "Orvo Sans Condensed", "Bold"));
     skinArchive.add (names.fontS, serialiseTypeface (*condensed, "Orvo Sans Condensed", "Regular"));
     for (auto& [name, image] : widgetart::drawWidgetKit (names.widget))
+        skinArchive.add (name, png (image));
+    for (auto& [name, image] : gridskin::drawPictures())
         skinArchive.add (name, png (image));
 
     // The view settings' archive: the drag cursors and the fallback image once more, so a
