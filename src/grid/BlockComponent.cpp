@@ -194,7 +194,7 @@ void BlockComponent::resized()
 void BlockComponent::mouseMove (const juce::MouseEvent& e)
 {
     if (auto* grid = getGrid())
-        grid->mouseMove (e.getEventRelativeTo (grid));
+        grid->mouseMove (e);
 }
 
 void BlockComponent::mouseDown (const juce::MouseEvent& e)
@@ -208,8 +208,9 @@ void BlockComponent::mouseDown (const juce::MouseEvent& e)
     if (graph != nullptr)
         graph->selectBlock (blockId, true);
     juce::Button::mouseDown (e);
+    // The event stays the cell's, so the grid sees a press on a child, not on its background.
     if (grid != nullptr)
-        grid->mouseDown (e.getEventRelativeTo (grid));
+        grid->mouseDown (e);
 }
 
 void BlockComponent::mouseUp (const juce::MouseEvent& e)

@@ -79,9 +79,9 @@ void JackComponent::mouseMove (const juce::MouseEvent& e)
 {
     // Moving over a jack counts as moving over its cell and over the grid.
     if (auto* grid = getGrid())
-        grid->mouseMove (e.getEventRelativeTo (grid));
+        grid->mouseMove (e);
     if (auto* cell = findParentComponentOfClass<BlockComponent>())
-        cell->mouseMove (e.getEventRelativeTo (cell));
+        cell->mouseMove (e);
 }
 
 void JackComponent::mouseEnter (const juce::MouseEvent&)   { repaint(); }
