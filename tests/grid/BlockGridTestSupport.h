@@ -12,7 +12,7 @@
     window, laid out at once with a fixed cell geometry (no skin).                              */
 namespace grid_test
 {
-    constexpr int blockW = 64, blockH = 40, spacingX = 10, spacingY = 12, offsetX = 30, offsetY = 6;
+    constexpr int blockW = 64, blockH = 40, spacingX = 30, spacingY = 12, offsetX = 30, offsetY = 6;
     constexpr int gridW = 2 * offsetX + 12 * blockW + 11 * spacingX, gridH = 230;
 
     // Where a list index's cell must stand: its skin rectangle grown by one jack.

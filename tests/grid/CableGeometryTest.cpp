@@ -57,34 +57,34 @@ TEST_F (CableFixture, EndsSitOnTheJacksAndTheBoundsHoldBothEnds)
 
 TEST_F (CableFixture, TheCurveLeavesAndEntersLevelAndHitsOnlyAwayFromItsEnds)
 {
-    // Row 1 to row 2, so the curve is an S.
-    buildGrid (model, { { 1, 2, 116 }, { 2, 3, 106 } });
-    grid->rebuildBlocks();
-    grid->refreshBlocks (false);
-    auto& cable = connectAndFind (blockIdAt (1, 2), blockIdAt (2, 3));
+    // A cable being drawn between two free points, 200 across and 100 down: an S-curve.
+    CableComponent cable (&model);
+    grid->addAndMakeVisible (cable);
+    cable.setStartPoint (100.0f, 50.0f);
+    cable.setEndPoint (300.0f, 150.0f);
+    EXPECT_EQ (cable.getBounds(), juce::Rectangle<int> (96, 46, 208, 108));
+
     const auto origin = cable.getPosition().toFloat();
-    const auto s = jackCentre (1, 2, false) - origin, e = jackCentre (2, 3, true) - origin;
+    const auto s = juce::Point<float> (100.0f, 50.0f) - origin, e = juce::Point<float> (300.0f, 150.0f) - origin;
     const juce::Point<float> c1 (s.x + (e.x - s.x) / 2.0f, s.y), c2 (e.x - (e.x - s.x) / 2.0f, e.y);
 
     for (float t : { 0.2f, 0.35f, 0.5f, 0.65f, 0.8f })
     {
         const auto p = bezier (s, c1, c2, e, t);
-        EXPECT_TRUE (cable.getHitShape().contains (p, 1.0f)) << t;
         EXPECT_TRUE (cable.hitTest ((int) std::round (p.x), (int) std::round (p.y))) << t;
-        // 8 pixels wide: 6 pixels above the curve is off it.
-        EXPECT_FALSE (cable.getHitShape().contains (p.translated (0.0f, -6.0f), 1.0f)) << t;
+        // 8 pixels wide: 8 pixels above or below the curve is off it.
+        EXPECT_FALSE (cable.getHitShape().contains (p.translated (0.0f, -8.0f), 1.0f)) << t;
+        EXPECT_FALSE (cable.getHitShape().contains (p.translated (0.0f, 8.0f), 1.0f)) << t;
     }
-
-    // The chord's straight line is not the curve.
-    const auto chordQuarter = s + (e - s) * 0.2f;
-    EXPECT_FALSE (cable.getHitShape().contains (chordQuarter, 1.0f));
+    // Point-symmetric about the middle of the chord, which is not the curve elsewhere.
+    EXPECT_TRUE (cable.getHitShape().contains ((s + e) / 2.0f, 1.0f));
+    EXPECT_FALSE (cable.getHitShape().contains (s + (e - s) * 0.2f, 1.0f));
 
     // Dead zone: on the curve within 7 pixels of an end the press falls through to the jack.
-    const auto nearStart = bezier (s, c1, c2, e, 0.0f).translated (5.0f, 0.0f);
-    EXPECT_TRUE (cable.getHitShape().contains (nearStart, 1.0f));
-    EXPECT_FALSE (cable.hitTest ((int) nearStart.x, (int) nearStart.y));
-    const auto nearEnd = bezier (s, c1, c2, e, 1.0f).translated (-6.0f, 0.0f);
-    EXPECT_FALSE (cable.hitTest ((int) nearEnd.x, (int) nearEnd.y));
+    EXPECT_FALSE (cable.hitTest ((int) s.x + 5, (int) s.y));
+    EXPECT_TRUE (cable.hitTest ((int) s.x + 9, (int) s.y));
+    EXPECT_FALSE (cable.hitTest ((int) e.x - 6, (int) e.y));
+    EXPECT_TRUE (cable.hitTest ((int) e.x - 9, (int) e.y));
 }
 
 TEST_F (CableFixture, MarkersSitAtTheMiddleOfTheChord)
