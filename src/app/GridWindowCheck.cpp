@@ -2,6 +2,7 @@
 #include "grid/BlockComponent.h"
 #include "grid/BlockComponentGrid.h"
 #include "grid/CableComponent.h"
+#include "document/GridFilterGraph.h"
 #include "grid/GridComponent.h"
 #include <iostream>
 

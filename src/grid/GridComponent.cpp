@@ -43,6 +43,7 @@ GridComponent::GridComponent (KestrixFilter& document, PresetManager& presets, C
 
     blockGrid = std::make_unique<BlockComponentGrid> (rows, columns, &graph, &skinManager, &filter);
     blockGrid->onInitializeBlock = [this] (int gridId) { initializeBlock (gridId); };
+    blockGrid->onToggleControllers = [this] { toggleControllersPage(); };
     blockGrid->setSelectionBroadcaster (this);
     addAndMakeVisible (*blockGrid);
     blockGrid->rebuildBlocks();

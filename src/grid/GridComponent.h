@@ -56,6 +56,8 @@ public:
     void selectedBlockChanged();
     void reloadFromPreset();
     void setCollapsed (bool shouldBeCollapsed);
+    // The block grid's controllers action: to the controllers page, or back from it.
+    void toggleControllersPage();
     bool isCollapsed() const noexcept                   { return collapsed; }
 
     // Resets one block (a grid id, or -1 / 1000 / -2 for the pseudo-blocks) or every effect block

@@ -329,3 +329,22 @@ void GridComponent::setCollapsed (bool shouldBeCollapsed)
     resized();
     repaint();
 }
+
+void GridComponent::toggleControllersPage()
+{
+    if (currentEffectId == controllersEffectId)
+    {
+        announce (effectMessage + "_" + juce::String (lastEffectId));
+        currentEffectId = lastEffectId;
+        const int gridId = lastEffectId == noiseGateEffectId ? gateGridId
+                         : lastEffectId == outputEffectId    ? outputGridId
+                                                             : graph.getBlockIdOfEffect (lastEffectId);
+        graph.selectBlock (gridId, true);
+    }
+    else
+    {
+        announce (effectMessage + "_" + juce::String (controllersEffectId));
+        currentEffectId = controllersEffectId;
+        graph.selectBlock (controllersGridId, true);
+    }
+}
