@@ -3,7 +3,6 @@
 #include "grid/JackComponent.h"
 #include "AssetManager/AssetManager.h"
 #include "config/SettingsGlobals.h"
-#include "config/SkinManager.h"
 #include "document/GridFilterGraph.h"
 #include "engine/core/modifier.h"
 #include "engine/gen2/modifier_gen2.h"
@@ -114,20 +113,17 @@ void BlockComponent::setLook (const BlockIconLook& newLook)
 
 void BlockComponent::readBlockIcons()
 {
-    auto* grid = getGrid();
-    if (grid == nullptr || grid->getSkinManager() == nullptr)
-        return;
-    const GridUnitSkin skin (*grid->getSkinManager());
-    if (! skin.isLoaded())
+    const auto skin = BlockComponentGrid::findSkin (*this);
+    if (! skin)
         return;
 
-    const auto cable = skin.readCableLook();
+    const auto cable = skin->readCableLook();
     cableColour = cable.cableColor;
     cableThickness = (double) cable.cableThickness;
 
     // Without a BlockIcon of this name the look stays as it was.
     BlockIconLook newLook (look);
-    skin.readBlockIcon (label, newLook);
+    skin->readBlockIcon (label, newLook);
     setLook (newLook);
 }
 

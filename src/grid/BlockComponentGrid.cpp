@@ -58,15 +58,26 @@ void BlockComponentGrid::registerWithPanel()
     registeredPanel = panel;
 }
 
+std::optional<GridUnitSkin> BlockComponentGrid::findSkin (const juce::Component& component)
+{
+    auto* grid = dynamic_cast<const BlockComponentGrid*> (&component);
+    if (grid == nullptr)
+        grid = component.findParentComponentOfClass<BlockComponentGrid>();
+    if (grid == nullptr || grid->skinManager == nullptr)
+        return std::nullopt;
+    GridUnitSkin skin (*grid->skinManager);
+    if (! skin.isLoaded())
+        return std::nullopt;
+    return skin;
+}
+
 void BlockComponentGrid::readBlockSpacing()
 {
     registerWithPanel();
-    if (skinManager == nullptr)
+    const auto skin = findSkin (*this);
+    if (! skin)
         return;
-    const GridUnitSkin skin (*skinManager);
-    if (! skin.isLoaded())
-        return;
-    const auto geometry = skin.readBlockGeometry();
+    const auto geometry = skin->readBlockGeometry();
     setBlockGeometry (geometry.blockWidth, geometry.blockHeight, geometry.blockSpacingX, geometry.blockSpacingY,
                       geometry.blockOffsetX, geometry.blockOffsetY);
 }

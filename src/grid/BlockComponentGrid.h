@@ -1,8 +1,10 @@
 #pragma once
 
 #include "app/iSkinableComponent.h"
+#include "grid/GridUnitSkin.h"
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <functional>
+#include <optional>
 
 class GridFilterGraph;
 class SkinManager;
@@ -77,6 +79,9 @@ public:
     int getAnimationDuration() const noexcept   { return animationMs; }
 
     SkinManager* getSkinManager() const noexcept   { return skinManager; }
+    // The loaded grid skin of the grid that holds this component (the grid itself included);
+    // none while the component sits in no grid or the grid has no loaded skin.
+    static std::optional<GridUnitSkin> findSkin (const juce::Component& component);
     KestrixFilter* getFilter() const noexcept      { return filter; }
     GridFilterGraph* getGraph() const noexcept     { return graph; }
 

@@ -1,7 +1,6 @@
 #include "grid/CableComponent.h"
 #include "grid/BlockComponent.h"
 #include "grid/BlockComponentGrid.h"
-#include "grid/GridUnitSkin.h"
 #include "document/GridFilterGraph.h"
 #include <cmath>
 
@@ -173,14 +172,11 @@ void CableComponent::setLook (juce::Colour newColour, double newThickness, int n
 
 void CableComponent::readCableSkin()
 {
-    auto* grid = getGrid();
-    if (grid == nullptr || grid->getSkinManager() == nullptr)
-        return;
-    const GridUnitSkin skin (*grid->getSkinManager());
-    if (! skin.isLoaded())
-        return;
-    const auto look = skin.readCableLook();
-    setLook (look.cableColor, (double) look.cableThickness, look.cableHandle);
+    if (const auto skin = BlockComponentGrid::findSkin (*this))
+    {
+        const auto look = skin->readCableLook();
+        setLook (look.cableColor, (double) look.cableThickness, look.cableHandle);
+    }
 }
 
 void CableComponent::applySkin()

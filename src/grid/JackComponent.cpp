@@ -1,8 +1,6 @@
 #include "grid/JackComponent.h"
 #include "grid/BlockComponent.h"
 #include "grid/BlockComponentGrid.h"
-#include "grid/GridUnitSkin.h"
-#include "config/SkinManager.h"
 #include "document/GridFilterGraph.h"
 
 JackComponent::JackComponent (GridFilterGraph* graphToUse, int blockIdToUse, int channelToUse, bool isInput)
@@ -31,14 +29,11 @@ void JackComponent::setColours (juce::Colour pin, juce::Colour pinOver, juce::Co
 
 void JackComponent::readPinSkin()
 {
-    auto* grid = getGrid();
-    if (grid == nullptr || grid->getSkinManager() == nullptr)
-        return;
-    const GridUnitSkin skin (*grid->getSkinManager());
-    if (! skin.isLoaded())
-        return;
-    const auto look = skin.readJackLook();
-    setColours (look.pinColor, look.pinColorOver, look.pinColorEmpty, look.pinLineColorOver);
+    if (const auto skin = BlockComponentGrid::findSkin (*this))
+    {
+        const auto look = skin->readJackLook();
+        setColours (look.pinColor, look.pinColorOver, look.pinColorEmpty, look.pinLineColorOver);
+    }
 }
 
 void JackComponent::applySkin()

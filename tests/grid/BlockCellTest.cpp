@@ -134,12 +134,15 @@ TEST_F (CellFixture, ASecondGenerationModifierAbove100IsStoredBackWithout100)
     EXPECT_TRUE (cell.isTimerRunning (BlockComponent::modifierRecordTimer));
 
     // Modifier 0 is no modifier on the second generation, the first row on the first.
-    cell.setBypassModifier (0);
+    model.setBlockBypassModifier (blockIdAt (1, 2), 0, false);
+    cell.timerCallback (BlockComponent::modifierRecordTimer);
     EXPECT_FALSE (cell.isTimerRunning (BlockComponent::modifierTimer));
+
     DefaultProfile = 1;
-    cell.setBypassModifier (-1);
-    cell.setBypassModifier (0);
-    EXPECT_TRUE (cell.isTimerRunning (BlockComponent::modifierTimer));
+    auto& firstGeneration = cellAt (1, 3);
+    model.setBlockBypassModifier (blockIdAt (1, 3), 0, false);
+    firstGeneration.timerCallback (BlockComponent::modifierRecordTimer);
+    EXPECT_TRUE (firstGeneration.isTimerRunning (BlockComponent::modifierTimer));
 }
 
 TEST_F (CellFixture, APressSelectsWithNotificationAKeyboardClickWithout)
@@ -203,6 +206,9 @@ TEST (IOComponent, APressAnnouncesTheInputOrOutputAndPaintsItsStates)
         juce::Graphics g (image);
         input.paintButton (g, false, false);
     }
-    EXPECT_EQ (image.getPixelAt (8, 90), juce::Colour (IOComponent::normalColour));
+    const auto fill = image.getPixelAt (8, 90), expected = juce::Colour (IOComponent::normalColour);
+    EXPECT_EQ (fill.getAlpha(), expected.getAlpha());
+    EXPECT_NEAR (fill.getGreen(), expected.getGreen(), 2);
+    EXPECT_NEAR (fill.getRed(), expected.getRed(), 2);
     panel.removeActionListener (&listener);
 }

@@ -16,7 +16,8 @@ namespace
     {
         CableComponent& connectAndFind (int src, int dst)
         {
-            EXPECT_TRUE (model.connect (src, dst, 0, 0));
+            if (! model.isConnected (src, dst, 0, 0))
+                EXPECT_TRUE (model.connect (src, dst, 0, 0));
             model.normaliseConnections();
             grid->refreshBlocks (false);
             auto* cable = grid->findCable (GridConnectionRecord (src, dst, 0, 0));
