@@ -44,10 +44,14 @@ struct GridPanelFixture
     ~GridPanelFixture()
     {
         panel->removeActionListener (&log);
+        auto& graph = panel->getModel();
         panel.reset();
         document->setGridModel (nullptr);
         document.reset();
-        GridFilterGraph::deleteInstance();
+        // The model is the program's one instance: the next panel finds it empty.
+        graph.setHost (nullptr);
+        graph.clearAll();
+        graph.resetUndo();
         ModalRunner::setAnswerer ({});
     }
 
