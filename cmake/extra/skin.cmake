@@ -2,8 +2,11 @@
 # Graphics, typefaces serialised from the Debian DejaVu fonts, XML and ZIP archives written
 # beside the program (Skins/<name>/ in the executable's folder).
 file(GLOB ORVO_SKINGEN_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/skingen/*.cpp)
-add_executable(orvo_skingen ${ORVO_SKINGEN_SOURCES})
-target_link_libraries(orvo_skingen PRIVATE juce_modules)
+# The grid's block icons come from the firmware model's instance tables, read as the
+# configuration generator reads them.
+add_executable(orvo_skingen ${ORVO_SKINGEN_SOURCES} ${CMAKE_SOURCE_DIR}/tools/configgen/ModelTables.cpp)
+target_link_libraries(orvo_skingen PRIVATE juce_modules orvo_engine)
+target_include_directories(orvo_skingen PRIVATE ${CMAKE_SOURCE_DIR}/src)
 
 set(ORVO_SKIN_FONT_DIR /usr/share/fonts/truetype/dejavu CACHE PATH "Folder of the DejaVu fonts the skin's typefaces are made from")
 set(ORVO_SKIN_STAMP ${CMAKE_CURRENT_BINARY_DIR}/orvo_skin.stamp)
@@ -25,7 +28,7 @@ endif()
 # defined after this file).
 cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL orvo_skin_before_tests)
 function(orvo_skin_before_tests)
-  foreach(t test_skin test_app test_mdi test_editor)
+  foreach(t test_skin test_app test_mdi test_editor test_grid)
     if(TARGET ${t})
       add_dependencies(${t} orvo_skin)
     endif()

@@ -19,6 +19,7 @@
 #include "device/link/MidiMergeThreadHost.h"
 #include "device/link/WynAudioFilterStreamingDeviceManager.h"
 #include "document/KestrixFilter.h"
+#include "grid/GridComponent.h"
 #include "mdi/MDICursorManager.h"
 
 KestrixComponent::KestrixComponent (KestrixFilter& documentToEdit)
@@ -109,11 +110,18 @@ void KestrixComponent::build()
 
     // The panels, rearmost first: TunerComponent (hidden), GridComponent, ControlComponent and
     // EffectsComponent, each given the document, the preset, configuration and skin managers.
+    if (presetManager != nullptr && configManager != nullptr && skinManager != nullptr)
+    {
+        grid = std::make_unique<GridComponent> (document, *presetManager, *configManager, *skinManager);
+        addAndMakeVisible (*grid);
+    }
 
     setSize (width, height);
 
     // Recalls the start-up preset. The grid's timer 1 starts at 500 ms once the grid is built.
     document.setPresetManager (presetManager);
+    if (auto* gridPanel = dynamic_cast<GridComponent*> (grid.get()))
+        gridPanel->startTimer (1, 500);
 
     setTooltipsEnabled (showTooltips.load() != 0);
 }
@@ -175,6 +183,8 @@ void KestrixComponent::setCollapsed (bool shouldBeCollapsed)
 {
     collapsed = shouldBeCollapsed;
     // ControlComponent::setCollapsed and GridComponent::setCollapsed follow the flag.
+    if (auto* gridPanel = dynamic_cast<GridComponent*> (grid.get()))
+        gridPanel->setCollapsed (collapsed);
     height = (collapsed ? collapsedHeight : expandedHeight) + (tunerHidden ? 0 : tunerExtraHeight);
     setSize (width, height);
 }

@@ -1,4 +1,5 @@
 #include "app/PluginHostApp.h"
+#include "app/GridWindowCheck.h"
 #include "app/ModalRunner.h"
 #include "app/SkinableComponentRegistry.h"
 #include "app/StandaloneFilterWindow.h"
@@ -106,6 +107,8 @@ void PluginHostApp::scheduleTestQuitIfAsked()
 
     const auto snapshotPath = juce::SystemStats::getEnvironmentVariable ("ORVO_SNAPSHOT", {});
     const int delay = juce::jmax (2, quitAfter.getIntValue());
+    if (mainWindow != nullptr)
+        GridWindowCheck::schedule (*mainWindow, delay);
 
     // The document's audio blocks are counted half-way and at the end, so the test can see
     // that the clock drives the document.

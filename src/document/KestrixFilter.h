@@ -65,6 +65,11 @@ public:
     void setParameter (int index, float value) override;
     void setParameterNotifyingHost (int index, float value)   { setParameter (index, value); }
     void resetParameterToDefault (int index);
+    // Resets one parameter of the engine block with that effect id to its default, whichever
+    // block the grid has selected (an effect id the engine does not hold changes nothing).
+    void resetEngineParameter (int effectId, int index);
+    // Loads the type defaults into the whole engine block of that effect id.
+    void reloadEngineBlock (int effectId);
     const juce::String getParameterName (int index) override;
     const juce::String getParameterText (int index) override;
     using juce::AudioProcessor::getParameterName;

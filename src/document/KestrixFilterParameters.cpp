@@ -223,7 +223,13 @@ void KestrixFilter::resetParameterToDefault (int index)
     if (index < 0)
         return;
 
-    const int effectId = getSelectedEffectId();
+    resetEngineParameter (getSelectedEffectId(), index);
+}
+
+void KestrixFilter::resetEngineParameter (int effectId, int index)
+{
+    if (index < 0)
+        return;
 
     if (isSecondGeneration())
     {
@@ -239,6 +245,26 @@ void KestrixFilter::resetParameterToDefault (int index)
     suspendProcessing (true);
     block->set_param (block, index, MODE_DEFAULT, 0.0f);
     suspendProcessing (false);
+}
+
+void KestrixFilter::reloadEngineBlock (int effectId)
+{
+    if (isSecondGeneration())
+    {
+        if (auto* block = findEngineBlockById (effectId))
+        {
+            Engine2AudioSuspension hold;
+            engine2_block_load (block, MODE_SET);
+        }
+        return;
+    }
+
+    if (fx_block* block = block_find_by_id (effectId))
+    {
+        suspendProcessing (true);
+        block_load_defaults (block, MODE_SET);
+        suspendProcessing (false);
+    }
 }
 
 const juce::String KestrixFilter::getParameterName (int index)

@@ -8,6 +8,7 @@
     Sections read by later parts of the program are added to SkinDocuments.cpp.                  */
 
 #include "EditorSkin.h"
+#include "GridSkin.h"
 #include "SkinArt.h"
 #include "SkinDocuments.h"
 #include "WidgetArt.h"
@@ -115,6 +116,8 @@ int main (int argc, char** argv)
     skinArchive.add (names.fontSsb, serialiseTypeface (*condensedBold, "Orvo Sans Condensed", "Bold"));
     skinArchive.add (names.fontS, serialiseTypeface (*condensed, "Orvo Sans Condensed", "Regular"));
     for (auto& [name, image] : widgetart::drawWidgetKit (names.widget))
+        skinArchive.add (name, png (image));
+    for (auto& [name, image] : gridskin::drawPictures())
         skinArchive.add (name, png (image));
 
     // The effect editor's pages and selector bar, one look per effect type.

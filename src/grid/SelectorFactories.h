@@ -1,0 +1,33 @@
+#pragma once
+
+#include "grid/GridBarItem.h"
+
+/*  The item factories of the two selector bars: one item id (1), repeated once per column or
+    per row; the items are SelectorComponents named after their bar and place.                */
+class SelectorColumnFactory : public GridBarItemFactory
+{
+public:
+    void setItemCount (int count) noexcept   { itemCount = count; }
+    int getItemCount() const noexcept        { return itemCount; }
+
+    void getAllToolbarItemIds (juce::Array<int>& ids) override;
+    void getDefaultItemSet (juce::Array<int>& ids) override;
+    GridBarItem* createItem (int itemId) override;
+
+private:
+    int itemCount = 0, created = 0;
+};
+
+class SelectorRowFactory : public GridBarItemFactory
+{
+public:
+    void setItemCount (int count) noexcept   { itemCount = count; }
+    int getItemCount() const noexcept        { return itemCount; }
+
+    void getAllToolbarItemIds (juce::Array<int>& ids) override;
+    void getDefaultItemSet (juce::Array<int>& ids) override;
+    GridBarItem* createItem (int itemId) override;
+
+private:
+    int itemCount = 0, created = 0;
+};
