@@ -18,8 +18,8 @@ int nibbleChecksum (const juce::uint8* nibblePairs, int count) noexcept
     // the two are gathered apart, eight bytes at a time: a bank's checksum covers 128 K pairs.
     uint64_t lanes = 0;
     const size_t pairs = count > 0 ? (size_t) count : 0;
-    size_t i = 0;
-    for (; i + 4 <= pairs; i += 4)
+    const size_t whole = pairs - pairs % 4;
+    for (size_t i = 0; i < whole; i += 4)
     {
         uint64_t eight;
         std::memcpy (&eight, nibblePairs + 2 * i, sizeof (eight));
@@ -35,7 +35,7 @@ int nibbleChecksum (const juce::uint8* nibblePairs, int count) noexcept
         else
             high ^= byte;
     }
-    for (; i < pairs; ++i)
+    for (size_t i = whole; i < pairs; ++i)
     {
         low ^= nibblePairs[2 * i];
         high ^= nibblePairs[2 * i + 1];
