@@ -61,7 +61,7 @@ public:
     const uint8_t* getAssetData (juce::uint32& size, juce::MemoryBlock& fileBytes) const;
 
     // What each of the three state flags marks.
-    enum StateFlag { syncedFlag = 0, movedFlag = 1, loadedFlag = 2 };
+    enum StateFlag { syncedFlag = 0, movedFlag = 1 };
 
     // Fields, in the order the list views know them.
     juce::String path;

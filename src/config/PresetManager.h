@@ -234,8 +234,9 @@ public:
     void setEnginePresetName (const juce::String& name);
     void updateEngineGridSummary();
     void encodeEnginePreset (int slotIndex);
-    // The current model's dump buffer (2060 or 6487 bytes).
-    uint8_t* getPresetDumpBuffer();
+    // The current model's dump buffer (2060 or 6487 bytes); the sources' getPresetDumpBuffer
+    // once both halves meet.
+    uint8_t* storeDumpBuffer();
     // The editor's preset as a file in the Snapshots location; false when nothing was written.
     bool takeSnapshot();
 
@@ -249,8 +250,12 @@ public:
     static constexpr int storeReplyTimeoutMs = 4000;
     static constexpr int storeReplyTimerId = 1002;
 
-    // Preset n within the current source: 1 .. min(count, 384); 0 when the source is empty.
-    int clampPresetNumber (int number);
+    // Preset n within the current source: 1 .. min(count, 384); 0 when the source is empty (the
+    // sources' clampPresetNumber once both halves meet).
+    int clampPresetNumberForStore (int number);
+    // Holds the database of a folder or bank file as the source (the sources' openSourceDocument
+    // once both halves meet).
+    void openSourceDocumentForLookup (const juce::String& path);
 
     // Overwrites processor bank 0-2 with the bank file that is the source.
     void sendBankToDevice (int bank);
@@ -291,7 +296,6 @@ private:
 
     // ---- Store, bank send and source lookup -----------------------------------------------
     AssetRecord* presetAssetForStore (int number);          // until the sources' getPresetAsset lands
-    void openSourceDocumentForLookup (const juce::String& path);   // until the sources' openSourceDocument lands
     void giveImageToAsset (int number, bool writeFile);
     void markStoreSent (bool deviceStore);
     bool storeNewLocation (int number);

@@ -27,7 +27,9 @@ void PresetManager::sendBankToDevice (int bank)
     window->addProgressBarComponent (bankSendBarValue);
     window->addCustomComponent (bankSendCancelButton.get());
     window->setVisible (true);
-    window->addToDesktop();
+    // Without a display (a headless run) the window is made and driven all the same.
+    if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() != nullptr)
+        window->addToDesktop();
 
     bankBarTimer.tick = [this, progress] { bankSendBarValue = progress(); };
     bankBarTimer.startTimer (50);

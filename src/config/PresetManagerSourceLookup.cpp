@@ -63,8 +63,8 @@ AssetDB* PresetManager::getSourceDocument()
             bool written = length > 0 && temp->writeAssetFile (image.data(), length, currentPresetName, true) >= 0;
             if (written)
             {
-                // The scan runs on the database's thread: wait for it, but not for ever.
-                temp->refresh (false);
+                // The write restarted the scan, which runs on the database's thread: wait for it,
+                // but not for ever.
                 auto* listing = temp->getListing();
                 int steps = 0;
                 while (listing != nullptr && (listing->isStillLoading() || listing->getNumFiles() <= 0)

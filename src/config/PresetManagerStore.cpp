@@ -20,7 +20,7 @@ namespace
     bool isSecondGeneration()   { return DefaultProfile.load() == 3; }
 }
 
-uint8_t* PresetManager::getPresetDumpBuffer()
+uint8_t* PresetManager::storeDumpBuffer()
 {
     if (dumpBuffer.empty())
         dumpBuffer.assign ((size_t) (firstGenerationPresetSize + secondGenerationPresetSize), 0);
@@ -46,7 +46,7 @@ int PresetManager::presetCountForClamp()
     return presets;
 }
 
-int PresetManager::clampPresetNumber (int number)
+int PresetManager::clampPresetNumberForStore (int number)
 {
     const int limit = juce::jmin (presetCountForClamp(), (int) numSlots);
     return limit < 1 ? 0 : juce::jlimit (1, limit, number);
@@ -81,7 +81,7 @@ AssetRecord* PresetManager::presetAssetForStore (int number)
 void PresetManager::giveImageToAsset (int number, bool writeFile)
 {
     if (auto* record = presetAssetForStore (number))
-        record->setData (getPresetDumpBuffer(), getPresetSysexSize(), true, writeFile);
+        record->setData (storeDumpBuffer(), getPresetSysexSize(), true, writeFile);
 }
 
 void PresetManager::markStoreSent (bool deviceStore)
@@ -91,6 +91,15 @@ void PresetManager::markStoreSent (bool deviceStore)
         statusReplyPending = true;
     // A status that never comes must not leave the flags for an unrelated later reply.
     startTimer (storeReplyTimerId, storeReplyTimeoutMs);
+}
+
+void PresetManager::clearStoreFlagsAfterTimeout()
+{
+    // The processor never confirmed: a later, unrelated status must not send a program change,
+    // and a later dump must not be taken as the answer.
+    awaitingPatchDump = false;
+    statusReplyPending = false;
+    programChangeAfterStatus = false;
 }
 
 void PresetManager::setSaveTarget (int number, const juce::String& name, const juce::String& path)
@@ -110,7 +119,7 @@ bool PresetManager::storePreset (int number, int mode)
 
     // Modes that go to no slot of the source work on an empty source as preset 1.
     const bool needsSlot = ! (mode == storeToEditBuffer || mode == exportToPresetFile || mode == exportToCSV);
-    const int clamped = clampPresetNumber (number);
+    const int clamped = clampPresetNumberForStore (number);
     if (clamped < 1 && needsSlot)
         return false;
     number = juce::jmax (1, clamped);
@@ -129,7 +138,7 @@ bool PresetManager::storePreset (int number, int mode)
                 if (! protocolIsFree() || ! buildPresetImage (currentPreset, currentPresetName, true))
                     return false;
                 if (services.sendPreset)
-                    services.sendPreset (currentPreset, getPresetDumpBuffer(), size, true);
+                    services.sendPreset (currentPreset, storeDumpBuffer(), size, true);
                 markStoreSent (true);
                 giveImageToAsset (currentPreset, false);
                 if (auto* db = getSourceDocument())
@@ -148,7 +157,7 @@ bool PresetManager::storePreset (int number, int mode)
                 auto* record = presetAssetForStore (currentPreset);
                 if (record == nullptr || ! buildPresetImage (currentPreset, currentPresetName, true))
                     return false;
-                if (! record->setData (getPresetDumpBuffer(), size, true, true))
+                if (! record->setData (storeDumpBuffer(), size, true, true))
                     return false;   // the file kept its old bytes: the preset stays edited
                 record->stateFlags[AssetRecord::syncedFlag] = true;
                 setPresetEdited (false);
@@ -189,7 +198,7 @@ bool PresetManager::storePreset (int number, int mode)
             if (KestrixBankEditAutoSave.load() != 0 && protocolIsFree())
             {
                 if (services.sendPreset)
-                    services.sendPreset (currentPreset, getPresetDumpBuffer(), size, true);
+                    services.sendPreset (currentPreset, storeDumpBuffer(), size, true);
                 markStoreSent (true);
                 db->markAssetSynced (bankSlot, true, true);
             }
@@ -212,7 +221,7 @@ bool PresetManager::storePreset (int number, int mode)
         auto* db = getSourceDocument();
         if (db == nullptr || ! buildPresetImage (currentPreset, currentPresetName, false))
             return false;
-        exportPath = db->exportPresetImage (getPresetDumpBuffer(), size);
+        exportPath = db->exportPresetImage (storeDumpBuffer(), size);
         if (exportPath.getNumBytesAsUTF8() < defaultPresetFile.capacity())
             defaultPresetFile.set (exportPath);
         return exportPath.isNotEmpty();
@@ -229,7 +238,7 @@ bool PresetManager::storePreset (int number, int mode)
         awaitingPatchDump = true;
         startTimer (storeReplyTimerId, storeReplyTimeoutMs);
         if (services.sendPreset)
-            services.sendPreset (currentPreset, getPresetDumpBuffer(), size, mode == storeToNumberedPreset);
+            services.sendPreset (currentPreset, storeDumpBuffer(), size, mode == storeToNumberedPreset);
         return true;
     }
 
@@ -238,7 +247,7 @@ bool PresetManager::storePreset (int number, int mode)
         if (! buildPresetImage (currentPreset, currentPresetName, false))
             return false;
         auto* csv = PresetCSV::getInstance();
-        return csv != nullptr && csv->exportPresetAsCSV (getPresetDumpBuffer(), size, currentPresetName, DefaultProfile.load(), true);
+        return csv != nullptr && csv->exportPresetAsCSV (storeDumpBuffer(), size, currentPresetName, DefaultProfile.load(), true);
     }
 
     if (saveDialogCancelled)
@@ -268,7 +277,7 @@ bool PresetManager::storeNewLocation (int number)
     if (sourceType == processorSource)
     {
         if (auto* record = AssetManager::getInstance()->getDevicePresetAsset (target - 1))
-            record->setData (getPresetDumpBuffer(), size, true, false);
+            record->setData (storeDumpBuffer(), size, true, false);
         if (auto bank = AssetManager::getInstance()->getBankDB ((target - 1) / slotsPerBank))
             bank->storeSlotAssetByUid (target - 1, target - 1);
     }
@@ -290,7 +299,7 @@ bool PresetManager::storeNewLocation (int number)
 
         if (! file.isDirectory())
         {
-            if (! FileWriting::replaceWithBytes (file, getPresetDumpBuffer(), (size_t) size))
+            if (! FileWriting::replaceWithBytes (file, storeDumpBuffer(), (size_t) size))
                 return false;
 
             auto folderDb = AssetManager::getInstance()->openDB (file.getParentDirectory().getFullPathName());
@@ -310,7 +319,7 @@ bool PresetManager::storeNewLocation (int number)
     {
         programChangeAfterStatus = openAfter;
         if (services.sendPreset)
-            services.sendPreset (target, getPresetDumpBuffer(), size, true);
+            services.sendPreset (target, storeDumpBuffer(), size, true);
         markStoreSent (true);
         if (sourceType == processorSource)
             if (auto bank = AssetManager::getInstance()->getBankDB ((target - 1) / slotsPerBank))
@@ -349,7 +358,7 @@ bool PresetManager::buildPresetImage (int number, const juce::String& name, bool
     if (dump.size() < size)
         return false;
 
-    std::memcpy (getPresetDumpBuffer(), dump.data(), size);
+    std::memcpy (storeDumpBuffer(), dump.data(), size);
     if (alsoCache)
         if (auto* cached = getPresetDumpSlot (number - 1))
             std::memcpy (cached, dump.data(), size);
@@ -378,6 +387,26 @@ void PresetManager::setEnginePresetName (const juce::String& name)
     }
 }
 
+namespace
+{
+    // One cell's words: the id of the engine's block placed there and, past column 0, which of its
+    // four inputs come from a block (neither none nor the empty-cell block).
+    template <class Block, class Find>
+    void summariseCell (const Block* placed, Find findById, const Block* empty, int column, int32_t& id, int32_t& mask)
+    {
+        id = mask = 0;
+        const Block* block = placed != nullptr && placed->id > 0 ? findById (placed->id) : nullptr;
+        if (block == nullptr)
+            return;
+        id = block->id;
+        if (column < 1)
+            return;
+        for (int k = 0; k < 4; ++k)
+            if (block->inputs[k] != nullptr && block->inputs[k] != empty)
+                mask |= 1 << k;
+    }
+}
+
 void PresetManager::updateEngineGridSummary()
 {
     Engine2AudioSuspension busy;
@@ -389,36 +418,16 @@ void PresetManager::updateEngineGridSummary()
 
         if (isSecondGeneration())
         {
-            const engine2_block* placed = grid2_cell_blocks()[cell];
-            const engine2_block* empty = engine2_empty_block();
-            if (placed != nullptr && placed->id > 0)
-                if (const engine2_block* block = findEngineBlockById (placed->id))
-                {
-                    id = block->id;
-                    if (column >= 1)
-                        for (int k = 0; k < 4; ++k)
-                            if (block->inputs[k] != nullptr && block->inputs[k] != empty)
-                                mask |= 1 << k;
-                }
-
+            summariseCell<engine2_block> (grid2_cell_blocks()[cell], [] (int blockId) { return findEngineBlockById (blockId); },
+                                          engine2_empty_block(), column, id, mask);
             int32_t* state = engine2_state();
             engine2_store (state[PRESET2_CELLS_WORD + 2 * cell], id);
             engine2_store (state[PRESET2_CELLS_WORD + 2 * cell + 1], mask);
         }
         else
         {
-            const fx_block* placed = grid_cells[cell];
-            const fx_block* empty = getGen1EmptyBlock();
-            if (placed != nullptr && placed->id > 0)
-                if (const fx_block* block = block_find_by_id (placed->id))
-                {
-                    id = block->id;
-                    if (column >= 1)
-                        for (int k = 0; k < 4; ++k)
-                            if (block->inputs[k] != nullptr && block->inputs[k] != empty)
-                                mask |= 1 << k;
-                }
-
+            summariseCell<fx_block> (grid_cells[cell], [] (int blockId) { return block_find_by_id (blockId); },
+                                     getGen1EmptyBlock(), column, id, mask);
             preset_words[PRESET_WORD_GRID + 2 * cell] = id;
             preset_words[PRESET_WORD_GRID + 2 * cell + 1] = mask;
         }
@@ -449,5 +458,5 @@ bool PresetManager::takeSnapshot()
     auto name = currentPresetName.trimEnd();
     if (name.isEmpty())
         name = "Snapshot";
-    return snapshots->writeAssetFile (getPresetDumpBuffer(), getPresetSysexSize(), name, true) >= 0;
+    return snapshots->writeAssetFile (storeDumpBuffer(), getPresetSysexSize(), name, true) >= 0;
 }
