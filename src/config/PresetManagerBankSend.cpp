@@ -15,7 +15,9 @@ void PresetManager::sendBankToDevice (int bank)
     auto progress = services.readBankSendProgress ? services.readBankSendProgress : std::function<double()> ([] { return 0.0; });
 
     auto window = std::make_unique<juce::AlertWindow> ("MIDI I/O...", juce::String(), juce::MessageBoxIconType::NoIcon, nullptr);
-    window->setMessage ("Sending Bank to Hardware Bank " + letter + "...");
+    const auto message = "Sending Bank to Hardware Bank " + letter + "...";
+    window->setMessage (message);
+    window->getProperties().set ("message", message);   // the window keeps no readable copy
 
     bankSendCancelButton->setTooltip ({});
     bankSendCancelButton->setVisible (true);

@@ -37,11 +37,12 @@ int PresetManager::presetCountForClamp()
         default:               break;
     }
 
-    if (sourceDocument == nullptr)
+    auto* db = getSourceDocument();
+    if (db == nullptr)
         return 0;
     int presets = 0;
-    for (int i = 0; i < sourceDocument->getNumAssets(); ++i)
-        if (auto* record = sourceDocument->getAssetUnchecked (i, ASSET_ANY))
+    for (int i = 0; i < db->getNumAssets(); ++i)
+        if (auto* record = db->getAssetUnchecked (i, ASSET_ANY))
             presets += record->type == ASSET_PRESET ? 1 : 0;
     return presets;
 }
@@ -118,7 +119,8 @@ bool PresetManager::storePreset (int number, int mode)
         number = currentPreset;
 
     // Modes that go to no slot of the source work on an empty source as preset 1.
-    const bool needsSlot = ! (mode == storeToEditBuffer || mode == exportToPresetFile || mode == exportToCSV);
+    const bool needsSlot = ! (mode == storeToEditBuffer || mode == exportToPresetFile || mode == exportToCSV
+                              || mode == storeToNewLocation);
     const int clamped = clampPresetNumberForStore (number);
     if (clamped < 1 && needsSlot)
         return false;

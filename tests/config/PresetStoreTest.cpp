@@ -609,7 +609,7 @@ TEST (PresetBankSend, ProgressReachesTheWindowAndAbortEndsTheTransfer)
     auto* window = dynamic_cast<juce::AlertWindow*> (pm.getBankSendWindow());
     ASSERT_NE (window, nullptr);
     EXPECT_EQ (window->getName(), "MIDI I/O...");
-    EXPECT_EQ (window->getMessage(), "Sending Bank to Hardware Bank B...");
+    EXPECT_EQ (window->getProperties()["message"].toString(), "Sending Bank to Hardware Bank B...");
     EXPECT_TRUE (window->isVisible());
     EXPECT_EQ (pm.getBankSendCancelButton()->getButtonText(), "Abort");
     EXPECT_EQ (pm.getBankSendCancelButton()->getParentComponent(), window);
@@ -632,7 +632,7 @@ TEST (PresetBankSend, ProgressReachesTheWindowAndAbortEndsTheTransfer)
     pm.sendBankToDevice (2);
     window = dynamic_cast<juce::AlertWindow*> (pm.getBankSendWindow());
     ASSERT_NE (window, nullptr);
-    EXPECT_EQ (window->getMessage(), "Sending Bank to Hardware Bank C...");
+    EXPECT_EQ (window->getProperties()["message"].toString(), "Sending Bank to Hardware Bank C...");
     EXPECT_TRUE (window->isVisible());
     progress = 1.0;
     pm.timerCallback (1);
