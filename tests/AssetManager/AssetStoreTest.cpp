@@ -104,7 +104,7 @@ TEST (AssetStore, ExportPresetImageAsksForTheFileAndWritesTheImage)
     const auto image = preset (SYX_PRESET_GEN2, 17, "Exported");
 
     ChooserAnswers answers;
-    answers.file = ws.root().getChildFile ("out/Exported.syx");
+    answers.file = ws.root().getChildFile ("Exported.syx");
     const auto path = db->exportPresetImage (image.data(), (int) image.size());
     ASSERT_EQ (path, answers.file.getFullPathName());
     ASSERT_EQ (answers.requests.size(), 1);

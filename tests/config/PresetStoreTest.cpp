@@ -362,7 +362,7 @@ TEST (PresetStore, ExportsCSVAndSnapshots)
 
     {
         ChooserAnswers answers;
-        answers.file = f.ws.root().getChildFile ("Exports/out.syx");
+        answers.file = f.ws.root().getChildFile ("out.syx");
         ASSERT_TRUE (pm.storePreset (1, PresetManager::exportToPresetFile));
         EXPECT_EQ (pm.getExportPath(), answers.file.getFullPathName());
         EXPECT_EQ (defaultPresetFile.get(), answers.file.getFullPathName());
@@ -370,7 +370,7 @@ TEST (PresetStore, ExportsCSVAndSnapshots)
         ASSERT_EQ (bytes.size(), 6487u);
         EXPECT_EQ (nameOfDump (bytes.data(), 6487), "Out: a/b");
 
-        answers.file = f.ws.root().getChildFile ("Exports/out.csv");
+        answers.file = f.ws.root().getChildFile ("out.csv");
         ASSERT_TRUE (pm.storePreset (1, PresetManager::exportToCSV));
         EXPECT_TRUE (answers.file.existsAsFile());
         EXPECT_TRUE (answers.file.loadFileAsString().contains ("Out: a/b"));
