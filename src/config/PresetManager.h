@@ -296,6 +296,7 @@ private:
 
     // ---- Store, bank send and source lookup -----------------------------------------------
     AssetRecord* presetAssetForStore (int number);          // until the sources' getPresetAsset lands
+    void holdSourceDocument (AssetDB::Ptr db);
     void giveImageToAsset (int number, bool writeFile);
     void markStoreSent (bool deviceStore);
     bool storeNewLocation (int number);

@@ -15,16 +15,21 @@ void PresetManager::releaseSourceDocument()
     sourceDocument = nullptr;
 }
 
-void PresetManager::openSourceDocumentForLookup (const juce::String& path)
+void PresetManager::holdSourceDocument (AssetDB::Ptr db)
 {
     releaseSourceDocument();
-    auto* assets = AssetManager::getInstance();
-    sourceDocument = assets != nullptr ? assets->openDB (path) : AssetDB::Ptr();
+    sourceDocument = db;
     if (sourceDocument != nullptr)
     {
         sourceDocument->addChangeListener (this);
         sourceDocumentListened = true;
     }
+}
+
+void PresetManager::openSourceDocumentForLookup (const juce::String& path)
+{
+    auto* assets = AssetManager::getInstance();
+    holdSourceDocument (assets != nullptr ? assets->openDB (path) : AssetDB::Ptr());
 }
 
 AssetDB* PresetManager::getSourceDocument()
@@ -40,8 +45,10 @@ AssetDB* PresetManager::getSourceDocument()
     {
         const int index = juce::jlimit (0, numSlots - 1, currentPreset - 1);
         auto bank = assets->getBankDB (index / slotsPerBank);
+        // The bank's open database itself: opening its path again would rescan it and drop
+        // the marks its records carry.
         if (bank != nullptr && bank.get() != sourceDocument.get())
-            openSourceDocumentForLookup (bank->getLocationPath());
+            holdSourceDocument (bank);
     }
     else if (sourceType == singleFileSource && assets != nullptr)
     {
