@@ -14,6 +14,14 @@ void PresetManager::sendBankToDevice (int bank)
 
     auto progress = services.readBankSendProgress ? services.readBankSendProgress : std::function<double()> ([] { return 0.0; });
 
+    // An alert window needs a display to lay itself out: without one the bank goes unwatched.
+    if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
+    {
+        awaitingPatchDump = true;
+        services.sendBank (bank, db);
+        return;
+    }
+
     auto window = std::make_unique<juce::AlertWindow> ("MIDI I/O...", juce::String(), juce::MessageBoxIconType::NoIcon, nullptr);
     const auto message = "Sending Bank to Hardware Bank " + letter + "...";
     window->setMessage (message);
@@ -29,9 +37,7 @@ void PresetManager::sendBankToDevice (int bank)
     window->addProgressBarComponent (bankSendBarValue);
     window->addCustomComponent (bankSendCancelButton.get());
     window->setVisible (true);
-    // Without a display (a headless run) the window is made and driven all the same.
-    if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() != nullptr)
-        window->addToDesktop();
+    window->addToDesktop();
 
     bankBarTimer.tick = [this, progress] { bankSendBarValue = progress(); };
     bankBarTimer.startTimer (50);

@@ -69,7 +69,8 @@ namespace
         {
             engine_reset_for_tests();
             engine2_reset_for_tests();
-            AssetManager::getInstance();
+            // The library is a singleton that is never made twice: it moves to this workspace.
+            AssetManager::getInstance()->openLibraryDBs (true);
             presets = std::make_unique<PresetManager>();
             presets->setServices (services());
         }
@@ -78,7 +79,6 @@ namespace
         {
             presets.reset();
             source = nullptr;
-            AssetManager::deleteInstance();
         }
 
         PresetManager::Services services()
@@ -540,7 +540,8 @@ namespace
         EXPECT_FALSE (pm.isStatusReplyPending());
         ASSERT_TRUE (waitFor ([&] { return nameIn (presetOf (link.peer, -1)) == "Audition"; }));
 
-        // A numbered preset.
+        // A numbered preset, once the protocol has sent the last one.
+        ASSERT_TRUE (waitFor ([&] { return ! link.protocol->isSendingSysEx() && link.protocol->getTransferOwner() == nullptr; }));
         pm.renameCurrentPreset ("Numbered");
         ASSERT_TRUE (pm.storePreset (7, PresetManager::storeToNumberedPreset));
         ASSERT_TRUE (waitFor ([&] { return nameIn (presetOf (link.peer, 6)) == "Numbered"; }));
@@ -605,6 +606,12 @@ TEST (PresetBankSend, ProgressReachesTheWindowAndAbortEndsTheTransfer)
     EXPECT_TRUE (sends.empty());
 
     target = true;
+    if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
+    {
+        pm.sendBankToDevice (1);
+        EXPECT_EQ (sends.size(), 1u) << "without a display the bank is sent unwatched";
+        GTEST_SKIP() << "the progress window needs a display (run under xvfb-run)";
+    }
     pm.sendBankToDevice (1);
     auto* window = dynamic_cast<juce::AlertWindow*> (pm.getBankSendWindow());
     ASSERT_NE (window, nullptr);
