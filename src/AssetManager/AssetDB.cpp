@@ -449,10 +449,21 @@ bool AssetDB::applySlotNumbers (bool recordUndo, bool notify)
         for (int i = 0; i < assets.size(); ++i)
         {
             auto* record = assets[i];
-            if (record == nullptr || record->getDataSize() == 0)
+            if (record == nullptr)
                 continue;
 
             const int slot = kind == DB_DEVICE_CABS ? i : bankIndex * SysexSize::presetsPerBank + i;
+
+            // A slot whose asset came from elsewhere (or changed) no longer holds what the
+            // processor's slot holds: a device bank then stops counting it as synced.
+            const int expectedUid = kind == DB_DEVICE_CABS && AssetLibraryEnvironment::getModelIndex() != 3 ? i + 1 : slot;
+            const bool moved = record->uid != expectedUid || record->modified;
+            record->stateFlags[AssetRecord::movedFlag] = moved;
+            if (moved && kind == DB_DEVICE_BANK)
+                record->stateFlags[AssetRecord::syncedFlag] = false;
+
+            if (record->getDataSize() == 0)
+                continue;
             std::vector<uint8_t> image (record->getRawData(), record->getRawData() + record->getDataSize());
             SysexCodec::setDumpSlotNumber (slot, image.data(), (int) image.size(), false);
 

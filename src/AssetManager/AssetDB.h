@@ -253,6 +253,18 @@ public:
     // a slot could not be written (the others are written all the same).
     bool storeAllSlots();
 
+    // --- Store, sync marks and bank saves (AssetDBStore.cpp) -----------------------------------
+    // The asset is (or is not) in step with the processor: its synced flag takes the value, its
+    // edited, moved and modified marks clear. Marking a device slot synced drops the undo
+    // history; notify refreshes the database. Nothing happens for an index without an asset.
+    void markAssetSynced (int index, bool synced, bool notify);
+    // Writes the bank file at this database's bank path under the bank number its kept image
+    // carries (the bank index without one), then, with reload, reads it back. False when the
+    // file could not be written or read back.
+    bool saveBankFile (bool reload);
+    // The export chooser for one preset image under its own name; the path written, else empty.
+    juce::String exportPresetImage (const uint8_t* image, int size);
+
     // The processor's protocol host, whose transfers the second-generation cabinet cache hears.
     // Every database hearing it moves to the new one; set null before a host is deleted.
     static void setCurrentDeviceHost (juce::ChangeBroadcaster* host);

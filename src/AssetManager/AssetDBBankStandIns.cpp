@@ -63,20 +63,4 @@ namespace AssetDBStandIn
                && temp.getFile().getSize() == (juce::int64) bank.size()
                && temp.overwriteTargetFileWithTemporary();
     }
-
-    void markAssetSynced (AssetDB& db, int index, bool synced, bool notify)
-    {
-        auto* record = db.getAsset (index, ASSET_ANY);
-        if (record == nullptr)
-            return;
-
-        record->stateFlags[presentFlag] = synced;
-        record->isEdited = false;
-        record->modified = false;
-
-        if (synced && (db.getKind() == DB_DEVICE_BANK || db.getKind() == DB_DEVICE_CABS))
-            db.clearUndoHistory();
-        if (notify)
-            db.sendChangeMessage();
-    }
 }

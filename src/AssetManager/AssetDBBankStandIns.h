@@ -4,8 +4,7 @@
 #include <vector>
 
 /*  The few bank-slot operations the device link needs of a database, written against the
-    database's public records: the bank image in the form of the current model, its file, and
-    the synced mark of a slot.                                                                 */
+    database's public records: the bank image in the form of the current model and its file.  */
 namespace AssetDBStandIn
 {
     // The database's 128 presets as one bank image of the current model's form, each renumbered
@@ -15,11 +14,4 @@ namespace AssetDBStandIn
     // Writes buildBankImage through a temporary file renamed over path. False, and nothing
     // written, when there is no image or the write fails.
     bool writeBankFile (AssetDB& db, const juce::String& path, int bankIndex);
-
-    // The slot is in step with the processor (or not): its present flag takes the value, its
-    // modified flags clear.
-    void markAssetSynced (AssetDB& db, int index, bool synced, bool notify);
-
-    // Index of the present flag among the record's state flags.
-    constexpr int presentFlag = 0;
 }

@@ -137,6 +137,27 @@ AssetDB::Ptr AssetManager::getBankDB (int bank)
     return bankCDB;
 }
 
+AssetDB::Ptr AssetManager::getTempFolderDB (bool selectAll)
+{
+    if (selectAll && tempDB != nullptr)
+        tempDB->setAllSelected (true);
+    return tempDB;
+}
+
+AssetRecord* AssetManager::getDevicePresetAsset (int index)
+{
+    if (! juce::isPositiveAndBelow (index, 3 * SysexSize::presetsPerBank))
+        return nullptr;
+    auto bank = getBankDB (index / SysexSize::presetsPerBank);
+    return bank != nullptr ? bank->getAsset (index % SysexSize::presetsPerBank, ASSET_ANY) : nullptr;
+}
+
+AssetDB::Ptr AssetManager::openSnapshotsDB()
+{
+    const auto path = locationPath (UTILITIES_SNAPSHOTS);
+    return path.isNotEmpty() ? openDB (path) : AssetDB::Ptr();
+}
+
 namespace
 {
     AssetManager::WaitFunction& waitFunction()

@@ -59,6 +59,14 @@ public:
     // Bank A for 0, B for 1, C for anything else.
     AssetDB::Ptr getBankDB (int bank);
 
+    // The Temp folder's database; with selectAll every record of it is selected first.
+    AssetDB::Ptr getTempFolderDB (bool selectAll);
+    // The record of the processor's preset index 0-383 (bank A below 128, C from 256, else B);
+    // null outside that range or where the bank holds none.
+    AssetRecord* getDevicePresetAsset (int index);
+    // The Snapshots location's database, null when it has no folder.
+    AssetDB::Ptr openSnapshotsDB();
+
     // The device cabinet cache, rebuilt first when its slot count is not the model's. The
     // rebuild may write blank slot files, which the listing then rescans: the call waits for
     // that rescan in steps of cabRebuildWaitStepMs (at most maxCabRebuildWaitSteps of them) and

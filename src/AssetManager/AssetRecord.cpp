@@ -303,3 +303,25 @@ void AssetRecord::readUsage()
                     cabsUsed.push_back (-1);
             }
 }
+
+const uint8_t* AssetRecord::getAssetData (juce::uint32& size, juce::MemoryBlock& fileBytes) const
+{
+    if (type == ASSET_FOLDER)
+        return nullptr;
+
+    if (type == ASSET_FILE)
+    {
+        fileBytes.reset();
+        const juce::File file (juce::File::isAbsolutePath (path) ? juce::File (path) : juce::File());
+        if (file == juce::File() || ! file.existsAsFile() || ! file.loadFileAsData (fileBytes) || fileBytes.getSize() == 0)
+        {
+            size = 0;
+            return nullptr;
+        }
+        size = (juce::uint32) fileBytes.getSize();
+        return static_cast<const uint8_t*> (fileBytes.getData());
+    }
+
+    size = (juce::uint32) rawSize;
+    return getRawData();
+}

@@ -55,6 +55,14 @@ public:
 
     const AssetRecord& getInfo() const noexcept  { return *this; }
 
+    /*  The asset's bytes by its type: a folder has none (size left as it was); a file is read
+        whole from path into fileBytes, which the caller keeps (null and size 0 when it cannot
+        be read); anything else gives the record's own image, owned by the record.             */
+    const uint8_t* getAssetData (juce::uint32& size, juce::MemoryBlock& fileBytes) const;
+
+    // What each of the three state flags marks.
+    enum StateFlag { syncedFlag = 0, movedFlag = 1 };
+
     // Fields, in the order the list views know them.
     juce::String path;
     int type = ASSET_FILE;

@@ -314,11 +314,44 @@ namespace
                 protocol->sendPresetToEditBuffer (data, size);
         };
 
+        s.isSendingSysEx = []
+        {
+            auto* protocol = deviceProtocol();
+            return protocol != nullptr && protocol->isSendingSysEx();
+        };
+        s.sendPreset = [] (int number, const uint8_t* dump, int size, bool stored)
+        {
+            if (auto* protocol = deviceProtocol())
+                protocol->sendPreset (number, dump, size, stored);
+        };
+        s.setPresetName = [] (const juce::String& name)
+        {
+            if (auto* protocol = deviceProtocol())
+                protocol->setPresetName (name, -1, 0);
+        };
+        s.hasBankSendTarget = [] { return deviceHost() != nullptr && deviceProtocol() != nullptr; };
+        s.readBankSendProgress = []
+        {
+            if (isSecondGeneration())
+                if (auto* host = deviceHost())
+                    return host->getProgressValue().load();
+            auto* protocol = deviceProtocol();
+            return protocol != nullptr ? protocol->getProgressValue().load() : 0.0;
+        };
+        s.sendBank = [] (int bank, AssetDB* db)
+        {
+            auto* host = deviceHost();
+            if (host == nullptr)
+                return false;
+            host->sendBank (bank, db);
+            return true;
+        };
+
         // Not wired yet, each for want of its owner:
+        // runSavePresetDialog: the save preset dialog (SavePresetDialog).
+        // recallPreset, openSource, loadPresetIntoEditor and the source database seams: the
+        //   preset manager's own source and recall operations (PresetManager).
         // isProfiling: the parameter profiler (ParameterProfiler).
-        // recallPreset, openSource, loadPresetIntoEditor: the control strip's source operations (ControlComponent).
-        // sourceDatabase, sourceLocationPath, isSourceListComplete, sourceAssetCount, indexOfNamedAsset,
-        //   presetAssetDiffersFromEditor: the source database that openSource keeps (ControlComponent).
         // convertToSecondGeneration: the engine's conversion of a first-generation preset.
         // pasteEffectData: the grid editor's effect paste (PresetManager::pasteEffectData).
     }
@@ -344,6 +377,12 @@ namespace
         s.requestProgramNumber = nullptr;
         s.finishTransfer = nullptr;
         s.sendPresetToEditBuffer = nullptr;
+        s.isSendingSysEx = nullptr;
+        s.sendPreset = nullptr;
+        s.setPresetName = nullptr;
+        s.hasBankSendTarget = nullptr;
+        s.readBankSendProgress = nullptr;
+        s.sendBank = nullptr;
     }
 }
 

@@ -36,17 +36,18 @@ PresetManager::PresetManager()
     presetImages.assign ((size_t) numSlots * firstGenerationPresetSize, 0);
     presetImages2.assign ((size_t) numSlots * secondGenerationPresetSize, 0);
 
-    bankSendCancelButton = std::make_unique<juce::TextButton> ("Cancel");
+    bankSendCancelButton = std::make_unique<juce::TextButton> ("Abort", juce::String());
     bankSendCancelButton->setBounds (0, 10, 100, 24);
     bankSendCancelButton->addListener (this);
 }
 
 PresetManager::~PresetManager()
 {
-    stopTimer (1); stopTimer (2); stopTimer (3); stopTimer (999); stopTimer (1000); stopTimer (1001);
+    stopTimer (1); stopTimer (2); stopTimer (3); stopTimer (999); stopTimer (1000); stopTimer (1001); stopTimer (storeReplyTimerId);
     storeSmartStartup();
     deleteBankSendWindow();
     bankSendCancelButton.reset();
+    releaseSourceDocument();
     dumpWorkBuffer = nullptr;
     clearSingletonInstance();
 }
@@ -279,6 +280,7 @@ void PresetManager::handleProtocolMessage (const ProtocolMessage& message)
             if (statusReplyPending && answered == (secondGeneration ? patchEnd2 : patchReceive))
             {
                 statusReplyPending = false;
+                stopTimer (storeReplyTimerId);
                 if (programChangeAfterStatus)
                 {
                     programChangeAfterStatus = false;
@@ -371,6 +373,11 @@ void PresetManager::timerCallback (int timerID)
             break;
         }
 
+        case storeReplyTimerId:
+            stopTimer (storeReplyTimerId);
+            clearStoreFlagsAfterTimeout();
+            break;
+
         case 1001:
         {
             const bool connected = services.isDeviceConnected && services.isDeviceConnected();
@@ -415,6 +422,7 @@ void PresetManager::setBankSendWindow (std::unique_ptr<juce::Component> window, 
 
 void PresetManager::deleteBankSendWindow()
 {
+    bankBarTimer.stopTimer();
     bankSendWindow.reset();
     bankSendProgress = nullptr;
 }

@@ -3,6 +3,7 @@
 #include "config/iResourceManager.h"
 #include "config/SettingsText.h"
 #include "device/link/iKestrixMidiProtocolClient.h"
+#include "AssetManager/AssetDB.h"
 #include <juce_gui_extra/juce_gui_extra.h>
 #include <array>
 #include <atomic>
@@ -14,7 +15,6 @@
 extern int32_t* dumpWorkBuffer;
 
 class KestrixFilter;
-class AssetDB;
 
 /*  Stands between the editor and where its presets come from: the preset source (a preset
     folder, a bank file, the processor's banks or a single preset file), the current preset, a
@@ -99,6 +99,16 @@ public:
 
         // Waits that the processor's timing needs; tests replace them.
         std::function<void (int milliseconds)> wait;
+
+        // Store, bank send and source lookup.
+        std::function<bool()> isSendingSysEx;
+        std::function<void (int number, const uint8_t* dump, int size, bool stored)> sendPreset;
+        std::function<void (const juce::String& name)> setPresetName;
+        std::function<bool()> hasBankSendTarget;           // a current host and protocol
+        std::function<double()> readBankSendProgress;      // the host's batch progress (model 3), else the protocol's
+        std::function<bool (int bank, AssetDB* db)> sendBank;
+        // The save dialog for preset n: fills the save target (setSaveTarget); false when cancelled.
+        std::function<bool (int number)> runSavePresetDialog;
     };
 
     PresetManager();
@@ -151,8 +161,6 @@ public:
     static constexpr int effectPasteBufferSize = 2155;
 
     KestrixFilter* getFilter() const noexcept   { return processor; }
-    // The database of the current source, or null.
-    AssetDB* getSourceDocument() const;
     // A library preset into the editor and the processor's edit buffer (or recalled, when its
     // database is the source); false when nothing was loaded.
     bool editPresetViaImport (AssetDB* db, int index, bool atSlot);
@@ -212,6 +220,58 @@ public:
     juce::Button* getBankSendCancelButton() const noexcept   { return bankSendCancelButton.get(); }
     void deleteBankSendWindow();
 
+    // ---- Store, bank send and source lookup (PresetManagerStore.cpp, PresetManagerBankSend.cpp,
+    //      PresetManagerSourceLookup.cpp) -------------------------------------------------------
+    enum StoreMode { storeToSource = -1, storeToEditBuffer = 1, storeToNumberedPreset = 2, exportToPresetFile = 3,
+                     exportToCSV = 4, storeToNewLocation = 5, storeToDatabaseOnly = 6 };
+
+    // Writes the editor's preset where the mode says (number -1: the current preset). False when
+    // nothing reached the processor or the source that the mode names.
+    bool storePreset (int number, int mode);
+    // The editor's preset as preset n's dump in the dump buffer (and the slot's cache); false when
+    // the engine's preset does not fit a dump.
+    bool buildPresetImage (int number, const juce::String& name, bool alsoCache);
+    void setEnginePresetName (const juce::String& name);
+    void updateEngineGridSummary();
+    void encodeEnginePreset (int slotIndex);
+    // The current model's dump buffer (2060 or 6487 bytes); the sources' getPresetDumpBuffer
+    // once both halves meet.
+    uint8_t* storeDumpBuffer();
+    // The editor's preset as a file in the Snapshots location; false when nothing was written.
+    bool takeSnapshot();
+
+    // What the save dialog chose.
+    void setSaveTarget (int number, const juce::String& name, const juce::String& path);
+    void setSaveDialogCancelled (bool cancelled) noexcept   { saveDialogCancelled = cancelled; }
+    juce::String getExportPath() const                       { return exportPath; }
+    juce::String getCurrentPresetNameForStore() const        { return currentPresetName; }
+
+    // A store to the processor waits this long for its status reply before its flags clear.
+    static constexpr int storeReplyTimeoutMs = 4000;
+    static constexpr int storeReplyTimerId = 1002;
+
+    // Preset n within the current source: 1 .. min(count, 384); 0 when the source is empty (the
+    // sources' clampPresetNumber once both halves meet).
+    int clampPresetNumberForStore (int number);
+    // Holds the database of a folder or bank file as the source (the sources' openSourceDocument
+    // once both halves meet).
+    void openSourceDocumentForLookup (const juce::String& path);
+
+    // Overwrites processor bank 0-2 with the bank file that is the source.
+    void sendBankToDevice (int bank);
+    double getBankSendBarValue() const noexcept   { return bankSendBarValue; }
+
+    // The database of the current source, switched to the current preset's device bank or made
+    // for the single preset first; null when none is open.
+    AssetDB* getSourceDocument();
+    void releaseSourceDocument();
+    int getPresetSyncState (int index) const;
+    void renameCurrentPreset (const juce::String& name);
+    // How long getSourceDocument waits for the Temp folder's scan of the single preset.
+    static constexpr int tempScanWaitStepMs = 100;
+    static constexpr int tempScanMaxWaitSteps = 50;
+    bool didTempPresetWriteFail() const noexcept   { return tempPresetWriteFailed; }
+
     // Document hooks.
     juce::String getDocumentTitle() override;
     juce::Result loadDocument (const juce::File& file) override;
@@ -233,6 +293,23 @@ private:
     std::vector<FolderPreset> readFolderPresets (const juce::File& folder, int first, int end) const;
     void placeFolderPreset (const FolderPreset& preset);
     bool isSlotSource (const juce::String& path) const;
+
+    // ---- Store, bank send and source lookup -----------------------------------------------
+    AssetRecord* presetAssetForStore (int number);          // until the sources' getPresetAsset lands
+    void holdSourceDocument (AssetDB::Ptr db);
+    void giveImageToAsset (int number, bool writeFile);
+    void markStoreSent (bool deviceStore);
+    bool storeNewLocation (int number);
+    void clearStoreFlagsAfterTimeout();
+    bool protocolIsFree() const;
+    int presetCountForClamp();
+    AssetDB::Ptr sourceDocument;
+    std::vector<uint8_t> dumpBuffer;                        // one 2060-byte and one 6487-byte dump, back to back
+    bool saveDialogCancelled = false, tempPresetWriteFailed = false, sourceDocumentListened = false;
+    juce::String targetPresetName, targetPresetPath, exportPath;
+    double bankSendBarValue = 0.0;
+    struct BankBarTimer : juce::Timer { std::function<void()> tick; void timerCallback() override { if (tick) tick(); } };
+    BankBarTimer bankBarTimer;
 
     Services services;
     juce::ChangeBroadcaster* protocol = nullptr;

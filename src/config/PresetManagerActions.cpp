@@ -39,11 +39,6 @@ namespace
     }
 }
 
-AssetDB* PresetManager::getSourceDocument() const
-{
-    return services.sourceDatabase ? dynamic_cast<AssetDB*> (services.sourceDatabase()) : nullptr;
-}
-
 //==============================================================================
 bool PresetManager::editPresetViaImport (AssetDB* db, int index, bool atSlot)
 {

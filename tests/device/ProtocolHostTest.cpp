@@ -114,7 +114,7 @@ TEST (ProtocolHostBanks, AGen2BankArrivesPresetByPresetIntoTheDeviceCache)
         const auto* words = record->getDecodedImage();
         ASSERT_NE (words, nullptr);
         EXPECT_EQ ((juce::uint32) words[100], expected[100]) << slot;
-        EXPECT_TRUE (record->stateFlags[AssetDBStandIn::presentFlag]);
+        EXPECT_TRUE (record->stateFlags[AssetRecord::syncedFlag]);
         // The slot's file holds what arrived.
         juce::MemoryBlock onDisk;
         ASSERT_TRUE (juce::File (record->path).loadFileAsData (onDisk));

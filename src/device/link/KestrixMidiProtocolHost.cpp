@@ -223,7 +223,7 @@ void KestrixMidiProtocolHost::selectPresets (int bank, AssetDB* db, int property
         {
             case propertySelected: batch.itemFlags[i] = record->isSelected ? 1 : 0; break;
             case propertyModified: batch.itemFlags[i] = record->modified ? 1 : 0; break;
-            case propertyMissing:  batch.itemFlags[i] = (! record->stateFlags[AssetDBStandIn::presentFlag] && ! record->modified) ? 1 : 0; break;
+            case propertyMissing:  batch.itemFlags[i] = (! record->stateFlags[AssetRecord::syncedFlag] && ! record->modified) ? 1 : 0; break;
             default:               batch.itemFlags[i] = 1; break;
         }
     }
@@ -477,7 +477,7 @@ void KestrixMidiProtocolHost::storeReceivedPreset (int index, bool notify)
     record->setData (image.data(), (int) image.size(), true, false);
     record->number = number;
     db->storeSlotAsset (index, index, false);
-    AssetDBStandIn::markAssetSynced (*db, index, true, notify);
+    db->markAssetSynced (index, true, notify);
 }
 
 void KestrixMidiProtocolHost::storeReceivedCab (int slot, bool notify)
@@ -495,7 +495,7 @@ void KestrixMidiProtocolHost::storeReceivedCab (int slot, bool notify)
     SysexCodec::setDumpSlotNumber (slot, image.data(), (int) image.size(), false);
     record->setData (image.data(), (int) image.size(), true, false);
     record->number = DefaultProfile.load() == 3 ? slot : slot + 1;
-    AssetDBStandIn::markAssetSynced (*db, slot, true, notify);
+    db->markAssetSynced (slot, true, notify);
 }
 
 void KestrixMidiProtocolHost::storeReceivedBank (int bank)

@@ -210,7 +210,7 @@ void KestrixMidiProtocolHost::gen1DumpArrived()
                 record->setData (dump.data(), gen1PresetSize, true, false);
                 if (batch.bankDb == nullptr)
                 {
-                    AssetDBStandIn::markAssetSynced (*target, cursor, true, false);
+                    target->markAssetSynced (cursor, true, false);
                     storeReceivedPreset (cursor, true);
                 }
             }

@@ -1,0 +1,49 @@
+// Sending the bank file that is the source to one of the processor's banks, with its progress
+// window.
+#include "config/PresetManager.h"
+
+void PresetManager::sendBankToDevice (int bank)
+{
+    auto* db = getSourceDocument();
+    const juce::String letter = bank == 0 ? "A" : bank == 1 ? "B" : "C";
+
+    deleteBankSendWindow();
+
+    if (db == nullptr || ! services.hasBankSendTarget || ! services.hasBankSendTarget() || ! services.sendBank)
+        return;
+
+    auto progress = services.readBankSendProgress ? services.readBankSendProgress : std::function<double()> ([] { return 0.0; });
+
+    // An alert window needs a display to lay itself out: without one the bank goes unwatched.
+    if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
+    {
+        awaitingPatchDump = true;
+        services.sendBank (bank, db);
+        return;
+    }
+
+    auto window = std::make_unique<juce::AlertWindow> ("MIDI I/O...", juce::String(), juce::MessageBoxIconType::NoIcon, nullptr);
+    const auto message = "Sending Bank to Hardware Bank " + letter + "...";
+    window->setMessage (message);
+    window->getProperties().set ("message", message);   // the window keeps no readable copy
+
+    bankSendCancelButton->setTooltip ({});
+    bankSendCancelButton->setVisible (true);
+    bankSendCancelButton->setBounds (0, 10, 100, 24);
+
+    // The protocol's progress is written on its own thread; the bar reads this copy, which a
+    // short timer takes on the message thread while the window is up.
+    bankSendBarValue = progress();
+    window->addProgressBarComponent (bankSendBarValue);
+    window->addCustomComponent (bankSendCancelButton.get());
+    window->setVisible (true);
+    window->addToDesktop();
+
+    bankBarTimer.tick = [this, progress] { bankSendBarValue = progress(); };
+    bankBarTimer.startTimer (50);
+
+    setBankSendWindow (std::move (window), progress);
+
+    awaitingPatchDump = true;
+    services.sendBank (bank, db);
+}

@@ -1,0 +1,112 @@
+// Which database holds the current source: the current preset's device bank, the Temp folder's
+// single "freeform" preset, or the folder or bank file opened as the source.
+#include "config/PresetManager.h"
+#include "AssetManager/AssetManager.h"
+#include "AssetManager/AssetUtilities.h"
+#include "config/SettingsGlobals.h"
+
+void PresetManager::releaseSourceDocument()
+{
+    if (sourceDocument == nullptr)
+        return;
+    if (sourceDocumentListened)
+        sourceDocument->removeChangeListener (this);
+    sourceDocumentListened = false;
+    sourceDocument = nullptr;
+}
+
+void PresetManager::holdSourceDocument (AssetDB::Ptr db)
+{
+    releaseSourceDocument();
+    sourceDocument = db;
+    if (sourceDocument != nullptr)
+    {
+        sourceDocument->addChangeListener (this);
+        sourceDocumentListened = true;
+    }
+}
+
+void PresetManager::openSourceDocumentForLookup (const juce::String& path)
+{
+    auto* assets = AssetManager::getInstance();
+    holdSourceDocument (assets != nullptr ? assets->openDB (path) : AssetDB::Ptr());
+}
+
+AssetDB* PresetManager::getSourceDocument()
+{
+    // A source database given through the services (the wiring's seam) stands in for the one
+    // this manager would hold.
+    if (services.sourceDatabase)
+        return dynamic_cast<AssetDB*> (services.sourceDatabase());
+
+    auto* assets = AssetManager::getInstanceWithoutCreating();
+
+    if (sourceType == processorSource && assets != nullptr)
+    {
+        const int index = juce::jlimit (0, numSlots - 1, currentPreset - 1);
+        auto bank = assets->getBankDB (index / slotsPerBank);
+        // The bank's open database itself: opening its path again would rescan it and drop
+        // the marks its records carry.
+        if (bank != nullptr && bank.get() != sourceDocument.get())
+            holdSourceDocument (bank);
+    }
+    else if (sourceType == singleFileSource && assets != nullptr)
+    {
+        // Every look-up selects all of the Temp records, as the manager's views expect.
+        auto temp = assets->getTempFolderDB (true);
+        if (temp != nullptr && temp.get() != sourceDocument.get())
+        {
+            releaseSourceDocument();
+            sourceDocument = temp;
+            tempPresetWriteFailed = false;
+
+            temp->emptyFolder();
+            const int format = DefaultProfile.load() == 3 ? SYX_PRESET_GEN2 : SYX_PRESET_GEN1;
+            currentPresetName = "freeform";
+            auto* utilities = AssetUtilities::getInstance();
+            const auto image = utilities->createSysexImage (format, 0, currentPresetName);
+            const int length = juce::jmin ((int) image.size(), utilities->getExpectedFileSize (format));
+
+            bool written = length > 0 && temp->writeAssetFile (image.data(), length, currentPresetName, true) >= 0;
+            if (written)
+            {
+                // The write restarted the scan, which runs on the database's thread: wait for it,
+                // but not for ever.
+                auto* listing = temp->getListing();
+                int steps = 0;
+                while (listing != nullptr && (listing->isStillLoading() || listing->getNumFiles() <= 0)
+                       && steps++ < tempScanMaxWaitSteps)
+                    waitMs (tempScanWaitStepMs);
+                written = listing != nullptr && ! listing->isStillLoading() && listing->getNumFiles() > 0;
+                if (written)
+                    temp->buildFolderAssets (listing);
+            }
+
+            if (! written)
+            {
+                tempPresetWriteFailed = true;
+                juce::Logger::writeToLog ("The single preset could not be written to " + temp->getLocationPath());
+            }
+        }
+    }
+
+    return sourceDocument.get();
+}
+
+int PresetManager::getPresetSyncState (int index) const
+{
+    return juce::isPositiveAndBelow (index, (int) slotStates.size()) ? slotStates[(size_t) index] : -1;
+}
+
+void PresetManager::renameCurrentPreset (const juce::String& name)
+{
+    currentPresetName = name;
+    setEnginePresetName (name);
+
+    const bool hardware = services.isHardwareMode && services.isHardwareMode();
+    const bool sending = services.isSendingSysEx && services.isSendingSysEx();
+    if (hardware && ! sending && services.setPresetName)
+        services.setPresetName (name);
+
+    setPresetEdited (true);
+}

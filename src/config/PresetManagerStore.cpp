@@ -1,0 +1,464 @@
+// Storing the editor's preset: to its source, the processor, a new location, a file or CSV;
+// building the preset's dump from the engine; snapshots.
+#include "config/PresetManager.h"
+#include "AssetManager/AssetManager.h"
+#include "AssetManager/AssetUtilities.h"
+#include "AssetManager/PresetCSV.h"
+#include "config/FileWriting.h"
+#include "config/SettingsGlobals.h"
+#include "device/protocol/KestrixDumpBuilder.h"
+#include "engine/core/engine_state.h"
+#include "engine/core/preset_image.h"
+#include "engine/gen2/engine2.h"
+#include "engine/gen2/engine2_sync.h"
+#include "engine/gen2/engine2_tables.h"
+#include "engine/gen2/preset2_image.h"
+#include <cstring>
+
+namespace
+{
+    bool isSecondGeneration()   { return DefaultProfile.load() == 3; }
+}
+
+uint8_t* PresetManager::storeDumpBuffer()
+{
+    if (dumpBuffer.empty())
+        dumpBuffer.assign ((size_t) (firstGenerationPresetSize + secondGenerationPresetSize), 0);
+    return dumpBuffer.data() + (isSecondGeneration() ? firstGenerationPresetSize : 0);
+}
+
+int PresetManager::presetCountForClamp()
+{
+    switch (sourceType)
+    {
+        case processorSource:  return numSlots;
+        case bankFileSource:   return slotsPerBank;
+        case singleFileSource: return 1;
+        default:               break;
+    }
+
+    auto* db = getSourceDocument();
+    if (db == nullptr)
+        return 0;
+    int presets = 0;
+    for (int i = 0; i < db->getNumAssets(); ++i)
+        if (auto* record = db->getAssetUnchecked (i, ASSET_ANY))
+            presets += record->type == ASSET_PRESET ? 1 : 0;
+    return presets;
+}
+
+int PresetManager::clampPresetNumberForStore (int number)
+{
+    const int limit = juce::jmin (presetCountForClamp(), (int) numSlots);
+    return limit < 1 ? 0 : juce::jlimit (1, limit, number);
+}
+
+bool PresetManager::protocolIsFree() const
+{
+    return ! (services.hasTransferOwner && services.hasTransferOwner());
+}
+
+AssetRecord* PresetManager::presetAssetForStore (int number)
+{
+    if (number < 1 || number > numSlots)
+        return nullptr;
+
+    if (sourceType == processorSource)
+    {
+        auto* assets = AssetManager::getInstanceWithoutCreating();
+        return assets != nullptr ? assets->getDevicePresetAsset (number - 1) : nullptr;
+    }
+
+    auto* db = getSourceDocument();
+    if (db == nullptr)
+        return nullptr;
+    if (sourceType == presetFolderSource)
+        return db->getAsset (number - 1, ASSET_PRESET);
+    if (sourceType == bankFileSource)
+        return db->getAsset ((number - 1) % slotsPerBank, ASSET_ANY);
+    return db->getAsset (number - 1, ASSET_ANY);
+}
+
+void PresetManager::giveImageToAsset (int number, bool writeFile)
+{
+    if (auto* record = presetAssetForStore (number))
+        record->setData (storeDumpBuffer(), getPresetSysexSize(), true, writeFile);
+}
+
+void PresetManager::markStoreSent (bool deviceStore)
+{
+    awaitingPatchDump = true;
+    if (deviceStore)
+        statusReplyPending = true;
+    // A status that never comes must not leave the flags for an unrelated later reply.
+    startTimer (storeReplyTimerId, storeReplyTimeoutMs);
+}
+
+void PresetManager::clearStoreFlagsAfterTimeout()
+{
+    // The processor never confirmed: a later, unrelated status must not send a program change,
+    // and a later dump must not be taken as the answer.
+    awaitingPatchDump = false;
+    statusReplyPending = false;
+    programChangeAfterStatus = false;
+}
+
+void PresetManager::setSaveTarget (int number, const juce::String& name, const juce::String& path)
+{
+    recallTarget = number;
+    targetPresetName = name;
+    targetPresetPath = path;
+    if (number == currentPreset)
+        currentPresetName = name;
+}
+
+//==============================================================================
+bool PresetManager::storePreset (int number, int mode)
+{
+    if (number == -1)
+        number = currentPreset;
+
+    // Modes that go to no slot of the source work on an empty source as preset 1.
+    const bool needsSlot = ! (mode == storeToEditBuffer || mode == exportToPresetFile || mode == exportToCSV
+                              || mode == storeToNewLocation);
+    const int clamped = clampPresetNumberForStore (number);
+    if (clamped < 1 && needsSlot)
+        return false;
+    number = juce::jmax (1, clamped);
+
+    recallTarget = currentPreset = number;
+    const int size = getPresetSysexSize();
+    const auto slot = (size_t) (currentPreset - 1);
+    const int bankSlot = (currentPreset - 1) % slotsPerBank;
+
+    if (mode == storeToSource)
+    {
+        switch (sourceType)
+        {
+            case processorSource:
+            {
+                if (! protocolIsFree() || ! buildPresetImage (currentPreset, currentPresetName, true))
+                    return false;
+                if (services.sendPreset)
+                    services.sendPreset (currentPreset, storeDumpBuffer(), size, true);
+                markStoreSent (true);
+                giveImageToAsset (currentPreset, false);
+                if (auto* db = getSourceDocument())
+                {
+                    db->storeSlotAssetByUid (currentPreset - 1, currentPreset - 1);
+                    db->markAssetSynced (bankSlot, true, true);
+                }
+                setPresetEdited (false);
+                slotStates[slot] = 2;
+                return true;
+            }
+
+            case presetFolderSource:
+            {
+                writeEditBufferOnSave = false;
+                auto* record = presetAssetForStore (currentPreset);
+                if (record == nullptr || ! buildPresetImage (currentPreset, currentPresetName, true))
+                    return false;
+                if (! record->setData (storeDumpBuffer(), size, true, true))
+                    return false;   // the file kept its old bytes: the preset stays edited
+                record->stateFlags[AssetRecord::syncedFlag] = true;
+                setPresetEdited (false);
+                slotStates[slot] = 2;
+                return true;
+            }
+
+            case bankFileSource:
+            {
+                auto* db = getSourceDocument();
+                if (db == nullptr || ! buildPresetImage (currentPreset, currentPresetName, true))
+                    return false;
+                giveImageToAsset (currentPreset, false);
+                if (! db->saveBankFile (true))
+                    return false;
+                setPresetEdited (false);
+                slotStates[slot] = 2;
+                return true;
+            }
+
+            default:
+                return true;   // a single preset has no place to go back to
+        }
+    }
+
+    if (mode == storeToDatabaseOnly && (sourceType == bankFileSource || sourceType == processorSource))
+    {
+        auto* db = getSourceDocument();
+        if (db == nullptr || ! buildPresetImage (currentPreset, currentPresetName, true))
+            return false;
+        giveImageToAsset (currentPreset, false);
+
+        if (sourceType == processorSource)
+        {
+            db->storeSlotAssetByUid (currentPreset - 1, currentPreset - 1);
+            db->applySlotNumbers (true, true);
+            // Only a preset that went out waits for the processor's status.
+            if (KestrixBankEditAutoSave.load() != 0 && protocolIsFree())
+            {
+                if (services.sendPreset)
+                    services.sendPreset (currentPreset, storeDumpBuffer(), size, true);
+                markStoreSent (true);
+                db->markAssetSynced (bankSlot, true, true);
+            }
+        }
+        else
+        {
+            db->applySlotNumbers (true, true);
+        }
+
+        setPresetEdited (false);
+        return true;
+    }
+
+    if (mode == storeToNewLocation)
+        return storeNewLocation (number);
+
+    if (mode == exportToPresetFile)
+    {
+        writeEditBufferOnSave = false;
+        auto* db = getSourceDocument();
+        if (db == nullptr || ! buildPresetImage (currentPreset, currentPresetName, false))
+            return false;
+        exportPath = db->exportPresetImage (storeDumpBuffer(), size);
+        if (exportPath.getNumBytesAsUTF8() < defaultPresetFile.capacity())
+            defaultPresetFile.set (exportPath);
+        return exportPath.isNotEmpty();
+    }
+
+    if (mode == storeToEditBuffer || mode == storeToNumberedPreset)
+    {
+        const bool sending = services.isSendingSysEx && services.isSendingSysEx();
+        // A busy processor got nothing: the preset keeps its EDIT mark.
+        if (! protocolIsFree() || sending)
+            return false;
+        if (! buildPresetImage (currentPreset, currentPresetName, mode == storeToNumberedPreset))
+            return false;
+        awaitingPatchDump = true;
+        startTimer (storeReplyTimerId, storeReplyTimeoutMs);
+        if (services.sendPreset)
+            services.sendPreset (currentPreset, storeDumpBuffer(), size, mode == storeToNumberedPreset);
+        return true;
+    }
+
+    if (mode == exportToCSV)
+    {
+        if (! buildPresetImage (currentPreset, currentPresetName, false))
+            return false;
+        auto* csv = PresetCSV::getInstance();
+        return csv != nullptr && csv->exportPresetAsCSV (storeDumpBuffer(), size, currentPresetName, DefaultProfile.load(), true);
+    }
+
+    if (saveDialogCancelled)
+        saveDialogCancelled = false;
+    else
+        setPresetEditedAndNotify (false, false);
+    return true;
+}
+
+bool PresetManager::storeNewLocation (int number)
+{
+    // The dialog says where: recallTarget, targetPresetName and targetPresetPath.
+    if (! services.runSavePresetDialog || ! services.runSavePresetDialog (number))
+    {
+        saveDialogCancelled = true;
+        return false;
+    }
+
+    const int target = juce::jlimit (1, (int) numSlots, recallTarget);
+    recallTarget = target;
+    const int size = getPresetSysexSize();
+    if (! buildPresetImage (target, targetPresetName, false))
+        return false;
+
+    const bool openAfter = openAfterSaveToNewLocation.load() != 0;
+
+    if (sourceType == processorSource)
+    {
+        if (auto* record = AssetManager::getInstance()->getDevicePresetAsset (target - 1))
+            record->setData (storeDumpBuffer(), size, true, false);
+        if (auto bank = AssetManager::getInstance()->getBankDB ((target - 1) / slotsPerBank))
+            bank->storeSlotAssetByUid (target - 1, target - 1);
+    }
+    else if (sourceType == bankFileSource)
+    {
+        giveImageToAsset (target, false);
+        if (auto* db = getSourceDocument())
+        {
+            if (savePresetLocally.load() != 0)
+                db->saveBankFile (true);
+            db->refresh (false);
+        }
+    }
+    else if (sourceType == presetFolderSource)
+    {
+        const juce::File file (juce::File::isAbsolutePath (targetPresetPath) ? juce::File (targetPresetPath) : juce::File());
+        if (file == juce::File())
+            return false;
+
+        if (! file.isDirectory())
+        {
+            if (! FileWriting::replaceWithBytes (file, storeDumpBuffer(), (size_t) size))
+                return false;
+
+            auto folderDb = AssetManager::getInstance()->openDB (file.getParentDirectory().getFullPathName());
+            if (folderDb != nullptr && folderDb.get() != sourceDocument.get() && openAfter && services.setEditorSource)
+                services.setEditorSource (file.getParentDirectory().getFullPathName(), presetFolderSource, target);
+            if (auto* db = getSourceDocument())
+                db->refresh (false);
+
+            // Timer 999 waits for the rescan, then recalls the written preset.
+            pendingPresetName = targetPresetName;
+            startTimer (999, 500);
+            return true;
+        }
+    }
+
+    if (savePresetRemotely.load() != 0 && protocolIsFree())
+    {
+        programChangeAfterStatus = openAfter;
+        if (services.sendPreset)
+            services.sendPreset (target, storeDumpBuffer(), size, true);
+        markStoreSent (true);
+        if (sourceType == processorSource)
+            if (auto bank = AssetManager::getInstance()->getBankDB ((target - 1) / slotsPerBank))
+                bank->markAssetSynced ((target - 1) % slotsPerBank, true, true);
+        setPresetEdited (false);
+        slotStates[(size_t) (target - 1)] = 2;
+        presetNames[(size_t) (target - 1)] = targetPresetName;
+        if (openAfter)
+            currentPresetName = targetPresetName;
+        else
+            recallTarget = currentPreset;
+        return true;
+    }
+
+    if (openAfter && (sourceType == bankFileSource || sourceType == presetFolderSource))
+    {
+        recall (target, -1);
+        setPresetEditedAndNotify (false, true);
+    }
+    return true;
+}
+
+//==============================================================================
+bool PresetManager::buildPresetImage (int number, const juce::String& name, bool alsoCache)
+{
+    if (number < 1 || number > numSlots)
+        return false;
+
+    presetNames[(size_t) (number - 1)] = name;
+    setEnginePresetName (name);
+    updateEngineGridSummary();
+    encodeEnginePreset (number - 1);
+
+    const auto dump = KestrixDumpBuilder::buildDeviceDumpSysEx (1, number - 1);
+    const auto size = (size_t) getPresetSysexSize();
+    if (dump.size() < size)
+        return false;
+
+    std::memcpy (storeDumpBuffer(), dump.data(), size);
+    if (alsoCache)
+        if (auto* cached = getPresetDumpSlot (number - 1))
+            std::memcpy (cached, dump.data(), size);
+    return true;
+}
+
+void PresetManager::setEnginePresetName (const juce::String& name)
+{
+    const auto field = AssetUtilities::getInstance()->makeSysexName (name);
+
+    // The name field is eight whole words: written word by word, the audio side never reads
+    // half a word.
+    int32_t words[8] {};
+    std::memcpy (words, field.data(), sizeof (words));
+
+    if (isSecondGeneration())
+    {
+        int32_t* state = engine2_state();
+        for (int k = 0; k < 8; ++k)
+            engine2_store (state[PRESET2_NAME_WORD + k], words[k]);
+    }
+    else
+    {
+        for (int k = 0; k < 8; ++k)
+            preset_words[PRESET_WORD_NAME + k] = words[k];
+    }
+}
+
+namespace
+{
+    // One cell's words: the id of the engine's block placed there and, past column 0, which of its
+    // four inputs come from a block (neither none nor the empty-cell block).
+    template <class Block, class Find>
+    void summariseCell (const Block* placed, Find findById, const Block* empty, int column, int32_t& id, int32_t& mask)
+    {
+        id = mask = 0;
+        const Block* block = placed != nullptr && placed->id > 0 ? findById (placed->id) : nullptr;
+        if (block == nullptr)
+            return;
+        id = block->id;
+        if (column < 1)
+            return;
+        for (int k = 0; k < 4; ++k)
+            if (block->inputs[k] != nullptr && block->inputs[k] != empty)
+                mask |= 1 << k;
+    }
+}
+
+void PresetManager::updateEngineGridSummary()
+{
+    Engine2AudioSuspension busy;
+
+    for (int cell = 0; cell < ENGINE_GRID_CELLS; ++cell)
+    {
+        const int column = cell / ENGINE_GRID_ROWS;
+        int32_t id = 0, mask = 0;
+
+        if (isSecondGeneration())
+        {
+            summariseCell<engine2_block> (grid2_cell_blocks()[cell], [] (int blockId) { return findEngineBlockById (blockId); },
+                                          engine2_empty_block(), column, id, mask);
+            int32_t* state = engine2_state();
+            engine2_store (state[PRESET2_CELLS_WORD + 2 * cell], id);
+            engine2_store (state[PRESET2_CELLS_WORD + 2 * cell + 1], mask);
+        }
+        else
+        {
+            summariseCell<fx_block> (grid_cells[cell], [] (int blockId) { return block_find_by_id (blockId); },
+                                     getGen1EmptyBlock(), column, id, mask);
+            preset_words[PRESET_WORD_GRID + 2 * cell] = id;
+            preset_words[PRESET_WORD_GRID + 2 * cell + 1] = mask;
+        }
+    }
+}
+
+void PresetManager::encodeEnginePreset (int slotIndex)
+{
+    Engine2AudioSuspension busy;
+    if (isSecondGeneration())
+        preset2_image_encode (slotIndex);
+    else
+        preset_image_build (slotIndex);
+}
+
+//==============================================================================
+bool PresetManager::takeSnapshot()
+{
+    if (! buildPresetImage (currentPreset, currentPresetName, true))
+        return false;
+
+    auto* assets = AssetManager::getInstance();
+    auto snapshots = assets != nullptr ? assets->openSnapshotsDB() : AssetDB::Ptr();
+    if (snapshots == nullptr)
+        return false;
+
+    // writeAssetFile makes the name a legal, free file name in the Snapshots folder.
+    auto name = currentPresetName.trimEnd();
+    if (name.isEmpty())
+        name = "Snapshot";
+    return snapshots->writeAssetFile (storeDumpBuffer(), getPresetSysexSize(), name, true) >= 0;
+}

@@ -1,0 +1,648 @@
+#include "AssetManager/ExportTestSupport.h"
+#include "AssetManager/AssetManager.h"
+#include "config/PresetManager.h"
+#include "engine/core/engine_state.h"
+#include "engine/core/engine_tables.h"
+#include "engine/gen2/engine2.h"
+#include "engine/gen2/engine2_tables.h"
+#include "support/FileSizeLimit.h"
+#include "support/GraniteLink.h"
+#include "support/ProtocolTestSupport.h"
+#include "support/QuartzDevicePeer.h"
+#include <gtest/gtest.h>
+
+using namespace assettest;
+using namespace exporttest;
+
+namespace
+{
+    // The name a preset image carries in its words 2..33, one character per word.
+    template <class Words>
+    juce::String nameIn (const Words& words)
+    {
+        juce::String name;
+        for (size_t i = 2; i < 34 && i < words.size() && words[i] != 0; ++i)
+            name += (juce::juce_wchar) (words[i] & 0x7f);
+        return name;
+    }
+
+    juce::String nameOfDump (const uint8_t* dump, int size)
+    {
+        return AssetUtilities::getInstance()->getPresetNameFromSysex (dump, size).trimEnd();
+    }
+
+    struct Calls
+    {
+        struct Sent { int number, size; bool stored; juce::String name; };
+        std::vector<Sent> sent;
+        std::vector<std::pair<int, int>> recalls;
+        juce::Array<int> programChanges;
+        bool transferOwner = false, sendingSysEx = false, dialogSaves = true;
+        std::function<void (PresetManager&, int)> dialog;
+    };
+
+    // Settings the store reads, put back afterwards.
+    struct StoreSettings
+    {
+        int saved[5] { KestrixBankEditAutoSave.load(), savePresetLocally.load(), savePresetRemotely.load(),
+                       openAfterSaveToNewLocation.load(), autoRecallPreset.load() };
+        juce::String savedFile = defaultPresetFile.get();
+        ~StoreSettings()
+        {
+            KestrixBankEditAutoSave = saved[0]; savePresetLocally = saved[1]; savePresetRemotely = saved[2];
+            openAfterSaveToNewLocation = saved[3]; autoRecallPreset = saved[4];
+            defaultPresetFile.set (savedFile);
+        }
+    };
+
+    // A workspace with the library open, the engine set up and a preset manager whose processor
+    // is a recorder.
+    struct StoreFixture
+    {
+        Workspace ws;
+        StoreSettings settings;
+        Calls calls;
+        std::unique_ptr<PresetManager> presets;
+        AssetDB::Ptr source;
+
+        explicit StoreFixture (int model) : ws (model)
+        {
+            engine_reset_for_tests();
+            engine2_reset_for_tests();
+            // The library is a singleton that is never made twice: it moves to this workspace.
+            AssetManager::getInstance()->openLibraryDBs (true);
+            presets = std::make_unique<PresetManager>();
+            presets->setServices (services());
+        }
+
+        ~StoreFixture()
+        {
+            presets.reset();
+            source = nullptr;
+        }
+
+        PresetManager::Services services()
+        {
+            PresetManager::Services s;
+            s.hasTransferOwner = [this] { return calls.transferOwner; };
+            s.isSendingSysEx = [this] { return calls.sendingSysEx; };
+            s.sendPreset = [this] (int n, const uint8_t* dump, int size, bool stored)
+                { calls.sent.push_back ({ n, size, stored, nameOfDump (dump, size) }); };
+            s.sendProgramChange = [this] (int n) { calls.programChanges.add (n); };
+            s.recallPreset = [this] (int n, int mode) { calls.recalls.push_back ({ n, mode }); return true; };
+            s.wait = [] (int) {};
+            s.runSavePresetDialog = [this] (int n)
+            {
+                if (calls.dialog)
+                    calls.dialog (*presets, n);
+                return calls.dialogSaves;
+            };
+            return s;
+        }
+
+        // Makes db the held source, as opening a folder or bank file source does.
+        void useSource (AssetDB::Ptr db, int type)
+        {
+            source = db;
+            presets->setSourceType (type);
+            presets->openSourceDocumentForLookup (db->getLocationPath());
+            EXPECT_EQ (presets->getSourceDocument(), db.get());
+        }
+
+        // Timer 999 finds the written file through the source seams the landed timer reads.
+        void wireSourceSeams()
+        {
+            auto& s = presets->getServices();
+            s.sourceDatabase = [this]() -> juce::ChangeBroadcaster* { return source.get(); };
+            s.isSourceListComplete = [this] { return source->isListingComplete(); };
+            s.indexOfNamedAsset = [this] (const juce::String& name, int type) { return source->indexOfNamedAsset (name, type); };
+        }
+
+        AssetDB::Ptr presetFolder (int count)
+        {
+            const auto folder = ws.root().getChildFile ("My Presets");
+            for (int i = 0; i < count; ++i)
+                writeFile (folder.getChildFile ("p" + juce::String (i + 1) + ".syx"),
+                           preset (DefaultProfile.load() == 3 ? SYX_PRESET_GEN2 : SYX_PRESET_GEN1, i, "Folder " + juce::String (i + 1)));
+            auto db = AssetManager::getInstance()->openDB (folder.getFullPathName());
+            EXPECT_TRUE (waitFor ([&] { return db->isListingComplete() && db->getNumAssets() == count; }));
+            return db;
+        }
+
+        void waitForDeviceBanks()
+        {
+            for (int bank = 0; bank < 3; ++bank)
+                ASSERT_TRUE (waitFor ([&] { return AssetManager::getInstance()->getBankDB (bank)->getNumAssets() == 128; }));
+        }
+    };
+
+    Bytes bankOfPresets (int bank)
+    {
+        Bytes all;
+        for (int j = 0; j < 128; ++j)
+        {
+            auto p = preset (SYX_PRESET_GEN2, bank * 128 + j, "Bank " + juce::String (j));
+            all.insert (all.end(), p.begin(), p.end());
+        }
+        return all;
+    }
+}
+
+//==============================================================================
+TEST (PresetStore, TheImageCarriesTheNameAndTheGridSummary)
+{
+    const juce::String longName = "ABCDEFGHIJKLMNOPQRSTUVWXYZ012345";   // 32 characters
+
+    for (int model : { 1, 3 })
+    {
+        SCOPED_TRACE (model);
+        StoreFixture f (model);
+        auto& pm = *f.presets;
+
+        // Column 2, row 1 (cell 9) holds a block fed from row 0 of column 1 and, on its third
+        // input, from an empty cell; column 0's block has an input that does not count.
+        auto place = [] (auto** cells, auto find, auto* empty)
+        {
+            auto* left = find (100);
+            auto* right = find (106);
+            ASSERT_NE (left, nullptr);
+            ASSERT_NE (right, nullptr);
+            cells[1] = left;
+            cells[4] = find (101);
+            cells[9] = right;
+            left->inputs[0] = right;
+            right->inputs[0] = cells[4];
+            right->inputs[2] = empty;
+        };
+        if (model == 3)
+            place (grid2_cell_blocks(), [] (int id) { return findEngineBlockById (id); }, engine2_empty_block());
+        else
+            place (grid_cells, [] (int id) { return block_find_by_id (id); }, getGen1EmptyBlock());
+
+        ASSERT_TRUE (pm.buildPresetImage (3, longName, true));
+        EXPECT_EQ (pm.getPresetName (2), longName);
+
+        const int32_t* grid = model == 3 ? engine2_state() + PRESET2_CELLS_WORD : preset_words + PRESET_WORD_GRID;
+        EXPECT_EQ (grid[2 * 9], 106);
+        EXPECT_EQ (grid[2 * 9 + 1], 1) << "input 0 connected, input 2 an empty cell";
+        EXPECT_EQ (grid[2 * 1], 100);
+        EXPECT_EQ (grid[2 * 1 + 1], 0) << "column 0 has no inputs";
+        EXPECT_EQ (grid[2 * 0], 0);
+
+        // The name field is 32 bytes with its terminator: 31 characters travel.
+        const int size = PresetManager::getPresetSysexSize();
+        EXPECT_EQ (nameOfDump (pm.storeDumpBuffer(), size), longName.substring (0, 31));
+        EXPECT_EQ (SysexCodec::getSysexNumber (pm.storeDumpBuffer(), size), 2);
+        EXPECT_EQ (std::memcmp (pm.getPresetDumpSlot (2), pm.storeDumpBuffer(), (size_t) size), 0);
+
+        EXPECT_FALSE (pm.buildPresetImage (0, "x", true));
+        EXPECT_FALSE (pm.buildPresetImage (385, "x", true));
+    }
+}
+
+TEST (PresetStore, StoresToAFolderAndABankFileSource)
+{
+    StoreFixture f (3);
+    auto& pm = *f.presets;
+
+    // Folder: the preset's file is rewritten and the preset is in step with it.
+    f.useSource (f.presetFolder (3), PresetManager::presetFolderSource);
+    pm.setCurrentPresetNumber (2);
+    pm.renameCurrentPreset ("Rewritten");
+    ASSERT_TRUE (pm.isPresetEdited());
+    ASSERT_TRUE (pm.storePreset (-1, PresetManager::storeToSource));
+    const auto* record = f.source->getAsset (1, ASSET_PRESET);
+    EXPECT_EQ (nameOfDump (record->getRawData(), record->getDataSize()), "Rewritten");
+    const auto onDisk = readAll (juce::File (record->path));
+    EXPECT_EQ (nameOfDump (onDisk.data(), (int) onDisk.size()), "Rewritten");
+    EXPECT_TRUE (record->stateFlags[AssetRecord::syncedFlag]);
+    EXPECT_FALSE (pm.isPresetEdited());
+    EXPECT_EQ (pm.getPresetSyncState (1), 2);
+
+    // Numbers beyond the folder are its last preset.
+    pm.renameCurrentPreset ("Last one");
+    ASSERT_TRUE (pm.storePreset (9, PresetManager::storeToSource));
+    EXPECT_EQ (pm.getCurrentPresetNumber(), 3);
+    EXPECT_EQ (nameOfDump (f.source->getAsset (2, ASSET_PRESET)->getRawData(), 6487), "Last one");
+
+    // Bank file: the whole file is written and read back.
+    const auto bank = f.ws.root().getChildFile ("Banks/B.syx");
+    ASSERT_TRUE (writeFile (bank, bankOfPresets (1)));
+    f.useSource (AssetManager::getInstance()->openDB (bank.getFullPathName()), PresetManager::bankFileSource);
+    ASSERT_EQ (f.source->getNumAssets(), 128);
+    pm.renameCurrentPreset ("Into the bank");
+    ASSERT_TRUE (pm.storePreset (5, PresetManager::storeToSource));
+    AssetDB::Ptr reread (new AssetDB (bank.getFullPathName()));
+    EXPECT_EQ (reread->getAsset (4)->name.trimEnd(), "Into the bank");
+    EXPECT_EQ (SysexCodec::getSysexNumber (reread->getAsset (4)->getRawData(), 6487), 132);
+    EXPECT_FALSE (pm.isPresetEdited());
+    EXPECT_EQ (pm.getPresetSyncState (4), 2);
+
+    // Database only: the bank's record changes, the file does not.
+    const auto before = readAll (bank);
+    pm.renameCurrentPreset ("Only in memory");
+    ASSERT_TRUE (pm.storePreset (6, PresetManager::storeToDatabaseOnly));
+    EXPECT_EQ (f.source->getAsset (5)->name.trimEnd(), "Only in memory");
+    EXPECT_EQ (readAll (bank), before);
+    EXPECT_TRUE (f.calls.sent.empty());
+}
+
+TEST (PresetStore, ABusyProcessorKeepsTheEditMarkAndTheStoreFails)
+{
+    StoreFixture f (3);
+    auto& pm = *f.presets;
+    f.useSource (f.presetFolder (2), PresetManager::presetFolderSource);
+
+    for (int mode : { 1, 2 })
+    {
+        for (int busy = 0; busy < 2; ++busy)
+        {
+            f.calls.transferOwner = busy == 0;
+            f.calls.sendingSysEx = busy == 1;
+            pm.setPresetEdited (true);
+            EXPECT_FALSE (pm.storePreset (1, mode)) << mode;
+            EXPECT_TRUE (pm.isPresetEdited()) << mode;
+            EXPECT_FALSE (pm.isAwaitingPatchDump());
+        }
+    }
+    EXPECT_TRUE (f.calls.sent.empty());
+
+    // The device source while a transfer owns the protocol: nothing stored, and it says so.
+    pm.setSourceType (PresetManager::processorSource);
+    f.calls.transferOwner = true;
+    EXPECT_FALSE (pm.storePreset (1, PresetManager::storeToSource));
+    EXPECT_FALSE (pm.isStatusReplyPending());
+    EXPECT_TRUE (f.calls.sent.empty());
+}
+
+TEST (PresetStore, DatabaseOnlyOnTheProcessorWaitsForAReplyOnlyWhenItSent)
+{
+    StoreFixture f (3);
+    auto& pm = *f.presets;
+    f.waitForDeviceBanks();
+    pm.setSourceType (PresetManager::processorSource);
+
+    KestrixBankEditAutoSave = 0;
+    pm.renameCurrentPreset ("Kept here");
+    ASSERT_TRUE (pm.storePreset (130, PresetManager::storeToDatabaseOnly));
+    EXPECT_TRUE (f.calls.sent.empty());
+    EXPECT_FALSE (pm.isAwaitingPatchDump());
+    EXPECT_FALSE (pm.isStatusReplyPending());
+    EXPECT_EQ (AssetManager::getInstance()->getDevicePresetAsset (129)->name.trimEnd(), "Kept here");
+    EXPECT_EQ (pm.getSourceDocument(), AssetManager::getInstance()->getBankDB (1).get());
+
+    // A later, unrelated store status sends no program change.
+    PresetManager::ProtocolMessage status;
+    status.functionId = 100;
+    status.status = { 121, 0 };
+    pm.handleProtocolMessage (status);
+    EXPECT_TRUE (f.calls.programChanges.isEmpty());
+
+    KestrixBankEditAutoSave = 1;
+    ASSERT_TRUE (pm.storePreset (130, PresetManager::storeToDatabaseOnly));
+    ASSERT_EQ (f.calls.sent.size(), 1u);
+    EXPECT_EQ (f.calls.sent[0].number, 130);
+    EXPECT_TRUE (f.calls.sent[0].stored);
+    EXPECT_TRUE (pm.isStatusReplyPending());
+    EXPECT_TRUE (AssetManager::getInstance()->getDevicePresetAsset (129)->stateFlags[AssetRecord::syncedFlag]);
+
+    // No status within the time-out: the flags clear, and a late status changes nothing.
+    EXPECT_TRUE (pm.isTimerRunning (PresetManager::storeReplyTimerId));
+    pm.timerCallback (PresetManager::storeReplyTimerId);
+    EXPECT_FALSE (pm.isStatusReplyPending());
+    EXPECT_FALSE (pm.isAwaitingPatchDump());
+    pm.handleProtocolMessage (status);
+    EXPECT_TRUE (f.calls.programChanges.isEmpty());
+}
+
+TEST (PresetStore, NewLocationInAFolderRecallsTheWrittenFile)
+{
+    StoreFixture f (3);
+    auto& pm = *f.presets;
+    f.useSource (f.presetFolder (2), PresetManager::presetFolderSource);
+    f.wireSourceSeams();
+    const auto target = juce::File (f.source->getLocationPath()).getChildFile ("Brand new.syx");
+    f.calls.dialog = [&] (PresetManager& p, int) { p.setSaveTarget (3, "Brand new", target.getFullPathName()); };
+
+    ASSERT_TRUE (pm.storePreset (1, PresetManager::storeToNewLocation));
+    const auto written = readAll (target);
+    ASSERT_EQ (written.size(), 6487u);
+    EXPECT_EQ (nameOfDump (written.data(), 6487), "Brand new");
+    EXPECT_TRUE (f.calls.sent.empty()) << "a file target is not sent to the processor";
+    ASSERT_TRUE (pm.isTimerRunning (999));
+
+    ASSERT_TRUE (waitFor ([&] { return f.source->isListingComplete() && f.source->getNumAssets() == 3; }));
+    pm.timerCallback (999);
+    ASSERT_EQ (f.calls.recalls.size(), 1u);
+    const int index = f.calls.recalls[0].first - 1;
+    EXPECT_EQ (f.source->getAsset (index, ASSET_PRESET)->path, target.getFullPathName());
+
+    // A folder as the target goes on to the processor.
+    savePresetRemotely = 1;
+    f.calls.dialog = [&] (PresetManager& p, int) { p.setSaveTarget (200, "To the processor", f.source->getLocationPath()); };
+    ASSERT_TRUE (pm.storePreset (1, PresetManager::storeToNewLocation));
+    ASSERT_EQ (f.calls.sent.size(), 1u);
+    EXPECT_EQ (f.calls.sent[0].number, 200);
+    EXPECT_EQ (f.calls.sent[0].name, "To the processor");
+    EXPECT_EQ (pm.getPresetName (199), "To the processor");
+    EXPECT_EQ (pm.getPresetSyncState (199), 2);
+
+    // Cancelled: nothing written or sent, and the next plain store does not notify.
+    f.calls.dialogSaves = false;
+    EXPECT_FALSE (pm.storePreset (1, PresetManager::storeToNewLocation));
+    EXPECT_EQ (f.calls.sent.size(), 1u);
+}
+
+TEST (PresetStore, ExportsCSVAndSnapshots)
+{
+    StoreFixture f (3);
+    auto& pm = *f.presets;
+    f.useSource (f.presetFolder (1), PresetManager::presetFolderSource);
+    pm.renameCurrentPreset ("Out: a/b  ");
+
+    {
+        ChooserAnswers answers;
+        answers.file = f.ws.root().getChildFile ("out.syx");
+        ASSERT_TRUE (pm.storePreset (1, PresetManager::exportToPresetFile));
+        EXPECT_EQ (pm.getExportPath(), answers.file.getFullPathName());
+        EXPECT_EQ (defaultPresetFile.get(), answers.file.getFullPathName());
+        const auto bytes = readAll (answers.file);
+        ASSERT_EQ (bytes.size(), 6487u);
+        EXPECT_EQ (nameOfDump (bytes.data(), 6487), "Out: a/b");
+
+        answers.file = f.ws.root().getChildFile ("out.csv");
+        ASSERT_TRUE (pm.storePreset (1, PresetManager::exportToCSV));
+        EXPECT_TRUE (answers.file.existsAsFile());
+        EXPECT_TRUE (answers.file.loadFileAsString().contains ("Out: a/b"));
+
+        answers.file = juce::File();
+        EXPECT_FALSE (pm.storePreset (1, PresetManager::exportToPresetFile)) << "cancelled";
+    }
+
+    ASSERT_TRUE (pm.takeSnapshot());
+    const juce::File snapshots (f.ws.location (UTILITIES_SNAPSHOTS));
+    const auto files = snapshots.findChildFiles (juce::File::findFiles, false, "*.syx");
+    ASSERT_EQ (files.size(), 1);
+    EXPECT_EQ (files[0].getParentDirectory(), snapshots);
+    EXPECT_FALSE (files[0].getFileName().containsAnyOf (":/\\"));
+    EXPECT_TRUE (files[0].getFileName().startsWith ("Out"));
+    EXPECT_FALSE (files[0].getFileNameWithoutExtension().endsWithChar (' '));
+    EXPECT_EQ (files[0].getSize(), 6487);
+}
+
+//==============================================================================
+TEST (PresetSourceLookup, DeviceBanksByPresetNumberAndSyncStates)
+{
+    StoreFixture f (3);
+    auto& pm = *f.presets;
+    f.waitForDeviceBanks();
+    auto* assets = AssetManager::getInstance();
+
+    pm.setSourceType (PresetManager::processorSource);
+    struct Case { int number; int bank; };
+    for (auto c : { Case { 128, 0 }, Case { 129, 1 }, Case { 128, 0 }, Case { 257, 2 }, Case { 384, 2 } })
+    {
+        pm.setCurrentPresetNumber (c.number);
+        EXPECT_EQ (pm.getSourceDocument(), assets->getBankDB (c.bank).get()) << c.number;
+    }
+
+    EXPECT_EQ (pm.getPresetSyncState (-1), -1);
+    EXPECT_EQ (pm.getPresetSyncState (384), -1);
+    EXPECT_EQ (pm.getPresetSyncState (383), 0);
+
+    pm.releaseSourceDocument();
+    pm.releaseSourceDocument();
+}
+
+TEST (PresetSourceLookup, TheSinglePresetIsAFreeformFileInTemp)
+{
+    for (int model : { 1, 3 })
+    {
+        SCOPED_TRACE (model);
+        StoreFixture f (model);
+        auto& pm = *f.presets;
+        pm.getServices().wait = [] (int ms) { juce::Thread::sleep (ms); };
+        const juce::File temp (f.ws.location (TEMP));
+        writeFile (temp.getChildFile ("left over.syx"), preset (SYX_PRESET_GEN2, 1, "old"));
+
+        auto* db = pm.getSourceDocument();
+        ASSERT_NE (db, nullptr);
+        EXPECT_EQ (db, AssetManager::getInstance()->getTempFolderDB (false).get());
+        EXPECT_FALSE (pm.didTempPresetWriteFail());
+        EXPECT_EQ (pm.getCurrentPresetNameForStore(), "freeform");
+        const auto files = temp.findChildFiles (juce::File::findFiles, false);
+        ASSERT_EQ (files.size(), 1);
+        EXPECT_EQ (files[0].getFileName(), "freeform.syx");
+        EXPECT_EQ (files[0].getSize(), model == 3 ? 6487 : 2060);
+        ASSERT_EQ (db->getNumAssets(), 1);
+
+        // Later calls leave the folder alone and select every record again.
+        db->getAsset (0)->isSelected = false;
+        const auto written = files[0].getLastModificationTime();
+        EXPECT_EQ (pm.getSourceDocument(), db);
+        EXPECT_TRUE (db->getAsset (0)->isSelected);
+        EXPECT_EQ (files[0].getLastModificationTime(), written);
+        EXPECT_EQ (temp.getNumberOfChildFiles (juce::File::findFiles), 1);
+    }
+}
+
+TEST (PresetSourceLookup, AFailedTempWriteEndsTheWaitAndIsReported)
+{
+    StoreFixture f (3);
+    auto& pm = *f.presets;
+    int waited = 0;
+    pm.getServices().wait = [&waited] (int ms) { waited += ms; };
+
+    {
+        FileSizeLimit full (100);
+        EXPECT_NE (pm.getSourceDocument(), nullptr);
+    }
+    EXPECT_TRUE (pm.didTempPresetWriteFail());
+    EXPECT_LE (waited, PresetManager::tempScanWaitStepMs * PresetManager::tempScanMaxWaitSteps);
+}
+
+TEST (PresetSourceLookup, RenamingSendsTheNameOnlyToAProcessorInHardwareMode)
+{
+    StoreFixture f (3);
+    auto& pm = *f.presets;
+    juce::StringArray names;
+    bool hardware = false;
+    pm.getServices().isHardwareMode = [&] { return hardware; };
+    pm.getServices().setPresetName = [&] (const juce::String& n) { names.add (n); };
+
+    pm.renameCurrentPreset ("Quiet");
+    EXPECT_TRUE (pm.isPresetEdited());
+    EXPECT_EQ (pm.getCurrentPresetNameForStore(), "Quiet");
+    EXPECT_TRUE (names.isEmpty());
+
+    hardware = true;
+    f.calls.sendingSysEx = true;
+    pm.renameCurrentPreset ("Still quiet");
+    EXPECT_TRUE (names.isEmpty());
+
+    f.calls.sendingSysEx = false;
+    pm.renameCurrentPreset ("Heard");
+    EXPECT_EQ (names, juce::StringArray ("Heard"));
+    EXPECT_EQ (juce::String (reinterpret_cast<const char*> (engine2_state() + PRESET2_NAME_WORD), 5), "Heard");
+}
+
+//==============================================================================
+namespace
+{
+    // The preset manager wired to a protocol that talks to a device peer.
+    template <class Link>
+    void wireToLink (PresetManager& pm, Link& link, juce::Array<int>& programChanges)
+    {
+        auto* p = link.protocol.get();
+        auto s = pm.getServices();
+        s.currentProtocol = [p]() -> juce::ChangeBroadcaster* { return p; };
+        s.readProtocolMessage = [p]
+        {
+            PresetManager::ProtocolMessage m;
+            m.functionId = p->getCurrentFunctionId();
+            m.lastError = p->getLastError();
+            m.editBufferPatch = p->isEditBufferPatch();
+            KestrixStatusReply status;
+            p->getStatusMessage (status);
+            m.status = { status.functionId, status.result };
+            return m;
+        };
+        s.hasTransferOwner = [p] { return p->getTransferOwner() != nullptr; };
+        s.isSendingSysEx = [p] { return p->isSendingSysEx(); };
+        s.sendPreset = [p] (int n, const uint8_t* dump, int size, bool stored) { p->sendPreset (n, dump, size, stored); };
+        s.sendProgramChange = [p, &programChanges] (int n) { programChanges.add (n); p->sendProgramChange (n); };
+        pm.setServices (s);
+    }
+
+    bool receivedProgramChange (const DevicePeerTransport& peer)
+    {
+        for (auto& m : peer.getReceived())
+            if (! m.empty() && (m[0] & 0xF0) == 0xC0)
+                return true;
+        return false;
+    }
+
+    template <class Link, class Scope, class PresetOf>
+    void storesToTheProcessor (int model, PresetOf presetOf)
+    {
+        Scope scope;
+        StoreFixture f (model);
+        Link link;
+        auto& pm = *f.presets;
+        juce::Array<int> programChanges;
+        wireToLink (pm, link, programChanges);
+        f.waitForDeviceBanks();
+        pm.setSourceType (PresetManager::processorSource);
+
+        // The edit buffer: an audition, no store to wait for.
+        pm.renameCurrentPreset ("Audition");
+        ASSERT_TRUE (pm.storePreset (3, PresetManager::storeToEditBuffer));
+        EXPECT_FALSE (pm.isStatusReplyPending());
+        ASSERT_TRUE (waitFor ([&] { return nameIn (presetOf (link.peer, -1)) == "Audition"; }));
+
+        // A numbered preset, once the protocol has sent the last one.
+        ASSERT_TRUE (waitFor ([&] { return ! link.protocol->isSendingSysEx() && link.protocol->getTransferOwner() == nullptr; }));
+        pm.renameCurrentPreset ("Numbered");
+        ASSERT_TRUE (pm.storePreset (7, PresetManager::storeToNumberedPreset));
+        ASSERT_TRUE (waitFor ([&] { return nameIn (presetOf (link.peer, 6)) == "Numbered"; }));
+        EXPECT_TRUE (programChanges.isEmpty());
+
+        // To the source: stored on the processor, confirmed, then reloaded by a program change.
+        pm.renameCurrentPreset ("Stored at 9");
+        ASSERT_TRUE (waitFor ([&] { return ! link.protocol->isSendingSysEx(); }));
+        ASSERT_TRUE (pm.storePreset (9, PresetManager::storeToSource));
+        EXPECT_TRUE (pm.isStatusReplyPending());
+        ASSERT_TRUE (waitFor ([&] { return programChanges.contains (9); }));
+        EXPECT_EQ (nameIn (presetOf (link.peer, 8)), "Stored at 9");
+        EXPECT_TRUE (waitFor ([&] { return receivedProgramChange (link.peer); }));
+        EXPECT_FALSE (pm.isStatusReplyPending());
+        EXPECT_FALSE (pm.isTimerRunning (PresetManager::storeReplyTimerId));
+        EXPECT_FALSE (pm.isPresetEdited());
+        EXPECT_EQ (pm.getPresetSyncState (8), 2);
+        const auto* mirror = AssetManager::getInstance()->getDevicePresetAsset (8);
+        EXPECT_TRUE (mirror->stateFlags[AssetRecord::syncedFlag]);
+        EXPECT_EQ (nameOfDump (mirror->getRawData(), mirror->getDataSize()), "Stored at 9");
+    }
+}
+
+TEST (PresetStoreEndToEnd, QuartzStoresTheEditBufferANumberedPresetAndTheSource)
+{
+    storesToTheProcessor<QuartzLink, ProtocolSettingsScope> (3, [] (QuartzDevicePeer& peer, int slot)
+    {
+        const auto image = peer.getPresetImage (slot);
+        return std::vector<juce::uint32> (image.begin(), image.end());
+    });
+}
+
+TEST (PresetStoreEndToEnd, GraniteStoresTheEditBufferANumberedPresetAndTheSource)
+{
+    storesToTheProcessor<GraniteLink, GraniteSettingsScope> (1, [] (GraniteDevicePeer& peer, int slot)
+    {
+        return peer.getPreset (slot);
+    });
+}
+
+//==============================================================================
+TEST (PresetBankSend, ProgressReachesTheWindowAndAbortEndsTheTransfer)
+{
+    StoreFixture f (3);
+    auto& pm = *f.presets;
+    const auto bank = f.ws.root().getChildFile ("Banks/send.syx");
+    ASSERT_TRUE (writeFile (bank, bankOfPresets (0)));
+    f.useSource (AssetManager::getInstance()->openDB (bank.getFullPathName()), PresetManager::bankFileSource);
+
+    std::atomic<double> progress { 0.0 };
+    std::vector<std::pair<int, AssetDB*>> sends;
+    int finished = 0;
+    bool target = false;
+    auto& s = pm.getServices();
+    s.hasBankSendTarget = [&] { return target; };
+    s.readBankSendProgress = [&] { return progress.load(); };
+    s.sendBank = [&] (int b, AssetDB* db) { sends.push_back ({ b, db }); return true; };
+    s.finishTransfer = [&] { ++finished; progress = -1.0; };
+
+    pm.sendBankToDevice (1);
+    EXPECT_EQ (pm.getBankSendWindow(), nullptr) << "no host or protocol: no window, nothing sent";
+    EXPECT_TRUE (sends.empty());
+
+    target = true;
+    if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
+    {
+        pm.sendBankToDevice (1);
+        EXPECT_EQ (sends.size(), 1u) << "without a display the bank is sent unwatched";
+        GTEST_SKIP() << "the progress window needs a display (run under xvfb-run)";
+    }
+    pm.sendBankToDevice (1);
+    auto* window = dynamic_cast<juce::AlertWindow*> (pm.getBankSendWindow());
+    ASSERT_NE (window, nullptr);
+    EXPECT_EQ (window->getName(), "MIDI I/O...");
+    EXPECT_EQ (window->getProperties()["message"].toString(), "Sending Bank to Hardware Bank B...");
+    EXPECT_TRUE (window->isVisible());
+    EXPECT_EQ (pm.getBankSendCancelButton()->getButtonText(), "Abort");
+    EXPECT_EQ (pm.getBankSendCancelButton()->getParentComponent(), window);
+    ASSERT_EQ (sends.size(), 1u);
+    EXPECT_EQ (sends[0].first, 1);
+    EXPECT_EQ (sends[0].second, f.source.get());
+    EXPECT_TRUE (pm.isAwaitingPatchDump());
+
+    progress = 0.5;
+    ASSERT_TRUE (waitFor ([&] { return pm.getBankSendBarValue() == 0.5; }));
+    pm.timerCallback (1);
+    EXPECT_TRUE (window->isVisible()) << "hidden only when the transfer is complete";
+
+    pm.buttonClicked (pm.getBankSendCancelButton());
+    EXPECT_EQ (finished, 1);
+    EXPECT_FALSE (window->isVisible());
+
+    // A second send replaces the window; reaching 1.0 hides it.
+    progress = 0.0;
+    pm.sendBankToDevice (2);
+    window = dynamic_cast<juce::AlertWindow*> (pm.getBankSendWindow());
+    ASSERT_NE (window, nullptr);
+    EXPECT_EQ (window->getProperties()["message"].toString(), "Sending Bank to Hardware Bank C...");
+    EXPECT_TRUE (window->isVisible());
+    progress = 1.0;
+    pm.timerCallback (1);
+    EXPECT_FALSE (window->isVisible());
+    pm.deleteBankSendWindow();
+}
