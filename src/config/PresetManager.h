@@ -162,9 +162,10 @@ public:
     // A preset number any table can take: 1..min(count, 384); 0 when the source has no preset.
     int clampPresetNumber (int number) const;
     juce::String getCurrentPresetName() const   { return currentPresetName; }
-    AssetRecord* getPresetAsset (int number) const;
-    const AssetRecord* getPresetAssetData (int number) const;
-    juce::String getPresetNameText (int number, bool fromSource) const;
+    // Non-const: the source lookup may switch the processor's bank database.
+    AssetRecord* getPresetAsset (int number);
+    const AssetRecord* getPresetAssetData (int number);
+    juce::String getPresetNameText (int number, bool fromSource);
     juce::String getDevicePresetName (int number) const;
     uint8_t* getPresetDumpBuffer();
     static uint8_t* getImportImage();
@@ -311,7 +312,7 @@ private:
     bool auditionPreset (int number);
     void sendEditorPresetToEditBuffer (int number);
     bool storeBeforeLeaving (int number);
-    bool presetAssetDiffersFromEditor (int number) const;
+    bool presetAssetDiffersFromEditor (int number);
     const uint8_t* blankPresetImage();
 
     juce::ReferenceCountedObjectPtr<AssetDB> heldSourceDocument;

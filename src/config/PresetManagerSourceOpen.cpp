@@ -215,7 +215,7 @@ int PresetManager::clampPresetNumber (int number) const
     return juce::jlimit (1, count, number);
 }
 
-AssetRecord* PresetManager::getPresetAsset (int number) const
+AssetRecord* PresetManager::getPresetAsset (int number)
 {
     if (number < 1 || number > numSlots)
         return nullptr;
@@ -238,13 +238,13 @@ AssetRecord* PresetManager::getPresetAsset (int number) const
     }
 }
 
-const AssetRecord* PresetManager::getPresetAssetData (int number) const
+const AssetRecord* PresetManager::getPresetAssetData (int number)
 {
     auto* record = getPresetAsset (number);
     return record != nullptr ? &record->getInfo() : nullptr;
 }
 
-juce::String PresetManager::getPresetNameText (int number, bool fromSource) const
+juce::String PresetManager::getPresetNameText (int number, bool fromSource)
 {
     if (sourceType == singleFileSource)
         return "(Select Source)";
@@ -343,7 +343,7 @@ void PresetManager::markSlotLoaded (int number, bool loaded, bool edited)
     source->setLoadedMarker (index, loaded, edited);
 }
 
-bool PresetManager::presetAssetDiffersFromEditor (int number) const
+bool PresetManager::presetAssetDiffersFromEditor (int number)
 {
     const auto* record = getPresetAssetData (number);
     if (record == nullptr || loadedImage == nullptr || record->getRawData() == nullptr)

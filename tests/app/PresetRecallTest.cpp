@@ -229,7 +229,7 @@ TEST_F (QuartzRecallTest, OpeningABankFileLimitsThePresetAndAnEmptyFileBecomesAZ
     EXPECT_EQ (presets->getBankFile(), bank.getFullPathName());
     EXPECT_EQ (defaultBankFile.get(), bank.getFullPathName());
     EXPECT_TRUE (SettingsManager::getInstance()->getRecentBankFiles().contains (bank.getFullPathName()));
-    EXPECT_EQ (engineCell (0), 100) << "slot 128 of the bank is in the engine";
+    EXPECT_TRUE (runMessageLoopUntil ([] { return engineCell (0) == 100; })) << "slot 128 of the bank is in the engine";
 
     // A cancelled chooser changes nothing.
     ModalRunner::setFileAnswerer ([] (const ModalRunner::FileRequest&) { return ModalRunner::FileAnswer(); });
@@ -254,6 +254,12 @@ TEST_F (QuartzRecallTest, RecallFromABankFileSwitchesTheProcessorThenSendsTheEdi
     answerChooser (bank);
     presets->setCurrentPresetNumber (1);
     ASSERT_TRUE (presets->openSource (PresetManager::bankFileSource, true));
+    auto* held = presets->getHeldSourceDocument();
+    ASSERT_NE (held, nullptr);
+    ASSERT_TRUE (runMessageLoopUntil ([held] { return held->getNumAssets() == 128; }));
+    EXPECT_EQ (held->getBankIndex(), 1);
+    // The audition of preset 1 has gone out whole before the next recall.
+    ASSERT_TRUE (runMessageLoopUntil ([this] { return link->peer.getPresetImage (-1)[34] == 100 && ! link->protocol->isSendingSysEx(); }));
     link->peer.clearReceived();
     events.clear();
 
