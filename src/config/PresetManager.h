@@ -321,7 +321,7 @@ private:
     int requestedDumpSlot = -1;
     bool loadingPreset = false, imageEmpty = true, newPresetContent = false;
     const uint8_t* loadedImage = nullptr;
-    std::vector<uint8_t> blankImage, bankImage, bankImage2, dumpBuffers;
+    std::vector<uint8_t> blankImage, bankImage, bankImage2, dumpBuffers, loadedCopy;
     juce::String ampNameText1, ampNameText2;
 
     JUCE_DECLARE_NON_COPYABLE (PresetManager)

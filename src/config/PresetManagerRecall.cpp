@@ -282,11 +282,11 @@ bool PresetManager::loadPresetIntoEditor (int number, int origin)
     const auto* record = getPresetAssetData (number);
     currentPresetName = source != nullptr && record != nullptr ? record->name : juce::String ("(EMPTY)");
 
-    loadedImage = nullptr;
+    const uint8_t* chosen = nullptr;
     switch (origin)
     {
-        case loadImport:        loadedImage = getImportImage(); break;
-        case loadReceivedDump:  loadedImage = getReceivedDumpImage(); break;
+        case loadImport:        chosen = getImportImage(); break;
+        case loadReceivedDump:  chosen = getReceivedDumpImage(); break;
 
         case loadSourceAsset:
         {
@@ -294,15 +294,19 @@ bool PresetManager::loadPresetIntoEditor (int number, int origin)
             const bool usable = asset != nullptr && asset->getRawData() != nullptr && asset->getDataSize() == size
                                 && AssetUtilities::isModelCompatible (SysexCodec::getSysExModelByte (asset->getRawData(), asset->getDataSize()),
                                                                       DefaultProfile.load());
-            loadedImage = usable ? asset->getRawData() : blankPresetImage();
+            chosen = usable ? asset->getRawData() : blankPresetImage();
             break;
         }
 
-        default:                loadedImage = getPresetDumpSlot (number - 1); break;
+        default:                chosen = getPresetDumpSlot (number - 1); break;
     }
 
-    if (loadedImage == nullptr)
-        loadedImage = blankPresetImage();
+    if (chosen == nullptr)
+        chosen = blankPresetImage();
+
+    // The editor keeps its own copy: an asset's image goes away when its database rereads it.
+    loadedCopy.assign (chosen, chosen + size);
+    loadedImage = loadedCopy.data();
 
     if (sourceType == processorSource)
     {
