@@ -186,11 +186,14 @@ TEST_F (QuartzRecallTest, SourceTablesNamesAndButtonTexts)
         EXPECT_EQ (presets->getSlotIndex (c.number), c.slot) << c.type << " " << c.number;
     }
 
+    // The name table after a change of source, until presets are loaded.
     EXPECT_TRUE (presets->openSource (PresetManager::processorSource, false));
-    EXPECT_EQ (presets->getPresetNameText (384, true), "(unknown)");
+    EXPECT_EQ (presets->getPresetName (383), "(unknown)");
+    EXPECT_EQ (presets->getSlotState (383), 0);
     EXPECT_EQ (presets->getPresetCount(), 384);
     presets->openSource (PresetManager::bankFileSource, false);
-    EXPECT_EQ (presets->getPresetNameText (1, true), "(empty)");
+    EXPECT_EQ (presets->getPresetName (0), "(empty)");
+    EXPECT_EQ (presets->getPresetCount(), 128);
     EXPECT_FALSE (presets->openSource (PresetManager::singleFileSource, true));
     EXPECT_EQ (presets->getSourceType(), (int) PresetManager::singleFileSource);
     EXPECT_EQ (presets->getPresetNameText (5, true), "(Select Source)");
