@@ -169,6 +169,16 @@ public:
     bool revert (int mode);
 
     AssetRecord* getAssetByUid (int uid) const;
+    // The same lookup under the name the preset recall knows it by.
+    AssetRecord* findAssetByUid (int uid) const   { return getAssetByUid (uid); }
+
+    // --- The editor's loaded preset (AssetDBRecall.cpp) ---------------------------------------
+    // Reads the asset's file again into it (edits never saved are dropped) and refreshes. False,
+    // keeping the asset as it was, when there is no such asset or its file cannot be read.
+    bool reloadAssetFromFile (int uid);
+    // At most one asset carries the loaded and edited marks: every other's are cleared, the one
+    // at the index (when in range) takes the values; then an asynchronous change message.
+    void setLoadedMarker (int index, bool loaded, bool edited);
 
     // The asset's position among the assets of the type (ASSET_ANY: among all); -1 when the
     // index is outside the list.

@@ -75,6 +75,10 @@ public:
         the one of expectedSize and its model byte the model or one compatible with it. With
         ask, and no processor connected, the user may switch the program to the image's model;
         otherwise a refusal shows the "Error whilst loading..." warning (unless switched off). */
+    // A preset dump of the processor's edit buffer (bank byte 127 in a 6487-byte dump, any bank
+    // byte but 0 in the other sizes); false for anything that is not a preset.
+    static bool isEditBufferDump (const uint8_t* image, int size) noexcept;
+
     static bool confirmAssetModelConfig (const uint8_t* image, int size, int expectedSize, int model, bool ask);
 
     // Whether a connected processor pins the model (the device link answers); none by default.

@@ -4,10 +4,13 @@
 #include "app/SkinableComponentRegistry.h"
 #include "app/StandaloneFilterWindow.h"
 #include "config/AppProperties.h"
+#include "config/PresetManager.h"
+#include "config/SettingsGlobals.h"
 #include "config/SettingsFile.h"
 #include "config/SettingsManager.h"
 #include "device/link/MidiManager.h"
 #include "device/link/MidiMergeThreadHost.h"
+#include "document/EngineGridCells.h"
 #include "document/GridFilterGraph.h"
 #include "document/KestrixFilter.h"
 #include "platform/KeyboardState.h"
@@ -125,6 +128,27 @@ void PluginHostApp::scheduleTestQuitIfAsked()
         std::cout << "Orvo-Edit: audio blocks processed " << *halfWay << " -> " << processedBlocks() << std::endl;
         if (auto* midi = MidiManager::getInstanceWithoutCreating())
             std::cout << "Orvo-Edit: status line \"" << statusLineText << "\", version probes " << midi->getProbeCount() << std::endl;
+
+        // The preset the editor holds: its source, number and name, the blocks the engine placed
+        // from it, and how many of them the signal-chain model shows.
+        if (auto* presets = PresetManager::getInstanceWithoutCreating())
+        {
+            juce::StringArray blocks;
+            int shown = 0;
+            const EngineGridCells engine (DefaultProfile.load());
+            auto* grid = GridFilterGraph::getInstanceWithoutCreating();
+            for (int c = 0; c < EngineGridCells::numCells; ++c)
+            {
+                const auto cell = engine.readCell (c);
+                if (! cell.occupied || cell.effectId >= EngineGridCells::firstShuntId)
+                    continue;
+                blocks.add (juce::String (cell.effectId));
+                shown += grid != nullptr && grid->getBlockIdOfEffect (cell.effectId) >= 0 ? 1 : 0;
+            }
+            std::cout << "Orvo-Edit: preset source " << presets->getSourceType() << ", preset " << presets->getCurrentPresetNumber()
+                      << " \"" << presets->getCurrentPresetName() << "\", engine blocks [" << blocks.joinIntoString (" ")
+                      << "], grid shows " << shown << std::endl;
+        }
 
         if (snapshotPath.isNotEmpty() && juce::File::isAbsolutePath (snapshotPath))
             writeSnapshot (juce::File (snapshotPath));

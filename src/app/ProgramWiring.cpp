@@ -19,6 +19,7 @@
 #include "device/link/iKestrixMidiProtocolHost.h"
 #include "device/protocol/KestrixMIDIProtocol.h"
 #include "device/protocol/KestrixMIDIProtocol2.h"
+#include "device/protocol/SysexBuffers.h"
 #include "document/KestrixFilter.h"
 #include "engine/gen2/engine2.h"
 #include "engine/gen2/engine2_profile.h"
@@ -139,14 +140,10 @@ namespace
             return presets != nullptr ? presets->getSourceType() : (int) PresetManager::singleFileSource;
         };
 
-        // Opening a source is the control strip's; it reaches the preset manager through the
-        // manager's own openSource service.
         s.reopenPresetSource = [] (int type)
         {
             auto* presets = PresetManager::getInstanceWithoutCreating();
-            if (presets == nullptr || ! presets->getServices().openSource)
-                return false;
-            return presets->getServices().openSource (type, true);
+            return presets != nullptr && presets->openSource (type, true);
         };
 
         return s;
@@ -233,7 +230,11 @@ namespace
         static std::vector<juce::uint8> lastDump;
         lastDump.clear();
         if (auto* second = dynamic_cast<KestrixMIDIProtocol2*> (protocol))
+        {
             m.reportedProgramNumber = second->getReportedProgramNumber();
+            const juce::ScopedLock sl (lastReceivedPresetLock());
+            lastDump.assign (lastReceivedPresetDump, lastReceivedPresetDump + presetDump2Size);
+        }
         else if (auto* first = dynamic_cast<KestrixMIDIProtocol*> (protocol))
             lastDump = first->getReceivedDump();
 
@@ -313,12 +314,27 @@ namespace
             if (auto* protocol = deviceProtocol())
                 protocol->sendPresetToEditBuffer (data, size);
         };
-
+        s.requestPreset = [] (int number, bool stored)
+        {
+            if (auto* protocol = deviceProtocol())
+                protocol->requestPreset (number, stored);
+        };
+        s.isSettingGrid = []
+        {
+            auto* protocol = deviceProtocol();
+            return protocol != nullptr && protocol->isSettingGrid();
+        };
         s.isSendingSysEx = []
         {
             auto* protocol = deviceProtocol();
             return protocol != nullptr && protocol->isSendingSysEx();
         };
+        s.isEditBufferPatch = []
+        {
+            auto* protocol = deviceProtocol();
+            return protocol != nullptr ? protocol->isEditBufferPatch() : -1;
+        };
+
         s.sendPreset = [] (int number, const uint8_t* dump, int size, bool stored)
         {
             if (auto* protocol = deviceProtocol())
@@ -383,6 +399,9 @@ namespace
         s.hasBankSendTarget = nullptr;
         s.readBankSendProgress = nullptr;
         s.sendBank = nullptr;
+        s.requestPreset = nullptr;
+        s.isSettingGrid = nullptr;
+        s.isEditBufferPatch = nullptr;
     }
 }
 

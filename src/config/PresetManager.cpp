@@ -1,4 +1,5 @@
 #include "config/PresetManager.h"
+#include "AssetManager/AssetDB.h"
 #include "config/AppProperties.h"
 #include "config/DocumentLoader.h"
 #include "config/FileWriting.h"
@@ -35,6 +36,9 @@ PresetManager::PresetManager()
 
     presetImages.assign ((size_t) numSlots * firstGenerationPresetSize, 0);
     presetImages2.assign ((size_t) numSlots * secondGenerationPresetSize, 0);
+    bankImage.assign (PresetImageUtilities::firstGenerationBankSize, 0);
+    bankImage2.assign (PresetImageUtilities::secondGenerationBankSize, 0);
+    dumpBuffers.assign ((size_t) firstGenerationPresetSize + secondGenerationPresetSize, 0);
 
     bankSendCancelButton = std::make_unique<juce::TextButton> ("Abort", juce::String());
     bankSendCancelButton->setBounds (0, 10, 100, 24);
@@ -45,6 +49,9 @@ PresetManager::~PresetManager()
 {
     stopTimer (1); stopTimer (2); stopTimer (3); stopTimer (999); stopTimer (1000); stopTimer (1001); stopTimer (storeReplyTimerId);
     storeSmartStartup();
+    if (heldSourceDocument != nullptr)
+        heldSourceDocument->removeChangeListener (this);
+    heldSourceDocument = nullptr;
     deleteBankSendWindow();
     bankSendCancelButton.reset();
     releaseSourceDocument();
@@ -70,7 +77,7 @@ void PresetManager::waitMs (int ms)
 
 bool PresetManager::recall (int number, int mode)
 {
-    return services.recallPreset ? services.recallPreset (number, mode) : false;
+    return recallPreset (number, mode);
 }
 
 void PresetManager::storeSmartStartup()
@@ -78,8 +85,8 @@ void PresetManager::storeSmartStartup()
     // Without a source database the path of the source itself is kept, so the next start can
     // still find it.
     juce::String path;
-    if (services.sourceLocationPath)
-        path = services.sourceLocationPath();
+    if (heldSourceDocument != nullptr)
+        path = heldSourceDocument->getLocationPath();
     if (path.isEmpty())
         path = sourceType == presetFolderSource ? presetFolder
              : sourceType == bankFileSource     ? bankFile
@@ -146,17 +153,29 @@ int PresetManager::getModifierForParameter (int effectId, int firstGenerationPar
 
 void PresetManager::clearPresetNames()
 {
+    slotStates.fill (0);
     const juce::String name = sourceType == processorSource ? "(unknown)" : "(empty)";
     presetNames.fill (name);
     std::fill (presetImages.begin(), presetImages.end(), (uint8_t) 0);
     std::fill (presetImages2.begin(), presetImages2.end(), (uint8_t) 0);
-    slotCount = sourceType == processorSource ? numSlots : slotsPerBank;
+
+    if (sourceType == processorSource)
+    {
+        slotCount = numSlots;
+    }
+    else if (sourceType == presetFolderSource || sourceType == bankFileSource)
+    {
+        openSourceDocument ({});
+        slotCount = slotsPerBank;
+    }
 }
 
 void PresetManager::setPresetEditedAndNotify (bool edited, bool secondFlag)
 {
-    presetEdited = edited;
+    setPresetEdited (edited);
     presetEdited2 = secondFlag;
+    // The grid reloads from the engine only for a message that a load sends.
+    newPresetContent = loadingPreset;
     sendChangeMessage();
 }
 
@@ -188,12 +207,11 @@ void PresetManager::connectToCurrentProtocol()
 
 void PresetManager::changeListenerCallback (juce::ChangeBroadcaster* source)
 {
-    auto* database = services.sourceDatabase ? services.sourceDatabase() : nullptr;
+    auto* database = getHeldSourceDocument();
     if (database != nullptr && source == database)
     {
         const bool processorRecallsItself = sourceType == processorSource && autoRecallPreset.load() != 0;
-        if (! processorRecallsItself && sourceType != singleFileSource
-            && services.presetAssetDiffersFromEditor && services.presetAssetDiffersFromEditor (currentPreset))
+        if (! processorRecallsItself && sourceType != singleFileSource && presetAssetDiffersFromEditor (currentPreset))
             recall (currentPreset, -1);
         return;
     }
@@ -228,13 +246,14 @@ void PresetManager::handleProtocolMessage (const ProtocolMessage& message)
                                                                     : (size_t) firstGenerationPresetSize;
             const bool errorFree = message.functionId == patchReceive || message.lastError <= 0;
 
-            // A dump of another size than the generation's is not a preset image.
+            // A dump of another size than the generation's is not a preset image. A dump that
+            // answers an earlier request than the waiting one is dropped and the request waits on.
             if (errorFree && message.receivedDump != nullptr && message.receivedDumpSize == expected)
             {
+                if (! takeReceivedDump (message.receivedDump, expected))
+                    break;
                 if (services.receiveImageForEditor)
                     services.receiveImageForEditor (message.receivedDump, expected);
-                if (services.loadPresetIntoEditor)
-                    services.loadPresetIntoEditor (currentPreset, 1);
             }
             awaitingPatchDump = false;
             break;
@@ -305,8 +324,7 @@ void PresetManager::handleProtocolMessage (const ProtocolMessage& message)
             break;
 
         case programNumber2:
-            if (services.openSource)
-                services.openSource (processorSource, false);
+            openSource (processorSource, false);
             waitMs (333);
             recall (message.reportedProgramNumber + 1, 1);
             break;
@@ -346,9 +364,9 @@ void PresetManager::timerCallback (int timerID)
         case 1000:
         {
             // Without a source database there is nothing to wait for.
-            const bool haveSource = services.sourceDatabase && services.sourceDatabase() != nullptr
-                                    && services.isSourceListComplete;
-            if (haveSource && ! services.isSourceListComplete())
+            auto* database = getHeldSourceDocument();
+            const bool haveSource = database != nullptr;
+            if (haveSource && ! database->isListingComplete())
                 break;
             stopTimer (timerID);
             if (! haveSource)
@@ -356,7 +374,7 @@ void PresetManager::timerCallback (int timerID)
 
             if (timerID == 999)
             {
-                const int index = services.indexOfNamedAsset ? services.indexOfNamedAsset (pendingPresetName, 2) : -1;
+                const int index = database->indexOfNamedAsset (pendingPresetName, 2);
                 if (index < 0)
                     break;     // the stored preset is not in the rescanned folder
                 recallTarget = index + 1;
@@ -364,7 +382,7 @@ void PresetManager::timerCallback (int timerID)
             }
             else
             {
-                const int count = services.sourceAssetCount ? services.sourceAssetCount() : 0;
+                const int count = getPresetCount();
                 if (count <= 0)
                     break;     // an empty source: nothing to recall
                 currentPreset = juce::jlimit (1, count, currentPreset);

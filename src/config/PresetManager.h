@@ -15,6 +15,8 @@
 extern int32_t* dumpWorkBuffer;
 
 class KestrixFilter;
+class AssetDB;
+class AssetRecord;
 
 /*  Stands between the editor and where its presets come from: the preset source (a preset
     folder, a bank file, the processor's banks or a single preset file), the current preset, a
@@ -22,9 +24,9 @@ class KestrixFilter;
     folders and the pending recalls and stores. It reacts to what the processor sends and
     remembers the last source across runs.
 
-    The source operations (open, recall, store, load into the editor) belong to the control
-    strip, the engine's dump parser to the engine and the protocol to the device link: each is
-    reached through Services, wired by its owner; an unset one is skipped.                      */
+    The engine's dump parser belongs to the engine and the protocol to the device link: each is
+    reached through Services, wired by its owner; an unset one is skipped. Opening a source,
+    recalling a preset and loading it into the editor are the manager's own.                    */
 class PresetManager : public juce::FileBasedDocument,
                       public iResourceManager,
                       public juce::ChangeListener,
@@ -38,7 +40,7 @@ public:
     static constexpr int firstGenerationPresetSize = 2060;
     static constexpr int secondGenerationPresetSize = 6487;
 
-    enum SourceType { presetFolderSource = 0, bankFileSource = 1, processorSource = 2, singleFileSource = 6 };
+    enum SourceType { presetFolderSource = 0, bankFileSource = 1, processorSource = 2, exchangeSource = 4, singleFileSource = 6 };
 
     // What the current protocol reports after a change message.
     struct ProtocolMessage
@@ -66,6 +68,10 @@ public:
         std::function<void (int sysexId, int model)> queryVersion;
         std::function<void()> requestProgramNumber;
         std::function<void()> finishTransfer;
+        std::function<void (int number, bool stored)> requestPreset;   // stored false: the edit buffer
+        std::function<bool()> isSettingGrid;
+        std::function<bool()> isSendingSysEx;
+        std::function<int()> isEditBufferPatch;
 
         // Processor document, engine and profiler.
         std::function<bool()> isHardwareMode;
@@ -75,18 +81,7 @@ public:
         std::function<int (int effectId, int parameter)> findModifierRow;
         std::function<void (const uint8_t* image, size_t size)> receiveImageForEditor;
 
-        // Control strip's source operations.
-        std::function<bool (int number, int mode)> recallPreset;
-        std::function<bool (int type, bool reopen)> openSource;
-        std::function<void (int number, int origin)> loadPresetIntoEditor;
-
         // Asset library.
-        std::function<juce::ChangeBroadcaster*()> sourceDatabase;
-        std::function<juce::String()> sourceLocationPath;
-        std::function<bool()> isSourceListComplete;
-        std::function<int()> sourceAssetCount;
-        std::function<int (const juce::String& name, int assetType)> indexOfNamedAsset;
-        std::function<bool (int number)> presetAssetDiffersFromEditor;   // asset of that number vs the loaded image
         std::function<juce::String (int slot)> deviceBankLocationPath;
         std::function<void (const juce::String& path, int type, int number)> setEditorSource;
 
@@ -101,7 +96,6 @@ public:
         std::function<void (int milliseconds)> wait;
 
         // Store, bank send and source lookup.
-        std::function<bool()> isSendingSysEx;
         std::function<void (int number, const uint8_t* dump, int size, bool stored)> sendPreset;
         std::function<void (const juce::String& name)> setPresetName;
         std::function<bool()> hasBankSendTarget;           // a current host and protocol
@@ -124,7 +118,6 @@ public:
     static int getFirstEffectId()   { return 100; }
     static int getLastEffectId();
     bool isPresetEdited() const noexcept   { return presetEdited; }
-    void setPresetEdited (bool edited)      { presetEdited = edited; }
     void setBankPresetStates (int bank, int value);
     int getSlotState (int slot) const;
     int getModifierForParameter (int effectId, int firstGenerationParameter, int secondGenerationParameter) const;
@@ -153,9 +146,61 @@ public:
     int getNamesModel() const noexcept            { return namesModel; }
     bool willOpenDeviceAtStartup() const noexcept { return openDeviceAtStartup; }
 
-    // Makes preset n of the current source the editor's (mode -1: the normal recall), through
-    // the control strip's recall service; false when there is none or it failed.
-    bool recallPreset (int number, int mode)   { return recall (number, mode); }
+    // --- Sources and recall (i24-recall: PresetManagerSourceOpen.cpp, PresetManagerRecall.cpp) --
+    enum RecallMode { recallNormal = -1, recallEditBuffer = 1, recallStoredPreset = 2,
+                      recallImportPreset = 3, recallImportCsv = 4, recallImportFailed = 7 };
+    enum LoadOrigin { loadReceivedDump = 1, loadImport = 10, loadSlotImage = 11, loadSourceAsset = 14 };
+
+    // Makes preset n (-1: the current one) of the source the editor's. True when a request went
+    // to the processor (its reply loads the preset later).
+    bool recallPreset (int number, int mode);
+    // Takes one image into the editor; true when it was loaded.
+    bool loadPresetIntoEditor (int number, int origin);
+    // The processor's preset dump that the listener just received: loaded when it answers the
+    // request that is waiting, else dropped (false), the request still waiting.
+    bool takeReceivedDump (const uint8_t* dump, size_t size);
+
+    // Opens a source of the type; interactive opens ask for the file or folder and recall.
+    bool openSource (int type, bool interactive);
+    // The folder or bank file's database becomes the held source document (empty: getSourceText).
+    void openSourceDocument (const juce::String& path);
+    AssetDB* getHeldSourceDocument() const noexcept;
+    void requestProgramNumber();
+
+    int getPresetCount() const;
+    int getSlotIndex (int number) const;
+    // A preset number any table can take: 1..min(count, 384); 0 when the source has no preset.
+    int clampPresetNumber (int number) const;
+    juce::String getCurrentPresetName() const   { return currentPresetName; }
+    // Non-const: the source lookup may switch the processor's bank database.
+    AssetRecord* getPresetAsset (int number);
+    const AssetRecord* getPresetAssetData (int number);
+    juce::String getPresetNameText (int number, bool fromSource);
+    juce::String getDevicePresetName (int number) const;
+    uint8_t* getPresetDumpBuffer();
+    static uint8_t* getImportImage();
+    static uint8_t* getReceivedDumpImage();
+    int getDumpPresetNumber (const uint8_t* image) const;
+    bool isEditBufferDump (const uint8_t* image) const;
+    juce::String getEnginePresetName() const;
+    bool isOnline() const;
+    void setPresetEdited (bool edited);
+    void markSlotLoaded (int number, bool loaded, bool edited);
+    bool isCurrentPresetEmpty() const noexcept   { return sourceType != singleFileSource && imageEmpty; }
+    // The last change message told of a recall, a load or a stored preset (the grid reloads).
+    bool hasNewPresetContent() const noexcept    { return newPresetContent; }
+    const uint8_t* getLoadedImage() const noexcept   { return loadedImage; }
+    bool isLoadingPreset() const noexcept        { return loadingPreset; }
+    // The stored-preset number the waiting request asked for (0-383), -1 for the edit buffer.
+    int getRequestedDumpSlot() const noexcept    { return requestedDumpSlot; }
+
+    // The SOURCE button's text for a source type.
+    static juce::String getSourceButtonText (int type);
+    // The SOURCE menu at the button; the button's new text, empty when nothing was opened.
+    juce::String showSourceMenu (juce::Component* sourceButton);
+    // The RECALL menu at the button for preset n.
+    void showRecallMenu (juce::Component* recallButton, int number);
+    // --- end of sources and recall -----------------------------------------------------------
 
     // --- Asset actions into the editor and the processor (PresetManagerActions.cpp) ----------
     static constexpr int effectPasteBufferSize = 2155;
@@ -234,9 +279,6 @@ public:
     void setEnginePresetName (const juce::String& name);
     void updateEngineGridSummary();
     void encodeEnginePreset (int slotIndex);
-    // The current model's dump buffer (2060 or 6487 bytes); the sources' getPresetDumpBuffer
-    // once both halves meet.
-    uint8_t* storeDumpBuffer();
     // The editor's preset as a file in the Snapshots location; false when nothing was written.
     bool takeSnapshot();
 
@@ -250,12 +292,6 @@ public:
     static constexpr int storeReplyTimeoutMs = 4000;
     static constexpr int storeReplyTimerId = 1002;
 
-    // Preset n within the current source: 1 .. min(count, 384); 0 when the source is empty (the
-    // sources' clampPresetNumber once both halves meet).
-    int clampPresetNumberForStore (int number);
-    // Holds the database of a folder or bank file as the source (the sources' openSourceDocument
-    // once both halves meet).
-    void openSourceDocumentForLookup (const juce::String& path);
 
     // Overwrites processor bank 0-2 with the bank file that is the source.
     void sendBankToDevice (int bank);
@@ -295,17 +331,13 @@ private:
     bool isSlotSource (const juce::String& path) const;
 
     // ---- Store, bank send and source lookup -----------------------------------------------
-    AssetRecord* presetAssetForStore (int number);          // until the sources' getPresetAsset lands
     void holdSourceDocument (AssetDB::Ptr db);
     void giveImageToAsset (int number, bool writeFile);
     void markStoreSent (bool deviceStore);
     bool storeNewLocation (int number);
     void clearStoreFlagsAfterTimeout();
     bool protocolIsFree() const;
-    int presetCountForClamp();
-    AssetDB::Ptr sourceDocument;
-    std::vector<uint8_t> dumpBuffer;                        // one 2060-byte and one 6487-byte dump, back to back
-    bool saveDialogCancelled = false, tempPresetWriteFailed = false, sourceDocumentListened = false;
+    bool saveDialogCancelled = false, tempPresetWriteFailed = false;
     juce::String targetPresetName, targetPresetPath, exportPath;
     double bankSendBarValue = 0.0;
     struct BankBarTimer : juce::Timer { std::function<void()> tick; void timerCallback() override { if (tick) tick(); } };
@@ -339,5 +371,32 @@ private:
     std::vector<uint8_t> editBufferImage;               // the editor's received edit-buffer image
     std::vector<int32_t> dumpWork;
 
+    // --- Sources and recall (i24-recall) -----------------------------------------------------
+    bool openFileSource (int type);
+    bool auditionPreset (int number);
+    void sendEditorPresetToEditBuffer (int number);
+    bool storeBeforeLeaving (int number);
+    bool presetAssetDiffersFromEditor (int number);
+    const uint8_t* blankPresetImage();
+
+    juce::ReferenceCountedObjectPtr<AssetDB> heldSourceDocument;
+    int previousSourceType = singleFileSource;
+    int lastRecallMode = 8;
+    int requestedDumpSlot = -1;
+    bool loadingPreset = false, imageEmpty = true, newPresetContent = false;
+    const uint8_t* loadedImage = nullptr;
+    std::vector<uint8_t> blankImage, bankImage, bankImage2, dumpBuffers, loadedCopy;
+    juce::String ampNameText1, ampNameText2;
+
     JUCE_DECLARE_NON_COPYABLE (PresetManager)
 };
+
+// --- The asset manager at the preset source (i24-recall: PresetManagerSourceOpen.cpp) --------
+// Shows the asset manager window with a view of the current source, centred on owner. False
+// while the program has no asset manager window (its menu entry is then disabled).
+bool showAssetManagerAtSource (juce::Component* owner);
+// The source's location the window opens at: empty for the single file or without a database.
+juce::String getAssetManagerSourcePath();
+// The asset manager window registers how it opens at a path; until then there is none.
+void setAssetManagerOpener (std::function<bool (const juce::String& path, juce::Component* owner)> opener);
+bool isAssetManagerAvailable();

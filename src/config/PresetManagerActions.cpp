@@ -52,7 +52,9 @@ bool PresetManager::editPresetViaImport (AssetDB* db, int index, bool atSlot)
             number = db->getTypedIndex (index, ASSET_PRESET) + 1;
         else if (sourceType == processorSource)
             number = index + 1 + slotsPerBank * db->getBankIndex();
-        return recall (number, -1);
+        // The preset is the editor's now, whether it loaded or waits for the processor's reply.
+        recall (number, -1);
+        return true;
     }
 
     const auto* record = db->getAssetUnchecked (index, ASSET_ANY);
@@ -193,7 +195,10 @@ bool PresetManager::setEditorSource (const juce::String& path, int type, int ind
     auto* source = getSourceDocument();
     const bool changed = source == nullptr || path != getSourceText() || path != source->getLocationPath();
     if (! changed)
-        return recall (index + 1, -1);
+    {
+        recall (index + 1, -1);
+        return true;
+    }
 
     if (! confirmSourceChange())
         return false;
@@ -216,7 +221,8 @@ bool PresetManager::setEditorSource (const juce::String& path, int type, int ind
 
     if (! setSourcePath (path, type, true))
         return false;
-    return recall (1, -1);
+    recall (1, -1);
+    return true;
 }
 
 bool PresetManager::editPresetAtSource (AssetDB* db, int index)
@@ -249,5 +255,6 @@ bool PresetManager::editPresetAtSource (AssetDB* db, int index)
         number = juce::jlimit (1, juce::jmax (1, db->getNumAssets()), db->getTypedIndex (index, ASSET_PRESET) + 1);
     else
         number = juce::jlimit (1, juce::jmax (1, db->getNumAssets()), index + 1);
-    return recall (number, -1);
+    recall (number, -1);
+    return true;
 }

@@ -7,38 +7,22 @@
 
 void PresetManager::releaseSourceDocument()
 {
-    if (sourceDocument == nullptr)
+    if (heldSourceDocument == nullptr)
         return;
-    if (sourceDocumentListened)
-        sourceDocument->removeChangeListener (this);
-    sourceDocumentListened = false;
-    sourceDocument = nullptr;
+    heldSourceDocument->removeChangeListener (this);
+    heldSourceDocument = nullptr;
 }
 
 void PresetManager::holdSourceDocument (AssetDB::Ptr db)
 {
     releaseSourceDocument();
-    sourceDocument = db;
-    if (sourceDocument != nullptr)
-    {
-        sourceDocument->addChangeListener (this);
-        sourceDocumentListened = true;
-    }
-}
-
-void PresetManager::openSourceDocumentForLookup (const juce::String& path)
-{
-    auto* assets = AssetManager::getInstance();
-    holdSourceDocument (assets != nullptr ? assets->openDB (path) : AssetDB::Ptr());
+    heldSourceDocument = db;
+    if (heldSourceDocument != nullptr)
+        heldSourceDocument->addChangeListener (this);
 }
 
 AssetDB* PresetManager::getSourceDocument()
 {
-    // A source database given through the services (the wiring's seam) stands in for the one
-    // this manager would hold.
-    if (services.sourceDatabase)
-        return dynamic_cast<AssetDB*> (services.sourceDatabase());
-
     auto* assets = AssetManager::getInstanceWithoutCreating();
 
     if (sourceType == processorSource && assets != nullptr)
@@ -47,17 +31,17 @@ AssetDB* PresetManager::getSourceDocument()
         auto bank = assets->getBankDB (index / slotsPerBank);
         // The bank's open database itself: opening its path again would rescan it and drop
         // the marks its records carry.
-        if (bank != nullptr && bank.get() != sourceDocument.get())
+        if (bank != nullptr && bank.get() != heldSourceDocument.get())
             holdSourceDocument (bank);
     }
     else if (sourceType == singleFileSource && assets != nullptr)
     {
         // Every look-up selects all of the Temp records, as the manager's views expect.
         auto temp = assets->getTempFolderDB (true);
-        if (temp != nullptr && temp.get() != sourceDocument.get())
+        if (temp != nullptr && temp.get() != heldSourceDocument.get())
         {
             releaseSourceDocument();
-            sourceDocument = temp;
+            heldSourceDocument = temp;
             tempPresetWriteFailed = false;
 
             temp->emptyFolder();
@@ -90,7 +74,7 @@ AssetDB* PresetManager::getSourceDocument()
         }
     }
 
-    return sourceDocument.get();
+    return heldSourceDocument.get();
 }
 
 int PresetManager::getPresetSyncState (int index) const

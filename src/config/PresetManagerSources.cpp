@@ -76,6 +76,6 @@ bool PresetManager::setSourcePath (const juce::String& path, int type, bool reop
     }
 
     if (reopen)
-        return services.openSource ? services.openSource (type, false) : false;
+        return openSource (type, false);
     return false;
 }

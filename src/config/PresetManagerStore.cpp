@@ -14,75 +14,17 @@
 #include "engine/gen2/engine2_tables.h"
 #include "engine/gen2/preset2_image.h"
 #include <cstring>
-
-namespace
-{
-    bool isSecondGeneration()   { return DefaultProfile.load() == 3; }
-}
-
-uint8_t* PresetManager::storeDumpBuffer()
-{
-    if (dumpBuffer.empty())
-        dumpBuffer.assign ((size_t) (firstGenerationPresetSize + secondGenerationPresetSize), 0);
-    return dumpBuffer.data() + (isSecondGeneration() ? firstGenerationPresetSize : 0);
-}
-
-int PresetManager::presetCountForClamp()
-{
-    switch (sourceType)
-    {
-        case processorSource:  return numSlots;
-        case bankFileSource:   return slotsPerBank;
-        case singleFileSource: return 1;
-        default:               break;
-    }
-
-    auto* db = getSourceDocument();
-    if (db == nullptr)
-        return 0;
-    int presets = 0;
-    for (int i = 0; i < db->getNumAssets(); ++i)
-        if (auto* record = db->getAssetUnchecked (i, ASSET_ANY))
-            presets += record->type == ASSET_PRESET ? 1 : 0;
-    return presets;
-}
-
-int PresetManager::clampPresetNumberForStore (int number)
-{
-    const int limit = juce::jmin (presetCountForClamp(), (int) numSlots);
-    return limit < 1 ? 0 : juce::jlimit (1, limit, number);
-}
+#include "config/ModelNumbers.h"
 
 bool PresetManager::protocolIsFree() const
 {
     return ! (services.hasTransferOwner && services.hasTransferOwner());
 }
 
-AssetRecord* PresetManager::presetAssetForStore (int number)
-{
-    if (number < 1 || number > numSlots)
-        return nullptr;
-
-    if (sourceType == processorSource)
-    {
-        auto* assets = AssetManager::getInstanceWithoutCreating();
-        return assets != nullptr ? assets->getDevicePresetAsset (number - 1) : nullptr;
-    }
-
-    auto* db = getSourceDocument();
-    if (db == nullptr)
-        return nullptr;
-    if (sourceType == presetFolderSource)
-        return db->getAsset (number - 1, ASSET_PRESET);
-    if (sourceType == bankFileSource)
-        return db->getAsset ((number - 1) % slotsPerBank, ASSET_ANY);
-    return db->getAsset (number - 1, ASSET_ANY);
-}
-
 void PresetManager::giveImageToAsset (int number, bool writeFile)
 {
-    if (auto* record = presetAssetForStore (number))
-        record->setData (storeDumpBuffer(), getPresetSysexSize(), true, writeFile);
+    if (auto* record = getPresetAsset (number))
+        record->setData (getPresetDumpBuffer(), getPresetSysexSize(), true, writeFile);
 }
 
 void PresetManager::markStoreSent (bool deviceStore)
@@ -121,7 +63,7 @@ bool PresetManager::storePreset (int number, int mode)
     // Modes that go to no slot of the source work on an empty source as preset 1.
     const bool needsSlot = ! (mode == storeToEditBuffer || mode == exportToPresetFile || mode == exportToCSV
                               || mode == storeToNewLocation);
-    const int clamped = clampPresetNumberForStore (number);
+    const int clamped = clampPresetNumber (number);
     if (clamped < 1 && needsSlot)
         return false;
     number = juce::jmax (1, clamped);
@@ -140,7 +82,7 @@ bool PresetManager::storePreset (int number, int mode)
                 if (! protocolIsFree() || ! buildPresetImage (currentPreset, currentPresetName, true))
                     return false;
                 if (services.sendPreset)
-                    services.sendPreset (currentPreset, storeDumpBuffer(), size, true);
+                    services.sendPreset (currentPreset, getPresetDumpBuffer(), size, true);
                 markStoreSent (true);
                 giveImageToAsset (currentPreset, false);
                 if (auto* db = getSourceDocument())
@@ -156,10 +98,10 @@ bool PresetManager::storePreset (int number, int mode)
             case presetFolderSource:
             {
                 writeEditBufferOnSave = false;
-                auto* record = presetAssetForStore (currentPreset);
+                auto* record = getPresetAsset (currentPreset);
                 if (record == nullptr || ! buildPresetImage (currentPreset, currentPresetName, true))
                     return false;
-                if (! record->setData (storeDumpBuffer(), size, true, true))
+                if (! record->setData (getPresetDumpBuffer(), size, true, true))
                     return false;   // the file kept its old bytes: the preset stays edited
                 record->stateFlags[AssetRecord::syncedFlag] = true;
                 setPresetEdited (false);
@@ -200,7 +142,7 @@ bool PresetManager::storePreset (int number, int mode)
             if (KestrixBankEditAutoSave.load() != 0 && protocolIsFree())
             {
                 if (services.sendPreset)
-                    services.sendPreset (currentPreset, storeDumpBuffer(), size, true);
+                    services.sendPreset (currentPreset, getPresetDumpBuffer(), size, true);
                 markStoreSent (true);
                 db->markAssetSynced (bankSlot, true, true);
             }
@@ -223,7 +165,7 @@ bool PresetManager::storePreset (int number, int mode)
         auto* db = getSourceDocument();
         if (db == nullptr || ! buildPresetImage (currentPreset, currentPresetName, false))
             return false;
-        exportPath = db->exportPresetImage (storeDumpBuffer(), size);
+        exportPath = db->exportPresetImage (getPresetDumpBuffer(), size);
         if (exportPath.getNumBytesAsUTF8() < defaultPresetFile.capacity())
             defaultPresetFile.set (exportPath);
         return exportPath.isNotEmpty();
@@ -240,7 +182,7 @@ bool PresetManager::storePreset (int number, int mode)
         awaitingPatchDump = true;
         startTimer (storeReplyTimerId, storeReplyTimeoutMs);
         if (services.sendPreset)
-            services.sendPreset (currentPreset, storeDumpBuffer(), size, mode == storeToNumberedPreset);
+            services.sendPreset (currentPreset, getPresetDumpBuffer(), size, mode == storeToNumberedPreset);
         return true;
     }
 
@@ -249,7 +191,7 @@ bool PresetManager::storePreset (int number, int mode)
         if (! buildPresetImage (currentPreset, currentPresetName, false))
             return false;
         auto* csv = PresetCSV::getInstance();
-        return csv != nullptr && csv->exportPresetAsCSV (storeDumpBuffer(), size, currentPresetName, DefaultProfile.load(), true);
+        return csv != nullptr && csv->exportPresetAsCSV (getPresetDumpBuffer(), size, currentPresetName, DefaultProfile.load(), true);
     }
 
     if (saveDialogCancelled)
@@ -279,7 +221,7 @@ bool PresetManager::storeNewLocation (int number)
     if (sourceType == processorSource)
     {
         if (auto* record = AssetManager::getInstance()->getDevicePresetAsset (target - 1))
-            record->setData (storeDumpBuffer(), size, true, false);
+            record->setData (getPresetDumpBuffer(), size, true, false);
         if (auto bank = AssetManager::getInstance()->getBankDB ((target - 1) / slotsPerBank))
             bank->storeSlotAssetByUid (target - 1, target - 1);
     }
@@ -301,11 +243,11 @@ bool PresetManager::storeNewLocation (int number)
 
         if (! file.isDirectory())
         {
-            if (! FileWriting::replaceWithBytes (file, storeDumpBuffer(), (size_t) size))
+            if (! FileWriting::replaceWithBytes (file, getPresetDumpBuffer(), (size_t) size))
                 return false;
 
             auto folderDb = AssetManager::getInstance()->openDB (file.getParentDirectory().getFullPathName());
-            if (folderDb != nullptr && folderDb.get() != sourceDocument.get() && openAfter && services.setEditorSource)
+            if (folderDb != nullptr && folderDb.get() != heldSourceDocument.get() && openAfter && services.setEditorSource)
                 services.setEditorSource (file.getParentDirectory().getFullPathName(), presetFolderSource, target);
             if (auto* db = getSourceDocument())
                 db->refresh (false);
@@ -321,7 +263,7 @@ bool PresetManager::storeNewLocation (int number)
     {
         programChangeAfterStatus = openAfter;
         if (services.sendPreset)
-            services.sendPreset (target, storeDumpBuffer(), size, true);
+            services.sendPreset (target, getPresetDumpBuffer(), size, true);
         markStoreSent (true);
         if (sourceType == processorSource)
             if (auto bank = AssetManager::getInstance()->getBankDB ((target - 1) / slotsPerBank))
@@ -360,7 +302,7 @@ bool PresetManager::buildPresetImage (int number, const juce::String& name, bool
     if (dump.size() < size)
         return false;
 
-    std::memcpy (storeDumpBuffer(), dump.data(), size);
+    std::memcpy (getPresetDumpBuffer(), dump.data(), size);
     if (alsoCache)
         if (auto* cached = getPresetDumpSlot (number - 1))
             std::memcpy (cached, dump.data(), size);
@@ -460,5 +402,5 @@ bool PresetManager::takeSnapshot()
     auto name = currentPresetName.trimEnd();
     if (name.isEmpty())
         name = "Snapshot";
-    return snapshots->writeAssetFile (storeDumpBuffer(), getPresetSysexSize(), name, true) >= 0;
+    return snapshots->writeAssetFile (getPresetDumpBuffer(), getPresetSysexSize(), name, true) >= 0;
 }

@@ -209,12 +209,7 @@ void KestrixFilter::setPresetManager (PresetManager* manager)
     if (number < 0)
         return;
 
-    // Until the preset sources are in the program there is nothing to load the preset from: the
-    // number still becomes the current one, so that it is saved again at the end.
-    if (presetManager->getServices().recallPreset)
-        presetManager->recallPreset (number, -1);
-    else
-        presetManager->setCurrentPresetNumber (number);
+    presetManager->recallPreset (number, -1);
 }
 
 void KestrixFilter::setGridModel (GridFilterGraph* model)
@@ -309,7 +304,7 @@ void KestrixFilter::setStateInformation (const void* data, int sizeInBytes)
     if (number == -1 || (number >= 1 && number <= PresetManager::numSlots))
         currentPresetNumber = number;
 
-    if (presetManager != nullptr && presetManager->getServices().recallPreset)
+    if (presetManager != nullptr)
         presetManager->recallPreset (currentPresetNumber.load(), -1);
 
     sendChangeMessage();

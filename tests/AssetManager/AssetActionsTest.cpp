@@ -13,8 +13,6 @@ namespace
     struct ActionRecorder
     {
         juce::StringArray events;
-        std::vector<std::pair<int, int>> recalls, opens;
-        juce::ChangeBroadcaster* source = nullptr;
         std::vector<std::pair<int, int>> pastes;   // effect id, bytes
 
         PresetManager::Services services()
@@ -30,9 +28,6 @@ namespace
                 events.add ("parse " + juce::String (kind) + " " + juce::String (number) + " " + juce::String ((int) size));
                 return true;
             };
-            s.recallPreset = [this] (int n, int mode) { recalls.push_back ({ n, mode }); return true; };
-            s.openSource = [this] (int type, bool reopen) { opens.push_back ({ type, reopen ? 1 : 0 }); return true; };
-            s.sourceDatabase = [this] { return source; };
             s.pasteEffectData = [this] (int id, const uint8_t*, int size, int) { pastes.push_back ({ id, size }); return true; };
             return s;
         }
@@ -44,6 +39,7 @@ namespace
         ActionRecorder rec;
         std::unique_ptr<PresetManager> presets;
         int savedWarn = OMEditWarnOnTranslation.load(), savedSource = OMEditWarnOnSourceChange.load();
+        int savedAutoRecall = autoRecallPreset.load(), savedAudition = autoAuditionPreset.load();
 
         explicit ActionsFixture (int model) : ws (model)
         {
@@ -54,6 +50,8 @@ namespace
         ~ActionsFixture()
         {
             presets.reset();
+            autoRecallPreset = savedAutoRecall;
+            autoAuditionPreset = savedAudition;
             OMEditWarnOnTranslation = savedWarn;
             OMEditWarnOnSourceChange = savedSource;
             PresetManager::sourceChangeWarningArmed = 0;
@@ -139,15 +137,22 @@ TEST (AssetActions, EditViaImportAtSlotSendsProgramChangeWaitsThenTheImage)
 TEST (AssetActions, EditViaImportOfTheSourceRecallsByTheSourcesNumbering)
 {
     ActionsFixture f (3);
-    auto bankB = openSlots (f.ws.location (KESTRIX_BANKB));
+    auto* assets = AssetManager::getInstance();
+    assets->reopenDeviceDBs (false);
+    auto bankB = assets->getBankDB (1);
+    ASSERT_NE (bankB, nullptr);
+    waitFor ([&] { return bankB->getNumAssets() == 128; });
     ASSERT_EQ (bankB->getNumAssets(), 128);
-    f.rec.source = bankB.get();
     f.presets->setSourceType (PresetManager::processorSource);
+    f.presets->setCurrentPresetNumber (130);
+    ASSERT_EQ (f.presets->getSourceDocument(), bankB.get());
 
+    // Loaded from the library's copy of the processor's preset, under the processor's number.
+    autoRecallPreset = 0;
+    autoAuditionPreset = 0;
     EXPECT_TRUE (f.presets->editPresetViaImport (bankB.get(), 5, false));
-    ASSERT_EQ (f.rec.recalls.size(), 1u);
-    EXPECT_EQ (f.rec.recalls[0], std::make_pair (134, -1));
-    EXPECT_TRUE (f.rec.events.isEmpty());
+    EXPECT_EQ (f.presets->getCurrentPresetNumber(), 134);
+    EXPECT_EQ (f.rec.events.joinIntoString ("|"), "parse 1 134 6487");
 }
 
 TEST (AssetActions, EditFromSourceOpensTheContainerAndRecallsItsPreset)
@@ -164,14 +169,14 @@ TEST (AssetActions, EditFromSourceOpensTheContainerAndRecallsItsPreset)
     ASSERT_EQ (answers.questions.size(), 1);
     EXPECT_EQ (answers.questions[0].title, "Changing Editor Source...");
     EXPECT_EQ (answers.questions[0].message, "This may discard unsaved edits...\nAre you sure?");
-    EXPECT_TRUE (f.rec.recalls.empty());
+    EXPECT_EQ (f.presets->getSourceType(), (int) PresetManager::singleFileSource);
+    EXPECT_EQ (f.presets->getCurrentPresetNumber(), 1);
 
     answers.questionAnswer = 1;
     EXPECT_TRUE (f.presets->editPresetAtSource (bankC.get(), 4));
-    ASSERT_EQ (f.rec.opens.size(), 1u);
-    EXPECT_EQ (f.rec.opens[0].first, PresetManager::processorSource);
+    EXPECT_EQ (f.presets->getSourceType(), (int) PresetManager::processorSource);
     EXPECT_EQ (f.presets->getCacheFolder(), bankC->getLocationPath());
-    EXPECT_EQ (f.rec.recalls.back(), std::make_pair (261, -1));
+    EXPECT_EQ (f.presets->getCurrentPresetNumber(), 261);
 
     // From a menu (not armed) no warning is shown.
     PresetManager::sourceChangeWarningArmed = 0;
@@ -194,19 +199,21 @@ TEST (AssetActions, EditFromSourceOfAFolderCountsOnlyPresets)
     ASSERT_GE (row, 0);
 
     EXPECT_TRUE (f.presets->editPresetAtSource (db.get(), row));
-    EXPECT_EQ (f.rec.opens[0].first, PresetManager::presetFolderSource);
-    EXPECT_EQ (f.rec.recalls.back(), std::make_pair (3, -1));
+    EXPECT_EQ (f.presets->getSourceType(), (int) PresetManager::presetFolderSource);
+    EXPECT_EQ (f.presets->getCurrentPresetNumber(), 3);
+    auto* held = f.presets->getHeldSourceDocument();
+    ASSERT_NE (held, nullptr);
 
     // Already the source: recalled at once, through setEditorSource too.
-    f.rec.source = db.get();
-    f.presets->setSourceType (PresetManager::presetFolderSource);
-    EXPECT_TRUE (f.presets->setEditorSource (db->getLocationPath(), PresetManager::presetFolderSource, 6));
-    EXPECT_EQ (f.rec.recalls.back(), std::make_pair (7, -1));
-    EXPECT_EQ (f.rec.opens.size(), 1u);
+    ASSERT_TRUE (waitFor ([&] { return held->isListingComplete() && held->indexOfNamedAsset ("c3", ASSET_ANY) >= 0; }));
+    EXPECT_TRUE (f.presets->setEditorSource (db->getLocationPath(), PresetManager::presetFolderSource, 2));
+    EXPECT_EQ (f.presets->getCurrentPresetNumber(), 3);
+    EXPECT_EQ (f.presets->getHeldSourceDocument(), held) << "not opened again";
 
     // A path that does not exist changes nothing.
     EXPECT_FALSE (f.presets->setEditorSource (f.ws.root().getChildFile ("nowhere").getFullPathName(), 0, 0));
-    EXPECT_EQ (f.rec.opens.size(), 1u);
+    EXPECT_EQ (f.presets->getHeldSourceDocument(), held);
+    f.presets->stopTimer (1000);
 }
 
 TEST (AssetActions, SetEditorSourceChecksABankFilesModel)
@@ -224,14 +231,14 @@ TEST (AssetActions, SetEditorSourceChecksABankFilesModel)
     }
 
     EXPECT_FALSE (f.presets->setEditorSource (bankFile.getFullPathName(), PresetManager::bankFileSource, 2));
-    EXPECT_TRUE (f.rec.opens.empty());
+    EXPECT_EQ (f.presets->getSourceType(), (int) PresetManager::singleFileSource);
     ASSERT_EQ (answers.questions.size(), 1);
     EXPECT_EQ (answers.questions[0].title, "Error whilst loading...");
 
     DefaultProfile = 3;
     EXPECT_TRUE (f.presets->setEditorSource (bankFile.getFullPathName(), PresetManager::bankFileSource, 2));
-    EXPECT_EQ (f.rec.opens[0].first, PresetManager::bankFileSource);
-    EXPECT_EQ (f.rec.recalls.back(), std::make_pair (1, -1));
+    EXPECT_EQ (f.presets->getSourceType(), (int) PresetManager::bankFileSource);
+    EXPECT_EQ (f.presets->getCurrentPresetNumber(), 1);
 }
 
 TEST (AssetActions, EffectAssetLandsOnTheSelectedCellOrNothingChanges)

@@ -15,7 +15,7 @@ namespace
         Bytes all;
         for (int j = 0; j < 128; ++j)
         {
-            auto p = preset (SYX_PRESET_GEN2, bank * 128 + j, prefix + juce::String (j));
+            auto p = exporttest::preset (SYX_PRESET_GEN2, bank * 128 + j, prefix + juce::String (j));
             all.insert (all.end(), p.begin(), p.end());
         }
         return all;
@@ -31,7 +31,7 @@ TEST (AssetStore, SlotNumbersOfADeviceBankMarkMovedAndUnsyncedAssets)
 
     // The second asset came from another slot: it still carries identifier and number 200.
     auto* moved = b->getAsset (1);
-    auto image = preset (SYX_PRESET_GEN2, 200, "Came from C");
+    auto image = exporttest::preset (SYX_PRESET_GEN2, 200, "Came from C");
     moved->setData (image.data(), (int) image.size(), true, false);
     moved->uid = 200;
     moved->modified = false;
@@ -77,7 +77,7 @@ TEST (AssetStore, SaveBankFileRewritesTheFileUnderItsBankNumberAndReadsItBack)
     ASSERT_EQ (db->getNumAssets(), 128);
     ASSERT_EQ (db->getBankIndex(), 1);
 
-    auto image = preset (SYX_PRESET_GEN2, 5, "Stored here");
+    auto image = exporttest::preset (SYX_PRESET_GEN2, 5, "Stored here");
     db->getAsset (5)->setData (image.data(), (int) image.size(), true, false);
     ASSERT_TRUE (db->saveBankFile (true));
 
@@ -101,7 +101,7 @@ TEST (AssetStore, ExportPresetImageAsksForTheFileAndWritesTheImage)
 {
     Workspace ws (3);
     AssetDB::Ptr db (new AssetDB());
-    const auto image = preset (SYX_PRESET_GEN2, 17, "Exported");
+    const auto image = exporttest::preset (SYX_PRESET_GEN2, 17, "Exported");
 
     ChooserAnswers answers;
     answers.file = ws.root().getChildFile ("Exported.syx");
@@ -119,7 +119,7 @@ TEST (AssetStore, ExportPresetImageAsksForTheFileAndWritesTheImage)
 TEST (AssetStore, AssetDataByType)
 {
     Workspace ws (3);
-    const auto image = preset (SYX_PRESET_GEN2, 3, "Held");
+    const auto image = exporttest::preset (SYX_PRESET_GEN2, 3, "Held");
     const auto onDisk = ws.root().getChildFile ("notes.txt");
     ASSERT_TRUE (writeFile (onDisk, Bytes { 1, 2, 3, 4, 5 }));
 
@@ -169,7 +169,7 @@ TEST (AssetStore, DeviceLookupsAndTheTempFolder)
 
     auto temp = manager.getTempFolderDB (false);
     ASSERT_NE (temp, nullptr);
-    writeFile (juce::File (temp->getLocationPath()).getChildFile ("a.syx"), preset (SYX_PRESET_GEN2, 0, "a"));
+    writeFile (juce::File (temp->getLocationPath()).getChildFile ("a.syx"), exporttest::preset (SYX_PRESET_GEN2, 0, "a"));
     temp->refresh (false);
     ASSERT_TRUE (waitFor ([&] { return temp->isListingComplete() && temp->getNumAssets() == 1; }));
     EXPECT_FALSE (temp->getAsset (0)->isSelected);

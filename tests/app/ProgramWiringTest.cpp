@@ -196,17 +196,13 @@ TEST_F (ProgramWiringTest, ReopeningAfterTheRebuildGoesThroughThePresetManagersS
     const int savedType = presets->getSourceType();
     presets->setSourceType (PresetManager::bankFileSource);
 
-    juce::Array<int> opened;
-    presets->getServices().openSource = [&] (int type, bool reopen) { EXPECT_TRUE (reopen); opened.add (type); return true; };
-
     changeModelFromGraniteToQuartz (true);
     EXPECT_TRUE (config().isWaitingForDeviceDatabases());
 
     config().timerCallback();
     EXPECT_FALSE (config().isWaitingForDeviceDatabases());
-    EXPECT_EQ (opened, juce::Array<int> ({ PresetManager::singleFileSource })) << "a bank file of the old generation is not reopened";
+    EXPECT_EQ (presets->getSourceType(), (int) PresetManager::singleFileSource) << "a bank file of the old generation is not reopened";
 
-    presets->getServices().openSource = nullptr;
     presets->setSourceType (savedType);
 }
 

@@ -58,7 +58,7 @@ struct Calls
     }
 };
 
-struct ChangeCounter : juce::ChangeListener
+struct ConfigChangeCounter : juce::ChangeListener
 {
     int count = 0;
     void changeListenerCallback (juce::ChangeBroadcaster*) override   { ++count; }
@@ -144,7 +144,7 @@ TEST_F (ConfigManagerTest, ModelChangeChain)
     ConfigManager config;
     Calls calls;
     config.setModelChangeServices (calls.services());
-    ChangeCounter changes;
+    ConfigChangeCounter changes;
     config.addChangeListener (&changes);
 
     // The first load never broadcasts; model -1 becomes Quartz before the path is built.
@@ -225,7 +225,7 @@ TEST_F (ConfigManagerTest, AFailedReloadKeepsTheConfigurationInUse)
     ConfigManager config;
     Calls calls;
     config.setModelChangeServices (calls.services());
-    ChangeCounter changes;
+    ConfigChangeCounter changes;
     config.addChangeListener (&changes);
 
     DefaultProfile = 3;

@@ -1,3 +1,6 @@
+#include "AssetManager/AssetDB.h"
+#include "AssetManager/AssetTypes.h"
+#include "AssetManager/SysexCodec.h"
 #include "config/LibraryLocations.h"
 #include "config/PresetImageUtilities.h"
 #include "config/PresetManager.h"
@@ -25,15 +28,23 @@ std::vector<uint8_t> secondGenerationPreset (const juce::String& name)
     return image;
 }
 
+// A first-generation preset dump as the processor frames it, with its name; kind 1 is the edit
+// buffer's.
+std::vector<uint8_t> framedFirstGenerationPreset (const juce::String& name, int kind)
+{
+    auto image = SysexCodec::createSysexImage (SYX_PRESET_GEN1, 0, name, sysexID.load());
+    image[6] = (uint8_t) kind;
+    return image;
+}
+
 struct Recorder
 {
-    std::vector<std::pair<int, int>> recalls, loads, opens;
+    std::vector<std::pair<int, int>> requests;
     juce::Array<int> programChanges, waits;
     int parses = 0, lastParseKind = -1, lastParseNumber = -1;
     size_t lastParseSize = 0;
-    bool sourceExists = true, listComplete = false, transferOwner = false;
-    int assets = 0, namedIndex = -1;
-    juce::ChangeBroadcaster protocol, database;
+    bool transferOwner = false;
+    juce::ChangeBroadcaster protocol;
     PresetManager::ProtocolMessage next;
 
     PresetManager::Services services()
@@ -42,17 +53,11 @@ struct Recorder
         s.currentProtocol = [this] { return &protocol; };
         s.readProtocolMessage = [this] { return next; };
         s.hasTransferOwner = [this] { return transferOwner; };
-        s.recallPreset = [this] (int n, int mode) { recalls.push_back ({ n, mode }); return true; };
-        s.loadPresetIntoEditor = [this] (int n, int origin) { loads.push_back ({ n, origin }); };
-        s.openSource = [this] (int type, bool reopen) { opens.push_back ({ type, reopen ? 1 : 0 }); return true; };
+        s.requestPreset = [this] (int n, bool stored) { requests.push_back ({ n, stored ? 2 : 1 }); };
         s.sendProgramChange = [this] (int n) { programChanges.add (n); };
         s.wait = [this] (int ms) { waits.add (ms); };
         s.parseDeviceDump = [this] (int kind, int number, const uint8_t*, size_t size)
             { ++parses; lastParseKind = kind; lastParseNumber = number; lastParseSize = size; return true; };
-        s.sourceDatabase = [this]() -> juce::ChangeBroadcaster* { return sourceExists ? &database : nullptr; };
-        s.isSourceListComplete = [this] { return listComplete; };
-        s.sourceAssetCount = [this] { return assets; };
-        s.indexOfNamedAsset = [this] (const juce::String&, int) { return namedIndex; };
         return s;
     }
 };
@@ -151,62 +156,69 @@ TEST_F (PresetManagerTest, PresetNamesFromImages)
 
 TEST_F (PresetManagerTest, SourceTimersWaitForTheDatabaseAndStayInRange)
 {
-    presets->setCurrentPresetNumber (300);
-    rec.assets = 128;
-    presets->startTimer (1000, 5);
-    presets->timerCallback (1000);                  // list not complete: keeps waiting
-    EXPECT_TRUE (presets->isTimerRunning (1000));
-    EXPECT_TRUE (rec.recalls.empty());
+    // A folder of three presets as the source; the timers recall once its listing is complete.
+    const auto presetsFolder = folder.folder().getChildFile ("Presets");
+    for (auto name : { "Alpha", "Bravo", "Charlie" })
+        writeBytes (juce::String ("Presets/") + name + ".syx", framedFirstGenerationPreset (name, 0));
+    presets->setSourcePath (presetsFolder.getFullPathName(), PresetManager::presetFolderSource, false);
+    presets->setSourceType (PresetManager::presetFolderSource);
+    presets->openSourceDocument ({});
+    auto* source = presets->getHeldSourceDocument();
+    ASSERT_NE (source, nullptr);
+    for (int i = 0; i < 500 && ! (source->isListingComplete() && source->getNumAssets() == 3); ++i)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+    ASSERT_EQ (presets->getPresetCount(), 3);
 
-    rec.listComplete = true;
+    presets->setCurrentPresetNumber (300);
+    presets->startTimer (1000, 5);
     presets->timerCallback (1000);
     EXPECT_FALSE (presets->isTimerRunning (1000));
-    EXPECT_EQ (rec.recalls, (std::vector<std::pair<int, int>> ({ { 128, -1 } })));
-    EXPECT_EQ (presets->getCurrentPresetNumber(), 128);
-
-    // An empty source or none at all: the timer ends without recalling preset 0.
-    for (bool exists : { true, false })
-    {
-        rec.recalls.clear();
-        rec.sourceExists = exists;
-        rec.assets = 0;
-        presets->startTimer (1000, 5);
-        presets->timerCallback (1000);
-        EXPECT_FALSE (presets->isTimerRunning (1000));
-        EXPECT_TRUE (rec.recalls.empty());
-    }
+    EXPECT_EQ (presets->getCurrentPresetNumber(), 3);
+    EXPECT_EQ (rec.parses, 1);
+    EXPECT_EQ (presets->getCurrentPresetName(), "Charlie");
 
     // After a store into a folder the stored preset is found by name.
-    rec.sourceExists = true;
-    rec.namedIndex = 6;
+    presets->setPendingPresetName ("Bravo");
     presets->startTimer (999, 500);
     presets->timerCallback (999);
-    EXPECT_EQ (presets->getRecallTarget(), 7);
-    EXPECT_EQ (rec.recalls.back(), std::make_pair (7, -1));
+    EXPECT_EQ (presets->getRecallTarget(), 2);
+    EXPECT_EQ (presets->getCurrentPresetNumber(), 2);
+    EXPECT_EQ (rec.parses, 2);
+
+    // No source database at all: the timer ends without recalling.
+    presets->setSourceType (PresetManager::singleFileSource);
+    presets->openSourceDocument ({});
+    presets->startTimer (1000, 5);
+    presets->timerCallback (1000);
+    EXPECT_FALSE (presets->isTimerRunning (1000));
+    EXPECT_EQ (rec.parses, 2);
 }
 
 TEST_F (PresetManagerTest, ProtocolMessages)
 {
     // A received dump counts only while a recall waits for it, and only at its generation's size.
-    auto image = firstGenerationPreset ("X");
+    auto image = framedFirstGenerationPreset ("X", 1);
     PresetManager::ProtocolMessage patch;
     patch.functionId = 4;
     patch.receivedDump = image.data();
     patch.receivedDumpSize = image.size();
 
     presets->handleProtocolMessage (patch);
-    EXPECT_TRUE (rec.loads.empty());
+    EXPECT_EQ (rec.parses, 0);
 
     presets->setAwaitingPatchDump (true);
     patch.receivedDumpSize = 2059;
     presets->handleProtocolMessage (patch);
-    EXPECT_TRUE (rec.loads.empty());
+    EXPECT_EQ (rec.parses, 0);
     EXPECT_FALSE (presets->isAwaitingPatchDump());
 
+    // The edit buffer's dump answers the edit-buffer request that waits (the initial one).
     presets->setAwaitingPatchDump (true);
     patch.receivedDumpSize = 2060;
     presets->handleProtocolMessage (patch);
-    EXPECT_EQ (rec.loads, (std::vector<std::pair<int, int>> ({ { 1, 1 } })));
+    EXPECT_EQ (rec.parses, 1);
+    EXPECT_EQ (rec.lastParseNumber, 1);
+    EXPECT_EQ (presets->getCurrentPresetName(), "X");
     EXPECT_FALSE (presets->isAwaitingPatchDump());
 
     // A version reply for another model resets the names once.
@@ -238,7 +250,8 @@ TEST_F (PresetManagerTest, ProtocolMessages)
     presets->setRecallTarget (40);
     presets->handleProtocolMessage (status);
     EXPECT_EQ (rec.programChanges.getLast(), 40);
-    EXPECT_EQ (rec.recalls.back(), std::make_pair (40, -1));
+    EXPECT_EQ (presets->getRecallTarget(), 1) << "the single file recalls its one preset";
+    EXPECT_EQ (rec.parses, 2);
     EXPECT_EQ (rec.waits, juce::Array<int> ({ 333, 333 }));
 
     // The program-number report opens the processor and recalls the reported preset.
@@ -246,9 +259,12 @@ TEST_F (PresetManagerTest, ProtocolMessages)
     PresetManager::ProtocolMessage program;
     program.functionId = 20;
     program.reportedProgramNumber = 9;
+    version.version = { sysexID.load(), 3, 3, 1 };
+    presets->handleProtocolMessage (version);
     presets->handleProtocolMessage (program);
-    EXPECT_EQ (rec.opens.back(), std::make_pair (2, 0));
-    EXPECT_EQ (rec.recalls.back(), std::make_pair (10, 1));
+    EXPECT_EQ (presets->getSourceType(), (int) PresetManager::processorSource);
+    EXPECT_EQ (rec.requests, (std::vector<std::pair<int, int>> ({ { 10, 1 } })));
+    EXPECT_EQ (presets->getCurrentPresetNumber(), 10);
     EXPECT_TRUE (presets->isTimerRunning (1));
 
     // Messages during a transfer, or from anything but the current protocol, are ignored.
@@ -338,12 +354,11 @@ TEST_F (PresetManagerTest, DefaultFoldersAndTheStartUpSource)
     EXPECT_EQ (presets->getBankFile(), workspace.getChildFile ("L3").getFullPathName());
     EXPECT_EQ (presets->getCacheFolder(), workspace.getChildFile ("L8").getFullPathName());
     EXPECT_TRUE (presets->willOpenDeviceAtStartup());
-    EXPECT_TRUE (rec.recalls.empty());
-    EXPECT_TRUE (rec.opens.empty());
+    EXPECT_EQ (presets->getCurrentPresetNumber(), 1);
 
     presets->connectToCurrentProtocol();
     EXPECT_FALSE (presets->willOpenDeviceAtStartup());
-    EXPECT_EQ (rec.recalls, (std::vector<std::pair<int, int>> ({ { 12, 1 } })));
+    EXPECT_EQ (presets->getCurrentPresetNumber(), 12) << "the start-up preset is recalled";
 
     // No remembered path: the names are reset and nothing opens.
     OESmartStartupPath.clear();
@@ -354,8 +369,8 @@ TEST_F (PresetManagerTest, DefaultFoldersAndTheStartUpSource)
     EXPECT_EQ (presets->getSlotCount(), 384);
 
     EXPECT_FALSE (presets->setSourcePath ("/x", 6, false));
-    EXPECT_TRUE (presets->setSourcePath ("/x", 6, true));
-    EXPECT_EQ (rec.opens.back(), std::make_pair (6, 0));
+    EXPECT_FALSE (presets->setSourcePath ("/x", 6, true)) << "the single file opens but reports false";
+    EXPECT_EQ (presets->getSourceType(), (int) PresetManager::singleFileSource);
     EXPECT_EQ (presets->getPresetFolder(), outside.getFullPathName());
     presets->setSourcePath ("/y", 1, false);
     EXPECT_EQ (presets->getBankFile(), "/y");

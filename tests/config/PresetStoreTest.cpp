@@ -31,11 +31,10 @@ namespace
         return AssetUtilities::getInstance()->getPresetNameFromSysex (dump, size).trimEnd();
     }
 
-    struct Calls
+    struct StoreCalls
     {
         struct Sent { int number, size; bool stored; juce::String name; };
         std::vector<Sent> sent;
-        std::vector<std::pair<int, int>> recalls;
         juce::Array<int> programChanges;
         bool transferOwner = false, sendingSysEx = false, dialogSaves = true;
         std::function<void (PresetManager&, int)> dialog;
@@ -61,7 +60,7 @@ namespace
     {
         Workspace ws;
         StoreSettings settings;
-        Calls calls;
+        StoreCalls calls;
         std::unique_ptr<PresetManager> presets;
         AssetDB::Ptr source;
 
@@ -89,7 +88,6 @@ namespace
             s.sendPreset = [this] (int n, const uint8_t* dump, int size, bool stored)
                 { calls.sent.push_back ({ n, size, stored, nameOfDump (dump, size) }); };
             s.sendProgramChange = [this] (int n) { calls.programChanges.add (n); };
-            s.recallPreset = [this] (int n, int mode) { calls.recalls.push_back ({ n, mode }); return true; };
             s.wait = [] (int) {};
             s.runSavePresetDialog = [this] (int n)
             {
@@ -105,17 +103,8 @@ namespace
         {
             source = db;
             presets->setSourceType (type);
-            presets->openSourceDocumentForLookup (db->getLocationPath());
+            presets->openSourceDocument (db->getLocationPath());
             EXPECT_EQ (presets->getSourceDocument(), db.get());
-        }
-
-        // Timer 999 finds the written file through the source seams the landed timer reads.
-        void wireSourceSeams()
-        {
-            auto& s = presets->getServices();
-            s.sourceDatabase = [this]() -> juce::ChangeBroadcaster* { return source.get(); };
-            s.isSourceListComplete = [this] { return source->isListingComplete(); };
-            s.indexOfNamedAsset = [this] (const juce::String& name, int type) { return source->indexOfNamedAsset (name, type); };
         }
 
         AssetDB::Ptr presetFolder (int count)
@@ -191,9 +180,9 @@ TEST (PresetStore, TheImageCarriesTheNameAndTheGridSummary)
 
         // The name field is 32 bytes with its terminator: 31 characters travel.
         const int size = PresetManager::getPresetSysexSize();
-        EXPECT_EQ (nameOfDump (pm.storeDumpBuffer(), size), longName.substring (0, 31));
-        EXPECT_EQ (SysexCodec::getSysexNumber (pm.storeDumpBuffer(), size), 2);
-        EXPECT_EQ (std::memcmp (pm.getPresetDumpSlot (2), pm.storeDumpBuffer(), (size_t) size), 0);
+        EXPECT_EQ (nameOfDump (pm.getPresetDumpBuffer(), size), longName.substring (0, 31));
+        EXPECT_EQ (SysexCodec::getSysexNumber (pm.getPresetDumpBuffer(), size), 2);
+        EXPECT_EQ (std::memcmp (pm.getPresetDumpSlot (2), pm.getPresetDumpBuffer(), (size_t) size), 0);
 
         EXPECT_FALSE (pm.buildPresetImage (0, "x", true));
         EXPECT_FALSE (pm.buildPresetImage (385, "x", true));
@@ -320,7 +309,6 @@ TEST (PresetStore, NewLocationInAFolderRecallsTheWrittenFile)
     StoreFixture f (3);
     auto& pm = *f.presets;
     f.useSource (f.presetFolder (2), PresetManager::presetFolderSource);
-    f.wireSourceSeams();
     const auto target = juce::File (f.source->getLocationPath()).getChildFile ("Brand new.syx");
     f.calls.dialog = [&] (PresetManager& p, int) { p.setSaveTarget (3, "Brand new", target.getFullPathName()); };
 
@@ -333,8 +321,9 @@ TEST (PresetStore, NewLocationInAFolderRecallsTheWrittenFile)
 
     ASSERT_TRUE (waitFor ([&] { return f.source->isListingComplete() && f.source->getNumAssets() == 3; }));
     pm.timerCallback (999);
-    ASSERT_EQ (f.calls.recalls.size(), 1u);
-    const int index = f.calls.recalls[0].first - 1;
+    // The written file is recalled: it becomes the current preset.
+    const int index = pm.getCurrentPresetNumber() - 1;
+    ASSERT_GE (index, 0);
     EXPECT_EQ (f.source->getAsset (index, ASSET_PRESET)->path, target.getFullPathName());
 
     // A folder as the target goes on to the processor.

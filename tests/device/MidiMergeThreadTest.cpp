@@ -38,6 +38,9 @@ struct Merge : ::testing::Test
     std::unique_ptr<WynAudioFilterStreamingDeviceManager> deviceManager = std::make_unique<WynAudioFilterStreamingDeviceManager> (backend);
     std::unique_ptr<MidiMergeThread> fromPedal, fromProcessor;
     juce::Array<int> recalls;
+    int savedType = 0;
+    int savedSettings[2] = { autoRecallPreset.load(), autoAuditionPreset.load() };
+    std::function<bool (int, int, const uint8_t*, size_t)> savedParse;
 
     void SetUp() override
     {
@@ -54,12 +57,23 @@ struct Merge : ::testing::Test
         fromPedal = std::make_unique<MidiMergeThread> (2, 1, deviceManager.get());
         fromProcessor = std::make_unique<MidiMergeThread> (1, 2, deviceManager.get());
 
-        PresetManager::getInstance()->getServices().recallPreset = [this] (int number, int) { recalls.add (number); return true; };
+        // The processor as source, loaded from the library's copy: every recall parses preset n.
+        auto* presets = PresetManager::getInstance();
+        savedType = presets->getSourceType();
+        savedParse = presets->getServices().parseDeviceDump;
+        presets->openSource (PresetManager::processorSource, false);
+        autoRecallPreset = 0;
+        autoAuditionPreset = 0;
+        presets->getServices().parseDeviceDump = [this] (int, int number, const uint8_t*, size_t) { recalls.add (number); return true; };
     }
 
     void TearDown() override
     {
-        PresetManager::getInstance()->getServices().recallPreset = nullptr;
+        auto* presets = PresetManager::getInstance();
+        presets->getServices().parseDeviceDump = savedParse;
+        presets->setSourceType (savedType);
+        autoRecallPreset = savedSettings[0];
+        autoAuditionPreset = savedSettings[1];
         fromPedal.reset();
         fromProcessor.reset();
         deviceManager.reset();

@@ -149,44 +149,42 @@ TEST (KestrixFilterState, TheCurrentPresetIsWrittenFromThePresetManagerAndRecall
     DocumentGlobalsScope globals;
     auto* presets = PresetManager::getInstance();
     ASSERT_NE (presets, nullptr);
-    const int savedNumber = presets->getCurrentPresetNumber();
+    const int savedNumber = presets->getCurrentPresetNumber(), savedType = presets->getSourceType();
+    const int savedAutoRecall = autoRecallPreset.load(), savedAudition = autoAuditionPreset.load();
 
-    std::vector<std::pair<int, int>> recalls;
-    auto savedRecall = presets->getServices().recallPreset;
-    presets->getServices().recallPreset = [&recalls] (int number, int mode) { recalls.push_back ({ number, mode }); return true; };
+    // The processor's own presets, loaded from the library's copy: each recall parses preset n.
+    std::vector<int> parsed;
+    auto savedParse = presets->getServices().parseDeviceDump;
+    presets->getServices().parseDeviceDump = [&parsed] (int, int number, const uint8_t*, size_t) { parsed.push_back (number); return true; };
+    presets->openSource (PresetManager::processorSource, false);
+    autoRecallPreset = 0;
+    autoAuditionPreset = 0;
 
     {
         KestrixFilter document;
         juce::XmlElement xml ("PLUGINSETTINGS");
         xml.setAttribute ("currentPreset", 12);
         restore (document, xml);
-        EXPECT_TRUE (recalls.empty());   // nothing to recall through before a manager is attached
+        EXPECT_TRUE (parsed.empty());   // nothing to recall through before a manager is attached
 
         document.setPresetManager (presets);
-        ASSERT_EQ (recalls.size(), 1u);
-        EXPECT_EQ (recalls[0], std::make_pair (12, -1));
+        EXPECT_EQ (parsed, std::vector<int> ({ 12 }));
+        EXPECT_EQ (presets->getCurrentPresetNumber(), 12);
 
         presets->setCurrentPresetNumber (20);
         EXPECT_EQ (stateOf (document)->getIntAttribute ("currentPreset"), 20);
 
+        // -1 recalls the current preset again.
         xml.setAttribute ("currentPreset", -1);
         restore (document, xml);
-        EXPECT_EQ (recalls.back(), std::make_pair (-1, -1));
+        EXPECT_EQ (parsed.back(), 20);
+        document.setPresetManager (nullptr);
     }
 
-    {
-        // Without a recall service the number still becomes current, so it is saved again.
-        presets->getServices().recallPreset = nullptr;
-        KestrixFilter document;
-        juce::XmlElement xml ("PLUGINSETTINGS");
-        xml.setAttribute ("currentPreset", 7);
-        restore (document, xml);
-        document.setPresetManager (presets);
-        EXPECT_EQ (presets->getCurrentPresetNumber(), 7);
-        EXPECT_EQ (stateOf (document)->getIntAttribute ("currentPreset"), 7);
-    }
-
-    presets->getServices().recallPreset = savedRecall;
+    presets->getServices().parseDeviceDump = savedParse;
+    autoRecallPreset = savedAutoRecall;
+    autoAuditionPreset = savedAudition;
+    presets->setSourceType (savedType);
     presets->setCurrentPresetNumber (savedNumber);
 }
 

@@ -101,16 +101,68 @@ case "$state" in
   *) echo "the document's state was not saved as expected: $state"; exit 1 ;;
 esac
 
-# A session that ended with another level and preset: both must come back at the next start and
-# be saved again at its end.
+# A second-generation bank file made from the dump rules: 128 presets numbered 0-127 of bank A,
+# named "Smoke N"; each has an amp (106) and a cabinet (108) in column 0, preset 7 also a delay
+# (112) in column 1.
+make_bank() {
+  perl -e '
+    use strict; use warnings;
+    sub message { my ($f, @p) = @_; my @m = (0xF0, 0x00, 0x2D, 0x49, 0x03, $f, @p); my $x = 0; $x ^= $_ for @m; return (@m, $x & 0x7F, 0xF7); }
+    sub groups { my $v = shift; return map { ($v >> (7 * $_)) & 0x7F } 0 .. 2; }
+    my @bank;
+    for my $slot (0 .. 127) {
+      my @w = (0) x 2048;
+      $w[0] = 256;
+      my @name = map { ord } split //, "Smoke " . ($slot + 1);
+      @w[2 .. 1 + @name] = @name;
+      $w[34] = 106; $w[36] = 108;
+      $w[42] = 112 if $slot == 6;
+      push @bank, message (0x77, 0, $slot, 0, 0x10);
+      my $xor = 0;
+      for my $m (0 .. 31) {
+        my @d = (0xF0, 0x00, 0x2D, 0x49, 0x03, 0x78, 64, 0);
+        for my $k (0 .. 63) { my $v = $w[$m * 64 + $k]; $xor ^= $v; push @d, groups ($v); }
+        my $x = 0; $x ^= $_ for @d;
+        push @bank, @d, $x & 0x7F, 0xF7;
+      }
+      push @bank, message (0x79, groups ($xor));
+    }
+    binmode STDOUT; print pack ("C*", @bank);
+  ' > "$1"
+}
+
+# Settings values by name: set_setting file name value (added when missing).
+set_setting() {
+  perl -e '
+    my ($file, $name, $value) = @ARGV;
+    open my $in, "<", $file or die; my $s = do { local $/; <$in> }; close $in;
+    unless ($s =~ s/(<VALUE name="\Q$name\E" val=")[^"]*"/$1$value"/) { $s =~ s/(<\/PROPERTIES>)/<VALUE name="$name" val="$value"\/>\n$1/; }
+    open my $out, ">", $file or die; print $out $s; close $out;
+  ' "$@"
+}
+
+# A session that ended with another level and preset 7 of a bank file: the bank file is the
+# source again at the next start, preset 7 is recalled from it into the engine, and level and
+# number are saved again at the end.
+bank="$work/Smoke Bank.syx"
+make_bank "$bank"
+[ "$(stat -c %s "$bank")" -eq 830336 ] || { echo "the smoke bank file has the wrong size"; exit 1; }
+set_setting "$settings" OESmartStartup 1
+set_setting "$settings" OESmartStartupMode 1
+set_setting "$settings" OESmartStartupIndex 7
+set_setting "$settings" OESmartStartupPath "$bank"
 sed -e 's/inputLeveL="[^"]*"/inputLeveL="0.25"/' -e 's/currentPreset="[^"]*"/currentPreset="7"/' <<< "$state" \
   | filter_state set "$settings"
+export ORVO_SNAPSHOT="$work/preset-recall.png"
 run_program "$work/out2.txt"
 state=$(filter_state get "$settings")
 case "$state" in
   *'inputLeveL="0.25"'*'currentPreset="7"'*) ;;
   *) echo "the saved level and preset number did not come back: $state"; exit 1 ;;
 esac
+grep -q '^Orvo-Edit: preset source 1, preset 7 "Smoke 7", engine blocks \[106 108 112\]' "$work/out2.txt" \
+  || { echo "preset 7 of the bank file was not recalled into the engine at start-up"; exit 1; }
+[ -s "$ORVO_SNAPSHOT" ] || { echo "no snapshot of the recalled preset was written"; exit 1; }
 
 echo "smoke test passed: window drawn ($(stat -c %s "$ORVO_SNAPSHOT") bytes), audio blocks $half -> $end," \
      "level and preset restored, settings at $settings"

@@ -49,6 +49,12 @@ QuartzDevicePeer::Image QuartzDevicePeer::getPresetImage (int slot) const
     return i == presets.end() ? factoryImage (slot) : i->second;
 }
 
+void QuartzDevicePeer::setPresetImage (int slot, const Image& image)
+{
+    std::lock_guard<std::mutex> g (stateLock);
+    presets[slot] = image;
+}
+
 QuartzDevicePeer::Image QuartzDevicePeer::getCabinet (int slot) const
 {
     std::lock_guard<std::mutex> g (stateLock);

@@ -27,6 +27,7 @@ public:
     int getParameter (int effectId, int paramId) const;
     void setParameterValue (int effectId, int paramId, int value);
     Image getPresetImage (int slot) const;      // slot -1: edit buffer
+    void setPresetImage (int slot, const Image& image);   // what the processor holds in a slot
     Image getCabinet (int slot) const;
     juce::String getPresetName() const;
     std::vector<std::pair<int, int>> getPlacements() const;
