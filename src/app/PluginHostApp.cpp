@@ -125,6 +125,10 @@ void PluginHostApp::scheduleTestQuitIfAsked()
 
     juce::Timer::callAfterDelay (delay, [this, snapshotPath, halfWay, processedBlocks]
     {
+        // Under load the two timers can fire back to back; the clock runs on its own thread, so
+        // give it a moment to show that it moves rather than report a stall that is not there.
+        for (int i = 0; i < 100 && processedBlocks() == *halfWay; ++i)
+            juce::Thread::sleep (20);
         std::cout << "Orvo-Edit: audio blocks processed " << *halfWay << " -> " << processedBlocks() << std::endl;
         if (auto* midi = MidiManager::getInstanceWithoutCreating())
             std::cout << "Orvo-Edit: status line \"" << statusLineText << "\", version probes " << midi->getProbeCount() << std::endl;

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Starts Orvo-Edit in a virtual display, lets the grid panel show the start-up preset, clicks a
-# cell the way the mouse would, and checks that the click selected it (the selection message
-# reached a listener) before the window is snapshotted with that block selected.
+# Starts Orvo-Edit in a virtual display with a bank file as its preset source, lets the grid panel
+# show the preset recalled at start-up (an amp feeding a delay, and a cabinet), clicks a cell the
+# way the mouse would, and checks that the click selected it (the selection message reached a
+# listener) before the window is snapshotted with that block selected.
 set -euo pipefail
 exe="$1"
 work="$2"
@@ -9,11 +10,25 @@ rm -rf "$work"
 mkdir -p "$work/home"
 export HOME="$work/home"
 export XDG_CONFIG_HOME="$work/home/.config"
+source "$(dirname "$0")/smoke_lib.sh"
+
+# A first start writes the settings; the bank file is then made the source, at preset 7.
+status=0
+ORVO_QUIT_AFTER_MS=1500 timeout 60 xvfb-run -a -s "-screen 0 1600x1000x24" "$exe" > "$work/first.txt" 2>&1 || status=$?
+[ "$status" -eq 0 ] || { cat "$work/first.txt"; echo "Orvo-Edit's first start exited with status $status"; exit 1; }
+settings=$(find "$XDG_CONFIG_HOME" -name 'Orvo-Edit.settings' | head -n 1)
+[ -n "$settings" ] || { echo "the first start wrote no settings"; exit 1; }
+bank="$work/Smoke Bank.syx"
+make_bank "$bank"
+set_setting "$settings" OESmartStartup 1
+set_setting "$settings" OESmartStartupMode 1
+set_setting "$settings" OESmartStartupIndex 7
+set_setting "$settings" OESmartStartupPath "$bank"
+filter_state get "$settings" | sed -e 's/currentPreset="[^"]*"/currentPreset="7"/' | filter_state set "$settings"
+
 export ORVO_QUIT_AFTER_MS=4000
 export ORVO_GRID_CLICK=1
 export ORVO_SNAPSHOT="$work/grid.png"
-
-status=0
 timeout 60 xvfb-run -a -s "-screen 0 1600x1000x24" "$exe" > "$work/out.txt" 2>&1 || status=$?
 cat "$work/out.txt"
 [ "$status" -eq 0 ] || { echo "Orvo-Edit exited with status $status"; exit 1; }
@@ -22,7 +37,7 @@ cat "$work/out.txt"
 counts=$(sed -n 's/^Orvo-Edit: grid blocks \([0-9]*\), cables \([0-9]*\)$/\1 \2/p' "$work/out.txt")
 read -r blocks cables <<< "${counts:-0 0}"
 [ "$blocks" -eq 48 ] || { echo "the grid does not show 48 cells (${counts:-no report})"; exit 1; }
-[ "$cables" -ge "${ORVO_MIN_CABLES:-0}" ] || { echo "the grid shows fewer cables than expected"; exit 1; }
+[ "$cables" -ge "${ORVO_MIN_CABLES:-1}" ] || { echo "the grid shows fewer cables than expected"; exit 1; }
 
 clicked=$(sed -n 's/^Orvo-Edit: grid click on block \([0-9]*\) .*/\1/p' "$work/out.txt")
 [ -n "$clicked" ] || { echo "no cell was clicked"; exit 1; }
