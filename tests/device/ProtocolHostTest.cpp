@@ -180,8 +180,9 @@ TEST (ProtocolHostBanks, AGen1BankIsStoredAndBackedUpOnlyWhenSound)
 TEST (ProtocolHostBanks, EveryFlaggedGen1BankIsSentThroughATemporaryFileThatGoes)
 {
     GraniteRig rig (1, 4);
+    // A safety net, not a timing: four whole banks go out in pieces, slow under the sanitizers.
     rig.host->sendAllBanks();
-    ASSERT_TRUE (rig.pumpUntil ([&] { return rig.host->getBatchState().bankToSendCursor == -1 && ! rig.host->isBusy(); }, 60000))
+    ASSERT_TRUE (rig.pumpUntil ([&] { return rig.host->getBatchState().bankToSendCursor == -1 && ! rig.host->isBusy(); }, 240000))
         << rig.host->getLastTransferFault() << "\n" << midiLogText().getLastCharacters (3000);
 
     std::vector<int> kinds;
