@@ -4,7 +4,7 @@
 
 /*  The item factories of the two selector bars: one item id (1), repeated once per column or
     per row; the items are SelectorComponents named after their bar and place.                */
-class SelectorColumnFactory : public GridBarItemFactory
+class SelectorFactory : public GridBarItemFactory
 {
 public:
     void setItemCount (int count) noexcept   { itemCount = count; }
@@ -14,20 +14,22 @@ public:
     void getDefaultItemSet (juce::Array<int>& ids) override;
     GridBarItem* createItem (int itemId) override;
 
+protected:
+    explicit SelectorFactory (bool rowsToUse) noexcept : rows (rowsToUse) {}
+
 private:
+    const bool rows;
     int itemCount = 0, created = 0;
 };
 
-class SelectorRowFactory : public GridBarItemFactory
+class SelectorColumnFactory : public SelectorFactory
 {
 public:
-    void setItemCount (int count) noexcept   { itemCount = count; }
-    int getItemCount() const noexcept        { return itemCount; }
+    SelectorColumnFactory() noexcept : SelectorFactory (false) {}
+};
 
-    void getAllToolbarItemIds (juce::Array<int>& ids) override;
-    void getDefaultItemSet (juce::Array<int>& ids) override;
-    GridBarItem* createItem (int itemId) override;
-
-private:
-    int itemCount = 0, created = 0;
+class SelectorRowFactory : public SelectorFactory
+{
+public:
+    SelectorRowFactory() noexcept : SelectorFactory (true) {}
 };
