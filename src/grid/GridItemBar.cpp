@@ -87,7 +87,12 @@ void GridItemBar::updateAllItemPositions (bool animate)
         if (animate && animationMs > 0)
             animator.animateComponent (item, bounds, 1.0f, animationMs, false, 3.0, 0.0);
         else
+        {
+            // An animation still running (items filled in before the bar had its size) would
+            // carry the item on to its old target.
+            animator.cancelAnimation (item, false);
             item->setBounds (bounds);
+        }
 
         item->setVisible (next <= length + visibilitySlack && ! item->isBeingDragged());
         pos = next;
