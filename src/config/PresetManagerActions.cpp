@@ -45,7 +45,7 @@ bool PresetManager::editPresetViaImport (AssetDB* db, int index, bool atSlot)
     if (db == nullptr)
         return false;
 
-    if (db == getSourceDocument())
+    if (db == getSourceDocumentIfMade())
     {
         int number = index + 1;
         if (sourceType == presetFolderSource)
@@ -192,7 +192,7 @@ bool PresetManager::applyEffectAssetToSelectedBlock (AssetDB* db, int index)
 //==============================================================================
 bool PresetManager::setEditorSource (const juce::String& path, int type, int index)
 {
-    auto* source = getSourceDocument();
+    auto* source = getSourceDocumentIfMade();
     const bool changed = source == nullptr || path != getSourceText() || path != source->getLocationPath();
     if (! changed)
     {
@@ -231,7 +231,7 @@ bool PresetManager::editPresetAtSource (AssetDB* db, int index)
         return false;
 
     const int kind = db->getKind();
-    if (db != getSourceDocument())
+    if (db != getSourceDocumentIfMade())
     {
         if (kind != DB_FOLDER && kind != DB_BANK_FILE && kind != DB_DEVICE_BANK)
             return false;   // cabinets, packages and the rest cannot be a preset source

@@ -314,7 +314,7 @@ bool PresetManager::isOnline() const
 //==============================================================================
 void PresetManager::setPresetEdited (bool edited)
 {
-    if (getSourceDocument() != nullptr && edited != presetEdited)
+    if (getSourceDocumentIfMade() != nullptr && edited != presetEdited)
         markSlotLoaded (currentPreset, true, edited);
     presetEdited = edited;
 }
@@ -331,7 +331,7 @@ void PresetManager::markSlotLoaded (int number, bool loaded, bool edited)
         return;
     }
 
-    auto* source = getSourceDocument();
+    auto* source = getSourceDocumentIfMade();
     if (source == nullptr)
         return;
 
