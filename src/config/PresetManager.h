@@ -332,6 +332,7 @@ private:
 
     // ---- Store, bank send and source lookup -----------------------------------------------
     void holdSourceDocument (AssetDB::Ptr db);
+    AssetDB* getSourceDocumentIfMade();
     void giveImageToAsset (int number, bool writeFile);
     void markStoreSent (bool deviceStore);
     bool storeNewLocation (int number);

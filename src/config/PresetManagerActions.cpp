@@ -45,7 +45,7 @@ bool PresetManager::editPresetViaImport (AssetDB* db, int index, bool atSlot)
     if (db == nullptr)
         return false;
 
-    if (db == getSourceDocument())
+    if (db == getSourceDocumentIfMade())
     {
         int number = index + 1;
         if (sourceType == presetFolderSource)
@@ -192,8 +192,13 @@ bool PresetManager::applyEffectAssetToSelectedBlock (AssetDB* db, int index)
 //==============================================================================
 bool PresetManager::setEditorSource (const juce::String& path, int type, int index)
 {
-    auto* source = getSourceDocument();
-    const bool changed = source == nullptr || path != getSourceText() || path != source->getLocationPath();
+    auto* source = getSourceDocumentIfMade();
+    // A folder's database names it with a trailing separator: the same place either way.
+    const auto samePlace = [] (const juce::String& a, const juce::String& b)
+    {
+        return a == b || (juce::File::isAbsolutePath (a) && juce::File::isAbsolutePath (b) && juce::File (a) == juce::File (b));
+    };
+    const bool changed = source == nullptr || ! samePlace (path, getSourceText()) || ! samePlace (path, source->getLocationPath());
     if (! changed)
     {
         recall (index + 1, -1);
@@ -219,8 +224,9 @@ bool PresetManager::setEditorSource (const juce::String& path, int type, int ind
             return false;
     }
 
-    if (! setSourcePath (path, type, true))
-        return false;
+    // Opening a folder or bank file without asking answers false by design: the path was
+    // checked above, so the source is open either way.
+    setSourcePath (path, type, true);
     recall (1, -1);
     return true;
 }
@@ -231,7 +237,7 @@ bool PresetManager::editPresetAtSource (AssetDB* db, int index)
         return false;
 
     const int kind = db->getKind();
-    if (db != getSourceDocument())
+    if (db != getSourceDocumentIfMade())
     {
         if (kind != DB_FOLDER && kind != DB_BANK_FILE && kind != DB_DEVICE_BANK)
             return false;   // cabinets, packages and the rest cannot be a preset source
@@ -244,8 +250,7 @@ bool PresetManager::editPresetAtSource (AssetDB* db, int index)
                 return false;
         }
         const int type = kind == DB_FOLDER ? presetFolderSource : kind == DB_BANK_FILE ? bankFileSource : processorSource;
-        if (! setSourcePath (db->getLocationPath(), type, true))
-            return false;
+        setSourcePath (db->getLocationPath(), type, true);
     }
 
     int number = index + 1;

@@ -77,6 +77,18 @@ AssetDB* PresetManager::getSourceDocument()
     return heldSourceDocument.get();
 }
 
+// Marking, comparing and naming only look at the source document: for the single preset they
+// must not be the call that empties Temp and renames the current preset "freeform".
+AssetDB* PresetManager::getSourceDocumentIfMade()
+{
+    if (sourceType != singleFileSource)
+        return getSourceDocument();
+
+    auto* assets = AssetManager::getInstanceWithoutCreating();
+    auto temp = assets != nullptr ? assets->getTempFolderDB (false) : AssetDB::Ptr();
+    return temp != nullptr && temp.get() == heldSourceDocument.get() ? heldSourceDocument.get() : nullptr;
+}
+
 int PresetManager::getPresetSyncState (int index) const
 {
     return juce::isPositiveAndBelow (index, (int) slotStates.size()) ? slotStates[(size_t) index] : -1;

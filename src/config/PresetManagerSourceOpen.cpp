@@ -208,8 +208,13 @@ int PresetManager::getSlotIndex (int number) const
 
 int PresetManager::clampPresetNumber (int number) const
 {
-    // The single file has one preset, but the number it is shown under is any slot's.
-    const int count = sourceType == singleFileSource ? numSlots : juce::jmin (getPresetCount(), numSlots);
+    // The single file has one preset, but the number it is shown under is any slot's. The
+    // processor and a bank file have their slots whether or not the names were read yet.
+    int count = numSlots;
+    if (sourceType == bankFileSource)
+        count = slotsPerBank;
+    else if (sourceType == presetFolderSource)
+        count = juce::jmin (getPresetCount(), numSlots);
     if (count < 1)
         return 0;
     return juce::jlimit (1, count, number);
@@ -314,7 +319,7 @@ bool PresetManager::isOnline() const
 //==============================================================================
 void PresetManager::setPresetEdited (bool edited)
 {
-    if (getSourceDocument() != nullptr && edited != presetEdited)
+    if (getSourceDocumentIfMade() != nullptr && edited != presetEdited)
         markSlotLoaded (currentPreset, true, edited);
     presetEdited = edited;
 }
@@ -331,7 +336,7 @@ void PresetManager::markSlotLoaded (int number, bool loaded, bool edited)
         return;
     }
 
-    auto* source = getSourceDocument();
+    auto* source = getSourceDocumentIfMade();
     if (source == nullptr)
         return;
 
