@@ -289,8 +289,10 @@ public:
     juce::String getCurrentPresetNameForStore() const        { return currentPresetName; }
 
     // A store to the processor waits this long for its status reply before its flags clear.
-    static constexpr int storeReplyTimeoutMs = 4000;
+    static constexpr int defaultStoreReplyTimeoutMs = 4000;
     static constexpr int storeReplyTimerId = 1002;
+    // Tests over a slow (instrumented) link lengthen it; the processor answers well within it.
+    void setStoreReplyTimeout (int milliseconds) noexcept   { storeReplyTimeoutMs = juce::jmax (1, milliseconds); }
 
 
     // Overwrites processor bank 0-2 with the bank file that is the source.
@@ -338,6 +340,7 @@ private:
     bool storeNewLocation (int number);
     void clearStoreFlagsAfterTimeout();
     bool protocolIsFree() const;
+    int storeReplyTimeoutMs = defaultStoreReplyTimeoutMs;
     bool saveDialogCancelled = false, tempPresetWriteFailed = false;
     juce::String targetPresetName, targetPresetPath, exportPath;
     double bankSendBarValue = 0.0;

@@ -520,6 +520,9 @@ namespace
         auto& pm = *f.presets;
         juce::Array<int> programChanges;
         wireToLink (pm, link, programChanges);
+        // The peer confirms at once; an instrumented build under load can take longer than the
+        // processor's 4 s, and the time-out itself is tested on its own.
+        pm.setStoreReplyTimeout (60000);
         f.waitForDeviceBanks();
         pm.setSourceType (PresetManager::processorSource);
 
