@@ -4,7 +4,6 @@
 #include "engine/core/engine_state.h"
 #include "engine/gen2/engine2.h"
 #include <gtest/gtest.h>
-#include <algorithm>
 
 namespace
 {
@@ -63,12 +62,12 @@ TEST_P (GridInitialisation, ResetsTheGivenBlockNotTheSelectedOne)
     ASSERT_GT (count, 2);
 
     const auto chorusDefaults = engineValues (model, chorus, count);
-    if (model == 3 && std::all_of (chorusDefaults.begin(), chorusDefaults.end(), [] (double v) { return v == 0.0; }))
-        GTEST_SKIP() << "the second-generation engine's values of a block outside the grid cells read as 0 here";
+    const auto delayDefaults = engineValues (model, delay, count);
     disturb (model, chorus, 1);
     disturb (model, delay, 1);
     const auto delayDisturbed = engineValues (model, delay, count);
     ASSERT_NE (engineValues (model, chorus, count), chorusDefaults);
+    ASSERT_NE (delayDisturbed, delayDefaults);
 
     f.log.take();
     f.panel->initializeBlock (blockIdAt (0, 0));
@@ -123,8 +122,10 @@ TEST_P (GridInitialisation, InitialisingAllCoversTheGenerationsEffectRange)
         auto* entry = graph.getEffectInfo (e);
         ASSERT_NE (entry, nullptr) << e;
         const int count = ProfileManager::getInstance()->countVariantParameters (entry->type, 0);
+        ASSERT_GT (count, 1) << e;
         saved.push_back ({ e, engineValues (model, e, count) });
         disturb (model, e, 1);
+        ASSERT_NE (engineValues (model, e, count), saved.back().second) << e;
     }
 
     f.log.take();

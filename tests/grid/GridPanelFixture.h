@@ -2,9 +2,11 @@
 
 #include "GridSkinFixture.h"
 #include "app/ModalRunner.h"
+#include "app/ProgramWiring.h"
 #include "config/ConfigManager.h"
 #include "config/PresetManager.h"
 #include "document/KestrixFilterTestSupport.h"
+#include "engine/gen2/engine2_profile.h"
 #include "grid/GridComponent.h"
 
 // Collects the panel's action messages once the message loop has delivered them.
@@ -31,11 +33,22 @@ struct GridPanelFixture
     {
         DefaultProfile = model;
         ModalRunner::setAnswerer ([] (const ModalRunner::Question&) { return 1; });
+
+        // The document starts the firmware model afresh, so it comes first, as in the program.
+        document = std::make_unique<KestrixFilter>();
         if (loadShippedConfig)
+        {
+            // As in the program: the loaded profile reaches the second-generation engine and the
+            // configuration re-initialises it, so its blocks have their parameters and defaults.
+            if (! ProgramWiring::isInstalled())
+            {
+                ProgramWiring::install();
+                installedWiring = true;
+            }
             configLoaded = ConfigManager::getInstance()->loadDefaultConfig (false);
+        }
         ModalRunner::takeAskedQuestions();
 
-        document = std::make_unique<KestrixFilter>();
         panel = std::make_unique<GridComponent> (*document, *PresetManager::getInstance(), *ConfigManager::getInstance(),
                                                  *skin.skins);
         panel->addActionListener (&log);
@@ -53,6 +66,11 @@ struct GridPanelFixture
         graph.clearAll();
         graph.resetUndo();
         ModalRunner::setAnswerer ({});
+        if (installedWiring)
+        {
+            ProgramWiring::uninstall();
+            engine2_profile_clear();
+        }
     }
 
     GridFilterGraph& model()   { return panel->getModel(); }
@@ -60,6 +78,7 @@ struct GridPanelFixture
     DocumentGlobalsScope globals;
     GridSkinFixture skin;
     bool configLoaded = false;
+    bool installedWiring = false;
     std::unique_ptr<KestrixFilter> document;
     std::unique_ptr<GridComponent> panel;
     MessageLog log;
