@@ -51,7 +51,9 @@ namespace
         }
 
         // Pumps the message loop, moving the manual clock a millisecond per slice.
-        bool pumpUntil (std::function<bool()> condition, int timeoutMs = 20000)
+        // A safety net for a stalled transfer, not a timing: whole banks under the sanitizers on a
+        // loaded machine take many times their plain time.
+        bool pumpUntil (std::function<bool()> condition, int timeoutMs = 120000)
         {
             return runMessageLoopUntil ([&] { clock->advance (1); return condition(); }, timeoutMs);
         }
