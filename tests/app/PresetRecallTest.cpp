@@ -68,7 +68,17 @@ struct GridReload : juce::ChangeListener
 {
     GridFilterGraph graph;
     int reloads = 0;
-    GridReload()   { graph.setGridSize (GridFilterGraph::defaultRows, GridFilterGraph::defaultColumns); }
+    GridReload()
+    {
+        graph.setGridSize (GridFilterGraph::defaultRows, GridFilterGraph::defaultColumns);
+        // The grid panel hands the model configuration's effect pool to its model: without it
+        // every engine effect would stand in the grid as a shunt.
+        const auto config = juce::parseXML (R"(<CONFIG><EffectPool>
+            <EffectPoolInstance name="Amp 1" id="106" type="Amp"/>
+            <EffectPoolInstance name="Cab 1" id="108" type="Cab"/>
+            </EffectPool></CONFIG>)");
+        graph.loadEffectPool (config.get());
+    }
     void changeListenerCallback (juce::ChangeBroadcaster* source) override
     {
         if (auto* presets = dynamic_cast<PresetManager*> (source); presets != nullptr && presets->hasNewPresetContent())
@@ -281,7 +291,7 @@ TEST_F (QuartzRecallTest, RecallFromABankFileSwitchesTheProcessorThenSendsTheEdi
     EXPECT_EQ (received[1], (DevicePeerTransport::Bytes { 0xc0, 0x04 }));
 }
 
-TEST_F (QuartzRecallTest, DISABLED_RecallFromTheProcessorLoadsItsDumpAndRebuildsTheGrid)
+TEST_F (QuartzRecallTest, RecallFromTheProcessorLoadsItsDumpAndRebuildsTheGrid)
 {
     identify();
     link->peer.setPresetImage (6, peerImage (quartzWords (106, 108)));
