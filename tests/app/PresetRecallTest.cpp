@@ -373,7 +373,7 @@ TEST_F (QuartzRecallTest, NumbersOutsideTheSourceAreClampedAndAnEmptySourceLoads
 }
 
 //==============================================================================
-TEST_F (GraniteRecallTest, DISABLED_BankCDumpsAreMatchedByTheirWrappedNumberAndNeverAskedForAgain)
+TEST_F (GraniteRecallTest, BankCDumpsAreMatchedByTheirWrappedNumberAndNeverAskedForAgain)
 {
     identify();
     presets->openSource (PresetManager::processorSource, false);
