@@ -291,6 +291,30 @@ TEST_F (QuartzRecallTest, RecallFromABankFileSwitchesTheProcessorThenSendsTheEdi
     EXPECT_EQ (received[1], (DevicePeerTransport::Bytes { 0xc0, 0x04 }));
 }
 
+TEST_F (QuartzRecallTest, AnEditedPresetIsKeptInTheBankBeforeAnotherIsRecalled)
+{
+    const auto bank = writeQuartzBank (folder.folder().getChildFile ("B.syx"), 1, 106, 108);
+    answerChooser (bank);
+    autoAuditionPreset = 0;
+    ASSERT_TRUE (presets->openSource (PresetManager::bankFileSource, true));
+    auto* held = presets->getHeldSourceDocument();
+    ASSERT_NE (held, nullptr);
+    ASSERT_TRUE (runMessageLoopUntil ([held] { return held->getNumAssets() == 128; }));
+
+    presets->recallPreset (5, -1);
+    ASSERT_EQ (engineCell (0), 106);
+    const EngineGridCells cells (DefaultProfile.load());
+    cells.clearCell (0);
+    ASSERT_TRUE (cells.placeBlock (0, 107));
+    presets->setPresetEdited (true);
+
+    bankEditAutoSaveToDB = 1;
+    presets->recallPreset (6, -1);
+    EXPECT_EQ (engineCell (0), 100);
+    presets->recallPreset (5, -1);
+    EXPECT_EQ (engineCell (0), 107) << "the edit left behind was kept in the bank";
+}
+
 TEST_F (QuartzRecallTest, RecallFromTheProcessorLoadsItsDumpAndRebuildsTheGrid)
 {
     identify();
