@@ -195,12 +195,11 @@ void PresetManager::sendEditorPresetToEditBuffer (int number)
         services.sendPresetToEditBuffer (loadedImage + SysexSize::headerLength, size - SysexSize::headerLength);
 }
 
-// The database-only store of an edited preset before another is recalled belongs to the
-// store's mode 6; without it the edits stay in the editor only.
+// An edited preset is kept in the source's library before another is recalled (and, with the
+// processor auto-save on, in the processor too): the store's database-only mode does both.
 bool PresetManager::storeBeforeLeaving (int number)
 {
-    juce::ignoreUnused (number);
-    return false;
+    return storePreset (number, storeToDatabaseOnly);
 }
 
 //==============================================================================

@@ -68,7 +68,17 @@ struct GridReload : juce::ChangeListener
 {
     GridFilterGraph graph;
     int reloads = 0;
-    GridReload()   { graph.setGridSize (GridFilterGraph::defaultRows, GridFilterGraph::defaultColumns); }
+    GridReload()
+    {
+        graph.setGridSize (GridFilterGraph::defaultRows, GridFilterGraph::defaultColumns);
+        // The grid panel hands the model configuration's effect pool to its model: without it
+        // every engine effect would stand in the grid as a shunt.
+        const auto config = juce::parseXML (R"(<CONFIG><EffectPool>
+            <EffectPoolInstance name="Amp 1" id="106" type="Amp"/>
+            <EffectPoolInstance name="Cab 1" id="108" type="Cab"/>
+            </EffectPool></CONFIG>)");
+        graph.loadEffectPool (config.get());
+    }
     void changeListenerCallback (juce::ChangeBroadcaster* source) override
     {
         if (auto* presets = dynamic_cast<PresetManager*> (source); presets != nullptr && presets->hasNewPresetContent())
@@ -281,7 +291,31 @@ TEST_F (QuartzRecallTest, RecallFromABankFileSwitchesTheProcessorThenSendsTheEdi
     EXPECT_EQ (received[1], (DevicePeerTransport::Bytes { 0xc0, 0x04 }));
 }
 
-TEST_F (QuartzRecallTest, DISABLED_RecallFromTheProcessorLoadsItsDumpAndRebuildsTheGrid)
+TEST_F (QuartzRecallTest, AnEditedPresetIsKeptInTheBankBeforeAnotherIsRecalled)
+{
+    const auto bank = writeQuartzBank (folder.folder().getChildFile ("B.syx"), 1, 106, 108);
+    answerChooser (bank);
+    autoAuditionPreset = 0;
+    ASSERT_TRUE (presets->openSource (PresetManager::bankFileSource, true));
+    auto* held = presets->getHeldSourceDocument();
+    ASSERT_NE (held, nullptr);
+    ASSERT_TRUE (runMessageLoopUntil ([held] { return held->getNumAssets() == 128; }));
+
+    presets->recallPreset (5, -1);
+    ASSERT_EQ (engineCell (0), 106);
+    const EngineGridCells cells (DefaultProfile.load());
+    cells.clearCell (0);
+    ASSERT_TRUE (cells.placeBlock (0, 107));
+    presets->setPresetEdited (true);
+
+    bankEditAutoSaveToDB = 1;
+    presets->recallPreset (6, -1);
+    EXPECT_EQ (engineCell (0), 100);
+    presets->recallPreset (5, -1);
+    EXPECT_EQ (engineCell (0), 107) << "the edit left behind was kept in the bank";
+}
+
+TEST_F (QuartzRecallTest, RecallFromTheProcessorLoadsItsDumpAndRebuildsTheGrid)
 {
     identify();
     link->peer.setPresetImage (6, peerImage (quartzWords (106, 108)));
@@ -363,7 +397,7 @@ TEST_F (QuartzRecallTest, NumbersOutsideTheSourceAreClampedAndAnEmptySourceLoads
 }
 
 //==============================================================================
-TEST_F (GraniteRecallTest, DISABLED_BankCDumpsAreMatchedByTheirWrappedNumberAndNeverAskedForAgain)
+TEST_F (GraniteRecallTest, BankCDumpsAreMatchedByTheirWrappedNumberAndNeverAskedForAgain)
 {
     identify();
     presets->openSource (PresetManager::processorSource, false);

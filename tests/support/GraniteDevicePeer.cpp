@@ -206,7 +206,10 @@ void GraniteDevicePeer::handleMessage (const Bytes& m)
             const int kind = m[6];
             const int number = fromNibbles (m[7], 0) | (m.size() > 8 ? m[8] << 4 : 0);
             if (kind == 0 || kind == 1)
-                send (buildPresetDump (kind, number));
+            {
+                if (! silent)
+                    send (buildPresetDump (kind, number));
+            }
             else if (kind >= 2 && kind <= 4)
                 send (buildBankDump (kind - 2));
             break;
