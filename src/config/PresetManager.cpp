@@ -49,9 +49,6 @@ PresetManager::~PresetManager()
 {
     stopTimer (1); stopTimer (2); stopTimer (3); stopTimer (999); stopTimer (1000); stopTimer (1001); stopTimer (storeReplyTimerId);
     storeSmartStartup();
-    if (heldSourceDocument != nullptr)
-        heldSourceDocument->removeChangeListener (this);
-    heldSourceDocument = nullptr;
     deleteBankSendWindow();
     bankSendCancelButton.reset();
     releaseSourceDocument();

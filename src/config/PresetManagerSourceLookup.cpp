@@ -4,6 +4,7 @@
 #include "AssetManager/AssetManager.h"
 #include "AssetManager/AssetUtilities.h"
 #include "config/SettingsGlobals.h"
+#include "config/ModelNumbers.h"
 
 void PresetManager::releaseSourceDocument()
 {
@@ -45,7 +46,7 @@ AssetDB* PresetManager::getSourceDocument()
             tempPresetWriteFailed = false;
 
             temp->emptyFolder();
-            const int format = DefaultProfile.load() == 3 ? SYX_PRESET_GEN2 : SYX_PRESET_GEN1;
+            const int format = isSecondGeneration() ? SYX_PRESET_GEN2 : SYX_PRESET_GEN1;
             currentPresetName = "freeform";
             auto* utilities = AssetUtilities::getInstance();
             const auto image = utilities->createSysexImage (format, 0, currentPresetName);

@@ -54,20 +54,14 @@ void PresetManager::openSourceDocument (const juce::String& path)
 {
     const auto location = path.isNotEmpty() ? path : getSourceText();
 
-    if (heldSourceDocument != nullptr)
-    {
-        heldSourceDocument->removeChangeListener (this);
-        heldSourceDocument = nullptr;
-    }
+    releaseSourceDocument();
 
     // Only a place on disk can be opened: "Select Source :" and the like stay without one.
     if (! juce::File::isAbsolutePath (location))
         return;
 
     if (auto* assets = AssetManager::getInstance())
-        heldSourceDocument = assets->openDB (location);
-    if (heldSourceDocument != nullptr)
-        heldSourceDocument->addChangeListener (this);
+        holdSourceDocument (assets->openDB (location));
 }
 
 bool PresetManager::openSource (int type, bool interactive)

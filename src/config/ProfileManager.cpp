@@ -1,6 +1,7 @@
 #include "config/ProfileManager.h"
 #include "config/ConfigManager.h"
 #include "config/DocumentLoader.h"
+#include "config/ModelNumbers.h"
 #include "config/ProfileParameterRules.h"
 #include "config/SettingsGlobals.h"
 #include "platform/SpecialFolders.h"
@@ -74,7 +75,7 @@ ProfileManager::~ProfileManager()
 
 bool ProfileManager::isSecondGeneration()
 {
-    return DefaultProfile.load() == 3;
+    return ::isSecondGeneration();
 }
 
 juce::File ProfileManager::getApplicationFolder()

@@ -2,6 +2,7 @@
 #include "widgets/WidgetMath.h"
 #include "app/KestrixComponent.h"
 #include "config/SettingsGlobals.h"
+#include "config/ModelNumbers.h"
 #include "document/KestrixFilter.h"
 
 namespace
@@ -86,7 +87,7 @@ bool iKestrixWidget::openModifierDialogFor (iKestrixWidget& widget)
 
 bool iKestrixWidget::isSecondGenerationModel()
 {
-    return DefaultProfile.load() == 3;
+    return ::isSecondGeneration();
 }
 
 bool iKestrixWidget::isModifierAttached (int modifierIndex)
