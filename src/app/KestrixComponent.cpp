@@ -19,6 +19,7 @@
 #include "device/link/MidiMergeThreadHost.h"
 #include "device/link/WynAudioFilterStreamingDeviceManager.h"
 #include "document/KestrixFilter.h"
+#include "editor/EffectsComponent.h"
 #include "grid/GridComponent.h"
 #include "mdi/MDICursorManager.h"
 
@@ -32,9 +33,10 @@ KestrixComponent::KestrixComponent (KestrixFilter& documentToEdit)
 
 KestrixComponent::~KestrixComponent()
 {
+    // The selector bar listens to the strip and the grid: it goes before them.
+    effects.reset();
     controlStrip.reset();
     grid.reset();
-    effects.reset();
     tuner.reset();
     PresetCSV::deleteInstance();
 
@@ -114,6 +116,12 @@ void KestrixComponent::build()
     {
         grid = std::make_unique<GridComponent> (document, *presetManager, *configManager, *skinManager);
         addAndMakeVisible (*grid);
+
+        // The strip's container is its tempo broadcaster; until it is built the bar hears the grid only.
+        effects = std::make_unique<EffectsComponent> (&document, presetManager, configManager, skinManager,
+                                                      dynamic_cast<GridComponent*> (grid.get()),
+                                                      dynamic_cast<juce::ActionBroadcaster*> (controlStrip.get()));
+        addAndMakeVisible (*effects);
     }
 
     setSize (width, height);

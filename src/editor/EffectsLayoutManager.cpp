@@ -230,9 +230,28 @@ namespace
     }
 }
 
+EffectsLayoutManager::PollingDecision EffectsLayoutManager::decidePolling (bool secondGeneration, bool hasProtocol,
+                                                                          int kind, int id, int previousId)
+{
+    PollingDecision d;
+    if (! secondGeneration || ! hasProtocol
+        || ParamPolling.load() == 0 || ParamPollingUSB.load() == 0 || USBConnect.load() == 0)
+        return d;
+
+    d.enabled = true;
+
+    const bool askOnPlace = kind == 1 && ParamPollingPlaceEffect.load() != 0;
+    const bool askOnSelect = kind == 2 && ParamPollingSelectEffect.load() != 0;
+    d.typeQuery = (askOnPlace || askOnSelect) && ! (kind == 2 && id == previousId);
+    d.afterEdit = ParamPollingParamChange.load() != 0 || ParamPollingModelSelect.load() != 0;
+    return d;
+}
+
 void EffectsLayoutManager::loadEffectEditor (int id, int kind)
 {
     stopPolling();
+    // A type query still waiting belongs to the effect shown before.
+    stopTimer (typeQueryTimer);
     loadKind = kind;
     pageBuilt = false;
     pollingEnabled = false;
@@ -240,22 +259,10 @@ void EffectsLayoutManager::loadEffectEditor (int id, int kind)
     pollAfterEdit = false;
 
     const bool secondGeneration = isSecondGeneration();
-
-    // Reading values back from the processor only happens on the second generation, over USB,
-    // when the user asked for it.
-    if (secondGeneration && protocol != nullptr
-        && ParamPolling.load() != 0 && ParamPollingUSB.load() != 0 && USBConnect.load() != 0)
-    {
-        pollingEnabled = true;
-
-        const bool askOnPlace = kind == 1 && ParamPollingPlaceEffect.load() != 0;
-        const bool askOnSelect = kind == 2 && ParamPollingSelectEffect.load() != 0;
-        if ((askOnPlace || askOnSelect) && ! (kind == 2 && id == previousEffectId))
-            typeQueryPending = true;
-
-        if (ParamPollingParamChange.load() != 0 || ParamPollingModelSelect.load() != 0)
-            pollAfterEdit = true;
-    }
+    const auto decision = decidePolling (secondGeneration, protocol != nullptr, kind, id, previousEffectId);
+    pollingEnabled = decision.enabled;
+    typeQueryPending = decision.typeQuery;
+    pollAfterEdit = decision.afterEdit;
 
     stopTimer (delayedRefreshTimer);
 
@@ -352,7 +359,9 @@ void EffectsLayoutManager::fillSelectorMenus (const EditorControlsSpec& controls
         auto* lists = LayoutXml::firstChild (configManager->getConfigXml(), "EffectParameterLists");
         auto* parameters = LayoutXml::firstChildNamed (lists, "EffectParameters", typeName);
         auto* parameter = LayoutXml::firstChildNamed (parameters, "EffectParameter", controls.typeParameter);
-        typeParameterId = parameter != nullptr ? LayoutXml::readInteger (*parameter, "id") : 0;
+        // An effect with no type parameter has no type list: parameter 0 of the profile would
+        // otherwise fill the menu with that knob's steps.
+        typeParameterId = parameter != nullptr ? LayoutXml::readInteger (*parameter, "id") : -1;
 
         if (typeMenu != nullptr)
             for (auto* candidate : LayoutXml::children (profileRoot, "Parameter"))
@@ -380,7 +389,7 @@ void EffectsLayoutManager::fillSelectorMenus (const EditorControlsSpec& controls
         typeMenu->selectItemByText (firstVariantName);
         typeMenu->setParameterName (controls.typeParameter);
         typeMenu->setParameterId (typeParameterId);
-        if (filter != nullptr)
+        if (filter != nullptr && typeParameterId >= 0)
             typeMenu->setValue (filter->getParameter (typeParameterId), false);
     }
 
@@ -388,7 +397,7 @@ void EffectsLayoutManager::fillSelectorMenus (const EditorControlsSpec& controls
     {
         subtypeMenu->setParameterName (controls.subtypeParameter);
         subtypeMenu->setParameterId (subtypeParameterId);
-        if (filter != nullptr)
+        if (filter != nullptr && subtypeParameterId >= 0)
             subtypeMenu->setValue (filter->getParameter (subtypeParameterId), false);
         subtypeValue = (int) subtypeMenu->getValue();
     }

@@ -101,6 +101,14 @@ public:
     int findEffectIdByType (const juce::String& typeName) const;
     static int noEffectId (const juce::String& ignored);
 
+    /*  Whether a load reads values back from the processor: only on the second generation, with
+        a protocol, when the polling settings allow it over USB. The type is asked first for a
+        newly placed block or a selected one, as the settings say, but not when the block
+        selected is the one loaded last; edits are followed by a poll as the settings say.       */
+    struct PollingDecision { bool enabled = false, typeQuery = false, afterEdit = false; };
+    static PollingDecision decidePolling (bool secondGeneration, bool hasProtocol, int kind,
+                                          int effectId, int previousEffectId);
+
     // What the last load decided (tests, the change path and the poll).
     int getEffectType() const noexcept                       { return effectType; }
     int getPreviousEffectId() const noexcept                 { return previousEffectId; }

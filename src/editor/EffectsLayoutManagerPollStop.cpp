@@ -1,10 +1,9 @@
 #include "editor/EffectsLayoutManager.h"
 
-// Placeholder until the poll of the processor lands: with no poll there is nothing to stop
-// beyond the type query, and edits flow again.
+// Placeholder until the poll of the processor lands: with no poll running there is nothing to
+// stop, and edits flow again.
 void EffectsLayoutManager::stopPolling()
 {
-    stopTimer (typeQueryTimer);
     pollingIdle = true;
 }
 

@@ -29,6 +29,20 @@ constexpr int panelWidth = 1024, panelHeight = 256, barRight = 212;
 
 const char* const widgetKinds[] = { "tab", "knob", "slider", "toggle", "menu", "meter", "midicc", "XY" };
 
+// What the effect selector bar reads of an EffectLayout, and of its style's "menu" widget for the
+// bar's two large menus.
+const char* const selectorBarAttributes[] = { "typePositionX", "typePositionY", "subtypePositionX", "subtypePositionY",
+                                              "iconPositionX", "iconPositionY", "XYPositionX", "XYPositionY",
+                                              "iconBorderColor", "iconBorderWidth", "widgetStyle", "typeBackgroundX",
+                                              "typeBackgroundY", "background", "icon", "typeBackground", "textFont",
+                                              "textColor", "textSize", "textRect", "textJustify" };
+const char* const selectorMenuAttributes[] = { "labelTextRect", "fieldBackgroundOffsetY", "labelFontSize", "labelFont",
+                                               "labelFontColor", "fieldBackgroundLarge", "fieldFont", "fieldFontColor",
+                                               "fieldFontSize", "fieldTextRectLarge", "fieldTextJustify", "upButton",
+                                               "upButtonOver", "upButtonDown", "upButtonOffsetX", "upButtonOffsetY",
+                                               "downButton", "downButtonOver", "downButtonDown", "downButtonOffsetX",
+                                               "downButtonOffsetY" };
+
 juce::XmlElement* childNamed (const juce::XmlElement* parent, const char* tag, const juce::String& name)
 {
     if (parent != nullptr)
@@ -119,6 +133,21 @@ TEST_P (ShippedPages, EveryNameTheLayoutsUseResolves)
     ASSERT_NE (styles, nullptr);
     EXPECT_NE (childNamed (effectLayouts, "EffectLayout", "Dummy"), nullptr);
     EXPECT_EQ (config->getChildByName ("PageLayouts"), nullptr) << "page layouts live in the skin";
+
+    // Every EffectLayout, "Dummy" among them, places the selector bar; its style's "menu" has
+    // what the bar's large menus read.
+    for (auto* layout : effectLayouts->getChildWithTagNameIterator ("EffectLayout"))
+    {
+        SCOPED_TRACE (layout->getStringAttribute ("name").toStdString());
+        for (auto attribute : selectorBarAttributes)
+            EXPECT_TRUE (layout->hasAttribute (attribute)) << attribute;
+        auto* style = childNamed (styles, "WidgetStyle", layout->getStringAttribute ("widgetStyle"));
+        ASSERT_NE (style, nullptr);
+        auto* menu = childNamed (style, "Widget", "menu");
+        ASSERT_NE (menu, nullptr);
+        for (auto attribute : selectorMenuAttributes)
+            EXPECT_TRUE (menu->hasAttribute (attribute)) << "menu " << attribute;
+    }
 
     auto* controlsList = config->getChildByName ("EffectLayouts");
     ASSERT_NE (controlsList, nullptr);

@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# Starts Orvo-Edit in a virtual display with a bank file as its preset source (an amp, a cabinet
+# and a delay in the preset recalled at start-up), clicks the amp's cell the way the mouse would,
+# checks that the effect editor shows the amp's page, drags a knob of that page and checks that
+# its value and readout moved, then snapshots the window with the amp page after the turn.
+# What the processor receives for a knob turn is checked headless against the device peer of
+# each generation, where the wire can be watched; this run has no MIDI port.
+set -euo pipefail
+exe="$1"
+work="$2"
+rm -rf "$work"
+mkdir -p "$work/home"
+export HOME="$work/home"
+export XDG_CONFIG_HOME="$work/home/.config"
+source "$(dirname "$0")/smoke_lib.sh"
+
+status=0
+ORVO_QUIT_AFTER_MS=1500 timeout 60 xvfb-run -a -s "-screen 0 1600x1000x24" "$exe" > "$work/first.txt" 2>&1 || status=$?
+[ "$status" -eq 0 ] || { cat "$work/first.txt"; echo "Orvo-Edit's first start exited with status $status"; exit 1; }
+settings=$(find "$XDG_CONFIG_HOME" -name 'Orvo-Edit.settings' | head -n 1)
+[ -n "$settings" ] || { echo "the first start wrote no settings"; exit 1; }
+bank="$work/Smoke Bank.syx"
+make_bank "$bank"
+set_setting "$settings" OESmartStartup 1
+set_setting "$settings" OESmartStartupMode 1
+set_setting "$settings" OESmartStartupIndex 7
+set_setting "$settings" OESmartStartupPath "$bank"
+filter_state get "$settings" | sed -e 's/currentPreset="[^"]*"/currentPreset="7"/' | filter_state set "$settings"
+
+export ORVO_QUIT_AFTER_MS=5000
+export ORVO_PANEL_CHECK=1
+export ORVO_SNAPSHOT="$work/panel.png"
+timeout 60 xvfb-run -a -s "-screen 0 1600x1000x24" "$exe" > "$work/out.txt" 2>&1 || status=$?
+cat "$work/out.txt"
+[ "$status" -eq 0 ] || { echo "Orvo-Edit exited with status $status"; exit 1; }
+[ -s "$ORVO_SNAPSHOT" ] || { echo "no snapshot of the main window was written"; exit 1; }
+
+grep -q '^Orvo-Edit: panel click on block ' "$work/out.txt" || { echo "no amp cell was clicked"; exit 1; }
+grep -q '^Orvo-Edit: panel shows "Amp" effect 10[67], page built 1, widgets [1-9]' "$work/out.txt" \
+  || { echo "the click did not bring up the amp's page"; exit 1; }
+knob=$(grep '^Orvo-Edit: panel knob ' "$work/out.txt" || true)
+[ -n "$knob" ] || { echo "no knob was turned"; exit 1; }
+before=$(sed -n 's/.* value \([^ ]*\) -> \([^,]*\),.*/\1/p' <<< "$knob")
+after=$(sed -n 's/.* value \([^ ]*\) -> \([^,]*\),.*/\2/p' <<< "$knob")
+[ "$before" != "$after" ] || { echo "the drag did not move the knob ($knob)"; exit 1; }
+readouts=$(sed -n 's/.*readout "\(.*\)" -> "\(.*\)"$/\1|\2/p' <<< "$knob")
+[ "${readouts%%|*}" != "${readouts#*|}" ] || { echo "the knob's readout did not change ($knob)"; exit 1; }
+
+echo "panel check passed: $knob, snapshot $ORVO_SNAPSHOT"
