@@ -197,11 +197,11 @@ void EffectsLayoutManager::showPageOfCurrentVariant()
 namespace
 {
     // The menu items a profile Parameter lists: numVals texts written as item0, item1, ...
-    // The count comes from a file: a negative one adds nothing, a huge one no more than a menu
-    // could ever show.
+    // A parameter without texts is a knob, not a list: its steps make no menu. The count comes
+    // from a file: a negative one adds nothing, a huge one no more than a menu could ever show.
     void addProfileItems (KestrixDisplayMenu& menu, const juce::XmlElement* parameter)
     {
-        if (parameter == nullptr)
+        if (parameter == nullptr || LayoutXml::findAttribute (*parameter, "item0") == nullptr)
             return;
 
         constexpr int mostItems = 1024;

@@ -215,7 +215,6 @@ TEST_P (SelectorBar, ASelectionLoadsTheEffectWithItsMenusAndPage)
     ASSERT_NE (typeMenu, nullptr);
     EXPECT_GT (typeMenu->getNumItems(), 1);
     EXPECT_TRUE (typeMenu->isVisible());
-    EXPECT_EQ (typeMenu->getEffectId() , 106);
     if (! secondGeneration())
         EXPECT_EQ (typeMenu->getParameterName(), "DISTORT_TYPE");
 
@@ -245,7 +244,6 @@ TEST_P (SelectorBar, SelectingASecondBlockOfTheSameTypeKeepsTheMenusAndStillLoad
     EXPECT_EQ (bar->getXYToggle(), toggle);
     EXPECT_EQ (panel().getEffectId(), 107);
     EXPECT_TRUE (panel().isPageBuilt());
-    EXPECT_EQ (panel().getTypeMenu()->getEffectId(), 107);
 
     // Another type rebuilds them.
     select (selection ("_SELECTED_", 112));   // a delay
@@ -296,35 +294,45 @@ TEST_P (SelectorBar, ATabChosenForAnEffectComesBackUntilTheSkinChanges)
 
 TEST_P (SelectorBar, TheTypeMenuListsVariantsOrTheProfilesTexts)
 {
-    // Granite's delay keeps its variants in step with its type: one item per variant. Elsewhere
-    // (and everywhere on Quartz) the list is the profile's value texts of the type parameter.
     auto* config = ConfigManager::getInstance()->getConfigXml();
-    auto* layouts = config->getChildByName ("EffectLayouts");
-    juce::XmlElement* delay = nullptr;
-    for (auto* e : layouts->getChildWithTagNameIterator ("EditorControls"))
-        if (e->getStringAttribute ("name") == "Delay")
-            delay = e;
-    ASSERT_NE (delay, nullptr);
+    auto entry = [config] (const juce::String& type) -> juce::XmlElement*
+    {
+        for (auto* e : config->getChildByName ("EffectLayouts")->getChildWithTagNameIterator ("EditorControls"))
+            if (e->getStringAttribute ("name") == type)
+                return e;
+        return nullptr;
+    };
 
+    // In step with the type: one item per variant, the first selected, bound to the block.
+    auto* delay = entry ("Delay");
+    ASSERT_NE (delay, nullptr);
     juce::StringArray variants;
     for (auto* v : delay->getChildByName ("EffectVariants")->getChildWithTagNameIterator ("EffectVariant"))
         variants.add (v->getStringAttribute ("name"));
-
     delay->setAttribute ("syncVariantsToType", "true");
     select (selection ("_SELECTED_", 112));
-    if (! secondGeneration())
-    {
-        EXPECT_EQ (bar->getTypeMenu()->getItems(), variants);
-        EXPECT_EQ (bar->getTypeMenu()->getShownText(), variants[0]);
-    }
+    EXPECT_EQ (bar->getTypeMenu()->getItems(), variants);
+    EXPECT_EQ (bar->getTypeMenu()->getShownText(), variants[0]);
+    EXPECT_EQ (bar->getTypeMenu()->getEffectId(), 112);
 
+    // Otherwise the profile's value texts of the type parameter. A type parameter the profile
+    // gives no texts for (a plain knob) makes no list, and the menu is hidden.
     delay->setAttribute ("syncVariantsToType", "false");
     select (selection ("_SELECTED_", 113));
+    const auto listedType = secondGeneration() ? "Amp" : "Delay";
+    if (secondGeneration())
+    {
+        EXPECT_EQ (bar->getTypeMenu()->getNumItems(), 0);
+        EXPECT_FALSE (bar->getTypeMenu()->isVisible());
+        select (selection ("_SELECTED_", 106));
+    }
+    SCOPED_TRACE (listedType);
+    ASSERT_EQ (bar->getLayoutName(), listedType);
     const auto items = bar->getTypeMenu()->getItems();
     EXPECT_GT (items.size(), 1);
-    EXPECT_NE (items, variants);
     for (auto& item : items)
         EXPECT_TRUE (item.isNotEmpty());
+    EXPECT_TRUE (items.contains (bar->getTypeMenu()->getShownText()));
 }
 
 TEST_P (SelectorBar, TheTempoMessageRefreshesALoadedPageAndOtherMessagesAreIgnored)

@@ -72,3 +72,21 @@ filter_state() {
     close $o;
   ' "$@"
 }
+
+# Starts the program once (so it writes its settings in $HOME), then makes a generated bank file
+# in the work folder its preset source, recalled at preset 7 on the next start.
+# Usage: use_bank_preset_7 <exe> <work folder>
+use_bank_preset_7() {
+  local exe="$1" work="$2" status=0 settings bank
+  ORVO_QUIT_AFTER_MS=1500 timeout 60 xvfb-run -a -s "-screen 0 1600x1000x24" "$exe" > "$work/first.txt" 2>&1 || status=$?
+  [ "$status" -eq 0 ] || { cat "$work/first.txt"; echo "Orvo-Edit's first start exited with status $status"; return 1; }
+  settings=$(find "$XDG_CONFIG_HOME" -name 'Orvo-Edit.settings' | head -n 1)
+  [ -n "$settings" ] || { echo "the first start wrote no settings"; return 1; }
+  bank="$work/Smoke Bank.syx"
+  make_bank "$bank"
+  set_setting "$settings" OESmartStartup 1
+  set_setting "$settings" OESmartStartupMode 1
+  set_setting "$settings" OESmartStartupIndex 7
+  set_setting "$settings" OESmartStartupPath "$bank"
+  filter_state get "$settings" | sed -e 's/currentPreset="[^"]*"/currentPreset="7"/' | filter_state set "$settings"
+}
