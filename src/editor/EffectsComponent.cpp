@@ -14,6 +14,18 @@ namespace
     {
         return getSkinImageByHash (LayoutXml::readText (element, attributeName).hashCode64());
     }
+
+    // A style Widget's attributes as the selector bar's widgets take them.
+    struct SelectorWidgetAttributes
+    {
+        const juce::XmlElement& widget;
+
+        juce::String text (juce::StringRef name) const      { return LayoutXml::readText (widget, name); }
+        int integer (juce::StringRef name) const            { return LayoutXml::readInteger (widget, name); }
+        float number (juce::StringRef name) const           { return (float) LayoutXml::readNumber (widget, name); }
+        juce::Colour colour (juce::StringRef name) const    { return LayoutXml::readColour (widget, name); }
+        juce::Rectangle<int> rectangle (juce::StringRef name) const   { return LayoutXml::readRectangle (widget, name); }
+    };
 }
 
 EffectsComponent::EffectsComponent (KestrixFilter* filterToUse, PresetManager* presets, ConfigManager* config,
@@ -195,22 +207,20 @@ void EffectsComponent::buildSelectorWidgets (const juce::String& styleName)
 std::unique_ptr<KestrixDisplayMenu> EffectsComponent::createMenu (const juce::XmlElement& widget, const juce::String& name,
                                                                   const juce::String& labelText) const
 {
-    const auto labelRect = LayoutXml::readRectangle (widget, "labelTextRect");
-    const int fieldOffsetY = LayoutXml::readInteger (widget, "fieldBackgroundOffsetY");
-    const int labelFontSize = (int) LayoutXml::readNumber (widget, "labelFontSize");
+    const SelectorWidgetAttributes a { widget };
+    const auto labelRect = a.rectangle ("labelTextRect");
+    const int fieldOffsetY = a.integer ("fieldBackgroundOffsetY");
+    const int labelFontSize = (int) a.number ("labelFontSize");
     const juce::Rectangle<int> barLabelRect (2, fieldOffsetY - labelFontSize - 26, labelRect.getWidth(), labelRect.getHeight());
 
-    auto text = [&widget] (juce::StringRef attribute) { return LayoutXml::readText (widget, attribute); };
-    auto integer = [&widget] (juce::StringRef attribute) { return LayoutXml::readInteger (widget, attribute); };
-
     return std::make_unique<KestrixDisplayMenu> (
-        name, labelText, text ("labelFont"), LayoutXml::readColour (widget, "labelFontColor"), 15.0f,
+        name, labelText, a.text ("labelFont"), a.colour ("labelFontColor"), 15.0f,
         juce::Justification (juce::Justification::left | juce::Justification::top), barLabelRect,
-        text ("fieldBackgroundLarge"), 0, fieldOffsetY,
-        text ("fieldFont"), LayoutXml::readColour (widget, "fieldFontColor"), (float) LayoutXml::readNumber (widget, "fieldFontSize"),
-        LayoutXml::readRectangle (widget, "fieldTextRectLarge"), juce::Justification (integer ("fieldTextJustify")),
-        text ("upButton"), text ("upButtonOver"), text ("upButtonDown"), integer ("upButtonOffsetX"), integer ("upButtonOffsetY"),
-        text ("downButton"), text ("downButtonOver"), text ("downButtonDown"), integer ("downButtonOffsetX"), integer ("downButtonOffsetY"),
+        a.text ("fieldBackgroundLarge"), 0, fieldOffsetY,
+        a.text ("fieldFont"), a.colour ("fieldFontColor"), a.number ("fieldFontSize"),
+        a.rectangle ("fieldTextRectLarge"), juce::Justification (a.integer ("fieldTextJustify")),
+        a.text ("upButton"), a.text ("upButtonOver"), a.text ("upButtonDown"), a.integer ("upButtonOffsetX"), a.integer ("upButtonOffsetY"),
+        a.text ("downButton"), a.text ("downButtonOver"), a.text ("downButtonDown"), a.integer ("downButtonOffsetX"), a.integer ("downButtonOffsetY"),
         juce::String(), juce::String(), 0, 0);
 }
 
@@ -222,16 +232,13 @@ void EffectsComponent::createXYToggle (const juce::XmlElement& widget)
         removeChildComponent (xyToggle.get());
     }
 
-    auto text = [&widget] (juce::StringRef attribute) { return LayoutXml::readText (widget, attribute); };
-    auto integer = [&widget] (juce::StringRef attribute) { return LayoutXml::readInteger (widget, attribute); };
-
+    const SelectorWidgetAttributes a { widget };
     xyToggle = std::make_unique<KestrixToggleButton> (
-        "EFFECTS_XY", juce::String(), text ("labelFont"), LayoutXml::readColour (widget, "labelFontColor"),
-        (float) LayoutXml::readNumber (widget, "labelFontSize"), juce::Justification (integer ("labelTextJustify")),
-        LayoutXml::readRectangle (widget, "labelTextRect"),
-        text ("imageOff"), text ("imageDownOff"), text ("imageOn"), text ("imageDownOn"),
-        integer ("knobCenterOffsetX"), integer ("knobCenterOffsetY"),
-        text ("backgroundModifier"), text ("backgroundModifierOn"));
+        "EFFECTS_XY", juce::String(), a.text ("labelFont"), a.colour ("labelFontColor"), a.number ("labelFontSize"),
+        juce::Justification (a.integer ("labelTextJustify")), a.rectangle ("labelTextRect"),
+        a.text ("imageOff"), a.text ("imageDownOff"), a.text ("imageOn"), a.text ("imageDownOn"),
+        a.integer ("knobCenterOffsetX"), a.integer ("knobCenterOffsetY"),
+        a.text ("backgroundModifier"), a.text ("backgroundModifierOn"));
 
     addAndMakeVisible (*xyToggle);
     xyToggle->setBounds (XYPositionX, XYPositionY, xyToggle->getWidth(), xyToggle->getHeight());
