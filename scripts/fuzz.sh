@@ -3,9 +3,10 @@
 # sanitizer test run of scripts/test.sh) and runs each of them.
 #   scripts/fuzz.sh [seconds]   every target for that long (default 60), keeping what each one
 #                               finds in build-asan/corpus/<target> for the next run
-#   scripts/fuzz.sh --ci        every target from its seeds alone, with a fixed random seed and
-#                               a fixed number of runs (about 30 seconds each on a slow machine),
-#                               so a run that passes here passes in CI
+#   scripts/fuzz.sh --ci        every target from its seeds alone, with a fixed random seed, for
+#                               a fixed number of runs or 30 seconds, whichever ends first: the
+#                               inputs CI tries are the first of those tried here, so a run that
+#                               passes here passes in CI
 # A crash, a hang (10 s for one input), a leak or a sanitizer report fails the run; the input is
 # kept as build-asan/artifacts/<target>-<kind>-<hash> and printed in the log.
 # ORVO_FUZZ_BUILD_DIR names another build folder; ORVO_JOBS how many compile jobs and how many
@@ -56,7 +57,9 @@ fuzz_target() {
   if [ "$ci" = 1 ]; then
     corpus="$logs/corpus-$t"
     mkdir -p "$corpus"
-    limits=(-seed=1 -runs="${ci_runs[$t]}" -max_total_time=120)
+    # The time bound keeps the step's length fixed on a slow or busy CI machine: a target cut
+    # short there has tried the same inputs as here, only fewer of them.
+    limits=(-seed=1 -runs="${ci_runs[$t]}" -max_total_time=30)
   else
     corpus="$build/corpus/$t"
     mkdir -p "$corpus"

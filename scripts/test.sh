@@ -15,9 +15,10 @@ jobs="${ORVO_JOBS:-$(nproc)}"
 # Each step says how long it took and how much processor time its programs used (user + system,
 # of every finished child process), so a slow CI run shows where its time went even on a machine
 # shared with other work.
+# cpu_seconds [pid]: of this shell by default.
 cpu_seconds() {
   local stat ticks
-  stat="$(cat /proc/$$/stat 2>/dev/null)" || { echo 0; return; }
+  stat="$(cat "/proc/${1:-$$}/stat" 2>/dev/null)" || { echo 0; return; }
   read -r -a ticks <<< "${stat##*) }"
   # Fields 16 and 17 of the file (cutime, cstime), counted here from field 3, after the name.
   echo $(( (ticks[13] + ticks[14]) / $(getconf CLK_TCK) ))
@@ -41,26 +42,46 @@ sanitizer_build() {
   cmake --build "$dir" --parallel "$jobs" --target orvo_configdata orvo_skin "$@"
 }
 
-# Runs whole test programs of a build, as many at once as there are jobs, as CTest would run
-# them (working folder, test data, program folder). Prints each failing program's output.
+# Runs whole test programs of a build as CTest would run them (working folder, test data, program
+# folder), $run_jobs at a time. A program named as "test_x/N" is run as N shards (GoogleTest's
+# GTEST_TOTAL_SHARDS / GTEST_SHARD_INDEX, each shard its own process with its own home folder), so
+# that one long program does not finish the step alone on one core. Prints each part's wall and
+# processor time, and each failing part's output.
+run_jobs="${ORVO_TEST_JOBS:-$jobs}"
 run_programs() {
   local dir="$1" label="$2"; shift 2
-  local logs status=0
+  local logs status=0 entry program count index parts=()
   logs="$(mktemp -d)"
-  for program in "$@"; do
-    while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do wait -n || true; done
-    ( cd "$dir/tests" && rc=0 && started=$SECONDS && ORVO_TEST_DATA="$root/tests/data" ORVO_PROGRAM_DIR="$dir" \
-        "./$program" --gtest_brief=1 > "$logs/$program.txt" 2>&1 || rc=$?
-      echo "$((SECONDS - started))" > "$logs/$program.time"; echo "$rc" > "$logs/$program.rc" ) &
+  for entry in "$@"; do
+    program="${entry%%/*}"
+    count=1
+    if [ "$entry" != "$program" ]; then count="${entry#*/}"; fi
+    for ((index = 0; index < count; ++index)); do
+      if [ "$count" = 1 ]; then parts+=("$program"); else parts+=("$program/$index/$count"); fi
+    done
+  done
+  for part in "${parts[@]}"; do
+    while [ "$(jobs -rp | wc -l)" -ge "$run_jobs" ]; do wait -n || true; done
+    ( program="${part%%/*}"; log="$logs/${part//\//-}"; shard=()
+      if [ "$part" != "$program" ]; then
+        index="${part#*/}"; index="${index%%/*}"
+        shard=(GTEST_SHARD_INDEX="$index" GTEST_TOTAL_SHARDS="${part##*/}")
+      fi
+      me=$BASHPID; cd "$dir/tests" && rc=0 && started=$SECONDS && cpu_before=$(cpu_seconds "$me")
+      env "${shard[@]}" ORVO_TEST_DATA="$root/tests/data" ORVO_PROGRAM_DIR="$dir" \
+        "./$program" --gtest_brief=1 > "$log.txt" 2>&1 || rc=$?
+      echo "$((SECONDS - started)) s, CPU $(($(cpu_seconds "$me") - cpu_before)) s" > "$log.time"
+      echo "$rc" > "$log.rc" ) &
   done
   wait
-  for program in "$@"; do
-    if [ "$(cat "$logs/$program.rc")" != 0 ]; then
-      echo "---- $label: $program FAILED (exit status $(cat "$logs/$program.rc"))"
-      cat "$logs/$program.txt"
+  for part in "${parts[@]}"; do
+    log="$logs/${part//\//-}"
+    if [ "$(cat "$log.rc")" != 0 ]; then
+      echo "---- $label: $part FAILED (exit status $(cat "$log.rc"))"
+      cat "$log.txt"
       status=1
     else
-      echo "$label: $program: $(grep -E '^\[  PASSED  \]' "$logs/$program.txt" | tail -n 1) ($(cat "$logs/$program.time") s)"
+      echo "$label: $part: $(grep -E '^\[  PASSED  \]' "$log.txt" | tail -n 1) ($(cat "$log.time"))"
     fi
   done
   rm -rf "$logs"
@@ -77,6 +98,18 @@ test_programs() {
   done
 }
 
+# The programs that take longest under the sanitizers run in shards, longest first, so that the
+# step does not end with one of them running alone.
+with_shards() {
+  local program longest=(test_device test_editor test_AssetManager test_document test_config)
+  local -A listed=()
+  while read -r program; do listed[$program]=1; done
+  for program in "${longest[@]}"; do
+    if [ -n "${listed[$program]:-}" ]; then echo "$program/${ORVO_TEST_SHARDS:-2}"; unset "listed[$program]"; fi
+  done
+  for program in "${!listed[@]}"; do echo "$program"; done | sort
+}
+
 "$root/scripts/build.sh"
 step_done "plain build"
 
@@ -88,7 +121,7 @@ if [ "${ORVO_SKIP_SANITIZERS:-0}" != 1 ]; then
   configure_asan_tree "$asan"
   sanitizer_build "$asan" orvo_tests orvo_fuzz
   step_done "ASan+UBSan build"
-  mapfile -t programs < <(test_programs)
+  mapfile -t programs < <(test_programs | with_shards)
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:check_initialization_order=1 \
   UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
     run_programs "$asan" "ASan+UBSan" "${programs[@]}"
@@ -98,11 +131,12 @@ if [ "${ORVO_SKIP_SANITIZERS:-0}" != 1 ]; then
   # the asset library with its scan thread (AssetManager), the application and its clock (app).
   tsan="${ORVO_TSAN_BUILD_DIR:-$root/build-tsan}"
   threaded=(test_device test_AssetManager test_app)
+  mapfile -t threaded_parts < <(printf '%s\n' "${threaded[@]}" | with_shards)
   configure_tsan_tree "$tsan"
   sanitizer_build "$tsan" "${threaded[@]}"
   step_done "TSan build"
   TSAN_OPTIONS="halt_on_error=0:exitcode=66:second_deadlock_stack=1:suppressions=$root/tests/tsan.supp" \
-    run_programs "$tsan" "TSan" "${threaded[@]}"
+    run_programs "$tsan" "TSan" "${threaded_parts[@]}"
   step_done "TSan tests"
 fi
 

@@ -276,7 +276,9 @@ void AssetDB::timerCallback (int timerId)
             break;
 
         case 1:
-            if (directoryList != nullptr && ! directoryList->isStillLoading())
+            // Only once the records stand for the finished listing: counting a large folder takes
+            // a while, and a listing whose records are still to be built would be thrown away.
+            if (directoryList != nullptr && ! directoryList->isStillLoading() && listingComplete)
             {
                 // The folder on disk, not the listing, tells whether files came or went.
                 int flags = juce::File::findFilesAndDirectories;

@@ -14,6 +14,20 @@ namespace
         return file.existsAsFile() && file.loadFileAsData (data);
     }
 
+    // A file the listing has already found: one open and one size query, where checking that
+    // it exists first costs three more look-ups of its path. In a folder of many thousand
+    // presets those look-ups are most of the time the records take to build; a file removed
+    // since the listing simply fails to open.
+    bool readListedFile (const juce::File& file, juce::MemoryBlock& data)
+    {
+        data.reset();
+        juce::FileInputStream in (file);
+        if (! in.openedOk())
+            return false;
+        in.readIntoMemoryBlock (data);
+        return in.getStatus().wasOk();
+    }
+
     struct SortByNumber
     {
         static int compareElements (const AssetRecord* a, const AssetRecord* b) noexcept
@@ -185,7 +199,7 @@ void AssetDB::buildFolderAssets (AssetFolderListing* listing)
         }
         else if (extension == ".syx")
         {
-            haveData = readWhole (file, data);
+            haveData = readListedFile (file, data);
             if (haveData)
             {
                 type = SysexCodec::getAssetType (static_cast<const uint8_t*> (data.getData()), (int) data.getSize());

@@ -197,6 +197,43 @@ TEST (AssetDB, FolderCheckNoticesNewFiles)
     ASSERT_TRUE (waitFor ([&] { return db->isListingComplete() && db->getNumAssets() == 1; }));
 }
 
+// The folder check waits for the records of a finished listing: a check between the listing and
+// its build would count the folder against no records and list it all again. A file removed
+// between the listing and the build stays a record, without contents.
+TEST (AssetDB, FolderCheckLeavesAFinishedListingToItsBuild)
+{
+    Workspace ws (3);
+    const juce::File folder (ws.location (ORVOEDIT_EFFECTS));
+    for (int i = 0; i < 3; ++i)
+        writeFile (folder.getChildFile ("p" + juce::String (i) + ".syx"), blankPreset (i, "P" + juce::String (i)));
+
+    AssetDB::Ptr db (new AssetDB (ws.location (ORVOEDIT_EFFECTS)));
+    ASSERT_NE (db->getListing(), nullptr);
+    // The listing runs on its own thread; the build waits for this (the message) thread.
+    const auto end = juce::Time::getMillisecondCounter() + 10000;
+    while (db->getListing()->isStillLoading() && juce::Time::getMillisecondCounter() < end)
+        juce::Thread::sleep (2);
+    ASSERT_FALSE (db->getListing()->isStillLoading());
+    ASSERT_EQ (db->getListing()->getNumFiles(), 3);
+    ASSERT_FALSE (db->isListingComplete());
+
+    ASSERT_TRUE (folder.getChildFile ("p1.syx").deleteFile());
+    db->timerCallback (1);
+    EXPECT_FALSE (db->getListing()->isStillLoading()) << "the finished listing was started again";
+
+    ASSERT_TRUE (waitFor ([&] { return db->isListingComplete(); }));
+    ASSERT_EQ (db->getNumAssets(), 3);
+    EXPECT_EQ (db->getAsset (0)->type, ASSET_PRESET);
+    EXPECT_EQ (db->getAsset (0)->name, "P0");
+    EXPECT_EQ (db->getAsset (1)->fileName, "p1.syx");
+    EXPECT_EQ (db->getAsset (1)->type, ASSET_FILE);
+    EXPECT_EQ (db->getAsset (2)->type, ASSET_PRESET);
+
+    // Once built, the check notices the file that went.
+    db->timerCallback (1);
+    ASSERT_TRUE (waitFor ([&] { return db->isListingComplete() && db->getNumAssets() == 2; }));
+}
+
 TEST (AssetDB, PackageFolderOpensWithoutListing)
 {
     Workspace ws (3);
