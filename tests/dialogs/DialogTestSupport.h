@@ -53,6 +53,15 @@ inline void PrintTo (const BoxItem& item, std::ostream* os)
     *os << "{" << item.id << ", \"" << item.text << "\", " << (item.enabled ? "enabled" : "disabled") << "}";
 }
 
+inline bool isItemEnabled (const juce::ComboBox& box, const juce::String& text)
+{
+    for (int i = 0; i < box.getNumItems(); ++i)
+        if (box.getItemText (i) == text)
+            return box.isItemEnabled (box.getItemId (i));
+    ADD_FAILURE() << "no item \"" << text << "\" in " << box.getName();
+    return false;
+}
+
 // Chooses an item as the user does: the handler runs on the next pass of the message loop.
 inline void chooseItem (juce::ComboBox& box, const juce::String& text)
 {

@@ -25,11 +25,12 @@ TEST_F (MIDITab, PortListsOfferNoneTheSystemsPortsAndDisableAnotherDevicesPorts)
 
     MIDITabComponent page (*deviceManager);
     const std::vector<BoxItem> inputs { { -1, "<< none >>", true }, { 1, "Quartz MIDI In", true },
-                                        { 2, "Loop In", true }, { 3, "Pedal In", false } };
+                                        { 2, "Quartz MIDI Out (device end)", true }, { 3, "Loop In", true },
+                                        { 4, "Pedal In", false } };
     EXPECT_EQ (itemsOf (page.getInputBox()), inputs);
     EXPECT_EQ (page.getInputBox().getSelectedId(), -1);
     EXPECT_EQ (page.getInputBox().getText(), "<< none >>");
-    EXPECT_FALSE (page.getOutputBox().isItemEnabled (3)) << "Pedal Out is the foot controller's";
+    EXPECT_FALSE (isItemEnabled (page.getOutputBox(), "Pedal Out")) << "the foot controller's";
 
     // Choosing a port opens it under the processor's id and closes the untagged one.
     chooseItem (page.getInputBox(), "Quartz MIDI In");

@@ -19,7 +19,7 @@ TEST_F (MergeTab, ControllerPortsOpenUnderItsIdAndTheSwitchesFollowThem)
     // The processor's ports are shown in the merge boxes and greyed in the controller's.
     EXPECT_EQ (page.getMergeInputBox().getText(), "Quartz MIDI In");
     EXPECT_EQ (page.getMergeOutputBox().getText(), "Quartz MIDI Out");
-    EXPECT_FALSE (page.getInputBox().isItemEnabled (1));
+    EXPECT_FALSE (isItemEnabled (page.getInputBox(), "Quartz MIDI In"));
     EXPECT_FALSE (page.getEchoToOutput().isEnabled());
     EXPECT_FALSE (page.getProgramChanges().isEnabled());
     EXPECT_TRUE (page.getProgramChanges().getToggleState()) << "greyed, but still on";
@@ -33,7 +33,7 @@ TEST_F (MergeTab, ControllerPortsOpenUnderItsIdAndTheSwitchesFollowThem)
     EXPECT_TRUE (page.getEchoToOutput().isEnabled());
     EXPECT_TRUE (page.getControlChanges().isEnabled());
     EXPECT_TRUE (page.getEchoToInput().isEnabled());
-    EXPECT_FALSE (page.getMergeInputBox().isItemEnabled (3)) << "Pedal In is the controller's";
+    EXPECT_FALSE (isItemEnabled (page.getMergeInputBox(), "Pedal In")) << "the controller's";
 
     // Choosing in a merge box changes no port.
     chooseItem (page.getMergeOutputBox(), "Loop Out");
