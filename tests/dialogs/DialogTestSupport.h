@@ -62,13 +62,14 @@ inline bool isItemEnabled (const juce::ComboBox& box, const juce::String& text)
     return false;
 }
 
-// Chooses an item as the user does: the handler runs on the next pass of the message loop.
+// Chooses an item as the user does. The handler runs at once: a change message of the device
+// manager still queued would otherwise refill a port box before the choice is handled.
 inline void chooseItem (juce::ComboBox& box, const juce::String& text)
 {
     for (int i = 0; i < box.getNumItems(); ++i)
         if (box.getItemText (i) == text)
         {
-            box.setSelectedId (box.getItemId (i), juce::sendNotificationAsync);
+            box.setSelectedId (box.getItemId (i), juce::sendNotificationSync);
             pumpMessages (10);
             return;
         }

@@ -4,13 +4,14 @@
 
 namespace
 {
-// Counts the SysEx messages that reach an input, beside the loopback test.
+// Counts the loopback test's messages and the injected ones that reach an input, beside the
+// test (the protocol's own version queries come back through the cord as well).
 struct SysExSpy : juce::MidiInputCallback
 {
     std::atomic<int> count { 0 };
     void handleIncomingMidiMessage (juce::MidiInput*, const juce::MidiMessage& m) override
     {
-        if (m.isSysEx())
+        if (m.isSysEx() && m.getSysExDataSize() >= 5 && m.getSysExData()[3] == 0x7f)
             ++count;
     }
 };

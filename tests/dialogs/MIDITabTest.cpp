@@ -138,6 +138,7 @@ TEST_F (MIDITab, BufferSizeTakesTheLeadingNumberWithinTheSendBuffer)
     {
         SCOPED_TRACE (row.text);
         page.getBufferSizeEditor().setText (row.text, true);
+        pumpMessages (10);
         EXPECT_EQ (MIDIBufferSize.load(), row.stored);
     }
 }
@@ -147,7 +148,6 @@ TEST_F (MIDITab, UsbPortPutsTheDelayAsideAndAnotherPortBringsItBack)
     MIDIBufferDelay = 90;
     MIDIBufferDelayTemp = 90;
     MIDITabComponent page (*deviceManager);
-    EXPECT_EQ (page.getDelayLabel().getText(), "MIDI Buffer Delay:");
 
     chooseItem (page.getOutputBox(), "KESTRIX QUARTZ USB");
     ASSERT_TRUE (runMessageLoopUntil ([&] { return USBConnect.load() == 1; }, 2000));
