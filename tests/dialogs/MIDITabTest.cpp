@@ -62,6 +62,23 @@ TEST_F (MIDITab, ChosenPortsReachTheProcessorAndTheStatusLineShowsIt)
                                       10000))
         << page.getStatusLabel().getText();
 
+    // The page as the dialog shows it, drawn headless, when a picture is asked for.
+    const auto path = juce::SystemStats::getEnvironmentVariable ("ORVO_MIDI_TAB_SNAPSHOT", {});
+    if (juce::File::isAbsolutePath (path))
+    {
+        page.setSize (728, 370);
+        juce::Image image (juce::Image::ARGB, 728, 370, true);
+        {
+            juce::Graphics g (image);
+            g.fillAll (juce::Colour (0xffd3d3d3));
+            g.drawImageAt (page.createComponentSnapshot (page.getLocalBounds()), 0, 0);
+        }
+        juce::FileOutputStream out { juce::File (path) };
+        out.setPosition (0);
+        out.truncate();
+        EXPECT_TRUE (out.openedOk() && juce::PNGImageFormat().writeImageToStream (image, out));
+    }
+
     // "Test Connection" asks with the stored id and keeps the status line ticking.
     sysexID = 11593;
     const int before = versionQueries (quartz, 11593);
