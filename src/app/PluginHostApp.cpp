@@ -1,6 +1,7 @@
 #include "app/PluginHostApp.h"
 #include "app/GridWindowCheck.h"
 #include "app/PanelWindowCheck.h"
+#include "app/MidiSettingsWindowCheck.h"
 #include "app/ModalRunner.h"
 #include "app/SkinableComponentRegistry.h"
 #include "app/StandaloneFilterWindow.h"
@@ -115,6 +116,7 @@ void PluginHostApp::scheduleTestQuitIfAsked()
     {
         GridWindowCheck::schedule (*mainWindow, delay);
         PanelWindowCheck::schedule (*mainWindow, delay);
+        MidiSettingsWindowCheck::schedule (*mainWindow, delay);
     }
 
     // The document's audio blocks are counted half-way and at the end, so the test can see
