@@ -363,8 +363,9 @@ namespace
             return true;
         };
 
+        s.runSavePresetDialog = [&presets] (int number) { return presets.runSavePresetDialog (number); };
+
         // Not wired yet, each for want of its owner:
-        // runSavePresetDialog: the save preset dialog (SavePresetDialog).
         // recallPreset, openSource, loadPresetIntoEditor and the source database seams: the
         //   preset manager's own source and recall operations (PresetManager).
         // isProfiling: the parameter profiler (ParameterProfiler).
@@ -399,6 +400,7 @@ namespace
         s.hasBankSendTarget = nullptr;
         s.readBankSendProgress = nullptr;
         s.sendBank = nullptr;
+        s.runSavePresetDialog = nullptr;
         s.requestPreset = nullptr;
         s.isSettingGrid = nullptr;
         s.isEditBufferPatch = nullptr;
