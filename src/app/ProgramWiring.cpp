@@ -29,6 +29,7 @@
 #include "engine/gen2/preset2_image.h"
 #include "engine/core/preset_image.h"
 #include "config/ModelNumbers.h"
+#include "dialogs/SavePresetDialog.h"
 
 namespace ProgramWiring
 {
@@ -363,7 +364,7 @@ namespace
             return true;
         };
 
-        s.runSavePresetDialog = [&presets] (int number) { return presets.runSavePresetDialog (number); };
+        s.runSavePresetDialog = [&presets] (int number) { return SavePresetDialog::run (presets, number); };
 
         // Not wired yet, each for want of its owner:
         // recallPreset, openSource, loadPresetIntoEditor and the source database seams: the

@@ -282,9 +282,6 @@ public:
     // The editor's preset as a file in the Snapshots location; false when nothing was written.
     bool takeSnapshot();
 
-    // The "Save Preset..." dialog for preset n (src/dialogs/SavePresetDialog.cpp): true when the
-    // user saved, the save target then set; a cancel sets the cancelled flag.
-    bool runSavePresetDialog (int presetNumber);
     // What the save dialog chose.
     void setSaveTarget (int number, const juce::String& name, const juce::String& path);
     void setSaveDialogCancelled (bool cancelled) noexcept   { saveDialogCancelled = cancelled; }

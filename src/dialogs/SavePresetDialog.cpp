@@ -7,21 +7,9 @@
 #include "config/SettingsGlobals.h"
 #include "controlstrip/PresetSourceMenu.h"
 
-// An editable box whose own list never opens: a press opens the dialog's preset menu instead.
-class SavePresetDialog::PresetSelector : public juce::ComboBox
-{
-public:
-    std::function<void()> onPopup;
-    void showPopup() override
-    {
-        if (onPopup)
-            onPopup();
-    }
-};
-
 namespace
 {
-    juce::String printableAscii (const juce::String& without)
+    juce::String savePresetPrintable (const juce::String& without)
     {
         juce::String chars;
         for (juce::juce_wchar c = 32; c < 127; ++c)
@@ -82,9 +70,10 @@ SavePresetDialog::SavePresetDialog (PresetManager& presetManager, int type)
     else
     {
         fileField = std::make_unique<juce::TextEditor> ("fileField");
-        fileField->setInputRestrictions (savePresetFileMaxChars, printableAscii ("*|\\:?/"));
-        fileField->setText (startingFileName, true);
+        fileField->setInputRestrictions (savePresetFileMaxChars, savePresetPrintable ("*|\\:?/"));
+        // Listening first: the change message is only posted to a field that has listeners.
         fileField->addListener (this);
+        fileField->setText (startingFileName, true);
         addAndMakeVisible (*fileField);
 
         linkToggle = std::make_unique<juce::ToggleButton> ("Link Asset and File Names");
@@ -106,9 +95,9 @@ SavePresetDialog::SavePresetDialog (PresetManager& presetManager, int type)
     }
 
     nameField = std::make_unique<juce::TextEditor> ("nameField");
-    nameField->setInputRestrictions (31, printableAscii ({}));
-    nameField->setText (startingName, true);
+    nameField->setInputRestrictions (31, savePresetPrintable ({}));
     nameField->addListener (this);
+    nameField->setText (startingName, true);
     addAndMakeVisible (*nameField);
     lastEditedField = nameField.get();
 
@@ -181,7 +170,7 @@ void SavePresetDialog::comboBoxChanged (juce::ComboBox* box)
 
     // Typed text: a processor slot by its number, anything else stays at the current preset.
     int n = presets.getCurrentPresetNumber();
-    if (source != nullptr && source->getKind() == DB_DEVICE_BANK)
+    if (sourceType == PresetManager::processorSource || (source != nullptr && source->getKind() == DB_DEVICE_BANK))
     {
         const auto typed = box->getText().trim();
         const auto digits = typed.initialSectionContainingOnly ("0123456789");
@@ -321,11 +310,11 @@ void SavePresetDialog::resized()
 }
 
 //==============================================================================
-bool PresetManager::runSavePresetDialog (int presetNumber)
+bool SavePresetDialog::run (PresetManager& presets, int presetNumber)
 {
     // The dialog starts at the given preset; nothing of the request changes until SAVE.
-    setRecallTarget (presetNumber);
-    SavePresetDialog dialog (*this, getSourceType());
+    presets.setRecallTarget (presetNumber);
+    SavePresetDialog dialog (presets, presets.getSourceType());
 
     ModalRunner::DialogRequest request;
     request.title = "Save Preset...";
@@ -338,9 +327,9 @@ bool PresetManager::runSavePresetDialog (int presetNumber)
 
     if (modalResult == 0)
     {
-        setSaveDialogCancelled (true);
+        presets.setSaveDialogCancelled (true);
         return false;
     }
-    setSaveTarget (dialog.getSaveNumber(), dialog.getSaveName(), dialog.getSaveFile());
+    presets.setSaveTarget (dialog.getSaveNumber(), dialog.getSaveName(), dialog.getSaveFile());
     return true;
 }

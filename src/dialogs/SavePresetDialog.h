@@ -18,6 +18,11 @@ public:
     SavePresetDialog (PresetManager& presetManager, int sourceType);
     ~SavePresetDialog() override;
 
+    // The preset manager's save dialog for preset n (its runSavePresetDialog service): runs the
+    // dialog modally; true when the user saved, the manager's save target then set; a cancel
+    // sets the manager's cancelled flag.
+    static bool run (PresetManager& presetManager, int presetNumber);
+
     bool isFileMode() const noexcept   { return fileMode; }
 
     // What the dialog chose (valid after SAVE or CANCEL); result 1 for SAVE, 0 for CANCEL.
@@ -57,7 +62,13 @@ public:
     static constexpr int dialogWidth = 360, dialogHeight = 200, onlineExtraHeight = 60;
 
 private:
-    class PresetSelector;
+    // An editable box whose own list never opens: a press opens the dialog's preset menu instead.
+    class PresetSelector : public juce::ComboBox
+    {
+    public:
+        std::function<void()> onPopup;
+        void showPopup() override   { if (onPopup) onPopup(); }
+    };
     void finish (int modalResult);
     void linkFromField (juce::TextEditor& changed);
     juce::String numberText (int index) const;

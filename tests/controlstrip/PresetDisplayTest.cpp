@@ -1,6 +1,7 @@
 // The preset display: its skin and layout, the texts it draws, typed numbers, the number
 // editor's wheel and the bank menu's results.
 #include "PresetDisplayFixture.h"
+#include "AssetManager/AssetTestSupport.h"
 #include "controlstrip/BankSync.h"
 #include "config/PresetManager.h"
 #include "config/SettingsGlobals.h"
@@ -25,6 +26,7 @@ namespace
     // A display inside a strip, read from the given widget attributes.
     struct DisplayInStrip
     {
+        assettest::Workspace workspace { 3 };
         DisplaySettings settings;
         PresetDisplaySkin skin;
         TestStrip strip;
@@ -95,18 +97,24 @@ TEST (PresetDisplay, ReadsItsAttributes)
     EXPECT_EQ (twice.getNumberWidth(), 40);
 }
 
-TEST (PresetDisplay, BuildsWithoutItsSkinSection)
+TEST (PresetDisplay, BuildsWithoutItsWidgetOrWithoutASkin)
 {
     DisplaySettings settings;
     PresetDisplaySkin skin ("");
-    PresetDisplayComponent display (skin.skins.get());
-    display.setCollapsed (false);
-    EXPECT_TRUE (display.isSkinRead());
-    EXPECT_EQ (display.getPresetMenuButton(), nullptr);
-    ASSERT_NE (display.getNumberEditor(), nullptr);
-    juce::Image image (juce::Image::ARGB, 10, 10, true);
-    juce::Graphics g (image);
-    display.paint (g);
+    SkinManager noSkin (skin.folder.programFolder());
+    for (auto* skins : { skin.skins.get(), &noSkin })
+    {
+        PresetDisplayComponent display (skins);
+        display.setCollapsed (false);
+        EXPECT_TRUE (display.isSkinRead());
+        EXPECT_EQ (display.getPresetMenuButton(), nullptr);
+        ASSERT_NE (display.getNumberEditor(), nullptr);
+        juce::Image image (juce::Image::ARGB, 10, 10, true);
+        juce::Graphics g (image);
+        display.paint (g);
+        display.applySkin();
+        EXPECT_TRUE (display.isSkinRead());
+    }
 }
 
 TEST (PresetDisplay, NumberTexts)

@@ -45,7 +45,7 @@ namespace
             PresetManager::Services s;
             s.wait = [] (int) {};
             s.sendPreset = [this] (int n, const uint8_t*, int, bool) { sent.add (n); };
-            s.runSavePresetDialog = [this] (int n) { return presets->runSavePresetDialog (n); };
+            s.runSavePresetDialog = [this] (int n) { return SavePresetDialog::run (*presets, n); };
             presets->setServices (s);
         }
 
