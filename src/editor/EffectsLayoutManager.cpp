@@ -207,12 +207,6 @@ void EffectsLayoutManager::paint (juce::Graphics& g)
         g.drawImageAt (background, backgroundX, backgroundY, false);
 }
 
-void EffectsLayoutManager::changeListenerCallback (juce::ChangeBroadcaster*)
-{
-    // The change path from a widget to the document and the processor lives with the panel's
-    // parameter handling; a page on its own only shows values.
-}
-
 void EffectsLayoutManager::buttonClicked (juce::Button* button)
 {
     const auto name = button->getName();
@@ -221,31 +215,4 @@ void EffectsLayoutManager::buttonClicked (juce::Button* button)
 
     // The tab is deleted by the build; JUCE's click dispatch checks for that before going on.
     buildPage (name);
-}
-
-void EffectsLayoutManager::timerCallback (int timerId)
-{
-    if (timerId == delayedRefreshTimer)
-    {
-        stopTimer (delayedRefreshTimer);
-        refreshWidgetValues (nullptr);
-    }
-    else if (timerId == graphRedrawTimer && graphName.isNotEmpty())
-    {
-        stopTimer (graphRedrawTimer);
-
-        // Writing a parameter back to itself has the engine compute the graph's curve again.
-        const int recomputing = (graphName == "FilterGraph" || graphName == "PEQGraph") ? 0
-                              : graphName == "ReverbEQ" ? 26
-                              : graphName == "DelayEQ" ? 61 : -1;
-        if (filter != nullptr && recomputing >= 0)
-            filter->setParameter (recomputing, filter->getParameter (recomputing));
-
-        if (graph != nullptr)
-        {
-            juce::CriticalSection noDocument;
-            updateGraphPoints (graphDescriptor, filter != nullptr ? filter->getCallbackLock() : noDocument);
-            graph->setGraphDescriptor (graphDescriptor);
-        }
-    }
 }
