@@ -5,11 +5,20 @@
 #include "editor/PageLayoutSpec.h"
 #include "config/ConfigManager.h"
 #include "config/PresetManager.h"
+#include "config/ModelNumbers.h"
+#include "config/ProfileManager.h"
+#include "config/SettingsGlobals.h"
 #include "config/SkinManager.h"
+#include "device/link/MidiManager.h"
+#include "engine/gen2/engine2.h"
+#include "device/protocol/iKestrixMidiProtocol.h"
+#include "editor/EffectsComponent.h"
+#include "editor/ModifierCallback.h"
 #include "document/KestrixFilter.h"
 #include "widgets/GraphDescriptor.h"
 #include "widgets/KestrixDisplayMenu.h"
 #include "widgets/KestrixGraph.h"
+#include "widgets/KestrixToggleButton.h"
 #include "widgets/iKestrixWidget.h"
 
 EffectsLayoutManager::EffectsLayoutManager (KestrixFilter* document, ConfigManager* configToUse, SkinManager* skinToUse)
@@ -17,20 +26,58 @@ EffectsLayoutManager::EffectsLayoutManager (KestrixFilter* document, ConfigManag
 {
     setName ("EffectsLayoutManager");
 
-    for (int id = 0; id <= PresetManager::getLastEffectId(); ++id)
-        lastPageNames.add ({});
-
+    resetLastPageNames();
     takeSkinSections();
 
     if (filter != nullptr)
         midiControllerFunctor = std::make_unique<TMidiFunctor<KestrixFilter>> (*filter, &KestrixFilter::getLastController);
+
+    if (auto* midi = MidiManager::getInstanceWithoutCreating())
+        protocol = midi->getCurrentProtocol (kestrixDeviceID.load());
+    profileManager = ProfileManager::getInstance();
+
+    if (protocol != nullptr)
+        protocol->addChangeListener (this);
+    if (filter != nullptr)
+        filter->addChangeListener (this);
+    if (configManager != nullptr)
+        configManager->addChangeListener (this);
+    if (auto* modifiers = ModifierCallback::getInstance())
+        modifiers->addChangeListener (this);
 }
 
 EffectsLayoutManager::~EffectsLayoutManager()
 {
+    stopTimer (typeQueryTimer);
     stopTimer (delayedRefreshTimer);
     stopTimer (graphRedrawTimer);
+
+    // The bar's widgets outlive the panel only for a moment; none may call back into it.
+    for (auto* menu : { typeMenu, subtypeMenu })
+        if (menu != nullptr)
+            menu->removeChangeListener (this);
+    if (xyToggle != nullptr)
+        xyToggle->removeChangeListener (this);
+
     clearPage();
+
+    if (filter != nullptr)
+        filter->removeChangeListener (this);
+    if (protocol != nullptr)
+        protocol->removeChangeListener (this);
+    if (configManager != nullptr)
+        configManager->removeChangeListener (this);
+    if (auto* modifiers = ModifierCallback::getInstanceWithoutCreating())
+        modifiers->removeChangeListener (this);
+
+    midiControllerFunctor.reset();
+}
+
+void EffectsLayoutManager::resetLastPageNames()
+{
+    lastPageNames.clear();
+    for (int id = 0; id <= PresetManager::getLastEffectId(); ++id)
+        lastPageNames.add ({});
 }
 
 void EffectsLayoutManager::getEffectTypeName (int id, juce::String& typeName)
@@ -55,6 +102,30 @@ void EffectsLayoutManager::setSelectorMenus (KestrixDisplayMenu* newTypeMenu, Ke
 {
     typeMenu = newTypeMenu;
     subtypeMenu = newSubtypeMenu;
+}
+
+void EffectsLayoutManager::setSelectorWidgets (KestrixDisplayMenu* newTypeMenu, KestrixDisplayMenu* newSubtypeMenu,
+                                               KestrixToggleButton* newToggle)
+{
+    // Widgets being replaced may still be alive (the bar deletes them after handing over).
+    for (auto* menu : { typeMenu, subtypeMenu })
+        if (menu != nullptr && menu != newTypeMenu && menu != newSubtypeMenu)
+            menu->removeChangeListener (this);
+    if (xyToggle != nullptr && xyToggle != newToggle)
+        xyToggle->removeChangeListener (this);
+
+    setSelectorMenus (newTypeMenu, newSubtypeMenu);
+    xyToggle = newToggle;
+}
+
+EffectsComponent* EffectsLayoutManager::getEffectsComponent()
+{
+    if (! effectsComponentLookedUp)
+    {
+        effectsComponent = dynamic_cast<EffectsComponent*> (getParentComponent());
+        effectsComponentLookedUp = effectsComponent != nullptr;
+    }
+    return effectsComponent;
 }
 
 //==============================================================================
@@ -101,6 +172,12 @@ void EffectsLayoutManager::selectPage (int variantIndex)
     currentVariant = effectVariants->getChildElement (variantIndex);
     if (currentVariant == nullptr)
         currentVariant = effectVariants->getChildElement (0);
+
+    showPageOfCurrentVariant();
+}
+
+void EffectsLayoutManager::showPageOfCurrentVariant()
+{
     if (currentVariant == nullptr)
         return;
 
@@ -114,6 +191,297 @@ void EffectsLayoutManager::selectPage (int variantIndex)
         pageName = lastPageNames[effectId];
 
     buildPage (pageName);
+}
+
+//==============================================================================
+namespace
+{
+    // The menu items a profile Parameter lists: numVals texts written as item0, item1, ...
+    // The count comes from a file: a negative one adds nothing, a huge one no more than a menu
+    // could ever show.
+    void addProfileItems (KestrixDisplayMenu& menu, const juce::XmlElement* parameter)
+    {
+        if (parameter == nullptr)
+            return;
+
+        constexpr int mostItems = 1024;
+        const int count = juce::jlimit (0, mostItems, LayoutXml::readInteger (*parameter, "numVals"));
+        for (int i = 0; i < count; ++i)
+            menu.addItem (LayoutXml::readText (*parameter, "item" + juce::String (i)));
+    }
+
+    // The first child element of that tag whose attribute holds the text exactly.
+    const juce::XmlElement* firstChildWith (const juce::XmlElement* parent, juce::StringRef tagName,
+                                            juce::StringRef attributeName, const juce::String& value)
+    {
+        for (auto* child : LayoutXml::children (parent, tagName))
+            if (LayoutXml::readText (*child, attributeName) == value)
+                return child;
+        return nullptr;
+    }
+
+    // The profile Parameter of that id under the first Effect of the type name (its first child).
+    const juce::XmlElement* findEffectParameter (const juce::XmlElement* profileRoot,
+                                                 const juce::String& typeName, int parameterId)
+    {
+        auto* effect = firstChildWith (profileRoot, "Effect", "effectType", typeName);
+        auto* first = effect != nullptr ? effect->getFirstChildElement() : nullptr;
+        return firstChildWith (first, "Parameter", "paramID", juce::String (parameterId));
+    }
+}
+
+void EffectsLayoutManager::loadEffectEditor (int id, int kind)
+{
+    stopPolling();
+    loadKind = kind;
+    pageBuilt = false;
+    pollingEnabled = false;
+    typeQueryPending = false;
+    pollAfterEdit = false;
+
+    const bool secondGeneration = isSecondGeneration();
+
+    // Reading values back from the processor only happens on the second generation, over USB,
+    // when the user asked for it.
+    if (secondGeneration && protocol != nullptr
+        && ParamPolling.load() != 0 && ParamPollingUSB.load() != 0 && USBConnect.load() != 0)
+    {
+        pollingEnabled = true;
+
+        const bool askOnPlace = kind == 1 && ParamPollingPlaceEffect.load() != 0;
+        const bool askOnSelect = kind == 2 && ParamPollingSelectEffect.load() != 0;
+        if ((askOnPlace || askOnSelect) && ! (kind == 2 && id == previousEffectId))
+            typeQueryPending = true;
+
+        if (ParamPollingParamChange.load() != 0 || ParamPollingModelSelect.load() != 0)
+            pollAfterEdit = true;
+    }
+
+    stopTimer (delayedRefreshTimer);
+
+    // Ids below the first effect id name no block; compared unsigned, so -1 stays -1.
+    effectId = (unsigned int) id < (unsigned int) PresetManager::getFirstEffectId() ? 0 : id;
+
+    auto* block = effectId != 0 && secondGeneration ? findEngineBlockById (effectId) : nullptr;
+    effectType = block != nullptr ? (int) block->type : -1;
+    if (effectId != 0 && effectType > 1)
+        previousEffectId = effectId;
+
+    juce::String typeName;
+    getEffectTypeName (id, typeName);
+
+    auto* config = configManager != nullptr ? configManager->getConfigXml() : nullptr;
+    auto* editorLayouts = LayoutXml::firstChild (config, "EffectLayouts");
+    auto* profileRoot = profileManager != nullptr ? profileManager->getProfileXml() : nullptr;
+    if (editorLayouts == nullptr || profileRoot == nullptr)
+        return;
+
+    auto* entry = LayoutXml::firstChildNamed (editorLayouts, "EditorControls", typeName);
+    if (entry == nullptr)
+        return;
+
+    auto controls = EditorControlsSpec::read (*entry);
+    layoutName = controls.name;
+    if (secondGeneration)
+        controls.typeParameter = effectType >= 0 && profileManager != nullptr
+                               ? profileManager->getTypeParameterName (effectType) : juce::String();
+
+    auto* layout = LayoutXml::firstChildNamed (effectLayouts, "EffectLayout", layoutName);
+    auto* style = layout != nullptr ? LayoutXml::firstChildNamed (widgetStyles, "WidgetStyle",
+                                                                  LayoutXml::readText (*layout, "widgetStyle"))
+                                    : nullptr;
+    effectLayout = layout;
+    widgetStyle = style;
+    if (layout == nullptr || style == nullptr)
+        return;
+
+    effectVariants = LayoutXml::firstChild (entry, "EffectVariants");
+    currentVariant = LayoutXml::firstChild (effectVariants, "EffectVariant");
+    firstVariantName = currentVariant != nullptr ? LayoutXml::readText (*currentVariant, "name") : juce::String();
+
+    fillSelectorMenus (controls, typeName, profileRoot);
+
+    for (auto* menu : { typeMenu, subtypeMenu })
+        if (menu != nullptr)
+            menu->addChangeListener (this);
+    if (xyToggle != nullptr)
+        xyToggle->addChangeListener (this);
+
+    showXYState();
+
+    if (typeQueryPending)
+        startTimer (typeQueryTimer, typeQueryDelayMs);
+    else
+        selectPage (typeMenu != nullptr ? typeMenu->getSelectedIndex() : 0);
+}
+
+void EffectsLayoutManager::fillSelectorMenus (const EditorControlsSpec& controls, const juce::String& typeName,
+                                              const juce::XmlElement* profileRoot)
+{
+    const bool secondGeneration = isSecondGeneration();
+
+    for (auto* menu : { typeMenu, subtypeMenu })
+        if (menu != nullptr)
+            menu->clearItems();
+
+    int typeParameterId = 0;
+    subtypeParameterId = -1;
+    subtypeValue = -1;
+
+    if (controls.syncVariantsToType)
+    {
+        typeParameterId = secondGeneration ? (profileManager != nullptr ? profileManager->getTypeParameterId (effectType) : -1)
+                                           : configManager->getEffectParameterId (controls.typeParameter);
+        if (typeMenu != nullptr)
+        {
+            typeMenu->setParameterId (typeParameterId);
+            typeMenu->setEffectId (effectId);
+            for (auto* variant : LayoutXml::children (effectVariants, "EffectVariant"))
+                typeMenu->addItem (LayoutXml::readText (*variant, "name"));
+        }
+    }
+    else if (secondGeneration)
+    {
+        typeParameterId = profileManager != nullptr ? profileManager->getCachedTypeParameterId (getEffectTypeId (effectId)) : 0;
+        if (typeMenu != nullptr)
+            addProfileItems (*typeMenu, findEffectParameter (profileRoot, typeName, typeParameterId));
+    }
+    else
+    {
+        // The type parameter's id as this effect's own parameter list names it.
+        auto* lists = LayoutXml::firstChild (configManager->getConfigXml(), "EffectParameterLists");
+        auto* parameters = LayoutXml::firstChildNamed (lists, "EffectParameters", typeName);
+        auto* parameter = LayoutXml::firstChildNamed (parameters, "EffectParameter", controls.typeParameter);
+        typeParameterId = parameter != nullptr ? LayoutXml::readInteger (*parameter, "id") : 0;
+
+        if (typeMenu != nullptr)
+            for (auto* candidate : LayoutXml::children (profileRoot, "Parameter"))
+                if (LayoutXml::readText (*candidate, "effectType") == typeName
+                    && LayoutXml::readText (*candidate, "paramID") == juce::String (typeParameterId))
+                {
+                    addProfileItems (*typeMenu, candidate);
+                    break;
+                }
+    }
+
+    if (controls.subtypeParameter.isNotEmpty())
+    {
+        subtypeParameterId = configManager->getEffectParameterId (controls.subtypeParameter);
+        if (subtypeMenu != nullptr)
+        {
+            subtypeMenu->setParameterId (subtypeParameterId);
+            subtypeMenu->setEffectId (effectId);
+            addProfileItems (*subtypeMenu, findEffectParameter (profileRoot, typeName, subtypeParameterId));
+        }
+    }
+
+    if (typeMenu != nullptr)
+    {
+        typeMenu->selectItemByText (firstVariantName);
+        typeMenu->setParameterName (controls.typeParameter);
+        typeMenu->setParameterId (typeParameterId);
+        if (filter != nullptr)
+            typeMenu->setValue (filter->getParameter (typeParameterId), false);
+    }
+
+    if (subtypeMenu != nullptr)
+    {
+        subtypeMenu->setParameterName (controls.subtypeParameter);
+        subtypeMenu->setParameterId (subtypeParameterId);
+        if (filter != nullptr)
+            subtypeMenu->setValue (filter->getParameter (subtypeParameterId), false);
+        subtypeValue = (int) subtypeMenu->getValue();
+    }
+
+    // The strip's two amp texts name the amp types: an amp's editor brings them up to date.
+    if (typeMenu != nullptr && typeMenu->getParameterName() == "DISTORT_TYPE")
+        refreshAmpNamesAfterLoad();
+}
+
+void EffectsLayoutManager::showXYState()
+{
+    if (xyToggle == nullptr)
+        return;
+
+    if (! isSecondGeneration())
+    {
+        xyToggle->setVisible (false);
+        return;
+    }
+
+    auto* block = effectId != 0 ? findEngineBlockById (effectId) : nullptr;
+    if (block == nullptr || effectId >= 200)
+    {
+        xyToggle->setVisible (false);
+        return;
+    }
+
+    xyToggle->setValue (block->current_set != 0 ? 1.0 : 0.0, false);
+    xyToggle->setVisible (block->common_param_index != 0);
+}
+
+void EffectsLayoutManager::onTempoChanged()
+{
+    if (! pageBuilt)
+        return;
+
+    pollingIdle = false;
+    refreshWidgetValues (nullptr);
+    pollingIdle = ! typeQueryPending;
+}
+
+//==============================================================================
+void EffectsLayoutManager::applySkin()
+{
+    effectsComponentLookedUp = false;
+    getEffectsComponent();
+    takeSkinSections();
+    resetLastPageNames();
+}
+
+void EffectsLayoutManager::connectToCurrentProtocol()
+{
+    auto* midi = MidiManager::getInstanceWithoutCreating();
+    auto* current = midi != nullptr ? midi->getCurrentProtocol (kestrixDeviceID.load()) : nullptr;
+
+    // The replaced protocol may live on with its host: it must not keep calling a panel that
+    // no longer reads it.
+    if (protocol != nullptr && protocol != current)
+        protocol->removeChangeListener (this);
+
+    protocol = current;
+    if (protocol != nullptr)
+        protocol->addChangeListener (this);
+
+    resetLastPageNames();
+}
+
+//==============================================================================
+void EffectsLayoutManager::buildVariantPages (const juce::String& variantName)
+{
+    stopTimer (delayedRefreshTimer);
+    if (auto* variant = LayoutXml::firstChildNamed (effectVariants, "EffectVariant", variantName))
+        currentVariant = variant;
+    showPageOfCurrentVariant();
+}
+
+int EffectsLayoutManager::findEffectIdByType (const juce::String& typeName) const
+{
+    auto* config = configManager != nullptr ? configManager->getConfigXml() : nullptr;
+    auto* pool = LayoutXml::firstChild (config, "EffectPool");
+    auto* instance = firstChildWith (pool, "EffectPoolInstance", "type", typeName);
+    return instance != nullptr ? LayoutXml::readInteger (*instance, "id") : -1;
+}
+
+void EffectsLayoutManager::loadEffectEditorByType (const juce::String& typeName)
+{
+    stopTimer (delayedRefreshTimer);
+    loadEffectEditor (findEffectIdByType (typeName), 0);
+}
+
+int EffectsLayoutManager::noEffectId (const juce::String&)
+{
+    return juce::String ("-1").getIntValue();
 }
 
 //==============================================================================

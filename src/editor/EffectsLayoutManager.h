@@ -2,6 +2,8 @@
 
 #include "device/protocol/iProtocolClock.h"
 #include "device/protocol/KestrixProtocolRecords.h"
+#include "app/iSkinableComponent.h"
+#include "device/link/iKestrixMidiProtocolClient.h"
 #include "widgets/KestrixFunctors.h"
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <memory>
@@ -12,10 +14,15 @@ class ConfigManager;
 class SkinManager;
 class KestrixGraph;
 class KestrixDisplayMenu;
+class KestrixToggleButton;
+class EffectsComponent;
+class ProfileManager;
+class iKestrixMidiProtocol;
 class iKestrixWidget;
 struct GraphDescriptor;
 struct ParameterInfo;
 struct EditorControlSpec;
+struct EditorControlsSpec;
 
 /*  The editor panel of the effect block selected in the grid: the area below the effect selector
     bar in which one page of an effect's controls is shown. A page is data: the configuration says
@@ -28,7 +35,9 @@ struct EditorControlSpec;
 class EffectsLayoutManager : public juce::Component,
                              public juce::ChangeListener,
                              public juce::Button::Listener,
-                             public juce::MultiTimer
+                             public juce::MultiTimer,
+                             public iSkinableComponent,
+                             public iKestrixMidiProtocolClient
 {
 public:
     EffectsLayoutManager (KestrixFilter* document, ConfigManager* configManager, SkinManager* skinManager);
@@ -56,6 +65,59 @@ public:
 
     // The selector bar's menus; the factory reads the subtype from the second. Not owned.
     void setSelectorMenus (KestrixDisplayMenu* typeMenu, KestrixDisplayMenu* subtypeMenu);
+
+    //==============================================================================
+    // Panel: loading, pages, skin and protocol (EffectsLayoutManager.cpp).
+
+    /*  Loads the editor of a device effect id. kind: 0 reload, 1 new block placed, 2 block
+        selected, 3 block pasted. Decides whether the processor is polled, finds the effect's
+        entry, layout and style, fills the selector bar's menus and X/Y toggle, then either asks
+        the processor for the type first (timer 2) or shows a page at once.                      */
+    void loadEffectEditor (int effectId, int kind);
+
+    // The selector bar's widgets, handed over by the bar whenever it rebuilds them (null when the
+    // layout has none). The panel listens to them only from loadEffectEditor on.
+    void setSelectorWidgets (KestrixDisplayMenu* typeMenu, KestrixDisplayMenu* subtypeMenu,
+                             KestrixToggleButton* xyToggle);
+    KestrixDisplayMenu* getTypeMenu() const noexcept         { return typeMenu; }
+    KestrixDisplayMenu* getSubtypeMenu() const noexcept      { return subtypeMenu; }
+    KestrixToggleButton* getXYToggle() const noexcept        { return xyToggle; }
+
+    // The selector bar that owns the panel: the parent, taken the first time it is asked when it
+    // is an EffectsComponent; null otherwise.
+    EffectsComponent* getEffectsComponent();
+
+    /*  The X/Y toggle follows the loaded block: on the second generation it shows the block's
+        current set and is shown only for blocks that keep two sets; elsewhere it is hidden.    */
+    void showXYState();
+
+    // The tempo changed: every widget is set from the document again.
+    void onTempoChanged();
+
+    void applySkin() override;
+    void connectToCurrentProtocol() override;
+
+    // Never called by the program; kept so that a page can be shown by names.
+    void buildVariantPages (const juce::String& variantName);
+    void loadEffectEditorByType (const juce::String& typeName);
+    int findEffectIdByType (const juce::String& typeName) const;
+    static int noEffectId (const juce::String& ignored);
+
+    // What the last load decided (tests, the change path and the poll).
+    int getEffectType() const noexcept                       { return effectType; }
+    int getPreviousEffectId() const noexcept                 { return previousEffectId; }
+    int getLoadKind() const noexcept                         { return loadKind; }
+    bool isPollingEnabled() const noexcept                   { return pollingEnabled; }
+    bool isTypeQueryPending() const noexcept                 { return typeQueryPending; }
+    bool isPollAfterEdit() const noexcept                    { return pollAfterEdit; }
+    bool isPollingIdle() const noexcept                      { return pollingIdle; }
+    void setPollingIdle (bool idle) noexcept                 { pollingIdle = idle; }
+    iKestrixMidiProtocol* getProtocol() const noexcept       { return protocol; }
+    const juce::StringArray& getLastPageNames() const noexcept   { return lastPageNames; }
+
+    static constexpr int typeQueryTimer = 2;
+    static constexpr int typeQueryDelayMs = 666;
+    // --- end of panel block
 
     //==============================================================================
     // What the last build made (tests, the gallery, the shipped-data walk).
@@ -196,6 +258,30 @@ protected:
     const juce::XmlElement* widgetStyle = nullptr;
     KestrixDisplayMenu* typeMenu = nullptr;
     KestrixDisplayMenu* subtypeMenu = nullptr;
+
+    // Panel state (EffectsLayoutManager.cpp).
+    iKestrixMidiProtocol* protocol = nullptr;        // not owned; the panel listens to it
+    ProfileManager* profileManager = nullptr;
+    KestrixToggleButton* xyToggle = nullptr;         // the bar's, not owned
+    EffectsComponent* effectsComponent = nullptr;
+    bool effectsComponentLookedUp = false;
+    int effectType = -1;
+    int previousEffectId = -1;
+    int loadKind = 0;
+    bool pollingEnabled = false;
+    bool pollAfterEdit = false;
+
+    // Stops a running poll of the processor (the poll's own file); a load and a new selection
+    // always start from no poll.
+    void stopPolling();
+    void resetLastPageNames();
+    void fillSelectorMenus (const EditorControlsSpec& controls, const juce::String& typeName,
+                            const juce::XmlElement* profileRoot);
+    void showPageOfCurrentVariant();
+    // PresetManager::refreshAmpNames (-1) once the preset manager has it (the change path's
+    // work); defined in EffectsLayoutManagerPollStop.cpp until then.
+    void refreshAmpNamesAfterLoad();
+    // --- end of panel state
 
 private:
     // The page factory's steps (EffectsLayoutManagerPage.cpp).

@@ -25,7 +25,6 @@
 namespace
 {
     constexpr int parameterReplyFunction = 2;
-    constexpr int typeQueryTimerId = 2;
     constexpr int unusedTimerId = 3;
     // No effect block has nearly this many parameters; a larger count is a damaged record.
     constexpr int mostPolledParameters = 4096;
@@ -340,7 +339,7 @@ void EffectsLayoutManager::timerCallback (int timerId)
             }
             break;
 
-        case typeQueryTimerId:
+        case typeQueryTimer:
             stopTimer (timerId);
             askTypeOfEffect();
             break;

@@ -1,0 +1,374 @@
+#include "editor/EffectsComponent.h"
+#include "editor/EffectsLayoutManager.h"
+#include "editor/LayoutXml.h"
+#include "config/SkinManager.h"
+#include "document/GridFilterGraph.h"
+#include "document/GridBlockRecord.h"
+#include "grid/GridComponent.h"
+#include "widgets/KestrixDisplayMenu.h"
+#include "widgets/KestrixToggleButton.h"
+
+namespace
+{
+    juce::Image selectorBarImage (const juce::XmlElement& element, juce::StringRef attributeName)
+    {
+        return getSkinImageByHash (LayoutXml::readText (element, attributeName).hashCode64());
+    }
+}
+
+EffectsComponent::EffectsComponent (KestrixFilter* filterToUse, PresetManager* presets, ConfigManager* config,
+                                    SkinManager* skins, GridComponent* grid, juce::ActionBroadcaster* strip)
+    : filter (filterToUse), presetManager (presets), configManager (config), skinManager (skins),
+      gridComponent (grid)
+{
+    setName ("EffectsEditor");
+
+    if (gridComponent != nullptr)
+        gridComponent->addActionListener (this);
+    setControlStripBroadcaster (strip);
+
+    layoutManager = std::make_unique<EffectsLayoutManager> (filter, configManager, skinManager);
+    addAndMakeVisible (*layoutManager);
+    layoutManager->setBounds (0, 0, editorWidth, editorHeight);
+
+    // The look of the bar while nothing is selected; no editor is loaded before this is done.
+    readEffectLayout ("Dummy", 0, 0);
+
+    setSize (editorWidth, editorHeight);
+}
+
+EffectsComponent::~EffectsComponent()
+{
+    // The grid and the strip outlive the bar in the editor; their messages must not reach it.
+    if (gridComponent != nullptr)
+        gridComponent->removeActionListener (this);
+    if (controlStrip != nullptr)
+        controlStrip->removeActionListener (this);
+
+    // The panel goes first: it stops listening to the menus and the toggle it was handed.
+    removeChildComponent (layoutManager.get());
+    layoutManager.reset();
+    deleteSelectorWidgets();
+}
+
+void EffectsComponent::setControlStripBroadcaster (juce::ActionBroadcaster* broadcaster)
+{
+    if (controlStrip != nullptr)
+        controlStrip->removeActionListener (this);
+    controlStrip = broadcaster;
+    if (controlStrip != nullptr)
+        controlStrip->addActionListener (this);
+}
+
+//==============================================================================
+void EffectsComponent::deleteSelectorWidgets()
+{
+    textFont.reset();
+
+    if (layoutManager != nullptr)
+        layoutManager->setSelectorWidgets (nullptr, nullptr, nullptr);
+
+    for (auto* menu : { typeMenu.get(), subtypeMenu.get() })
+        if (menu != nullptr)
+            menu->removeChangeListener (this);
+    if (xyToggle != nullptr)
+        xyToggle->removeChangeListener (this);
+
+    typeMenu.reset();
+    subtypeMenu.reset();
+    xyToggle.reset();
+}
+
+void EffectsComponent::reloadEffectLayout()
+{
+    readEffectLayout (layoutName, effectId, 0);
+}
+
+void EffectsComponent::readEffectLayout (const juce::String& name, int id, int kind)
+{
+    if (! name.equalsIgnoreCase (layoutName))
+    {
+        deleteSelectorWidgets();
+
+        auto* root = skinManager != nullptr ? skinManager->getEditorSkinRoot() : nullptr;
+        juce::String styleName;
+
+        // The name is looked up exactly; a missing layout leaves the previous look in place.
+        if (auto* layout = LayoutXml::firstChildNamed (LayoutXml::firstChild (root, "EffectLayouts"), "EffectLayout", name))
+            readLayoutAttributes (*layout, styleName);
+
+        buildSelectorWidgets (styleName);
+    }
+
+    layoutName = name;
+    effectId = id;
+    repaint();
+
+    if (initialised && layoutManager != nullptr)
+    {
+        layoutManager->loadEffectEditor (id, kind);
+
+        // Hidden menus stay hidden until a rebuild makes new ones.
+        for (auto* menu : { typeMenu.get(), subtypeMenu.get() })
+            if (menu != nullptr && menu->getNumItems() < 2)
+                menu->setVisible (false);
+
+        layoutManager->showXYState();
+    }
+
+    initialised = true;
+}
+
+void EffectsComponent::readLayoutAttributes (const juce::XmlElement& layout, juce::String& styleName)
+{
+    typePositionX = LayoutXml::readInteger (layout, "typePositionX");
+    typePositionY = LayoutXml::readInteger (layout, "typePositionY");
+    subtypePositionX = LayoutXml::readInteger (layout, "subtypePositionX");
+    subtypePositionY = LayoutXml::readInteger (layout, "subtypePositionY");
+    iconPositionX = LayoutXml::readInteger (layout, "iconPositionX");
+    iconPositionY = LayoutXml::readInteger (layout, "iconPositionY");
+    XYPositionX = LayoutXml::readInteger (layout, "XYPositionX");
+    XYPositionY = LayoutXml::readInteger (layout, "XYPositionY");
+    iconBorderColour = LayoutXml::readColour (layout, "iconBorderColor");
+    iconBorderWidth = LayoutXml::readInteger (layout, "iconBorderWidth");
+    styleName = LayoutXml::readText (layout, "widgetStyle");
+    typeBackgroundX = LayoutXml::readInteger (layout, "typeBackgroundX");
+    typeBackgroundY = LayoutXml::readInteger (layout, "typeBackgroundY");
+    background = selectorBarImage (layout, "background");
+    icon = selectorBarImage (layout, "icon");
+    typeBackground = selectorBarImage (layout, "typeBackground");
+
+    if (auto* typeface = getSkinTypeface (LayoutXml::readText (layout, "textFont")))
+        textFont = std::make_unique<juce::Font> (juce::Typeface::Ptr (typeface));
+
+    textColour = LayoutXml::readColour (layout, "textColor");
+    textSize = (float) LayoutXml::readNumber (layout, "textSize");
+    textRect = LayoutXml::readRectangle (layout, "textRect");
+    textJustification = LayoutXml::readInteger (layout, "textJustify");
+    pinIconToTextBottom = LayoutXml::readText (layout, "pinIconToTextBottom") == "true";
+}
+
+void EffectsComponent::buildSelectorWidgets (const juce::String& styleName)
+{
+    auto* root = skinManager != nullptr ? skinManager->getEditorSkinRoot() : nullptr;
+    auto* style = LayoutXml::firstChildNamed (LayoutXml::firstChild (root, "WidgetStyles"), "WidgetStyle", styleName);
+    if (style == nullptr)
+        return;
+
+    int handled = 0;
+    for (auto* widget : LayoutXml::children (style, "Widget"))
+    {
+        const auto widgetName = LayoutXml::readText (*widget, "name");
+
+        if (widgetName == "menu")
+        {
+            // A second "menu" widget builds the menus again; the bar keeps the last.
+            for (auto* menu : { typeMenu.get(), subtypeMenu.get() })
+                if (menu != nullptr)
+                    removeChildComponent (menu);
+
+            typeMenu = createMenu (*widget, "EFFECTS_TYPE_DISPLAY", "Effect Type");
+            addAndMakeVisible (*typeMenu);
+            subtypeMenu = createMenu (*widget, "EFFECTS_SUBTYPE_DISPLAY", "Config");
+            addAndMakeVisible (*subtypeMenu);
+
+            typeMenu->setBounds (typePositionX, typePositionY, typeMenu->getWidth(), typeMenu->getHeight());
+            subtypeMenu->setBounds (subtypePositionX, subtypePositionY, typeMenu->getWidth(), typeMenu->getHeight());
+        }
+        else if (widgetName == "XY")
+        {
+            createXYToggle (*widget);
+        }
+        else
+        {
+            continue;
+        }
+
+        if (++handled == 2)
+            break;
+    }
+
+    if (layoutManager != nullptr)
+        layoutManager->setSelectorWidgets (typeMenu.get(), subtypeMenu.get(), xyToggle.get());
+}
+
+std::unique_ptr<KestrixDisplayMenu> EffectsComponent::createMenu (const juce::XmlElement& widget, const juce::String& name,
+                                                                  const juce::String& labelText) const
+{
+    const auto labelRect = LayoutXml::readRectangle (widget, "labelTextRect");
+    const int fieldOffsetY = LayoutXml::readInteger (widget, "fieldBackgroundOffsetY");
+    const int labelFontSize = (int) LayoutXml::readNumber (widget, "labelFontSize");
+    const juce::Rectangle<int> barLabelRect (2, fieldOffsetY - labelFontSize - 26, labelRect.getWidth(), labelRect.getHeight());
+
+    auto text = [&widget] (juce::StringRef attribute) { return LayoutXml::readText (widget, attribute); };
+    auto integer = [&widget] (juce::StringRef attribute) { return LayoutXml::readInteger (widget, attribute); };
+
+    return std::make_unique<KestrixDisplayMenu> (
+        name, labelText, text ("labelFont"), LayoutXml::readColour (widget, "labelFontColor"), 15.0f,
+        juce::Justification (juce::Justification::left | juce::Justification::top), barLabelRect,
+        text ("fieldBackgroundLarge"), 0, fieldOffsetY,
+        text ("fieldFont"), LayoutXml::readColour (widget, "fieldFontColor"), (float) LayoutXml::readNumber (widget, "fieldFontSize"),
+        LayoutXml::readRectangle (widget, "fieldTextRectLarge"), juce::Justification (integer ("fieldTextJustify")),
+        text ("upButton"), text ("upButtonOver"), text ("upButtonDown"), integer ("upButtonOffsetX"), integer ("upButtonOffsetY"),
+        text ("downButton"), text ("downButtonOver"), text ("downButtonDown"), integer ("downButtonOffsetX"), integer ("downButtonOffsetY"),
+        juce::String(), juce::String(), 0, 0);
+}
+
+void EffectsComponent::createXYToggle (const juce::XmlElement& widget)
+{
+    if (xyToggle != nullptr)
+    {
+        xyToggle->removeChangeListener (this);
+        removeChildComponent (xyToggle.get());
+    }
+
+    auto text = [&widget] (juce::StringRef attribute) { return LayoutXml::readText (widget, attribute); };
+    auto integer = [&widget] (juce::StringRef attribute) { return LayoutXml::readInteger (widget, attribute); };
+
+    xyToggle = std::make_unique<KestrixToggleButton> (
+        "EFFECTS_XY", juce::String(), text ("labelFont"), LayoutXml::readColour (widget, "labelFontColor"),
+        (float) LayoutXml::readNumber (widget, "labelFontSize"), juce::Justification (integer ("labelTextJustify")),
+        LayoutXml::readRectangle (widget, "labelTextRect"),
+        text ("imageOff"), text ("imageDownOff"), text ("imageOn"), text ("imageDownOn"),
+        integer ("knobCenterOffsetX"), integer ("knobCenterOffsetY"),
+        text ("backgroundModifier"), text ("backgroundModifierOn"));
+
+    addAndMakeVisible (*xyToggle);
+    xyToggle->setBounds (XYPositionX, XYPositionY, xyToggle->getWidth(), xyToggle->getHeight());
+    xyToggle->addChangeListener (this);
+    xyToggle->setPopupClickMode (true);
+}
+
+//==============================================================================
+juce::String EffectsComponent::getEffectNameText() const
+{
+    if (effectId != 0 && gridComponent != nullptr)
+        if (auto* entry = gridComponent->getModel().getEffectInfo (effectId))
+            return entry->name;
+    return "(No Effect)";
+}
+
+void EffectsComponent::paint (juce::Graphics& g)
+{
+    if (! initialised)
+        reloadEffectLayout();
+
+    const auto text = getEffectNameText();
+
+    g.drawImageAt (background, 0, 0);
+
+    g.setColour (textColour);
+    if (textFont != nullptr)
+        g.setFont (*textFont);
+    g.setFont (g.getCurrentFont().withHeight (textSize).withStyle (juce::Font::plain));
+
+    const auto font = g.getCurrentFont();
+    juce::GlyphArrangement glyphs;
+    glyphs.addFittedText (font, text, (float) textRect.getX(), (float) textRect.getY(),
+                          (float) textRect.getWidth(), (float) textRect.getHeight(),
+                          juce::Justification (textJustification), 2, 1.0f);
+    glyphs.draw (g);
+
+    // The lines the name took: one per distinct baseline.
+    int lines = 0;
+    float lastBaseline = 0.0f;
+    for (int i = 0; i < glyphs.getNumGlyphs(); ++i)
+    {
+        const float baseline = glyphs.getGlyph (i).getBaselineY();
+        if (lines == 0 || std::abs (baseline - lastBaseline) > 0.5f)
+        {
+            ++lines;
+            lastBaseline = baseline;
+        }
+    }
+    lines = juce::jmax (1, lines);
+
+    const int offset = pinIconToTextBottom ? (int) ((float) textRect.getY() + (float) lines * font.getHeight()) : 0;
+    lastIconPosition = { iconPositionX, iconPositionY + offset };
+
+    g.drawImageAt (icon, lastIconPosition.x, lastIconPosition.y);
+
+    g.setColour (iconBorderColour);
+    const int w = iconBorderWidth;
+    g.drawRect (lastIconPosition.x - w, lastIconPosition.y - w, icon.getWidth() + 2 * w, icon.getHeight() + 2 * w, w);
+
+    if (typeBackground.isValid() && typeMenu != nullptr && typeMenu->getNumItems() > 1)
+        g.drawImageAt (typeBackground, typeBackgroundX, typeBackgroundY);
+}
+
+void EffectsComponent::resized()
+{
+    if (typeMenu != nullptr)
+        typeMenu->setBounds (typePositionX, typePositionY, menuWidth, menuHeight);
+    if (subtypeMenu != nullptr)
+        subtypeMenu->setBounds (subtypePositionX, subtypePositionY, menuWidth, menuHeight);
+    if (xyToggle != nullptr)
+        xyToggle->setBounds (XYPositionX, XYPositionY, xyToggle->getWidth(), xyToggle->getHeight());
+}
+
+void EffectsComponent::applySkin()
+{
+    if (layoutManager != nullptr)
+        layoutManager->applySkin();
+    reloadEffectLayout();
+}
+
+//==============================================================================
+int EffectsComponent::parseSelectionKind (const juce::String& message)
+{
+    if (message.contains ("NEW"))       return 1;
+    if (message.contains ("SELECTED"))  return 2;
+    if (message.contains ("PASTED"))    return 3;
+    return 0;
+}
+
+int EffectsComponent::parseTrailingEffectId (const juce::String& message)
+{
+    int start = message.length();
+    while (start > 0 && juce::CharacterFunctions::isDigit (message[start - 1]))
+        --start;
+
+    if (start == message.length())
+        return 0;
+
+    // Ten digits and more cannot be an effect id; the int range stays whole.
+    const auto digits = message.substring (start);
+    const auto value = digits.length() > 9 ? (juce::int64) 0 : digits.getLargeIntValue();
+    const bool negative = start > 0 && message[start - 1] == '-';
+    return (int) (negative ? -value : value);
+}
+
+void EffectsComponent::actionListenerCallback (const juce::String& message)
+{
+    if (message.contains ("Message_GridFilterSelected"))
+    {
+        const int kind = parseSelectionKind (message);
+        const int id = parseTrailingEffectId (message);
+
+        // Until a poll of the processor ends, changes are not sent and every refresh sets every
+        // widget.
+        if (layoutManager != nullptr)
+            layoutManager->setPollingIdle (false);
+
+        juce::String typeName;
+        EffectsLayoutManager::getEffectTypeName (id, typeName);
+        readEffectLayout (typeName, id, kind);
+    }
+    else if (message.contains ("Message_TempoChanged"))
+    {
+        if (layoutManager != nullptr)
+            layoutManager->onTempoChanged();
+    }
+}
+
+void EffectsComponent::changeListenerCallback (juce::ChangeBroadcaster* source)
+{
+    if (xyToggle != nullptr && source == xyToggle.get())
+        onXYToggleChanged();
+}
+
+void EffectsComponent::onXYToggleChanged()
+{
+    // The X/Y sets (switching, their menu and clipboard) are handled by their own dialog code;
+    // until it is part of the program a click only shows the state it was set to.
+}
