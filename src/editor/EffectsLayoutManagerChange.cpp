@@ -220,8 +220,14 @@ void EffectsLayoutManager::followUpMenuChange (KestrixDisplayMenu* menu, int p)
         selectPage (typeMenu != nullptr ? typeMenu->getSelectedIndex() : 0);
 
     if (changePathIsOneOf (effectId, 106, 107) && menuParameter == 0)
-        if (auto* presets = PresetManager::getInstanceWithoutCreating())
-            presets->refreshAmpNames (-1);
+        refreshAmpNamesAfterLoad();
+}
+
+void EffectsLayoutManager::refreshAmpNamesAfterLoad()
+{
+    // The displays that show the amp names follow a new amp model.
+    if (auto* presets = PresetManager::getInstanceWithoutCreating())
+        presets->refreshAmpNames (-1);
 }
 
 bool EffectsLayoutManager::applyZeroTextKnob (iKestrixWidget& widget)

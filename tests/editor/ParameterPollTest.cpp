@@ -83,16 +83,31 @@ TEST (ParameterPoll, StatusBroadcastsDuringAPassDoNotEndIt)
     ASSERT_TRUE (road.configLoaded && road.skinLoaded);
     ASSERT_TRUE (road.placeAndStartPass());
     road.step (20);
-    ASSERT_FALSE (road.panel().isPollingIdle());
 
-    // A status answer and a version answer arrive while a question is open.
+    // A question stays open while the processor says other things: a status answer and a
+    // version answer. The pass keeps waiting for its answer.
+    road.link.peer.silent = true;
+    road.step (30);
+    const int open = road.panel().getPolledParameterId();
+    ASSERT_GE (open, 0);
     road.link.peer.sendFrame (SYSEX_STATUS_MSG, { (juce::uint8) SYSEX_PARAM_SET, 0 });
     road.link.peer.sendFrame (SYSEX_QUERY_VERSION, { 2, 5 });
     road.step (30);
     EXPECT_FALSE (road.panel().isPollingIdle());
-    const auto before = road.questions().size();
-    road.step (60);
-    EXPECT_GT (road.questions().size(), before);
+    EXPECT_EQ (road.panel().getPolledParameterId(), open);
+
+    // The answer comes after all: the pass goes on to the next question.
+    road.link.peer.silent = false;
+    std::vector<juce::uint8> answer;
+    KestrixSysexFrame2::pack (answer, pollAmp, 2);
+    KestrixSysexFrame2::pack (answer, open, 2);
+    KestrixSysexFrame2::pack (answer, 0, 3);
+    answer.push_back (0);
+    answer.push_back (0);
+    const auto asked = road.questions().size();
+    road.link.peer.sendFrame (SYSEX_PARAM_SET, answer);
+    ASSERT_TRUE (road.stepUntil ([&] { return road.questions().size() > asked; }, 200));
+    EXPECT_NE (road.panel().getPolledParameterId(), open);
 }
 
 TEST (ParameterPoll, ALostReplyEndsThePassAfterTheTimeOutAndTheNextEditIsSent)
