@@ -118,8 +118,6 @@ public:
     static int getFirstEffectId()   { return 100; }
     static int getLastEffectId();
     bool isPresetEdited() const noexcept   { return presetEdited; }
-    // A bank is on its way to the processor: its send has started and not yet reached its end.
-    bool isSendingBank() const             { return bankSendProgress != nullptr && bankSendProgress() < 1.0; }
     void setBankPresetStates (int bank, int value);
     int getSlotState (int slot) const;
     int getModifierForParameter (int effectId, int firstGenerationParameter, int secondGenerationParameter) const;

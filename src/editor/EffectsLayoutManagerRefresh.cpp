@@ -115,6 +115,14 @@ namespace
         }
     }
 
+    // A bank is on its way to the processor while its progress window is up (it is hidden when
+    // the send has reached its end, and deleted when another starts).
+    bool refreshSendsBank (const PresetManager& presets)
+    {
+        auto* window = presets.getBankSendWindow();
+        return window != nullptr && window->isVisible();
+    }
+
     // A non-negative remainder: a note index is used to pick a note's name.
     int refreshNoteOf (int value, int offset)
     {
@@ -199,7 +207,7 @@ void EffectsLayoutManager::refreshWidgetValues (juce::ChangeBroadcaster*)
 
     auto* presets = PresetManager::getInstanceWithoutCreating();
     const bool maySend = filter->isHardwareMode() && pollingIdle
-                      && presets != nullptr && presets->isPresetEdited() && ! presets->isSendingBank()
+                      && presets != nullptr && presets->isPresetEdited() && ! refreshSendsBank (*presets)
                       && protocol != nullptr && protocol->getTransferOwner() == nullptr && ! protocol->isSendingSysEx();
 
     for (auto& r : reads)

@@ -122,6 +122,13 @@ namespace
 
         static void useGeneration (int generation)   { DefaultProfile = generation == 2 ? 3 : 1; }
 
+        void showBankSendWindow (bool visible)
+        {
+            auto window = std::make_unique<juce::Component>();
+            window->setVisible (visible);
+            presets->setBankSendWindow (std::move (window), [visible] { return visible ? 0.4 : 1.0; });
+        }
+
         RefreshSpyWidget& spy (const juce::String& name, int p, const juce::String& type = "Knob")
         {
             return panel.add (new RefreshSpyWidget (name, p, type));
@@ -265,8 +272,7 @@ TEST_F (WidgetRefresh, SendsOnlyWhileThePresetIsEditedAndTheLinkIsFree)
     const Row rows[] = {
         { "software mode",    [this] { document.setHardwareMode (false); },      [this] { document.setHardwareMode (true); } },
         { "preset unedited",  [this] { presets->setPresetEdited (false); },      [this] { presets->setPresetEdited (true); } },
-        { "bank send",        [this] { presets->setBankSendWindow ({}, [] { return 0.4; }); },
-                              [this] { presets->deleteBankSendWindow(); } },
+        { "bank send",        [this] { showBankSendWindow (true); },             [this] { presets->deleteBankSendWindow(); } },
         { "transfer owner",   [this] { protocol.transferOwner = this; },         [this] { protocol.transferOwner = nullptr; } },
         { "bulk SysEx",       [this] { protocol.sendingSysEx = true; },          [this] { protocol.sendingSysEx = false; } },
         { "no protocol",      [this] { panel.show (116, nullptr, true); },       [this] { panel.show (116, &protocol, true); } },
@@ -287,8 +293,8 @@ TEST_F (WidgetRefresh, SendsOnlyWhileThePresetIsEditedAndTheLinkIsFree)
         r.undo();
     }
 
-    // A finished bank send no longer holds the value back.
-    presets->setBankSendWindow ({}, [] { return 1.0; });
+    // A finished bank send (its window hidden) no longer holds the value back.
+    showBankSendWindow (false);
     document.values[3] = 40.0f;
     panel.refreshWidgetValues (nullptr);
     EXPECT_EQ (sends(), (std::vector<RecordingProtocol::Call> { { "setParameter", 116, 3, 40 } }));
