@@ -523,52 +523,6 @@ void EffectsLayoutManager::clearPage()
 }
 
 //==============================================================================
-void EffectsLayoutManager::refreshWidgetValues (juce::ChangeBroadcaster*)
-{
-    if (filter == nullptr)
-        return;
-
-    struct Read { iKestrixWidget* widget; float value, secondary, lock; };
-    std::vector<Read> reads;
-
-    {
-        const juce::ScopedLock sl (filter->getCallbackLock());
-        for (auto* widget : getWidgets())
-        {
-            Read r { widget, 0.0f, 0.0f, 0.0f };
-            r.value = filter->getParameter (widget->getParameterId());
-            if (widget->getSecondaryParameterId() >= 0)
-                r.secondary = filter->getParameter (widget->getSecondaryParameterId());
-            if (widget->getLockParameter().isNotEmpty())
-                r.lock = filter->getParameter (widget->getLockParameter().getIntValue());
-            reads.push_back (r);
-        }
-    }
-
-    const bool secondGeneration = iKestrixWidget::isSecondGenerationModel();
-    for (auto& r : reads)
-    {
-        auto* widget = r.widget;
-        if (widget->isBeingDragged() || widget->getWidgetType() == "Meter")
-            continue;
-
-        if (widget->getLockParameter().isNotEmpty())
-            widget->setLocked (r.lock > 0.0f);
-
-        if (iKestrixWidget::truncateToInt (r.value) == widget->getIntValue() && pollingIdle)
-            continue;
-
-        widget->setValue (r.value, false);
-        if (! secondGeneration && widget->getSecondaryParameterId() >= 0)
-            widget->setValueLowByte (r.secondary);
-    }
-
-    for (auto* menu : { typeMenu, subtypeMenu })
-        if (menu != nullptr && menu->isVisible() && menu->getParameterId() >= 0)
-            menu->setValue (filter->getParameter (menu->getParameterId()), false);
-}
-
-//==============================================================================
 void EffectsLayoutManager::paint (juce::Graphics& g)
 {
     if (background.isValid())

@@ -23,6 +23,8 @@ struct GraphDescriptor;
 struct ParameterInfo;
 struct EditorControlSpec;
 struct EditorControlsSpec;
+struct modifier_row;
+struct modifier2_record;
 
 /*  The editor panel of the effect block selected in the grid: the area below the effect selector
     bar in which one page of an effect's controls is shown. A page is data: the configuration says
@@ -145,6 +147,27 @@ public:
     //==============================================================================
     // Sets every widget of the page from the document's current values.
     void refreshWidgetValues (juce::ChangeBroadcaster* source);
+
+    // ---- Refresh, meters and modifier markers (EffectsLayoutManagerRefresh.cpp) ----------------
+    // The meter's level read from the document (by its parameter symbol) and shown on 0..1.
+    void updateMeterWidget (iKestrixWidget* meter);
+    // The widgets that a moving modifier drives show its value; a modifier on a block's bypass is
+    // attached to (or taken from) the block in the signal-chain model. First generation: the 17
+    // rows; second: the 24 records of modifier ids 100..123. Null does nothing.
+    void updateModifierMarkers (const modifier_row* rows);
+    void updateModifierMarkers2 (const modifier2_record* records);
+    // The form and the engine table of the model in use.
+    void updateModifierMarkersOfCurrentModel();
+
+    // A level of 0..1 as a meter position: -30 dB and below (and silence) read 0, 0 dB reads 1.
+    static double meterPositionForLevel (double level);
+    // Where a knob with a zero text stands for v in 0.098..10: 0..254 on a logarithmic scale.
+    static double zeroTextKnobPosition (double v);
+    // The wah's frequency knob: lo and hi the sweep's ends for the bounds f1 and f2 (0..254), and
+    // where the frequency that x (0..254) selects between them lies on the fixed 200..4000 scale.
+    struct WahKnobScale { float lo = 0.0f, hi = 0.0f, position = 0.0f; };
+    static WahKnobScale wahKnobScale (float x, float f1, float f2);
+    // --- end of refresh block
 
     void paint (juce::Graphics&) override;
     void resized() override {}
