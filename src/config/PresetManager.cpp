@@ -176,6 +176,12 @@ void PresetManager::setPresetEditedAndNotify (bool edited, bool secondFlag)
     sendChangeMessage();
 }
 
+void PresetManager::refreshAmpNames (int)
+{
+    // The amp texts are read by the control strip's displays when they redraw on this message.
+    setPresetEditedAndNotify (presetEdited, false);
+}
+
 void PresetManager::setEditBufferImage (const uint8_t* image, size_t size)
 {
     editBufferImage.assign (image, image + size);

@@ -127,6 +127,9 @@ public:
     int getSlotCount() const noexcept             { return slotCount; }
     void clearPresetNames();
     void setPresetEditedAndNotify (bool edited, bool secondFlag);
+    // The amp names that the displays show changed (an amp model was chosen): they are worked
+    // out again and the unchanged edited state is announced, so that every display redraws.
+    void refreshAmpNames (int ignored);
 
     // Source state shared with the control strip.
     int getSourceType() const noexcept            { return sourceType; }

@@ -532,62 +532,10 @@ void EffectsLayoutManager::clearPage()
 }
 
 //==============================================================================
-void EffectsLayoutManager::refreshWidgetValues (juce::ChangeBroadcaster*)
-{
-    if (filter == nullptr)
-        return;
-
-    struct Read { iKestrixWidget* widget; float value, secondary, lock; };
-    std::vector<Read> reads;
-
-    {
-        const juce::ScopedLock sl (filter->getCallbackLock());
-        for (auto* widget : getWidgets())
-        {
-            Read r { widget, 0.0f, 0.0f, 0.0f };
-            r.value = filter->getParameter (widget->getParameterId());
-            if (widget->getSecondaryParameterId() >= 0)
-                r.secondary = filter->getParameter (widget->getSecondaryParameterId());
-            if (widget->getLockParameter().isNotEmpty())
-                r.lock = filter->getParameter (widget->getLockParameter().getIntValue());
-            reads.push_back (r);
-        }
-    }
-
-    const bool secondGeneration = iKestrixWidget::isSecondGenerationModel();
-    for (auto& r : reads)
-    {
-        auto* widget = r.widget;
-        if (widget->isBeingDragged() || widget->getWidgetType() == "Meter")
-            continue;
-
-        if (widget->getLockParameter().isNotEmpty())
-            widget->setLocked (r.lock > 0.0f);
-
-        if (iKestrixWidget::truncateToInt (r.value) == widget->getIntValue() && pollingIdle)
-            continue;
-
-        widget->setValue (r.value, false);
-        if (! secondGeneration && widget->getSecondaryParameterId() >= 0)
-            widget->setValueLowByte (r.secondary);
-    }
-
-    for (auto* menu : { typeMenu, subtypeMenu })
-        if (menu != nullptr && menu->isVisible() && menu->getParameterId() >= 0)
-            menu->setValue (filter->getParameter (menu->getParameterId()), false);
-}
-
-//==============================================================================
 void EffectsLayoutManager::paint (juce::Graphics& g)
 {
     if (background.isValid())
         g.drawImageAt (background, backgroundX, backgroundY, false);
-}
-
-void EffectsLayoutManager::changeListenerCallback (juce::ChangeBroadcaster*)
-{
-    // The change path from a widget to the document and the processor lives with the panel's
-    // parameter handling; a page on its own only shows values.
 }
 
 void EffectsLayoutManager::buttonClicked (juce::Button* button)
@@ -598,31 +546,4 @@ void EffectsLayoutManager::buttonClicked (juce::Button* button)
 
     // The tab is deleted by the build; JUCE's click dispatch checks for that before going on.
     buildPage (name);
-}
-
-void EffectsLayoutManager::timerCallback (int timerId)
-{
-    if (timerId == delayedRefreshTimer)
-    {
-        stopTimer (delayedRefreshTimer);
-        refreshWidgetValues (nullptr);
-    }
-    else if (timerId == graphRedrawTimer && graphName.isNotEmpty())
-    {
-        stopTimer (graphRedrawTimer);
-
-        // Writing a parameter back to itself has the engine compute the graph's curve again.
-        const int recomputing = (graphName == "FilterGraph" || graphName == "PEQGraph") ? 0
-                              : graphName == "ReverbEQ" ? 26
-                              : graphName == "DelayEQ" ? 61 : -1;
-        if (filter != nullptr && recomputing >= 0)
-            filter->setParameter (recomputing, filter->getParameter (recomputing));
-
-        if (graph != nullptr)
-        {
-            juce::CriticalSection noDocument;
-            updateGraphPoints (graphDescriptor, filter != nullptr ? filter->getCallbackLock() : noDocument);
-            graph->setGraphDescriptor (graphDescriptor);
-        }
-    }
 }

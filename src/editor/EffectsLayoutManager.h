@@ -1,5 +1,7 @@
 #pragma once
 
+#include "device/protocol/iProtocolClock.h"
+#include "device/protocol/KestrixProtocolRecords.h"
 #include "app/iSkinableComponent.h"
 #include "device/link/iKestrixMidiProtocolClient.h"
 #include "widgets/KestrixFunctors.h"
@@ -21,6 +23,8 @@ struct GraphDescriptor;
 struct ParameterInfo;
 struct EditorControlSpec;
 struct EditorControlsSpec;
+struct modifier_row;
+struct modifier2_record;
 
 /*  The editor panel of the effect block selected in the grid: the area below the effect selector
     bar in which one page of an effect's controls is shown. A page is data: the configuration says
@@ -152,6 +156,27 @@ public:
     // Sets every widget of the page from the document's current values.
     void refreshWidgetValues (juce::ChangeBroadcaster* source);
 
+    // ---- Refresh, meters and modifier markers (EffectsLayoutManagerRefresh.cpp) ----------------
+    // The meter's level read from the document (by its parameter symbol) and shown on 0..1.
+    void updateMeterWidget (iKestrixWidget* meter);
+    // The widgets that a moving modifier drives show its value; a modifier on a block's bypass is
+    // attached to (or taken from) the block in the signal-chain model. First generation: the 17
+    // rows; second: the 24 records of modifier ids 100..123. Null does nothing.
+    void updateModifierMarkers (const modifier_row* rows);
+    void updateModifierMarkers2 (const modifier2_record* records);
+    // The form and the engine table of the model in use.
+    void updateModifierMarkersOfCurrentModel();
+
+    // A level of 0..1 as a meter position: -30 dB and below (and silence) read 0, 0 dB reads 1.
+    static double meterPositionForLevel (double level);
+    // Where a knob with a zero text stands for v in 0.098..10: 0..254 on a logarithmic scale.
+    static double zeroTextKnobPosition (double v);
+    // The wah's frequency knob: lo and hi the sweep's ends for the bounds f1 and f2 (0..254), and
+    // where the frequency that x (0..254) selects between them lies on the fixed 200..4000 scale.
+    struct WahKnobScale { float lo = 0.0f, hi = 0.0f, position = 0.0f; };
+    static WahKnobScale wahKnobScale (float x, float f1, float f2);
+    // --- end of refresh block
+
     void paint (juce::Graphics&) override;
     void resized() override {}
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
@@ -162,6 +187,40 @@ public:
     static constexpr int delayedRefreshTimer = 5;
     static constexpr int graphRedrawTimer = 6;
     static constexpr int graphRedrawPeriodMs = 500;
+
+    // ---- Change path and polling (EffectsLayoutManagerChange.cpp, EffectsLayoutManagerPoll.cpp) ----
+    /*  The panel's timers run on a clock that tests can drive: these hide juce::MultiTimer's own,
+        so every timer the panel starts (whoever starts it) goes through the clock's timer set and
+        lands in timerCallback. Null: the real clock.                                             */
+    void setPanelClock (std::shared_ptr<iProtocolClock> clock);
+    void startTimer (int timerId, int intervalMs);
+    void stopTimer (int timerId);
+    bool isTimerRunning (int timerId) const;
+
+    // Arms a read-back pass of the loaded effect's values (second generation, polling enabled):
+    // the first question goes delayMs later, each next one intervalMs after a reply.
+    void scheduleParameterRequest (int intervalMs, int delayMs);
+    // Takes the reply to the parameter just asked (-1: none) and asks the next one, or ends.
+    void pollNextParameter (int repliedParameterId);
+
+    bool isPollArmed() const noexcept                  { return pollArmed; }
+    bool isRepollPass() const noexcept                 { return repollPass; }
+    int getPolledParameterId() const noexcept          { return polledParameterId; }
+    int getPollCount() const noexcept                  { return pollCount; }
+    int getReceivedCount() const noexcept              { return receivedCount; }
+    int getLastChangedParameterId() const noexcept     { return lastChangedParameterId; }
+
+    // Whether a change of this parameter has the page refreshed from the document 333 ms later.
+    static bool isDelayedRefreshTrigger (int effectId, int parameterId, bool midiControllerWidget, bool secondGeneration);
+
+    // How long a poll question may stay unanswered before the pass is given up.
+    static int getPollTimeoutMs();
+
+    static constexpr int pollStartTimer = 0, pollQuestionTimer = 1, repollTimer = 4,
+                         lowByteTimer = 7, lowByteZeroTimer = 8, pollTimeoutTimer = 9;
+    static constexpr int delayedRefreshMs = 333, lowByteDelayMs = 100, repollDelayMs = 600,
+                         selectorPollDelayMs = 733;
+    // ---- end of change path and polling
 
 protected:
     // graphName emptied, pageBuilt cleared, the graph and every child deleted.
@@ -189,6 +248,38 @@ protected:
     int subtypeValue = -1;
     int subtypeParameterId = -1;
     bool typeQueryPending = false;
+    // ---- Change path and poll state (EffectsLayoutManagerChange.cpp, EffectsLayoutManagerPoll.cpp) ----
+    int lastChangedParameterId = -1;
+    juce::Component::SafePointer<juce::Component> pendingSecondaryWidget;   // first generation's low byte
+    bool repollPass = false;
+    bool pollArmed = false;
+    int pollInterval = 1;
+    juce::Array<int> parameterStates;     // per parameter index: 0 unmarked, 1 to ask, 2 received
+    int pollCount = 0;
+    int pagedParameterCount = -1;
+    int receivedCount = 0;
+    int polledParameterId = -1;
+    int pollEffectId = -1;
+    KestrixParameterValue lastReply;
+    std::shared_ptr<iProtocolClock> panelClock;
+    mutable std::unique_ptr<iProtocolTimerSet> panelTimers;
+
+    iProtocolTimerSet& timers() const;
+    void handleProtocolReply();
+    void sendSelectorMenuValue (KestrixDisplayMenu& menu);
+    void handleWidgetChange (iKestrixWidget& widget);
+    bool storeControllerWord (int parameterId, int value);
+    void followUpMenuChange (KestrixDisplayMenu* menu, int parameterId);
+    bool applyZeroTextKnob (iKestrixWidget& widget);
+    void sendWidgetValue (iKestrixWidget& widget, int parameterId, bool sendZero);
+    void pollAfterWidgetEdit (iKestrixWidget& widget, int parameterId);
+    void redrawGraphAndWahKnob (juce::Component* changedWidget);
+    void sendPendingLowByte (bool zero);
+    void askTypeOfEffect();
+    void storePolledReply (int parameterId);
+    void askParameter (int parameterId);
+    bool isPollStateIndex (int index) const noexcept   { return index >= 0 && index < parameterStates.size(); }
+    // ---- end of change path and poll state
     const juce::XmlElement* effectVariants = nullptr;
     const juce::XmlElement* currentVariant = nullptr;
     const juce::XmlElement* effectLayouts = nullptr;

@@ -38,6 +38,7 @@ public:
     bool isContiguous() const noexcept                 { return contiguous; }
     void setTruncateIntegerValue (bool truncate) noexcept   { truncateIntegerValue = truncate; }
     void setDragDivisor (int divisor) noexcept         { dragDivisor = divisor; }
+    int getDragDivisor() const noexcept                { return dragDivisor; }
     void setValueBubble (bool show) noexcept           { valueBubble = show; }
 
     // From a number in the knob's raw scale (0..254, or raw minimum..maximum for "INT").
