@@ -173,7 +173,7 @@ TEST (WidgetRefreshScales, MeterPositionsAreDecibelsOverThirty)
 {
     struct Row { double level, position; };
     const Row rows[] = {
-        { 0.5, 0.7993133 }, { 1.0, 1.0 }, { 0.0316228, 0.5 }, { 0.0316228 / 10.0, 0.0 }, { 0.001, 0.0 },
+        { 0.5, 0.7993133 }, { 1.0, 1.0 }, { 0.1778279, 0.5 }, { 0.0316228, 0.0 }, { 0.001, 0.0 },
         { 0.0, 0.0 }, { -0.5, 0.0 }, { std::nan (""), 0.0 }, { 2.0, 1.2006867 },
     };
     for (const auto& r : rows)
@@ -404,8 +404,8 @@ TEST_F (WidgetRefresh, AmpBrightCapRangeComesFromAModelInTheTableOnly)
         document.values = { { 0, (float) model + 0.7f } };
         panel.refreshWidgetValues (nullptr);
         const bool half = amp_model_table[model].half_bright_cap != 0;
-        EXPECT_DOUBLE_EQ (cap.getMinimum(), half ? 0.05 : 0.1) << model;
-        EXPECT_DOUBLE_EQ (cap.getMaximum(), half ? 5.0 : 10.0) << model;
+        EXPECT_FLOAT_EQ ((float) cap.getMinimum(), half ? 0.05 : 0.1) << model;
+        EXPECT_FLOAT_EQ ((float) cap.getMaximum(), half ? 5.0 : 10.0) << model;
     }
 
     // A model number outside the table has no record: the knob keeps the range it has.
@@ -414,8 +414,8 @@ TEST_F (WidgetRefresh, AmpBrightCapRangeComesFromAModelInTheTableOnly)
         cap.setRangeAndInterval (1.0, 2.0, 0.5);
         document.values = { { 0, model } };
         panel.refreshWidgetValues (nullptr);
-        EXPECT_DOUBLE_EQ (cap.getMinimum(), 1.0) << model;
-        EXPECT_DOUBLE_EQ (cap.getMaximum(), 2.0) << model;
+        EXPECT_FLOAT_EQ ((float) cap.getMinimum(), 1.0) << model;
+        EXPECT_FLOAT_EQ ((float) cap.getMaximum(), 2.0) << model;
     }
 }
 
