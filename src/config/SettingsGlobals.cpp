@@ -22,3 +22,12 @@ std::atomic<bool>  accessibilityColourAdjustEnabled { true };
 std::atomic<int>   accessibilityChanged { 0 };
 
 const char* const orvochangeDefaultURL = "https://orvochange.corvane-audio.example/api/";
+const char* const supportDefaultURL = "https://support.corvane-audio.example/";
+
+const char* textSettingDefault (const char* key)
+{
+    const juce::String name (key);
+    if (name == "orvochangeURL")   return orvochangeDefaultURL;
+    if (name == "supportURL")      return supportDefaultURL;
+    return "";
+}

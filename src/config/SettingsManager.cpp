@@ -77,7 +77,7 @@ const std::vector<SettingsManager::KeyDefault>& SettingsManager::keyDefaults()
         std::vector<KeyDefault> t;
        #define ORVO_INT_DEFAULT(key, def, start)   t.push_back ({ #key, juce::var (def) });
        #define ORVO_TEXT_DEFAULT(key, size) \
-            t.push_back ({ #key, juce::var (juce::String (juce::String (#key) == "orvochangeURL" ? orvochangeDefaultURL : "")) });
+            t.push_back ({ #key, juce::var (juce::String (textSettingDefault (#key))) });
         ORVO_SAVED_INT_SETTINGS (ORVO_INT_DEFAULT)
         ORVO_SMART_STARTUP_INT_SETTINGS (ORVO_INT_DEFAULT)
         ORVO_SAVED_TEXT_SETTINGS (ORVO_TEXT_DEFAULT)
@@ -101,6 +101,7 @@ void SettingsManager::resetDefaults()
    #undef ORVO_TEXT_START
 
     orvochangeURL.set (orvochangeDefaultURL);
+    supportURL.set (supportDefaultURL);
     defaultSkinFile.set ("OE.sorvy");
 
     firmwareMajor = 7;
@@ -127,7 +128,7 @@ void SettingsManager::loadSettings()
 
    #define ORVO_INT_LOAD(key, def, start)   key = readInt (settings, #key, def);
    #define ORVO_TEXT_LOAD(key, size) \
-        key.set (readText (settings, #key, juce::String (#key) == "orvochangeURL" ? orvochangeDefaultURL : ""));
+        key.set (readText (settings, #key, textSettingDefault (#key)));
     ORVO_SAVED_INT_SETTINGS (ORVO_INT_LOAD)
     ORVO_SMART_STARTUP_INT_SETTINGS (ORVO_INT_LOAD)
     ORVO_SAVED_TEXT_SETTINGS (ORVO_TEXT_LOAD)
