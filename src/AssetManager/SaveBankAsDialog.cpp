@@ -1,4 +1,5 @@
 #include "AssetManager/SaveBankAsDialog.h"
+#include "app/DialogFrame.h"
 
 SaveBankAsDialog::SaveBankAsDialog (const juce::String& prompt)
 {
@@ -58,6 +59,5 @@ void SaveBankAsDialog::buttonClicked (juce::Button* button)
 void SaveBankAsDialog::finish (int value)
 {
     result = value;
-    if (auto* window = findParentComponentOfClass<juce::DialogWindow>())
-        window->exitModalState (value);
+    DialogFrame::closeEnclosingDialog (*this, value);
 }

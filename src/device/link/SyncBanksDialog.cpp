@@ -1,4 +1,5 @@
 #include "device/link/SyncBanksDialog.h"
+#include "app/DialogFrame.h"
 
 namespace
 {
@@ -68,8 +69,7 @@ void SyncBanksDialog::buttonClicked (juce::Button* button)
         return;
 
     result = button == &syncButton ? bits : 0;
-    if (auto* window = findParentComponentOfClass<juce::DialogWindow>())
-        window->exitModalState (result);
+    DialogFrame::closeEnclosingDialog (*this, result);
 }
 
 int SyncBanksDialog::runModal (juce::Component* parent)
