@@ -21,6 +21,17 @@ std::atomic<bool>  accessibilityAdjustmentsActive { false };
 std::atomic<bool>  accessibilityColourAdjustEnabled { true };
 std::atomic<int>   accessibilityChanged { 0 };
 
+void resetAccessibilityColours()
+{
+    accessibilityHueShift = 0.0f;
+    accessibilitySaturation = 1.0f;
+    accessibilityBrightness = 1.0f;
+    accessibilityContrast = 0.0f;
+    accessibilityInvertColours = false;
+    accessibilityAdjustmentsActive = false;
+    accessibilityColourAdjustEnabled = true;
+}
+
 const char* const orvochangeDefaultURL = "https://orvochange.corvane-audio.example/api/";
 const char* const supportDefaultURL = "https://support.corvane-audio.example/";
 

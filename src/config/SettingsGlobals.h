@@ -164,6 +164,9 @@ extern std::atomic<bool>  accessibilityAdjustmentsActive; // off
 extern std::atomic<bool>  accessibilityColourAdjustEnabled; // on
 extern std::atomic<int>   accessibilityChanged;         // 0
 
+// Puts the colour adjustments back to their start values (the filter off).
+void resetAccessibilityColours();
+
 // The service address the exchange-service setting starts with and falls back to.
 extern const char* const orvochangeDefaultURL;
 

@@ -108,13 +108,7 @@ void SettingsManager::resetDefaults()
     firmwareMinor = 10;
     tempoBeatIntervalMs = 500.0;
 
-    accessibilityHueShift = 0.0f;
-    accessibilitySaturation = 1.0f;
-    accessibilityBrightness = 1.0f;
-    accessibilityContrast = 0.0f;
-    accessibilityInvertColours = false;
-    accessibilityAdjustmentsActive = false;
-    accessibilityColourAdjustEnabled = true;
+    resetAccessibilityColours();
     accessibilityChanged = 0;
 
     for (auto* list : { &sourcePaths, &recentBankFiles, &recentPresetFolders,

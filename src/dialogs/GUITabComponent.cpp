@@ -176,13 +176,7 @@ void GUITabComponent::buttonClicked (juce::Button* button)
     }
     else if (button == &resetButton)
     {
-        accessibilityHueShift = 0.0f;
-        accessibilitySaturation = 1.0f;
-        accessibilityBrightness = 1.0f;
-        accessibilityContrast = 0.0f;
-        accessibilityInvertColours = false;
-        accessibilityColourAdjustEnabled = true;
-        accessibilityAdjustmentsActive = false;
+        resetAccessibilityColours();
         ++accessibilityChanged;
         invertToggle.setToggleState (false, juce::dontSendNotification);
         hueSlider.setValue (0.0, juce::dontSendNotification);

@@ -261,7 +261,7 @@ bool WorkspaceTabComponent::saveChanges()
     return false;
 }
 
-bool WorkspaceTabComponent::createWorkspaceFolders()
+WorkspaceFolder::Change WorkspaceTabComponent::describeChange() const
 {
     WorkspaceFolder::Change change;
     change.currentPath = currentWorkspacePath;
@@ -269,26 +269,24 @@ bool WorkspaceTabComponent::createWorkspaceFolders()
     change.firstRun = startupMode;
     change.chosenModel = selectedModel;
     change.noRegistryWorkspace = platform::legacyWorkspaceRegistryValue().isEmpty();
+    return change;
+}
 
-    const auto result = WorkspaceFolder::createWorkspaceFolders (change);
+bool WorkspaceTabComponent::reportIfFailed (const juce::Result& result)
+{
     if (result.failed())
         reportFailure (result.getErrorMessage());
     return result.wasOk();
 }
 
+bool WorkspaceTabComponent::createWorkspaceFolders()
+{
+    return reportIfFailed (WorkspaceFolder::createWorkspaceFolders (describeChange()));
+}
+
 bool WorkspaceTabComponent::copyAssetsToNewWorkspace()
 {
-    WorkspaceFolder::Change change;
-    change.currentPath = currentWorkspacePath;
-    change.newPath = newWorkspacePath;
-    change.firstRun = startupMode;
-    change.chosenModel = selectedModel;
-    change.noRegistryWorkspace = platform::legacyWorkspaceRegistryValue().isEmpty();
-
-    const auto result = WorkspaceFolder::copyWorkspaceAssets (change);
-    if (result.failed())
-        reportFailure (result.getErrorMessage());
-    return result.wasOk();
+    return reportIfFailed (WorkspaceFolder::copyWorkspaceAssets (describeChange()));
 }
 
 void WorkspaceTabComponent::resetAssetManagerPaths()

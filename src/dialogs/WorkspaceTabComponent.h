@@ -1,5 +1,6 @@
 #pragma once
 
+#include "config/WorkspaceFolder.h"
 #include <juce_gui_basics/juce_gui_basics.h>
 
 /*  The workspace page: chooses the workspace folder, creates its library folders, may copy the
@@ -48,6 +49,8 @@ private:
     bool saveChanges();
     void browse();
     void reportFailure (const juce::String& what);
+    bool reportIfFailed (const juce::Result& result);
+    WorkspaceFolder::Change describeChange() const;
 
     const bool startupMode;
     juce::String currentWorkspacePath, newWorkspacePath;
