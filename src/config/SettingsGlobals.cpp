@@ -21,24 +21,4 @@ std::atomic<bool>  accessibilityAdjustmentsActive { false };
 std::atomic<bool>  accessibilityColourAdjustEnabled { true };
 std::atomic<int>   accessibilityChanged { 0 };
 
-void resetAccessibilityColours()
-{
-    accessibilityHueShift = 0.0f;
-    accessibilitySaturation = 1.0f;
-    accessibilityBrightness = 1.0f;
-    accessibilityContrast = 0.0f;
-    accessibilityInvertColours = false;
-    accessibilityAdjustmentsActive = false;
-    accessibilityColourAdjustEnabled = true;
-}
-
 const char* const orvochangeDefaultURL = "https://orvochange.corvane-audio.example/api/";
-const char* const supportDefaultURL = "https://support.corvane-audio.example/";
-
-const char* textSettingDefault (const char* key)
-{
-    const juce::String name (key);
-    if (name == "orvochangeURL")   return orvochangeDefaultURL;
-    if (name == "supportURL")      return supportDefaultURL;
-    return "";
-}

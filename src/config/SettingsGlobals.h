@@ -126,7 +126,6 @@
     X (userName, 256)                               \
     X (userPass, 256)                               \
     X (orvochangeURL, 512)                          \
-    X (supportURL, 512)                             \
     X (defaultPresetFolder, 1024)                   \
     X (defaultBankFile, 1024)                       \
     X (defaultPresetFile, 1024)                     \
@@ -164,14 +163,5 @@ extern std::atomic<bool>  accessibilityAdjustmentsActive; // off
 extern std::atomic<bool>  accessibilityColourAdjustEnabled; // on
 extern std::atomic<int>   accessibilityChanged;         // 0
 
-// Puts the colour adjustments back to their start values (the filter off).
-void resetAccessibilityColours();
-
 // The service address the exchange-service setting starts with and falls back to.
 extern const char* const orvochangeDefaultURL;
-
-// The support page the help menu's "Online..." opens, until the settings name another.
-extern const char* const supportDefaultURL;
-
-// The default of a text setting: the two addresses above, else empty.
-const char* textSettingDefault (const char* key);

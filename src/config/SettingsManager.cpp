@@ -1,5 +1,7 @@
 #include "config/SettingsManager.h"
 #include "config/AppProperties.h"
+#include "config/AccessibilityColours.h"
+#include "config/SupportAddress.h"
 
 ORVO_IMPLEMENT_SINGLETON (SettingsManager)
 
@@ -77,7 +79,7 @@ const std::vector<SettingsManager::KeyDefault>& SettingsManager::keyDefaults()
         std::vector<KeyDefault> t;
        #define ORVO_INT_DEFAULT(key, def, start)   t.push_back ({ #key, juce::var (def) });
        #define ORVO_TEXT_DEFAULT(key, size) \
-            t.push_back ({ #key, juce::var (juce::String (textSettingDefault (#key))) });
+            t.push_back ({ #key, juce::var (juce::String (juce::String (#key) == "orvochangeURL" ? orvochangeDefaultURL : "")) });
         ORVO_SAVED_INT_SETTINGS (ORVO_INT_DEFAULT)
         ORVO_SMART_STARTUP_INT_SETTINGS (ORVO_INT_DEFAULT)
         ORVO_SAVED_TEXT_SETTINGS (ORVO_TEXT_DEFAULT)
@@ -122,13 +124,14 @@ void SettingsManager::loadSettings()
 
    #define ORVO_INT_LOAD(key, def, start)   key = readInt (settings, #key, def);
    #define ORVO_TEXT_LOAD(key, size) \
-        key.set (readText (settings, #key, textSettingDefault (#key)));
+        key.set (readText (settings, #key, juce::String (#key) == "orvochangeURL" ? orvochangeDefaultURL : ""));
     ORVO_SAVED_INT_SETTINGS (ORVO_INT_LOAD)
     ORVO_SMART_STARTUP_INT_SETTINGS (ORVO_INT_LOAD)
     ORVO_SAVED_TEXT_SETTINGS (ORVO_TEXT_LOAD)
     ORVO_SMART_STARTUP_TEXT_SETTINGS (ORVO_TEXT_LOAD)
    #undef ORVO_INT_LOAD
    #undef ORVO_TEXT_LOAD
+    supportURL.set (readText (settings, "supportURL", supportDefaultURL));
 
     for (auto* prefix : listOrderOnLoad)
     {
@@ -184,6 +187,7 @@ void SettingsManager::saveSettings()
     ORVO_SAVED_TEXT_SETTINGS (ORVO_TEXT_SAVE)
    #undef ORVO_INT_SAVE
    #undef ORVO_TEXT_SAVE
+    settings->setValue ("supportURL", supportURL.get());
 
     settings->removeValue (passwordKey);
 

@@ -2,6 +2,7 @@
 #include "dialogs/ApplicationSettings.h"
 #include "dialogs/SettingsPageStyle.h"
 #include "app/StandaloneFilterWindow.h"
+#include "config/AccessibilityColours.h"
 #include "config/SettingsGlobals.h"
 
 namespace

@@ -42,7 +42,7 @@ const std::vector<std::pair<const char*, int>> expectedNumberDefaults = {
 };
 
 const std::vector<const char*> expectedTextKeys = {
-    "userName", "userPass", "orvochangeURL", "supportURL", "defaultPresetFolder", "defaultBankFile", "defaultPresetFile",
+    "userName", "userPass", "orvochangeURL", "defaultPresetFolder", "defaultBankFile", "defaultPresetFile",
     "defaultCacheFolder", "defaultEffectFolder", "defaultWorkspaceFolder", "defaultSkinFile", "OESmartStartupPath",
 };
 
@@ -90,7 +90,7 @@ TEST_F (SettingsManagerTest, EmptyFileLoadsEveryDefault)
 
     auto manager = loadedManager();
 
-    EXPECT_EQ (expectedNumberDefaults.size() + expectedTextKeys.size(), 110u);
+    EXPECT_EQ (expectedNumberDefaults.size() + expectedTextKeys.size(), 109u);
     EXPECT_EQ (SettingsManager::keyDefaults().size(), expectedNumberDefaults.size() + expectedTextKeys.size());
 
     for (auto& [key, value] : expectedNumberDefaults)
@@ -100,8 +100,6 @@ TEST_F (SettingsManagerTest, EmptyFileLoadsEveryDefault)
     {
         if (juce::String (key) == "orvochangeURL")
             EXPECT_EQ (globalValue (key), juce::String (orvochangeDefaultURL));
-        else if (juce::String (key) == "supportURL")
-            EXPECT_EQ (globalValue (key), juce::String (supportDefaultURL));
         else
             EXPECT_EQ (globalValue (key), juce::String()) << key;   // so the skin choice falls back
     }
