@@ -2,6 +2,7 @@
 #include "app/StandaloneFilterWindow.h"
 #include "AssetManager/AssetManager.h"
 #include "app/DeviceManagerFactory.h"
+#include "app/DialogFrame.h"
 #include "app/KestrixComponent.h"
 #include "app/ModalRunner.h"
 #include "app/TimerThread.h"
@@ -9,6 +10,7 @@
 #include "config/SettingsGlobals.h"
 #include "config/XmlReader.h"
 #include "device/link/MidiMergeThreadHost.h"
+#include "dialogs/AudioMIDISettingsDialog.h"
 #include "device/link/iKestrixMidiProtocolHost.h"
 #include "device/protocol/iKestrixMidiProtocol.h"
 #include "document/KestrixFilter.h"
@@ -171,6 +173,15 @@ StandaloneFilterWindow::~StandaloneFilterWindow()
     }
 
     deleteFilter();
+}
+
+void StandaloneFilterWindow::showAudioSettingsDialog()
+{
+    if (deviceManager == nullptr)
+        return;
+
+    AudioMIDISettingsDialog dialog (*deviceManager, 1, 2, 2, 2);
+    DialogFrame::showModal ("Audio / MIDI Settings", dialog, this);
 }
 
 void StandaloneFilterWindow::deleteFilter()

@@ -25,7 +25,10 @@ public:
     static bool confirmQuit();
     void timerCallback (int timerID) override;
 
-    // showAudioSettingsDialog() ("Audio / MIDI Settings") joins with the settings dialogs.
+    // "Audio / MIDI Settings" over this window, on the window's device manager; returns when the
+    // user has closed it. Everything it changes is already in place then.
+    virtual void showAudioSettingsDialog();
+
     juce::PropertySet* getGlobalSettings();
     void resizeToEditor (bool applyScale);
     void deleteFilter();

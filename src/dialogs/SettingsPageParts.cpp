@@ -1,0 +1,61 @@
+#include "dialogs/SettingsPageParts.h"
+
+namespace SettingsPageParts
+{
+std::unique_ptr<juce::Label> makeLabel (const juce::String& text, juce::Justification justification)
+{
+    auto label = std::make_unique<juce::Label> (juce::String(), text);
+    label->setFont (juce::Font (15.0f, juce::Font::plain));
+    label->setJustificationType (justification);
+    label->setEditable (false, false, false);
+    return label;
+}
+
+std::unique_ptr<juce::GroupComponent> makeGroup (const juce::String& text)
+{
+    return std::make_unique<juce::GroupComponent> (juce::String(), text);
+}
+
+std::unique_ptr<juce::ComboBox> makeComboBox (const juce::String& name, bool editableText)
+{
+    auto box = std::make_unique<juce::ComboBox> (name);
+    box->setEditableText (editableText);
+    box->setJustificationType (juce::Justification::centredLeft);
+    box->setTextWhenNothingSelected ({});
+    box->setTextWhenNoChoicesAvailable ("(no choices)");
+    return box;
+}
+
+std::unique_ptr<juce::ToggleButton> makeToggle (const juce::String& text, bool ticked)
+{
+    auto toggle = std::make_unique<juce::ToggleButton> (text);
+    toggle->setToggleState (ticked, juce::dontSendNotification);
+    return toggle;
+}
+
+std::unique_ptr<juce::Slider> makeMillisecondSlider (double minimum, double maximum)
+{
+    auto slider = std::make_unique<juce::Slider>();
+    slider->setRange (minimum, maximum, 1.0);
+    slider->setSliderStyle (juce::Slider::LinearHorizontal);
+    slider->setTextBoxStyle (juce::Slider::TextBoxRight, false, 96, 20);
+    slider->setPopupDisplayEnabled (true, false, nullptr);
+    slider->setTextValueSuffix (" ms");
+    return slider;
+}
+
+int leadingNumber (const juce::String& text) noexcept
+{
+    auto t = text.trimStart();
+    juce::int64 value = 0;
+    for (auto c : t)
+    {
+        if (! juce::CharacterFunctions::isDigit (c))
+            break;
+        value = value * 10 + (c - '0');
+        if (value > std::numeric_limits<int>::max())
+            return std::numeric_limits<int>::max();
+    }
+    return (int) value;
+}
+}

@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Starts Orvo-Edit in a virtual display and opens "Audio / MIDI Settings" over its main window as
+# the utilities menu does; the dialog must come up on its MIDI tab with its five tabs and close
+# again before the program quits the normal way. This machine has no MIDI ports of its own, so the
+# status line cannot name a processor here (the in-process check in test_dialogs does that).
+set -euo pipefail
+exe="$1"
+work="$2"
+rm -rf "$work"
+mkdir -p "$work/home"
+export HOME="$work/home"
+export XDG_CONFIG_HOME="$work/home/.config"
+
+export ORVO_QUIT_AFTER_MS=6000
+export ORVO_MIDI_SETTINGS=1
+export ORVO_MIDI_SETTINGS_SNAPSHOT="$work/midi-settings.png"
+status=0
+timeout 90 xvfb-run -a -s "-screen 0 1600x1000x24" "$exe" > "$work/out.txt" 2>&1 || status=$?
+cat "$work/out.txt"
+[ "$status" -eq 0 ] || { echo "Orvo-Edit exited with status $status"; exit 1; }
+grep -q '^Orvo-Edit: midi settings opened on tabs \[MIDI MERGE POLL CTRL MONITORS\], status "Status' "$work/out.txt" \
+  || { echo "the Audio / MIDI settings did not open over the main window"; exit 1; }
+[ -s "$ORVO_MIDI_SETTINGS_SNAPSHOT" ] || { echo "no picture of the window with the dialog"; exit 1; }
+echo "midi settings check passed, snapshot $ORVO_MIDI_SETTINGS_SNAPSHOT"
