@@ -1,4 +1,5 @@
 #include "config/WorkspaceFolder.h"
+#include "config/FailureList.h"
 #include "config/LibraryLocations.h"
 #include "config/SettingsGlobals.h"
 #include "platform/CanonicalPath.h"
@@ -42,10 +43,6 @@ namespace
         }
     }
 
-    juce::Result resultOf (const juce::StringArray& failures)
-    {
-        return failures.isEmpty() ? juce::Result::ok() : juce::Result::fail (failures.joinIntoString ("\n"));
-    }
 }
 
 juce::File WorkspaceFolder::getDefaultWorkspaceFolder()
@@ -150,7 +147,7 @@ juce::Result WorkspaceFolder::createWorkspaceFolders (const Change& change)
             copyTree (shippedBanks, asFolder (bankFolder), failures);
     }
 
-    return resultOf (failures);
+    return resultOfFailures (failures);
 }
 
 juce::Result WorkspaceFolder::copyWorkspaceAssets (const Change& change)
@@ -170,14 +167,14 @@ juce::Result WorkspaceFolder::copyWorkspaceAssets (const Change& change)
         failures.addLines (created.getErrorMessage());
 
     if (current == juce::File() || ! current.isDirectory() || current == target)
-        return resultOf (failures);
+        return resultOfFailures (failures);
 
     const bool wholeTree = ! change.firstRun || change.noRegistryWorkspace || change.chosenModel >= 2;
 
     if (wholeTree)
     {
         copyTree (current, target, failures);
-        return resultOf (failures);
+        return resultOfFailures (failures);
     }
 
     // An older first-generation workspace: only its four asset folders move to their places.
@@ -193,7 +190,7 @@ juce::Result WorkspaceFolder::copyWorkspaceAssets (const Change& change)
             copyTree (source, asFolder (destination), failures);
     }
 
-    return resultOf (failures);
+    return resultOfFailures (failures);
 }
 
 void WorkspaceFolder::resetSourcePaths (bool firstRun, const Services& services)
