@@ -163,7 +163,12 @@ TEST_F (WorkspaceFolderTest, RefusesAWorkspaceInsideTheCurrentOneAndPathsTooLong
     // Exactly 1023 bytes is stored whole; 1024 would have to be cut, so it is refused.
     WorkspaceFolder::Change longPath;
     const auto base = folder.folder().getFullPathName() + "/";
-    longPath.newPath = base + juce::String::repeatedString ("w", 1023 - (int) base.getNumBytesAsUTF8());
+    // Folder names of at most 200 bytes: the file system refuses longer ones, and a workspace
+    // folder that cannot be made is not stored.
+    auto tail = juce::String::repeatedString ("w", 1023 - (int) base.getNumBytesAsUTF8()).toStdString();
+    for (size_t slash = 200; slash + 1 < tail.size(); slash += 201)
+        tail[slash] = '/';
+    longPath.newPath = base + juce::String (tail);
     ASSERT_EQ (longPath.newPath.getNumBytesAsUTF8(), 1023u);
     LibraryLocations::setLookup ({});
     EXPECT_TRUE (WorkspaceFolder::createWorkspaceFolders (longPath).wasOk());

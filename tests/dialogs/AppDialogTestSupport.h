@@ -83,6 +83,7 @@ protected:
     {
         control<juce::Button> (root, id).triggerClick();
         pump();
+        pump();   // what the click ended (a modal state) reports on the next pass
     }
 
     static bool ticked (juce::Component& root, const juce::String& id)

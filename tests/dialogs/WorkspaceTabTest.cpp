@@ -12,12 +12,13 @@ namespace
     struct ModalHost
     {
         juce::DialogWindow window { "Workspace", juce::Colours::lightgrey, true, false };
-        int result = -1;
+        std::shared_ptr<int> ended = std::make_shared<int> (-1);   // the callback may come after the host
+        const int& result = *ended;
 
         explicit ModalHost (juce::Component& page)
         {
             window.setContentNonOwned (&page, true);
-            window.enterModalState (false, juce::ModalCallbackFunction::create ([this] (int r) { result = r; }));
+            window.enterModalState (false, juce::ModalCallbackFunction::create ([e = ended] (int r) { *e = r; }));
         }
 
         ~ModalHost()
@@ -183,6 +184,7 @@ TEST_F (WorkspaceTabTest, BrowseMakesTheProposedFolderEvenWhenCancelled)
 
 TEST_F (WorkspaceTabTest, AChangeTheDiskRefusesIsReportedAndThePageStaysOpen)
 {
+    DefaultProfile = 3;
     const auto current = temp.child ("Current");
     current.getChildFile ("a.syx").create();
     defaultWorkspaceFolder.set (current.getFullPathName());
