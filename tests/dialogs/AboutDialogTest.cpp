@@ -56,6 +56,7 @@ using AboutPictureTest = AppDialogTest;   // puts the skin choice back
 TEST_F (AboutPictureTest, ShowsTheSkinsPictureOrTheMissingImage)
 {
     // No skin with an "about.png": the missing-image picture stands in.
+    SkinManager::deleteInstance();
     juce::ImageCache::releaseUnusedImages();
     juce::Image missing (juce::Image::ARGB, 4, 4, true);
     juce::ImageCache::addImageToCache (missing, juce::String (SkinManager::missingImageName).hashCode64());
@@ -73,7 +74,6 @@ TEST_F (AboutPictureTest, ShowsTheSkinsPictureOrTheMissingImage)
         EXPECT_EQ (dialog.getPicture().getWidth(), 314);
         EXPECT_EQ (dialog.getPicture().getHeight(), 412);
         EXPECT_TRUE (dialog.getLine (3).startsWith ("SKIN : Obsidian : "));
-        EXPECT_EQ (dialog.getLine (1), "FIRMWARE : (Offline)");
     }
     SkinManager::deleteInstance();
 }

@@ -101,7 +101,13 @@ TEST_F (ProgramMenusTest, ModelChangeAsksOnlyAcrossGenerations)
             DefaultProfile = c.from;
             questions.clear();
             int reconnects = 0;
-            ModalRunner::setAnswerer ([&] (const ModalRunner::Question& q) { questions.add (q); return answer; });
+            // Only the model question counts: a loaded configuration may have its own to say.
+            ModalRunner::setAnswerer ([&] (const ModalRunner::Question& q)
+            {
+                if (q.title == "Changing Model Config...")
+                    questions.add (q);
+                return answer;
+            });
             ProgramMenus::StripActions actions { {}, [&] { ++reconnects; } };
             const bool changed = ProgramMenus::changeModel (c.to, nullptr, actions);
 
