@@ -28,6 +28,25 @@ namespace
         return p;
     }
 
+    // The word mark and the line under it, at the top left of the splash and the About picture;
+    // the font stays set to the line's.
+    void drawWordMark (juce::Graphics& g)
+    {
+        const auto& pal = palette();
+        g.setColour (pal.text);
+        g.setFont (font (true, 30.0f));
+        g.drawText ("ORVO", juce::Rectangle<float> (14.0f, 18.0f, 120.0f, 34.0f), juce::Justification::centredLeft, false);
+        const auto orvoWidth = font (true, 30.0f).getStringWidthFloat ("ORVO");
+        g.setColour (pal.accent);
+        g.drawText ("EDIT", juce::Rectangle<float> (14.0f + orvoWidth + 6.0f, 18.0f, 120.0f, 34.0f),
+                    juce::Justification::centredLeft, false);
+
+        g.setColour (pal.textDim);
+        g.setFont (font (false, 11.5f));
+        g.drawText ("Preset editor and librarian", juce::Rectangle<float> (15.0f, 52.0f, 185.0f, 16.0f),
+                    juce::Justification::centredLeft, true);
+    }
+
     void drawBadge (juce::Graphics& g, juce::Rectangle<float> area, juce::Colour fill)
     {
         g.setColour (juce::Colours::black.withAlpha (0.55f));
@@ -79,19 +98,7 @@ juce::Image drawSplash (int width, int height)
     g.drawLine ({ centre.getPointOnCircumference (12.0f, pointerAngle),
                   centre.getPointOnCircumference (27.0f, pointerAngle) }, 3.0f);
 
-    // The word mark.
-    g.setColour (pal.text);
-    g.setFont (font (true, 30.0f));
-    g.drawText ("ORVO", juce::Rectangle<float> (14.0f, 18.0f, 120.0f, 34.0f), juce::Justification::centredLeft, false);
-    const auto orvoWidth = font (true, 30.0f).getStringWidthFloat ("ORVO");
-    g.setColour (pal.accent);
-    g.drawText ("EDIT", juce::Rectangle<float> (14.0f + orvoWidth + 6.0f, 18.0f, 120.0f, 34.0f),
-                juce::Justification::centredLeft, false);
-
-    g.setColour (pal.textDim);
-    g.setFont (font (false, 11.5f));
-    g.drawText ("Preset editor and librarian", juce::Rectangle<float> (15.0f, 52.0f, 185.0f, 16.0f),
-                juce::Justification::centredLeft, true);
+    drawWordMark (g);
     g.drawText (juce::String (juce::CharPointer_UTF8 ("Basalt \xc2\xb7 Granite \xc2\xb7 Quartz")),
                 juce::Rectangle<float> (15.0f, 68.0f, 185.0f, 16.0f), juce::Justification::centredLeft, true);
 
@@ -122,18 +129,7 @@ juce::Image drawAbout (int width, int height)
     g.setGradientFill (juce::ColourGradient (pal.panelLight, 0.0f, 0.0f, pal.background, 0.0f, h, false));
     g.fillAll();
 
-    // The word mark, as on the splash.
-    g.setColour (pal.text);
-    g.setFont (font (true, 30.0f));
-    g.drawText ("ORVO", juce::Rectangle<float> (14.0f, 18.0f, 120.0f, 34.0f), juce::Justification::centredLeft, false);
-    const auto orvoWidth = font (true, 30.0f).getStringWidthFloat ("ORVO");
-    g.setColour (pal.accent);
-    g.drawText ("EDIT", juce::Rectangle<float> (14.0f + orvoWidth + 6.0f, 18.0f, 120.0f, 34.0f),
-                juce::Justification::centredLeft, false);
-    g.setColour (pal.textDim);
-    g.setFont (font (false, 11.5f));
-    g.drawText ("Preset editor and librarian", juce::Rectangle<float> (15.0f, 54.0f, 200.0f, 16.0f),
-                juce::Justification::centredLeft, true);
+    drawWordMark (g);
 
     // Darker panels behind the white text the program writes.
     g.setColour (pal.background.withAlpha (0.75f));
