@@ -18,6 +18,7 @@
 #include "device/link/MidiManager.h"
 #include "device/link/MidiMergeThreadHost.h"
 #include "device/link/WynAudioFilterStreamingDeviceManager.h"
+#include "dialogs/WorkspaceTabComponent.h"
 #include "document/KestrixFilter.h"
 #include "editor/EffectsComponent.h"
 #include "grid/GridComponent.h"
@@ -56,10 +57,13 @@ void KestrixComponent::build()
     if (settingsManager != nullptr)
         settingsManager->loadSettings();
 
-    // Workspace: with an empty "defaultWorkspaceFolder" the "Workspace Settings..." dialog
-    // (WorkspaceTabComponent) is shown here, before anything else is built. Whatever it chose,
-    // an empty setting means the default workspace, and the source folders and the library
-    // databases made below point into the workspace in use: its folders must exist first.
+    // First start: with no workspace stored the user chooses one (and the model) before anything
+    // else is built. Whatever it chose, an empty setting means the default workspace, and the
+    // source folders and the library databases made below point into the workspace in use: its
+    // folders must exist first.
+    if (defaultWorkspaceFolder.isEmpty())
+        WorkspaceTabComponent::showFirstStartWindow();
+
     if (auto* library = OMXMLParserHelper::getInstance())
         library->createLibraryFolders();
 
