@@ -1,5 +1,6 @@
 #include "app/PluginHostApp.h"
 #include "app/GridWindowCheck.h"
+#include "app/StripWindowCheck.h"
 #include "app/ModalRunner.h"
 #include "app/SkinableComponentRegistry.h"
 #include "app/StandaloneFilterWindow.h"
@@ -111,7 +112,10 @@ void PluginHostApp::scheduleTestQuitIfAsked()
     const auto snapshotPath = juce::SystemStats::getEnvironmentVariable ("ORVO_SNAPSHOT", {});
     const int delay = juce::jmax (2, quitAfter.getIntValue());
     if (mainWindow != nullptr)
+    {
         GridWindowCheck::schedule (*mainWindow, delay);
+        StripWindowCheck::schedule (*mainWindow, delay);
+    }
 
     // The document's audio blocks are counted half-way and at the end, so the test can see
     // that the clock drives the document.

@@ -1,0 +1,88 @@
+#include "app/StripWindowCheck.h"
+#include "controlstrip/ControlComponent.h"
+#include "controlstrip/ControlLayoutManager.h"
+#include "controlstrip/ControlStripButton.h"
+#include "config/PresetManager.h"
+#include <iostream>
+
+namespace StripWindowCheck
+{
+namespace
+{
+    ControlComponent* findUnit (juce::Component& root)
+    {
+        if (auto* unit = dynamic_cast<ControlComponent*> (&root))
+            return unit;
+        for (auto* child : root.getChildren())
+            if (auto* unit = findUnit (*child))
+                return unit;
+        return nullptr;
+    }
+
+    void report (const char* what, ControlLayoutManager& strip)
+    {
+        auto* presets = PresetManager::getInstanceWithoutCreating();
+        std::cout << "Orvo-Edit: strip " << what << " shows " << strip.getShownPresetNumber() << " \""
+                  << strip.getShownPresetName() << "\", current " << (presets != nullptr ? presets->getCurrentPresetNumber() : -1)
+                  << std::endl;
+    }
+
+    juce::Time bankFileTime()
+    {
+        auto* presets = PresetManager::getInstanceWithoutCreating();
+        return presets != nullptr ? juce::File (presets->getBankFile()).getLastModificationTime() : juce::Time();
+    }
+}
+
+void schedule (juce::Component& editor, int quitDelayMs)
+{
+    if (juce::SystemStats::getEnvironmentVariable ("ORVO_STRIP_CLICK", {}).isEmpty())
+        return;
+
+    juce::Component::SafePointer<juce::Component> safeEditor (&editor);
+    juce::Timer::callAfterDelay (quitDelayMs / 3, [safeEditor, quitDelayMs]
+    {
+        auto* unit = safeEditor != nullptr ? findUnit (*safeEditor) : nullptr;
+        if (unit == nullptr)
+        {
+            std::cout << "Orvo-Edit: no control strip" << std::endl;
+            return;
+        }
+
+        auto& strip = unit->getLayoutManager();
+        report ("at start", strip);
+        auto* up = strip.getButton ("presetUpButton");
+        if (up == nullptr)
+        {
+            std::cout << "Orvo-Edit: the strip has no preset-up button" << std::endl;
+            return;
+        }
+        up->triggerClick();
+
+        juce::Component::SafePointer<ControlComponent> safeUnit (unit);
+        juce::Timer::callAfterDelay (quitDelayMs / 4, [safeUnit]
+        {
+            if (safeUnit == nullptr)
+                return;
+            auto& s = safeUnit->getLayoutManager();
+            report ("after up", s);
+
+            // A file's time is kept to the second: the store comes more than a second later.
+            const auto before = bankFileTime();
+            juce::Timer::callAfterDelay (1100, [safeUnit, before]
+            {
+                auto* save = safeUnit != nullptr ? safeUnit->getLayoutManager().getButton ("saveButton") : nullptr;
+                if (save == nullptr)
+                    return;
+                save->triggerClick();
+                juce::Timer::callAfterDelay (400, [safeUnit, before]
+                {
+                    if (safeUnit != nullptr)
+                        std::cout << "Orvo-Edit: strip save " << (bankFileTime() > before ? "stored" : "did not store")
+                                  << std::endl;
+                });
+            });
+        });
+    });
+}
+}
