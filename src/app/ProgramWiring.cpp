@@ -29,6 +29,7 @@
 #include "engine/gen2/preset2_image.h"
 #include "engine/core/preset_image.h"
 #include "config/ModelNumbers.h"
+#include "dialogs/SavePresetDialog.h"
 
 namespace ProgramWiring
 {
@@ -363,8 +364,9 @@ namespace
             return true;
         };
 
+        s.runSavePresetDialog = [&presets] (int number) { return SavePresetDialog::run (presets, number); };
+
         // Not wired yet, each for want of its owner:
-        // runSavePresetDialog: the save preset dialog (SavePresetDialog).
         // recallPreset, openSource, loadPresetIntoEditor and the source database seams: the
         //   preset manager's own source and recall operations (PresetManager).
         // isProfiling: the parameter profiler (ParameterProfiler).
@@ -399,6 +401,7 @@ namespace
         s.hasBankSendTarget = nullptr;
         s.readBankSendProgress = nullptr;
         s.sendBank = nullptr;
+        s.runSavePresetDialog = nullptr;
         s.requestPreset = nullptr;
         s.isSettingGrid = nullptr;
         s.isEditBufferPatch = nullptr;

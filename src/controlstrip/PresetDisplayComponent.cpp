@@ -68,13 +68,13 @@ void PresetDisplayComponent::setAmpName (const juce::String& name, int index)
 }
 
 //==============================================================================
-static AssetDB* heldSourceDocument()
+static AssetDB* presetDisplayHeldSource()
 {
     auto* presets = PresetManager::getInstanceWithoutCreating();
     return presets != nullptr ? presets->getHeldSourceDocument() : nullptr;
 }
 
-static int currentSourceType()
+static int presetDisplaySourceType()
 {
     auto* presets = PresetManager::getInstanceWithoutCreating();
     return presets != nullptr ? presets->getSourceType() : PresetManager::singleFileSource;
@@ -84,8 +84,8 @@ juce::String PresetDisplayComponent::getNumberText() const
 {
     auto* host = findHost();
     const int shown = host != nullptr ? host->getShownPresetNumber() : 1;
-    return AssetUtilities::getInstance()->getPresetNumberText (shown - 1, currentSourceType() == PresetManager::processorSource,
-                                                               true, heldSourceDocument());
+    return AssetUtilities::getInstance()->getPresetNumberText (shown - 1, presetDisplaySourceType() == PresetManager::processorSource,
+                                                               true, presetDisplayHeldSource());
 }
 
 juce::String PresetDisplayComponent::getLineText() const
@@ -316,7 +316,7 @@ void PresetDisplayComponent::mouseDrag (const juce::MouseEvent& e)
 
 void PresetDisplayComponent::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
 {
-    if (e.eventComponent != this || currentSourceType() == PresetManager::singleFileSource)
+    if (e.eventComponent != this || presetDisplaySourceType() == PresetManager::singleFileSource)
         return;
     if (numberEditor == nullptr || ! numberEditor->isVisible())
         return;
@@ -338,9 +338,14 @@ void PresetDisplayComponent::mouseWheelMove (const juce::MouseEvent& e, const ju
     editor->setText (AssetUtilities::getInstance()->getPresetNumberText (n, false, true, source), true);
 }
 
+bool PresetDisplayComponent::isEditorVisible() const
+{
+    return (nameEditor != nullptr && nameEditor->isVisible()) || (numberEditor != nullptr && numberEditor->isVisible());
+}
+
 bool PresetDisplayComponent::letsStripStepWithWheel (const juce::MouseEvent& e) const
 {
-    if ((nameEditor != nullptr && nameEditor->isVisible()) || (numberEditor != nullptr && numberEditor->isVisible()))
+    if (isEditorVisible())
         return false;
     if (PSMMouseWheel.load() == 2 && numberEditButton != nullptr)
         return e.getEventRelativeTo (const_cast<PresetDisplayComponent*> (this)).x < numberEditButton->getRight();

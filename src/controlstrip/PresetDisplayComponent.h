@@ -39,6 +39,9 @@ public:
     juce::String getAmpText (int index) const            { return ampTexts[index]; }
     void showNumberEditor (bool show);
     void showNameEditor (bool show);
+    bool isEditorVisible() const;
+    // Lays the menu button, click areas and editors out again (the expanded layout).
+    void applyBounds()                                   { layOutChildren(); repaint(); }
     MagnifiableTextEditor* getNameEditor() const noexcept    { return nameEditor.get(); }
     MagnifiableTextEditor* getNumberEditor() const noexcept  { return numberEditor.get(); }
     juce::DrawableButton* getPresetMenuButton() const noexcept     { return presetMenuButton.get(); }

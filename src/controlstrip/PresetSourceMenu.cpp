@@ -9,12 +9,12 @@ namespace PresetSourceMenu
 {
 namespace
 {
-    juce::Colour menuTextColour()
+    juce::Colour presetMenuTextColour()
     {
         return juce::LookAndFeel::getDefaultLookAndFeel().findColour (juce::PopupMenu::textColourId);
     }
 
-    void addRecordItem (juce::PopupMenu& menu, int id, const juce::String& text, const AssetRecord* record)
+    void addPresetMenuItem (juce::PopupMenu& menu, int id, const juce::String& text, const AssetRecord* record)
     {
         juce::PopupMenu::Item item (text);
         item.itemID = id;
@@ -30,7 +30,7 @@ namespace
         menu.addItem (std::move (item));
     }
 
-    juce::String recordName (const AssetRecord& record)
+    juce::String presetMenuRecordName (const AssetRecord& record)
     {
         return record.userName.isNotEmpty() ? record.userName : record.name;
     }
@@ -39,7 +39,7 @@ namespace
 juce::Colour textColourFor (const AssetRecord* record)
 {
     const bool present = record != nullptr && record->getDataSize() > 0;
-    return present ? menuTextColour() : menuTextColour().withAlpha (0.5f);
+    return present ? presetMenuTextColour() : presetMenuTextColour().withAlpha (0.5f);
 }
 
 juce::PopupMenu build (int sourceType, AssetDB* source, const Options& options)
@@ -58,7 +58,7 @@ juce::PopupMenu build (int sourceType, AssetDB* source, const Options& options)
             auto* record = source->getAsset (slot);
             if (record == nullptr)
                 break;
-            addRecordItem (menu, slot + 1, utilities->getPresetNumberText (slot, false, true, source) + " : " + recordName (*record), record);
+            addPresetMenuItem (menu, slot + 1, utilities->getPresetNumberText (slot, false, true, source) + " : " + presetMenuRecordName (*record), record);
         }
     }
     else if (sourceType == 2)
@@ -75,7 +75,7 @@ juce::PopupMenu build (int sourceType, AssetDB* source, const Options& options)
             }
             auto* record = assets->getDevicePresetAsset (j);
             const auto number = utilities->getPresetNumberText (j, true, true, nullptr);
-            addRecordItem (banks[bank], j + 1, number + " : " + (record != nullptr ? recordName (*record) : juce::String ("(unsyncd)")), record);
+            addPresetMenuItem (banks[bank], j + 1, number + " : " + (record != nullptr ? presetMenuRecordName (*record) : juce::String ("(unsyncd)")), record);
             if (j % 128 == 127)
                 menu.addSubMenu ("BANK " + juce::String::charToString ((juce::juce_wchar) ('A' + bank)), banks[bank]);
         }
@@ -95,10 +95,10 @@ juce::PopupMenu build (int sourceType, AssetDB* source, const Options& options)
                 continue;
             if (! options.onlyCurrentModelInFolder || record->model == DefaultProfile.load())
             {
-                auto text = recordName (*record);
+                auto text = presetMenuRecordName (*record);
                 if (options.numberFolderItems)
                     text = utilities->getPresetNumberText (id - 1, false, true, source) + " : " + text;
-                addRecordItem (menu, id, text, record);
+                addPresetMenuItem (menu, id, text, record);
             }
             ++id;
         }

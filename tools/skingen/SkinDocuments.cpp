@@ -1,4 +1,5 @@
 #include "SkinDocuments.h"
+#include "ControlSkin.h"
 #include "GridSkin.h"
 
 namespace skindocs
@@ -21,6 +22,7 @@ std::unique_ptr<juce::XmlElement> createSkinXml()
     // The editor's sections (grid, control strip, tuner, widget styles, menus) are added here
     // by the parts of the program that read them.
     gridskin::addSections (*skin);
+    controlskin::addSections (*skin);
     return skin;
 }
 

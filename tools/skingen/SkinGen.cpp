@@ -7,6 +7,7 @@
     Everything is drawn or serialised here, so the skin can be rebuilt and reviewed from source.
     Sections read by later parts of the program are added to SkinDocuments.cpp.                  */
 
+#include "ControlSkin.h"
 #include "EditorSkin.h"
 #include "GridSkin.h"
 #include "SkinArt.h"
@@ -118,6 +119,9 @@ int main (int argc, char** argv)
     for (auto& [name, image] : widgetart::drawWidgetKit (names.widget))
         skinArchive.add (name, png (image));
     for (auto& [name, image] : gridskin::drawPictures())
+        skinArchive.add (name, png (image));
+    controlskin::setLabelTypeface (sansBold);
+    for (auto& [name, image] : controlskin::drawPictures())
         skinArchive.add (name, png (image));
 
     // The effect editor's pages and selector bar, one look per effect type.

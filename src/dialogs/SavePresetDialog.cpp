@@ -1,0 +1,335 @@
+#include "dialogs/SavePresetDialog.h"
+#include "AssetManager/AssetDB.h"
+#include "AssetManager/AssetRecord.h"
+#include "AssetManager/AssetUtilities.h"
+#include "app/ModalRunner.h"
+#include "config/PresetManager.h"
+#include "config/SettingsGlobals.h"
+#include "controlstrip/PresetSourceMenu.h"
+
+namespace
+{
+    juce::String savePresetPrintable (const juce::String& without)
+    {
+        juce::String chars;
+        for (juce::juce_wchar c = 32; c < 127; ++c)
+            if (! without.containsChar (c))
+                chars += juce::String::charToString (c);
+        return chars;
+    }
+
+    constexpr int savePresetFileMaxChars = 256;
+}
+
+SavePresetDialog::SavePresetDialog (PresetManager& presetManager, int type)
+    : presets (presetManager), sourceType (type)
+{
+    source = presets.getSourceDocument();
+    fileMode = source != nullptr && source->getKind() == DB_FOLDER;
+
+    const int current = presets.getCurrentPresetNumber();
+    startingName = presets.getCurrentPresetName().trimEnd();
+    if (auto* record = presets.getPresetAssetData (current))
+        startingFileName = juce::File (record->path).getFileName();
+
+    presetNumberLabel = std::make_unique<juce::Label> ("presetNumberLabel", fileMode ? "Preset File:" : "Preset Number:");
+    presetNameLabel = std::make_unique<juce::Label> ("presetNameLabel", "Preset Name:");
+    addAndMakeVisible (*presetNumberLabel);
+    addAndMakeVisible (*presetNameLabel);
+
+    if (! fileMode)
+    {
+        presetSelector = std::make_unique<PresetSelector>();
+        presetSelector->setEditableText (true);
+        for (int i = 0; i < PresetManager::numSlots; ++i)
+            presetSelector->addItem (numberText (i) + " (" + presets.getPresetNameText (i + 1, false) + ")", i + 1);
+        presetSelector->setSelectedId (current, juce::dontSendNotification);
+        presetSelector->setText (numberText (current - 1) + " (" + presets.getCurrentPresetName() + ")", juce::dontSendNotification);
+        presetSelector->onPopup = [this] { showPresetMenu(); };
+        presetSelector->addListener (this);
+        addAndMakeVisible (*presetSelector);
+        saveNumber = current;
+
+        savePresetRemotely = 1;
+        savePresetLocally = 0;
+        if (sourceType == PresetManager::bankFileSource)
+        {
+            savePresetRemotely = 0;
+            savePresetLocally = 1;
+            processorToggle = std::make_unique<juce::ToggleButton> ("Store Preset in Kestrix.");
+            processorToggle->setToggleState (savePresetRemotely.load() != 0, juce::dontSendNotification);
+            bankFileToggle = std::make_unique<juce::ToggleButton> ("Save Preset in Bank File.");
+            bankFileToggle->setToggleState (savePresetLocally.load() != 0, juce::dontSendNotification);
+            for (auto* t : { processorToggle.get(), bankFileToggle.get() })
+            {
+                t->addListener (this);
+                addAndMakeVisible (*t);
+            }
+        }
+    }
+    else
+    {
+        fileField = std::make_unique<juce::TextEditor> ("fileField");
+        fileField->setInputRestrictions (savePresetFileMaxChars, savePresetPrintable ("*|\\:?/"));
+        // Listening first: the change message is only posted to a field that has listeners.
+        fileField->addListener (this);
+        fileField->setText (startingFileName, true);
+        addAndMakeVisible (*fileField);
+
+        linkToggle = std::make_unique<juce::ToggleButton> ("Link Asset and File Names");
+        resetButton = std::make_unique<juce::TextButton> ("RESET");
+        browseButton = std::make_unique<juce::TextButton> ("BROWSE");
+        for (juce::Button* b : { (juce::Button*) linkToggle.get(), (juce::Button*) resetButton.get(), (juce::Button*) browseButton.get() })
+        {
+            b->addListener (this);
+            addAndMakeVisible (*b);
+        }
+
+        // The save folder starts as the source folder.
+        if (auto* record = source->getAssetUnchecked (current - 1, ASSET_ANY))
+            filePath = record->path;
+        if (filePath.isEmpty())
+            filePath = juce::File (source->getLocationPath()).getChildFile (startingFileName).getFullPathName();
+        savePresetRemotely = 0;
+        savePresetLocally = 1;
+    }
+
+    nameField = std::make_unique<juce::TextEditor> ("nameField");
+    nameField->setInputRestrictions (31, savePresetPrintable ({}));
+    nameField->addListener (this);
+    nameField->setText (startingName, true);
+    addAndMakeVisible (*nameField);
+    lastEditedField = nameField.get();
+
+    saveButton = std::make_unique<juce::TextButton> ("SAVE");
+    saveButton->addShortcut (juce::KeyPress (juce::KeyPress::returnKey));
+    cancelButton = std::make_unique<juce::TextButton> ("CANCEL");
+    cancelButton->addShortcut (juce::KeyPress (juce::KeyPress::escapeKey));
+    openAfterToggle = std::make_unique<juce::ToggleButton> ("Open New Preset After Saving.");
+    openAfterToggle->setToggleState (openAfterSaveToNewLocation.load() != 0, juce::dontSendNotification);
+    for (juce::Button* b : { (juce::Button*) saveButton.get(), (juce::Button*) cancelButton.get(), (juce::Button*) openAfterToggle.get() })
+    {
+        b->addListener (this);
+        addAndMakeVisible (*b);
+    }
+
+    setSize (dialogWidth, dialogHeight + (presets.isOnline() ? onlineExtraHeight : 0));
+    nameField->setWantsKeyboardFocus (true);
+
+    if (fileMode)
+        linkToggle->setToggleState (true, juce::sendNotificationSync);
+}
+
+SavePresetDialog::~SavePresetDialog()
+{
+    for (auto* field : { nameField.get(), fileField.get() })
+        if (field != nullptr)
+            field->removeListener (this);
+    if (presetSelector != nullptr)
+        presetSelector->removeListener (this);
+}
+
+juce::String SavePresetDialog::numberText (int index) const
+{
+    return AssetUtilities::getInstance()->getPresetNumberText (index, false, true, source);
+}
+
+juce::File SavePresetDialog::getSaveFolder() const
+{
+    return juce::File::isAbsolutePath (filePath) ? juce::File (filePath).getParentDirectory() : juce::File();
+}
+
+juce::File SavePresetDialog::firstFreePresetFile (const juce::File& folder, const juce::String& name)
+{
+    auto candidate = folder.getChildFile (name + ".syx");
+    for (int n = 2; candidate.exists(); ++n)
+        candidate = folder.getChildFile (name + "(" + juce::String (n) + ").syx");
+    return candidate;
+}
+
+//==============================================================================
+void SavePresetDialog::showPresetMenu()
+{
+    PresetSourceMenu::Options options;
+    options.numberFolderItems = true;
+    const auto menu = PresetSourceMenu::build (sourceType, sourceType == PresetManager::processorSource ? nullptr : source, options);
+    auto shownAt = juce::PopupMenu::Options().withTargetComponent (presetSelector.get());
+    presetSelector->setSelectedId (ModalRunner::showPopupMenu (menu, shownAt), juce::sendNotificationSync);
+}
+
+void SavePresetDialog::comboBoxChanged (juce::ComboBox* box)
+{
+    if (box != presetSelector.get())
+        return;
+    const int id = box->getSelectedId();
+    if (id != 0)
+    {
+        saveNumber = id;
+        return;
+    }
+
+    // Typed text: a processor slot by its number, anything else stays at the current preset.
+    int n = presets.getCurrentPresetNumber();
+    if (sourceType == PresetManager::processorSource || (source != nullptr && source->getKind() == DB_DEVICE_BANK))
+    {
+        const auto typed = box->getText().trim();
+        const auto digits = typed.initialSectionContainingOnly ("0123456789");
+        n = digits.getIntValue() + (presetDisplayOffset.load() == 0 ? 1 : 0);
+        // Only a slot of the three banks can be chosen; anything else keeps the last choice.
+        if (digits.isEmpty() || digits.length() > 3 || ! juce::isPositiveAndNotGreaterThan (n, PresetManager::numSlots) || n < 1)
+            n = saveNumber;
+    }
+    box->setSelectedId (n, juce::sendNotificationSync);
+    saveNumber = n;
+}
+
+void SavePresetDialog::linkFromField (juce::TextEditor& changed)
+{
+    if (&changed == nameField.get())
+    {
+        auto candidate = juce::File::createLegalFileName (nameField->getText()).substring (0, 128) + ".syx";
+        if (! uniqueNameMade)
+        {
+            candidate = firstFreePresetFile (getSaveFolder(), candidate.dropLastCharacters (4)).getFileName();
+            uniqueNameMade = true;
+        }
+        fileField->setText (candidate, false);
+        lastEditedField = nameField.get();
+    }
+    else if (&changed == fileField.get())
+    {
+        nameField->setText (juce::File (fileField->getText()).getFileNameWithoutExtension(), false);
+        lastEditedField = fileField.get();
+    }
+    filePath = getSaveFolder().getChildFile (fileField->getText()).getFullPathName().substring (0, savePresetFileMaxChars + getSaveFolder().getFullPathName().length() + 1);
+}
+
+void SavePresetDialog::textEditorTextChanged (juce::TextEditor& editor)
+{
+    if (fileMode && linkToggle->getToggleState())
+        linkFromField (editor);
+}
+
+void SavePresetDialog::buttonClicked (juce::Button* button)
+{
+    if (button == bankFileToggle.get())
+        savePresetLocally = button->getToggleState() ? 1 : 0;
+    else if (button == processorToggle.get())
+        savePresetRemotely = button->getToggleState() ? 1 : 0;
+    else if (button == openAfterToggle.get())
+        openAfterSaveToNewLocation = button->getToggleState() ? 1 : 0;
+    else if (button == resetButton.get())
+    {
+        linkToggle->setToggleState (false, juce::dontSendNotification);
+        fileField->setText (startingFileName, true);
+        nameField->setText (startingName, true);
+    }
+    else if (button == linkToggle.get())
+    {
+        if (lastEditedField != nullptr)
+            textEditorTextChanged (*lastEditedField);
+    }
+    else if (button == browseButton.get())
+    {
+        ModalRunner::FileRequest request;
+        request.mode = ModalRunner::FileRequest::Mode::saveFile;
+        request.title = "Select Preset File...";
+        request.pattern = "*.syx";
+        request.initial = firstFreePresetFile (juce::File (source->getLocationPath()), nameField->getText());
+        const auto answer = ModalRunner::chooseFile (request);
+        if (answer.chosen)
+        {
+            if (! answer.file.exists())
+                answer.file.create();
+            filePath = answer.file.getFullPathName();
+            fileField->setText (answer.file.getFileName(), true);
+        }
+    }
+    else if (button == saveButton.get())
+        finish (1);
+    else if (button == cancelButton.get())
+        finish (0);
+}
+
+void SavePresetDialog::textEditorReturnKeyPressed (juce::TextEditor&)
+{
+    finish (1);
+}
+
+void SavePresetDialog::textEditorEscapeKeyPressed (juce::TextEditor&)
+{
+    finish (0);
+}
+
+void SavePresetDialog::finish (int modalResult)
+{
+    if (fileMode)
+    {
+        saveNumber = PresetManager::numSlots;
+        saveFile = getSaveFolder().getChildFile (fileField->getText().substring (0, savePresetFileMaxChars)).getFullPathName();
+    }
+    else
+    {
+        saveNumber = presetSelector->getSelectedId();
+    }
+    saveName = nameField->getText();
+    result = modalResult;
+    if (auto* window = findParentComponentOfClass<juce::DialogWindow>())
+        window->exitModalState (modalResult);
+}
+
+void SavePresetDialog::resized()
+{
+    auto row = [this] (int i) { return juce::Rectangle<int> (10, 10 + i * 30, getWidth() - 20, 24); };
+    auto r0 = row (0);
+    presetNumberLabel->setBounds (r0.removeFromLeft (110));
+    if (presetSelector != nullptr)
+        presetSelector->setBounds (r0);
+    if (fileField != nullptr)
+    {
+        browseButton->setBounds (r0.removeFromRight (70));
+        r0.removeFromRight (6);
+        fileField->setBounds (r0);
+    }
+    auto r1 = row (1);
+    presetNameLabel->setBounds (r1.removeFromLeft (110));
+    nameField->setBounds (r1);
+    auto r2 = row (2);
+    if (linkToggle != nullptr)
+    {
+        resetButton->setBounds (r2.removeFromRight (70));
+        linkToggle->setBounds (r2);
+    }
+    if (bankFileToggle != nullptr)
+        bankFileToggle->setBounds (r2);
+    if (processorToggle != nullptr)
+        processorToggle->setBounds (row (3));
+    openAfterToggle->setBounds (row (processorToggle != nullptr ? 4 : 3));
+    cancelButton->setBounds (getWidth() - 90, getHeight() - 34, 80, 24);
+    saveButton->setBounds (getWidth() - 180, getHeight() - 34, 80, 24);
+}
+
+//==============================================================================
+bool SavePresetDialog::run (PresetManager& presets, int presetNumber)
+{
+    // The dialog starts at the given preset; nothing of the request changes until SAVE.
+    presets.setRecallTarget (presetNumber);
+    SavePresetDialog dialog (presets, presets.getSourceType());
+
+    ModalRunner::DialogRequest request;
+    request.title = "Save Preset...";
+    request.content = &dialog;
+    request.background = juce::Colour (0xffd3d3d3);
+    request.escapeCloses = true;
+    request.resizable = false;
+    request.centreAround = juce::Desktop::getInstance().getMainMouseSource().getComponentUnderMouse();
+    const int modalResult = ModalRunner::runDialog (request);
+
+    if (modalResult == 0)
+    {
+        presets.setSaveDialogCancelled (true);
+        return false;
+    }
+    presets.setSaveTarget (dialog.getSaveNumber(), dialog.getSaveName(), dialog.getSaveFile());
+    return true;
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "controlstrip/PresetDisplayComponent.h"
+#include "controlstrip/PresetDisplayHost.h"
+#include "config/SkinManager.h"
+#include "skin/SkinTestFolder.h"
+
+/*  A small skin holding one presetDisplay widget (the attributes given) and its pictures: a
+    300 x 40 background and a 20 x 40 menu image.                                               */
+struct PresetDisplaySkin
+{
+    SkinTestFolder folder;
+    std::unique_ptr<SkinManager> skins;
+
+    explicit PresetDisplaySkin (const juce::String& widgetsXml)
+    {
+        const auto dir = folder.skins().getChildFile ("P");
+        const auto file = dir.getChildFile ("P.sorvy");
+        SkinTestFolder::writeText (file, "<SKIN name=\"P\" skin=\"res.zip\" version=\"1.0\" skinEngineVersion=\"2\">"
+                                         "<ControlUnitSkin>" + widgetsXml + "</ControlUnitSkin></SKIN>");
+        SkinTestFolder::writeZip (dir.getChildFile ("res.zip"),
+                                  { { "missing_image_release.png", SkinTestFolder::png (4, 4, juce::Colours::magenta) },
+                                    { "_missing_font.stf", SkinTestFolder::stf ("Fallback") },
+                                    { "face.stf", SkinTestFolder::stf ("Face") },
+                                    { "bg.png", SkinTestFolder::png (300, 40, juce::Colours::green) },
+                                    { "menu.png", SkinTestFolder::png (20, 40, juce::Colours::blue) } });
+        SkinTestFolder::writeText (dir.getChildFile ("OM.sorvy"), "<OMSKIN skin=\"om.zip\"/>");
+        SkinTestFolder::writeZip (dir.getChildFile ("om.zip"), { { "x.png", SkinTestFolder::png (8, 8, juce::Colours::white) } });
+        skins = std::make_unique<SkinManager> (folder.programFolder());
+        loadError = skins->loadSkinDocument (file);
+    }
+
+    static juce::String widget (const juce::String& attributes)
+    {
+        return "<Widget name=\"presetDisplay\" background=\"bg.png\" font=\"face.stf\" presetMenuImageUp=\"menu.png\" "
+               "presetMenuImageOver=\"menu.png\" presetMenuImageDown=\"menu.png\" " + attributes + "/>";
+    }
+
+    juce::String loadError;
+};
+
+// The control strip as the display sees it, recording what the display asks of it.
+struct TestStrip : juce::Component, PresetDisplayHost
+{
+    int shown = 1;
+    juce::String name = "Clean";
+    bool tunerOff = false;
+    juce::Array<int> syncs;
+    int refreshes = 0;
+    AssetDB* db = nullptr;
+
+    int getShownPresetNumber() const override            { return shown; }
+    juce::String getShownPresetName() const override     { return name; }
+    void setShownPresetNumber (int number) override      { shown = number; }
+    void setTunerButtonState (bool off) override         { tunerOff = off; }
+    void startBankSync (int bank) override               { syncs.add (bank); }
+    void refreshPresetInfo() override                    { ++refreshes; }
+    AssetDB* getDisplaySourceDB() override               { return db; }
+};
