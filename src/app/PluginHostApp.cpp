@@ -50,6 +50,7 @@ void PluginHostApp::initialise (const juce::String&)
         return;
 
     mainWindow->setVisible (true);
+    StripWindowCheck::reportStartup (*mainWindow);
     scheduleTestQuitIfAsked();
 }
 

@@ -8,4 +8,9 @@
 namespace StripWindowCheck
 {
     void schedule (juce::Component& editor, int quitDelayMs);
+
+    // With ORVO_STARTUP_REPORT set: once the main window shows the editor with its control strip
+    // and the message loop has drawn it, prints the time since the process started and the peak
+    // resident memory, then quits the normal way.
+    void reportStartup (juce::Component& mainWindow);
 }

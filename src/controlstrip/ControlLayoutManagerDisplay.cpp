@@ -1,7 +1,6 @@
 #include "controlstrip/ControlLayoutManager.h"
 
 #include "controlstrip/PresetDisplayComponent.h"
-#include "widgets/MagnifiableTextEditor.h"
 
 /*  Everything the strip asks of its preset display goes through here. */
 
@@ -24,16 +23,13 @@ void ControlLayoutManager::setDisplayCollapsed (bool shouldBeCollapsed)
 void ControlLayoutManager::applyDisplayBounds()
 {
     if (auto* display = asPresetDisplay (presetDisplay))
-        display->repaint();
+        display->applyBounds();
 }
 
 bool ControlLayoutManager::isDisplayEditing() const
 {
-    if (auto* display = asPresetDisplay (presetDisplay))
-        for (auto* editor : { display->getNameEditor(), display->getNumberEditor() })
-            if (editor != nullptr && editor->isVisible())
-                return true;
-    return false;
+    auto* display = asPresetDisplay (presetDisplay);
+    return display != nullptr && display->isEditorVisible();
 }
 
 void ControlLayoutManager::hideDisplayNameEditor()
