@@ -1,5 +1,7 @@
 #include "StripFixture.h"
 #include "AssetManager/AssetRecord.h"
+#include "engine/core/engine_state.h"
+#include "engine/gen2/engine2.h"
 
 TEST (ControlUnitDrop, OnlyPresetsAndBanksOfTheActiveGenerationAreTaken)
 {
@@ -40,6 +42,8 @@ TEST (ControlUnitDrop, ADragFromAnythingButAnAssetListOrTheDragHostIsRefused)
 
 TEST (ControlUnitAmps, AnAmpBlockNotInTheGridIsNotUsed)
 {
+    engine_reset_for_tests();
+    engine2_reset_for_tests();
     StripFixture f (fullStripSection());
     EXPECT_EQ (PresetManager::getInstance()->getAmpNamesText (2), "(NOT USED)");
     EXPECT_EQ (PresetManager::getInstance()->getAmpNamesText (1), "(NOT USED)");

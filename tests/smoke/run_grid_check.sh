@@ -6,25 +6,9 @@
 set -euo pipefail
 exe="$1"
 work="$2"
-rm -rf "$work"
-mkdir -p "$work/home"
-export HOME="$work/home"
-export XDG_CONFIG_HOME="$work/home/.config"
 source "$(dirname "$0")/smoke_lib.sh"
-
-# A first start writes the settings; the bank file is then made the source, at preset 7.
+start_on_bank "$exe" "$work" "$work/Smoke Bank.syx"
 status=0
-ORVO_QUIT_AFTER_MS=1500 timeout 60 xvfb-run -a -s "-screen 0 1600x1000x24" "$exe" > "$work/first.txt" 2>&1 || status=$?
-[ "$status" -eq 0 ] || { cat "$work/first.txt"; echo "Orvo-Edit's first start exited with status $status"; exit 1; }
-settings=$(find "$XDG_CONFIG_HOME" -name 'Orvo-Edit.settings' | head -n 1)
-[ -n "$settings" ] || { echo "the first start wrote no settings"; exit 1; }
-bank="$work/Smoke Bank.syx"
-make_bank "$bank"
-set_setting "$settings" OESmartStartup 1
-set_setting "$settings" OESmartStartupMode 1
-set_setting "$settings" OESmartStartupIndex 7
-set_setting "$settings" OESmartStartupPath "$bank"
-filter_state get "$settings" | sed -e 's/currentPreset="[^"]*"/currentPreset="7"/' | filter_state set "$settings"
 
 export ORVO_QUIT_AFTER_MS=4000
 export ORVO_GRID_CLICK=1
