@@ -17,9 +17,9 @@ cat "$work/out.txt"
 [ "$status" -eq 0 ] || { echo "Orvo-Edit exited with status $status"; exit 1; }
 [ -s "$ORVO_SNAPSHOT" ] || { echo "no snapshot of the main window was written"; exit 1; }
 
-grep -q '^Orvo-Edit: strip at start shows 7 "Smoke 7", current 7$' "$work/out.txt" \
+grep -q '^Orvo-Edit: strip at start shows 7 "Smoke 7 *", current 7$' "$work/out.txt" \
   || { echo "the strip does not show the start-up preset 7"; exit 1; }
-grep -q '^Orvo-Edit: strip after up shows 8 "Smoke 8", current 8$' "$work/out.txt" \
+grep -q '^Orvo-Edit: strip after up shows 8 "Smoke 8 *", current 8$' "$work/out.txt" \
   || { echo "preset up did not recall preset 8"; exit 1; }
 grep -q '^Orvo-Edit: strip save stored$' "$work/out.txt" \
   || { echo "SAVE did not store into the bank file"; exit 1; }
