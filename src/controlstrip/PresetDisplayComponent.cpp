@@ -150,10 +150,14 @@ void PresetDisplayComponent::showNumberEditor (bool show)
     auto* presets = PresetManager::getInstance();
     const int shown = host != nullptr ? host->getShownPresetNumber() : 1;
     numberAtEditStart = AssetUtilities::getInstance()->getPresetNumberText (shown - 1, false, true, presets->getSourceDocument());
-    listenToEditorWindow();
+    startEditing (*numberEditor, numberAtEditStart);
+}
 
-    auto* editor = numberEditor->getTextEditor();
-    editor->setText (numberAtEditStart, true);
+void PresetDisplayComponent::startEditing (MagnifiableTextEditor& editorToOpen, const juce::String& text)
+{
+    listenToEditorWindow();
+    auto* editor = editorToOpen.getTextEditor();
+    editor->setText (text, true);
     editor->setSelectAllWhenFocused (true);
     editor->setVisible (true);
     editor->setReadOnly (false);
@@ -173,17 +177,7 @@ void PresetDisplayComponent::showNameEditor (bool show)
 
     auto* host = findHost();
     nameAtEditStart = (host != nullptr ? host->getShownPresetName() : juce::String()).trimEnd();
-    listenToEditorWindow();
-
-    auto* editor = nameEditor->getTextEditor();
-    editor->setText (nameAtEditStart, true);
-    editor->setSelectAllWhenFocused (true);
-    editor->setVisible (true);
-    editor->setReadOnly (false);
-    editor->selectAll();
-    editor->setFont (juce::Font (18.0f));
-    if (isShowing())
-        editor->grabKeyboardFocus();
+    startEditing (*nameEditor, nameAtEditStart);
 }
 
 void PresetDisplayComponent::buttonClicked (juce::Button* button)

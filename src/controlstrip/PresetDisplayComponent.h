@@ -111,6 +111,7 @@ private:
     PresetDisplayHost* findHost() const;
     juce::Component* findEditorWindow() const;
     void listenToEditorWindow();
+    void startEditing (MagnifiableTextEditor& editor, const juce::String& text);
     AssetDB* prepareDropHost (const juce::StringArray& files);
     juce::DragAndDropTarget* findDropTarget() const;
     void layOutChildren();

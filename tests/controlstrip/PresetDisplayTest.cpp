@@ -265,7 +265,7 @@ TEST (MagnifiableTextEditor, IsASingleLineEntryThatLetsGoOfItsKeyTargets)
         MagnifiableTextEditor editor;
         EXPECT_EQ (editor.getName(), "MAGNIFIABLE_TEXT_EDITOR_COMP");
         EXPECT_FALSE (editor.getTextEditor()->isMultiLine());
-        EXPECT_FALSE (editor.getTextEditor()->getReturnKeyStartsNewLineState());
+        EXPECT_FALSE (editor.getTextEditor()->getReturnKeyStartsNewLine());
         EXPECT_TRUE (editor.isTimerRunning());
         editor.setKeyTarget (&window);
         EXPECT_EQ (editor.getKeyTarget(), &window);

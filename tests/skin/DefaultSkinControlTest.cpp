@@ -93,8 +93,10 @@ TEST (DefaultSkin, CarriesTheControlStripSections)
         auto& w = *found.getFirst();
         EXPECT_TRUE (w.hasAttribute ("positionX") && w.hasAttribute ("positionY")) << name;
         for (auto* attribute : imageAttributes)
+        {
             if (w.hasAttribute (attribute))
                 EXPECT_TRUE (s.image (w.getStringAttribute (attribute)).isValid()) << name << " " << attribute;
+        }
 
         const auto area = areaOf (s, w);
         EXPECT_FALSE (area.isEmpty()) << name;
