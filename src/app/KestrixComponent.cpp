@@ -15,6 +15,7 @@
 #include "config/SettingsGlobals.h"
 #include "config/SettingsManager.h"
 #include "config/SkinManager.h"
+#include "controlstrip/ControlComponent.h"
 #include "device/link/MidiManager.h"
 #include "device/link/MidiMergeThreadHost.h"
 #include "device/link/WynAudioFilterStreamingDeviceManager.h"
@@ -121,7 +122,10 @@ void KestrixComponent::build()
         grid = std::make_unique<GridComponent> (document, *presetManager, *configManager, *skinManager);
         addAndMakeVisible (*grid);
 
-        // The strip's container is its tempo broadcaster; until it is built the bar hears the grid only.
+        controlStrip = std::make_unique<ControlComponent> (document, *presetManager, *configManager, *skinManager);
+        addAndMakeVisible (*controlStrip);
+
+        // The strip's container is the bar's tempo broadcaster.
         effects = std::make_unique<EffectsComponent> (&document, presetManager, configManager, skinManager,
                                                       dynamic_cast<GridComponent*> (grid.get()),
                                                       dynamic_cast<juce::ActionBroadcaster*> (controlStrip.get()));
@@ -195,6 +199,8 @@ void KestrixComponent::setCollapsed (bool shouldBeCollapsed)
 {
     collapsed = shouldBeCollapsed;
     // ControlComponent::setCollapsed and GridComponent::setCollapsed follow the flag.
+    if (auto* strip = dynamic_cast<ControlComponent*> (controlStrip.get()))
+        strip->setCollapsed (collapsed);
     if (auto* gridPanel = dynamic_cast<GridComponent*> (grid.get()))
         gridPanel->setCollapsed (collapsed);
     height = (collapsed ? collapsedHeight : expandedHeight) + (tunerHidden ? 0 : tunerExtraHeight);
