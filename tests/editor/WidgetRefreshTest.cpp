@@ -491,6 +491,9 @@ TEST_F (WidgetRefresh, FirstGenerationWahKnobShowsItsFrequencyAndIsNotSent)
     useGeneration (1);
     panel.show (124, &protocol, true);
     auto& wah = knob (5);
+    // A linear knob over the device's 0..254, as the page builds it (an unscaled knob would read
+    // every value as a fraction of its range).
+    wah.setScaleType ("LIN");
     wah.setRange (0.0, 254.0, 1.0, 0.0, 254.0, 1.0);
     document.values = { { 5, 127.0f }, { 1, 0.0f }, { 2, 0.0f } };
 
@@ -554,11 +557,12 @@ TEST_F (WidgetRefresh, SelectorMenusShowTheDocumentsValueWhenVisible)
     type->setVisible (true);
     panel.setSelectorMenus (type.get(), subtype.get());
     document.values = { { 0, 3.0f }, { 5, 4.0f } };
+    const auto hiddenValue = subtype->getValue();
 
     panel.refreshWidgetValues (nullptr);
 
     EXPECT_EQ (type->getValue(), 3.0);
-    EXPECT_EQ (subtype->getValue(), 0.0);   // hidden
+    EXPECT_EQ (subtype->getValue(), hiddenValue);   // a hidden menu is left as it is
     EXPECT_TRUE (sends().empty());
     panel.setSelectorMenus (nullptr, nullptr);
 }
@@ -569,7 +573,8 @@ TEST_F (WidgetRefresh, MeterShowsItsLevelInDecibels)
     useGeneration (1);
     struct Row { const char* symbol; float level; double shown; };
     const Row rows[] = {
-        { "GAIN1", 0.5f, 0.7993 }, { "GAIN1", 0.0f, 0.0 }, { "GAIN3", 1.0f, 1.0 },
+        { "MULTICOMP_GAIN1", 0.5f, 0.7993 }, { "MULTICOMP_GAIN1", 0.0f, 0.0 }, { "MULTICOMP_GAIN3", 1.0f, 1.0 },
+        { "COMP_GAIN", 0.1778279f, 0.5 }, { "GATE_GAIN", 0.001f, 0.0 },
         // A symbol the table lacks has no level (the document's placeholder is not shown).
         { "NO_SUCH_METER", 0.5f, 0.0 },
     };
@@ -604,9 +609,11 @@ protected:
     void SetUp() override
     {
         WidgetRefresh::SetUp();
-        grid.setHost (&host);
         buildGrid (grid, { { 1, 2, 106, true }, { 2, 3, 116 } });
+        // The document gives the model a host of its own (the MIDI manager's protocol): the
+        // test's host, with the test's protocol, goes in after it.
         document.setGridModel (&grid);
+        grid.setHost (&host);
     }
 
     void TearDown() override
