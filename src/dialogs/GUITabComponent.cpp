@@ -140,7 +140,7 @@ void GUITabComponent::updateBankFileTexts()
     relativeToggle.setButtonText (relativeOffsetText (offset));
 }
 
-void GUITabComponent::colourChanged()
+void GUITabComponent::accessibilityColoursChanged()
 {
     accessibilityAdjustmentsActive = true;
     ++accessibilityChanged;
@@ -173,7 +173,7 @@ void GUITabComponent::buttonClicked (juce::Button* button)
     else if (button == &invertToggle)
     {
         accessibilityInvertColours = on;
-        colourChanged();
+        accessibilityColoursChanged();
     }
     else if (button == &resetButton)
     {
@@ -196,10 +196,10 @@ void GUITabComponent::sliderValueChanged (juce::Slider* slider)
     const auto value = slider->getValue();
     if (slider == &guiRateSlider)             guiUpdateRate = (int) value;
     else if (slider == &meterRateSlider)      meterUpdfateRate = (int) value;
-    else if (slider == &hueSlider)            { accessibilityHueShift = (float) value; colourChanged(); }
-    else if (slider == &saturationSlider)     { accessibilitySaturation = (float) value; colourChanged(); }
-    else if (slider == &brightnessSlider)     { accessibilityBrightness = (float) value; colourChanged(); }
-    else if (slider == &contrastSlider)       { accessibilityContrast = (float) value; colourChanged(); }
+    else if (slider == &hueSlider)            { accessibilityHueShift = (float) value; accessibilityColoursChanged(); }
+    else if (slider == &saturationSlider)     { accessibilitySaturation = (float) value; accessibilityColoursChanged(); }
+    else if (slider == &brightnessSlider)     { accessibilityBrightness = (float) value; accessibilityColoursChanged(); }
+    else if (slider == &contrastSlider)       { accessibilityContrast = (float) value; accessibilityColoursChanged(); }
 
     windowStep();
     repaintOwner();

@@ -31,7 +31,7 @@ private:
     void windowStep();
     void updateBankFileTexts();
     void repaintOwner();
-    void colourChanged();
+    void accessibilityColoursChanged();
     juce::ResizableWindow* findHostWindow() const;
 
     bool windowWidened = false;
