@@ -1,4 +1,5 @@
 #include "controlstrip/ControlLayoutManager.h"
+#include "device/link/LiveProtocol.h"
 #include "controlstrip/ControlStripButton.h"
 #include "controlstrip/ControlStripSkin.h"
 #include "config/PresetManager.h"
@@ -72,10 +73,8 @@ void ControlLayoutManager::releaseProtocol()
     if (protocol == nullptr)
         return;
 
-    if (auto* midi = MidiManager::getInstanceWithoutCreating())
-        for (int i = 0; i < midi->getHostCount(); ++i)
-            if (auto* host = midi->getHostAt (i); host != nullptr && host->getProtocol() == protocol)
-                protocol->removeChangeListener (this);
+    if (isLiveProtocol (protocol))
+        protocol->removeChangeListener (this);
 
     if (auto* custom = hooks().currentProtocol ? hooks().currentProtocol() : nullptr; custom == protocol)
         protocol->removeChangeListener (this);

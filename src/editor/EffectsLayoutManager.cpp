@@ -20,6 +20,7 @@
 #include "widgets/KestrixGraph.h"
 #include "widgets/KestrixToggleButton.h"
 #include "widgets/iKestrixWidget.h"
+#include "device/link/LiveProtocol.h"
 
 EffectsLayoutManager::EffectsLayoutManager (KestrixFilter* document, ConfigManager* configToUse, SkinManager* skinToUse)
     : configManager (configToUse), skinManager (skinToUse), filter (document)
@@ -63,7 +64,7 @@ EffectsLayoutManager::~EffectsLayoutManager()
 
     if (filter != nullptr)
         filter->removeChangeListener (this);
-    if (protocol != nullptr)
+    if (isLiveProtocol (protocol))
         protocol->removeChangeListener (this);
     if (configManager != nullptr)
         configManager->removeChangeListener (this);
@@ -455,7 +456,7 @@ void EffectsLayoutManager::connectToCurrentProtocol()
 
     // The replaced protocol may live on with its host: it must not keep calling a panel that
     // no longer reads it.
-    if (protocol != nullptr && protocol != current)
+    if (protocol != current && isLiveProtocol (protocol))
         protocol->removeChangeListener (this);
 
     protocol = current;

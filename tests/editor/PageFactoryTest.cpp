@@ -108,6 +108,9 @@ TEST_F (PageFactoryTest, ThePageOfTheSubtypeIsBuiltUnderOneTabPerName)
         EXPECT_EQ (tabs[0]->getToggleState(), c.tabSelected);
         EXPECT_FALSE (tabs[1]->getToggleState());
     }
+
+    // The panel outlives this menu: it lets go of it first, as the selector bar does.
+    panel->setSelectorWidgets (nullptr, nullptr, nullptr);
 }
 
 TEST_F (PageFactoryTest, WithoutASubtypeEveryPageGivesATabAndTheSelectedOneStacksAbove)
