@@ -67,7 +67,13 @@ juce::PopupMenu ProgramMenus::buildUtilitiesMenu (const Situation& s)
     juce::PopupMenu skins;
     for (int i = 0; i < s.skinNames.size(); ++i)
         skins.addItem (firstSkin + i, s.skinNames[i]);
-    menu.addSubMenu ("Skins", skins);
+    // Always enabled: the framework greys out a submenu without items, and an empty skin list
+    // must not make the entry look unavailable.
+    juce::PopupMenu::Item skinsItem;
+    skinsItem.text = "Skins";
+    skinsItem.subMenu = std::make_unique<juce::PopupMenu> (std::move (skins));
+    skinsItem.isEnabled = true;
+    menu.addItem (std::move (skinsItem));
 
     // The processor's group; its log and firmware entries join it with the maintenance tools.
     if (s.online)

@@ -243,7 +243,7 @@ TEST_F (ApplicationSettingsTest, MousePageKeepsItsPairsAndTheTestKnobChangesNoth
     // The test knob: percent, parameter 1, bound to no setting.
     auto* knob = page.getTestKnob();
     ASSERT_NE (knob, nullptr);
-    EXPECT_EQ (knob->getUnitText(), "%");
+    EXPECT_EQ (knob->getUnitText(), juce::String (" %"));   // a knob shows its unit after a blank
     EXPECT_EQ (knob->getParameterId(), 1);
     std::vector<int> before;
    #define ORVO_COPY_INT(key, def, start)   before.push_back (key.load());

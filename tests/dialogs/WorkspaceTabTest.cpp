@@ -76,7 +76,8 @@ protected:
 TEST_F (WorkspaceTabTest, FirstStartAsksForTheWorkspaceAndTheModel)
 {
     defaultWorkspaceFolder.clear();
-    temp.child ("Program/Banks/Factory.syx").replaceWithText ("factory");
+    temp.child ("Program/Banks").createDirectory();   // writing a file makes no folders
+    ASSERT_TRUE (temp.child ("Program/Banks/Factory.syx").replaceWithText ("factory"));
 
     struct Case { int stored; const char* ticked; int saved; };
     const Case cases[] = { { -1, "quartz", 3 }, { 2, nullptr, 3 }, { 0, "basalt", 0 }, { 1, "granite", 1 } };
