@@ -74,13 +74,18 @@ TEST (EffectRoad, FirstGenerationSixteenBitKnobSendsTheNewestLowByteOneHundredMi
     EXPECT_EQ (road.sets().size(), 3u);
 }
 
-TEST (EffectRoad, DISABLED_ALooperToggleSendsItsControlChangeAndNothingElse)
+TEST (EffectRoad, ALooperToggleSendsItsControlChangeAndNothingElse)
 {
-    QuartzRoad road (169, false);
+    // The looper's switches are on the looper page of the first generation's delay.
+    constexpr int delay = 112;
+    GraniteRoad road (delay, false);
     ASSERT_TRUE (road.configLoaded && road.skinLoaded);
-    road.select (169, 2);
+    road.select (delay, 2);
+    road.panel().buildVariantPages ("LOOPER");
+    road.panel().buildPage ("LOOPER");
     auto* toggle = road.findWidget ([] (iKestrixWidget& w) { return w.isMidiController(); });
     ASSERT_NE (toggle, nullptr) << "the looper page has no controller toggle";
+    road.step (400);
     road.link.peer.clearReceived();
 
     toggle->setValue (toggle->getValue() > 0.5 ? 0.0 : 1.0, true);

@@ -77,7 +77,7 @@ TEST (ParameterPoll, DISABLED_APassAsksEveryParameterOnceThePagesFirstAndStoresT
     EXPECT_EQ (after->getIntValue(), processorValue);
 }
 
-TEST (ParameterPoll, DISABLED_StatusBroadcastsDuringAPassDoNotEndIt)
+TEST (ParameterPoll, StatusBroadcastsDuringAPassDoNotEndIt)
 {
     PollRoad road;
     ASSERT_TRUE (road.configLoaded && road.skinLoaded);
@@ -110,7 +110,7 @@ TEST (ParameterPoll, DISABLED_StatusBroadcastsDuringAPassDoNotEndIt)
     EXPECT_NE (road.panel().getPolledParameterId(), open);
 }
 
-TEST (ParameterPoll, DISABLED_ALostReplyEndsThePassAfterTheTimeOutAndTheNextEditIsSent)
+TEST (ParameterPoll, ALostReplyEndsThePassAfterTheTimeOutAndTheNextEditIsSent)
 {
     PollRoad road;
     ASSERT_TRUE (road.configLoaded && road.skinLoaded);
@@ -132,7 +132,7 @@ TEST (ParameterPoll, DISABLED_ALostReplyEndsThePassAfterTheTimeOutAndTheNextEdit
     EXPECT_EQ (road.sets().front().paramId, knob->getParameterId());
 }
 
-TEST (ParameterPoll, DISABLED_SelectingAnotherBlockStopsAPass)
+TEST (ParameterPoll, SelectingAnotherBlockStopsAPass)
 {
     PollRoad road;
     ASSERT_TRUE (road.configLoaded && road.skinLoaded);
