@@ -436,7 +436,7 @@ void EffectsLayoutManager::onTempoChanged()
 
     pollingIdle = false;
     refreshWidgetValues (nullptr);
-    pollingIdle = ! typeQueryPending;
+    pollingIdle = ! typeQueryPending && ! pollArmed;
 }
 
 //==============================================================================

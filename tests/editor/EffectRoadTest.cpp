@@ -99,14 +99,17 @@ TEST (EffectRoad, ALooperToggleSendsItsControlChangeAndNothingElse)
     EXPECT_EQ (messages[0].value, iKestrixWidget::truncateToInt (toggle->getValue()));
 }
 
-TEST (EffectRoad, DISABLED_ATransferOwnerOrARunningPollKeepsTheEditInTheDocumentOnly)
+TEST (EffectRoad, ATransferOwnerOrARunningPollKeepsTheEditInTheDocumentOnly)
 {
-    QuartzRoad road (roadAmp, false);
+    // The first generation's protocol reports its transfer owner to the panel (the second's
+    // keeps it for its host and reports none).
+    GraniteRoad road (roadAmp, false);
     ASSERT_TRUE (road.configLoaded && road.skinLoaded);
     road.select (roadAmp, 2);
     auto* knob = road.findWidget (isPlainKnob);
     ASSERT_NE (knob, nullptr);
     const int p = knob->getParameterId();
+    road.step (400);
     road.link.peer.clearReceived();
 
     int owner = 0;
@@ -124,7 +127,7 @@ TEST (EffectRoad, DISABLED_ATransferOwnerOrARunningPollKeepsTheEditInTheDocument
     EXPECT_EQ (iKestrixWidget::truncateToInt (road.document->getParameter (p)), knob->getIntValue());
 }
 
-TEST (EffectRoad, DISABLED_TheTypeMenuSendsTheTypeAndArmsAPoll)
+TEST (EffectRoad, TheTypeMenuSendsTheTypeAndArmsAPoll)
 {
     QuartzRoad road (roadAmp, true);
     ASSERT_TRUE (road.configLoaded && road.skinLoaded);
