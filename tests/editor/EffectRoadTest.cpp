@@ -8,7 +8,7 @@ namespace
 constexpr int roadAmp = 106;
 }
 
-TEST (EffectRoad, DISABLED_SecondGenerationKnobSendsItsWholeValueInOneMessageAndTheDocumentHoldsIt)
+TEST (EffectRoad, SecondGenerationKnobSendsItsWholeValueInOneMessageAndTheDocumentHoldsIt)
 {
     QuartzRoad road (roadAmp, false);
     ASSERT_TRUE (road.configLoaded && road.skinLoaded);
@@ -33,7 +33,10 @@ TEST (EffectRoad, DISABLED_SecondGenerationKnobSendsItsWholeValueInOneMessageAnd
     EXPECT_EQ (road.link.peer.getParameter (roadAmp, p), knob->getIntValue());
 
     EXPECT_EQ (iKestrixWidget::truncateToInt (road.document->getParameter (p)), knob->getIntValue());
-    EXPECT_FALSE (road.document->getParameterText (p).isEmpty());
+    // A block parameter's text is the firmware model's, shown by the knob's readout.
+    auto* readout = dynamic_cast<KestrixKnob&> (*knob).getReadout();
+    ASSERT_NE (readout, nullptr);
+    EXPECT_FALSE (readout->getText().isEmpty());
     EXPECT_EQ (road.panel().getLastChangedParameterId(), p);
 }
 

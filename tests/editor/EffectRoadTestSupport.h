@@ -20,6 +20,7 @@
 #include "engine/gen2/engine2_profile.h"
 #include "widgets/KestrixDisplayMenu.h"
 #include "widgets/KestrixKnob.h"
+#include "widgets/KestrixReadout.h"
 #include "widgets/iKestrixWidget.h"
 #include <gtest/gtest.h>
 #include <cmath>
