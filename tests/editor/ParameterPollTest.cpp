@@ -23,7 +23,7 @@ struct PollRoad : QuartzRoad
 };
 }
 
-TEST (ParameterPoll, DISABLED_APassAsksEveryParameterOnceThePagesFirstAndStoresTheAnswers)
+TEST (ParameterPoll, APassAsksEveryParameterOnceThePagesFirstAndStoresTheAnswers)
 {
     PollRoad road;
     ASSERT_TRUE (road.configLoaded && road.skinLoaded);
@@ -37,7 +37,10 @@ TEST (ParameterPoll, DISABLED_APassAsksEveryParameterOnceThePagesFirstAndStoresT
     auto* shown = road.findWidget ([] (iKestrixWidget& w) { return w.getWidgetType() == "Knob" && w.getParameterId() >= 0; });
     ASSERT_NE (shown, nullptr);
     const int shownId = shown->getParameterId();
-    const int processorValue = iKestrixWidget::truncateToInt (shown->getRawMaximum()) / 2 + 1;
+    // A value the knob can show: a second-generation knob shows its 16-bit value to a thousandth
+    // of its range, so a raw value is first put through the knob (the page is built again below).
+    shown->setValue (iKestrixWidget::truncateToInt (shown->getRawMaximum()) / 2 + 1, false);
+    const int processorValue = shown->getIntValue();
     road.link.peer.setParameterValue (pollAmp, shownId, processorValue);
     road.link.peer.clearReceived();
 
