@@ -1,4 +1,5 @@
 #include "AssetManager/AssetComparators.h"
+#include "config/FailureList.h"
 #include "AssetManager/AssetDB.h"
 #include "AssetManager/AssetLibraryEnvironment.h"
 #include "AssetManager/AssetManager.h"
@@ -9,11 +10,6 @@
 namespace
 {
     AssetManager* installedLibrary = nullptr;
-
-    juce::Result resultOf (const juce::StringArray& failures)
-    {
-        return failures.isEmpty() ? juce::Result::ok() : juce::Result::fail (failures.joinIntoString ("\n"));
-    }
 
     juce::String describe (const AssetRecord& r)
     {
@@ -337,7 +333,7 @@ juce::Result AssetDB::transferToSlots (iDBHost* sourceHost, iDBHost* targetHost,
     }
 
     finishTransfer (targetHost, target, source);
-    return resultOf (failures);
+    return resultOfFailures (failures);
 }
 
 //==============================================================================

@@ -15,9 +15,11 @@
 #include "config/SettingsGlobals.h"
 #include "config/SettingsManager.h"
 #include "config/SkinManager.h"
+#include "controlstrip/ControlComponent.h"
 #include "device/link/MidiManager.h"
 #include "device/link/MidiMergeThreadHost.h"
 #include "device/link/WynAudioFilterStreamingDeviceManager.h"
+#include "dialogs/WorkspaceTabComponent.h"
 #include "document/KestrixFilter.h"
 #include "editor/EffectsComponent.h"
 #include "grid/GridComponent.h"
@@ -56,10 +58,13 @@ void KestrixComponent::build()
     if (settingsManager != nullptr)
         settingsManager->loadSettings();
 
-    // Workspace: with an empty "defaultWorkspaceFolder" the "Workspace Settings..." dialog
-    // (WorkspaceTabComponent) is shown here, before anything else is built. Whatever it chose,
-    // an empty setting means the default workspace, and the source folders and the library
-    // databases made below point into the workspace in use: its folders must exist first.
+    // First start: with no workspace stored the user chooses one (and the model) before anything
+    // else is built. Whatever it chose, an empty setting means the default workspace, and the
+    // source folders and the library databases made below point into the workspace in use: its
+    // folders must exist first.
+    if (defaultWorkspaceFolder.isEmpty())
+        WorkspaceTabComponent::showFirstStartWindow();
+
     if (auto* library = OMXMLParserHelper::getInstance())
         library->createLibraryFolders();
 
@@ -117,7 +122,10 @@ void KestrixComponent::build()
         grid = std::make_unique<GridComponent> (document, *presetManager, *configManager, *skinManager);
         addAndMakeVisible (*grid);
 
-        // The strip's container is its tempo broadcaster; until it is built the bar hears the grid only.
+        controlStrip = std::make_unique<ControlComponent> (document, *presetManager, *configManager, *skinManager);
+        addAndMakeVisible (*controlStrip);
+
+        // The strip's container is the bar's tempo broadcaster.
         effects = std::make_unique<EffectsComponent> (&document, presetManager, configManager, skinManager,
                                                       dynamic_cast<GridComponent*> (grid.get()),
                                                       dynamic_cast<juce::ActionBroadcaster*> (controlStrip.get()));
@@ -191,6 +199,8 @@ void KestrixComponent::setCollapsed (bool shouldBeCollapsed)
 {
     collapsed = shouldBeCollapsed;
     // ControlComponent::setCollapsed and GridComponent::setCollapsed follow the flag.
+    if (auto* strip = dynamic_cast<ControlComponent*> (controlStrip.get()))
+        strip->setCollapsed (collapsed);
     if (auto* gridPanel = dynamic_cast<GridComponent*> (grid.get()))
         gridPanel->setCollapsed (collapsed);
     height = (collapsed ? collapsedHeight : expandedHeight) + (tunerHidden ? 0 : tunerExtraHeight);

@@ -2,6 +2,7 @@
 #include "app/GridWindowCheck.h"
 #include "app/PanelWindowCheck.h"
 #include "app/MidiSettingsWindowCheck.h"
+#include "app/StripWindowCheck.h"
 #include "app/ModalRunner.h"
 #include "app/SkinableComponentRegistry.h"
 #include "app/StandaloneFilterWindow.h"
@@ -51,6 +52,7 @@ void PluginHostApp::initialise (const juce::String&)
         return;
 
     mainWindow->setVisible (true);
+    StripWindowCheck::reportStartup (*mainWindow);
     scheduleTestQuitIfAsked();
 }
 
@@ -117,6 +119,7 @@ void PluginHostApp::scheduleTestQuitIfAsked()
         GridWindowCheck::schedule (*mainWindow, delay);
         PanelWindowCheck::schedule (*mainWindow, delay);
         MidiSettingsWindowCheck::schedule (*mainWindow, delay);
+        StripWindowCheck::schedule (*mainWindow, delay);
     }
 
     // The document's audio blocks are counted half-way and at the end, so the test can see

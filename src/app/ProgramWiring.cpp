@@ -30,6 +30,8 @@
 #include "engine/core/preset_image.h"
 #include "config/ModelNumbers.h"
 #include "dialogs/SavePresetDialog.h"
+#include "dialogs/ProgramMenus.h"
+#include "controlstrip/ControlLayoutManager.h"
 
 namespace ProgramWiring
 {
@@ -463,6 +465,23 @@ void install()
 
     if (auto* presets = PresetManager::getInstance())
         wirePresetManager (*presets);
+
+    // The strip's settings and help buttons open the program menus.
+    ControlLayoutManager::setMenuHandlers (
+        [] (juce::Component* button)
+        {
+            auto* strip = button != nullptr ? button->findParentComponentOfClass<ControlLayoutManager>() : nullptr;
+            if (strip == nullptr)
+                return;
+            juce::Component::SafePointer<ControlLayoutManager> safeStrip (strip);
+            ProgramMenus::showUtilitiesMenu (*button, { [safeStrip] { if (safeStrip != nullptr) safeStrip->startBankSync (-1); },
+                                                        [safeStrip] { if (safeStrip != nullptr) safeStrip->connectToCurrentProtocol(); } });
+        },
+        [] (juce::Component* button)
+        {
+            if (button != nullptr)
+                ProgramMenus::showHelpMenu (*button);
+        });
 }
 
 void uninstall()
@@ -471,6 +490,7 @@ void uninstall()
         return;
     installed = false;
 
+    ControlLayoutManager::setMenuHandlers ({}, {});
     if (auto* presets = PresetManager::getInstanceWithoutCreating())
         unwirePresetManager (*presets);
 

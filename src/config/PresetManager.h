@@ -313,6 +313,16 @@ public:
     static constexpr int tempScanMaxWaitSteps = 50;
     bool didTempPresetWriteFail() const noexcept   { return tempPresetWriteFailed; }
 
+    // --- What the control strip shows (PresetManagerStripTexts.cpp) ------------------------
+    // Amp 1 (block 106) or amp 2 (block 107): its amp type's name, "(NOT USED)" when not placed;
+    // both texts are kept.
+    juce::String getAmpNamesText (int amp);
+    // The source field: the folder or bank file path, the connected processor, or "Select Source :".
+    juce::String getSourceFieldText();
+    static juce::String formatDeviceSourceText (int sysexId, int model, int version, int revision);
+    // The editor's preset into the source's asset of the current preset (before a drag of it).
+    void writeEditBufferToSourceAsset();
+
     // Document hooks.
     juce::String getDocumentTitle() override;
     juce::Result loadDocument (const juce::File& file) override;

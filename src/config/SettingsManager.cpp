@@ -1,5 +1,7 @@
 #include "config/SettingsManager.h"
 #include "config/AppProperties.h"
+#include "config/AccessibilityColours.h"
+#include "config/SupportAddress.h"
 
 ORVO_IMPLEMENT_SINGLETON (SettingsManager)
 
@@ -101,19 +103,14 @@ void SettingsManager::resetDefaults()
    #undef ORVO_TEXT_START
 
     orvochangeURL.set (orvochangeDefaultURL);
+    supportURL.set (supportDefaultURL);
     defaultSkinFile.set ("OE.sorvy");
 
     firmwareMajor = 7;
     firmwareMinor = 10;
     tempoBeatIntervalMs = 500.0;
 
-    accessibilityHueShift = 0.0f;
-    accessibilitySaturation = 1.0f;
-    accessibilityBrightness = 1.0f;
-    accessibilityContrast = 0.0f;
-    accessibilityInvertColours = false;
-    accessibilityAdjustmentsActive = false;
-    accessibilityColourAdjustEnabled = true;
+    resetAccessibilityColours();
     accessibilityChanged = 0;
 
     for (auto* list : { &sourcePaths, &recentBankFiles, &recentPresetFolders,
@@ -134,6 +131,7 @@ void SettingsManager::loadSettings()
     ORVO_SMART_STARTUP_TEXT_SETTINGS (ORVO_TEXT_LOAD)
    #undef ORVO_INT_LOAD
    #undef ORVO_TEXT_LOAD
+    supportURL.set (readText (settings, "supportURL", supportDefaultURL));
 
     for (auto* prefix : listOrderOnLoad)
     {
@@ -189,6 +187,7 @@ void SettingsManager::saveSettings()
     ORVO_SAVED_TEXT_SETTINGS (ORVO_TEXT_SAVE)
    #undef ORVO_INT_SAVE
    #undef ORVO_TEXT_SAVE
+    settings->setValue ("supportURL", supportURL.get());
 
     settings->removeValue (passwordKey);
 

@@ -1,7 +1,10 @@
 #include "config/WorkspaceFolder.h"
+#include "config/FailureList.h"
 #include "config/LibraryLocations.h"
 #include "config/SettingsGlobals.h"
+#include "platform/CanonicalPath.h"
 #include "platform/SpecialFolders.h"
+#include <cstring>
 
 namespace
 {
@@ -15,6 +18,31 @@ namespace
     {
         return path.getNumBytesAsUTF8() < setting.capacity();
     }
+
+    juce::File canonicalFolder (const juce::String& path)
+    {
+        return platform::canonicalPath (asFolder (path));
+    }
+
+    bool sameContents (const juce::File& a, const juce::File& b)
+    {
+        if (a.getSize() != b.getSize())
+            return false;
+        juce::FileInputStream ia (a), ib (b);
+        if (ia.failedToOpen() || ib.failedToOpen())
+            return false;
+        char bufferA[8192], bufferB[8192];
+        for (;;)
+        {
+            const int na = ia.read (bufferA, (int) sizeof (bufferA));
+            const int nb = ib.read (bufferB, (int) sizeof (bufferB));
+            if (na != nb || std::memcmp (bufferA, bufferB, (size_t) juce::jmax (0, na)) != 0)
+                return false;
+            if (na <= 0)
+                return true;
+        }
+    }
+
 }
 
 juce::File WorkspaceFolder::getDefaultWorkspaceFolder()
@@ -32,22 +60,67 @@ juce::String WorkspaceFolder::getWorkspaceFolderPath()
     return asFolder (stored).getFullPathName();
 }
 
-void WorkspaceFolder::createLocationFolders()
+void WorkspaceFolder::createLocationFolders (juce::StringArray& failures)
 {
-    // A folder that cannot be created is skipped; the following ones are still attempted.
+    // A folder that cannot be created is reported; the following ones are still attempted.
     for (int id = LibraryLocations::first; id <= LibraryLocations::last; ++id)
     {
         auto path = LibraryLocations::getLocationSubPath (id);
-        if (path.isNotEmpty())
-            asFolder (path).createDirectory();
+        if (path.isEmpty())
+            continue;
+        auto folder = asFolder (path);
+        if (! folder.isDirectory() && folder.createDirectory().failed())
+            failures.add ("Could not create the folder " + folder.getFullPathName());
     }
 }
 
-bool WorkspaceFolder::copyTree (const juce::File& source, const juce::File& destination)
+void WorkspaceFolder::copyTree (const juce::File& source, const juce::File& destination, juce::StringArray& failures)
 {
     if (! source.isDirectory())
-        return false;
-    return destination.createDirectory() && source.copyDirectoryTo (destination);
+        return;
+    if (! destination.isDirectory() && destination.createDirectory().failed())
+    {
+        failures.add ("Could not create the folder " + destination.getFullPathName());
+        return;
+    }
+
+    // Files first, then the sub-folders, as a user watching the new workspace would expect.
+    juce::Array<juce::File> folders;
+    for (const auto& entry : juce::RangedDirectoryIterator (source, false, "*",
+                                                            juce::File::findFilesAndDirectories
+                                                              | juce::File::ignoreHiddenFiles))
+    {
+        const auto& item = entry.getFile();
+        const auto target = destination.getChildFile (item.getFileName());
+
+        if (item.isDirectory())
+        {
+            // A linked folder could lead back up the tree and copy without end.
+            if (item.isSymbolicLink())
+                failures.add ("Not copied (a link to a folder): " + item.getFullPathName());
+            else
+                folders.add (item);
+            continue;
+        }
+
+        if (target.exists())
+        {
+            // Never replaced: the new workspace's own file wins, and the source is never touched,
+            // even when both names lead to one file.
+            if (platform::canonicalPath (target) != platform::canonicalPath (item)
+                 && (target.isDirectory() || ! sameContents (item, target)))
+                failures.add ("Not copied, a different item of that name is already there: " + target.getFullPathName());
+            continue;
+        }
+
+        // Through a temporary file, so that a copy cut short never looks like a whole asset.
+        juce::TemporaryFile partial (target);
+        if (! item.copyFileTo (partial.getFile()) || ! partial.overwriteTargetFileWithTemporary())
+            failures.add ("Could not copy " + item.getFullPathName() + " to " + target.getFullPathName());
+    }
+
+    for (const auto& folder : folders)
+        copyTree (folder, destination.getChildFile (folder.getFileName()), failures);
 }
 
 juce::Result WorkspaceFolder::createWorkspaceFolders (const Change& change)
@@ -56,42 +129,52 @@ juce::Result WorkspaceFolder::createWorkspaceFolders (const Change& change)
     if (! fitsSetting (change.newPath, defaultWorkspaceFolder))
         return juce::Result::fail ("The workspace path is too long.");
 
+    // Without its own folder the workspace is unusable: the previous choice stays.
+    const auto workspace = asFolder (change.newPath);
+    if (! workspace.isDirectory() && workspace.createDirectory().failed())
+        return juce::Result::fail ("Could not create the workspace folder " + workspace.getFullPathName());
+
     defaultWorkspaceFolder.set (change.newPath);
-    asFolder (change.newPath).createDirectory();
-    createLocationFolders();
+
+    juce::StringArray failures;
+    createLocationFolders (failures);
 
     if (change.firstRun)
     {
         auto shippedBanks = platform::programFolder().getChildFile ("Banks");
         auto bankFolder = LibraryLocations::getLocationSubPath (LibraryLocations::editorBanks);
         if (shippedBanks.isDirectory() && bankFolder.isNotEmpty())
-            copyTree (shippedBanks, asFolder (bankFolder));
+            copyTree (shippedBanks, asFolder (bankFolder), failures);
     }
 
-    return juce::Result::ok();
+    return resultOfFailures (failures);
 }
 
 juce::Result WorkspaceFolder::copyWorkspaceAssets (const Change& change)
 {
-    const auto current = change.currentPath.isNotEmpty() ? asFolder (change.currentPath) : juce::File();
-    const auto target = asFolder (change.newPath);
+    const auto current = change.currentPath.isNotEmpty() ? canonicalFolder (change.currentPath) : juce::File();
+    const auto target = canonicalFolder (change.newPath);
 
     if (current != juce::File() && target.isAChildOf (current))
         return juce::Result::fail ("The new workspace cannot lie inside the current workspace.");
 
     auto created = createWorkspaceFolders (change);
-    if (created.failed())
+    if (created.failed() && ! isSameFolder (defaultWorkspaceFolder.get(), change.newPath))
         return created;
 
+    juce::StringArray failures;
+    if (created.failed())
+        failures.addLines (created.getErrorMessage());
+
     if (current == juce::File() || ! current.isDirectory() || current == target)
-        return juce::Result::ok();
+        return resultOfFailures (failures);
 
     const bool wholeTree = ! change.firstRun || change.noRegistryWorkspace || change.chosenModel >= 2;
 
     if (wholeTree)
     {
-        copyTree (current, target);
-        return juce::Result::ok();
+        copyTree (current, target, failures);
+        return resultOfFailures (failures);
     }
 
     // An older first-generation workspace: only its four asset folders move to their places.
@@ -104,10 +187,10 @@ juce::Result WorkspaceFolder::copyWorkspaceAssets (const Change& change)
         auto source = current.getChildFile (name);
         auto destination = LibraryLocations::getLocationSubPath (location);
         if (source.isDirectory() && destination.isNotEmpty())
-            copyTree (source, asFolder (destination));
+            copyTree (source, asFolder (destination), failures);
     }
 
-    return juce::Result::ok();
+    return resultOfFailures (failures);
 }
 
 void WorkspaceFolder::resetSourcePaths (bool firstRun, const Services& services)
@@ -130,7 +213,8 @@ void WorkspaceFolder::createWorkspaceFolderTree()
     auto stored = defaultWorkspaceFolder.get();
     if (stored.isNotEmpty())
         asFolder (stored).createDirectory();
-    createLocationFolders();
+    juce::StringArray ignored;   // the library reports a location it cannot open when it opens it
+    createLocationFolders (ignored);
 }
 
 juce::String WorkspaceFolder::readRegistryWorkspaceFolder()
@@ -141,7 +225,14 @@ juce::String WorkspaceFolder::readRegistryWorkspaceFolder()
     return platform::userApplicationDataFolder().getChildFile ("Corvane Audio").getFullPathName();
 }
 
+bool WorkspaceFolder::isSameFolder (const juce::String& a, const juce::String& b)
+{
+    if (a.isEmpty() || b.isEmpty())
+        return a.isEmpty() && b.isEmpty();
+    return canonicalFolder (a) == canonicalFolder (b);
+}
+
 bool WorkspaceFolder::canEnableCopy (const juce::String& currentPath, const juce::String& newPath)
 {
-    return currentPath != newPath && currentPath.isNotEmpty();
+    return currentPath.isNotEmpty() && ! isSameFolder (currentPath, newPath);
 }

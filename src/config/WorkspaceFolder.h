@@ -31,11 +31,18 @@ public:
     static juce::File getDefaultWorkspaceFolder();
 
     // Makes change.newPath the workspace and creates its tree; on a first run also copies the
-    // banks shipped beside the program. Fails, changing nothing, when the path cannot be stored.
+    // banks shipped beside the program. Fails, changing nothing, when the path cannot be stored
+    // or the workspace folder cannot be made; a location folder or a shipped file that cannot be
+    // made is reported in the failure's text (one line each), the workspace then stays chosen.
     static juce::Result createWorkspaceFolders (const Change& change);
 
     // Creates the new tree, then copies the current workspace's assets into it. Fails, changing
     // nothing, when the new workspace lies inside the current one: the copy would copy itself.
+    // Paths are compared in their canonical spelling (links resolved), so another spelling of
+    // the current workspace copies nothing. The copy never deletes or replaces a file: a file
+    // already in the new workspace is kept; when its contents differ from the source's that is
+    // reported. Every file or folder that could not be copied is reported, one line each, and
+    // the copy goes on with the rest.
     static juce::Result copyWorkspaceAssets (const Change& change);
 
     static void resetSourcePaths (bool firstRun, const Services& services);
@@ -46,9 +53,16 @@ public:
     // Where an older program recorded its workspace; its application-data folder when absent.
     static juce::String readRegistryWorkspaceFolder();
 
+    // A current workspace is set and the new path names another folder (canonically compared).
     static bool canEnableCopy (const juce::String& currentPath, const juce::String& newPath);
 
+    // The same folder, however spelt (relative, untidy, through a link).
+    static bool isSameFolder (const juce::String& a, const juce::String& b);
+
+    // Copies source's tree into destination without deleting or replacing anything; every file or
+    // folder that could not be copied is added to failures.
+    static void copyTree (const juce::File& source, const juce::File& destination, juce::StringArray& failures);
+
 private:
-    static void createLocationFolders();
-    static bool copyTree (const juce::File& source, const juce::File& destination);
+    static void createLocationFolders (juce::StringArray& failures);
 };

@@ -42,6 +42,12 @@ void KestrixLed::setState (bool shouldBeLit)
     repaint();
 }
 
+void KestrixLed::flash()
+{
+    setState (true);
+    startTimer (juce::jmax (1, guiUpdateRate.load()));
+}
+
 void KestrixLed::setValue (double newValue, bool notify)
 {
     setState (newValue != 0.0);

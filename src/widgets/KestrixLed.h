@@ -23,6 +23,8 @@ public:
     // Repaints only when the state changes.
     void setState (bool shouldBeLit);
     bool isLit() const noexcept   { return lit; }
+    // Lights the lamp and turns it off one GUI refresh period later (a beat of the tempo).
+    void flash();
 
     static constexpr int captionWidth = 32;
 

@@ -45,8 +45,20 @@ KestrixMeterStereo::KestrixMeterStereo (const juce::String& name, const juce::St
     pinSlider->setBounds (captionWidth - pinWidth / 2, 0, pinWidth + barWidth, totalHeight);
     pinSlider->toFront (false);
     pinSlider->addChangeListener (this);
+    pinUpName = imagePinUp;
+    pinOverName = imagePinOver;
+    pinDownName = imagePinDown;
 
     setSize (totalWidth, totalHeight);
+}
+
+void KestrixMeterStereo::setPinImagesActive (bool active)
+{
+    pinImagesActive = active;
+    if (active)
+        pinSlider->getOverlay().setThumbImages (pinUpName, pinOverName, pinDownName);
+    else
+        pinSlider->getOverlay().setThumbImages (pinUpName, pinUpName, pinUpName);
 }
 
 KestrixMeterStereo::~KestrixMeterStereo()

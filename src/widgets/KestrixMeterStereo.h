@@ -25,6 +25,10 @@ public:
     ~KestrixMeterStereo() override;
 
     void startRefreshTimer();
+    // Active: the level pin shows its own images for mouse over and pressed; inactive: its
+    // normal image in every state.
+    void setPinImagesActive (bool active);
+    bool arePinImagesActive() const noexcept               { return pinImagesActive; }
     void setValueSource (std::unique_ptr<TDoublePointerFunctor> source);
 
     double getShownFraction (int channel) const noexcept   { return shownFractions[channel & 1]; }
@@ -63,6 +67,8 @@ private:
     int scale = 1;
     int barWidth = 0, barHeight = 0;
     std::unique_ptr<KestrixLabel> caption;
+    juce::String pinUpName, pinOverName, pinDownName;
+    bool pinImagesActive = true;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KestrixMeterStereo)
 };

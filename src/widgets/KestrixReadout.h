@@ -49,6 +49,7 @@ public:
     void paintOverChildren (juce::Graphics&) override;
     void resized() override   {}
 
+    using juce::Component::keyPressed;
     bool keyPressed (const juce::KeyPress& key, juce::Component* originatingComponent) override;
 
     static constexpr int caretBlinkMs = 380;

@@ -12,9 +12,16 @@ KestrixSliderKnobLinearOverlay::KestrixSliderKnobLinearOverlay (const juce::Stri
                                                                 KestrixReadout* readoutToWrite, bool isHorizontal)
     : readout (readoutToWrite), horizontal (isHorizontal)
 {
-    thumb = getSkinImageByHash (thumbImage.hashCode64());
-    thumbHover = getSkinImageByHash (thumbHoverImage.hashCode64());
-    thumbPressed = getSkinImageByHash (thumbPressedImage.hashCode64());
+    setThumbImages (thumbImage, thumbHoverImage, thumbPressedImage);
+}
+
+void KestrixSliderKnobLinearOverlay::setThumbImages (const juce::String& normal, const juce::String& over,
+                                                     const juce::String& down)
+{
+    thumb = getSkinImageByHash (normal.hashCode64());
+    thumbHover = getSkinImageByHash (over.hashCode64());
+    thumbPressed = getSkinImageByHash (down.hashCode64());
+    repaint();
 }
 
 KestrixSliderKnobLinearOverlay::~KestrixSliderKnobLinearOverlay() = default;

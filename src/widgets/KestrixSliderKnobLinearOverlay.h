@@ -43,6 +43,8 @@ public:
     bool isPressed() const noexcept                    { return pressed; }
     bool isHover() const noexcept                      { return hover; }
     juce::Rectangle<int> getThumbBounds() const;
+    // The thumb's three images (normal, mouse over, pressed), by skin image name.
+    void setThumbImages (const juce::String& normal, const juce::String& over, const juce::String& down);
 
     juce::BubbleMessageComponent* getBubble() const noexcept   { return bubble.get(); }
 

@@ -22,6 +22,7 @@ public:
     void setKeyTarget (juce::Component* target);
     juce::Component* getKeyTarget() const noexcept    { return keyTarget.getComponent(); }
 
+    using juce::Component::keyPressed;
     bool keyPressed (const juce::KeyPress& key, juce::Component* origin) override;
     void timerCallback() override;
     void resized() override;

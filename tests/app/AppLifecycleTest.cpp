@@ -49,10 +49,31 @@ namespace
     // A fresh home folder of the scenario's own, so the start is a first start: no settings, no
     // workspace. The skin comes from the built program's folder, which CTest names in
     // ORVO_PROGRAM_DIR.
+    // The first-start window is answered as Escape would; what the build had done by then is kept.
+    struct FirstStartWindows
+    {
+        juce::StringArray titles;
+        bool skinLoadedBefore = false;
+    };
+
+    FirstStartWindows& firstStartWindows()
+    {
+        static FirstStartWindows shown;
+        return shown;
+    }
+
     void prepareEnvironment (const TempFolder& temp)
     {
         setenv ("HOME", temp.child ("home").getFullPathName().toRawUTF8(), 1);
         setenv ("XDG_CONFIG_HOME", temp.child ("config").getFullPathName().toRawUTF8(), 1);
+        ModalRunner::setDialogAnswerer ([] (const ModalRunner::DialogRequest& r)
+        {
+            auto& shown = firstStartWindows();
+            shown.titles.add (r.title);
+            auto* skins = SkinManager::getInstanceWithoutCreating();
+            shown.skinLoadedBefore = shown.skinLoadedBefore || (skins != nullptr && skins->isSkinChanged());
+            return 0;
+        });
     }
 
     // What the framework does once shutdown has returned and the application object is gone.
@@ -82,6 +103,8 @@ namespace
         auto* window = app->getMainWindow();
         check (window != nullptr && window->isVisible(), "main window shown");
         check (ModalRunner::takeAskedQuestions().isEmpty(), "nothing asked");
+        check (firstStartWindows().titles == juce::StringArray ("Workspace Settings..."), "first-start window shown once");
+        check (! firstStartWindows().skinLoadedBefore, "first-start window shown before the skin and the splash");
         check (PluginHostApp::initialised && ! PluginHostApp::settingsResetRequested, "flags");
         check (app->getCommandManager() != nullptr, "command manager made");
 

@@ -163,7 +163,12 @@ TEST_F (WorkspaceFolderTest, RefusesAWorkspaceInsideTheCurrentOneAndPathsTooLong
     // Exactly 1023 bytes is stored whole; 1024 would have to be cut, so it is refused.
     WorkspaceFolder::Change longPath;
     const auto base = folder.folder().getFullPathName() + "/";
-    longPath.newPath = base + juce::String::repeatedString ("w", 1023 - (int) base.getNumBytesAsUTF8());
+    // Folder names of at most 200 bytes: the file system refuses longer ones, and a workspace
+    // folder that cannot be made is not stored.
+    auto tail = juce::String::repeatedString ("w", 1023 - (int) base.getNumBytesAsUTF8()).toStdString();
+    for (size_t slash = 200; slash + 1 < tail.size(); slash += 201)
+        tail[slash] = '/';
+    longPath.newPath = base + juce::String (tail);
     ASSERT_EQ (longPath.newPath.getNumBytesAsUTF8(), 1023u);
     LibraryLocations::setLookup ({});
     EXPECT_TRUE (WorkspaceFolder::createWorkspaceFolders (longPath).wasOk());
@@ -190,4 +195,95 @@ TEST_F (WorkspaceFolderTest, ResettingSourcePathsOnAFirstRunOnlyClearsThem)
     EXPECT_EQ (applied, 1);
     EXPECT_EQ (reopened, 1);
     EXPECT_FALSE (WorkspaceFolder::readRegistryWorkspaceFolder().isEmpty());
+}
+
+TEST_F (WorkspaceFolderTest, AnotherSpellingOfTheCurrentWorkspaceCopiesNothingAndDeletesNothing)
+{
+    make ("Current/Banks/b.syx", "mine");
+    make ("Current/notes.txt", "keep");
+    const auto current = folder.folder().getChildFile ("Current");
+    const auto link = folder.folder().getChildFile ("Link");
+    ASSERT_TRUE (current.createSymbolicLink (link, true));
+
+    // The link names the current workspace; so does a spelling with "." and "..".
+    for (const auto& other : { link.getFullPathName(), folder.folder().getFullPathName() + "/Current/../Current/." })
+    {
+        SCOPED_TRACE (other);
+        WorkspaceFolder::Change change;
+        change.currentPath = current.getFullPathName();
+        change.newPath = other;
+        EXPECT_TRUE (WorkspaceFolder::isSameFolder (change.currentPath, change.newPath));
+        EXPECT_FALSE (WorkspaceFolder::canEnableCopy (change.currentPath, change.newPath));
+        EXPECT_TRUE (WorkspaceFolder::copyWorkspaceAssets (change).wasOk());
+        EXPECT_EQ (current.getChildFile ("Banks/b.syx").loadFileAsString(), "mine");
+        EXPECT_EQ (current.getChildFile ("notes.txt").loadFileAsString(), "keep");
+    }
+
+    // A new workspace inside the current one, reached through the link, is refused as well.
+    WorkspaceFolder::Change inside;
+    inside.currentPath = current.getFullPathName();
+    inside.newPath = link.getChildFile ("Sub/New").getFullPathName();
+    defaultWorkspaceFolder.set ("unchanged");
+    EXPECT_TRUE (WorkspaceFolder::copyWorkspaceAssets (inside).failed());
+    EXPECT_FALSE (current.getChildFile ("Sub").exists());
+    EXPECT_EQ (defaultWorkspaceFolder.get(), "unchanged");
+
+    EXPECT_TRUE (WorkspaceFolder::canEnableCopy (current.getFullPathName(), folder.folder().getChildFile ("Elsewhere").getFullPathName()));
+    EXPECT_FALSE (WorkspaceFolder::canEnableCopy ({}, folder.folder().getChildFile ("Elsewhere").getFullPathName()));
+}
+
+TEST_F (WorkspaceFolderTest, TheCopyKeepsFilesAlreadyThereAndReportsEveryFailure)
+{
+    make ("Current/OrvoEdit/Banks/same.syx", "same");
+    make ("Current/OrvoEdit/Banks/differs.syx", "source");
+    make ("Current/OrvoEdit/Banks/new.syx", "new");
+    make ("Current/Blocked/inside.syx", "x");
+    make ("Current/Later/after.syx", "after");
+
+    make ("New/OrvoEdit/Banks/same.syx", "same");
+    make ("New/OrvoEdit/Banks/differs.syx", "the user's own");
+    make ("New/Blocked", "a file where the source has a folder");
+
+    WorkspaceFolder::Change change;
+    change.currentPath = folder.folder().getChildFile ("Current").getFullPathName();
+    change.newPath = folder.folder().getChildFile ("New").getFullPathName();
+    const auto result = WorkspaceFolder::copyWorkspaceAssets (change);
+
+    ASSERT_TRUE (result.failed());
+    const auto lines = juce::StringArray::fromLines (result.getErrorMessage());
+    EXPECT_EQ (lines.size(), 2) << result.getErrorMessage();
+    EXPECT_TRUE (result.getErrorMessage().contains ("differs.syx"));
+    EXPECT_TRUE (result.getErrorMessage().contains ("Blocked"));
+    EXPECT_FALSE (result.getErrorMessage().contains ("same.syx"));   // identical: nothing to report
+
+    const juce::File target (change.newPath);
+    EXPECT_EQ (target.getChildFile ("OrvoEdit/Banks/differs.syx").loadFileAsString(), "the user's own");
+    EXPECT_EQ (target.getChildFile ("OrvoEdit/Banks/new.syx").loadFileAsString(), "new");
+    EXPECT_EQ (target.getChildFile ("Later/after.syx").loadFileAsString(), "after");   // went on past the failure
+    EXPECT_EQ (target.getChildFile ("Blocked").loadFileAsString(), "a file where the source has a folder");
+    EXPECT_EQ (folder.folder().getChildFile ("Current/OrvoEdit/Banks/differs.syx").loadFileAsString(), "source");
+    EXPECT_EQ (defaultWorkspaceFolder.get(), change.newPath);   // the workspace itself changed
+}
+
+TEST_F (WorkspaceFolderTest, AWorkspaceFolderThatCannotBeMadeLeavesTheSettingAlone)
+{
+    // A file stands where the folder would go: the same refusal a read-only disk gives.
+    make ("Blocker", "a file");
+    defaultWorkspaceFolder.set ("unchanged");
+
+    WorkspaceFolder::Change change;
+    change.newPath = folder.folder().getChildFile ("Blocker/New").getFullPathName();
+    const auto result = WorkspaceFolder::createWorkspaceFolders (change);
+    EXPECT_TRUE (result.failed());
+    EXPECT_TRUE (result.getErrorMessage().contains ("Blocker"));
+    EXPECT_EQ (defaultWorkspaceFolder.get(), "unchanged");
+
+    // Location folders that cannot be made are each reported; the workspace is chosen all the same.
+    make ("Partial/OrvoEdit", "a file where the editor's folders go");
+    change.newPath = folder.folder().getChildFile ("Partial").getFullPathName();
+    const auto partial = WorkspaceFolder::createWorkspaceFolders (change);
+    ASSERT_TRUE (partial.failed());
+    EXPECT_EQ (juce::StringArray::fromLines (partial.getErrorMessage()).size(), 4);   // Banks, Presets, Effects, Cabs
+    EXPECT_EQ (defaultWorkspaceFolder.get(), change.newPath);
+    EXPECT_TRUE (folder.folder().getChildFile ("Partial/Utilities/Cache").isDirectory());
 }

@@ -22,6 +22,16 @@ namespace
         return juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() != nullptr;
     }
 
+    int closeFirstStartWindow (const ModalRunner::DialogRequest& r)
+    {
+        if (r.title == "Workspace Settings...")
+            return 0;
+        ModalRunner::setDialogAnswerer ({});
+        const int result = ModalRunner::runDialog (r);
+        ModalRunner::setDialogAnswerer (closeFirstStartWindow);
+        return result;
+    }
+
     int runMidiSettingsOverTheMainWindow()
     {
         TempFolder temp;
@@ -29,6 +39,9 @@ namespace
         setenv ("XDG_CONFIG_HOME", temp.child ("config").getFullPathName().toRawUTF8(), 1);
         ModalRunner::setAnswerer ([] (const ModalRunner::Question&) { return 1; });
         platform::setShiftKeyProbe ([] { return false; });
+        // A fresh home is a first start: its workspace window is closed as Escape would close it;
+        // every other dialog is the real window.
+        ModalRunner::setDialogAnswerer (closeFirstStartWindow);
 
         auto backend = std::make_shared<InProcessMidiBackend>();
         QuartzDevicePeer quartz (*backend);
@@ -78,6 +91,7 @@ namespace
         setStreamingMidiBackend (nullptr);
         juce::DeletedAtShutdown::deleteAll();
         ModalRunner::setAnswerer ({});
+        ModalRunner::setDialogAnswerer ({});
         return failures == 0 ? 0 : 1;
     }
 }

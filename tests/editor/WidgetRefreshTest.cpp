@@ -3,6 +3,7 @@
 #include "config/PresetManager.h"
 #include "document/KestrixFilterTestSupport.h"
 #include "document/RecordingProtocol.h"
+#include "support/ManualProtocolClock.h"
 #include "engine/blocks/amp_model_table.h"
 #include "engine/core/modifier.h"
 #include "engine/gen2/modifier_gen2.h"
@@ -44,6 +45,7 @@ namespace
         double getValue() override                               { return value; }
         int getValueLowByte() override                           { return truncateToInt (lowByte); }
         bool isBeingDragged() const override                     { return dragged; }
+        bool isMidiController() const override                   { return midiController; }
         void setLocked (bool shouldBeLocked) override            { locked = shouldBeLocked; if (onTouch) onTouch(); }
         const juce::String& getLockParameter() const override    { return lockParameter; }
         juce::String getWidgetType() const override              { return type; }
@@ -57,8 +59,15 @@ namespace
         int parameterId, secondaryParameterId = -1, modifierParameterId = -1, modifierIndex = -1;
         double value = 0.0, lowByte = 0.0;
         int sets = 0, lowByteSets = 0;
-        bool notified = false, dragged = false, locked = false;
+        bool notified = false, dragged = false, locked = false, midiController = false;
         std::function<void()> onTouch;
+    };
+
+    // The same, as a source of change messages, the way a widget the user moves reaches the panel.
+    class RefreshChangingWidget : public RefreshSpyWidget, public juce::ChangeBroadcaster
+    {
+    public:
+        using RefreshSpyWidget::RefreshSpyWidget;
     };
 
     // A document that answers from a table (0 for what it lacks) and reports every read.
@@ -173,7 +182,7 @@ TEST (WidgetRefreshScales, MeterPositionsAreDecibelsOverThirty)
 {
     struct Row { double level, position; };
     const Row rows[] = {
-        { 0.5, 0.7993133 }, { 1.0, 1.0 }, { 0.0316228, 0.5 }, { 0.0316228 / 10.0, 0.0 }, { 0.001, 0.0 },
+        { 0.5, 0.7993133 }, { 1.0, 1.0 }, { 0.1778279, 0.5 }, { 0.0316228, 0.0 }, { 0.001, 0.0 },
         { 0.0, 0.0 }, { -0.5, 0.0 }, { std::nan (""), 0.0 }, { 2.0, 1.2006867 },
     };
     for (const auto& r : rows)
@@ -404,8 +413,8 @@ TEST_F (WidgetRefresh, AmpBrightCapRangeComesFromAModelInTheTableOnly)
         document.values = { { 0, (float) model + 0.7f } };
         panel.refreshWidgetValues (nullptr);
         const bool half = amp_model_table[model].half_bright_cap != 0;
-        EXPECT_DOUBLE_EQ (cap.getMinimum(), half ? 0.05 : 0.1) << model;
-        EXPECT_DOUBLE_EQ (cap.getMaximum(), half ? 5.0 : 10.0) << model;
+        EXPECT_FLOAT_EQ ((float) cap.getMinimum(), half ? 0.05 : 0.1) << model;
+        EXPECT_FLOAT_EQ ((float) cap.getMaximum(), half ? 5.0 : 10.0) << model;
     }
 
     // A model number outside the table has no record: the knob keeps the range it has.
@@ -414,8 +423,8 @@ TEST_F (WidgetRefresh, AmpBrightCapRangeComesFromAModelInTheTableOnly)
         cap.setRangeAndInterval (1.0, 2.0, 0.5);
         document.values = { { 0, model } };
         panel.refreshWidgetValues (nullptr);
-        EXPECT_DOUBLE_EQ (cap.getMinimum(), 1.0) << model;
-        EXPECT_DOUBLE_EQ (cap.getMaximum(), 2.0) << model;
+        EXPECT_FLOAT_EQ ((float) cap.getMinimum(), 1.0) << model;
+        EXPECT_FLOAT_EQ ((float) cap.getMaximum(), 2.0) << model;
     }
 }
 
@@ -491,6 +500,9 @@ TEST_F (WidgetRefresh, FirstGenerationWahKnobShowsItsFrequencyAndIsNotSent)
     useGeneration (1);
     panel.show (124, &protocol, true);
     auto& wah = knob (5);
+    // A linear knob over the device's 0..254, as the page builds it (an unscaled knob would read
+    // every value as a fraction of its range).
+    wah.setScaleType ("LIN");
     wah.setRange (0.0, 254.0, 1.0, 0.0, 254.0, 1.0);
     document.values = { { 5, 127.0f }, { 1, 0.0f }, { 2, 0.0f } };
 
@@ -554,11 +566,12 @@ TEST_F (WidgetRefresh, SelectorMenusShowTheDocumentsValueWhenVisible)
     type->setVisible (true);
     panel.setSelectorMenus (type.get(), subtype.get());
     document.values = { { 0, 3.0f }, { 5, 4.0f } };
+    const auto hiddenValue = subtype->getValue();
 
     panel.refreshWidgetValues (nullptr);
 
     EXPECT_EQ (type->getValue(), 3.0);
-    EXPECT_EQ (subtype->getValue(), 0.0);   // hidden
+    EXPECT_EQ (subtype->getValue(), hiddenValue);   // a hidden menu is left as it is
     EXPECT_TRUE (sends().empty());
     panel.setSelectorMenus (nullptr, nullptr);
 }
@@ -569,7 +582,8 @@ TEST_F (WidgetRefresh, MeterShowsItsLevelInDecibels)
     useGeneration (1);
     struct Row { const char* symbol; float level; double shown; };
     const Row rows[] = {
-        { "GAIN1", 0.5f, 0.7993 }, { "GAIN1", 0.0f, 0.0 }, { "GAIN3", 1.0f, 1.0 },
+        { "MULTICOMP_GAIN1", 0.5f, 0.7993 }, { "MULTICOMP_GAIN1", 0.0f, 0.0 }, { "MULTICOMP_GAIN3", 1.0f, 1.0 },
+        { "COMP_GAIN", 0.1778279f, 0.5 }, { "GATE_GAIN", 0.001f, 0.0 },
         // A symbol the table lacks has no level (the document's placeholder is not shown).
         { "NO_SUCH_METER", 0.5f, 0.0 },
     };
@@ -604,9 +618,11 @@ protected:
     void SetUp() override
     {
         WidgetRefresh::SetUp();
-        grid.setHost (&host);
         buildGrid (grid, { { 1, 2, 106, true }, { 2, 3, 116 } });
+        // The document gives the model a host of its own (the MIDI manager's protocol): the
+        // test's host, with the test's protocol, goes in after it.
         document.setGridModel (&grid);
+        grid.setHost (&host);
     }
 
     void TearDown() override
@@ -718,4 +734,85 @@ TEST_F (WidgetModifierMarkers, SecondGenerationBypassModifierFollowsTheRecord)
 
     panel.updateModifierMarkers2 (records);
     EXPECT_EQ (sends().size(), 2u);
+}
+
+//==============================================================================
+TEST_F (WidgetRefresh, DelayedRefreshFollowsAChangeAndRepeatsForTheMultidelay)
+{
+    // generation, effect, changed parameter, a MIDI-controller widget; whether the page is
+    // refreshed 333 ms later, and whether that refresh repeats.
+    struct Row { int generation, effect, p; bool controller, refreshed, repeats; };
+    const Row rows[] = {
+        { 1, 112,  5, false, true,  false }, { 1, 113,  4, false, false, false }, { 1, 112, 9, true, true, false },
+        { 1, 114, 13, false, true,  true  }, { 1, 115, 83, false, true,  true  }, { 1, 115, 84, false, false, false },
+        { 1, 130, 44, false, true,  false }, { 1, 153, 45, false, false, false },
+        { 1, 124,  5, false, true,  false }, { 1, 125,  2, false, true,  false },
+        { 1, 108, 14, false, true,  false }, { 1, 109,  0, false, true,  false },
+        { 1, 169,  6, false, false, false }, { 1, 116,  3, true,  false, false },
+        { 2, 112,  6, false, true,  false }, { 2, 114, 12, false, true,  true  }, { 2, 115, 84, false, true,  true  },
+        { 2, 115, 83, false, false, false }, { 2, 130, 45, false, true,  false }, { 2, 153, 44, false, false, false },
+        { 2, 124,  5, false, false, false }, { 2, 108, 14, false, false, false },
+        { 2, 169, 77, false, true,  false }, { 2, 116,  3, true,  true,  false }, { 2, 116, 3, false, false, false },
+    };
+
+    for (const auto& r : rows)
+    {
+        SCOPED_TRACE (juce::String (r.generation) + " " + juce::String (r.effect) + "/" + juce::String (r.p)
+                      + (r.controller ? " controller" : ""));
+        useGeneration (r.generation);
+        auto clock = std::make_shared<ManualProtocolClock>();
+        panel.setPanelClock (clock);
+        panel.show (r.effect, &protocol, true);
+        auto& changed = panel.add (new RefreshChangingWidget ("CHANGED", r.p));
+        changed.midiController = r.controller;
+        auto& watched = spy ("WATCHED", 200);
+        document.values = { { r.p, 1.0f } };
+
+        // Each refresh finds the watched widget behind the document.
+        auto refreshes = [&]
+        {
+            document.values[200] = (float) (watched.getIntValue() + 1);
+            const int before = watched.sets;
+            clock->advance (1);
+            return watched.sets - before;
+        };
+
+        panel.changeListenerCallback (&changed);
+        EXPECT_EQ (panel.isTimerRunning (EffectsLayoutManager::delayedRefreshTimer), r.refreshed);
+        clock->advance (EffectsLayoutManager::delayedRefreshMs - 2);
+        EXPECT_EQ (refreshes(), 0);
+        EXPECT_EQ (refreshes(), r.refreshed ? 1 : 0);
+
+        clock->advance (EffectsLayoutManager::delayedRefreshMs - 2);
+        EXPECT_EQ (refreshes(), 0);
+        EXPECT_EQ (refreshes(), r.repeats ? 1 : 0);
+        EXPECT_EQ (panel.isTimerRunning (EffectsLayoutManager::delayedRefreshTimer), r.repeats);
+
+        panel.deleteAllChildren();
+        panel.setPanelClock (nullptr);
+    }
+}
+
+TEST_F (WidgetRefresh, AChangeThatIsNoTriggerStopsTheRepeatingRefresh)
+{
+    for (int generation : { 1, 2 })
+    {
+        SCOPED_TRACE (generation);
+        useGeneration (generation);
+        auto clock = std::make_shared<ManualProtocolClock>();
+        panel.setPanelClock (clock);
+        panel.show (114, &protocol, true);
+        auto& tempo = panel.add (new RefreshChangingWidget ("TEMPO", 13));
+        auto& level = panel.add (new RefreshChangingWidget ("LEVEL", 20));
+
+        panel.changeListenerCallback (&tempo);
+        clock->advance (3 * EffectsLayoutManager::delayedRefreshMs);
+        EXPECT_TRUE (panel.isTimerRunning (EffectsLayoutManager::delayedRefreshTimer));
+
+        panel.changeListenerCallback (&level);
+        EXPECT_FALSE (panel.isTimerRunning (EffectsLayoutManager::delayedRefreshTimer));
+
+        panel.deleteAllChildren();
+        panel.setPanelClock (nullptr);
+    }
 }

@@ -6,15 +6,9 @@
 set -euo pipefail
 exe="$1"
 work="$2"
-rm -rf "$work"
-mkdir -p "$work/home"
-export HOME="$work/home"
-export XDG_CONFIG_HOME="$work/home/.config"
 source "$(dirname "$0")/smoke_lib.sh"
-
-# A first start writes the settings; the bank file is then made the source, at preset 7.
+start_on_bank "$exe" "$work" "$work/Smoke Bank.syx"
 status=0
-use_bank_preset_7 "$exe" "$work"
 
 export ORVO_QUIT_AFTER_MS=4000
 export ORVO_GRID_CLICK=1

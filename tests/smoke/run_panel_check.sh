@@ -8,14 +8,9 @@
 set -euo pipefail
 exe="$1"
 work="$2"
-rm -rf "$work"
-mkdir -p "$work/home"
-export HOME="$work/home"
-export XDG_CONFIG_HOME="$work/home/.config"
 source "$(dirname "$0")/smoke_lib.sh"
-
+start_on_bank "$exe" "$work" "$work/Smoke Bank.syx"
 status=0
-use_bank_preset_7 "$exe" "$work"
 
 export ORVO_QUIT_AFTER_MS=5000
 export ORVO_PANEL_CHECK=1

@@ -73,16 +73,19 @@ filter_state() {
   ' "$@"
 }
 
-# Starts the program once (so it writes its settings in $HOME), then makes a generated bank file
-# in the work folder its preset source, recalled at preset 7 on the next start.
-# Usage: use_bank_preset_7 <exe> <work folder>
-use_bank_preset_7() {
-  local exe="$1" work="$2" status=0 settings bank
+# A fresh home whose first start has written the settings, then a generated bank file made the
+# preset source at preset 7 for the next start: start_on_bank exe work bankfile.
+start_on_bank() {
+  local exe="$1" work="$2" bank="$3" status=0
+  rm -rf "$work"
+  mkdir -p "$work/home"
+  export HOME="$work/home"
+  export XDG_CONFIG_HOME="$work/home/.config"
   ORVO_QUIT_AFTER_MS=1500 timeout 60 xvfb-run -a -s "-screen 0 1600x1000x24" "$exe" > "$work/first.txt" 2>&1 || status=$?
-  [ "$status" -eq 0 ] || { cat "$work/first.txt"; echo "Orvo-Edit's first start exited with status $status"; return 1; }
+  [ "$status" -eq 0 ] || { cat "$work/first.txt"; echo "Orvo-Edit's first start exited with status $status"; exit 1; }
+  local settings
   settings=$(find "$XDG_CONFIG_HOME" -name 'Orvo-Edit.settings' | head -n 1)
-  [ -n "$settings" ] || { echo "the first start wrote no settings"; return 1; }
-  bank="$work/Smoke Bank.syx"
+  [ -n "$settings" ] || { echo "the first start wrote no settings"; exit 1; }
   make_bank "$bank"
   set_setting "$settings" OESmartStartup 1
   set_setting "$settings" OESmartStartupMode 1

@@ -28,6 +28,25 @@ namespace
         return p;
     }
 
+    // The word mark and the line under it, at the top left of the splash and the About picture;
+    // the font stays set to the line's.
+    void drawWordMark (juce::Graphics& g)
+    {
+        const auto& pal = palette();
+        g.setColour (pal.text);
+        g.setFont (font (true, 30.0f));
+        g.drawText ("ORVO", juce::Rectangle<float> (14.0f, 18.0f, 120.0f, 34.0f), juce::Justification::centredLeft, false);
+        const auto orvoWidth = font (true, 30.0f).getStringWidthFloat ("ORVO");
+        g.setColour (pal.accent);
+        g.drawText ("EDIT", juce::Rectangle<float> (14.0f + orvoWidth + 6.0f, 18.0f, 120.0f, 34.0f),
+                    juce::Justification::centredLeft, false);
+
+        g.setColour (pal.textDim);
+        g.setFont (font (false, 11.5f));
+        g.drawText ("Preset editor and librarian", juce::Rectangle<float> (15.0f, 52.0f, 185.0f, 16.0f),
+                    juce::Justification::centredLeft, true);
+    }
+
     void drawBadge (juce::Graphics& g, juce::Rectangle<float> area, juce::Colour fill)
     {
         g.setColour (juce::Colours::black.withAlpha (0.55f));
@@ -79,19 +98,7 @@ juce::Image drawSplash (int width, int height)
     g.drawLine ({ centre.getPointOnCircumference (12.0f, pointerAngle),
                   centre.getPointOnCircumference (27.0f, pointerAngle) }, 3.0f);
 
-    // The word mark.
-    g.setColour (pal.text);
-    g.setFont (font (true, 30.0f));
-    g.drawText ("ORVO", juce::Rectangle<float> (14.0f, 18.0f, 120.0f, 34.0f), juce::Justification::centredLeft, false);
-    const auto orvoWidth = font (true, 30.0f).getStringWidthFloat ("ORVO");
-    g.setColour (pal.accent);
-    g.drawText ("EDIT", juce::Rectangle<float> (14.0f + orvoWidth + 6.0f, 18.0f, 120.0f, 34.0f),
-                juce::Justification::centredLeft, false);
-
-    g.setColour (pal.textDim);
-    g.setFont (font (false, 11.5f));
-    g.drawText ("Preset editor and librarian", juce::Rectangle<float> (15.0f, 52.0f, 185.0f, 16.0f),
-                juce::Justification::centredLeft, true);
+    drawWordMark (g);
     g.drawText (juce::String (juce::CharPointer_UTF8 ("Basalt \xc2\xb7 Granite \xc2\xb7 Quartz")),
                 juce::Rectangle<float> (15.0f, 68.0f, 185.0f, 16.0f), juce::Justification::centredLeft, true);
 
@@ -109,6 +116,43 @@ juce::Image drawSplash (int width, int height)
 
     g.setColour (pal.edge);
     g.drawRect (image.getBounds().toFloat(), 1.0f);
+    return image;
+}
+
+juce::Image drawAbout (int width, int height)
+{
+    const auto& pal = palette();
+    juce::Image image (juce::Image::ARGB, width, height, true);
+    juce::Graphics g (image);
+    const auto w = (float) width, h = (float) height;
+
+    g.setGradientFill (juce::ColourGradient (pal.panelLight, 0.0f, 0.0f, pal.background, 0.0f, h, false));
+    g.fillAll();
+
+    drawWordMark (g);
+
+    // Darker panels behind the white text the program writes.
+    g.setColour (pal.background.withAlpha (0.75f));
+    g.fillRoundedRectangle (6.0f, 96.0f, w - 12.0f, 92.0f, 4.0f);
+    g.fillRoundedRectangle (6.0f, 236.0f, w - 12.0f, 134.0f, 4.0f);
+    g.setColour (pal.edge);
+    g.drawRoundedRectangle (6.0f, 96.0f, w - 12.0f, 92.0f, 4.0f, 1.0f);
+    g.drawRoundedRectangle (6.0f, 236.0f, w - 12.0f, 134.0f, 4.0f, 1.0f);
+
+    // A row of knob ticks between the two panels.
+    for (int i = 0; i < 21; ++i)
+    {
+        const float x = 20.0f + (w - 40.0f) * (float) i / 20.0f;
+        g.setColour ((i <= 14 ? pal.accent : pal.edge).withAlpha (0.8f));
+        g.fillRect (x, i % 5 == 0 ? 204.0f : 208.0f, 1.5f, i % 5 == 0 ? 16.0f : 8.0f);
+    }
+
+    g.setColour (pal.textDim.withAlpha (0.8f));
+    g.setFont (font (false, 9.5f));
+    g.drawText ("Corvane Audio", juce::Rectangle<float> (w - 110.0f, h - 30.0f, 100.0f, 14.0f),
+                juce::Justification::centredRight, false);
+    g.setGradientFill (juce::ColourGradient (pal.accent, 0.0f, 0.0f, pal.accentDark.withAlpha (0.0f), w, 0.0f, false));
+    g.fillRect (0.0f, h - 3.0f, w, 3.0f);
     return image;
 }
 

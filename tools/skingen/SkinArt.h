@@ -25,6 +25,10 @@ namespace skinart
     void setTypefaces (juce::Typeface::Ptr regular, juce::Typeface::Ptr bold);
 
     juce::Image drawSplash (int width, int height);
+
+    // The About box's picture: the word mark at the top, calm panels under the version lines
+    // (y 100-184) and the credits (from y 240), where the program writes in white.
+    juce::Image drawAbout (int width, int height);
     juce::Image drawMissingImage (int size);
 
     enum class CursorKind { normal, copy, move, swap, noop };

@@ -15,6 +15,7 @@ namespace skindocs
         juce::String viewArchive   = "OM.zip";
 
         juce::String splash        = "splash.png";
+        juce::String about         = "about.png";
         juce::String missingImage  = "missing_image_release.png";
         juce::String missingFont   = "_missing_font.stf";
         juce::String fontRegular   = "fonts/OrvoSans.stf";

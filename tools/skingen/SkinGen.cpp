@@ -105,6 +105,7 @@ int main (int argc, char** argv)
     // The editor's archive: the splash, the fallbacks and the fonts.
     Archive skinArchive;
     skinArchive.add (names.splash, png (skinart::drawSplash (314, 150)));
+    skinArchive.add (names.about, png (skinart::drawAbout (314, 412)));
     skinArchive.add (names.missingImage, png (skinart::drawMissingImage (32)));
     skinArchive.add (names.missingFont, serialiseTypeface (*sans, "Orvo Sans", "Regular"));
     skinArchive.add (names.fontRegular, serialiseTypeface (*sans, "Orvo Sans", "Regular"));

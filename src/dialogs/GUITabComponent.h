@@ -1,0 +1,50 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+/*  The "GUI" page: preset number offsets, the interface and meter refresh intervals and the
+    accessibility colour filter of the whole interface. The filter shows only while the interface
+    is drawn at a scale other than 1.0, so the first change of it widens an unscaled main window
+    by 1 % (once per opening); "Reset" in the same opening puts the window back.            */
+class GUITabComponent : public juce::Component,
+                        public juce::Button::Listener,
+                        public juce::Slider::Listener
+{
+public:
+    GUITabComponent();
+    ~GUITabComponent() override;
+
+    void buttonClicked (juce::Button* button) override;
+    void sliderValueChanged (juce::Slider* slider) override;
+    void resized() override;
+    void paint (juce::Graphics&) override {}
+
+    bool hasWidenedWindow() const noexcept   { return windowWidened; }
+
+    // The widened width: 1 % more, truncated to whole pixels.
+    static int widenedWidth (int width) noexcept   { return (int) ((double) width * 1.01); }
+
+    static juce::String actualOffsetText (int offset);
+    static juce::String relativeOffsetText (int offset);
+
+private:
+    void windowStep();
+    void updateBankFileTexts();
+    void repaintOwner();
+    void accessibilityColoursChanged();
+    juce::ResizableWindow* findHostWindow() const;
+
+    bool windowWidened = false;
+    int widthBeforeWidening = 0;
+
+    juce::GroupComponent offsetGroup, drawingGroup, accessibilityGroup;
+    juce::ToggleButton offset0Toggle { "Display Offset = 0 (e.g. 0-127)" };
+    juce::ToggleButton offset1Toggle { "Display Offset = 1 (e.g. 1-128)" };
+    juce::ToggleButton actualToggle, relativeToggle;
+    juce::Label guiRateLabel, meterRateLabel, hueLabel, saturationLabel, brightnessLabel, contrastLabel;
+    juce::Slider guiRateSlider, meterRateSlider, hueSlider, saturationSlider, brightnessSlider, contrastSlider;
+    juce::ToggleButton invertToggle { "Invert Colors" };
+    juce::TextButton resetButton { "Reset" };
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (GUITabComponent)
+};

@@ -1,0 +1,233 @@
+#include "dialogs/ProgramMenus.h"
+#include "dialogs/AboutDialog.h"
+#include "dialogs/ApplicationSettings.h"
+#include "app/KestrixComponent.h"
+#include "app/ModalRunner.h"
+#include "app/StandaloneFilterWindow.h"
+#include "config/ConfigManager.h"
+#include "config/PresetManager.h"
+#include "config/SettingsGlobals.h"
+#include "config/SupportAddress.h"
+#include "config/SkinManager.h"
+#include "device/link/MidiManager.h"
+#include "device/protocol/iKestrixMidiProtocol.h"
+#include "platform/DesktopOpener.h"
+#include "platform/SpecialFolders.h"
+
+namespace
+{
+    KestrixComponent* editorOf (juce::Component& c)
+    {
+        if (auto* editor = dynamic_cast<KestrixComponent*> (&c))
+            return editor;
+        return c.findParentComponentOfClass<KestrixComponent>();
+    }
+
+    iKestrixMidiProtocol* menuProtocol()
+    {
+        auto* midi = MidiManager::getInstanceWithoutCreating();
+        return midi != nullptr ? midi->getCurrentProtocol() : nullptr;
+    }
+
+    juce::PopupMenu::Options optionsAt (juce::Component& button)
+    {
+        return juce::PopupMenu::Options().withTargetComponent (&button);
+    }
+
+    const std::pair<int, int> configItems[] = { { ProgramMenus::basaltConfig, 0 },
+                                                { ProgramMenus::graniteConfig, 1 },
+                                                { ProgramMenus::quartzConfig, 3 } };
+}
+
+ProgramMenus::Situation ProgramMenus::currentSituation (juce::Component& button)
+{
+    Situation s;
+    auto* editor = editorOf (button);
+    s.hasMainWindow = editor != nullptr && editor->getMainWindow() != nullptr;
+    if (auto* protocol = menuProtocol())
+        s.online = protocol->isOnline();
+    if (auto* midi = MidiManager::getInstanceWithoutCreating())
+        s.deviceConnected = midi->isDeviceConnected();
+    s.currentModel = DefaultProfile.load();
+    if (auto* skins = SkinManager::getInstanceWithoutCreating())
+        s.skinNames = skins->getSkinNames();
+    return s;
+}
+
+juce::PopupMenu ProgramMenus::buildUtilitiesMenu (const Situation& s)
+{
+    juce::PopupMenu menu;
+    if (s.hasMainWindow)
+        menu.addItem (audioMidiSettings, "Audio / MIDI Settings...");
+    menu.addItem (applicationSettings, "Application Settings...");
+    menu.addSeparator();
+    menu.addItem (resetWindowSize, "Reset Window Size...");
+    menu.addSeparator();
+
+    juce::PopupMenu skins;
+    for (int i = 0; i < s.skinNames.size(); ++i)
+        skins.addItem (firstSkin + i, s.skinNames[i]);
+    menu.addSubMenu ("Skins", skins);
+
+    // The processor's group; its log and firmware entries join it with the maintenance tools.
+    if (s.online)
+    {
+        juce::PopupMenu configs;
+        for (auto [id, model] : configItems)
+            configs.addItem (id, ConfigManager::getModelName (model), ! s.deviceConnected || s.currentModel == model,
+                             s.currentModel == model);
+        menu.addSubMenu ("Configs", configs);
+        menu.addSeparator();
+        menu.addItem (syncAndBackup, "Sync and Backup");
+    }
+    return menu;
+}
+
+juce::PopupMenu ProgramMenus::buildHelpMenu()
+{
+    juce::PopupMenu menu;
+    menu.addItem (quickStartGuide, "Quick Start");
+    menu.addItem (manageGuide, "Orvo-Manage");
+    menu.addItem (onlineSupport, "Online...");
+    menu.addSeparator();
+    menu.addItem (about, "About");
+    return menu;
+}
+
+void ProgramMenus::showUtilitiesMenu (juce::Component& settingsButton, const StripActions& actions)
+{
+    const auto menu = buildUtilitiesMenu (currentSituation (settingsButton));
+    const int chosen = ModalRunner::showPopupMenu (menu, optionsAt (settingsButton));
+    if (chosen != 0)
+        performUtilitiesItem (chosen, settingsButton, actions);
+}
+
+void ProgramMenus::showHelpMenu (juce::Component& helpButton)
+{
+    const int chosen = ModalRunner::showPopupMenu (buildHelpMenu(), optionsAt (helpButton));
+    if (chosen != 0)
+        performHelpItem (chosen, helpButton);
+}
+
+void ProgramMenus::performUtilitiesItem (int itemId, juce::Component& button, const StripActions& actions)
+{
+    auto* editor = editorOf (button);
+
+    if (itemId >= firstSkin)
+    {
+        if (auto* skins = SkinManager::getInstanceWithoutCreating())
+        {
+            const auto paths = skins->getSkinPaths();
+            if (juce::isPositiveAndBelow (itemId - firstSkin, paths.size()))
+                skins->loadSkin (paths[itemId - firstSkin]);
+        }
+        return;
+    }
+
+    switch (itemId)
+    {
+        case audioMidiSettings:
+            if (editor != nullptr && editor->getMainWindow() != nullptr)
+                editor->getMainWindow()->showAudioSettingsDialog();
+            break;
+
+        case applicationSettings:
+        {
+            juce::Component* strip = button.getParentComponent() != nullptr ? button.getParentComponent() : &button;
+            ApplicationSettings::show (strip, editor, 1);
+            break;
+        }
+
+        case resetWindowSize:
+            if (editor != nullptr)
+                editor->resizeWindowToEditor (false);
+            break;
+
+        case basaltConfig:
+        case graniteConfig:
+        case quartzConfig:
+            for (auto [id, model] : configItems)
+                if (id == itemId)
+                    changeModel (model, editor, actions);
+            break;
+
+        case syncAndBackup:
+            if (actions.launchSyncAndBackup)
+                actions.launchSyncAndBackup();
+            break;
+
+        default:
+            break;
+    }
+}
+
+bool ProgramMenus::needsConfirmation (int currentModel, int newModel) noexcept
+{
+    const bool newFirst = newModel == 0 || newModel == 1;
+    const bool currentFirst = currentModel == 0 || currentModel == 1;
+    return (newFirst && currentModel == 3) || (currentFirst && newModel == 3);
+}
+
+bool ProgramMenus::changeModel (int newModel, juce::Component* editor, const StripActions& actions)
+{
+    if (needsConfirmation (DefaultProfile.load(), newModel)
+         && ! ModalRunner::showOkCancel (juce::MessageBoxIconType::WarningIcon, "Changing Model Config...",
+                                         "This will rebuild the cache and discard unsaved edits...\nAre you sure?"))
+        return false;
+
+    // Choosing the current model reloads its configuration all the same.
+    DefaultProfile = newModel;
+
+    if (auto* config = ConfigManager::getInstanceWithoutCreating())
+        config->loadDefaultConfig (true);
+
+    if (auto* presets = PresetManager::getInstanceWithoutCreating())
+    {
+        auto* kestrix = dynamic_cast<KestrixComponent*> (editor);
+        presets->resetDefaultFolders (kestrix != nullptr ? &kestrix->getFilter() : nullptr);
+    }
+
+    if (actions.reconnectToProtocol)
+        actions.reconnectToProtocol();
+    if (auto* protocol = menuProtocol())
+        protocol->queryVersion (-1, -1);
+    return true;
+}
+
+juce::File ProgramMenus::helpDocument (int itemId)
+{
+    const char* name = itemId == quickStartGuide ? "Orvo-Edit_Guide.pdf"
+                     : itemId == manageGuide     ? "Orvo-Manage_Guide.pdf"
+                                                 : nullptr;
+    return name != nullptr ? platform::programFolder().getChildFile (name) : juce::File();
+}
+
+void ProgramMenus::performHelpItem (int itemId, juce::Component& button)
+{
+    switch (itemId)
+    {
+        case quickStartGuide:
+        case manageGuide:
+        {
+            // We ship no guides yet: a missing one opens nothing and says nothing.
+            const auto guide = helpDocument (itemId);
+            if (guide.existsAsFile())
+                platform::openWithDesktop (guide.getFullPathName());
+            break;
+        }
+
+        case onlineSupport:
+        {
+            const auto address = supportURL.get().trim();
+            platform::openWithDesktop (address.isNotEmpty() ? address : juce::String (supportDefaultURL));
+            break;
+        }
+
+        case about:
+            AboutDialog::showAboutDialog (editorOf (button));
+            break;
+
+        default:
+            break;
+    }
+}

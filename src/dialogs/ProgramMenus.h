@@ -1,0 +1,67 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+#include <functional>
+
+/*  The program's two general menus, behind the control strip's settings and help buttons: the
+    utilities menu (settings dialogs, window size, skins, model configuration, bank sync) and the
+    help menu (guides beside the program, the support page, About). Each is built afresh on every
+    click from the situation at that moment and acted on before the call returns.            */
+struct ProgramMenus
+{
+    enum ItemIds
+    {
+        audioMidiSettings = 1,
+        applicationSettings = 5,
+        resetWindowSize = 1001,
+        basaltConfig = 12,
+        graniteConfig = 13,
+        quartzConfig = 14,
+        syncAndBackup = 10,
+        firstSkin = 10000,
+
+        quickStartGuide = 20,
+        manageGuide = 21,
+        onlineSupport = 24,
+        about = 100
+    };
+
+    // What the strip does for the menus: its bank sync and its reconnection to the protocol.
+    struct StripActions
+    {
+        std::function<void()> launchSyncAndBackup;
+        std::function<void()> reconnectToProtocol;
+    };
+
+    // What decides which items the utilities menu shows and enables.
+    struct Situation
+    {
+        bool hasMainWindow = false;     // the editor sits in the program's main window
+        bool online = false;            // the current protocol reports isOnline
+        bool deviceConnected = false;   // a processor answers
+        int currentModel = 3;           // DefaultProfile
+        juce::StringArray skinNames;
+    };
+
+    static Situation currentSituation (juce::Component& button);
+
+    static juce::PopupMenu buildUtilitiesMenu (const Situation& situation);
+    static juce::PopupMenu buildHelpMenu();
+
+    // Shown at the button through the modal runner; the chosen item is performed.
+    static void showUtilitiesMenu (juce::Component& settingsButton, const StripActions& actions);
+    static void showHelpMenu (juce::Component& helpButton);
+
+    static void performUtilitiesItem (int itemId, juce::Component& button, const StripActions& actions);
+    static void performHelpItem (int itemId, juce::Component& button);
+
+    // A change between the generations rebuilds the cache and drops unsaved edits: it asks.
+    static bool needsConfirmation (int currentModel, int newModel) noexcept;
+
+    // Asks where needed, then stores the model, loads its configuration, re-chooses the preset
+    // folders and reconnects. False when the user cancelled (nothing changed).
+    static bool changeModel (int newModel, juce::Component* editor, const StripActions& actions);
+
+    // The guide of a help item beside the program; a missing file opens nothing.
+    static juce::File helpDocument (int itemId);
+};

@@ -1,0 +1,184 @@
+#include "StripFixture.h"
+#include "controlstrip/ControlStripButton.h"
+#include "widgets/KestrixLed.h"
+#include "widgets/KestrixReadout.h"
+
+namespace
+{
+struct StripBehaviourTest : ::testing::Test
+{
+    StripFixture f { fullStripSection() };
+    ControlLayoutManager& strip = f.strip();
+};
+}
+
+TEST_F (StripBehaviourTest, TapTempoTakesTheDistanceOfTwoTapsWithinThirtyToTwoFiftyBpm)
+{
+    struct Case { double distance; int bpm, period; };
+    for (auto c : { Case { 500.0, 120, 500 }, Case { 3000.0, 30, 2000 }, Case { 100.0, 250, 240 } })
+    {
+        f.protocol.controllers.clear();
+        strip.tapTempo();
+        EXPECT_TRUE (strip.isTapPending());
+        EXPECT_FALSE (strip.isTimerRunning (ControlLayoutManager::tempoPulseTimer)) << "the pulse waits for the second tap";
+        f.now += c.distance;
+        strip.tapTempo();
+        EXPECT_FALSE (strip.isTapPending());
+        EXPECT_EQ (strip.getTempo(), c.bpm) << c.distance;
+        EXPECT_EQ (strip.getBeatPeriodMs(), c.period) << c.distance;
+        EXPECT_EQ (strip.getTimerInterval (ControlLayoutManager::tempoPulseTimer), c.period);
+        EXPECT_EQ (ControlLayoutManager::readEngineTempo(), c.bpm);
+        // Each tap taps the processor with the tempo controller.
+        const std::vector<std::pair<int, int>> taps { { tempoCC.load(), 1 }, { tempoCC.load(), 1 } };
+        EXPECT_EQ (f.protocol.controllers, taps);
+    }
+
+    // No usable interval counts as too slow.
+    for (double bad : { 0.0, -5.0, std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity() })
+    {
+        strip.setTempoFromInterval (bad);
+        EXPECT_EQ (strip.getTempo(), 30);
+        EXPECT_EQ (strip.getBeatPeriodMs(), 2000);
+    }
+}
+
+TEST_F (StripBehaviourTest, ThePulseLandsTenMillisecondsAfterTheProcessorsNextBeat)
+{
+    strip.setTempoFromInterval (500.0);
+    // The processor's last tempo message came 300 ms ago, one beat of 500 ms after the one before.
+    f.protocol.timing.lastTempoTime = f.now - 300.0;
+    f.protocol.timing.tempoInterval = 500.0;
+    strip.timerCallback (ControlLayoutManager::tempoPulseTimer);
+    EXPECT_EQ (strip.getTimerInterval (ControlLayoutManager::tempoPulseTimer), 210);
+    EXPECT_TRUE (strip.getLed ("tempoLed")->isLit());
+
+    // Another interval from the processor is taken only with interval sync on.
+    f.protocol.timing.tempoInterval = 600.0;
+    const int savedSync = syncTempoInterval.load();
+    syncTempoInterval = 1;
+    strip.timerCallback (ControlLayoutManager::tempoPulseTimer);
+    EXPECT_EQ (strip.getTempo(), 100);
+    syncTempoInterval = savedSync;
+}
+
+TEST_F (StripBehaviourTest, WheelNotchesAddUpToWholePresetSteps)
+{
+    // X11 sends 0.195 a notch: each notch is one step, never none.
+    EXPECT_EQ (strip.takeWheelSteps (0.195f), 1);
+    EXPECT_EQ (strip.takeWheelSteps (-0.195f), -1);
+    // Smaller deltas add up to a notch.
+    EXPECT_EQ (strip.takeWheelSteps (0.1f), 0);
+    EXPECT_EQ (strip.takeWheelSteps (0.1f), 1);
+    // A turn the other way starts afresh.
+    EXPECT_EQ (strip.takeWheelSteps (0.1f), 0);
+    EXPECT_EQ (strip.takeWheelSteps (-0.1f), 0);
+    EXPECT_EQ (strip.takeWheelSteps (-0.1f), -1);
+    // Larger deltas keep their factor of 2.86.
+    EXPECT_EQ (strip.takeWheelSteps (0.35f), 1);
+    EXPECT_EQ (strip.takeWheelSteps (1.0f), 2);
+    EXPECT_EQ (strip.takeWheelSteps (-1.0f), -2);
+}
+
+TEST_F (StripBehaviourTest, TheTunerButtonSendsOneHundredTwentySevenOnAndOneOff)
+{
+    auto* tuner = strip.getButton ("tunerButton");
+    tuner->triggerClick();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    tuner->triggerClick();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    const std::vector<std::pair<int, int>> sent { { tunerCC.load(), 127 }, { tunerCC.load(), 1 } };
+    EXPECT_EQ (f.protocol.controllers, sent);
+    EXPECT_EQ (f.tunerHiddenCalls, juce::Array<bool> ({ false, true }));
+
+    // The bank menu's switch-off notifies only when the tuner was on.
+    tuner->setToggleState (true, juce::dontSendNotification);
+    f.protocol.controllers.clear();
+    strip.setTunerButtonState (true);
+    EXPECT_FALSE (tuner->getToggleState());
+    EXPECT_EQ (f.protocol.controllers.size(), 1u);
+    strip.setTunerButtonState (true);
+    EXPECT_EQ (f.protocol.controllers.size(), 1u);
+}
+
+TEST_F (StripBehaviourTest, OnMeansAudibleInWhatThePowerButtonShowsAndStores)
+{
+    auto* power = strip.getButton ("powerButton");
+    power->setEnabled (true);
+
+    // Muted document: the button shows off; switching it on unmutes.
+    f.document->setParameter (KestrixFilter::outputMuteIndex, 1.0f);
+    strip.applySkin();
+    power = strip.getButton ("powerButton");
+    power->setEnabled (true);
+    EXPECT_FALSE (power->getToggleState());
+    power->triggerClick();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    EXPECT_TRUE (power->getToggleState());
+    EXPECT_EQ (f.document->getParameter (KestrixFilter::outputMuteIndex), 0.0f);
+
+    // A fresh strip over the audible document shows on; switching it off mutes.
+    strip.applySkin();
+    power = strip.getButton ("powerButton");
+    power->setEnabled (true);
+    EXPECT_TRUE (power->getToggleState());
+    power->triggerClick();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    EXPECT_EQ (f.document->getParameter (KestrixFilter::outputMuteIndex), 1.0f);
+}
+
+TEST_F (StripBehaviourTest, CtrlSStoresCtrlShiftSTakesASnapshotAndOtherKeysPass)
+{
+    EXPECT_FALSE (strip.keyPressed (juce::KeyPress ('s'), nullptr));
+    EXPECT_FALSE (strip.keyPressed (juce::KeyPress ('x', juce::ModifierKeys::ctrlModifier, 0), nullptr));
+    EXPECT_TRUE (strip.keyPressed (juce::KeyPress ('s', juce::ModifierKeys::ctrlModifier, 0), nullptr));
+    EXPECT_TRUE (strip.keyPressed (juce::KeyPress ('S', juce::ModifierKeys::ctrlModifier | juce::ModifierKeys::shiftModifier, 0), nullptr));
+}
+
+TEST_F (StripBehaviourTest, StepsWrapWithinTheSourceAndWaitLongerForTheProcessor)
+{
+    auto* presets = PresetManager::getInstance();
+    const int savedType = presets->getSourceType();
+
+    presets->setSourceType (PresetManager::singleFileSource);
+    strip.setShownPresetNumber (1);
+    strip.stepPreset (1);
+    EXPECT_EQ (strip.getShownPresetNumber(), 1) << "a single file has one preset";
+    EXPECT_EQ (strip.getTimerInterval (ControlLayoutManager::deferredRecallTimer), 1);
+    strip.stopTimer (ControlLayoutManager::deferredRecallTimer);
+
+    presets->setSourceType (PresetManager::processorSource);
+    strip.setShownPresetNumber (1);
+    strip.stepPreset (-1);
+    EXPECT_EQ (strip.getShownPresetNumber(), juce::jlimit (1, 384, presets->getPresetCount()));
+    EXPECT_EQ (strip.getTimerInterval (ControlLayoutManager::deferredRecallTimer), 333);
+
+    // While the processor sends a preset the recall waits and asks again.
+    f.protocol.receivingPatch = true;
+    strip.setShownPresetNumber (presets->getCurrentPresetNumber() + 1);
+    strip.timerCallback (ControlLayoutManager::deferredRecallTimer);
+    EXPECT_EQ (strip.getTimerInterval (ControlLayoutManager::deferredRecallTimer), 555);
+    strip.stopTimer (ControlLayoutManager::deferredRecallTimer);
+    presets->setSourceType (savedType);
+}
+
+TEST_F (StripBehaviourTest, TheTempoFieldSetsTheTempoAndTapsTwiceOneBeatApart)
+{
+    auto* field = strip.getField ("tempoField");
+    field->setText ("150");
+    f.protocol.controllers.clear();
+    strip.changeListenerCallback (field);
+    EXPECT_EQ (strip.getTempo(), 150);
+    EXPECT_EQ (strip.getBeatPeriodMs(), 400);
+    EXPECT_EQ (f.protocol.controllers.size(), 1u);
+    EXPECT_EQ (strip.getTimerInterval (ControlLayoutManager::secondTapTimer), 400);
+    f.now += 400.0;
+    strip.timerCallback (ControlLayoutManager::secondTapTimer);
+    EXPECT_EQ (f.protocol.controllers.size(), 2u);
+    EXPECT_EQ (strip.getTempo(), 150);
+}
+
+TEST (StripTexts, SourceFieldForAConnectedProcessor)
+{
+    EXPECT_EQ (PresetManager::formatDeviceSourceText (0x002d49, 3, 10, 3), "Kestrix : Quartz : 10.03 : ID = 00 2d 49");
+    EXPECT_EQ (PresetManager::formatDeviceSourceText (0x7f0a00, 1, 9, 12), "Kestrix : Granite : 9.12 : ID = 7f 0a 00");
+}

@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Starts Orvo-Edit in a virtual display with a bank file as its preset source at preset 7, checks
+# that the control strip shows that preset's number and name, clicks preset up (preset 8 is
+# recalled) and then SAVE (the bank file is written), and snapshots the window.
+set -euo pipefail
+exe="$1"
+work="$2"
+source "$(dirname "$0")/smoke_lib.sh"
+start_on_bank "$exe" "$work" "$work/Strip Bank.syx"
+status=0
+
+export ORVO_QUIT_AFTER_MS=6000
+export ORVO_STRIP_CLICK=1
+export ORVO_SNAPSHOT="$work/strip.png"
+timeout 60 xvfb-run -a -s "-screen 0 1600x1000x24" "$exe" > "$work/out.txt" 2>&1 || status=$?
+cat "$work/out.txt"
+[ "$status" -eq 0 ] || { echo "Orvo-Edit exited with status $status"; exit 1; }
+[ -s "$ORVO_SNAPSHOT" ] || { echo "no snapshot of the main window was written"; exit 1; }
+
+grep -q '^Orvo-Edit: strip at start shows 7 "Smoke 7 *", current 7$' "$work/out.txt" \
+  || { echo "the strip does not show the start-up preset 7"; exit 1; }
+grep -q '^Orvo-Edit: strip after up shows 8 "Smoke 8 *", current 8$' "$work/out.txt" \
+  || { echo "preset up did not recall preset 8"; exit 1; }
+grep -q '^Orvo-Edit: strip save stored$' "$work/out.txt" \
+  || { echo "SAVE did not store into the bank file"; exit 1; }
+
+echo "strip check passed: preset 7 shown, preset 8 recalled by up, SAVE stored, snapshot $ORVO_SNAPSHOT"
