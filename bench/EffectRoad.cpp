@@ -37,6 +37,9 @@ namespace
     {
         prepareRoadBench();
         Road road (106, false);
+        // The program's default: no MIDI log (the tests' settings keep one, which grows here, as
+        // the manual clock never comes to flush it).
+        MIDILogEnabled = 0;
         if (! road.configLoaded || ! road.skinLoaded)
             return state.SkipWithError ("no shipped configuration or skin (set ORVO_PROGRAM_DIR)");
 

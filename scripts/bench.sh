@@ -8,11 +8,13 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/setup.sh"
 build="${ORVO_BENCH_BUILD_DIR:-$root/build-bench}"
 jobs="${ORVO_JOBS:-$(nproc)}"
-if [ ! -f "$build/CMakeCache.txt" ]; then
-  generator=()
-  if command -v ninja >/dev/null 2>&1; then generator=(-G Ninja); fi
+# The tests' support library stays on: the benchmarks that talk to a device peer link it (only
+# the bench targets are built). A build folder configured without it is configured again.
+generator=()
+if [ ! -f "$build/CMakeCache.txt" ] && command -v ninja >/dev/null 2>&1; then generator=(-G Ninja); fi
+if [ ! -f "$build/CMakeCache.txt" ] || ! grep -q '^ORVO_BUILD_TESTS:BOOL=ON$' "$build/CMakeCache.txt"; then
   cmake -S "$root" -B "$build" "${generator[@]}" -DCMAKE_BUILD_TYPE=Release \
-    -DORVO_BUILD_BENCH=ON -DORVO_BUILD_TESTS=OFF > /dev/null
+    -DORVO_BUILD_BENCH=ON -DORVO_BUILD_TESTS=ON > /dev/null
 fi
 cmake --build "$build" --parallel "$jobs" --target orvo_bench
 

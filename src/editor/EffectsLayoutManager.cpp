@@ -437,7 +437,7 @@ void EffectsLayoutManager::onTempoChanged()
 
     pollingIdle = false;
     refreshWidgetValues (nullptr);
-    pollingIdle = ! typeQueryPending;
+    pollingIdle = ! typeQueryPending && ! pollArmed;
 }
 
 //==============================================================================

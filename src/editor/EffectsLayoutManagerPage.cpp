@@ -144,7 +144,8 @@ void EffectsLayoutManager::buildPage (const juce::String& pageName)
     pageBuilt = true;
     pollingIdle = false;
     refreshWidgetValues (nullptr);
-    pollingIdle = ! typeQueryPending;
+    // A pass armed before the rebuild (the type menu arms one, then shows its page) still runs.
+    pollingIdle = ! typeQueryPending && ! pollArmed;
 
     graphName = graphKind;
     if (graphName.isNotEmpty())

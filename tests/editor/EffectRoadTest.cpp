@@ -8,7 +8,7 @@ namespace
 constexpr int roadAmp = 106;
 }
 
-TEST (EffectRoad, DISABLED_SecondGenerationKnobSendsItsWholeValueInOneMessageAndTheDocumentHoldsIt)
+TEST (EffectRoad, SecondGenerationKnobSendsItsWholeValueInOneMessageAndTheDocumentHoldsIt)
 {
     QuartzRoad road (roadAmp, false);
     ASSERT_TRUE (road.configLoaded && road.skinLoaded);
@@ -33,7 +33,10 @@ TEST (EffectRoad, DISABLED_SecondGenerationKnobSendsItsWholeValueInOneMessageAnd
     EXPECT_EQ (road.link.peer.getParameter (roadAmp, p), knob->getIntValue());
 
     EXPECT_EQ (iKestrixWidget::truncateToInt (road.document->getParameter (p)), knob->getIntValue());
-    EXPECT_FALSE (road.document->getParameterText (p).isEmpty());
+    // A block parameter's text is the firmware model's, shown by the knob's readout.
+    auto* readout = dynamic_cast<KestrixKnob&> (*knob).getReadout();
+    ASSERT_NE (readout, nullptr);
+    EXPECT_FALSE (readout->getText().isEmpty());
     EXPECT_EQ (road.panel().getLastChangedParameterId(), p);
 }
 
@@ -74,13 +77,18 @@ TEST (EffectRoad, FirstGenerationSixteenBitKnobSendsTheNewestLowByteOneHundredMi
     EXPECT_EQ (road.sets().size(), 3u);
 }
 
-TEST (EffectRoad, DISABLED_ALooperToggleSendsItsControlChangeAndNothingElse)
+TEST (EffectRoad, ALooperToggleSendsItsControlChangeAndNothingElse)
 {
-    QuartzRoad road (169, false);
+    // The looper's switches are on the looper page of the first generation's delay.
+    constexpr int delay = 112;
+    GraniteRoad road (delay, false);
     ASSERT_TRUE (road.configLoaded && road.skinLoaded);
-    road.select (169, 2);
+    road.select (delay, 2);
+    road.panel().buildVariantPages ("LOOPER");
+    road.panel().buildPage ("LOOPER");
     auto* toggle = road.findWidget ([] (iKestrixWidget& w) { return w.isMidiController(); });
     ASSERT_NE (toggle, nullptr) << "the looper page has no controller toggle";
+    road.step (400);
     road.link.peer.clearReceived();
 
     toggle->setValue (toggle->getValue() > 0.5 ? 0.0 : 1.0, true);
@@ -94,14 +102,17 @@ TEST (EffectRoad, DISABLED_ALooperToggleSendsItsControlChangeAndNothingElse)
     EXPECT_EQ (messages[0].value, iKestrixWidget::truncateToInt (toggle->getValue()));
 }
 
-TEST (EffectRoad, DISABLED_ATransferOwnerOrARunningPollKeepsTheEditInTheDocumentOnly)
+TEST (EffectRoad, ATransferOwnerOrARunningPollKeepsTheEditInTheDocumentOnly)
 {
-    QuartzRoad road (roadAmp, false);
+    // The first generation's protocol reports its transfer owner to the panel (the second's
+    // keeps it for its host and reports none).
+    GraniteRoad road (roadAmp, false);
     ASSERT_TRUE (road.configLoaded && road.skinLoaded);
     road.select (roadAmp, 2);
     auto* knob = road.findWidget (isPlainKnob);
     ASSERT_NE (knob, nullptr);
     const int p = knob->getParameterId();
+    road.step (400);
     road.link.peer.clearReceived();
 
     int owner = 0;
@@ -119,7 +130,7 @@ TEST (EffectRoad, DISABLED_ATransferOwnerOrARunningPollKeepsTheEditInTheDocument
     EXPECT_EQ (iKestrixWidget::truncateToInt (road.document->getParameter (p)), knob->getIntValue());
 }
 
-TEST (EffectRoad, DISABLED_TheTypeMenuSendsTheTypeAndArmsAPoll)
+TEST (EffectRoad, TheTypeMenuSendsTheTypeAndArmsAPoll)
 {
     QuartzRoad road (roadAmp, true);
     ASSERT_TRUE (road.configLoaded && road.skinLoaded);

@@ -3,6 +3,8 @@
 #include "support/GraniteLink.h"
 #include "support/ProtocolTestSupport.h"
 #include "config/ConfigManager.h"
+#include "config/ProfileEngineSource.h"
+#include "config/ProfileManager.h"
 #include "config/SettingsGlobals.h"
 #include "config/SkinManager.h"
 #include "document/GridFilterGraph.h"
@@ -14,8 +16,11 @@
 #include "device/protocol/KestrixSysexFrame2.h"
 #include "device/protocol/KestrixSysexFunction.h"
 #include "device/protocol/KestrixSysexFunction2.h"
+#include "engine/gen2/engine2.h"
+#include "engine/gen2/engine2_profile.h"
 #include "widgets/KestrixDisplayMenu.h"
 #include "widgets/KestrixKnob.h"
+#include "widgets/KestrixReadout.h"
 #include "widgets/iKestrixWidget.h"
 #include <gtest/gtest.h>
 #include <cmath>
@@ -125,12 +130,14 @@ public:
         host.protocol = link.protocol.get();
         MidiManager::getInstance()->setCurrentHost (&host);
 
-        configLoaded = ConfigManager::getInstance()->loadDefaultConfig (false);
+        // As in the program: the document (which starts the engines) exists before the
+        // configuration and its profile are loaded, so the profile sets up engine blocks.
+        document = std::make_unique<KestrixFilter>();
+        configLoaded = ConfigManager::getInstance()->loadDefaultConfig (false) && installEngineProfile();
         const auto program = platform::programFolder();
         skin = std::make_unique<SkinManager> (program);
         skinLoaded = skin->loadSkinDocument (program.getChildFile ("Skins/Obsidian/Obsidian.sorvy")).isEmpty();
 
-        document = std::make_unique<KestrixFilter>();
         place (effectId);
         document->setGridModel (&grid);
 
@@ -144,6 +151,28 @@ public:
         document->setGridModel (nullptr);
         document.reset();
         MidiManager::getInstance()->setCurrentHost (nullptr);
+        engine2_profile_clear();
+    }
+
+    /*  What the program's wiring does after the configuration has loaded its profile: the
+        second-generation engine takes its parameter counts, defaults and ranges from the profile
+        and sets its blocks up again. Without it the engine's blocks have no parameters.        */
+    static bool installEngineProfile()
+    {
+        if (! iKestrixWidget::isSecondGenerationModel())
+        {
+            engine2_profile_clear();
+            return true;
+        }
+        auto* profiles = ProfileManager::getInstanceWithoutCreating();
+        juce::String error;
+        if (profiles == nullptr || ! ProfileEngineSource::installInto (*profiles, error))
+        {
+            ADD_FAILURE() << "the profile was not installed in the engine: " << error;
+            return false;
+        }
+        engine2_reinit();
+        return true;
     }
 
     EffectsLayoutManager& panel()   { return *bar->getLayoutManager(); }

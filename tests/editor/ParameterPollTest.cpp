@@ -23,7 +23,7 @@ struct PollRoad : QuartzRoad
 };
 }
 
-TEST (ParameterPoll, DISABLED_APassAsksEveryParameterOnceThePagesFirstAndStoresTheAnswers)
+TEST (ParameterPoll, APassAsksEveryParameterOnceThePagesFirstAndStoresTheAnswers)
 {
     PollRoad road;
     ASSERT_TRUE (road.configLoaded && road.skinLoaded);
@@ -37,7 +37,10 @@ TEST (ParameterPoll, DISABLED_APassAsksEveryParameterOnceThePagesFirstAndStoresT
     auto* shown = road.findWidget ([] (iKestrixWidget& w) { return w.getWidgetType() == "Knob" && w.getParameterId() >= 0; });
     ASSERT_NE (shown, nullptr);
     const int shownId = shown->getParameterId();
-    const int processorValue = iKestrixWidget::truncateToInt (shown->getRawMaximum()) / 2 + 1;
+    // A value the knob can show: a second-generation knob shows its 16-bit value to a thousandth
+    // of its range, so a raw value is first put through the knob (the page is built again below).
+    shown->setValue (iKestrixWidget::truncateToInt (shown->getRawMaximum()) / 2 + 1, false);
+    const int processorValue = shown->getIntValue();
     road.link.peer.setParameterValue (pollAmp, shownId, processorValue);
     road.link.peer.clearReceived();
 
@@ -77,7 +80,7 @@ TEST (ParameterPoll, DISABLED_APassAsksEveryParameterOnceThePagesFirstAndStoresT
     EXPECT_EQ (after->getIntValue(), processorValue);
 }
 
-TEST (ParameterPoll, DISABLED_StatusBroadcastsDuringAPassDoNotEndIt)
+TEST (ParameterPoll, StatusBroadcastsDuringAPassDoNotEndIt)
 {
     PollRoad road;
     ASSERT_TRUE (road.configLoaded && road.skinLoaded);
@@ -110,7 +113,7 @@ TEST (ParameterPoll, DISABLED_StatusBroadcastsDuringAPassDoNotEndIt)
     EXPECT_NE (road.panel().getPolledParameterId(), open);
 }
 
-TEST (ParameterPoll, DISABLED_ALostReplyEndsThePassAfterTheTimeOutAndTheNextEditIsSent)
+TEST (ParameterPoll, ALostReplyEndsThePassAfterTheTimeOutAndTheNextEditIsSent)
 {
     PollRoad road;
     ASSERT_TRUE (road.configLoaded && road.skinLoaded);
@@ -132,7 +135,7 @@ TEST (ParameterPoll, DISABLED_ALostReplyEndsThePassAfterTheTimeOutAndTheNextEdit
     EXPECT_EQ (road.sets().front().paramId, knob->getParameterId());
 }
 
-TEST (ParameterPoll, DISABLED_SelectingAnotherBlockStopsAPass)
+TEST (ParameterPoll, SelectingAnotherBlockStopsAPass)
 {
     PollRoad road;
     ASSERT_TRUE (road.configLoaded && road.skinLoaded);
