@@ -171,8 +171,12 @@ void PresetManager::setPresetEditedAndNotify (bool edited, bool secondFlag)
 {
     setPresetEdited (edited);
     presetEdited2 = secondFlag;
-    // The grid reloads from the engine only for a message that a load sends.
-    newPresetContent = loadingPreset;
+    // The grid reloads from the engine only for a message that brings a preset (a load, a recall,
+    // an import, an applied effect asset: each says so with the second flag). A re-announcement
+    // of the edited state (amp names, a plain store, a patch-dump reply) brings none.
+    newPresetContent = loadingPreset || secondFlag;
+    if (newPresetContent)
+        ++presetContentSerial;
     sendChangeMessage();
 }
 

@@ -192,6 +192,10 @@ public:
     bool isCurrentPresetEmpty() const noexcept   { return sourceType != singleFileSource && imageEmpty; }
     // The last change message told of a recall, a load or a stored preset (the grid reloads).
     bool hasNewPresetContent() const noexcept    { return newPresetContent; }
+    // Counts the messages that brought preset content. Change messages are asynchronous and a
+    // later re-announcement can overwrite hasNewPresetContent() before a listener hears the load;
+    // a listener that remembers the count it last followed misses no load.
+    uint32_t getPresetContentSerial() const noexcept   { return presetContentSerial; }
     const uint8_t* getLoadedImage() const noexcept   { return loadedImage; }
     bool isLoadingPreset() const noexcept        { return loadingPreset; }
     // The stored-preset number the waiting request asked for (0-383), -1 for the edit buffer.
@@ -401,6 +405,7 @@ private:
     int lastRecallMode = 8;
     int requestedDumpSlot = -1;
     bool loadingPreset = false, imageEmpty = true, newPresetContent = false;
+    uint32_t presetContentSerial = 0;
     const uint8_t* loadedImage = nullptr;
     std::vector<uint8_t> blankImage, bankImage, bankImage2, dumpBuffers, loadedCopy;
     juce::String ampNameText1, ampNameText2;

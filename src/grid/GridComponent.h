@@ -141,6 +141,8 @@ private:
     juce::Image backgroundImage, gridImage, collapsedBackgroundImage, displayImage;
     bool collapsed = false;
     bool skipNextPresetChange = false;
+    // The preset manager's content count that the cells were last rebuilt for.
+    uint32_t followedContentSerial = 0;
     int pastedEffectId = 0;
     int dragPseudoBlockId = 0;
     juce::Point<int> dragPoint;

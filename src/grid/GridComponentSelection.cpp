@@ -242,8 +242,15 @@ void GridComponent::reloadFromPreset()
         return;
     }
 
-    // The preset manager's change messages come from recalls, loads into the editor, stores and
-    // applied effect assets: each may bring a new grid.
+    // Only a message that brought preset content rebuilds the cells. The preset manager also
+    // re-announces its edited state (the amp names an amp's page refreshes when it opens): a
+    // rebuild on that would reselect the amp, reopen its page and announce again, without end,
+    // and the cells would never finish their animation.
+    const auto contentSerial = presetManager.getPresetContentSerial();
+    if (contentSerial == followedContentSerial)
+        return;
+    followedContentSerial = contentSerial;
+
     graph.loadFromEngineGrid();
     blockGrid->rebuildBlocks();
     lastEffectId = -1;
