@@ -32,12 +32,13 @@ namespace
     double millisecondsSinceProcessStart()
     {
         const auto stat = juce::File ("/proc/self/stat").loadFileAsString();
-        const auto fields = juce::StringArray::fromTokens (stat.fromLastOccurrenceOf (")", false, false), " ", {});
+        const auto fields = juce::StringArray::fromTokens (stat.fromLastOccurrenceOf (")", false, false).trim(), " ", {});
         const auto uptime = juce::File ("/proc/uptime").loadFileAsString().getDoubleValue();
         const double ticks = (double) sysconf (_SC_CLK_TCK);
         if (fields.size() < 20 || ticks <= 0.0)
             return -1.0;
-        // Field 22 of the whole line is the 20th after the command's closing parenthesis.
+        // Field 22 of the whole line (the start time) is the 20th after the command's closing
+        // parenthesis; the text after it starts with a blank, trimmed so it makes no empty field.
         return (uptime - fields[19].getDoubleValue() / ticks) * 1000.0;
     }
 
