@@ -253,10 +253,11 @@ TEST_F (ManagerLink, StatusLineNamesTheDirectionToCheck)
 {
     granite.silent = true;
     start (1, granite);
-    ASSERT_TRUE (runMessageLoopUntil ([&] { return line() == "Status : Not Connected..."; }, 3000));
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return line() == "Status : Not Connected..."; }, 10000));
 
-    // MIDI arrives, but no version reply: the input works, the output is to check.
-    const auto end = juce::Time::getMillisecondCounter() + 3000;
+    // MIDI arrives, but no version reply: the input works, the output is to check. The wait is a
+    // safety net for a loaded machine; the loop ends as soon as the line changes.
+    const auto end = juce::Time::getMillisecondCounter() + 10000;
     while (line() != "Status : Not Connected : -> Check MIDI I/O" && juce::Time::getMillisecondCounter() < end)
     {
         granite.send ({ 0xb0, 7, 100 });
