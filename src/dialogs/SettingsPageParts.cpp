@@ -1,13 +1,12 @@
 #include "dialogs/SettingsPageParts.h"
+#include "dialogs/SettingsPageStyle.h"
 
 namespace SettingsPageParts
 {
 std::unique_ptr<juce::Label> makeLabel (const juce::String& text, juce::Justification justification)
 {
-    auto label = std::make_unique<juce::Label> (juce::String(), text);
-    label->setFont (juce::Font (15.0f, juce::Font::plain));
-    label->setJustificationType (justification);
-    label->setEditable (false, false, false);
+    auto label = std::make_unique<juce::Label>();
+    SettingsPageStyle::styleLabel (*label, text, justification);
     return label;
 }
 
