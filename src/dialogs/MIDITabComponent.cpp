@@ -106,13 +106,16 @@ MIDITabComponent::MIDITabComponent (WynAudioFilterStreamingDeviceManager& manage
     testSettings->setExplicitFocusOrder (10);
     testLoopback->setExplicitFocusOrder (10);
 
-    // The decimal list offers only ids whose bytes all fit a SysEx frame.
+    // The decimal list offers only ids whose bytes all fit a SysEx frame. Its thousands of items
+    // go straight into the box's menu: ComboBox::addItem looks every id up first, which makes
+    // filling the list quadratic in a build with assertions.
+    auto& decimalMenu = *sysexIdDecimal->getRootMenu();
     for (int id = 0; id <= 127; ++id)
-        sysexIdDecimal->addItem (juce::String (id), id + 1);
-    sysexIdDecimal->addSeparator();
+        decimalMenu.addItem (id + 1, juce::String (id));
+    decimalMenu.addSeparator();
     for (int id = 128; id <= largestListedId; ++id)
         if (isSevenBitId (id))
-            sysexIdDecimal->addItem (juce::String (id), id + 1);
+            decimalMenu.addItem (id + 1, juce::String (id));
 
     for (auto* box : { sysexIdByte0.get(), sysexIdByte1.get(), sysexIdByte2.get() })
         for (int b = 0; b < 128; ++b)
