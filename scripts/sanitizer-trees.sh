@@ -9,10 +9,19 @@
 #
 # Both are lightly optimised (the instrumented tests run several times faster than at -O0), keep
 # assertions on, and carry line tables only: enough for a stack trace with file and line, and much
-# less to write and link than full debug information.
+# less to write and link than full debug information. Neither generates the program's data (skin,
+# configurations, profiles: ORVO_GENERATE_DATA=OFF): their test programs read the plain build's,
+# named in ORVO_PROGRAM_DIR.
 
 sanitizer_generator=()
 if command -v ninja >/dev/null 2>&1; then sanitizer_generator=(-G Ninja); fi
+
+# A tree configured before the trees stopped generating data stops now.
+without_data() {
+  if ! grep -q '^ORVO_GENERATE_DATA:BOOL=OFF' "$1/CMakeCache.txt"; then
+    cmake -DORVO_GENERATE_DATA=OFF "$1" > /dev/null
+  fi
+}
 
 # configure_asan_tree <folder>: configures it unless it already is this kind of tree (an older
 # tree of another kind is made afresh).
@@ -20,6 +29,7 @@ configure_asan_tree() {
   local dir="$1"
   if [ -f "$dir/CMakeCache.txt" ]; then
     if grep -q '^ORVO_FUZZ:BOOL=ON' "$dir/CMakeCache.txt" && grep -q '^ORVO_SANITIZE:BOOL=ON' "$dir/CMakeCache.txt"; then
+      without_data "$dir"
       return 0
     fi
     echo "$dir was configured differently: configuring it afresh"
@@ -27,15 +37,16 @@ configure_asan_tree() {
   fi
   CC=clang CXX=clang++ cmake -S "$root" -B "$dir" "${sanitizer_generator[@]}" -DCMAKE_BUILD_TYPE=Debug \
     "-DCMAKE_C_FLAGS_DEBUG=-O1 -gline-tables-only" "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -gline-tables-only" \
-    -DORVO_SANITIZE=ON -DORVO_FUZZ=ON -DORVO_UNITY_BUILD=ON > /dev/null
+    -DORVO_SANITIZE=ON -DORVO_FUZZ=ON -DORVO_UNITY_BUILD=ON -DORVO_GENERATE_DATA=OFF > /dev/null
 }
 
 configure_tsan_tree() {
   local dir="$1"
   if [ -f "$dir/CMakeCache.txt" ]; then
+    without_data "$dir"
     return 0
   fi
   cmake -S "$root" -B "$dir" "${sanitizer_generator[@]}" -DCMAKE_BUILD_TYPE=Debug \
     "-DCMAKE_C_FLAGS_DEBUG=-O1 -g1" "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1" \
-    -DORVO_TSAN=ON -DORVO_UNITY_BUILD=ON > /dev/null
+    -DORVO_TSAN=ON -DORVO_UNITY_BUILD=ON -DORVO_GENERATE_DATA=OFF > /dev/null
 }

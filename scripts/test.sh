@@ -35,15 +35,16 @@ step_done() {
 
 source "$root/scripts/sanitizer-trees.sh"
 
-# The program's data (configurations, profiles, skin) is generated beside where the program
-# would be, as in the plain build; the program itself and its smoke test stay in the plain build.
+# The sanitizer trees build test programs only: the program, its smoke test and its data
+# (configurations, profiles, skin) are the plain build's, and their tests read that data there.
+plain="${ORVO_BUILD_DIR:-$root/build}"
 sanitizer_build() {
   local dir="$1"; shift
-  cmake --build "$dir" --parallel "$jobs" --target orvo_configdata orvo_skin "$@"
+  cmake --build "$dir" --parallel "$jobs" --target "$@"
 }
 
-# Runs whole test programs of a build as CTest would run them (working folder, test data, program
-# folder), $run_jobs at a time. A program named as "test_x/N" is run as N shards (GoogleTest's
+# Runs whole test programs of a build as CTest would run them (working folder, test data, the
+# plain build's program folder), $run_jobs at a time. A program named as "test_x/N" is run as N shards (GoogleTest's
 # GTEST_TOTAL_SHARDS / GTEST_SHARD_INDEX, each shard its own process with its own home folder), so
 # that one long program does not finish the step alone on one core. Prints each part's wall and
 # processor time, and each failing part's output.
@@ -68,7 +69,7 @@ run_programs() {
         shard=(GTEST_SHARD_INDEX="$index" GTEST_TOTAL_SHARDS="${part##*/}")
       fi
       me=$BASHPID; cd "$dir/tests" && rc=0 && started=$SECONDS && cpu_before=$(cpu_seconds "$me")
-      env "${shard[@]}" ORVO_TEST_DATA="$root/tests/data" ORVO_PROGRAM_DIR="$dir" \
+      env "${shard[@]}" ORVO_TEST_DATA="$root/tests/data" ORVO_PROGRAM_DIR="$plain" \
         "./$program" --gtest_brief=1 > "$log.txt" 2>&1 || rc=$?
       echo "$((SECONDS - started)) s, CPU $(($(cpu_seconds "$me") - cpu_before)) s" > "$log.time"
       echo "$rc" > "$log.rc" ) &
@@ -146,6 +147,6 @@ if [ -x "$root/scripts/fuzz.sh" ]; then
   step_done "fuzzing"
 fi
 
-cd "${ORVO_BUILD_DIR:-$root/build}"
+cd "$plain"
 # CTest's summary stays the run's last line.
 ctest --output-on-failure --parallel "$jobs" --timeout 600

@@ -1,14 +1,6 @@
 # The model configurations and parameter profiles that ship beside the program are generated
 # at build time from the firmware model's tables (orvo_engine) and tools/configgen's input, so
 # they can never drift from the model.
-add_executable(orvo_configgen
-  ${CMAKE_SOURCE_DIR}/tools/configgen/ConfigGen.cpp
-  ${CMAKE_SOURCE_DIR}/tools/configgen/ModelTables.cpp
-  ${CMAKE_SOURCE_DIR}/tools/configgen/EditorPages.cpp
-  ${CMAKE_SOURCE_DIR}/src/config/XmlReader.cpp)
-target_link_libraries(orvo_configgen PRIVATE juce_modules orvo_engine)
-target_include_directories(orvo_configgen PRIVATE ${CMAKE_SOURCE_DIR}/src)
-target_compile_options(orvo_configgen PRIVATE -Wall -Wextra -Wno-unused-parameter)
 
 # Parts of the model that are built in step by step: the generator (and the test that walks its
 # output) use their tables once they are there. Decided here rather than by the preprocessor, so
@@ -23,9 +15,21 @@ endif()
 if(EXISTS ${CMAKE_SOURCE_DIR}/src/engine/blocks/amp_model_table.h)
   list(APPEND ORVO_MODEL_TABLES ORVO_HAVE_AMP_MODELS=1)
 endif()
-target_compile_definitions(orvo_configgen PRIVATE ${ORVO_MODEL_TABLES})
 # The test suites are defined after this file.
 add_compile_definitions(${ORVO_MODEL_TABLES})
+
+if(NOT ORVO_GENERATE_DATA)
+  return()
+endif()
+
+add_executable(orvo_configgen
+  ${CMAKE_SOURCE_DIR}/tools/configgen/ConfigGen.cpp
+  ${CMAKE_SOURCE_DIR}/tools/configgen/ModelTables.cpp
+  ${CMAKE_SOURCE_DIR}/tools/configgen/EditorPages.cpp
+  ${CMAKE_SOURCE_DIR}/src/config/XmlReader.cpp)
+target_link_libraries(orvo_configgen PRIVATE juce_modules orvo_engine)
+target_include_directories(orvo_configgen PRIVATE ${CMAKE_SOURCE_DIR}/src)
+target_compile_options(orvo_configgen PRIVATE -Wall -Wextra -Wno-unused-parameter)
 
 set(ORVO_CONFIGDATA_STAMP ${CMAKE_BINARY_DIR}/configdata.stamp)
 add_custom_command(

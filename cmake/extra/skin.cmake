@@ -1,6 +1,10 @@
 # The default skin is generated at build time by a tool of ours: images drawn with JUCE's
 # Graphics, typefaces serialised from the Debian DejaVu fonts, XML and ZIP archives written
 # beside the program (Skins/<name>/ in the executable's folder).
+if(NOT ORVO_GENERATE_DATA)
+  return()
+endif()
+
 file(GLOB ORVO_SKINGEN_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/skingen/*.cpp)
 # The grid's block icons come from the firmware model's instance tables, read as the
 # configuration generator reads them.
