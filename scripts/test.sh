@@ -4,7 +4,7 @@
 #      the same tree makes the fuzz targets);
 #   2. the test programs with threads under ThreadSanitizer, in build-tsan/;
 #   3. every fuzz target for a fixed number of runs (scripts/fuzz.sh --ci);
-#   4. the plain build's whole suite through CTest, with the smoke test of the program.
+#   4. the plain build's test programs, then CTest's smoke tests of the program.
 # Exits non-zero on any failure. ORVO_JOBS limits the parallel jobs (default: every core);
 # ORVO_SKIP_SANITIZERS=1 runs only steps 3 and 4.
 set -euo pipefail
@@ -102,7 +102,7 @@ test_programs() {
 # The programs that take longest under the sanitizers run in shards, longest first, so that the
 # step does not end with one of them running alone.
 with_shards() {
-  local program longest=(test_device test_editor test_AssetManager test_document test_config)
+  local program longest=(test_device test_editor test_engine test_AssetManager test_document test_config)
   local -A listed=()
   while read -r program; do listed[$program]=1; done
   for program in "${longest[@]}"; do
@@ -147,6 +147,14 @@ if [ -x "$root/scripts/fuzz.sh" ]; then
   step_done "fuzzing"
 fi
 
+# The plain build's test programs, whole, as the sanitizer steps run theirs: CTest starts a
+# process per test, which costs several times the tests' own work. Most of these tests wait on
+# real time rather than compute, so twice as many run at once as there are jobs.
+mapfile -t programs < <(test_programs | with_shards)
+run_jobs="${ORVO_TEST_JOBS:-$((2 * jobs))}" run_programs "$plain" "plain" "${programs[@]}"
+step_done "plain tests"
+
+# Then CTest's other tests: the smoke tests of the program under Xvfb and the generator's check.
 cd "$plain"
 # CTest's summary stays the run's last line.
-ctest --output-on-failure --parallel "$jobs" --timeout 600
+ctest --output-on-failure --parallel "$jobs" --timeout 600 --label-exclude unit
