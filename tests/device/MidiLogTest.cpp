@@ -7,6 +7,7 @@ namespace
 juce::String numberedLines (int count)
 {
     juce::String text;
+    text.preallocateBytes ((size_t) count * 100 + 1);   // a String grows only by what each append needs
     for (int i = 0; i < count; ++i)
         text << juce::String (i).paddedLeft ('0', 8) << juce::String::repeatedString ("-", 91) << "\n";
     return text;

@@ -18,10 +18,13 @@ namespace
     template <class Peer>
     struct HostRig
     {
-        HostRig (int modelIndex, int userCabs)
+        // pieceBytes: how long the pieces of a block or a bank are (the second generation takes it
+        // when its protocol is made).
+        HostRig (int modelIndex, int userCabs, int pieceBytes = 256)
             : workspace (modelIndex, userCabs)
         {
             DefaultProfile = modelIndex;
+            MIDIBufferSize = pieceBytes;
             MIDIParamRefreshRate = 60;
             MIDIResponseTimeout = 0;
             deviceManager = std::make_unique<WynAudioFilterStreamingDeviceManager> (backend);
@@ -50,12 +53,12 @@ namespace
             deviceManager.reset();
         }
 
-        // Pumps the message loop, moving the manual clock a millisecond per slice.
+        // Pumps the message loop, moving the manual clock a millisecond (or stepMs) per slice.
         // A safety net for a stalled transfer, not a timing: whole banks under the sanitizers on a
         // loaded machine take many times their plain time.
-        bool pumpUntil (std::function<bool()> condition, int timeoutMs = 120000)
+        bool pumpUntil (std::function<bool()> condition, int timeoutMs = 120000, int stepMs = 1)
         {
-            return runMessageLoopUntil ([&] { clock->advance (1); return condition(); }, timeoutMs);
+            return runMessageLoopUntil ([&] { clock->advance (stepMs); return condition(); }, timeoutMs);
         }
 
         std::vector<DevicePeerTransport::Bytes> sentWithFunction (int function) const
@@ -181,7 +184,9 @@ TEST (ProtocolHostBanks, AGen1BankIsStoredAndBackedUpOnlyWhenSound)
 
 TEST (ProtocolHostBanks, EveryFlaggedGen1BankIsSentThroughATemporaryFileThatGoes)
 {
-    GraniteRig rig (1, 4);
+    // Large pieces: what is tested here is which banks go and through which file, not the pacing,
+    // and three whole banks in the rig's small pieces take most of a minute under a sanitizer.
+    GraniteRig rig (1, 4, 8192);
     // A safety net, not a timing: four whole banks go out in pieces, slow under the sanitizers.
     rig.host->sendAllBanks();
     ASSERT_TRUE (rig.pumpUntil ([&] { return rig.host->getBatchState().bankToSendCursor == -1 && ! rig.host->isBusy(); }, 240000))
@@ -245,8 +250,10 @@ TEST (ProtocolHostBatches, ASilentProcessorIsEndedByTheWatchdogWithTheClaimRelea
         EXPECT_EQ (rig.host->getProtocol()->setTransferOwner (rig.host.get()), false) << c.what << ": the item holds the claim";
         EXPECT_TRUE (rig.host->isWatchdogRunning()) << c.what;
 
+        // The processor is silent, so no reply can be overtaken: the clock moves 10 ms a slice,
+        // since each slice also costs a few real milliseconds.
         const auto start = rig.clock->getMillisecondCounter();
-        ASSERT_TRUE (rig.pumpUntil ([&] { return ! rig.host->isWatchdogRunning(); }, 60000)) << c.what;
+        ASSERT_TRUE (rig.pumpUntil ([&] { return ! rig.host->isWatchdogRunning(); }, 60000, 10)) << c.what;
         const auto elapsed = rig.clock->getMillisecondCounter() - start;
         EXPECT_GE (elapsed, (juce::uint32) KestrixMidiProtocolHost::watchdogMs) << c.what;
         EXPECT_LE (elapsed, (juce::uint32) (3 * KestrixMidiProtocolHost::watchdogMs)) << c.what;
@@ -302,9 +309,10 @@ TEST (ProtocolHostBatches, CabinetNamesAreWalkedOnlyWhereAsked)
 
 TEST (ProtocolHostBatches, EveryUserCabinetGoesToItsModelsSlot)
 {
-    // Second generation: asset i to slot i; first: asset i to slot i + 1.
+    // Second generation: asset i to slot i; first: asset i to slot i + 1. Fifty cabinets go in
+    // large pieces: the pacing of each is tested elsewhere.
     {
-        QuartzRig rig (3, 50);
+        QuartzRig rig (3, 50, 8192);
         ASSERT_TRUE (assettest::waitFor ([] { auto db = AssetManager::getInstance()->getDeviceCabDB(); return db != nullptr && db->getNumAssets() == 50; }));
         rig.host->sendAllCabs();
         ASSERT_TRUE (rig.pumpUntil ([&] { return rig.host->getBatchState().cabToSendCursor == -1; }, 120000));
