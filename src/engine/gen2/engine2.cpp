@@ -122,7 +122,7 @@ namespace
         const double seconds = 16.02;
         const int blocks = (int) std::ceil (seconds * sample_rate / (double) block_length);
         const int n = blocks * block_length;
-        // Registering the loop's line clears it: a buffer of the right length is only kept.
+        // Registering the loop's line clears it, so a buffer that already has this length is kept.
         if (looper_buffer.size() != (size_t) n * 2)
             looper_buffer.assign ((size_t) n * 2, 0.0f);
         looper_max_length = (int) sample_rate * 16;
