@@ -34,10 +34,11 @@ cmake --build "$build" --parallel "$jobs" --target orvo_fuzz
 
 targets=(fuzz_protocol1 fuzz_protocol2 fuzz_syx fuzz_engine_preset1 fuzz_engine_preset2 fuzz_engine_sysex fuzz_xml fuzz_bank_cut
          fuzz_preset_csv fuzz_bank_image)
-# Runs per target in --ci, about 30 seconds each on a 2-core CI machine.
-declare -A ci_runs=([fuzz_protocol1]=1000 [fuzz_protocol2]=2000 [fuzz_syx]=200000 [fuzz_engine_preset1]=3000
-                    [fuzz_engine_preset2]=300 [fuzz_engine_sysex]=1000000 [fuzz_xml]=6000
-                    [fuzz_bank_cut]=400 [fuzz_preset_csv]=20000 [fuzz_bank_image]=300)
+# Runs per target in --ci, about 25 seconds each on a 2-core CI machine, so that the count and not
+# the time bound ends a run there.
+declare -A ci_runs=([fuzz_protocol1]=2500 [fuzz_protocol2]=3000 [fuzz_syx]=30000 [fuzz_engine_preset1]=2500
+                    [fuzz_engine_preset2]=1200 [fuzz_engine_sysex]=700000 [fuzz_xml]=2500
+                    [fuzz_bank_cut]=900 [fuzz_preset_csv]=11000 [fuzz_bank_image]=200)
 declare -A dict=([fuzz_protocol1]=sysex [fuzz_protocol2]=sysex [fuzz_syx]=sysex [fuzz_engine_preset1]=sysex
                  [fuzz_engine_preset2]=sysex [fuzz_engine_sysex]=sysex [fuzz_xml]=xml [fuzz_bank_cut]=sysex
                  [fuzz_preset_csv]=csv [fuzz_bank_image]=sysex)

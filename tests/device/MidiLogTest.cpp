@@ -63,6 +63,26 @@ TEST (MidiLog, TheWindowTakesWhatWasLoggedAndEachMessageIsCutOnItsOwn)
     EXPECT_EQ (logger.takeWindowText(), "QUERY_VERSION --> Quartz MIDI Out  \r\n") << "leading space goes, trailing stays";
 }
 
+TEST (MidiLog, OnlyALogWithAFileKeepsTextForItsNextWrite)
+{
+    // A log without a file once kept every line for a write that never came: its memory grew
+    // with the traffic, and each line logged copied all of it again.
+    ProtocolSettingsScope settings;
+    MidiLogger memoryOnly;
+    for (int i = 0; i < 200; ++i)
+        memoryOnly.logMessage (numberedLines (10));
+    EXPECT_EQ (memoryOnly.getUnwrittenLength(), 0);
+    EXPECT_GT (memoryOnly.takeWindowText().length(), 0);
+
+    TempFolder folder;
+    MidiLogger withFile (folder.child ("Orvo-Edit.log"));
+    withFile.flush();
+    withFile.logMessage (numberedLines (10));
+    EXPECT_EQ (withFile.getUnwrittenLength(), 1010);
+    withFile.flush();
+    EXPECT_EQ (withFile.getUnwrittenLength(), 0);
+}
+
 TEST (MidiLog, WritesAfterEachFlushKeepTheFileWithinItsLimit)
 {
     ProtocolSettingsScope settings;

@@ -142,7 +142,13 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
         {
             if (sysex.isEmpty() && p[pos] != 0xf0)
             {
-                const auto length = (size_t) juce::jmax (1, juce::MidiMessage::getMessageLengthFromFirstByte (p[pos]));
+                // A driver drops a byte that cannot start a message (a data byte, a lone F7).
+                if (p[pos] < 0x80 || p[pos] == 0xf7)
+                {
+                    ++pos;
+                    continue;
+                }
+                const auto length = (size_t) juce::MidiMessage::getMessageLengthFromFirstByte (p[pos]);
                 const auto take = std::min (length, n - pos);
                 deliver (protocol, p + pos, take);
                 pos += take;

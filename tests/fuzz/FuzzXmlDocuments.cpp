@@ -99,7 +99,10 @@ std::vector<Bytes> seeds()
 
     // What once hung the parser and what once made it read past its buffer.
     out.push_back (seed (0, "<PROPERTIES><?x?>t</PROPERTIES>"));
-    out.push_back (seed (3, "<CONFIG name=\"\xff"));
+    // The byte FF itself: a juce::String made from it would hold U+00FF, written as valid UTF-8.
+    auto invalid = seed (3, "<CONFIG name=\"");
+    invalid.push_back (0xff);
+    out.push_back (invalid);
     return out;
 }
 
@@ -168,7 +171,16 @@ extern "C" int LLVMFuzzerInitialize (int*, char***)
                .getChildFile ("orvo-fuzz-xml-" + juce::String ((int) ::getpid()));
     work.deleteRecursively();
     work.createDirectory();
-    FuzzSupport::writeSeedsIfAsked ([] { auto s = seeds(); work.deleteRecursively(); return s; });
+    FuzzSupport::writeSeedsIfAsked ([]
+    {
+        auto s = seeds();
+        work.deleteRecursively();
+        // The seed run exits without unwinding: JUCE is shut down first, so that its leak
+        // checks have nothing to report.
+        juce::DeletedAtShutdown::deleteAll();
+        juce::MessageManager::deleteInstance();
+        return s;
+    });
     return 0;
 }
 

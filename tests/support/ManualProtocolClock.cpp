@@ -83,10 +83,12 @@ std::unique_ptr<iProtocolTimerSet> ManualProtocolClock::createTimers (std::funct
 
 void ManualProtocolClock::advance (int ms)
 {
+    // One list for every step: copying into it reuses its room rather than allocating each
+    // millisecond.
+    std::vector<TimerSet*> current;
     for (int step = 0; step < ms; ++step)
     {
         const auto t = ++now;
-        std::vector<TimerSet*> current;
         {
             std::lock_guard<std::mutex> g (lock);
             current = sets;

@@ -47,10 +47,19 @@ void MidiLogger::append (const juce::String& message, bool toWindow)
         if (shown.length() > maxShownLength)
             shown = shown.getLastCharacters (maxShownLength);
     }
-    unwritten << added;
+    // Without a file nothing would ever take this text away.
+    if (file == juce::File())
+        return;
 
-    if (file != juce::File() && ! isTimerRunning())
+    unwritten << added;
+    if (! isTimerRunning())
         startTimer (500);
+}
+
+int MidiLogger::getUnwrittenLength() const
+{
+    const juce::ScopedLock sl (lock);
+    return unwritten.length();
 }
 
 juce::String MidiLogger::getShownText() const

@@ -28,6 +28,8 @@ public:
     juce::String takeWindowText();
 
     juce::File getLogFile() const   { return file; }
+    // How many characters wait for the next write to the file.
+    int getUnwrittenLength() const;
     void flush();
 
     // Keeps the file's last byteLimit bytes from their first line break on; a limit below 1

@@ -122,7 +122,9 @@ namespace
         const double seconds = 16.02;
         const int blocks = (int) std::ceil (seconds * sample_rate / (double) block_length);
         const int n = blocks * block_length;
-        looper_buffer.assign ((size_t) n * 2, 0.0f);
+        // Registering the loop's line clears it, so a buffer that already has this length is kept.
+        if (looper_buffer.size() != (size_t) n * 2)
+            looper_buffer.assign ((size_t) n * 2, 0.0f);
         looper_max_length = (int) sample_rate * 16;
         if (looper_max_length > (int) looper_buffer.size() - 1)
             looper_max_length = (int) looper_buffer.size() - 1;
@@ -260,7 +262,6 @@ void engine2_init()
 
     engine2_modifiers_init();
 
-    engine2_delay_buffers_free();
     engine2_delay_buffers_prepare();
     engine2_block* lpr = findEngineBlockById (BLOCK2_ID_LOOPER);
     lpr->set_param = looper2_set_param;
@@ -629,12 +630,18 @@ void engine2_delay_buffers_prepare()
     Engine2AudioSuspension hold;
     lines.count = 0;
     const int D = engine_delay_buffer_length (area.sample_rate, area.block_length);
+    // Buffers that already have this length are kept (registering a line clears it): a new
+    // engine at the same rate then costs no 12 MB of fresh allocations.
+    const bool keep = lines.buffer_length == D;
     lines.buffer_length = D;
     const int owner_ids[ENGINE2_DELAY_BUFFERS] = { 112, 112, 113, 113 };
     for (int i = 0; i < ENGINE2_DELAY_BUFFERS; ++i)
     {
-        dsp_free (lines.buffers[i]);
-        lines.buffers[i] = dsp_malloc_float (D);
+        if (! keep || lines.buffers[i] == nullptr)
+        {
+            dsp_free (lines.buffers[i]);
+            lines.buffers[i] = dsp_malloc_float (D);
+        }
         line_register (findEngineBlockById (owner_ids[i]), &lines.buffer_lines[i], lines.buffers[i],
                        lines.buffers[i] != nullptr ? D : 0);
     }
