@@ -55,6 +55,8 @@ void AssetFolderListing::refresh()
         // Taken before the first entry is read, so that any change after it shows.
         pendingStamp = platform::FolderStamp::take (folder);
         reader = std::make_unique<platform::FolderReader> (folder);
+        listingIgnoresHidden = ignoreHidden;
+        listingPrepares = prepareRecords;
     }
 
     loading = true;
@@ -72,7 +74,7 @@ void AssetFolderListing::readEntry (const juce::String& name, Item& item)
 
     // The build's own test of the extension: exactly ".syx". A folder of that name opens too, and
     // its facts say what it is.
-    if (prepareRecords && name.endsWith (".syx"))
+    if (listingPrepares && name.endsWith (".syx"))
     {
         // Longer than the longest image is no SysEx asset: its length alone says so.
         std::uint8_t* buffer = nullptr;
@@ -140,7 +142,7 @@ int AssetFolderListing::useTimeSlice()
                 break;
             }
 
-            if (ignoreHidden && name.startsWithChar ('.'))
+            if (listingIgnoresHidden && name.startsWithChar ('.'))
                 continue;
 
             Item item;

@@ -67,6 +67,8 @@ private:
     juce::File folder;
     bool ignoreHidden = true;
     bool prepareRecords = false;
+    // What the running listing was started with, kept for the listing thread.
+    bool listingIgnoresHidden = true, listingPrepares = false;
 
     struct Item
     {

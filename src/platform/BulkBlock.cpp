@@ -13,19 +13,24 @@ std::shared_ptr<BulkBlock> BulkBlock::create (std::size_t capacity)
     if (capacity == 0)
         return {};
 
-    // Large pages need an aligned start: map one page more and begin at the first boundary.
-    const std::size_t wanted = (capacity + largePage - 1) / largePage * largePage;
-    const std::size_t mapped = wanted + largePage;
+    // Large pages need an aligned start: map one page more and begin at the first boundary. A
+    // block smaller than a large page takes small ones, so that a small folder keeps little.
+    const bool large = capacity >= largePage;
+    const std::size_t wanted = large ? (capacity + largePage - 1) / largePage * largePage : capacity;
+    const std::size_t mapped = large ? wanted + largePage : capacity;
     void* p = mmap (nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (p == MAP_FAILED)
         return {};
 
     auto address = reinterpret_cast<std::uintptr_t> (p);
-    address = (address + largePage - 1) / largePage * largePage;
 
-   #ifdef MADV_HUGEPAGE
-    madvise (reinterpret_cast<void*> (address), wanted, MADV_HUGEPAGE);   // advice only: fine if refused
-   #endif
+    if (large)
+    {
+        address = (address + largePage - 1) / largePage * largePage;
+       #ifdef MADV_HUGEPAGE
+        madvise (reinterpret_cast<void*> (address), wanted, MADV_HUGEPAGE);   // advice only: fine if refused
+       #endif
+    }
 
     std::shared_ptr<BulkBlock> block (new BulkBlock());
     block->mapping = p;
