@@ -128,11 +128,12 @@ std::int64_t FolderReader::readEntry (const juce::String& name, std::int64_t max
         opened = true;
         facts = factsOf (info);
 
-        auto* buffer = facts.isRegularFile && facts.size <= maxBytes ? bufferFor ((std::size_t) facts.size + 1) : nullptr;
+        auto* buffer = facts.isRegularFile && facts.size <= maxBytes ? bufferFor ((std::size_t) facts.size) : nullptr;
 
         if (buffer != nullptr)
         {
-            const auto wanted = (std::size_t) facts.size + 1;
+            // The file as long as it was when opened: one that shrank meanwhile is not read whole.
+            const auto wanted = (std::size_t) facts.size;
             std::size_t got = 0;
             bool failed = false;
 
@@ -143,14 +144,13 @@ std::int64_t FolderReader::readEntry (const juce::String& name, std::int64_t max
                     continue;
                 if (n <= 0)
                 {
-                    failed = n < 0;
+                    failed = true;
                     break;
                 }
                 got += (std::size_t) n;
             }
 
-            // A file that grew while it was read is read again by whoever needs it whole.
-            if (! failed && got == (std::size_t) facts.size)
+            if (! failed)
                 result = (std::int64_t) got;
         }
     }

@@ -50,10 +50,9 @@ namespace platform
         FolderEntryFacts statEntry (const juce::String& name) const;
 
         // Opens an entry and takes its facts from the open file; a regular file of at most maxBytes
-        // is then read whole into the buffer that bufferFor gives for its size plus one byte (to
-        // tell a file that grew). Returns the number of bytes read, the file's whole size, or -1
-        // when nothing was read whole; false in opened when it could not be opened (facts then
-        // come from statEntry).
+        // is then read whole, as long as it was when opened, into the buffer that bufferFor gives
+        // for that size. Returns the number of bytes read (the size) or -1 when nothing was read
+        // whole; false in opened when it could not be opened (facts then come from statEntry).
         std::int64_t readEntry (const juce::String& name, std::int64_t maxBytes, FolderEntryFacts& facts,
                                 const std::function<std::uint8_t* (std::size_t)>& bufferFor, bool& opened) const;
 

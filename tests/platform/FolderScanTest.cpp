@@ -58,7 +58,7 @@ TEST (FolderScanTest, ReadsEveryEntryOnceAndEachFileWholeWithTheFactsOfTheOpenFi
         const auto read = reader.readEntry (c.name, c.maxBytes, facts, [&] (std::size_t n)
         {
             asked = true;
-            EXPECT_EQ ((juce::int64) n, c.size + 1);
+            EXPECT_EQ ((juce::int64) n, c.size);
             return buffer.data();
         }, opened);
 
