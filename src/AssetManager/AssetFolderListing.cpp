@@ -91,8 +91,10 @@ void AssetFolderListing::readEntry (const juce::String& name, Item& item)
                 imageBlockUsed += (std::size_t) read;   // what was not taken is read over by the next file
         }
 
-        entry.noSysexAsset = haveFacts && facts.isRegularFile && item.record == nullptr
-                              && (read >= 0 || facts.size > SysexSize::bankGen2);
+        // A pipe or device of that name is no asset either, and must not be opened again by a
+        // reader that would wait on it.
+        entry.noSysexAsset = haveFacts && ! facts.isDirectory && item.record == nullptr
+                              && (! facts.isRegularFile || read >= 0 || facts.size > SysexSize::bankGen2);
     }
 
     if (! haveFacts)

@@ -2,6 +2,7 @@
 #include "AssetManager/AssetDB.h"
 #include "AssetManager/AssetUtilities.h"
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace assettest;
 
@@ -297,6 +298,23 @@ TEST (AssetDB, ListedRecordsOutliveTheirListing)
         EXPECT_TRUE (std::equal (expected.begin(), expected.end(), record->getRawData())) << i;
         EXPECT_EQ (record->name, "P" + juce::String (i));
     }
+}
+
+// A pipe named like a preset is listed as a plain file: nothing waits for a writer that never comes.
+TEST (AssetDB, APipeNamedLikeAPresetDoesNotStallTheListing)
+{
+    Workspace ws (3);
+    const juce::File folder (ws.location (ORVOEDIT_EFFECTS));
+    writeFile (folder.getChildFile ("p0.syx"), blankPreset (0, "P0"));
+    ASSERT_EQ (mkfifo (folder.getChildFile ("pipe.syx").getFullPathName().toRawUTF8(), 0600), 0);
+
+    AssetDB::Ptr db (new AssetDB (ws.location (ORVOEDIT_EFFECTS)));
+    ASSERT_TRUE (waitFor ([&] { return db->isListingComplete(); }));
+    ASSERT_EQ (db->getNumAssets(), 2);
+    EXPECT_EQ (db->getAsset (0)->name, "P0");
+    EXPECT_EQ (db->getAsset (1)->fileName, "pipe.syx");
+    EXPECT_EQ (db->getAsset (1)->type, ASSET_FILE);
+    EXPECT_EQ (db->getAsset (1)->getRawData(), nullptr);
 }
 
 // The folder check counts the folder only after its time says something came or went.
