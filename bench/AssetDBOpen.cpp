@@ -1,11 +1,15 @@
 // Opening a folder of 10,000 and of 100,000 preset files and listing them: the time from opening
 // the database to its complete record list, and the process's peak resident memory. The aim is
-// 100,000 files opened and listed in under 2 seconds.
+// 100,000 files opened and listed in under 2 seconds. listing_ms is the part spent on the scan
+// thread, which reads and decodes the files as it lists them; the rest is the build on the
+// message thread. The first iteration of each size also pays for memory the process never had
+// before.
 
 #include "AssetManager/AssetDB.h"
 #include "AssetManager/AssetUtilities.h"
 #include <benchmark/benchmark.h>
 #include <juce_events/juce_events.h>
+#include <unistd.h>
 
 namespace
 {
@@ -35,6 +39,10 @@ namespace
                 folder.getChildFile ("Preset " + juce::String (i).paddedLeft ('0', 5) + ".syx")
                       .replaceWithData (image.data(), image.size());
             }
+
+            // The files reach the disk before the timing starts: an open measured while the
+            // system still writes them back would time the writing too.
+            ::sync();
         }
 
         ~PresetFolder()   { folder.deleteRecursively(); }

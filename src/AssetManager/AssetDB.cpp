@@ -167,6 +167,8 @@ void AssetDB::startListing()
     directoryList = std::make_unique<AssetFolderListing> (scanThread);
     directoryList->addChangeListener (this);
     directoryList->setIgnoresHiddenFiles (ignoreHidden);
+    // The slot builds read their own files, keeping only the slots' kind.
+    directoryList->setPreparesRecords (kind != DB_DEVICE_BANK && kind != DB_DEVICE_CABS);
     directoryList->setDirectory (juce::File (locationPath));
 }
 
@@ -280,15 +282,21 @@ void AssetDB::timerCallback (int timerId)
             // a while, and a listing whose records are still to be built would be thrown away.
             if (directoryList != nullptr && ! directoryList->isStillLoading() && listingComplete)
             {
-                // The folder on disk, not the listing, tells whether files came or went.
-                int flags = juce::File::findFilesAndDirectories;
-                if (directoryList->ignoresHiddenFiles())
-                    flags |= juce::File::ignoreHiddenFiles;
+                // The folder on disk, not the listing, tells whether files came or went; while its
+                // time shows no change since the records were last known right, nothing did.
+                const juce::File folder (locationPath);
+                const auto now = platform::FolderStamp::take (folder);
+                if (folderCheckStamp.showsUnchanged (now))
+                    break;
 
-                if (juce::File (locationPath).getNumberOfChildFiles (flags) != assets.size())
+                if (platform::countFolderEntries (folder, directoryList->ignoresHiddenFiles()) != assets.size())
                 {
                     listingComplete = false;
                     directoryList->refresh();
+                }
+                else
+                {
+                    folderCheckStamp = now;
                 }
             }
             break;

@@ -305,6 +305,7 @@ private:
     juce::Array<int> selection;
     bool listingComplete = false;
     bool ignoreHidden = true;
+    platform::FolderStamp folderCheckStamp;   // the folder as it was when its records were last known right
     juce::TimeSliceThread scanThread { "Wyn Database" };
 
     std::vector<uint8_t> firstGenBankImage;

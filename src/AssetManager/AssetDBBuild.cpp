@@ -4,6 +4,7 @@
 #include "AssetManager/SysexCodec.h"
 #include "config/FileWriting.h"
 #include "config/XmlReader.h"
+#include "platform/FolderScan.h"
 #include <set>
 
 namespace
@@ -174,6 +175,12 @@ void AssetDB::buildFolderAssets (AssetFolderListing* listing)
     const auto folder = listing->getDirectory();
     const int numFiles = listing->getNumFiles();
 
+    // The listing read the files and made their records. When the folder has changed since it
+    // began, a file may have gone or changed since it was read: each one is looked at again, and
+    // one that is not as listed is read again here.
+    const auto now = platform::FolderStamp::take (folder);
+    const bool folderUnchanged = listing->getStartStamp().showsUnchanged (now);
+
     std::vector<std::unique_ptr<AssetRecord>> built;
     built.reserve ((size_t) numFiles);
     juce::MemoryBlock data;
@@ -186,7 +193,21 @@ void AssetDB::buildFolderAssets (AssetFolderListing* listing)
 
         const juce::File file = folder.getChildFile (entry.filename);
         const auto extension = file.getFileExtension();
-        built.push_back (std::make_unique<AssetRecord>());
+        auto prepared = listing->takePreparedRecord (j);
+        bool listedAsRead = prepared != nullptr || entry.noSysexAsset;
+
+        if (listedAsRead && ! folderUnchanged)
+        {
+            const auto facts = platform::statFile (file);
+            listedAsRead = facts.exists && facts.size == entry.fileSize
+                            && facts.modifiedSeconds * 1000 == entry.modificationTime.toMilliseconds()
+                            && facts.changedSeconds * 1000 == entry.creationTime.toMilliseconds();
+        }
+
+        if (! listedAsRead)
+            prepared.reset();
+
+        built.push_back (prepared != nullptr ? std::move (prepared) : std::make_unique<AssetRecord>());
         auto* record = built.back().get();
         int type = ASSET_FILE;
         int format = SYX_UNKNOWN;
@@ -199,11 +220,19 @@ void AssetDB::buildFolderAssets (AssetFolderListing* listing)
         }
         else if (extension == ".syx")
         {
-            haveData = readListedFile (file, data);
-            if (haveData)
+            if (listedAsRead)
             {
-                type = SysexCodec::getAssetType (static_cast<const uint8_t*> (data.getData()), (int) data.getSize());
-                format = SysexCodec::getSysexFormat (static_cast<const uint8_t*> (data.getData()), (int) data.getSize());
+                type = record->type;
+                format = record->format;
+            }
+            else
+            {
+                haveData = readListedFile (file, data);
+                if (haveData)
+                {
+                    type = SysexCodec::getAssetType (static_cast<const uint8_t*> (data.getData()), (int) data.getSize());
+                    format = SysexCodec::getSysexFormat (static_cast<const uint8_t*> (data.getData()), (int) data.getSize());
+                }
             }
         }
         else if (extension == ".sorvy")
@@ -242,6 +271,8 @@ void AssetDB::buildFolderAssets (AssetFolderListing* listing)
             assets.add (record.release());
     }
 
+    // The folder check counts the folder again only once it has changed since this listing.
+    folderCheckStamp = listing->getStartStamp();
     listingComplete = true;
     sendChangeMessage();
 }

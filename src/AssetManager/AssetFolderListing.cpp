@@ -1,4 +1,5 @@
 #include "AssetManager/AssetFolderListing.h"
+#include "AssetManager/AssetTypes.h"
 #include <algorithm>
 
 AssetFolderListing::AssetFolderListing (juce::TimeSliceThread& t) : thread (t) {}
@@ -12,8 +13,10 @@ void AssetFolderListing::stop()
 {
     thread.removeTimeSliceClient (this);   // waits while the client is being called
     const juce::ScopedLock sl (lock);
-    iterator.reset();
+    reader.reset();
     pending.clear();
+    imageBlock.reset();
+    nextBlockSize = 0;
     loading = false;
 }
 
@@ -38,6 +41,7 @@ void AssetFolderListing::refresh()
     {
         const juce::ScopedLock sl (lock);
         entries.clear();
+        startStamp = {};
     }
 
     if (! folder.isDirectory())
@@ -46,17 +50,78 @@ void AssetFolderListing::refresh()
         return;
     }
 
-    int flags = juce::File::findFilesAndDirectories;
-    if (ignoreHidden)
-        flags |= juce::File::ignoreHiddenFiles;
-
     {
         const juce::ScopedLock sl (lock);
-        iterator = std::make_unique<juce::RangedDirectoryIterator> (folder, false, "*", flags);
+        // Taken before the first entry is read, so that any change after it shows.
+        pendingStamp = platform::FolderStamp::take (folder);
+        reader = std::make_unique<platform::FolderReader> (folder);
+        listingIgnoresHidden = ignoreHidden;
+        listingPrepares = prepareRecords;
     }
 
     loading = true;
     thread.addTimeSliceClient (this);
+}
+
+void AssetFolderListing::readEntry (const juce::String& name, Item& item)
+{
+    auto& entry = item.entry;
+    entry.filename = name;
+    entry.isHidden = name.startsWithChar ('.');
+
+    platform::FolderEntryFacts facts;
+    bool haveFacts = false;
+
+    // The build's own test of the extension: exactly ".syx". A folder of that name opens too, and
+    // its facts say what it is.
+    if (listingPrepares && name.endsWith (".syx"))
+    {
+        // Longer than the longest image is no SysEx asset: its length alone says so.
+        std::uint8_t* buffer = nullptr;
+        const auto read = reader->readEntry (name, SysexSize::bankGen2, facts, [this, &buffer] (std::size_t n)
+        {
+            buffer = imageSpace (n);
+            return buffer;
+        }, haveFacts);
+
+        if (read > 0)
+        {
+            item.record = AssetRecord::fromImage (imageBlock, buffer, (int) read);
+            if (item.record != nullptr)
+                imageBlockUsed += (std::size_t) read;   // what was not taken is read over by the next file
+        }
+
+        // A pipe or device of that name is no asset either, and must not be opened again by a
+        // reader that would wait on it.
+        entry.noSysexAsset = haveFacts && ! facts.isDirectory && item.record == nullptr
+                              && (! facts.isRegularFile || read >= 0 || facts.size > SysexSize::bankGen2);
+    }
+
+    if (! haveFacts)
+        facts = reader->statEntry (name);
+
+    entry.fileSize = facts.size;
+    entry.modificationTime = juce::Time (facts.modifiedSeconds * 1000);
+    entry.creationTime = juce::Time (facts.changedSeconds * 1000);
+    entry.isDirectory = facts.isDirectory;
+}
+
+std::uint8_t* AssetFolderListing::imageSpace (std::size_t bytes)
+{
+    constexpr std::size_t firstBlock = 256 * 1024, largestBlock = 32 * 1024 * 1024;
+
+    if (imageBlock == nullptr || imageBlockUsed + bytes > imageBlock->capacity())
+    {
+        // Blocks grow with the folder, so that a small folder keeps no large block alive.
+        nextBlockSize = juce::jlimit (firstBlock, largestBlock, nextBlockSize * 2);
+        imageBlock = platform::BulkBlock::create (std::max (nextBlockSize, bytes));
+        imageBlockUsed = 0;
+
+        if (imageBlock == nullptr)
+            return nullptr;
+    }
+
+    return imageBlock->data() + imageBlockUsed;
 }
 
 int AssetFolderListing::useTimeSlice()
@@ -66,39 +131,39 @@ int AssetFolderListing::useTimeSlice()
     {
         const juce::ScopedLock sl (lock);
 
-        if (iterator == nullptr)
+        if (reader == nullptr)
             return -1;
+
+        juce::String name;
 
         while (juce::Time::getMillisecondCounter() < start + 150)
         {
-            if (*iterator == juce::RangedDirectoryIterator())
+            if (! reader->next (name))
             {
                 finished = true;
                 break;
             }
 
-            const auto& e = **iterator;
-            Entry entry;
-            entry.filename = e.getFile().getFileName();
-            entry.fileSize = e.getFileSize();
-            entry.modificationTime = e.getModificationTime();
-            entry.creationTime = e.getCreationTime();
-            entry.isDirectory = e.isDirectory();
-            entry.isHidden = e.isHidden();
-            pending.push_back (std::move (entry));
-            ++(*iterator);
+            if (listingIgnoresHidden && name.startsWithChar ('.'))
+                continue;
+
+            Item item;
+            readEntry (name, item);
+            pending.push_back (std::move (item));
         }
 
         if (finished)
         {
-            std::sort (pending.begin(), pending.end(), [] (const Entry& a, const Entry& b)
+            std::sort (pending.begin(), pending.end(), [] (const Item& a, const Item& b)
             {
-                return a.filename.compareNatural (b.filename) < 0;
+                return a.entry.filename.compareNatural (b.entry.filename) < 0;
             });
 
             entries.swap (pending);
             pending.clear();
-            iterator.reset();
+            reader.reset();
+            imageBlock.reset();   // the records hold what they use of it
+            startStamp = pendingStamp;
             loading = false;
         }
     }
@@ -118,7 +183,7 @@ bool AssetFolderListing::getFileInfo (int index, Entry& out) const
     const juce::ScopedLock sl (lock);
     if (! juce::isPositiveAndBelow (index, (int) entries.size()))
         return false;
-    out = entries[(size_t) index];
+    out = entries[(size_t) index].entry;
     return true;
 }
 
@@ -127,5 +192,19 @@ juce::File AssetFolderListing::getFile (int index) const
     const juce::ScopedLock sl (lock);
     if (! juce::isPositiveAndBelow (index, (int) entries.size()))
         return {};
-    return folder.getChildFile (entries[(size_t) index].filename);
+    return folder.getChildFile (entries[(size_t) index].entry.filename);
+}
+
+std::unique_ptr<AssetRecord> AssetFolderListing::takePreparedRecord (int index)
+{
+    const juce::ScopedLock sl (lock);
+    if (! juce::isPositiveAndBelow (index, (int) entries.size()))
+        return {};
+    return std::move (entries[(size_t) index].record);
+}
+
+platform::FolderStamp AssetFolderListing::getStartStamp() const
+{
+    const juce::ScopedLock sl (lock);
+    return startStamp;
 }

@@ -1,11 +1,20 @@
 #pragma once
 
+#include "AssetManager/AssetRecord.h"
+#include "platform/BulkBlock.h"
+#include "platform/FolderScan.h"
 #include <juce_events/juce_events.h>
+#include <memory>
+#include <vector>
 
 /*  The listing of one folder, read on a time-slice thread and announced with change messages
     while it grows and once it is complete. It keeps its entries under its own lock and sorts
     them once, in natural name order, when the folder has been read, so that a folder of many
-    thousands of files lists in one pass.                                                       */
+    thousands of files lists in one pass.
+
+    A folder database's listing also reads each ".syx" file it finds and makes its record, so
+    that the message thread only puts the records in order; the listing notes when it began,
+    so that the build can tell whether the folder has changed since.                           */
 class AssetFolderListing : public juce::ChangeBroadcaster,
                            private juce::TimeSliceClient
 {
@@ -17,6 +26,7 @@ public:
         juce::Time modificationTime, creationTime;
         bool isDirectory = false;
         bool isHidden = false;
+        bool noSysexAsset = false;   // the listing read it (or its length) and found no SysEx asset
     };
 
     explicit AssetFolderListing (juce::TimeSliceThread& thread);
@@ -34,6 +44,17 @@ public:
 
     bool isStillLoading() const noexcept   { return loading.load(); }
 
+    // Read ".syx" files while listing and keep a record of each SysEx asset found (off by
+    // default; takes effect from the next listing).
+    void setPreparesRecords (bool shouldPrepare) noexcept   { prepareRecords = shouldPrepare; }
+
+    // The record the listing made for the entry at the index, handed over once; null when it
+    // made none (not a SysEx asset, unreadable, taken already or not asked for).
+    std::unique_ptr<AssetRecord> takePreparedRecord (int index);
+
+    // The folder as it was when the finished listing began.
+    platform::FolderStamp getStartStamp() const;
+
     int getNumFiles() const;
     bool getFileInfo (int index, Entry& out) const;
     juce::File getFile (int index) const;
@@ -45,11 +66,28 @@ private:
     juce::TimeSliceThread& thread;
     juce::File folder;
     bool ignoreHidden = true;
+    bool prepareRecords = false;
+    // What the running listing was started with, kept for the listing thread.
+    bool listingIgnoresHidden = true, listingPrepares = false;
+
+    struct Item
+    {
+        Entry entry;
+        std::unique_ptr<AssetRecord> record;
+    };
+
+    void readEntry (const juce::String& name, Item& item);
 
     mutable juce::CriticalSection lock;
-    std::vector<Entry> entries;      // published, sorted once complete
-    std::vector<Entry> pending;      // being read, touched by the listing thread only
-    std::unique_ptr<juce::RangedDirectoryIterator> iterator;
+    std::vector<Item> entries;       // published, sorted once complete
+    std::vector<Item> pending;       // being read, touched by the listing thread only
+    std::unique_ptr<platform::FolderReader> reader;
+    platform::FolderStamp startStamp, pendingStamp;
+
+    // Where the listing reads the files' images: the records made from them share the block.
+    std::shared_ptr<platform::BulkBlock> imageBlock;
+    std::size_t imageBlockUsed = 0, nextBlockSize = 0;
+    std::uint8_t* imageSpace (std::size_t bytes);
     std::atomic<bool> loading { false };
     std::atomic<int> generation { 0 };
 

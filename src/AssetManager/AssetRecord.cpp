@@ -58,6 +58,8 @@ void AssetRecord::reset()
     nodeXml = nullptr;
     rawData.clear();
     rawData.shrink_to_fit();
+    sharedOwner.reset();
+    sharedImage = nullptr;
     rawSize = 0;
     dropDerived();
 }
@@ -96,9 +98,9 @@ bool AssetRecord::setData (const void* data, int size, bool decodeFlag, bool sav
     size = (bytes == nullptr) ? 0 : juce::jmax (0, size);
     const int oldSize = rawSize;
 
-    if (oldSize == size && oldSize != 0 && ! rawData.empty() && bytes != nullptr)
+    if (oldSize == size && oldSize != 0 && getRawData() != nullptr && bytes != nullptr)
     {
-        if (std::memcmp (rawData.data(), bytes, (size_t) size) != 0)
+        if (std::memcmp (getRawData(), bytes, (size_t) size) != 0)
             modified = true;
     }
     else if (oldSize != size && oldSize != 0)
@@ -107,15 +109,7 @@ bool AssetRecord::setData (const void* data, int size, bool decodeFlag, bool sav
     }
 
     if (modified || bytes != getRawData())
-    {
-        std::vector<uint8_t> copy (bytes, bytes + size);
-        rawData.swap (copy);
-        rawSize = size;
-        fileSize = size;
-        type = SysexCodec::getAssetType (getRawData(), rawSize);
-        format = SysexCodec::getSysexFormat (getRawData(), rawSize);
-        dropDerived();
-    }
+        adoptImage (std::vector<uint8_t> (bytes, bytes + size));
 
     if (decodeFlag && rawSize > 0 && (modified || oldSize == 0))
         decode();
@@ -131,6 +125,34 @@ bool AssetRecord::setData (const void* data, int size, bool decodeFlag, bool sav
     return true;
 }
 
+void AssetRecord::adoptImage (std::vector<uint8_t>&& image)
+{
+    rawData = std::move (image);
+    sharedOwner.reset();
+    sharedImage = nullptr;
+    rawSize = (int) rawData.size();
+    fileSize = rawSize;
+    type = SysexCodec::getAssetType (getRawData(), rawSize);
+    format = SysexCodec::getSysexFormat (getRawData(), rawSize);
+    dropDerived();
+}
+
+std::unique_ptr<AssetRecord> AssetRecord::fromImage (std::shared_ptr<const void> owner, const uint8_t* image, int size)
+{
+    if (image == nullptr || size <= 0 || SysexCodec::getAssetType (image, size) >= ASSET_FILE)
+        return {};
+
+    auto record = std::make_unique<AssetRecord>();
+    record->sharedOwner = std::move (owner);
+    record->sharedImage = image;
+    record->rawSize = size;
+    record->fileSize = size;
+    record->type = SysexCodec::getAssetType (image, size);
+    record->format = SysexCodec::getSysexFormat (image, size);
+    record->decode();
+    return record;
+}
+
 bool AssetRecord::writeToFile() const
 {
     if (path.isEmpty() || ! juce::File::isAbsolutePath (path))
@@ -141,7 +163,7 @@ bool AssetRecord::writeToFile() const
     if (rawSize == 0)
         return target.deleteFile();
 
-    return FileWriting::replaceWithBytes (target, rawData.data(), (size_t) rawSize);
+    return FileWriting::replaceWithBytes (target, getRawData(), (size_t) rawSize);
 }
 
 const int32_t* AssetRecord::getDecodedImage() const
@@ -248,12 +270,30 @@ void AssetRecord::decode()
 
 void AssetRecord::readUsage()
 {
-    const auto* decoded = getDecodedImage();
-    if (decoded == nullptr || (model != 3 && model != 0 && model != 1))
+    if (model != 3 && model != 0 && model != 1)
         return;
 
-    // The grid stands in the structured preset exactly as in the image (words 34..129).
-    const int numWords = getDecodedSize();
+    // The grid stands in the structured preset exactly as in the image (words 34..129). Most
+    // presets need nothing beyond it, so a second-generation dump is decoded only that far here.
+    constexpr int gridEnd = 34 + 48 * 2;
+    int32_t gridWords[gridEnd];
+    const int32_t* decoded = nullptr;
+    int numWords = 0;
+
+    if (format == SYX_PRESET_GEN2)
+    {
+        SysexCodec::decodePresetWords (getRawData(), rawSize, gridWords, gridEnd);
+        decoded = gridWords;
+        numWords = gridEnd;
+    }
+    else
+    {
+        decoded = getDecodedImage();
+        numWords = getDecodedSize();
+    }
+
+    if (decoded == nullptr)
+        return;
     for (int cell = 0; cell < 48; ++cell)
     {
         const int word = 34 + cell * 2;

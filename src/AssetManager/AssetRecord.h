@@ -41,7 +41,13 @@ public:
     // Reads name, version, number, model and the usage lists from the image.
     void decode();
 
-    const uint8_t* getRawData() const noexcept   { return rawData.empty() ? nullptr : rawData.data(); }
+    /*  A new record of the image and what decode reads from it, as setData with decode gives a
+        fresh record; null when the image is no SysEx asset. The record reads the image where it
+        lies and keeps its owner (a block of images read together) alive while it does; a later
+        setData gives the record its own copy.                                                 */
+    static std::unique_ptr<AssetRecord> fromImage (std::shared_ptr<const void> owner, const uint8_t* image, int size);
+
+    const uint8_t* getRawData() const noexcept   { return sharedImage != nullptr ? sharedImage : rawData.empty() ? nullptr : rawData.data(); }
     int getDataSize() const noexcept             { return rawSize; }
 
     // The decoded words (2,048 per preset or cabinet dump, 128 x 2,048 for a second-generation
@@ -121,6 +127,8 @@ public:
 
 private:
     std::vector<uint8_t> rawData;
+    std::shared_ptr<const void> sharedOwner;     // the image read in place, when not rawData
+    const uint8_t* sharedImage = nullptr;
     int rawSize = 0;
 
     // Derived from rawData on demand; cleared whenever rawData changes.
@@ -130,6 +138,7 @@ private:
     mutable std::unique_ptr<StructuredPresetGen1> structuredGen1Cache;
 
     void dropDerived() const;
+    void adoptImage (std::vector<uint8_t>&& image);
     bool writeToFile() const;
     void readUsage();
 

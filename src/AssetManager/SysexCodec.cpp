@@ -408,11 +408,23 @@ Words decodePresetSysex (const uint8_t* image, int length)
         return {};
 
     Words words ((size_t) SysexSize::presetWords, 0);
+    decodePresetWords (image, length, words.data(), SysexSize::presetWords);
+    return words;
+}
+
+int decodePresetWords (const uint8_t* image, int length, int32_t* out, int maxWords) noexcept
+{
+    maxWords = juce::jlimit (0, SysexSize::presetWords, maxWords);
+    std::fill (out, out + maxWords, 0);
+
+    if (image == nullptr || length < SysexSize::presetGen2)
+        return 0;
+
     const int end = SysexSize::presetGen2;
     int pos = presetStartLength;
     int written = 0;
 
-    for (int m = 0; m < presetMessages && written < SysexSize::presetWords; ++m)
+    for (int m = 0; m < presetMessages && written < maxWords; ++m)
     {
         if (pos + 8 > end)
             break;
@@ -420,13 +432,13 @@ Words decodePresetSysex (const uint8_t* image, int length)
         const int count = image[pos + 6] | (image[pos + 7] << 7);
         int p = pos + 8;
 
-        for (int w = 0; w < count && written < SysexSize::presetWords && p + 3 <= end; ++w, p += 3)
-            words[(size_t) written++] = readGroups (image + p, 3);
+        for (int w = 0; w < count && written < maxWords && p + 3 <= end; ++w, p += 3)
+            out[written++] = readGroups (image + p, 3);
 
         pos = p + 2;   // checksum and F7
     }
 
-    return words;
+    return written;
 }
 
 Words decodeCabSysex (const uint8_t* image, int length)

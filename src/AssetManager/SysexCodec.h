@@ -73,6 +73,9 @@ namespace SysexCodec
 
     // The 2,048 words of a dump; empty when the image is shorter than its form.
     Words decodePresetSysex (const uint8_t* image, int length);
+    // The same, only the first maxWords words, into out (zeros where the image has none).
+    // Returns how many words the image gave.
+    int decodePresetWords (const uint8_t* image, int length, int32_t* out, int maxWords) noexcept;
     Words decodeCabSysex (const uint8_t* image, int length);
 
     // A blank image of the form, carrying the number and (where the form has one) the name.

@@ -2,6 +2,7 @@
 #include "AssetManager/AssetDB.h"
 #include "AssetManager/AssetUtilities.h"
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace assettest;
 
@@ -15,6 +16,24 @@ namespace
     bool slotsReady (AssetDB& db, int count)
     {
         return db.getNumAssets() == count && db.getUndoIndex() == 0;
+    }
+
+    // A folder database of presets P0, P1 and P2 (p0.syx ..), opened and listed, its records still
+    // to be built: the listing runs on its own thread, the build waits for this (the message)
+    // thread. Null when the listing did not finish.
+    AssetDB::Ptr openThreePresetsUnbuilt (const juce::String& location)
+    {
+        const juce::File folder (location);
+        for (int i = 0; i < 3; ++i)
+            writeFile (folder.getChildFile ("p" + juce::String (i) + ".syx"), blankPreset (i, "P" + juce::String (i)));
+
+        AssetDB::Ptr db (new AssetDB (location));
+        if (db->getListing() == nullptr)
+            return {};
+        const auto end = juce::Time::getMillisecondCounter() + 10000;
+        while (db->getListing()->isStillLoading() && juce::Time::getMillisecondCounter() < end)
+            juce::Thread::sleep (2);
+        return ! db->getListing()->isStillLoading() && ! db->isListingComplete() ? db : nullptr;
     }
 }
 
@@ -204,18 +223,9 @@ TEST (AssetDB, FolderCheckLeavesAFinishedListingToItsBuild)
 {
     Workspace ws (3);
     const juce::File folder (ws.location (ORVOEDIT_EFFECTS));
-    for (int i = 0; i < 3; ++i)
-        writeFile (folder.getChildFile ("p" + juce::String (i) + ".syx"), blankPreset (i, "P" + juce::String (i)));
-
-    AssetDB::Ptr db (new AssetDB (ws.location (ORVOEDIT_EFFECTS)));
-    ASSERT_NE (db->getListing(), nullptr);
-    // The listing runs on its own thread; the build waits for this (the message) thread.
-    const auto end = juce::Time::getMillisecondCounter() + 10000;
-    while (db->getListing()->isStillLoading() && juce::Time::getMillisecondCounter() < end)
-        juce::Thread::sleep (2);
-    ASSERT_FALSE (db->getListing()->isStillLoading());
+    auto db = openThreePresetsUnbuilt (ws.location (ORVOEDIT_EFFECTS));
+    ASSERT_NE (db, nullptr);
     ASSERT_EQ (db->getListing()->getNumFiles(), 3);
-    ASSERT_FALSE (db->isListingComplete());
 
     ASSERT_TRUE (folder.getChildFile ("p1.syx").deleteFile());
     db->timerCallback (1);
@@ -230,6 +240,103 @@ TEST (AssetDB, FolderCheckLeavesAFinishedListingToItsBuild)
     EXPECT_EQ (db->getAsset (2)->type, ASSET_PRESET);
 
     // Once built, the check notices the file that went.
+    db->timerCallback (1);
+    ASSERT_TRUE (waitFor ([&] { return db->isListingComplete() && db->getNumAssets() == 2; }));
+}
+
+// The listing reads the files as it finds them; the build reads again a file that went or changed
+// since, and takes the others as the listing read them.
+TEST (AssetDB, AFileChangedBetweenTheListingAndTheBuildIsReadAgain)
+{
+    Workspace ws (3);
+    const juce::File folder (ws.location (ORVOEDIT_EFFECTS));
+    auto db = openThreePresetsUnbuilt (ws.location (ORVOEDIT_EFFECTS));
+    ASSERT_NE (db, nullptr);
+
+    const auto cab = AssetUtilities::getInstance()->createSysexImage (SYX_CAB_GEN2, 4, "Cab");
+    ASSERT_TRUE (writeFile (folder.getChildFile ("p1.syx"), cab));
+
+    ASSERT_TRUE (waitFor ([&] { return db->isListingComplete(); }));
+    ASSERT_EQ (db->getNumAssets(), 3);
+    EXPECT_EQ (db->getAsset (0)->type, ASSET_PRESET);
+    EXPECT_EQ (db->getAsset (0)->name, "P0");
+    EXPECT_EQ (db->getAsset (1)->type, ASSET_CAB);
+    EXPECT_EQ (db->getAsset (1)->getDataSize(), (int) cab.size());
+    EXPECT_EQ (db->getAsset (1)->number, 4);
+    EXPECT_EQ (db->getAsset (2)->name, "P2");
+}
+
+// Records made by the listing keep their images when the listing and its memory go, and an
+// image changed later is the record's own.
+TEST (AssetDB, ListedRecordsOutliveTheirListing)
+{
+    Workspace ws (3);
+    const juce::File folder (ws.location (ORVOEDIT_EFFECTS));
+    std::vector<Bytes> images;
+    for (int i = 0; i < 40; ++i)
+    {
+        images.push_back (blankPreset (i, "P" + juce::String (i)));
+        writeFile (folder.getChildFile ("p" + juce::String (i).paddedLeft ('0', 2) + ".syx"), images.back());
+    }
+
+    AssetDB::Ptr db (new AssetDB (ws.location (ORVOEDIT_EFFECTS)));
+    ASSERT_TRUE (waitFor ([&] { return db->isListingComplete(); }));
+    ASSERT_EQ (db->getNumAssets(), 40);
+    db->stopScan();
+
+    auto* changed = db->getAsset (7);
+    auto edited = images[7];
+    edited[20] ^= 1;
+    changed->setData (edited.data(), (int) edited.size(), false, false);
+    EXPECT_TRUE (changed->modified);
+
+    for (int i = 0; i < 40; ++i)
+    {
+        const auto* record = db->getAsset (i);
+        const auto& expected = i == 7 ? edited : images[(size_t) i];
+        ASSERT_EQ (record->getDataSize(), (int) expected.size());
+        EXPECT_TRUE (std::equal (expected.begin(), expected.end(), record->getRawData())) << i;
+        EXPECT_EQ (record->name, "P" + juce::String (i));
+    }
+}
+
+// A pipe named like a preset is listed as a plain file: nothing waits for a writer that never comes.
+TEST (AssetDB, APipeNamedLikeAPresetDoesNotStallTheListing)
+{
+    Workspace ws (3);
+    const juce::File folder (ws.location (ORVOEDIT_EFFECTS));
+    writeFile (folder.getChildFile ("p0.syx"), blankPreset (0, "P0"));
+    ASSERT_EQ (mkfifo (folder.getChildFile ("pipe.syx").getFullPathName().toRawUTF8(), 0600), 0);
+
+    AssetDB::Ptr db (new AssetDB (ws.location (ORVOEDIT_EFFECTS)));
+    ASSERT_TRUE (waitFor ([&] { return db->isListingComplete(); }));
+    ASSERT_EQ (db->getNumAssets(), 2);
+    EXPECT_EQ (db->getAsset (0)->name, "P0");
+    EXPECT_EQ (db->getAsset (1)->fileName, "pipe.syx");
+    EXPECT_EQ (db->getAsset (1)->type, ASSET_FILE);
+    EXPECT_EQ (db->getAsset (1)->getRawData(), nullptr);
+}
+
+// The folder check counts the folder only after its time says something came or went.
+TEST (AssetDB, FolderCheckCountsOnlyAFolderThatChanged)
+{
+    Workspace ws (3);
+    const juce::File folder (ws.location (ORVOEDIT_EFFECTS));
+    writeFile (folder.getChildFile ("p0.syx"), blankPreset (0, "P0"));
+    const auto anHourAgo = juce::Time::getCurrentTime() - juce::RelativeTime::hours (1);
+    ASSERT_TRUE (folder.setLastModificationTime (anHourAgo));
+
+    AssetDB::Ptr db (new AssetDB (ws.location (ORVOEDIT_EFFECTS)));
+    ASSERT_TRUE (waitFor ([&] { return db->isListingComplete(); }));
+    ASSERT_EQ (db->getNumAssets(), 1);
+
+    // A file slipped in with the folder's time put back: the check trusts the time.
+    writeFile (folder.getChildFile ("p1.syx"), blankPreset (1, "P1"));
+    ASSERT_TRUE (folder.setLastModificationTime (anHourAgo));
+    db->timerCallback (1);
+    EXPECT_TRUE (db->isListingComplete());
+
+    ASSERT_TRUE (folder.setLastModificationTime (juce::Time::getCurrentTime()));
     db->timerCallback (1);
     ASSERT_TRUE (waitFor ([&] { return db->isListingComplete() && db->getNumAssets() == 2; }));
 }

@@ -1,0 +1,183 @@
+#include "platform/FolderScan.h"
+#include <cerrno>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <time.h>
+#include <unistd.h>
+
+namespace platform
+{
+namespace
+{
+    constexpr juce::int64 nanosPerSecond = 1000000000;
+
+    // Two seconds cover the coarsest file times in use (two-second FAT times) and any clock tick.
+    constexpr juce::int64 settledNanos = 2 * nanosPerSecond;
+
+    FolderEntryFacts factsOf (const struct stat& info)
+    {
+        FolderEntryFacts facts;
+        facts.exists = true;
+        facts.size = (juce::int64) info.st_size;
+        facts.modifiedSeconds = (juce::int64) info.st_mtime;
+        facts.changedSeconds = (juce::int64) info.st_ctime;
+        facts.isDirectory = S_ISDIR (info.st_mode);
+        facts.isRegularFile = S_ISREG (info.st_mode);
+        return facts;
+    }
+
+    bool isDotOrDotDot (const char* name) noexcept
+    {
+        return name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0));
+    }
+}
+
+FolderStamp FolderStamp::take (const juce::File& folder)
+{
+    FolderStamp stamp;
+    struct timespec now {};
+    clock_gettime (CLOCK_REALTIME, &now);
+    stamp.takenAtNanos = (juce::int64) now.tv_sec * nanosPerSecond + now.tv_nsec;
+
+    struct stat info {};
+    if (stat (folder.getFullPathName().toRawUTF8(), &info) == 0 && S_ISDIR (info.st_mode))
+    {
+        stamp.modifiedNanos = (juce::int64) info.st_mtim.tv_sec * nanosPerSecond + info.st_mtim.tv_nsec;
+        stamp.valid = true;
+    }
+
+    return stamp;
+}
+
+bool FolderStamp::showsUnchanged (const FolderStamp& later) const noexcept
+{
+    return valid && later.valid && later.modifiedNanos == modifiedNanos
+            && takenAtNanos - modifiedNanos >= settledNanos;
+}
+
+//==============================================================================
+FolderReader::FolderReader (const juce::File& folder)
+{
+    const int fd = open (folder.getFullPathName().toRawUTF8(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+
+    if (auto* d = fdopendir (fd))
+    {
+        dir = d;
+        dirFd = fd;
+    }
+    else
+    {
+        close (fd);
+    }
+}
+
+FolderReader::~FolderReader()
+{
+    if (dir != nullptr)
+        closedir (static_cast<DIR*> (dir));   // closes dirFd with it
+}
+
+bool FolderReader::next (juce::String& name)
+{
+    if (dir == nullptr)
+        return false;
+
+    for (;;)
+    {
+        errno = 0;
+        const auto* e = readdir (static_cast<DIR*> (dir));
+        if (e == nullptr)
+            return false;
+
+        if (isDotOrDotDot (e->d_name))
+            continue;
+
+        name = juce::String::fromUTF8 (e->d_name);
+        return true;
+    }
+}
+
+FolderEntryFacts FolderReader::statEntry (const juce::String& name) const
+{
+    struct stat info {};
+    if (dirFd < 0 || fstatat (dirFd, name.toRawUTF8(), &info, 0) != 0)
+        return {};
+    return factsOf (info);
+}
+
+std::int64_t FolderReader::readEntry (const juce::String& name, std::int64_t maxBytes, FolderEntryFacts& facts,
+                                     const std::function<std::uint8_t* (std::size_t)>& bufferFor, bool& opened) const
+{
+    opened = false;
+    if (dirFd < 0)
+        return -1;
+
+    // Not blocking: a pipe or device that carries a file's name must not stall the listing.
+    const int fd = openat (dirFd, name.toRawUTF8(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0)
+        return -1;
+
+    std::int64_t result = -1;
+    struct stat info {};
+
+    if (fstat (fd, &info) == 0)
+    {
+        opened = true;
+        facts = factsOf (info);
+
+        auto* buffer = facts.isRegularFile && facts.size <= maxBytes ? bufferFor ((std::size_t) facts.size) : nullptr;
+
+        if (buffer != nullptr)
+        {
+            // The file as long as it was when opened: one that shrank meanwhile is not read whole.
+            const auto wanted = (std::size_t) facts.size;
+            std::size_t got = 0;
+            bool failed = false;
+
+            while (got < wanted)
+            {
+                const auto n = read (fd, buffer + got, wanted - got);
+                if (n < 0 && errno == EINTR)
+                    continue;
+                if (n <= 0)
+                {
+                    failed = true;
+                    break;
+                }
+                got += (std::size_t) n;
+            }
+
+            if (! failed)
+                result = (std::int64_t) got;
+        }
+    }
+
+    close (fd);
+    return result;
+}
+
+//==============================================================================
+FolderEntryFacts statFile (const juce::File& file)
+{
+    struct stat info {};
+    if (stat (file.getFullPathName().toRawUTF8(), &info) != 0)
+        return {};
+    return factsOf (info);
+}
+
+int countFolderEntries (const juce::File& folder, bool ignoreHidden)
+{
+    FolderReader reader (folder);
+    juce::String name;
+    int count = 0;
+
+    while (reader.next (name))
+        if (! (ignoreHidden && name.startsWithChar ('.')))
+            ++count;
+
+    return count;
+}
+}

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+/*  Reading one folder entry by entry, relative to the open folder, so that a folder of many
+    thousand files costs one look-up per file rather than a walk of its whole path, and a file's
+    facts come from the file it opened rather than from a second look-up. Times are whole seconds,
+    as the framework's own file times are on this system.                                      */
+namespace platform
+{
+    struct FolderEntryFacts
+    {
+        juce::int64 size = 0;
+        juce::int64 modifiedSeconds = 0;
+        juce::int64 changedSeconds = 0;      // the inode's change time, the framework's "creation" time
+        bool isDirectory = false;
+        bool isRegularFile = false;
+        bool exists = false;
+    };
+
+    // When a folder's entries last changed (a file came, went or was renamed), and when that was
+    // looked at. Two stamps show the folder unchanged only when its time is the same and the
+    // first look came long enough after that time that a change in the same clock tick (or the
+    // same second, on file systems that keep whole seconds) cannot hide behind it.
+    struct FolderStamp
+    {
+        juce::int64 modifiedNanos = 0;
+        juce::int64 takenAtNanos = 0;
+        bool valid = false;
+
+        static FolderStamp take (const juce::File& folder);
+        bool showsUnchanged (const FolderStamp& later) const noexcept;
+    };
+
+    class FolderReader
+    {
+    public:
+        explicit FolderReader (const juce::File& folder);
+        ~FolderReader();
+
+        bool isOpen() const noexcept   { return dir != nullptr; }
+
+        // The next entry's name, "." and ".." left out; false at the end.
+        bool next (juce::String& name);
+
+        // The facts of an entry of this folder (following a link); exists is false when it is gone.
+        FolderEntryFacts statEntry (const juce::String& name) const;
+
+        // Opens an entry and takes its facts from the open file; a regular file of at most maxBytes
+        // is then read whole, as long as it was when opened, into the buffer that bufferFor gives
+        // for that size. Returns the number of bytes read (the size) or -1 when nothing was read
+        // whole; false in opened when it could not be opened (facts then come from statEntry).
+        std::int64_t readEntry (const juce::String& name, std::int64_t maxBytes, FolderEntryFacts& facts,
+                                const std::function<std::uint8_t* (std::size_t)>& bufferFor, bool& opened) const;
+
+    private:
+        void* dir = nullptr;   // DIR*
+        int dirFd = -1;
+
+        JUCE_DECLARE_NON_COPYABLE (FolderReader)
+    };
+
+    // The facts of one file by its full path.
+    FolderEntryFacts statFile (const juce::File& file);
+
+    // The number of entries in a folder ("." and ".." left out; hidden ones too when asked), read
+    // from the folder alone; 0 when it cannot be read.
+    int countFolderEntries (const juce::File& folder, bool ignoreHidden);
+}
