@@ -44,11 +44,12 @@ sanitizer_build() {
 }
 
 # Runs whole test programs of a build as CTest would run them (working folder, test data, the
-# plain build's program folder), $run_jobs at a time. A program named as "test_x/N" is run as N shards (GoogleTest's
-# GTEST_TOTAL_SHARDS / GTEST_SHARD_INDEX, each shard its own process with its own home folder), so
-# that one long program does not finish the step alone on one core. Prints each part's wall and
-# processor time, and each failing part's output.
-run_jobs="${ORVO_TEST_JOBS:-$jobs}"
+# plain build's program folder), $run_jobs at a time. A program named as "test_x/N" is run as N
+# shards (GoogleTest's GTEST_TOTAL_SHARDS / GTEST_SHARD_INDEX, each shard its own process with its
+# own home folder), so that one long program does not finish the step alone on one core. Prints
+# each part's wall and processor time, and each failing part's output. One more part runs than
+# there are jobs: the device tests spend part of their time waiting on the clock.
+run_jobs="${ORVO_TEST_JOBS:-$((jobs + 1))}"
 run_programs() {
   local dir="$1" label="$2"; shift 2
   local logs status=0 entry program count index parts=()
