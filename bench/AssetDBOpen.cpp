@@ -51,7 +51,6 @@ namespace
 
 static void BM_OpenPresetFolder (benchmark::State& state)
 {
-    static juce::ScopedJuceInitialiser_GUI juce;
     const PresetFolder presets ((int) state.range (0));
     const int numPresets = presets.numPresets;
 
@@ -84,3 +83,17 @@ static void BM_OpenPresetFolder (benchmark::State& state)
 }
 
 BENCHMARK (BM_OpenPresetFolder)->Arg (10000)->Arg (100000)->Unit (benchmark::kMillisecond)->Iterations (3);
+
+// JUCE lives for the whole run and goes down at the end of main. Held in a function's static, it
+// went down at exit after statics made later in the run (JUCE's list of objects to delete at
+// shutdown among them), and the program crashed on its way out.
+int main (int argc, char** argv)
+{
+    juce::ScopedJuceInitialiser_GUI juce;
+    benchmark::Initialize (&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments (argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
