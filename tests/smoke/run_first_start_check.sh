@@ -5,18 +5,13 @@
 set -euo pipefail
 exe="$1"
 work="$2"
-rm -rf "$work"
-mkdir -p "$work/home"
-export HOME="$work/home"
-export XDG_CONFIG_HOME="$work/home/.config"
+source "$(dirname "$0")/smoke_lib.sh"
+fresh_home "$work"
 export ORVO_QUIT_AFTER_MS=1500
 export ORVO_FIRST_START_SNAPSHOT="$work/first-start.png"
 export ORVO_SNAPSHOT="$work/main-window.png"
 
-status=0
-timeout 60 xvfb-run -a -s "-screen 0 1600x1000x24" "$exe" > "$work/out.txt" 2>&1 || status=$?
-cat "$work/out.txt"
-[ "$status" -eq 0 ] || { echo "Orvo-Edit exited with status $status"; exit 1; }
+run_windowed "$exe" "$work/out.txt"
 
 grep -q '^Orvo-Edit: first-start window "Workspace Settings\.\.\." ' "$work/out.txt" \
   || { echo "the first-start window was not shown"; exit 1; }

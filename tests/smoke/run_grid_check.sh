@@ -8,14 +8,11 @@ exe="$1"
 work="$2"
 source "$(dirname "$0")/smoke_lib.sh"
 start_on_bank "$exe" "$work" "$work/Smoke Bank.syx"
-status=0
 
 export ORVO_QUIT_AFTER_MS=4000
 export ORVO_GRID_CLICK=1
 export ORVO_SNAPSHOT="$work/grid.png"
-timeout 60 xvfb-run -a -s "-screen 0 1600x1000x24" "$exe" > "$work/out.txt" 2>&1 || status=$?
-cat "$work/out.txt"
-[ "$status" -eq 0 ] || { echo "Orvo-Edit exited with status $status"; exit 1; }
+run_windowed "$exe" "$work/out.txt"
 [ -s "$ORVO_SNAPSHOT" ] || { echo "no snapshot of the main window was written"; exit 1; }
 
 counts=$(sed -n 's/^Orvo-Edit: grid blocks \([0-9]*\), cables \([0-9]*\)$/\1 \2/p' "$work/out.txt")

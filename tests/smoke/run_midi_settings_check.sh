@@ -6,18 +6,13 @@
 set -euo pipefail
 exe="$1"
 work="$2"
-rm -rf "$work"
-mkdir -p "$work/home"
-export HOME="$work/home"
-export XDG_CONFIG_HOME="$work/home/.config"
+source "$(dirname "$0")/smoke_lib.sh"
+fresh_home "$work"
 
 export ORVO_QUIT_AFTER_MS=6000
 export ORVO_MIDI_SETTINGS=1
 export ORVO_MIDI_SETTINGS_SNAPSHOT="$work/midi-settings.png"
-status=0
-timeout 90 xvfb-run -a -s "-screen 0 1600x1000x24" "$exe" > "$work/out.txt" 2>&1 || status=$?
-cat "$work/out.txt"
-[ "$status" -eq 0 ] || { echo "Orvo-Edit exited with status $status"; exit 1; }
+run_windowed "$exe" "$work/out.txt" 90
 grep -q '^Orvo-Edit: midi settings opened on tabs \[MIDI MERGE POLL CTRL MONITORS\], status "Status' "$work/out.txt" \
   || { echo "the Audio / MIDI settings did not open over the main window"; exit 1; }
 [ -s "$ORVO_MIDI_SETTINGS_SNAPSHOT" ] || { echo "no picture of the window with the dialog"; exit 1; }

@@ -5,25 +5,12 @@
 set -euo pipefail
 exe="$1"
 work="$2"
-rm -rf "$work"
-mkdir -p "$work/home"
-export HOME="$work/home"
-export XDG_CONFIG_HOME="$work/home/.config"
+source "$(dirname "$0")/smoke_lib.sh"
+fresh_home "$work"
 export ORVO_QUIT_AFTER_MS=1500
 export ORVO_SNAPSHOT="$work/main-window.png"
-source "$(dirname "$0")/smoke_lib.sh"
 
-run_program() {
-  local out="$1" status=0
-  timeout 60 xvfb-run -a -s "-screen 0 1600x1000x24" "$exe" > "$out" 2>&1 || status=$?
-  cat "$out"
-  if [ "$status" -ne 0 ]; then
-    echo "Orvo-Edit exited with status $status"
-    exit 1
-  fi
-}
-
-run_program "$work/out.txt"
+run_windowed "$exe" "$work/out.txt"
 
 if [ ! -s "$ORVO_SNAPSHOT" ]; then
   echo "no snapshot of the main window was written"
@@ -82,7 +69,7 @@ set_setting "$settings" OESmartStartupPath "$bank"
 sed -e 's/inputLeveL="[^"]*"/inputLeveL="0.25"/' -e 's/currentPreset="[^"]*"/currentPreset="7"/' <<< "$state" \
   | filter_state set "$settings"
 export ORVO_SNAPSHOT="$work/preset-recall.png"
-run_program "$work/out2.txt"
+run_windowed "$exe" "$work/out2.txt"
 state=$(filter_state get "$settings")
 case "$state" in
   *'inputLeveL="0.25"'*'currentPreset="7"'*) ;;

@@ -7,14 +7,11 @@ exe="$1"
 work="$2"
 source "$(dirname "$0")/smoke_lib.sh"
 start_on_bank "$exe" "$work" "$work/Strip Bank.syx"
-status=0
 
 export ORVO_QUIT_AFTER_MS=6000
 export ORVO_STRIP_CLICK=1
 export ORVO_SNAPSHOT="$work/strip.png"
-timeout 60 xvfb-run -a -s "-screen 0 1600x1000x24" "$exe" > "$work/out.txt" 2>&1 || status=$?
-cat "$work/out.txt"
-[ "$status" -eq 0 ] || { echo "Orvo-Edit exited with status $status"; exit 1; }
+run_windowed "$exe" "$work/out.txt"
 [ -s "$ORVO_SNAPSHOT" ] || { echo "no snapshot of the main window was written"; exit 1; }
 
 grep -q '^Orvo-Edit: strip at start shows 7 "Smoke 7 *", current 7$' "$work/out.txt" \

@@ -73,14 +73,28 @@ filter_state() {
   ' "$@"
 }
 
+# A fresh home folder of the run's own, the settings' folder inside it: fresh_home work.
+fresh_home() {
+  rm -rf "$1"
+  mkdir -p "$1/home"
+  export HOME="$1/home"
+  export XDG_CONFIG_HOME="$1/home/.config"
+}
+
+# Runs the program once in a virtual display, shows what it wrote, and ends the check when it did
+# not end well: run_windowed exe out [seconds].
+run_windowed() {
+  local exe="$1" out="$2" seconds="${3:-60}" status=0
+  timeout "$seconds" xvfb-run -a -s "-screen 0 1600x1000x24" "$exe" > "$out" 2>&1 || status=$?
+  cat "$out"
+  [ "$status" -eq 0 ] || { echo "Orvo-Edit exited with status $status"; exit 1; }
+}
+
 # A fresh home whose first start has written the settings, then a generated bank file made the
 # preset source at preset 7 for the next start: start_on_bank exe work bankfile.
 start_on_bank() {
   local exe="$1" work="$2" bank="$3" status=0
-  rm -rf "$work"
-  mkdir -p "$work/home"
-  export HOME="$work/home"
-  export XDG_CONFIG_HOME="$work/home/.config"
+  fresh_home "$work"
   ORVO_QUIT_AFTER_MS=1500 timeout 60 xvfb-run -a -s "-screen 0 1600x1000x24" "$exe" > "$work/first.txt" 2>&1 || status=$?
   [ "$status" -eq 0 ] || { cat "$work/first.txt"; echo "Orvo-Edit's first start exited with status $status"; exit 1; }
   local settings
