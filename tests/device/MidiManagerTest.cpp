@@ -49,13 +49,7 @@ struct ManagerLink : ::testing::Test
 
     void TearDown() override
     {
-        midi().shutdownHosts();
-        while (midi().getHostCount() > 0)
-            midi().removeHost (0, true);
-        midi().setHostFactory ({});
-        midi().setCurrentHost (nullptr);
-        midi().setDeviceManager (nullptr);
-        midi().setFilterDocument (nullptr);
+        detachMidiManager();
         midi().popEnabled();
         document.reset();
         deviceManager.reset();

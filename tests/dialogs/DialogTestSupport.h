@@ -122,13 +122,7 @@ struct DialogMidiLink : ::testing::Test
 
     void TearDown() override
     {
-        midi().shutdownHosts();
-        while (midi().getHostCount() > 0)
-            midi().removeHost (0, true);
-        midi().setHostFactory ({});
-        midi().setCurrentHost (nullptr);
-        midi().setDeviceManager (nullptr);
-        midi().setFilterDocument (nullptr);
+        detachMidiManager();
         document.reset();
         deviceManager.reset();
         pumpMessages (10);

@@ -56,6 +56,20 @@ struct ChangeCounter : juce::ChangeListener
     void changeListenerCallback (juce::ChangeBroadcaster*) override   { ++count; }
 };
 
+// Stops the MIDI manager's hosts and lets go of everything a test handed it (hosts, host factory,
+// device manager, document), so the next test starts from a bare manager.
+inline void detachMidiManager()
+{
+    auto& midi = *MidiManager::getInstance();
+    midi.shutdownHosts();
+    while (midi.getHostCount() > 0)
+        midi.removeHost (0, true);
+    midi.setHostFactory ({});
+    midi.setCurrentHost (nullptr);
+    midi.setDeviceManager (nullptr);
+    midi.setFilterDocument (nullptr);
+}
+
 // Runs the message loop in short slices until the condition holds (bounded, real time).
 inline bool runMessageLoopUntil (std::function<bool()> condition, int timeoutMs = 5000)
 {
