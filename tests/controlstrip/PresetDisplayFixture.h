@@ -14,18 +14,9 @@ struct PresetDisplaySkin
 
     explicit PresetDisplaySkin (const juce::String& widgetsXml)
     {
-        const auto dir = folder.skins().getChildFile ("P");
-        const auto file = dir.getChildFile ("P.sorvy");
-        SkinTestFolder::writeText (file, "<SKIN name=\"P\" skin=\"res.zip\" version=\"1.0\" skinEngineVersion=\"2\">"
-                                         "<ControlUnitSkin>" + widgetsXml + "</ControlUnitSkin></SKIN>");
-        SkinTestFolder::writeZip (dir.getChildFile ("res.zip"),
-                                  { { "missing_image_release.png", SkinTestFolder::png (4, 4, juce::Colours::magenta) },
-                                    { "_missing_font.stf", SkinTestFolder::stf ("Fallback") },
-                                    { "face.stf", SkinTestFolder::stf ("Face") },
-                                    { "bg.png", SkinTestFolder::png (300, 40, juce::Colours::green) },
-                                    { "menu.png", SkinTestFolder::png (20, 40, juce::Colours::blue) } });
-        SkinTestFolder::writeText (dir.getChildFile ("OM.sorvy"), "<OMSKIN skin=\"om.zip\"/>");
-        SkinTestFolder::writeZip (dir.getChildFile ("om.zip"), { { "x.png", SkinTestFolder::png (8, 8, juce::Colours::white) } });
+        const auto file = folder.addSectionsSkin ("P", "<ControlUnitSkin>" + widgetsXml + "</ControlUnitSkin>",
+                                                  { { "bg.png", SkinTestFolder::png (300, 40, juce::Colours::green) },
+                                                    { "menu.png", SkinTestFolder::png (20, 40, juce::Colours::blue) } });
         skins = std::make_unique<SkinManager> (folder.programFolder());
         loadError = skins->loadSkinDocument (file);
     }

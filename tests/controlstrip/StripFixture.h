@@ -66,22 +66,13 @@ struct StripFixture
 {
     explicit StripFixture (const juce::String& sectionsXml, bool makeUnit = true)
     {
-        const auto dir = folder.skins().getChildFile ("S");
-        const auto file = dir.getChildFile ("S.sorvy");
-        SkinTestFolder::writeText (file, "<SKIN name=\"S\" skin=\"res.zip\" version=\"1.0\" skinEngineVersion=\"2\">"
-                                             + sectionsXml + "</SKIN>");
-        SkinTestFolder::writeZip (dir.getChildFile ("res.zip"),
-                                  { { "missing_image_release.png", SkinTestFolder::png (4, 4, juce::Colours::magenta) },
-                                    { "_missing_font.stf", SkinTestFolder::stf ("Fallback") },
-                                    { "face.stf", SkinTestFolder::stf ("Face") },
-                                    { "bg.png", SkinTestFolder::png (1024, 128, juce::Colours::grey) },
-                                    { "up.png", SkinTestFolder::png (30, 25, juce::Colours::green) },
-                                    { "down.png", SkinTestFolder::png (30, 25, juce::Colours::blue) },
-                                    { "on.png", SkinTestFolder::png (12, 12, juce::Colours::red) },
-                                    { "off.png", SkinTestFolder::png (12, 12, juce::Colours::black) },
-                                    { "wide.png", SkinTestFolder::png (40, 20, juce::Colours::white) } });
-        SkinTestFolder::writeText (dir.getChildFile ("OM.sorvy"), "<OMSKIN skin=\"om.zip\"/>");
-        SkinTestFolder::writeZip (dir.getChildFile ("om.zip"), { { "cursors/norm.png", SkinTestFolder::png (8, 8, juce::Colours::white) } });
+        const auto file = folder.addSectionsSkin ("S", sectionsXml,
+                                                  { { "bg.png", SkinTestFolder::png (1024, 128, juce::Colours::grey) },
+                                                    { "up.png", SkinTestFolder::png (30, 25, juce::Colours::green) },
+                                                    { "down.png", SkinTestFolder::png (30, 25, juce::Colours::blue) },
+                                                    { "on.png", SkinTestFolder::png (12, 12, juce::Colours::red) },
+                                                    { "off.png", SkinTestFolder::png (12, 12, juce::Colours::black) },
+                                                    { "wide.png", SkinTestFolder::png (40, 20, juce::Colours::white) } });
 
         skins = SkinManager::getInstance();
         loadError = skins->loadSkinDocument (file);

@@ -79,4 +79,25 @@ struct SkinTestFolder
         writeZip (dir.getChildFile ("om.zip"), viewEntries);
         return skinFile;
     }
+
+    // A small skin for a reader's tests in Skins/<name>/<name>.sorvy: the given sections inside a
+    // SKIN root, an archive of the fallback picture and fonts (a typeface "face.stf" among them)
+    // and the given pictures, and plain view settings.
+    juce::File addSectionsSkin (const juce::String& name, const juce::String& sectionsXml, const Entries& pictures) const
+    {
+        const auto dir = skins().getChildFile (name);
+        auto skinFile = dir.getChildFile (name + ".sorvy");
+        writeText (skinFile, "<SKIN name=\"" + name + "\" skin=\"res.zip\" version=\"1.0\" skinEngineVersion=\"2\">"
+                                 + sectionsXml + "</SKIN>");
+
+        Entries skinEntries { { "missing_image_release.png", png (4, 4, juce::Colours::magenta) },
+                              { "_missing_font.stf", stf ("Fallback") },
+                              { "face.stf", stf ("Face") } };
+        skinEntries.insert (skinEntries.end(), pictures.begin(), pictures.end());
+        writeZip (dir.getChildFile ("res.zip"), skinEntries);
+
+        writeText (dir.getChildFile ("OM.sorvy"), "<OMSKIN skin=\"om.zip\"/>");
+        writeZip (dir.getChildFile ("om.zip"), { { "cursors/norm.png", png (8, 8, juce::Colours::white) } });
+        return skinFile;
+    }
 };
