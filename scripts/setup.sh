@@ -11,7 +11,7 @@ packages=(
   libcurl4-gnutls-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev lld
-  xvfb xauth fonts-dejavu-core fonts-dejavu-extra
+  xvfb xauth xdotool fonts-dejavu-core fonts-dejavu-extra
 )
 
 missing=()

@@ -3,6 +3,7 @@
 #include "app/PanelWindowCheck.h"
 #include "app/MidiSettingsWindowCheck.h"
 #include "app/StripWindowCheck.h"
+#include "app/WindowCheckChannel.h"
 #include "app/ModalRunner.h"
 #include "app/SkinableComponentRegistry.h"
 #include "app/StandaloneFilterWindow.h"
@@ -41,6 +42,9 @@ void PluginHostApp::initialise (const juce::String&)
     initialised = true;
 
     SettingsFile::setUp();
+
+    // A windowed check's questions are answered from here on, through the first-start windows too.
+    checkChannel = WindowCheckChannel::startIfAsked ([this] { return stateReport(); }, [this] { systemRequestedQuit(); });
 
     // The window's construction builds the whole editor before it returns; it is not shown yet.
     mainWindow = std::make_unique<StandaloneFilterWindow> ("Orvo-Edit", juce::Colours::black);
@@ -105,6 +109,35 @@ bool PluginHostApp::writeSnapshot (const juce::File& target) const
     return temp.overwriteTargetFileWithTemporary();
 }
 
+juce::String PluginHostApp::stateReport() const
+{
+    juce::String report;
+    if (auto* midi = MidiManager::getInstanceWithoutCreating())
+        report << "Orvo-Edit: status line \"" << statusLineText << "\", version probes " << midi->getProbeCount() << "\n";
+
+    // The preset the editor holds: its source, number and name, the blocks the engine placed
+    // from it, and how many of them the signal-chain model shows.
+    if (auto* presets = PresetManager::getInstanceWithoutCreating())
+    {
+        juce::StringArray blocks;
+        int shown = 0;
+        const EngineGridCells engine (DefaultProfile.load());
+        auto* grid = GridFilterGraph::getInstanceWithoutCreating();
+        for (int c = 0; c < EngineGridCells::numCells; ++c)
+        {
+            const auto cell = engine.readCell (c);
+            if (! cell.occupied || cell.effectId >= EngineGridCells::firstShuntId)
+                continue;
+            blocks.add (juce::String (cell.effectId));
+            shown += grid != nullptr && grid->getBlockIdOfEffect (cell.effectId) >= 0 ? 1 : 0;
+        }
+        report << "Orvo-Edit: preset source " << presets->getSourceType() << ", preset " << presets->getCurrentPresetNumber()
+               << " \"" << presets->getCurrentPresetName() << "\", engine blocks [" << blocks.joinIntoString (" ")
+               << "], grid shows " << shown << "\n";
+    }
+    return report;
+}
+
 void PluginHostApp::scheduleTestQuitIfAsked()
 {
     // Lets the smoke test start the program, have its window drawn and quit it the normal way.
@@ -139,29 +172,7 @@ void PluginHostApp::scheduleTestQuitIfAsked()
         for (int i = 0; i < 100 && processedBlocks() == *halfWay; ++i)
             juce::Thread::sleep (20);
         std::cout << "Orvo-Edit: audio blocks processed " << *halfWay << " -> " << processedBlocks() << std::endl;
-        if (auto* midi = MidiManager::getInstanceWithoutCreating())
-            std::cout << "Orvo-Edit: status line \"" << statusLineText << "\", version probes " << midi->getProbeCount() << std::endl;
-
-        // The preset the editor holds: its source, number and name, the blocks the engine placed
-        // from it, and how many of them the signal-chain model shows.
-        if (auto* presets = PresetManager::getInstanceWithoutCreating())
-        {
-            juce::StringArray blocks;
-            int shown = 0;
-            const EngineGridCells engine (DefaultProfile.load());
-            auto* grid = GridFilterGraph::getInstanceWithoutCreating();
-            for (int c = 0; c < EngineGridCells::numCells; ++c)
-            {
-                const auto cell = engine.readCell (c);
-                if (! cell.occupied || cell.effectId >= EngineGridCells::firstShuntId)
-                    continue;
-                blocks.add (juce::String (cell.effectId));
-                shown += grid != nullptr && grid->getBlockIdOfEffect (cell.effectId) >= 0 ? 1 : 0;
-            }
-            std::cout << "Orvo-Edit: preset source " << presets->getSourceType() << ", preset " << presets->getCurrentPresetNumber()
-                      << " \"" << presets->getCurrentPresetName() << "\", engine blocks [" << blocks.joinIntoString (" ")
-                      << "], grid shows " << shown << std::endl;
-        }
+        std::cout << stateReport() << std::flush;
 
         if (snapshotPath.isNotEmpty() && juce::File::isAbsolutePath (snapshotPath))
             writeSnapshot (juce::File (snapshotPath));
@@ -177,6 +188,7 @@ void PluginHostApp::shutdown()
 
     // Stops the device link and the clock, saves the window bounds, "audioSetup" and
     // "filterState", and deletes the document, the device manager and the editor.
+    checkChannel = nullptr;
     mainWindow = nullptr;
 
     if (juce::SystemStats::getEnvironmentVariable ("ORVO_QUIT_AFTER_MS", {}).isNotEmpty())

@@ -3,6 +3,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 class StandaloneFilterWindow;
+class WindowCheckChannel;
 
 /*  The application object: sets up where the settings live, creates the main window (whose
     construction builds the whole editor) and the command manager, offers to reset every
@@ -36,6 +37,9 @@ public:
     // splash) into a PNG file.
     bool writeSnapshot (const juce::File& target) const;
 
+    // The state lines the windowed checks read: the status line, the preset and its blocks.
+    juce::String stateReport() const;
+
 private:
     // Asks whether all settings are to be reset; true when the user agreed (and quit is on its way).
     bool offerSettingsReset();
@@ -43,4 +47,5 @@ private:
 
     std::unique_ptr<StandaloneFilterWindow> mainWindow;
     std::unique_ptr<juce::ApplicationCommandManager> commandManager;
+    std::unique_ptr<WindowCheckChannel> checkChannel;
 };

@@ -107,3 +107,120 @@ start_on_bank() {
   set_setting "$settings" OESmartStartupPath "$bank"
   filter_state get "$settings" | sed -e 's/currentPreset="[^"]*"/currentPreset="7"/' | filter_state set "$settings"
 }
+
+# ---- Checks that drive the program through the X server, as a user's mouse and keys do ----
+# x_start exe work: starts a virtual display of its own and the program on it, in the background;
+# the program's output goes to work/out.txt, and its check channel (ORVO_CHECK_DIR) to
+# work/channel. Everything started is ended when the script exits. Keys go to the window under the
+# pointer (the bare server has no window manager), so move the pointer over the window first.
+x_start() {
+  local exe="$1" work="$2" n
+  X_WORK="$work"
+  X_CHANNEL="$work/channel"
+  rm -rf "$X_CHANNEL"
+  mkdir -p "$X_CHANNEL"
+  for n in $(seq 70 199); do
+    [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
+    Xvfb ":$n" -screen 0 1600x1000x24 -nolisten tcp > "$work/xvfb.txt" 2>&1 &
+    X_SERVER=$!
+    export DISPLAY=":$n"
+    # The server is ready when a client can ask it for its size; a taken number ends it at once.
+    local tries
+    for tries in $(seq 1 600); do
+      xdotool getdisplaygeometry > /dev/null 2>&1 && break
+      kill -0 "$X_SERVER" 2> /dev/null || break
+      sleep 0.05
+    done
+    xdotool getdisplaygeometry > /dev/null 2>&1 && break
+    kill "$X_SERVER" 2> /dev/null || true
+    X_SERVER=""
+  done
+  [ -n "${X_SERVER:-}" ] || { echo "no virtual display could be started"; exit 1; }
+  trap 'x_stop' EXIT
+  ORVO_CHECK_DIR="$X_CHANNEL" "$exe" > "$work/out.txt" 2>&1 &
+  X_PROGRAM=$!
+  x_ask sync > /dev/null || { cat "$work/out.txt"; echo "the program did not answer on its check channel"; exit 1; }
+}
+
+x_stop() {
+  [ -n "${X_PROGRAM:-}" ] && kill "$X_PROGRAM" 2> /dev/null || true
+  [ -n "${X_SERVER:-}" ] && kill "$X_SERVER" 2> /dev/null || true
+  X_PROGRAM=""
+  X_SERVER=""
+}
+
+# x_ask command: sends one command on the check channel (sync, layout, snapshot PATH, report,
+# quit) and prints the answer. It waits for the answer itself, bounded far above any real delay.
+x_ask() {
+  rm -f "$X_CHANNEL/answer"
+  printf '%s\n' "$*" > "$X_CHANNEL/command.part"
+  mv "$X_CHANNEL/command.part" "$X_CHANNEL/command"
+  local tries
+  for tries in $(seq 1 2400); do
+    if [ -f "$X_CHANNEL/answer" ]; then cat "$X_CHANNEL/answer"; return 0; fi
+    kill -0 "$X_PROGRAM" 2> /dev/null || { echo "the program has ended" >&2; return 1; }
+    sleep 0.05
+  done
+  echo "no answer to '$*' on the check channel" >&2
+  return 1
+}
+
+# x_find pattern: the layout line of the first visible component whose line matches the extended
+# regular expression (class, name=, id= or text=), e.g. x_find 'id=presetNumber'.
+x_find() {
+  x_ask layout | grep -E -m 1 -- "$1"
+}
+
+# x_centre pattern: "x y", the screen centre of the component x_find finds.
+x_centre() {
+  local line
+  line=$(x_find "$1") || { echo "no component matches '$1'" >&2; return 1; }
+  awk '{ printf "%d %d\n", $3 + $5 / 2, $4 + $6 / 2 }' <<< "$line"
+}
+
+# x_click pattern [button]: moves the pointer to the component's centre and clicks there, the
+# press held briefly as a hand does. x_tap does the same with press and release together (a
+# touchpad's tap). Both wait until the program has handled the click.
+x_click() {
+  local xy
+  xy=$(x_centre "$1") || return 1
+  # shellcheck disable=SC2086
+  xdotool mousemove $xy mousedown "${2:-1}" sleep 0.03 mouseup "${2:-1}"
+  x_ask sync > /dev/null
+}
+x_tap() {
+  local xy
+  xy=$(x_centre "$1") || return 1
+  # shellcheck disable=SC2086
+  xdotool mousemove $xy click "${2:-1}"
+  x_ask sync > /dev/null
+}
+x_click_at() {
+  xdotool mousemove "$1" "$2" mousedown "${3:-1}" sleep 0.03 mouseup "${3:-1}"
+  x_ask sync > /dev/null
+}
+
+# x_key keys...: xdotool key names (Return, Delete, ctrl+z, shift+Tab), to the focused window.
+x_key() {
+  xdotool key --delay 30 "$@"
+  x_ask sync > /dev/null
+}
+x_type() {
+  xdotool type --delay 30 "$1"
+  x_ask sync > /dev/null
+}
+
+# x_snapshot file: the program draws its windows on screen (alerts and menus too) into a PNG.
+x_snapshot() {
+  [ "$(x_ask snapshot "$1")" = ok ] || { echo "no snapshot was written to $1"; return 1; }
+}
+
+# x_quit: asks the program to quit the normal way and waits for it; fails when it does not end
+# well. The answer to any question it asks on the way is the check's to give beforehand.
+x_quit() {
+  x_ask quit > /dev/null || true
+  local status=0
+  wait "$X_PROGRAM" || status=$?
+  X_PROGRAM=""
+  [ "$status" -eq 0 ] || { cat "$X_WORK/out.txt"; echo "Orvo-Edit exited with status $status"; return 1; }
+}

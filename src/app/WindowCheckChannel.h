@@ -1,0 +1,45 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+#include <functional>
+#include <memory>
+
+// Lets a windowed check that drives the program through the X server (real clicks and keys)
+// ask the running program where things are and what it holds, without calling into components.
+// Started only when ORVO_CHECK_DIR names a folder. The check writes one command into
+// "<folder>/command" (by renaming a finished file onto it); the program runs it on the message
+// thread, also while a modal window is up, and answers in "<folder>/answer" the same way.
+//
+// Commands:
+//   sync               answers "ok" once the message thread has handled what came before
+//   layout             one line per visible component on screen, top-level windows first:
+//                      "<depth> <class> x y w h name=<name> id=<componentID> text=<button text>"
+//   snapshot <path>    a PNG of the screen area that the program's windows cover, every visible
+//                      top-level window drawn at its place (alerts and menus included)
+//   report             the program's own state report lines (preset, status line, ...)
+//   quit               asks the application to quit the normal way
+class WindowCheckChannel : private juce::Timer
+{
+public:
+    using Reporter = std::function<juce::String()>;
+    using Quitter = std::function<void()>;
+
+    // Returns nullptr unless ORVO_CHECK_DIR is set.
+    static std::unique_ptr<WindowCheckChannel> startIfAsked (Reporter reporter, Quitter quitter);
+
+    WindowCheckChannel (const juce::File& folder, Reporter reporter, Quitter quitter);
+    ~WindowCheckChannel() override;
+
+    static juce::String describeLayout();
+    static bool writeScreenSnapshot (const juce::File& target);
+
+private:
+    void timerCallback() override;
+    juce::String run (const juce::String& command);
+    void answer (const juce::String& text);
+
+    juce::File folder;
+    Reporter reporter;
+    Quitter quitter;
+    bool busy = false;
+};
