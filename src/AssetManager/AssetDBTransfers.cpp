@@ -190,6 +190,7 @@ juce::Result AssetDB::transferToSlots (iDBHost* sourceHost, iDBHost* targetHost,
                 continue;
 
             auto* n = new AssetRecord (*r);
+            n->takeNewIdentity();   // a copy beside its original is another asset
             n->uid = last->uid;
             n->modified = true;
             n->isSelected = false;
