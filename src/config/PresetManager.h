@@ -324,8 +324,10 @@ public:
     // The source field: the folder or bank file path, the connected processor, or "Select Source :".
     juce::String getSourceFieldText();
     static juce::String formatDeviceSourceText (int sysexId, int model, int version, int revision);
-    // The editor's preset into the source's asset of the current preset (before a drag of it).
-    void writeEditBufferToSourceAsset();
+    // The editor's preset as a record of its own, for a drag of it: the source's asset of the
+    // current preset (or a bare record) carrying the edit buffer. Nothing is stored: the source,
+    // its asset and the slot cache stay as they are.
+    std::unique_ptr<AssetRecord> makeEditBufferAsset();
 
     // Document hooks.
     juce::String getDocumentTitle() override;
