@@ -412,6 +412,17 @@ private:
     std::vector<uint8_t> blankImage, bankImage, bankImage2, dumpBuffers, loadedCopy;
     juce::String ampNameText1, ampNameText2;
 
+    // --- A folder source's current preset follows its file (PresetManagerFolderFollow.cpp) --
+    // The file of the current preset, the number it had when last seen and the bytes the editor
+    // took from it (empty: the file is known to be gone). A folder's rescan moves the current
+    // number with the file; a change of the file itself while the preset is edited is asked about.
+    juce::String currentPresetFile;
+    int currentPresetFileNumber = -1;
+    std::vector<uint8_t> currentPresetFileImage;
+    void rememberCurrentPresetFile();
+    void followCurrentPresetFile();
+    bool askToLoadChangedFile (const juce::String& fileName, bool gone);
+
     JUCE_DECLARE_NON_COPYABLE (PresetManager)
 };
 
