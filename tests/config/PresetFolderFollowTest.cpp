@@ -21,8 +21,15 @@ namespace
         }
     };
 
+    // Once the test's workspace is gone, the library goes back to the program's own folders.
+    struct LibraryBack
+    {
+        ~LibraryBack()   { AssetManager::getInstance()->openLibraryDBs (true); }
+    };
+
     struct FolderSource
     {
+        LibraryBack libraryBack;
         Workspace ws;
         juce::Array<ModalRunner::Question> questions;
         int answer = 0;

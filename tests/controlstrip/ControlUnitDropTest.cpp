@@ -56,6 +56,8 @@ TEST (ControlUnitDrop, TheStripsPresetDraggedOverItStoresNothingAndAnAbandonedEd
     using namespace assettest;
     engine_reset_for_tests();
     engine2_reset_for_tests();
+    // Once the test's workspace is gone, the library goes back to the program's own folders.
+    struct LibraryBack { ~LibraryBack() { AssetManager::getInstance()->openLibraryDBs (true); } } libraryBack;
     Workspace ws (3);
     const int savedAutoSave[2] { bankEditAutoSaveToDB.load(), KestrixBankEditAutoSave.load() };
     bankEditAutoSaveToDB = 0;
