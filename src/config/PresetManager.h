@@ -422,6 +422,9 @@ private:
     void rememberCurrentPresetFile();
     void followCurrentPresetFile();
     bool askToLoadChangedFile (const juce::String& fileName, bool gone);
+    // The edits were kept after the current preset's file left the folder: the preset at its
+    // number is another one, which a SAVE must not overwrite. Says so when it is the case.
+    bool refuseStoreOfRemovedFile();
 
     JUCE_DECLARE_NON_COPYABLE (PresetManager)
 };

@@ -110,3 +110,15 @@ bool PresetManager::askToLoadChangedFile (const juce::String& fileName, bool gon
     return ModalRunner::showOkCancel (juce::MessageBoxIconType::WarningIcon, "Preset File Changed...", what + load,
                                       "Load File", "Keep Edits");
 }
+
+bool PresetManager::refuseStoreOfRemovedFile()
+{
+    const bool removed = sourceType == presetFolderSource && currentPresetFile.isNotEmpty()
+                         && currentPresetFileNumber == currentPreset && currentPresetFileImage.empty()
+                         && ! juce::File (currentPresetFile).existsAsFile();
+    if (removed)
+        ModalRunner::showMessage (juce::MessageBoxIconType::WarningIcon, "Preset File Removed...",
+                                  "\"" + juce::File (currentPresetFile).getFileName() + "\" was removed from the preset folder: "
+                                  "the preset was not saved over another one.\nUse \"Save To New Location...\" to keep it.");
+    return removed;
+}

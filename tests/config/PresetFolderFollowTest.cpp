@@ -138,6 +138,16 @@ TEST (PresetFolderSource, TheCurrentPresetFollowsItsFileAndAChangedFileIsAskedAb
                 EXPECT_EQ (pm.getCurrentPresetName().trimEnd(), c.change == currentFileChanges ? "c Lead v2" : "d Solo") << what;
             EXPECT_TRUE (filesUnder (f.folder) == folderBefore) << what << ": following the folder writes nothing";
 
+            // SAVE after its file was removed overwrites no other preset: it is refused, and says so.
+            if (c.change == currentFileRemoved)
+            {
+                EXPECT_FALSE (pm.storePreset (-1, PresetManager::storeToSource)) << what;
+                EXPECT_TRUE (filesUnder (f.folder) == folderBefore) << what;
+                ASSERT_EQ (f.questions.size(), 2) << what;
+                EXPECT_EQ (f.questions[1].title, "Preset File Removed...") << what;
+                EXPECT_TRUE (pm.isPresetEdited()) << what;
+            }
+
             // SAVE after a file arrived goes into the preset's own file, and into no other.
             if (c.change == fileArrivesBefore)
             {
