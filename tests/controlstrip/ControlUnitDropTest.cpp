@@ -90,6 +90,14 @@ TEST (ControlUnitDrop, TheStripsPresetDraggedOverItStoresNothingAndAnAbandonedEd
         EXPECT_TRUE (pm->isPresetEdited()) << "and drops none of the editor's edits";
         EXPECT_EQ (pm->getCurrentPresetName(), "Tried, not kept");
 
+        // What a drag of the strip carries is the editor's preset, built apart from the source.
+        const auto dragged = pm->makeEditBufferAsset();
+        ASSERT_NE (dragged, nullptr);
+        EXPECT_EQ (dragged->name.trimEnd(), "Tried, not kept");
+        EXPECT_EQ (bytesOf (dragged.get()), Bytes (pm->getPresetDumpBuffer(), pm->getPresetDumpBuffer() + 6487));
+        EXPECT_EQ (bytesOf (source->getAsset (4)), slotBefore);
+        EXPECT_EQ (exporttest::readAll (bank), fileBefore);
+
         // The user moves on and saves preset 6: the bank file changes in slot 6 alone.
         pm->recallPreset (6, -1);
         pm->renameCurrentPreset ("Kept");
