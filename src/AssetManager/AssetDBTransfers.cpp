@@ -316,11 +316,18 @@ juce::Result AssetDB::transferToSlots (iDBHost* sourceHost, iDBHost* targetHost,
                     const std::vector<uint8_t> former (dst->getRawData(), dst->getRawData() + dst->getDataSize());
                     const std::vector<uint8_t> incoming (r->getRawData(), r->getRawData() + r->getDataSize());
 
-                    if (swap && source.kind == DB_FOLDER)
+                    if (swap && ! source.hasFixedSlots())
                     {
                         // A folder's record stands for its file: the slot's former asset must be a
                         // file of that folder before the slot lets it go, and the folder's file
-                        // leaves (to the trash) only once the slot holds its copy.
+                        // leaves (to the trash) only once the slot holds its copy. A source that
+                        // is neither a folder nor slots has no place to keep it: no swap.
+                        if (source.kind != DB_FOLDER)
+                        {
+                            failures.add ("\"" + describe (*dst) + "\" has no place in " + source.getLocationPath()
+                                          + "; the swap of it was not made.");
+                            continue;
+                        }
                         if (! swapIntoFolder (*dst, former, source, failures))
                             continue;
 
