@@ -97,6 +97,8 @@ bool PresetManager::storePreset (int number, int mode)
 
             case presetFolderSource:
             {
+                if (refuseStoreOfRemovedFile())
+                    return false;
                 writeEditBufferOnSave = false;
                 auto* record = getPresetAsset (currentPreset);
                 if (record == nullptr || ! buildPresetImage (currentPreset, currentPresetName, true))
