@@ -10,7 +10,7 @@ namespace
 {
     // Counts the folder's change messages that come with a finished listing; added after the
     // preset manager, it hears each one after the preset manager has.
-    struct ChangeCounter : juce::ChangeListener
+    struct ListingCounter : juce::ChangeListener
     {
         AssetDB* db = nullptr;
         int count = 0;
@@ -35,7 +35,7 @@ namespace
         int answer = 0;
         std::unique_ptr<PresetManager> presets;
         AssetDB::Ptr db;
-        ChangeCounter changes;
+        ListingCounter changes;
         juce::File folder;
         int model;
 
