@@ -163,6 +163,21 @@ std::string unitText (int code)
     return code == 1 ? "dB" : code == 2 ? "Hz" : "";
 }
 
+/*  The common group as a page shows it: the stepper keeps the mix as 0..1, the level in dB and
+    the balance as -1..1, in steps of 0.001, 0.1 dB and 0.002; a page reads the mix in percent
+    and the balance from -100 to 100, each to a tenth.                                        */
+void showCommonGroup (ModelParameter& p)
+{
+    if (p.kind != KIND_MIX && p.kind != KIND_LEVEL && p.kind != KIND_BALANCE)
+        return;
+    const double factor = p.kind == KIND_LEVEL ? 1.0 : 100.0;
+    p.minimum *= factor;
+    p.maximum *= factor;
+    p.defaultValue *= factor;
+    p.decimals = 1;
+    p.unit = p.kind == KIND_MIX ? "%" : p.kind == KIND_LEVEL ? "dB" : "";
+}
+
 // The first instance of a type in the model's block table.
 fx_block* firstBlockOf (int type)
 {
@@ -304,6 +319,7 @@ std::vector<ModelParameter> describedParameters (int type, int parameterCount)
                     p.texts[i] = std::to_string ((int) d.min + (int) i);
             p.defaultValue = t.defaultAt (k) - d.min;
         }
+        showCommonGroup (p);
     }
     return parameters;
 }
@@ -490,6 +506,7 @@ ModelParameter describe2 (const param_descriptor2& d)
     {
         p.minimum = (double) d.min * scale;
         p.maximum = (double) d.max * scale;
+        showCommonGroup (p);
     }
     return p;
 }
@@ -568,6 +585,11 @@ ModelTables secondGenerationTables()
 std::vector<std::string> tempoDivisionNames()
 {
     return std::vector<std::string> (std::begin (tempo_division_names), std::end (tempo_division_names));
+}
+
+std::vector<std::string> noteNames()
+{
+    return std::vector<std::string> (std::begin (pitch_note_names), std::end (pitch_note_names));
 }
 
 std::vector<std::string> ampModelNames()
