@@ -26,6 +26,7 @@ struct ParamSpec
     juce::StringArray texts;     // a choice's value texts when the model gives them
     double minimum = 0, maximum = 0, defaultValue = 0;
     int precision = 0;
+    int kind = KIND_NONE;        // the model descriptor's kind, where one describes it
     bool rawRange = false;       // an INT's minimum and maximum are raw values, not item numbers
     // Where the shape comes from: the model's own tables, the input's decision, the first
     // generation's parameter of the same symbol, or nowhere (the unnamed rule: a word nobody named).
@@ -179,6 +180,7 @@ ParamSpec parameterShape (const Input& input, const TypeSpec& type, const ModelT
     else if (described != nullptr)
     {
         p.items = given != nullptr ? given->getStringAttribute ("items") : juce::String();
+        p.kind = described->kind;
         p.minimum = described->minimum;
         p.maximum = described->maximum;
         p.defaultValue = described->defaultValue;
@@ -204,6 +206,16 @@ ParamSpec parameterShape (const Input& input, const TypeSpec& type, const ModelT
     {
         p = *borrowed;
         p.source = ParamSpec::Source::firstGeneration;
+        // The common group as the second generation's pages read it: the mix in percent, the
+        // balance from -100 to 100, the level in dB (its stepper's 0..1, -1..1 and dB).
+        if (p.kind == KIND_MIX || p.kind == KIND_BALANCE)
+        {
+            p.minimum *= 100.0;
+            p.maximum *= 100.0;
+            p.defaultValue *= 100.0;
+        }
+        if (p.kind == KIND_MIX || p.kind == KIND_LEVEL)
+            p.unit = p.kind == KIND_MIX ? "%" : "dB";
     }
     else
     {
@@ -253,6 +265,11 @@ ParamSpec parameterShape (const Input& input, const TypeSpec& type, const ModelT
     // Elsewhere a second-generation continuous default is a value: it stores its position.
     if (generation == 2 && ! rawDefault && p.paramType != "INT" && p.source != ParamSpec::Source::unknown)
         p.defaultValue = positionOf (p, p.defaultValue);
+
+    // A second-generation knob moves in 65,534 steps: its readout shows at least a hundredth of
+    // its range (a 0..1 tone control reads 0.50, not 1).
+    if (generation == 2 && p.paramType != "INT" && p.source != ParamSpec::Source::unknown && p.maximum > p.minimum)
+        p.precision = juce::jmax (p.precision, (int) std::ceil (std::log10 (100.0 / (p.maximum - p.minimum)) - 1.0e-9));
     return p;
 }
 
@@ -993,9 +1010,10 @@ std::unique_ptr<juce::XmlElement> buildProfile (const Input& input, const juce::
         const int effectId = instance != nullptr ? instance->id : 0;
 
         juce::XmlElement* holder = profile.get();
+        juce::XmlElement* effect = nullptr;
         if (generation == 2)
         {
-            auto* effect = profile->createNewChildElement ("Effect");
+            effect = profile->createNewChildElement ("Effect");
             effect->setAttribute ("effectType", type.name);
             effect->setAttribute ("typeID", modelType.type);
             effect->setAttribute ("effectID", effectId);
@@ -1015,6 +1033,29 @@ std::unique_ptr<juce::XmlElement> buildProfile (const Input& input, const juce::
                 p->setAttribute ("effectID", effectId);
             }
             writeParameter (*p, spec, k, input, tables, generation);
+        }
+
+        /*  The engine looks a default up in the variant the type parameter holds, and a variant
+            the profile lacks gives 0 for everything (a model change would put DRIVE at its
+            bottom). Every value of the type parameter is a variant; the same defaults hold in
+            each, and a default of 0 is what a missing entry gives anyway.                   */
+        if (effect != nullptr && type.typeParam >= 0 && type.typeParam < modelType.parameterCount)
+        {
+            const auto& selector = settled.shapes.at (modelType.type)[(size_t) type.typeParam];
+            const int values = selector.paramType == "INT" ? itemTexts (selector, input, tables, generation).size() : 0;
+            const int first = selector.rawRange ? (int) selector.minimum : 0;
+            for (int v = first + 1; v < first + values; ++v)
+            {
+                auto* variant = effect->createNewChildElement ("Variant");
+                variant->setAttribute ("effectVariantID", v);
+                for (int k = 0; k < modelType.parameterCount; ++k)
+                    if (const auto& spec = settled.shapes.at (modelType.type)[(size_t) k]; (int) spec.defaultValue != 0 && k != type.typeParam)
+                    {
+                        auto* p = variant->createNewChildElement ("Parameter");
+                        p->setAttribute ("paramID", k);
+                        p->setAttribute ("default", spec.paramType == "INT" ? juce::String ((int) spec.defaultValue) : realText (spec.defaultValue));
+                    }
+            }
         }
     }
     return profile;

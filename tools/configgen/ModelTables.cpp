@@ -163,21 +163,6 @@ std::string unitText (int code)
     return code == 1 ? "dB" : code == 2 ? "Hz" : "";
 }
 
-/*  The common group as a page shows it: the stepper keeps the mix as 0..1, the level in dB and
-    the balance as -1..1, in steps of 0.001, 0.1 dB and 0.002; a page reads the mix in percent
-    and the balance from -100 to 100, each to a tenth.                                        */
-void showCommonGroup (ModelParameter& p)
-{
-    if (p.kind != KIND_MIX && p.kind != KIND_LEVEL && p.kind != KIND_BALANCE)
-        return;
-    const double factor = p.kind == KIND_LEVEL ? 1.0 : 100.0;
-    p.minimum *= factor;
-    p.maximum *= factor;
-    p.defaultValue *= factor;
-    p.decimals = 1;
-    p.unit = p.kind == KIND_MIX ? "%" : p.kind == KIND_LEVEL ? "dB" : "";
-}
-
 // The first instance of a type in the model's block table.
 fx_block* firstBlockOf (int type)
 {
@@ -319,7 +304,6 @@ std::vector<ModelParameter> describedParameters (int type, int parameterCount)
                     p.texts[i] = std::to_string ((int) d.min + (int) i);
             p.defaultValue = t.defaultAt (k) - d.min;
         }
-        showCommonGroup (p);
     }
     return parameters;
 }
@@ -506,7 +490,6 @@ ModelParameter describe2 (const param_descriptor2& d)
     {
         p.minimum = (double) d.min * scale;
         p.maximum = (double) d.max * scale;
-        showCommonGroup (p);
     }
     return p;
 }
