@@ -4,6 +4,7 @@
 // and all of them small on one contact sheet (effect-pages/effect-pages.png). And one Quartz
 // delay page as the editor shows it, its selector bar with the type menu, drawn to
 // quartz-delay-page.png in the same folder.
+#include "EffectRoadTestSupport.h"
 #include "config/ConfigManager.h"
 #include "config/ProfileEngineSource.h"
 #include "config/ProfileManager.h"
@@ -200,12 +201,7 @@ TEST (ShippedPagesGallery, QuartzDelayPageWithItsTypeMenu)
         // DELAY 1 alone in the grid, selected: the document's parameters are its.
         constexpr int delay = 112;
         GridFilterGraph grid;
-        grid.setGridSize (4, 12);
-        for (int index = 0; index < 48; ++index)
-            grid.addBlock (index == 13 ? GridBlockRecord (&grid, "effect", 0, GridBlockRecord::effectKind, index + 1, delay, "effect", false, -1)
-                                       : GridBlockRecord (&grid, "block", 0, GridBlockRecord::emptyKind, index + 1, 0, "block", false, -1));
-        grid.clearChangedFlag();
-        grid.selectBlock (14, false);
+        placeAloneAndSelect (grid, delay);
         document.setGridModel (&grid);
         juce::ActionBroadcaster strip;
         EffectsComponent bar (&document, nullptr, ConfigManager::getInstance(), skin, nullptr, &strip);
