@@ -232,7 +232,7 @@ ParamSpec parameterShape (const Input& input, const TypeSpec& type, const ModelT
         // The model's own default where the type has one and the input shapes the parameter in
         // its setter's units; a choice counts from its first stored value.
         if (source == given && k < (int) model.defaults.size())
-            p.defaultValue = model.defaults[(size_t) k] - (p.paramType == "INT" && p.items != "numbers" ? p.minimum : 0.0);
+            p.defaultValue = model.defaults[(size_t) k] - (p.paramType == "INT" && p.items != "numbers" && p.items != "setter" ? p.minimum : 0.0);
 
         // "numbers": the stored words minimum..maximum are the values themselves.
         if (p.items == "numbers")
@@ -246,7 +246,9 @@ ParamSpec parameterShape (const Input& input, const TypeSpec& type, const ModelT
         // "setter": the texts the type's own setter writes for minimum..maximum.
         if (p.items == "setter")
         {
+            // The texts name the stored words minimum..maximum, as "numbers" do.
             p.items.clear();
+            p.rawRange = true;
             for (auto& t : firstGenerationSetterTexts (model.type, k, (int) p.minimum, (int) p.maximum))
                 p.texts.add (juce::String::fromUTF8 (t.c_str()).trimEnd());
             if (p.texts.isEmpty())
@@ -259,7 +261,7 @@ ParamSpec parameterShape (const Input& input, const TypeSpec& type, const ModelT
     // first-generation default outside its range is what the stepper makes of it: the nearer end.
     if (rawDefault)
         p.defaultValue = model.rawDefaults[(size_t) k];
-    else if (p.paramType != "INT")
+    else if (p.paramType != "INT" || p.rawRange)
         p.defaultValue = juce::jlimit (juce::jmin (p.minimum, p.maximum), juce::jmax (p.minimum, p.maximum), p.defaultValue);
 
     // Elsewhere a second-generation continuous default is a value: it stores its position.
