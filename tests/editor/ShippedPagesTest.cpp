@@ -314,6 +314,34 @@ TEST_P (ShippedPages, EveryPageBuildsInsideThePanelWithoutOverlaps)
     }
 }
 
+// A choice whose stored words do not start at 0 (a count of stages, a tempo division from 1) sends
+// the word its menu shows: the menu's range starts at the first stored word, with its default in it.
+TEST_P (ShippedPages, AChoiceFromAStoredWordAboveZeroStartsThere)
+{
+    struct Case { int generation; const char* type; const char* name; double first; const char* firstText; };
+    const Case cases[] = {
+        { 1, "Control", "CONTROLLERS_SEQSTAGES", 2, "2" },
+        { 1, "Pitch", "PITCH_CUSTOMNOTES", 4, "4" },
+        { 2, "Pitch", "PITCH_CUSTOMNOTES", 4, "4" },
+        { 2, "Pitch", "PITCH_NUMSTEPS", 2, "2" },
+        { 2, "Pitch", "PITCH_TEMPO", 1, "1" },
+    };
+    for (auto& c : cases)
+    {
+        if (c.generation != GetParam().generation)
+            continue;
+        SCOPED_TRACE (c.name);
+        ParameterInfo info;
+        ASSERT_TRUE (EffectDefinitions().getParameterInfo (c.type, c.name, info));
+        ASSERT_FALSE (info.items.isEmpty());
+        EXPECT_EQ (info.minimum, c.first);
+        EXPECT_EQ (info.items[0], c.firstText);
+        EXPECT_EQ (info.maximum, c.first + info.items.size() - 1);
+        EXPECT_GE (info.defaultValue, info.minimum);
+        EXPECT_LE (info.defaultValue, info.maximum);
+    }
+}
+
 // The engine takes a parameter's default from the variant the type parameter holds: changing the
 // amp's model must leave DRIVE and BASS at their defaults, not at the bottom of their ranges.
 TEST_P (ShippedPages, AnAmpModelChangeKeepsTheDefaultsOfItsTone)
