@@ -116,7 +116,7 @@ juce::String PluginHostApp::stateReport() const
         report << "Orvo-Edit: status line \"" << statusLineText << "\", version probes " << midi->getProbeCount() << "\n";
 
     // The preset the editor holds: its source, number and name, the blocks the engine placed
-    // from it, and how many of them the signal-chain model shows.
+    // from it, how many of them the signal-chain model shows, and whether it is marked edited.
     if (auto* presets = PresetManager::getInstanceWithoutCreating())
     {
         juce::StringArray blocks;
@@ -133,7 +133,7 @@ juce::String PluginHostApp::stateReport() const
         }
         report << "Orvo-Edit: preset source " << presets->getSourceType() << ", preset " << presets->getCurrentPresetNumber()
                << " \"" << presets->getCurrentPresetName() << "\", engine blocks [" << blocks.joinIntoString (" ")
-               << "], grid shows " << shown << "\n";
+               << "], grid shows " << shown << ", edited " << (presets->isPresetEdited() ? 1 : 0) << "\n";
     }
     return report;
 }

@@ -81,9 +81,20 @@ public:
         return midi != nullptr ? midi->getCurrentProtocol (kestrixDeviceID.load()) : nullptr;
     }
 
-    // Storing the edit buffer into the current source is the control strip's store; what the
-    // document can do is keep the preset marked edited.
-    void storeEditBuffer() override   { document.markPresetEdited(); }
+    // The editor's preset goes to the processor's edit buffer at the current preset number,
+    // so that a processor holds what the editor shows; the preset stays marked edited.
+    void storeEditBuffer() override
+    {
+        if (auto* presets = document.presetManager)
+            presets->storePreset (presets->getCurrentPresetNumber(), PresetManager::storeToEditBuffer);
+        document.markPresetEdited();
+    }
+
+    bool isCurrentPresetEmpty() override
+    {
+        auto* presets = document.presetManager;
+        return presets != nullptr && presets->isCurrentPresetEmpty();
+    }
 
     int getBypassModifier (int effectId) override
     {
