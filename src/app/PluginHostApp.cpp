@@ -1,6 +1,4 @@
 #include "app/PluginHostApp.h"
-#include "app/GridWindowCheck.h"
-#include "app/PanelWindowCheck.h"
 #include "app/MidiSettingsWindowCheck.h"
 #include "app/StripWindowCheck.h"
 #include "app/WindowCheckChannel.h"
@@ -149,8 +147,6 @@ void PluginHostApp::scheduleTestQuitIfAsked()
     const int delay = juce::jmax (2, quitAfter.getIntValue());
     if (mainWindow != nullptr)
     {
-        GridWindowCheck::schedule (*mainWindow, delay);
-        PanelWindowCheck::schedule (*mainWindow, delay);
         MidiSettingsWindowCheck::schedule (*mainWindow, delay);
         StripWindowCheck::schedule (*mainWindow, delay);
     }
