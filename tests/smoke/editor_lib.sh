@@ -40,29 +40,21 @@ bank_word() {
 
 # x_wait_report pattern: waits until the program's report matches the extended regular
 # expression; a bound far above any real delay, then the report is shown and the check fails.
+# A workspace window that a start shows on the way (never answered before) is answered with its
+# "Save Changes", which takes the default workspace; the start then goes on.
 x_wait_report() {
   local tries report=""
   for tries in $(seq 1 600); do
+    if x_ask layout | grep -q '^0 .* name=Workspace Settings'; then
+      x_click 'id=save '
+      continue
+    fi
     report=$(x_ask report) || break
     grep -Eq -- "$1" <<< "$report" && return 0
     sleep 0.05
   done
   echo "$report"
   echo "the report never matched '$1'"
-  return 1
-}
-
-# x_answer_workspace: a start whose workspace was never answered shows the workspace window
-# first; its "Save Changes" takes the default workspace, and the window goes.
-x_answer_workspace() {
-  local tries
-  x_find 'id=save ' > /dev/null || return 0
-  x_click 'id=save '
-  for tries in $(seq 1 600); do
-    x_find 'id=save ' > /dev/null || return 0
-    sleep 0.05
-  done
-  echo "the workspace window did not close"
   return 1
 }
 

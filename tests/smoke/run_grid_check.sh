@@ -3,8 +3,8 @@
 # and CABINET in column 0, DELAY 1 in column 1 fed from the amp) and works the grid through the X
 # server as a hand does: a click on a second cell selects it, also as a tap; Ctrl+L on CABINET
 # and a click on DELAY 1 draw a cable that SAVE writes into the bank file; two cells clicked in
-# turn and Delete empty the second. Results are read from the bank file's bytes, the program's
-# report and what the window shows.
+# turn and Delete empty the second, whose page goes with it. Results are read from the bank
+# file's bytes, the program's report and what the window shows.
 set -euo pipefail
 exe="$1"
 work="$2"
@@ -27,7 +27,6 @@ expect_cell() {
 }
 
 x_start "$exe" "$work"
-x_answer_workspace
 x_wait_report 'preset 7 "Smoke 7", engine blocks \[106 108 112\], grid shows 3' || fail "preset 7 is not shown"
 
 # A click on a second cell selects it; a tap (press and release together) too.
@@ -59,6 +58,7 @@ x_key Delete
 x_wait_report 'engine blocks \[106 108\], grid shows 2' || fail "Delete did not take DELAY 1 out of the engine"
 expect_cell 0 1 "block" 1 "Delete"
 expect_cell 1 0 "CABINET 1" 0 "Delete"
+! x_find ' KestrixKnob ' > /dev/null || fail "the page still shows the deleted delay's knobs"
 x_click 'name=saveButton'
 [ "$(bank_word "$bank" $preset "$delay_word")" = 0 ] || fail "the saved preset still holds DELAY 1 after Delete"
 [ "$(bank_word "$bank" $preset "$(word_of_cell 1)")" = 108 ] || fail "the saved preset lost CABINET"

@@ -26,7 +26,6 @@ focused_class() { x_ask layout | sed -n 's/^[0-9]* \([^ ]*\) .* focused=1$/\1/p'
 xy_state() { x_ask layout | grep -A3 ' name=EFFECTS_XY ' | sed -n 's/.* name=ToggleButton .* on=\([01]\).*/\1/p' | head -n 1; }
 
 x_start "$exe" "$work"
-x_answer_workspace
 x_wait_report 'preset 7 "Smoke 7", engine blocks \[106 108 112\], grid shows 3' || fail "preset 7 is not shown"
 
 x_click 'id=block-0-0 '
