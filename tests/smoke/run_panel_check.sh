@@ -46,7 +46,7 @@ x_click 'name=saveButton'
 [ "$(bank_words "$bank" $preset)" = "$before" ] || fail "Return on the amp's page changed the saved preset"
 
 # Back on the first page, an upward drag turns its first knob: the preset is edited and saved so.
-x_click " EditorPageTab .* name=$first_tab id="
+x_click " EditorPageTab .* name=$(sed 's/[][\\.*^$+?(){}|]/\\&/g' <<< "$first_tab") id="
 knob=$(x_centre ' KestrixKnobRotaryOverlay ') || fail "the amp's first page has no knob"
 read -r kx ky <<< "$knob"
 xdotool mousemove "$kx" "$ky" mousedown 1 mousemove "$kx" $((ky - 15)) mousemove "$kx" $((ky - 30)) \
