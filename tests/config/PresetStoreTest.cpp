@@ -1,141 +1,11 @@
-#include "AssetManager/ExportTestSupport.h"
-#include "AssetManager/AssetManager.h"
-#include "config/PresetManager.h"
-#include "engine/core/engine_state.h"
-#include "engine/core/engine_tables.h"
-#include "engine/gen2/engine2.h"
-#include "engine/gen2/engine2_tables.h"
+#include "config/PresetStoreFixture.h"
 #include "support/FileSizeLimit.h"
 #include "support/GraniteLink.h"
 #include "support/ProtocolTestSupport.h"
 #include "support/QuartzDevicePeer.h"
 #include <gtest/gtest.h>
 
-using namespace assettest;
-using namespace exporttest;
-
-namespace
-{
-    // The name a preset image carries in its words 2..33, one character per word.
-    template <class Words>
-    juce::String nameIn (const Words& words)
-    {
-        juce::String name;
-        for (size_t i = 2; i < 34 && i < words.size() && words[i] != 0; ++i)
-            name += (juce::juce_wchar) (words[i] & 0x7f);
-        return name;
-    }
-
-    juce::String nameOfDump (const uint8_t* dump, int size)
-    {
-        return AssetUtilities::getInstance()->getPresetNameFromSysex (dump, size).trimEnd();
-    }
-
-    struct StoreCalls
-    {
-        struct Sent { int number, size; bool stored; juce::String name; };
-        std::vector<Sent> sent;
-        juce::Array<int> programChanges;
-        bool transferOwner = false, sendingSysEx = false, dialogSaves = true;
-        std::function<void (PresetManager&, int)> dialog;
-    };
-
-    // Settings the store reads, put back afterwards.
-    struct StoreSettings
-    {
-        int saved[5] { KestrixBankEditAutoSave.load(), savePresetLocally.load(), savePresetRemotely.load(),
-                       openAfterSaveToNewLocation.load(), autoRecallPreset.load() };
-        juce::String savedFile = defaultPresetFile.get();
-        ~StoreSettings()
-        {
-            KestrixBankEditAutoSave = saved[0]; savePresetLocally = saved[1]; savePresetRemotely = saved[2];
-            openAfterSaveToNewLocation = saved[3]; autoRecallPreset = saved[4];
-            defaultPresetFile.set (savedFile);
-        }
-    };
-
-    // A workspace with the library open, the engine set up and a preset manager whose processor
-    // is a recorder.
-    struct StoreFixture
-    {
-        Workspace ws;
-        StoreSettings settings;
-        StoreCalls calls;
-        std::unique_ptr<PresetManager> presets;
-        AssetDB::Ptr source;
-
-        explicit StoreFixture (int model) : ws (model)
-        {
-            engine_reset_for_tests();
-            engine2_reset_for_tests();
-            // The library is a singleton that is never made twice: it moves to this workspace.
-            AssetManager::getInstance()->openLibraryDBs (true);
-            presets = std::make_unique<PresetManager>();
-            presets->setServices (services());
-        }
-
-        ~StoreFixture()
-        {
-            presets.reset();
-            source = nullptr;
-        }
-
-        PresetManager::Services services()
-        {
-            PresetManager::Services s;
-            s.hasTransferOwner = [this] { return calls.transferOwner; };
-            s.isSendingSysEx = [this] { return calls.sendingSysEx; };
-            s.sendPreset = [this] (int n, const uint8_t* dump, int size, bool stored)
-                { calls.sent.push_back ({ n, size, stored, nameOfDump (dump, size) }); };
-            s.sendProgramChange = [this] (int n) { calls.programChanges.add (n); };
-            s.wait = [] (int) {};
-            s.runSavePresetDialog = [this] (int n)
-            {
-                if (calls.dialog)
-                    calls.dialog (*presets, n);
-                return calls.dialogSaves;
-            };
-            return s;
-        }
-
-        // Makes db the held source, as opening a folder or bank file source does.
-        void useSource (AssetDB::Ptr db, int type)
-        {
-            source = db;
-            presets->setSourceType (type);
-            presets->openSourceDocument (db->getLocationPath());
-            EXPECT_EQ (presets->getSourceDocument(), db.get());
-        }
-
-        AssetDB::Ptr presetFolder (int count)
-        {
-            const auto folder = ws.root().getChildFile ("My Presets");
-            for (int i = 0; i < count; ++i)
-                writeFile (folder.getChildFile ("p" + juce::String (i + 1) + ".syx"),
-                           preset (DefaultProfile.load() == 3 ? SYX_PRESET_GEN2 : SYX_PRESET_GEN1, i, "Folder " + juce::String (i + 1)));
-            auto db = AssetManager::getInstance()->openDB (folder.getFullPathName());
-            EXPECT_TRUE (waitFor ([&] { return db->isListingComplete() && db->getNumAssets() == count; }));
-            return db;
-        }
-
-        void waitForDeviceBanks()
-        {
-            for (int bank = 0; bank < 3; ++bank)
-                ASSERT_TRUE (waitFor ([&] { return AssetManager::getInstance()->getBankDB (bank)->getNumAssets() == 128; }));
-        }
-    };
-
-    Bytes bankOfPresets (int bank)
-    {
-        Bytes all;
-        for (int j = 0; j < 128; ++j)
-        {
-            auto p = preset (SYX_PRESET_GEN2, bank * 128 + j, "Bank " + juce::String (j));
-            all.insert (all.end(), p.begin(), p.end());
-        }
-        return all;
-    }
-}
+using namespace presetstoretest;
 
 //==============================================================================
 TEST (PresetStore, TheImageCarriesTheNameAndTheGridSummary)
@@ -288,6 +158,7 @@ TEST (PresetStore, DatabaseOnlyOnTheProcessorWaitsForAReplyOnlyWhenItSent)
     EXPECT_TRUE (f.calls.programChanges.isEmpty());
 
     KestrixBankEditAutoSave = 1;
+    f.identifyProcessor (3);
     ASSERT_TRUE (pm.storePreset (130, PresetManager::storeToDatabaseOnly));
     ASSERT_EQ (f.calls.sent.size(), 1u);
     EXPECT_EQ (f.calls.sent[0].number, 130);
@@ -328,6 +199,7 @@ TEST (PresetStore, NewLocationInAFolderRecallsTheWrittenFile)
 
     // A folder as the target goes on to the processor.
     savePresetRemotely = 1;
+    f.identifyProcessor (3);
     f.calls.dialog = [&] (PresetManager& p, int) { p.setSaveTarget (200, "To the processor", f.source->getLocationPath()); };
     ASSERT_TRUE (pm.storePreset (1, PresetManager::storeToNewLocation));
     ASSERT_EQ (f.calls.sent.size(), 1u);
@@ -350,7 +222,7 @@ TEST (PresetStore, ExportsCSVAndSnapshots)
     pm.renameCurrentPreset ("Out: a/b  ");
 
     {
-        ChooserAnswers answers;
+        auto& answers = f.answers;
         answers.file = f.ws.root().getChildFile ("out.syx");
         ASSERT_TRUE (pm.storePreset (1, PresetManager::exportToPresetFile));
         EXPECT_EQ (pm.getExportPath(), answers.file.getFullPathName());
@@ -524,6 +396,7 @@ namespace
         // processor's 4 s, and the time-out itself is tested on its own.
         pm.setStoreReplyTimeout (60000);
         f.waitForDeviceBanks();
+        f.identifyProcessor (model);
         pm.setSourceType (PresetManager::processorSource);
 
         // The edit buffer: an audition, no store to wait for.
@@ -579,6 +452,7 @@ TEST (PresetBankSend, ProgressReachesTheWindowAndAbortEndsTheTransfer)
 {
     StoreFixture f (3);
     auto& pm = *f.presets;
+    f.identifyProcessor (3);
     const auto bank = f.ws.root().getChildFile ("Banks/send.syx");
     ASSERT_TRUE (writeFile (bank, bankOfPresets (0)));
     f.useSource (AssetManager::getInstance()->openDB (bank.getFullPathName()), PresetManager::bankFileSource);
