@@ -3,6 +3,7 @@
 #include "support/GraniteLink.h"
 #include "support/ProtocolTestSupport.h"
 #include "support/QuartzDevicePeer.h"
+#include "support/WindowedRun.h"
 #include <gtest/gtest.h>
 
 using namespace presetstoretest;
@@ -472,10 +473,12 @@ TEST (PresetBankSend, ProgressReachesTheWindowAndAbortEndsTheTransfer)
     EXPECT_TRUE (sends.empty());
 
     target = true;
-    if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
+    if (! windowedrun::hasDisplay())
     {
         pm.sendBankToDevice (1);
         EXPECT_EQ (sends.size(), 1u) << "without a display the bank is sent unwatched";
+        if (windowedrun::displayRequired())
+            FAIL() << "no display: the progress window was not tested";
         GTEST_SKIP() << "the progress window needs a display (run under xvfb-run)";
     }
     pm.sendBankToDevice (1);
