@@ -11,6 +11,7 @@
 #include "engine/gen2/engine2.h"
 #include "engine/gen2/engine2_tables.h"
 #include "engine/gen2/preset2_image.h"
+#include "support/ProtocolTestSupport.h"
 #include <gtest/gtest.h>
 
 namespace presetstoretest
@@ -153,14 +154,14 @@ using namespace exporttest;
                 writeFile (folder.getChildFile ("p" + juce::String (i + 1) + ".syx"),
                            preset (DefaultProfile.load() == 3 ? SYX_PRESET_GEN2 : SYX_PRESET_GEN1, i, "Folder " + juce::String (i + 1)));
             auto db = AssetManager::getInstance()->openDB (folder.getFullPathName());
-            EXPECT_TRUE (waitFor ([&] { return db->isListingComplete() && db->getNumAssets() == count; }));
+            EXPECT_TRUE (waitFor ([&] { return db->isListingComplete() && db->getNumAssets() == count; }, eventBoundMs));
             return db;
         }
 
         void waitForDeviceBanks()
         {
             for (int bank = 0; bank < 3; ++bank)
-                ASSERT_TRUE (waitFor ([&] { return AssetManager::getInstance()->getBankDB (bank)->getNumAssets() == 128; }));
+                ASSERT_TRUE (waitFor ([&] { return AssetManager::getInstance()->getBankDB (bank)->getNumAssets() == 128; }, eventBoundMs));
         }
     };
 

@@ -394,8 +394,9 @@ namespace
         juce::Array<int> programChanges;
         wireToLink (pm, link, programChanges);
         // The peer confirms at once; an instrumented build under load can take longer than the
-        // processor's 4 s, and the time-out itself is tested on its own.
-        pm.setStoreReplyTimeout (60000);
+        // processor's 4 s, and the time-out itself is tested on its own. Every wait below is on
+        // the event itself, bounded far above any real delay.
+        pm.setStoreReplyTimeout (eventBoundMs);
         f.waitForDeviceBanks();
         f.identifyProcessor (model);
         pm.setSourceType (PresetManager::processorSource);
@@ -404,23 +405,23 @@ namespace
         pm.renameCurrentPreset ("Audition");
         ASSERT_TRUE (pm.storePreset (3, PresetManager::storeToEditBuffer));
         EXPECT_FALSE (pm.isStatusReplyPending());
-        ASSERT_TRUE (waitFor ([&] { return nameIn (presetOf (link.peer, -1)) == "Audition"; }));
+        ASSERT_TRUE (waitFor ([&] { return nameIn (presetOf (link.peer, -1)) == "Audition"; }, eventBoundMs));
 
         // A numbered preset, once the protocol has sent the last one.
-        ASSERT_TRUE (waitFor ([&] { return ! link.protocol->isSendingSysEx() && link.protocol->getTransferOwner() == nullptr; }));
+        ASSERT_TRUE (waitFor ([&] { return ! link.protocol->isSendingSysEx() && link.protocol->getTransferOwner() == nullptr; }, eventBoundMs));
         pm.renameCurrentPreset ("Numbered");
         ASSERT_TRUE (pm.storePreset (7, PresetManager::storeToNumberedPreset));
-        ASSERT_TRUE (waitFor ([&] { return nameIn (presetOf (link.peer, 6)) == "Numbered"; }));
+        ASSERT_TRUE (waitFor ([&] { return nameIn (presetOf (link.peer, 6)) == "Numbered"; }, eventBoundMs));
         EXPECT_TRUE (programChanges.isEmpty());
 
         // To the source: stored on the processor, confirmed, then reloaded by a program change.
         pm.renameCurrentPreset ("Stored at 9");
-        ASSERT_TRUE (waitFor ([&] { return ! link.protocol->isSendingSysEx(); }));
+        ASSERT_TRUE (waitFor ([&] { return ! link.protocol->isSendingSysEx(); }, eventBoundMs));
         ASSERT_TRUE (pm.storePreset (9, PresetManager::storeToSource));
         EXPECT_TRUE (pm.isStatusReplyPending());
-        ASSERT_TRUE (waitFor ([&] { return programChanges.contains (9); }));
+        ASSERT_TRUE (waitFor ([&] { return programChanges.contains (9); }, eventBoundMs));
         EXPECT_EQ (nameIn (presetOf (link.peer, 8)), "Stored at 9");
-        EXPECT_TRUE (waitFor ([&] { return receivedProgramChange (link.peer); }));
+        EXPECT_TRUE (waitFor ([&] { return receivedProgramChange (link.peer); }, eventBoundMs));
         EXPECT_FALSE (pm.isStatusReplyPending());
         EXPECT_FALSE (pm.isTimerRunning (PresetManager::storeReplyTimerId));
         EXPECT_FALSE (pm.isPresetEdited());
