@@ -34,6 +34,7 @@ wait_for() {
     x_ask sync > /dev/null
   done
   echo "no component matching '$1' appeared"
+  x_ask report
   return 1
 }
 
@@ -67,10 +68,10 @@ x_start "$exe" "$work"
 # The fresh home's first start never kept its workspace: the question comes again.
 if x_find 'id=save' > /dev/null; then x_click 'id=save'; fi
 wait_for 'name=saveButton'
-wait_report 'preset source 1, preset 7 "Smoke 7"'
+wait_report 'preset source 1, preset 7 "Smoke 7 *", engine blocks \[106 108 112\], grid shows 3'
 
 x_click 'name=presetUpButton'
-wait_report 'preset source 1, preset 8 "Smoke 8"'
+wait_report 'preset source 1, preset 8 "Smoke 8 *", engine blocks \[106 108\], grid shows 2'
 
 x_click 'name=saveButton'
 cp "$bank" "$work/bank.1"
@@ -96,7 +97,7 @@ EOF
 chmod +x "$work/limited.sh"
 x_start "$work/limited.sh" "$work"
 wait_for 'name=saveButton'
-wait_report 'preset source 1, preset 8 "Smoke 8"'
+wait_report 'preset source 1, preset 8 "Smoke 8 *", engine blocks \[106 108\], grid shows 2'
 turn_knob
 x_click 'name=saveButton'
 wait_for 'name=Error whilst saving'
