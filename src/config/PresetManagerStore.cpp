@@ -243,7 +243,7 @@ bool PresetManager::storePreset (int number, int mode)
         auto* db = getSourceDocument();
         if (db == nullptr || ! buildPresetImage (currentPreset, currentPresetName, false))
             return false;
-        exportPath = db->exportPresetImage (getPresetDumpBuffer(), size);
+        exportPath = db->exportPresetImage (getPresetDumpBuffer(), size);   // says itself when it cannot write
         if (exportPath.getNumBytesAsUTF8() < defaultPresetFile.capacity())
             defaultPresetFile.set (exportPath);
         return exportPath.isNotEmpty();
@@ -493,5 +493,7 @@ bool PresetManager::takeSnapshot()
     auto name = currentPresetName.trimEnd();
     if (name.isEmpty())
         name = "Snapshot";
-    return snapshots->writeAssetFile (getPresetDumpBuffer(), getPresetSysexSize(), name, true) >= 0;
+    if (snapshots->writeAssetFile (getPresetDumpBuffer(), getPresetSysexSize(), name, true) < 0)
+        return refuseStore (couldNotWrite (juce::File (snapshots->getLocationPath()).getChildFile (name + ".syx").getFullPathName()));
+    return true;
 }

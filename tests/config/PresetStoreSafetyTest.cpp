@@ -478,3 +478,23 @@ TEST (PresetStoreRefusals, SaveToNewLocationInAnEmptyFolderStaysInIt)
         EXPECT_EQ (f.answers.questions.size(), 1);
     }
 }
+
+// The other ways out of the editor say so too when the file cannot be written, and name it.
+TEST (PresetStoreRefusals, AnExportOrSnapshotThatCannotBeWrittenIsSaid)
+{
+    StoreFixture f (3);
+    auto& pm = *f.presets;
+    f.useSource (f.presetFolder (1), PresetManager::presetFolderSource);
+    pm.renameCurrentPreset ("Kept in");
+    f.answers.file = f.ws.root().getChildFile ("out.syx");
+    f.takeSaveErrors();
+
+    FileSizeLimit full (100);
+    EXPECT_FALSE (pm.storePreset (1, PresetManager::exportToPresetFile));
+    EXPECT_FALSE (pm.takeSnapshot());
+    const auto errors = f.takeSaveErrors();
+    ASSERT_EQ (errors.size(), 2);
+    EXPECT_TRUE (errors[0].contains (f.answers.file.getFullPathName())) << errors[0];
+    EXPECT_TRUE (errors[1].contains ("Kept in.syx")) << errors[1];
+    EXPECT_FALSE (f.answers.file.existsAsFile());
+}
