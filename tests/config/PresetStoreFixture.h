@@ -147,6 +147,15 @@ using namespace exporttest;
             EXPECT_EQ (presets->getSourceDocument(), db.get());
         }
 
+        // Writes a bank file under Banks/ and makes it the source; its path.
+        juce::File useBankFile (const juce::String& name, const Bytes& bytes)
+        {
+            const auto bank = ws.root().getChildFile ("Banks").getChildFile (name);
+            EXPECT_TRUE (writeFile (bank, bytes));
+            useSource (AssetManager::getInstance()->openDB (bank.getFullPathName()), PresetManager::bankFileSource);
+            return bank;
+        }
+
         AssetDB::Ptr presetFolder (int count)
         {
             const auto folder = ws.root().getChildFile ("My Presets");

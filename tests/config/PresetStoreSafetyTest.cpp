@@ -93,9 +93,7 @@ namespace
             {
                 // Bank B; a first-generation bank of the other first-generation model (Basalt
                 // under Granite), which keeps its own model byte.
-                const auto bank = f.ws.root().getChildFile ("Banks/B.syx");
-                writeFile (bank, model == 3 ? bankOfPresets (1) : gen1BankOfModel (1, 0));
-                f.useSource (AssetManager::getInstance()->openDB (bank.getFullPathName()), PresetManager::bankFileSource);
+                const auto bank = f.useBankFile ("B.syx", model == 3 ? bankOfPresets (1) : gen1BankOfModel (1, 0));
                 EXPECT_EQ (f.source->getNumAssets(), 128);
                 opened.number = 5;
                 opened.target = bank;
@@ -295,9 +293,7 @@ TEST (PresetStoreRefusals, APresetTheEngineRefusesIsReportedAndNotSavedOver)
     auto bankBytes = gen1BankOfModel (0, 1);
     writeGen1Payload (bankBytes, 3, four);
     writeGen1Payload (bankBytes, 4, five);
-    const auto bank = f.ws.root().getChildFile ("Banks/Granite.syx");
-    writeFile (bank, bankBytes);
-    f.useSource (AssetManager::getInstance()->openDB (bank.getFullPathName()), PresetManager::bankFileSource);
+    const auto bank = f.useBankFile ("Granite.syx", bankBytes);
 
     ASSERT_TRUE (pm.recallPreset (4, PresetManager::recallNormal) || true);
     EXPECT_FALSE (pm.isCurrentPresetRefused());
@@ -362,9 +358,7 @@ TEST (PresetStoreRefusals, ABankSendWithoutAProcessorOpensNoWindow)
 {
     StoreFixture f (3);
     auto& pm = *f.presets;
-    const auto bank = f.ws.root().getChildFile ("Banks/send.syx");
-    ASSERT_TRUE (writeFile (bank, bankOfPresets (0)));
-    f.useSource (AssetManager::getInstance()->openDB (bank.getFullPathName()), PresetManager::bankFileSource);
+    f.useBankFile ("send.syx", bankOfPresets (0));
     int sends = 0;
     pm.getServices().hasBankSendTarget = [] { return true; };
     pm.getServices().sendBank = [&] (int, AssetDB*) { ++sends; return true; };
@@ -383,9 +377,7 @@ TEST (PresetStoreRefusals, AStoreFromABankBFileGoesToBankB)
     StoreFixture f (3);
     auto& pm = *f.presets;
     f.identifyProcessor (3);
-    const auto bank = f.ws.root().getChildFile ("Banks/B.syx");
-    ASSERT_TRUE (writeFile (bank, bankOfPresets (1)));
-    f.useSource (AssetManager::getInstance()->openDB (bank.getFullPathName()), PresetManager::bankFileSource);
+    f.useBankFile ("B.syx", bankOfPresets (1));
     ASSERT_EQ (f.source->getBankIndex(), 1);
 
     ASSERT_TRUE (pm.storePreset (5, PresetManager::storeToNumberedPreset));

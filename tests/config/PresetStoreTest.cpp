@@ -86,9 +86,7 @@ TEST (PresetStore, StoresToAFolderAndABankFileSource)
     EXPECT_EQ (nameOfDump (f.source->getAsset (2, ASSET_PRESET)->getRawData(), 6487), "Last one");
 
     // Bank file: the whole file is written and read back.
-    const auto bank = f.ws.root().getChildFile ("Banks/B.syx");
-    ASSERT_TRUE (writeFile (bank, bankOfPresets (1)));
-    f.useSource (AssetManager::getInstance()->openDB (bank.getFullPathName()), PresetManager::bankFileSource);
+    const auto bank = f.useBankFile ("B.syx", bankOfPresets (1));
     ASSERT_EQ (f.source->getNumAssets(), 128);
     pm.renameCurrentPreset ("Into the bank");
     ASSERT_TRUE (pm.storePreset (5, PresetManager::storeToSource));
@@ -455,9 +453,7 @@ TEST (PresetBankSend, ProgressReachesTheWindowAndAbortEndsTheTransfer)
     StoreFixture f (3);
     auto& pm = *f.presets;
     f.identifyProcessor (3);
-    const auto bank = f.ws.root().getChildFile ("Banks/send.syx");
-    ASSERT_TRUE (writeFile (bank, bankOfPresets (0)));
-    f.useSource (AssetManager::getInstance()->openDB (bank.getFullPathName()), PresetManager::bankFileSource);
+    f.useBankFile ("send.syx", bankOfPresets (0));
 
     std::atomic<double> progress { 0.0 };
     std::vector<std::pair<int, AssetDB*>> sends;
