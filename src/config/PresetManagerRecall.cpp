@@ -140,14 +140,16 @@ bool PresetManager::recallPreset (int number, int mode)
             return false;
         }
 
+        // A bank file's preset n is the processor's preset n of the bank the file stands for.
+        const int stored = processorNumberOf (number);
         awaitingPatchDump = true;
-        requestedDumpSlot = mode == recallStoredPreset ? number - 1 : -1;
+        requestedDumpSlot = mode == recallStoredPreset ? stored - 1 : -1;
         setPresetEdited (true);
         if (mode == recallStoredPreset)
             setPresetEdited (false);
         lastRecallMode = mode;
         if (services.requestPreset)
-            services.requestPreset (number, mode == recallStoredPreset);
+            services.requestPreset (mode == recallStoredPreset ? stored : number, mode == recallStoredPreset);
         return true;
     }
 
@@ -405,7 +407,7 @@ void PresetManager::showRecallMenu (juce::Component* recallButton, int number)
     menu.addSeparator();
     menu.addItem (2, "Refresh From Hardware");
     if (sourceType == bankFileSource)
-        menu.addItem (3, "Kestrix Preset - " + numberText + " : " + getDevicePresetName (number));
+        menu.addItem (3, "Kestrix Preset - " + numberText + " : " + getDevicePresetName (processorNumberOf (number)));
     menu.addSeparator();
     menu.addItem (4, "Import From Preset File");
     menu.addItem (5, "Import From CSV File");

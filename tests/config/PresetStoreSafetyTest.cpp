@@ -370,9 +370,10 @@ TEST (PresetStoreRefusals, ABankSendWithoutAProcessorOpensNoWindow)
     EXPECT_TRUE (f.answers.questions[0].message.contains ("not sent"));
 }
 
-// A bank file stands for its own processor bank: "Kestrix Preset - ..." of a bank-B file and a
-// save to a new location stored in the processor go to bank B, as the audition does.
-TEST (PresetStoreRefusals, AStoreFromABankBFileGoesToBankB)
+// A bank file stands for its own processor bank: "Kestrix Preset - ..." of a bank-B file (store
+// and recall) and a save to a new location stored in the processor go to bank B, as the audition
+// does.
+TEST (PresetStoreRefusals, TheProcessorPresetOfABankBFileIsInBankB)
 {
     StoreFixture f (3);
     auto& pm = *f.presets;
@@ -389,6 +390,12 @@ TEST (PresetStoreRefusals, AStoreFromABankBFileGoesToBankB)
     ASSERT_EQ (f.calls.sent.size(), 2u);
     EXPECT_EQ (f.calls.sent[0].number, 133);
     EXPECT_EQ (f.calls.sent[1].number, 134);
+
+    juce::Array<int> requested;
+    pm.getServices().requestPreset = [&] (int n, bool stored) { if (stored) requested.add (n); };
+    EXPECT_TRUE (pm.recallPreset (5, PresetManager::recallStoredPreset));
+    EXPECT_EQ (requested, juce::Array<int> (133));
+    EXPECT_EQ (pm.getRequestedDumpSlot(), 132);
 }
 
 // A bank file cut short is not another model's bank: it is said to be damaged with how many

@@ -485,6 +485,7 @@ TEST (PresetBankSend, ProgressReachesTheWindowAndAbortEndsTheTransfer)
     EXPECT_EQ (window->getProperties()["message"].toString(), "Sending Bank to Hardware Bank B...");
     EXPECT_TRUE (window->isVisible());
     EXPECT_EQ (pm.getBankSendCancelButton()->getButtonText(), "Abort");
+    EXPECT_TRUE (pm.getBankSendCancelButton()->getName().isEmpty()) << "an alert labels a named custom component";
     EXPECT_EQ (pm.getBankSendCancelButton()->getParentComponent(), window);
     ASSERT_EQ (sends.size(), 1u);
     EXPECT_EQ (sends[0].first, 1);
