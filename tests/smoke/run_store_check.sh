@@ -6,7 +6,8 @@
 # save: only preset 8's 6,487 bytes may change, and the knob's turn must change them. Then the
 # program runs again with a file-size limit below the bank's size, as on a full disk: SAVE must
 # say so, naming the file, and leave every byte of the bank as it was. The message is snapshotted
-# (the picture the README shows).
+# (the picture the README shows). Last, the bank file is cut short: the next start must say that
+# it is damaged and leave it as it is.
 set -euo pipefail
 exe="$1"
 work="$2"
@@ -110,4 +111,16 @@ x_find 'name=Error whilst saving' > /dev/null && { echo "the message did not clo
 x_quit
 cmp -s "$bank" "$work/bank.2" || { echo "the bank file changed after the failed SAVE"; exit 1; }
 
-echo "store check passed: SAVE changed only preset 8 of the bank (the knob's turn in it); on a full disk it said so ($message) and kept the bank; snapshots $work/store.png, $work/save-error.png"
+# The remembered bank file, cut short: the next start says that it is damaged instead of falling
+# back to another source without a word, and writes nothing to it.
+head -c 400000 "$work/bank.2" > "$bank"
+cp "$bank" "$work/bank.cut"
+x_start "$exe" "$work"
+wait_for 'name=Error whilst loading'
+x_snapshot "$work/damaged-bank.png"
+x_click 'juce::TextButton.*text=OK'
+wait_for 'name=saveButton'
+x_quit
+cmp -s "$bank" "$work/bank.cut" || { echo "the damaged bank file was written"; exit 1; }
+
+echo "store check passed: SAVE changed only preset 8 of the bank (the knob's turn in it); on a full disk it said so ($message) and kept the bank; a damaged bank was named at start and kept; snapshots $work/store.png, $work/save-error.png, $work/damaged-bank.png"
