@@ -66,8 +66,10 @@ turn_knob() {
 
 cp "$bank" "$work/bank.0"
 x_start "$exe" "$work"
-# The fresh home's first start never kept its workspace: the question comes again.
-if x_find 'id=save' > /dev/null; then x_click 'id=save'; fi
+# The fresh home's first start never kept its workspace: the question comes again, before the
+# editor is built.
+wait_for 'name=Workspace Settings|name=saveButton'
+if x_find 'name=Workspace Settings' > /dev/null; then x_click 'TextButton.*id=save '; fi
 wait_for 'name=saveButton'
 wait_report 'preset source 1, preset 7 "Smoke 7 *", engine blocks \[106 108 112\], grid shows 3'
 
