@@ -349,14 +349,12 @@ TEST_F (QuartzRecallTest, AReplyToAnEarlierRequestIsDropped)
     EXPECT_TRUE (presets->recallPreset (9, -1));
     ASSERT_TRUE (link->peer.waitForReceivedCount (2, eventBoundMs));
 
+    // Both dumps arrive in order: preset 7's first. Only preset 9's is loaded, once.
+    const auto loadsBefore = presets->getPresetContentSerial();
     link->peer.sendPresetDump (6);
-    runMessageLoopUntil ([] { return false; }, 300);
-    EXPECT_TRUE (presets->isAwaitingPatchDump()) << "preset 7's dump does not answer the request for 9";
-    EXPECT_EQ (engineCell (0), 0);
-    EXPECT_EQ (presets->getCurrentPresetNumber(), 9);
-
     link->peer.sendPresetDump (8);
     ASSERT_TRUE (runMessageLoopUntil ([this] { return ! presets->isAwaitingPatchDump(); }, eventBoundMs));
+    EXPECT_EQ (presets->getPresetContentSerial() - loadsBefore, 1u) << "preset 7's dump does not answer the request for 9";
     EXPECT_EQ (engineCell (0), 108);
     EXPECT_EQ (presets->getCurrentPresetNumber(), 9);
 }
@@ -405,22 +403,21 @@ TEST_F (GraniteRecallTest, BankCDumpsAreMatchedByTheirWrappedNumberAndNeverAsked
     events.clear();
     EXPECT_TRUE (presets->recallPreset (300, -1));
     EXPECT_EQ (events, juce::StringArray ({ "request 300 stored" }));
-    runMessageLoopUntil ([] { return false; }, 200);
 
-    // Slot numbers that bank C cannot hold (k + 256 beyond 383), and another preset of bank C:
-    // neither is loaded, and neither sends a request.
-    for (int k : { 200, 255, 50 })
-    {
+    // Slot numbers that bank C cannot hold (k + 256 beyond 383), and another preset of bank C,
+    // arrive before preset 300 (which travels with the 8-bit slot 43): none of them is loaded
+    // and none sends a request; preset 300 is loaded once.
+    const auto loadsBefore = presets->getPresetContentSerial();
+    for (int k : { 200, 255, 50, 299 })
         link->peer.send (link->peer.buildPresetDump (0, k));
-        runMessageLoopUntil ([] { return false; }, 200);
-        EXPECT_TRUE (presets->isAwaitingPatchDump()) << k;
-        EXPECT_EQ (presets->getCurrentPresetNumber(), 300);
-    }
-    EXPECT_EQ (events, juce::StringArray ({ "request 300 stored" })) << "no request repeated";
-
-    // Preset 300 travels with the 8-bit slot 43.
-    link->peer.send (link->peer.buildPresetDump (0, 299));
     ASSERT_TRUE (runMessageLoopUntil ([this] { return ! presets->isAwaitingPatchDump(); }, eventBoundMs));
+    EXPECT_EQ (presets->getPresetContentSerial() - loadsBefore, 1u) << "only the requested preset is loaded";
+    EXPECT_EQ (presets->getDumpPresetNumber (presets->getLoadedImage()), 299 & 0xff) << "and it is preset 300's dump";
+    juce::StringArray requests;
+    for (auto& e : events)
+        if (e.startsWith ("request"))
+            requests.add (e);
+    EXPECT_EQ (requests, juce::StringArray ({ "request 300 stored" })) << "no request repeated: " << events.joinIntoString (", ");
     EXPECT_EQ (presets->getCurrentPresetNumber(), 300);
     EXPECT_EQ (presets->getSlotState (299), 2);
 }
