@@ -218,6 +218,11 @@ void PresetManager::connectToCurrentProtocol()
 void PresetManager::changeListenerCallback (juce::ChangeBroadcaster* source)
 {
     auto* database = getHeldSourceDocument();
+    if (database != nullptr && source == database && sourceType == presetFolderSource)
+    {
+        followCurrentPresetFile();
+        return;
+    }
     if (database != nullptr && source == database)
     {
         const bool processorRecallsItself = sourceType == processorSource && autoRecallPreset.load() != 0;

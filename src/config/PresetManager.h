@@ -327,8 +327,10 @@ public:
     // The source field: the folder or bank file path, the connected processor, or "Select Source :".
     juce::String getSourceFieldText();
     static juce::String formatDeviceSourceText (int sysexId, int model, int version, int revision);
-    // The editor's preset into the source's asset of the current preset (before a drag of it).
-    void writeEditBufferToSourceAsset();
+    // The editor's preset as a record of its own, for a drag of it: the source's asset of the
+    // current preset (or a bare record) carrying the edit buffer. Nothing is stored: the source,
+    // its asset and the slot cache stay as they are.
+    std::unique_ptr<AssetRecord> makeEditBufferAsset();
 
     // Document hooks.
     juce::String getDocumentTitle() override;
@@ -421,6 +423,20 @@ private:
     const uint8_t* loadedImage = nullptr;
     std::vector<uint8_t> blankImage, bankImage, bankImage2, dumpBuffers, loadedCopy;
     juce::String ampNameText1, ampNameText2;
+
+    // --- A folder source's current preset follows its file (PresetManagerFolderFollow.cpp) --
+    // The file of the current preset, the number it had when last seen and the bytes the editor
+    // took from it (empty: the file is known to be gone). A folder's rescan moves the current
+    // number with the file; a change of the file itself while the preset is edited is asked about.
+    juce::String currentPresetFile;
+    int currentPresetFileNumber = -1;
+    std::vector<uint8_t> currentPresetFileImage;
+    void rememberCurrentPresetFile();
+    void followCurrentPresetFile();
+    bool askToLoadChangedFile (const juce::String& fileName, bool gone);
+    // The edits were kept after the current preset's file left the folder: the preset at its
+    // number is another one, which a SAVE must not overwrite. Says so when it is the case.
+    bool refuseStoreOfRemovedFile();
 
     JUCE_DECLARE_NON_COPYABLE (PresetManager)
 };

@@ -333,6 +333,9 @@ void PresetManager::setPresetEdited (bool edited)
     if (getSourceDocumentIfMade() != nullptr && edited != presetEdited)
         markSlotLoaded (currentPreset, true, edited);
     presetEdited = edited;
+    // The editor now holds what the current file holds (it was just loaded or stored).
+    if (! edited)
+        rememberCurrentPresetFile();
 }
 
 void PresetManager::markSlotLoaded (int number, bool loaded, bool edited)

@@ -161,6 +161,8 @@ bool PresetManager::storePreset (int number, int mode)
 
             case presetFolderSource:
             {
+                if (refuseStoreOfRemovedFile())
+                    return false;
                 writeEditBufferOnSave = false;
                 auto* record = getPresetAsset (currentPreset);
                 if (record == nullptr)

@@ -315,19 +315,11 @@ TEST_P (SelectorBar, TheTypeMenuListsVariantsOrTheProfilesTexts)
     EXPECT_EQ (bar->getTypeMenu()->getShownText(), variants[0]);
     EXPECT_EQ (bar->getTypeMenu()->getEffectId(), 112);
 
-    // Otherwise the profile's value texts of the type parameter. A type parameter the profile
-    // gives no texts for (a plain knob) makes no list, and the menu is hidden.
+    // Otherwise the profile's value texts of the type parameter: the delay's types, on both
+    // generations.
     delay->setAttribute ("syncVariantsToType", "false");
     select (selection ("_SELECTED_", 113));
-    const auto listedType = secondGeneration() ? "Amp" : "Delay";
-    if (secondGeneration())
-    {
-        EXPECT_EQ (bar->getTypeMenu()->getNumItems(), 0);
-        EXPECT_FALSE (bar->getTypeMenu()->isVisible());
-        select (selection ("_SELECTED_", 106));
-    }
-    SCOPED_TRACE (listedType);
-    ASSERT_EQ (bar->getLayoutName(), listedType);
+    ASSERT_EQ (bar->getLayoutName(), "Delay");
     const auto items = bar->getTypeMenu()->getItems();
     EXPECT_GT (items.size(), 1);
     for (auto& item : items)
