@@ -13,15 +13,6 @@ namespace
 {
     using Files = std::map<juce::String, Bytes>;
 
-    // Every file under the folder with its bytes.
-    Files filesUnder (const juce::File& root)
-    {
-        Files files;
-        for (const auto& f : root.findChildFiles (juce::File::findFiles, true))
-            files[f.getFullPathName()] = readAll (f);
-        return files;
-    }
-
     // The files that were added, removed or changed between two looks.
     juce::StringArray changedFiles (const Files& before, const Files& after)
     {
@@ -172,13 +163,14 @@ TEST (PresetStoreFiles, SaveChangesTheStoredSlotAndNoOtherByte)
                 EXPECT_TRUE (stored);
                 EXPECT_TRUE (errors.isEmpty()) << errors.joinIntoString ("; ");
                 EXPECT_FALSE (pm.isPresetEdited());
-                ASSERT_EQ (changed, juce::StringArray (opened.target.getFullPathName()));
+                const auto target = opened.target.getRelativePathFrom (f.ws.root());
+                ASSERT_EQ (changed, juce::StringArray (target));
 
                 const int size = PresetManager::getPresetSysexSize();
                 const Bytes dump (pm.getPresetDumpBuffer(), pm.getPresetDumpBuffer() + size);
                 EXPECT_EQ (nameOfDump (dump.data(), size), "Stored " + juce::String (opened.number));
-                const auto& old = before.at (opened.target.getFullPathName());
-                const auto& now = after.at (opened.target.getFullPathName());
+                const auto& old = before.at (target);
+                const auto& now = after.at (target);
 
                 if (kind != Kind::bankFile)
                 {
