@@ -197,6 +197,9 @@ public:
     // a listener that remembers the count it last followed misses no load.
     uint32_t getPresetContentSerial() const noexcept   { return presetContentSerial; }
     const uint8_t* getLoadedImage() const noexcept   { return loadedImage; }
+    // The editor could not take the current preset (another model's, or refused by the engine):
+    // it shows what it is, and SAVE refuses to write the editor's preset over it.
+    bool isCurrentPresetRefused() const noexcept  { return currentPresetRefused; }
     bool isLoadingPreset() const noexcept        { return loadingPreset; }
     // The stored-preset number the waiting request asked for (0-383), -1 for the edit buffer.
     int getRequestedDumpSlot() const noexcept    { return requestedDumpSlot; }
@@ -359,6 +362,12 @@ private:
     bool storeNewLocation (int number);
     void clearStoreFlagsAfterTimeout();
     bool protocolIsFree() const;
+    // Tells the user why nothing was stored ("Error whilst saving ..."); always false.
+    bool refuseStore (const juce::String& message);
+    // Stores to the processor need one that answered as ours; a refusal says so.
+    bool needsIdentifiedProcessor();
+    // The processor's number of preset n of the source: a bank file stands for its own bank.
+    int processorNumberOf (int number);
     int storeReplyTimeoutMs = defaultStoreReplyTimeoutMs;
     bool saveDialogCancelled = false, tempPresetWriteFailed = false;
     juce::String targetPresetName, targetPresetPath, exportPath;
@@ -396,6 +405,9 @@ private:
 
     // --- Sources and recall (i24-recall) -----------------------------------------------------
     bool openFileSource (int type);
+    // A bank file cut short or damaged is not another model's bank: says so, with how many of
+    // its presets could be read, and answers true; the file is neither opened nor written.
+    bool refuseDamagedBank (const juce::File& file, const void* data, size_t size);
     bool auditionPreset (int number);
     void sendEditorPresetToEditBuffer (int number);
     bool storeBeforeLeaving (int number);
@@ -406,7 +418,7 @@ private:
     int previousSourceType = singleFileSource;
     int lastRecallMode = 8;
     int requestedDumpSlot = -1;
-    bool loadingPreset = false, imageEmpty = true, newPresetContent = false;
+    bool loadingPreset = false, imageEmpty = true, newPresetContent = false, currentPresetRefused = false;
     uint32_t presetContentSerial = 0;
     const uint8_t* loadedImage = nullptr;
     std::vector<uint8_t> blankImage, bankImage, bankImage2, dumpBuffers, loadedCopy;

@@ -125,8 +125,8 @@ void PresetManager::loadPresetImage (const uint8_t* image, int size, int presetN
     if (processor != nullptr)
         processor->suspendProcessing (true);
     presetEdited = false;
-    if (services.parseDeviceDump)
-        services.parseDeviceDump (1, currentPreset, dump.data(), dump.size());
+    // A dump the engine refuses leaves the editor with the preset it had: SAVE must not store it.
+    currentPresetRefused = services.parseDeviceDump && ! services.parseDeviceDump (1, currentPreset, dump.data(), dump.size());
 
     const auto name = PresetImageUtilities::getPresetNameFromSysex (dump.data(), dump.size());
     if (currentPreset >= 1 && currentPreset <= numSlots)
@@ -221,6 +221,11 @@ bool PresetManager::setEditorSource (const juce::String& path, int type, int ind
 
     if (file.existsAsFile())
     {
+        // The remembered source at start-up comes this way too: a damaged bank is said so.
+        juce::MemoryBlock data;
+        if (type == bankFileSource && file.loadFileAsData (data) && refuseDamagedBank (file, data.getData(), data.getSize()))
+            return false;
+
         auto* assets = AssetManager::getInstance();
         auto bank = assets->openDB (path);
         // A row beyond the bank's slots: its first preset stands for the bank.
