@@ -104,8 +104,8 @@ EditorSettingsDialog::EditorSettingsDialog()
     bufferSizeLabel = SettingsPageParts::makeLabel ("MIDI Buffer Size:", juce::Justification::topRight);
     bufferSizeLabel->attachToComponent (bufferSize.get(), true);
     // The text change arrives once the window runs, which stores the shown size back (clamped).
-    bufferSize->setText (juce::String (MIDIBufferSize.load()), true);
     bufferSize->addListener (this);
+    bufferSize->setText (juce::String (MIDIBufferSize.load()), true);
 
     delayCaption = SettingsPageParts::makeLabel ("MIDI Buffer Delay:");
     delayCaption->setName ("label2");

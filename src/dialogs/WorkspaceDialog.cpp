@@ -109,15 +109,12 @@ WorkspaceDialog::~WorkspaceDialog()
 
 juce::String WorkspaceDialog::getLegacyWorkspaceFolder()
 {
-    // Only a recorded folder counts: the fallback of an unrecorded one is the application-data
-    // folder, here the settings file's folder, and no workspace.
+    // Only a recorded folder counts. Without one, the older program fell back on its folder in
+    // the application data, which here is the settings file's folder and no workspace.
     const auto recorded = platform::legacyWorkspaceRegistryValue();
-    if (recorded.isEmpty() || ! juce::File::isAbsolutePath (recorded))
+    if (! juce::File::isAbsolutePath (recorded))
         return {};
     const juce::File folder (recorded);
-    const auto appData = platform::userApplicationDataFolder();
-    if (folder == appData || appData.isAChildOf (folder) || folder.isAChildOf (appData))
-        return {};
     return hasSubFolder (folder) ? folder.getFullPathName() : juce::String();
 }
 
