@@ -48,10 +48,12 @@ DebugDialog::DebugDialog (KestrixFilter& doc)
     testDriveToggle = std::make_unique<juce::ToggleButton> (testDriveText);
     testDriveToggle->setToggleState (testDriveEnabled.load(), juce::dontSendNotification);
     testDriveToggle->setSize (300, 80);
+    testDriveToggle->setColour (juce::ToggleButton::textColourId, juce::Colours::black);
     addAndMakeVisible (*testDriveToggle);
 
     explanation = std::make_unique<juce::Label> ("TEST_DRIVE_LABEL", explanationText);
     explanation->setJustificationType (juce::Justification::topLeft);
+    explanation->setColour (juce::Label::textColourId, juce::Colours::black);
     explanation->setSize (400, 80);
     addAndMakeVisible (*explanation);
 
@@ -82,7 +84,7 @@ DebugDialog::~DebugDialog()
 std::unique_ptr<KestrixKnob> DebugDialog::makeKnob (const juce::String& name, const juce::String& parameterName)
 {
     auto knob = std::make_unique<KestrixKnob> (parameterName, name, "_widget_light.stf", juce::Colours::black, 12.0f,
-                                               (int) juce::Justification::centred, juce::Rectangle<int> (0, 0, 96, 14),
+                                               (int) juce::Justification::centred, juce::Rectangle<int> (0, 106, 96, 14),
                                                "common_knob.png", 48, 50, "common_knob_bg.png", "common_knob_readout.png",
                                                18, 88, "_lcd_display.stf", juce::Colour (243, 239, 73), 12.0f, 0, "",
                                                "_widget_light.stf", juce::Colour (119, 119, 119), 12.0f, -1, -1, "", "");
@@ -136,12 +138,12 @@ void DebugDialog::buttonClicked (juce::Button* button)
 
 void DebugDialog::resized()
 {
-    inputKnob->setTopLeftPosition (20, 10);
-    outputKnob->setTopLeftPosition (200, 10);
-    cutoffKnob->setTopLeftPosition (20, 130);
-    testDriveToggle->setTopLeftPosition (130, 140);
-    impulseButton->setBounds (20, 240, 140, 24);
-    explanation->setTopLeftPosition (0, 270);
+    inputKnob->setTopLeftPosition (20, 6);
+    outputKnob->setTopLeftPosition (200, 6);
+    cutoffKnob->setTopLeftPosition (20, 132);
+    testDriveToggle->setTopLeftPosition (96, 150);
+    impulseButton->setBounds (20, 262, 140, 24);
+    explanation->setTopLeftPosition (0, 290);
     snapshotButton->setBounds (20, getHeight() - 40, 100, 24);
     okButton->setBounds (getWidth() - 120, getHeight() - 40, 100, 24);
 }
