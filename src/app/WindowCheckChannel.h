@@ -18,6 +18,9 @@
 //                      top-level window drawn at its place (alerts and menus included)
 //   report             the program's own state report lines (preset, status line, ...)
 //   quit               asks the application to quit the normal way
+//   utilities <n>      performs result n of the control strip's utilities menu at its settings
+//                      button, as a choice in the menu would, also results the menu never offers
+//                      (2, 3, 4, 998); answers "ok" first, since the result may open a modal dialog
 class WindowCheckChannel : private juce::Timer
 {
 public:
