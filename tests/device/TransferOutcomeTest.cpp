@@ -66,28 +66,49 @@ namespace
 //==============================================================================
 // Bank sync's closing words
 
-TEST (TransferOutcome, AFaultyFirstGenerationBankFailsTheSyncByName)
+TEST (TransferOutcome, AFirstGenerationBankThatNeverArrivesSoundFailsTheSyncByName)
 {
-    SyncRig<GraniteDevicePeer> rig (1);
-    rig.peer.corruptEveryDump = true;
-    auto* presets = PresetManager::getInstance();
-    presets->setBankPresetStates (-1, 0);
+    struct Case
+    {
+        const char* what;
+        std::function<void (GraniteDevicePeer&)> spoil;
+        int step;           // clock milliseconds a slice
+        int requestsOfA;
+        KestrixTransferOutcome outcome;
+        juce::String words;
+    };
+    const Case cases[] {
+        { "every dump faulty", [] (GraniteDevicePeer& p) { p.corruptEveryDump = true; }, 1, 3, KestrixTransferOutcome::faulty,
+          "Sync And Backup Failed!\nBank A kept arriving faulty (3 attempts); nothing was stored." },
+        { "cable pulled",      [] (GraniteDevicePeer& p) { p.unplug(); }, 10, 0, KestrixTransferOutcome::noAnswer,
+          "Sync And Backup Failed!\nThe processor did not answer; bank A was not received." },
+    };
 
-    bool completed = true;
-    EXPECT_FALSE (rig.launch (-1, completed, 1));
-    EXPECT_FALSE (completed);
-    EXPECT_EQ (rig.lastBox(), "Sync And Backup Failed!\nBank A kept arriving faulty (3 attempts); nothing was stored.");
-    EXPECT_EQ (rig.sync.getLastEnding(), KestrixSyncAndBackupThread::Ending::failed);
-    EXPECT_EQ (rig.sync.getBankFailure().outcome, KestrixTransferOutcome::faulty);
-    EXPECT_EQ (rig.sync.getBankFailure().bank, 0);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        SyncRig<GraniteDevicePeer> rig (1);
+        c.spoil (rig.peer);
+        auto* presets = PresetManager::getInstance();
+        presets->setBankPresetStates (-1, 0);
 
-    // Bank A was asked for three times, B and C never; nothing was stored or backed up.
-    const auto sent = rig.peer.getReceived();
-    EXPECT_EQ (bankRequests (sent, KESTRIX_PATCH_DUMP, 0, 1), 3);
-    EXPECT_EQ (bankRequests (sent, KESTRIX_PATCH_DUMP, 1, 1), 0);
-    EXPECT_EQ (rig.backupFiles().size(), 0);
-    EXPECT_EQ (presets->getSlotState (0), 0);
-    EXPECT_FALSE (rig.host->isBusy());
+        bool completed = true;
+        EXPECT_FALSE (rig.launch (-1, completed, c.step));
+        EXPECT_FALSE (completed);
+        EXPECT_EQ (rig.lastBox(), c.words);
+        EXPECT_EQ (rig.sync.getLastEnding(), KestrixSyncAndBackupThread::Ending::failed);
+        EXPECT_EQ (rig.sync.getBankFailure().outcome, c.outcome);
+        EXPECT_EQ (rig.sync.getBankFailure().bank, 0);
+
+        // Bank A was asked for (three times when it kept arriving faulty), B and C never;
+        // nothing was stored, backed up or marked.
+        const auto sent = rig.peer.getReceived();
+        EXPECT_EQ (bankRequests (sent, KESTRIX_PATCH_DUMP, 0, 1), c.requestsOfA);
+        EXPECT_EQ (bankRequests (sent, KESTRIX_PATCH_DUMP, 1, 1), 0);
+        EXPECT_EQ (rig.backupFiles().size(), 0);
+        EXPECT_EQ (presets->getSlotState (0), 0);
+        EXPECT_FALSE (rig.host->isBusy());
+    }
 }
 
 TEST (TransferOutcome, ASilentSecondGenerationProcessorFailsTheSyncAtThePresetItStoppedOn)
