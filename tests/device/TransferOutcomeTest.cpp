@@ -1,6 +1,4 @@
-#include "support/HostRig.h"
-#include "device/link/KestrixSyncAndBackupThread.h"
-#include "device/link/SyncBanksDialog.h"
+#include "support/SyncRig.h"
 #include "device/protocol/KestrixSysexFunction.h"
 #include "device/protocol/KestrixSysexFunction2.h"
 #include "app/ModalRunner.h"
@@ -13,46 +11,6 @@
 
 namespace
 {
-    // A sync of either generation: the rig's host is the current one, the modal windows are
-    // answered by the test and the progress window's loop moves the manual clock stepMs a slice.
-    template <class Peer>
-    struct SyncRig : HostRig<Peer>
-    {
-        explicit SyncRig (int model) : HostRig<Peer> (model, 4)
-        {
-            setBackupTimeSource ([] { return juce::Time (2011, 5, 30, 14, 5, 9, 0, true); });
-            ModalRunner::setAnswerer ([] (const ModalRunner::Question&) { return 0; });
-            sync.setWaitFunction ([] (int) { juce::Thread::sleep (1); });
-        }
-
-        ~SyncRig()
-        {
-            KestrixSyncAndBackupThread::setWindowRunner ({});
-            ModalRunner::setAnswerer ({});
-            setBackupTimeSource ({});
-        }
-
-        // Runs one launch without the options dialog; the window's loop pumps until the worker
-        // ends it. The bound is a safety net for a hung sync, not a timing.
-        bool launch (int selection, bool& completed, int stepMs)
-        {
-            KestrixSyncAndBackupThread::setWindowRunner ([this, stepMs] (KestrixSyncAndBackupThread& t)
-            {
-                runMessageLoopUntil ([&] { this->clock->advance (stepMs); return t.getModalResult() >= 0; }, 240000);
-                return t.getModalResult();
-            });
-            return sync.launchSyncAndBackup (&completed, selection, nullptr, 5, false, 0);
-        }
-
-        juce::String lastBox()
-        {
-            const auto asked = ModalRunner::takeAskedQuestions();
-            return asked.isEmpty() ? juce::String() : asked.getLast().message;
-        }
-
-        KestrixSyncAndBackupThread sync;
-    };
-
     int bankRequests (const std::vector<DevicePeerTransport::Bytes>& sent, int function, int bank, int generation)
     {
         int n = 0;
@@ -162,11 +120,7 @@ TEST (TransferOutcome, ASoundSyncStillFinishesAndSaysSo)
 {
     // The control strip launches without a completed flag: the words do not depend on it.
     SyncRig<GraniteDevicePeer> rig (1);
-    KestrixSyncAndBackupThread::setWindowRunner ([&rig] (KestrixSyncAndBackupThread& t)
-    {
-        runMessageLoopUntil ([&] { rig.clock->advance (1); return t.getModalResult() >= 0; }, 240000);
-        return t.getModalResult();
-    });
+    rig.runWindowUntilEnd();
     EXPECT_TRUE (rig.sync.launchSyncAndBackup (nullptr, 1, nullptr, 5, false, 0));
     EXPECT_EQ (rig.lastBox(), "Sync And Backup Finished!");
     EXPECT_EQ (rig.host->getLastOutcome().outcome, KestrixTransferOutcome::done);
