@@ -150,6 +150,25 @@ TEST (TransferOutcome, ARefusedFirstGenerationBankEndsRefusedAndSaysWhich)
     EXPECT_TRUE (midiLogText().contains ("TRANSFER : The processor refused bank B"));
 }
 
+TEST (TransferOutcome, AFirstGenerationPresetThatArrivesFaultyLeavesItsBatchFaulty)
+{
+    GraniteRig rig (1, 4);
+    rig.bank (0).getAsset (3)->isSelected = true;
+    rig.bank (0).getAsset (4)->isSelected = true;
+    const int before = rig.host->getLastOutcome().serial;
+
+    rig.peer.corruptNextDump = true;
+    rig.host->receiveSelectedPresets (0, nullptr);
+    ASSERT_TRUE (rig.pumpUntil ([&] { return rig.host->getLastOutcome().serial != before; }));
+
+    // The batch went on to preset 5, but does not call itself done.
+    const auto outcome = rig.host->getLastOutcome();
+    EXPECT_EQ (outcome.outcome, KestrixTransferOutcome::faulty);
+    EXPECT_EQ (outcome.reason, "Preset 4 arrived faulty and was not stored");
+    EXPECT_EQ (rig.sentWithFunction (KESTRIX_PATCH_DUMP).size(), 2u);
+    EXPECT_TRUE (rig.bank (0).getAsset (4)->stateFlags[AssetRecord::syncedFlag]);
+}
+
 TEST (TransferOutcome, AnAcknowledgedFirstGenerationBankEndsDoneOnTheAcknowledgement)
 {
     GraniteRig rig (1, 4, 8192);

@@ -33,6 +33,9 @@ struct KestrixBatchState
     // A block of this batch is on its way to the processor and not yet acknowledged: ending the
     // batch stops it, so a cancelled send does not go on to its end.
     bool sendInFlight = false;
+    // First generation: presets of a receive batch that arrived faulty and were not stored.
+    int faultyPresets = 0;
+    int firstFaultyPreset = -1;
 
     void reset() noexcept
     {

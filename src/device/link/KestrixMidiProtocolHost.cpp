@@ -378,6 +378,16 @@ void KestrixMidiProtocolHost::nextPresetToReceive (int start)
                                                         + " could not be requested; the link was busy");
         return;
     }
+
+    // Presets that arrived faulty were skipped: the batch went on, but it is not done.
+    if (batch.faultyPresets > 0)
+    {
+        juce::String reason = "Preset " + juce::String (batch.firstFaultyPreset + 1) + " arrived faulty and was not stored";
+        if (batch.faultyPresets > 1)
+            reason << " (and " << (batch.faultyPresets - 1) << " more)";
+        endBatch (KestrixTransferOutcome::faulty, reason);
+        return;
+    }
     endBatch (KestrixTransferOutcome::done);
 }
 

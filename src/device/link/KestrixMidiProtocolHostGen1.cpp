@@ -214,7 +214,14 @@ void KestrixMidiProtocolHost::gen1DumpArrived()
 
         const int cursor = batch.presetToReceiveCursor;
         const auto dump = faulty ? std::vector<juce::uint8>() : gen1->getReceivedDump();
-        if (cursor >= 0 && (int) dump.size() == gen1PresetSize)
+        if (cursor >= 0 && (int) dump.size() != gen1PresetSize)
+        {
+            if (batch.faultyPresets++ == 0)
+                batch.firstFaultyPreset = batch.bank * 128 + cursor;
+            if (logger != nullptr)
+                logger->logMessage ("TRANSFER : Preset " + juce::String (batch.bank * 128 + cursor + 1) + " arrived faulty; it was not stored");
+        }
+        else if (cursor >= 0)
         {
             auto* target = batch.bankDb != nullptr ? batch.bankDb : deviceBankDb (batch.bank);
             if (auto* record = target != nullptr ? target->getAsset (cursor, ASSET_ANY) : nullptr)
