@@ -527,9 +527,11 @@ void KestrixMidiProtocolHost::endBatch (KestrixTransferOutcome outcome, const ju
     if (abandonSend)
         protocol->cancel();
 
+    // Faults are logged and announced; of the batches that went well only whole banks are worth
+    // a line (cabinet-name walks end often and quietly).
     if (outcome != KestrixTransferOutcome::done)
         reportFault (result.reason);
-    else if (logger != nullptr)
+    else if (logger != nullptr && result.bank >= 0)
         logger->logMessage ("TRANSFER : " + result.reason);
 }
 
