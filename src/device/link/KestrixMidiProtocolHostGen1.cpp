@@ -34,6 +34,7 @@ bool KestrixMidiProtocolHost::receiveBank (int bank, AssetDB* db)
     batch.bankDb = db;
     batch.bankBusy = true;
     batch.bank = bank;
+    batch.dumpsSeen = dumpsFinished();
     bankReceiveStarting (bank);
     watch (watchdogMs);
     protocol->requestBank (bank);
@@ -202,6 +203,13 @@ void KestrixMidiProtocolHost::gen1ChangeListener()
 
 void KestrixMidiProtocolHost::gen1DumpArrived()
 {
+    // Only a dump that finished arriving since the request (or since the last one handled) is an
+    // answer: a change message that comes late or twice would hand on the last dump again.
+    const int finished = dumpsFinished();
+    if (finished == batch.dumpsSeen)
+        return;
+    batch.dumpsSeen = finished;
+
     const int kind = protocol->isEditBufferPatch();
     auto* gen1 = dynamic_cast<KestrixMIDIProtocol*> (protocol.get());
     const bool faulty = protocol->hasReceiveError() || gen1 == nullptr || ! gen1->getReceivedDumpWasSound();
