@@ -81,6 +81,16 @@ KestrixTransferResult KestrixMidiProtocolHost::getLastOutcome()
     return lastOutcome;
 }
 
+bool KestrixMidiProtocolHost::answersOwnSend (int answeredFunction, int presetFunction, int cabFunction)
+{
+    const juce::ScopedLock sl (batchLock);
+    if (answeredFunction != presetFunction && answeredFunction != cabFunction)
+        return false;
+    const bool awaited = batch.sendInFlight;
+    batch.sendInFlight = false;
+    return awaited;
+}
+
 int KestrixMidiProtocolHost::dumpsFinished() const
 {
     auto* gen1 = dynamic_cast<KestrixMIDIProtocol*> (protocol.get());

@@ -121,6 +121,12 @@ protected:
         as cancelled.                                                                          */
     void endBatch (KestrixTransferOutcome outcome, const juce::String& reason = {});
     void resetBatch();
+    /*  True when a status reply acknowledges a preset, bank or cabinet (the generation's two
+        function ids) that a send of this host waits for; its block has then arrived whole, so
+        ending the batch stops nothing, and the send's turn is spent. Any other status (another
+        function's, the editor's own store, the same reply read again on a later broadcast)
+        moves no batch.                                                                        */
+    bool answersOwnSend (int answeredFunction, int presetFunction, int cabFunction);
     // The first-generation protocol's count of finished dumps (0 for the second generation).
     int dumpsFinished() const;
     // A bank starts arriving: it no longer counts as received whole.

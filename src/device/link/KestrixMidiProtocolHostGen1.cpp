@@ -153,15 +153,7 @@ void KestrixMidiProtocolHost::gen1ChangeListener()
             KestrixStatusReply status;
             protocol->getStatusMessage (status);
             release();
-            // An acknowledgement of a preset, bank or cabinet that a send of this host waits for:
-            // its block has arrived whole, so ending the batch now stops nothing. Any other status
-            // (another function's, the editor's own store, the same reply read again on a later
-            // broadcast) moves no batch.
-            if (status.functionId != KESTRIX_PATCH_RCV && status.functionId != KESTRIX_CAB_IR)
-                break;
-            const bool awaited = batch.sendInFlight;
-            batch.sendInFlight = false;
-            if (! awaited)
+            if (! answersOwnSend (status.functionId, KESTRIX_PATCH_RCV, KESTRIX_CAB_IR))
                 break;
             if (status.functionId == KESTRIX_PATCH_RCV)
             {
