@@ -276,6 +276,14 @@ void MidiManager::popEnabled() noexcept
     enabled = savedEnabled;
 }
 
+bool MidiManager::isAnyTimerRunning() const
+{
+    for (int id = reconnectTimerId; id <= progressTimerId; ++id)
+        if (isTimerRunning (id))
+            return true;
+    return false;
+}
+
 void MidiManager::shutdownHosts()
 {
     for (int id = reconnectTimerId; id <= progressTimerId; ++id)
