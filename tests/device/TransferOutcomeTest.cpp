@@ -316,6 +316,13 @@ TEST (TransferOutcome, TheBankSendEndsOnTheProcessorsAnswerAndARefusalIsShown)
         presets.openSourceDocument (file.getFullPathName());
         ASSERT_NE (presets.getSourceDocument(), nullptr);
 
+        // A bank goes only to a processor that has said who it is.
+        PresetManager::ProtocolMessage version;
+        version.functionId = 8;
+        version.version = { sysexID.load(), 1, 1, 0 };
+        presets.handleProtocolMessage (version);
+        ASSERT_TRUE (presets.isDeviceVersionValid());
+
         presets.sendBankToDevice (1);
         if (auto* window = presets.getBankSendWindow())
             EXPECT_TRUE (window->isVisible());
