@@ -109,12 +109,15 @@ start_on_bank() {
 }
 
 # ---- Checks that drive the program through the X server, as a user's mouse and keys do ----
-# x_start exe work: starts a virtual display of its own and the program on it, in the background;
-# the program's output goes to work/out.txt, and its check channel (ORVO_CHECK_DIR) to
+# x_start exe work [before]: starts a virtual display of its own and the program on it, in the
+# background; the program's output goes to work/out.txt, and its check channel (ORVO_CHECK_DIR) to
 # work/channel. Everything started is ended when the script exits. Keys go to the window under the
 # pointer (the bare server has no window manager), so move the pointer over the window first.
+# A command given as "before" runs on the display just before the program starts (keys held at
+# start; the server lets go of a key when the xdotool that pressed it disconnects, so the holder
+# keeps running: "xdotool keydown shift sleep 300 &").
 x_start() {
-  local exe="$1" work="$2" n
+  local exe="$1" work="$2" before="${3:-}" n
   X_WORK="$work"
   X_CHANNEL="$work/channel"
   rm -rf "$X_CHANNEL"
@@ -137,6 +140,7 @@ x_start() {
   done
   [ -n "${X_SERVER:-}" ] || { echo "no virtual display could be started"; exit 1; }
   trap 'x_stop' EXIT
+  [ -z "$before" ] || eval "$before"
   ORVO_CHECK_DIR="$X_CHANNEL" "$exe" > "$work/out.txt" 2>&1 &
   X_PROGRAM=$!
   x_ask sync > /dev/null || { cat "$work/out.txt"; echo "the program did not answer on its check channel"; exit 1; }
