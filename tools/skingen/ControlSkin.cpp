@@ -9,6 +9,8 @@ namespace
     using juce::Colour;
 
     constexpr int stripWidth = 1024, stripHeight = 128, collapsedHeight = 64;
+    // The bank-menu button at the left end of the preset display.
+    constexpr int presetMenuWidth = 24;
     const juce::String background = "control_background.png", backgroundCollapsed = "control_background_collapsed.png",
                        displayBackground = "control_preset_display.png", fieldBackground = "control_field.png",
                        sourceFieldBackground = "control_source_field.png";
@@ -232,7 +234,8 @@ void addSections (juce::XmlElement& skin)
             w.setAttribute ("font", n.fontBold);
             w.setAttribute ("fontSize", 16);
             w.setAttribute ("fontColor", "FF1E2A0C");
-            w.setAttribute ("textOffsetX", 4);
+            // The number is drawn right of the bank-menu button, where its click area starts.
+            w.setAttribute ("textOffsetX", presetMenuWidth + 4);
             w.setAttribute ("textOffsetY", -12);
             w.setAttribute ("presetMenuImageUp", "control_preset_menu_up.png");
             w.setAttribute ("presetMenuImageOver", "control_preset_menu_over.png");
@@ -337,7 +340,7 @@ std::vector<widgetart::NamedImage> drawPictures()
     out.push_back ({ displayBackground, drawDisplay (display.w, display.h) });
     const char* const menuStates[] = { "up", "over", "down" };
     for (int s = 0; s < 3; ++s)
-        out.push_back ({ "control_preset_menu_" + juce::String (menuStates[s]) + ".png", drawMenuButton (24, display.h, s) });
+        out.push_back ({ "control_preset_menu_" + juce::String (menuStates[s]) + ".png", drawMenuButton (presetMenuWidth, display.h, s) });
 
     out.push_back ({ fieldBackground, drawField (64, 22) });
     out.push_back ({ sourceFieldBackground, drawField (placeOf ("sourceField").w, placeOf ("sourceField").h) });
