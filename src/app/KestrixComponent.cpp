@@ -25,16 +25,29 @@
 #include "grid/GridComponent.h"
 #include "mdi/MDICursorManager.h"
 
+namespace
+{
+    // The editors alive, on the message thread.
+    juce::Array<KestrixComponent*>& liveEditors()
+    {
+        static juce::Array<KestrixComponent*> editors;
+        return editors;
+    }
+}
+
 KestrixComponent::KestrixComponent (KestrixFilter& documentToEdit)
     : juce::AudioProcessorEditor (documentToEdit), document (documentToEdit),
       deviceManager (documentToEdit.getDeviceManager())
 {
     setName ("KestrixComponent");
+    liveEditors().add (this);
     build();
 }
 
 KestrixComponent::~KestrixComponent()
 {
+    liveEditors().removeFirstMatchingValue (this);
+
     // The selector bar listens to the strip and the grid: it goes before them.
     effects.reset();
     controlStrip.reset();
@@ -212,6 +225,12 @@ void KestrixComponent::resizeWindowToEditor (bool applyScale)
     // An editor shown outside a main window (tests, a host) has no window to fit.
     if (mainWindow != nullptr)
         mainWindow->resizeToEditor (applyScale);
+}
+
+void KestrixComponent::followTooltipSetting()
+{
+    for (auto* editor : liveEditors())
+        editor->setTooltipsEnabled (showTooltips.load() != 0);
 }
 
 void KestrixComponent::setTooltipsEnabled (bool enabled)

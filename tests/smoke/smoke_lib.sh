@@ -204,6 +204,22 @@ x_click_at() {
   x_ask sync > /dev/null
 }
 
+# x_choose pattern: chooses the item of an open popup menu that the pattern finds (its text shows
+# as title=...). The pointer rests on the item, which lights it, and Return chooses it: the
+# framework ignores a click that comes within a quarter second of the menu opening, as no hand
+# clicks, and a check does not wait on time.
+x_choose() {
+  local xy x y
+  xy=$(x_centre "$1") || return 1
+  read -r x y <<< "$xy"
+  xdotool mousemove "$x" $((y - 3))
+  x_ask sync > /dev/null
+  xdotool mousemove "$x" "$y"
+  x_ask sync > /dev/null
+  xdotool key Return
+  x_ask sync > /dev/null
+}
+
 # x_key keys...: xdotool key names (Return, Delete, ctrl+z, shift+Tab), to the focused window.
 x_key() {
   xdotool key --delay 30 "$@"
