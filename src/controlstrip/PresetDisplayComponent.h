@@ -63,6 +63,7 @@ public:
     juce::Point<int> getTextOffset() const noexcept        { return textOffset; }
     juce::Point<int> getAmpPosition (int index) const noexcept   { return index == 0 ? amp1Position : amp2Position; }
     float getFontSize() const noexcept       { return fontSize; }
+    const juce::Font* getLineFont() const noexcept   { return font.get(); }
     bool isSkinRead() const noexcept         { return skinRead; }
 
     // The 0-based index a typed number stands for ("B5" with offset 1 is 132, "A" is 0, "C" 256,
