@@ -93,6 +93,7 @@ private:
     int height = expandedHeight;
     bool collapsed = false;
     bool tunerHidden = true;
+    bool painted = false;
     StandaloneFilterWindow* mainWindow = nullptr;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KestrixComponent)

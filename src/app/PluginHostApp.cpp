@@ -18,6 +18,7 @@
 #include "document/GridFilterGraph.h"
 #include "document/KestrixFilter.h"
 #include "platform/KeyboardState.h"
+#include "platform/StartupTimes.h"
 #include "platform/dsp/Denormals.h"
 #include <iostream>
 
@@ -41,6 +42,7 @@ void PluginHostApp::initialise (const juce::String&)
     settingsResetRequested = false;
     initialised = true;
 
+    platform::startup::mark ("application: started");
     SettingsFile::setUp();
 
     // A windowed check's questions are answered from here on, through the first-start windows too.
@@ -48,6 +50,7 @@ void PluginHostApp::initialise (const juce::String&)
 
     // The window's construction builds the whole editor before it returns; it is not shown yet.
     mainWindow = std::make_unique<StandaloneFilterWindow> ("Orvo-Edit", juce::Colours::black);
+    platform::startup::mark ("application: main window built");
 
     commandManager = std::make_unique<juce::ApplicationCommandManager>();
     commandManager->registerAllCommandsForTarget (this);
@@ -56,6 +59,7 @@ void PluginHostApp::initialise (const juce::String&)
         return;
 
     mainWindow->setVisible (true);
+    platform::startup::mark ("application: main window shown");
     StripWindowCheck::reportStartup (*mainWindow);
     scheduleTestQuitIfAsked();
 }

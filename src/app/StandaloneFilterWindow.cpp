@@ -15,6 +15,7 @@
 #include "device/protocol/iKestrixMidiProtocol.h"
 #include "document/KestrixFilter.h"
 #include "mdi/MDIPanel.h"
+#include "platform/StartupTimes.h"
 
 namespace
 {
@@ -66,12 +67,15 @@ StandaloneFilterWindow::StandaloneFilterWindow (const juce::String& title, juce:
 
 void StandaloneFilterWindow::buildDocumentAndEditor()
 {
+    using platform::startup::mark;
     auto* settings = getGlobalSettings();
 
+    mark ("window: made (display connected)");
     filter = createProcessorDocument();
     if (filter == nullptr)
         return;
     filter->setPlayConfigDetails (2, 2, 44100.0, 512);
+    mark ("window: processor document made");
 
     deviceManager = createStreamingDeviceManager();
     deviceManager->setFilter (filter.get());
@@ -92,6 +96,7 @@ void StandaloneFilterWindow::buildDocumentAndEditor()
     const auto preferred = preferredSetup (2, 2);
     deviceManager->initialise (2, 2, savedState.get(), false, {}, &preferred);
     savedState.reset();
+    mark ("window: audio devices opened");
 
     if (settings != nullptr)
     {
@@ -99,6 +104,7 @@ void StandaloneFilterWindow::buildDocumentAndEditor()
         if (state.fromBase64Encoding (settings->getValue ("filterState")) && state.getSize() > 0)
             filter->setStateInformation (state.getData(), (int) state.getSize());
     }
+    mark ("window: document state restored");
 
     // The content wrapper that magnifies the editor (WindowedMagnifierComponentPeer) goes between
     // the window and the editor when the widget subsystem provides it.
@@ -110,6 +116,7 @@ void StandaloneFilterWindow::buildDocumentAndEditor()
     fitToEditorSize (1.0);
 
     restoreWindowBounds();
+    mark ("window: editor placed");
 
     if (hasDisplay())
         addToDesktop (getDesktopWindowStyleFlags());
