@@ -139,6 +139,8 @@ juce::String PluginHostApp::stateReport() const
                << " \"" << presets->getCurrentPresetName() << "\", engine blocks [" << blocks.joinIntoString (" ")
                << "], grid shows " << shown << "\n";
     }
+    if (mainWindow != nullptr)
+        report << StripWindowCheck::describeStrip (*mainWindow);
     return report;
 }
 

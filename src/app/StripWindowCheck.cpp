@@ -73,6 +73,16 @@ namespace
     }
 }
 
+juce::String describeStrip (juce::Component& mainWindow)
+{
+    auto* unit = findUnit (mainWindow);
+    if (unit == nullptr)
+        return {};
+    auto& strip = unit->getLayoutManager();
+    return "Orvo-Edit: strip shows " + juce::String (strip.getShownPresetNumber()) + " \"" + strip.getShownPresetName().trimEnd()
+           + "\", tempo " + juce::String (strip.getTempo()) + " BPM\n";
+}
+
 void reportStartup (juce::Component& mainWindow)
 {
     if (juce::SystemStats::getEnvironmentVariable ("ORVO_STARTUP_REPORT", {}).isEmpty())

@@ -3,50 +3,41 @@
 # window comes alone (no file chooser under or over it), and only after "Save Changes" the main
 # window. Twice: a first start, and a start whose last run quit with the window unanswered but
 # left a preset folder as its start-up source (the source opens after the window, without a
-# chooser), this time choosing another model in the window.
+# chooser), this time choosing another model in the window. The first start's blank preset shows
+# the processor's default tempo.
 set -euo pipefail
 exe="$1"
 work="$2"
 source "$(dirname "$0")/smoke_lib.sh"
 
-fail() {
-  echo "$1"
-  x_ask layout | grep -E '^0 ' || true
-  exit 1
-}
 
-wait_for() {
-  local tries
-  for tries in $(seq 1 600); do
-    x_find "$1" > /dev/null && return 0
-    sleep 0.05
-  done
-  return 1
-}
 
 top_windows() {
   x_ask layout | grep -E '^0 ' | grep -v ' CustomSplash ' || true
 }
 
 answer_workspace_window() {
-  wait_for 'name=Workspace Settings\.\.\.' || fail "$1: no workspace window"
+  x_wait_for 'name=Workspace Settings\.\.\.' || x_fail "$1: no workspace window"
   local windows
   windows=$(top_windows)
-  [ "$(wc -l <<< "$windows")" -eq 1 ] || fail "$1: the workspace window is not alone: $windows"
+  [ "$(wc -l <<< "$windows")" -eq 1 ] || x_fail "$1: the workspace window is not alone: $windows"
   [ -n "${2:-}" ] && x_click "$2"
   x_click 'text=Save Changes on='
-  wait_for '^0 StandaloneFilterWindow ' || fail "$1: no main window after Save Changes"
+  x_wait_for '^0 StandaloneFilterWindow ' || x_fail "$1: no main window after Save Changes"
   # Everything the start does after the window has been done once the loop answers.
   x_ask sync > /dev/null
   windows=$(top_windows)
-  [ "$(wc -l <<< "$windows")" -eq 1 ] || fail "$1: a window besides the main window after Save Changes: $windows"
-  grep -q 'Select .* To Open' <<< "$windows" && fail "$1: a source chooser opened"
+  [ "$(wc -l <<< "$windows")" -eq 1 ] || x_fail "$1: a window besides the main window after Save Changes: $windows"
+  grep -q 'Select .* To Open' <<< "$windows" && x_fail "$1: a source chooser opened"
   return 0
 }
 
 fresh_home "$work"
 x_start "$exe" "$work/first"
 answer_workspace_window "first start"
+# The blank preset of a first start runs at the processor's default tempo.
+x_ask report | grep -q '^Orvo-Edit: strip shows .*, tempo 120 BPM$' \
+  || x_fail "the first start's blank preset does not show 120 BPM: $(x_ask report | grep 'strip shows')"
 x_quit
 x_stop
 

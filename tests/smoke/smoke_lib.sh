@@ -108,6 +108,12 @@ start_on_bank() {
   filter_state get "$settings" | sed -e 's/currentPreset="[^"]*"/currentPreset="7"/' | filter_state set "$settings"
 }
 
+# The workspace a first start made becomes the one in use, as the user's answer to the
+# first-start window would store it: the next start opens no window before the editor.
+store_default_workspace() {
+  set_setting "$1" defaultWorkspaceFolder "$HOME/Documents/Corvane Audio/Workspace"
+}
+
 # ---- Checks that drive the program through the X server, as a user's mouse and keys do ----
 # x_start exe work [before]: starts a virtual display of its own and the program on it, in the
 # background; the program's output goes to work/out.txt, and its check channel (ORVO_CHECK_DIR) to
@@ -180,6 +186,32 @@ x_centre() {
   local line
   line=$(x_find "$1") || { echo "no component matches '$1'" >&2; return 1; }
   awk '{ printf "%d %d\n", $3 + $5 / 2, $4 + $6 / 2 }' <<< "$line"
+}
+
+# x_wait_for pattern [gone]: waits until a shown component matches the pattern (with "gone":
+# until none does); false when that does not happen within a bound far above any real delay.
+x_wait_for() {
+  local tries
+  for tries in $(seq 1 600); do
+    if [ "${2:-}" = gone ]; then x_find "$1" > /dev/null || return 0
+    else x_find "$1" > /dev/null && return 0; fi
+    sleep 0.05
+  done
+  return 1
+}
+
+# x_wait_mapped title: waits until the X server shows a window of that title (a component can be
+# on the desktop a moment before the server maps its window, and a click there would go to the
+# window below); false when it is not shown within a bound far above any real delay.
+x_wait_mapped() {
+  timeout 60 xdotool search --sync --onlyvisible --name "$1" > /dev/null 2>&1
+}
+
+# x_fail message: ends the check with the message and the windows shown at that moment.
+x_fail() {
+  echo "$1"
+  x_ask layout | grep -E '^(0|1) ' || true
+  exit 1
 }
 
 # x_click pattern [button]: moves the pointer to the component's centre and clicks there, the
