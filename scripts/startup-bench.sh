@@ -1,26 +1,43 @@
 #!/usr/bin/env bash
 # Start-up to the drawn editor (grid, control strip and effect page shown): wall time and peak
 # resident memory, once with a fresh home folder and once with 10,000 presets in the workspace
-# library. Usage: scripts/startup-bench.sh [path to Orvo-Edit] (default: build/Orvo-Edit).
+# library. Usage: scripts/startup-bench.sh [path to Orvo-Edit] (default: build/Orvo-Edit); with
+# ORVO_BENCH_STEPS=1 it also prints the time and memory of each start-up step of each run.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 exe="${1:-$root/build/Orvo-Edit}"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
+# Prints "<ms> ms, <MB> MB" and keeps the program's step table in $work/steps-<name>.txt.
 run_once() {
-  local home="$1"
+  local home="$1" name="$2"
   HOME="$home" XDG_CONFIG_HOME="$home/.config" ORVO_STARTUP_REPORT=1 ORVO_QUIT_AFTER_MS=60000 \
-    timeout 120 xvfb-run -a -s "-screen 0 1600x1000x24" "$exe" 2>&1 \
-    | sed -n 's/^Orvo-Edit: editor drawn after \([0-9]*\) ms, peak resident \([0-9.]*\) MB$/\1 ms, \2 MB/p'
+    timeout 120 xvfb-run -a -s "-screen 0 1600x1000x24" "$exe" > "$work/out-$name.txt" 2>&1 || true
+  sed -n 's/^Orvo-Edit:   //p' "$work/out-$name.txt" > "$work/steps-$name.txt"
+  sed -n 's/^Orvo-Edit: editor drawn after \([0-9]*\) ms, peak resident \([0-9.]*\) MB$/\1 ms, \2 MB/p' "$work/out-$name.txt"
 }
 
-mkdir -p "$work/fresh"
-echo "fresh home:              $(run_once "$work/fresh")"
+# The workspace the first start made is stored, as the user's answer to the first-start window
+# would store it: later starts open no window before the editor.
+keep_workspace() {
+  local home="$1" settings
+  settings=$(find "$home/.config" -name 'Orvo-Edit.settings' | head -n 1)
+  [ -n "$settings" ] || return 0
+  perl -i -pe 's{(<VALUE name="defaultWorkspaceFolder" val=")[^"]*"}{$1'"$home"'/Documents/Corvane Audio/Workspace"}' "$settings"
+}
 
-# A first start makes the workspace; then 10,000 second-generation presets go into its library.
+# A fresh home: the first-start window is answered as Escape would, half a second after it is
+# drawn (the windowed checks' answer), which the time includes.
+mkdir -p "$work/fresh"
+echo "fresh home:              $(run_once "$work/fresh" fresh)"
+
+# A first start makes the workspace, which is kept; then a start with the workspace alone, and
+# one with 10,000 second-generation presets in its library.
 mkdir -p "$work/full"
-run_once "$work/full" > /dev/null
+run_once "$work/full" first > /dev/null
+keep_workspace "$work/full"
+echo "workspace, no presets:   $(run_once "$work/full" empty)"
 presets="$work/full/Documents/Corvane Audio/Workspace/OrvoEdit/Presets"
 mkdir -p "$presets"
 perl -e '
@@ -41,4 +58,10 @@ perl -e '
     push @p, message (0x79, groups ($xor));
     open my $out, ">", sprintf ("%s/Bench %05d.syx", $dir, $n) or die; binmode $out; print $out pack ("C*", @p); close $out;
   }' "$presets" 10000
-echo "10,000 library presets:  $(run_once "$work/full")"
+echo "10,000 library presets:  $(run_once "$work/full" full)"
+if [ -n "${ORVO_BENCH_STEPS:-}" ]; then
+  for name in fresh empty full; do
+    echo "--- steps, $name"
+    cat "$work/steps-$name.txt"
+  done
+fi

@@ -1,5 +1,6 @@
 #include "AssetManager/AssetManager.h"
 #include "AssetManager/SysexCodec.h"
+#include "platform/StartupTimes.h"
 #include "AssetManager/AssetLibraryEnvironment.h"
 #include "AssetManager/OMXMLParserHelper.h"
 
@@ -68,18 +69,19 @@ void AssetManager::openLibraryDBs (bool clear)
     if (clear)
         openDBs.clear();
 
-    effectsDB   = openDB (locationPath (ORVOEDIT_EFFECTS));
-    presetsDB   = openDB (locationPath (ORVOEDIT_PRESETS));
-    cabsDB      = openDB (locationPath (ORVOEDIT_CABS));
-    banksDB     = openDB (locationPath (ORVOEDIT_BANKS));
-    bankADB     = openDB (locationPath (KESTRIX_BANKA));
-    bankBDB     = openDB (locationPath (KESTRIX_BANKB));
-    bankCDB     = openDB (locationPath (KESTRIX_BANKC));
-    deviceCabDB = openDB (locationPath (KESTRIX_CABS));
-    favoritesDB = openDB (locationPath (UTILITIES_FAVORITES));
-    backupsDB   = openDB (locationPath (UTILITIES_BACKUPS));
-    tempDB      = openDB (locationPath (TEMP));
-    clipboardDB = openDB (locationPath (CNP));
+    using platform::startup::mark;
+    effectsDB   = openDB (locationPath (ORVOEDIT_EFFECTS));      mark ("library: effects");
+    presetsDB   = openDB (locationPath (ORVOEDIT_PRESETS));      mark ("library: presets");
+    cabsDB      = openDB (locationPath (ORVOEDIT_CABS));         mark ("library: cabinets");
+    banksDB     = openDB (locationPath (ORVOEDIT_BANKS));        mark ("library: banks");
+    bankADB     = openDB (locationPath (KESTRIX_BANKA));         mark ("library: device bank A");
+    bankBDB     = openDB (locationPath (KESTRIX_BANKB));         mark ("library: device bank B");
+    bankCDB     = openDB (locationPath (KESTRIX_BANKC));         mark ("library: device bank C");
+    deviceCabDB = openDB (locationPath (KESTRIX_CABS));          mark ("library: device cabinets");
+    favoritesDB = openDB (locationPath (UTILITIES_FAVORITES));   mark ("library: favourites");
+    backupsDB   = openDB (locationPath (UTILITIES_BACKUPS));     mark ("library: backups");
+    tempDB      = openDB (locationPath (TEMP));                  mark ("library: temp");
+    clipboardDB = openDB (locationPath (CNP));                   mark ("library: clipboard");
     setClipboardSource (nullptr);
 }
 

@@ -1,5 +1,7 @@
 #include "AssetManager/SysexCodec.h"
 #include "config/SysexBytes.h"
+#include "engine/gen2/controllers_gen2.h"
+#include "engine/gen2/engine2_tables.h"
 #include <algorithm>
 #include <cstring>
 
@@ -567,9 +569,21 @@ Bytes createSysexImage (int format, int number, const juce::String& name, int sy
     Bytes image ((size_t) length, 0);
     const Words zeros ((size_t) SysexSize::presetWords, 0);
 
+    // A blank second-generation preset holds no block but the CONTROL record at the processor's
+    // defaults: without it the preset's tempo reads 0, which the processor takes as its floor of
+    // 30 BPM. (Before the engine is set up the defaults are not known and the record is left out.)
+    auto blank = zeros;
+    if (const int32_t* controls = controllers2_default_words())
+    {
+        constexpr int firstRecordWord = 130;
+        blank[(size_t) firstRecordWord] = BLOCK2_ID_CONTROL;
+        blank[(size_t) firstRecordWord + 1] = CONTROL2_PARAM_COUNT;
+        std::copy (controls, controls + CONTROL2_PARAM_COUNT, blank.begin() + firstRecordWord + 2);
+    }
+
     if (format == SYX_PRESET_GEN2)
     {
-        image = buildPresetSysex (zeros.data(), number, false);
+        image = buildPresetSysex (blank.data(), number, false);
     }
     else if (format == SYX_CAB_GEN2)
     {
@@ -579,7 +593,7 @@ Bytes createSysexImage (int format, int number, const juce::String& name, int sy
     {
         for (int j = 0; j < SysexSize::presetsPerBank; ++j)
         {
-            const auto dump = buildPresetSysex (zeros.data(), number * 128 + j, false);
+            const auto dump = buildPresetSysex (blank.data(), number * 128 + j, false);
             std::copy (dump.begin(), dump.end(), image.begin() + j * SysexSize::presetGen2);
         }
         return image;

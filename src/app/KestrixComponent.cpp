@@ -24,17 +24,31 @@
 #include "editor/EffectsComponent.h"
 #include "grid/GridComponent.h"
 #include "mdi/MDICursorManager.h"
+#include "platform/StartupTimes.h"
+
+namespace
+{
+    // The editors alive, on the message thread.
+    juce::Array<KestrixComponent*>& liveEditors()
+    {
+        static juce::Array<KestrixComponent*> editors;
+        return editors;
+    }
+}
 
 KestrixComponent::KestrixComponent (KestrixFilter& documentToEdit)
     : juce::AudioProcessorEditor (documentToEdit), document (documentToEdit),
       deviceManager (documentToEdit.getDeviceManager())
 {
     setName ("KestrixComponent");
+    liveEditors().add (this);
     build();
 }
 
 KestrixComponent::~KestrixComponent()
 {
+    liveEditors().removeFirstMatchingValue (this);
+
     // The selector bar listens to the strip and the grid: it goes before them.
     effects.reset();
     controlStrip.reset();
@@ -48,6 +62,7 @@ KestrixComponent::~KestrixComponent()
 
 void KestrixComponent::build()
 {
+    using platform::startup::mark;
     width = editorWidth;
     height = expandedHeight;
 
@@ -57,6 +72,7 @@ void KestrixComponent::build()
     settingsManager = SettingsManager::getInstance();
     if (settingsManager != nullptr)
         settingsManager->loadSettings();
+    mark ("editor: settings loaded");
 
     // First start: with no workspace stored the user chooses one (and the model) before anything
     // else is built. Whatever it chose, an empty setting means the default workspace, and the
@@ -64,18 +80,22 @@ void KestrixComponent::build()
     // folders must exist first.
     if (defaultWorkspaceFolder.isEmpty())
         WorkspaceTabComponent::showFirstStartWindow();
+    mark ("editor: workspace known");
 
     if (auto* library = OMXMLParserHelper::getInstance())
         library->createLibraryFolders();
+    mark ("editor: library folders made");
 
     skinManager = SkinManager::getInstance();
     if (skinManager != nullptr)
         skinManager->loadDefaultSkin();
+    mark ("editor: skin loaded");
 
     // The skinned look-and-feel (Wyn_LookAndFeel) is created and installed as the default here;
     // until the widget subsystem provides it, the framework's dark look-and-feel draws.
 
     CustomSplash::showSplash();
+    mark ("editor: splash shown");
 
     // Device link: the current protocol host and the status timers, then the foot controller's
     // merge into the processor and the processor's echo to the foot controller.
@@ -92,6 +112,7 @@ void KestrixComponent::build()
     if (useTimerDevice.load() != 0)
         if (auto* clock = ::TimerThread::getInstance())
             clock->startWithDeviceManager (deviceManager);
+    mark ("editor: device link, merge threads, clock");
 
     // The configuration's model change, the engine's profile and the library's locations are
     // joined up before the first configuration loads.
@@ -105,15 +126,18 @@ void KestrixComponent::build()
     configManager = ConfigManager::getInstance();
     if (configManager != nullptr)
         configManager->loadDefaultConfig (false);
+    mark ("editor: configuration and profile loaded");
 
     presetManager = PresetManager::getInstance();
     if (presetManager != nullptr)
         presetManager->resetDefaultFolders (&document);
+    mark ("editor: preset manager and start-up source");
 
     cursorManager = MDICursorManager::getInstance();
     skinRegistry = SkinableComponentRegistry::getInstance();
     assetUtilities = AssetUtilities::getInstance();
     assetManager = AssetManager::getInstance();
+    mark ("editor: asset manager (library opened)");
 
     // The panels, rearmost first: TunerComponent (hidden), GridComponent, ControlComponent and
     // EffectsComponent, each given the document, the preset, configuration and skin managers.
@@ -121,25 +145,31 @@ void KestrixComponent::build()
     {
         grid = std::make_unique<GridComponent> (document, *presetManager, *configManager, *skinManager);
         addAndMakeVisible (*grid);
+        mark ("editor: grid built");
 
         controlStrip = std::make_unique<ControlComponent> (document, *presetManager, *configManager, *skinManager);
         addAndMakeVisible (*controlStrip);
+        mark ("editor: control strip built");
 
         // The strip's container is the bar's tempo broadcaster.
         effects = std::make_unique<EffectsComponent> (&document, presetManager, configManager, skinManager,
                                                       dynamic_cast<GridComponent*> (grid.get()),
                                                       dynamic_cast<juce::ActionBroadcaster*> (controlStrip.get()));
         addAndMakeVisible (*effects);
+        mark ("editor: effect panel built");
     }
 
     setSize (width, height);
+    mark ("editor: panels laid out");
 
     // Recalls the start-up preset. The grid's timer 1 starts at 500 ms once the grid is built.
     document.setPresetManager (presetManager);
+    mark ("editor: start-up preset recalled");
     if (auto* gridPanel = dynamic_cast<GridComponent*> (grid.get()))
         gridPanel->startTimer (1, 500);
 
     setTooltipsEnabled (showTooltips.load() != 0);
+    mark ("editor: built");
 }
 
 KestrixComponent::Bands KestrixComponent::computeBands (int w, bool isCollapsed, bool tunerShown)
@@ -186,6 +216,11 @@ void KestrixComponent::resized()
 void KestrixComponent::paint (juce::Graphics& g)
 {
     g.fillAll (juce::Colours::black);
+    if (! painted)
+    {
+        painted = true;
+        platform::startup::mark ("editor: first paint");
+    }
 }
 
 void KestrixComponent::setTunerHidden (bool shouldBeHidden)
@@ -212,6 +247,12 @@ void KestrixComponent::resizeWindowToEditor (bool applyScale)
     // An editor shown outside a main window (tests, a host) has no window to fit.
     if (mainWindow != nullptr)
         mainWindow->resizeToEditor (applyScale);
+}
+
+void KestrixComponent::followTooltipSetting()
+{
+    for (auto* editor : liveEditors())
+        editor->setTooltipsEnabled (showTooltips.load() != 0);
 }
 
 void KestrixComponent::setTooltipsEnabled (bool enabled)

@@ -38,6 +38,13 @@ public:
     void toggleTunerHidden()    { setTunerHidden (! tunerHidden); }
     void resizeWindowToEditor (bool applyScale);
     void setTooltipsEnabled (bool enabled);
+    // Every editor of the program follows the setting "showTooltips" at once (the settings
+    // dialog calls this when the user switches tips on or off).
+    static void followTooltipSetting();
+
+    // The size the editor is built for in its present mode (collapsed or not, tuner shown or
+    // not), whatever size a window has given it since.
+    juce::Rectangle<int> getNaturalBounds() const noexcept   { return { width, height }; }
 
     bool isCollapsed() const noexcept     { return collapsed; }
     bool isTunerHidden() const noexcept   { return tunerHidden; }
@@ -86,6 +93,7 @@ private:
     int height = expandedHeight;
     bool collapsed = false;
     bool tunerHidden = true;
+    bool painted = false;
     StandaloneFilterWindow* mainWindow = nullptr;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KestrixComponent)

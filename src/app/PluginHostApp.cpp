@@ -16,6 +16,7 @@
 #include "document/GridFilterGraph.h"
 #include "document/KestrixFilter.h"
 #include "platform/KeyboardState.h"
+#include "platform/StartupTimes.h"
 #include "platform/dsp/Denormals.h"
 #include <iostream>
 
@@ -39,6 +40,7 @@ void PluginHostApp::initialise (const juce::String&)
     settingsResetRequested = false;
     initialised = true;
 
+    platform::startup::mark ("application: started");
     SettingsFile::setUp();
 
     // A windowed check's questions are answered from here on, through the first-start windows too.
@@ -46,6 +48,7 @@ void PluginHostApp::initialise (const juce::String&)
 
     // The window's construction builds the whole editor before it returns; it is not shown yet.
     mainWindow = std::make_unique<StandaloneFilterWindow> ("Orvo-Edit", juce::Colours::black);
+    platform::startup::mark ("application: main window built");
 
     commandManager = std::make_unique<juce::ApplicationCommandManager>();
     commandManager->registerAllCommandsForTarget (this);
@@ -54,6 +57,7 @@ void PluginHostApp::initialise (const juce::String&)
         return;
 
     mainWindow->setVisible (true);
+    platform::startup::mark ("application: main window shown");
     StripWindowCheck::reportStartup (*mainWindow);
     scheduleTestQuitIfAsked();
 }
@@ -133,6 +137,8 @@ juce::String PluginHostApp::stateReport() const
                << " \"" << presets->getCurrentPresetName() << "\", engine blocks [" << blocks.joinIntoString (" ")
                << "], grid shows " << shown << ", edited " << (presets->isPresetEdited() ? 1 : 0) << "\n";
     }
+    if (mainWindow != nullptr)
+        report << StripWindowCheck::describeStrip (*mainWindow);
     return report;
 }
 

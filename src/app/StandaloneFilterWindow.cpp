@@ -15,6 +15,7 @@
 #include "device/protocol/iKestrixMidiProtocol.h"
 #include "document/KestrixFilter.h"
 #include "mdi/MDIPanel.h"
+#include "platform/StartupTimes.h"
 
 namespace
 {
@@ -66,12 +67,15 @@ StandaloneFilterWindow::StandaloneFilterWindow (const juce::String& title, juce:
 
 void StandaloneFilterWindow::buildDocumentAndEditor()
 {
+    using platform::startup::mark;
     auto* settings = getGlobalSettings();
 
+    mark ("window: made (display connected)");
     filter = createProcessorDocument();
     if (filter == nullptr)
         return;
     filter->setPlayConfigDetails (2, 2, 44100.0, 512);
+    mark ("window: processor document made");
 
     deviceManager = createStreamingDeviceManager();
     deviceManager->setFilter (filter.get());
@@ -92,6 +96,7 @@ void StandaloneFilterWindow::buildDocumentAndEditor()
     const auto preferred = preferredSetup (2, 2);
     deviceManager->initialise (2, 2, savedState.get(), false, {}, &preferred);
     savedState.reset();
+    mark ("window: audio devices opened");
 
     if (settings != nullptr)
     {
@@ -99,6 +104,7 @@ void StandaloneFilterWindow::buildDocumentAndEditor()
         if (state.fromBase64Encoding (settings->getValue ("filterState")) && state.getSize() > 0)
             filter->setStateInformation (state.getData(), (int) state.getSize());
     }
+    mark ("window: document state restored");
 
     // The content wrapper that magnifies the editor (WindowedMagnifierComponentPeer) goes between
     // the window and the editor when the widget subsystem provides it.
@@ -106,14 +112,11 @@ void StandaloneFilterWindow::buildDocumentAndEditor()
     if (editor == nullptr)
         return;
     editor->setMainWindow (this);
-    const int editorWidth = editor->getWidth();
-    const int editorHeight = editor->getHeight();
-
     setContentNonOwned (editor.get(), true);
-    setContentComponentSize (editorWidth, editorHeight);
+    fitToEditorSize (1.0);
 
     restoreWindowBounds();
-    getConstrainer()->setFixedAspectRatio ((double) getWidth() / (double) juce::jmax (1, getHeight()));
+    mark ("window: editor placed");
 
     if (hasDisplay())
         addToDesktop (getDesktopWindowStyleFlags());
@@ -243,9 +246,8 @@ double StandaloneFilterWindow::contentAspectRatio() const
         return 0.0;
 
     // The magnifier's scale multiplies in here once the content wrapper is in.
-    const int scaledWidth = editor->getWidth();
-    const int scaledHeight = editor->getHeight();
-    return (double) scaledWidth / (double) (scaledHeight + getTitleBarHeight());
+    const auto natural = editor->getNaturalBounds();
+    return (double) natural.getWidth() / (double) (natural.getHeight() + getTitleBarHeight());
 }
 
 void StandaloneFilterWindow::timerCallback (int timerID)
@@ -254,9 +256,14 @@ void StandaloneFilterWindow::timerCallback (int timerID)
 
     if (timerID == statusTimerId)
     {
+        // While the window holds the editor's size (no magnifier yet) the size limits keep it;
+        // the ratio follows the editor only where the window may be resized.
+        auto* limits = getConstrainer();
+        const bool sizeHeld = limits != nullptr && limits->getMinimumWidth() == limits->getMaximumWidth()
+                              && limits->getMinimumHeight() == limits->getMaximumHeight();
         const auto ratio = contentAspectRatio();
-        if (ratio > 0.0 && getConstrainer()->getFixedAspectRatio() != ratio)
-            getConstrainer()->setFixedAspectRatio (ratio);
+        if (! sizeHeld && limits != nullptr && ratio > 0.0 && limits->getFixedAspectRatio() != ratio)
+            limits->setFixedAspectRatio (ratio);
 
         // The title bar's left part shows the device status.
         repaint (0, 0, 432, getTitleBarHeight());
@@ -272,12 +279,42 @@ void StandaloneFilterWindow::resizeToEditor (bool applyScale)
 
     // With the magnifying content wrapper in, applyScale multiplies in its scale factor.
     juce::ignoreUnused (applyScale);
-    const double scale = 1.0;
-    setContentComponentSize (juce::roundToInt (editor->getWidth() * scale), juce::roundToInt (editor->getHeight() * scale));
-    getConstrainer()->setFixedAspectRatio ((double) getWidth() / (double) juce::jmax (1, getHeight()));
+    if (isFullScreen())
+        setFullScreen (false);
+    fitToEditorSize (1.0);
 
     if (! isOnDesktop() && dropHost != nullptr)
         dropHost->removeWindow (this, true);
+}
+
+void StandaloneFilterWindow::fitToEditorSize (double scale)
+{
+    if (editor == nullptr)
+        return;
+
+    // The editor's own size, not the size the window last gave it.
+    const auto natural = editor->getNaturalBounds();
+    const int contentWidth = juce::roundToInt (natural.getWidth() * scale);
+    const int contentHeight = juce::roundToInt (natural.getHeight() * scale);
+
+    // Limits first, so the new size is not held to the old ones.
+    if (auto* limits = getConstrainer())
+    {
+        limits->setFixedAspectRatio (0.0);
+        limits->setSizeLimits (1, 1, 0x3fffffff, 0x3fffffff);
+    }
+    setContentComponentSize (contentWidth, contentHeight);
+    // The limits hold the size; a ratio on top of them would let a drag round the size away.
+    const int w = getWidth(), h = getHeight();
+    setResizeLimits (w, h, w, h);
+}
+
+void StandaloneFilterWindow::maximiseButtonPressed()
+{
+    if (MDIPanel::findEnclosing (this) != nullptr)
+        MDIPanelWindow::maximiseButtonPressed();
+    else
+        resizeToEditor (true);
 }
 
 void StandaloneFilterWindow::restoreWindowBounds()
@@ -285,12 +322,11 @@ void StandaloneFilterWindow::restoreWindowBounds()
     auto* settings = getGlobalSettings();
     const int x = settings != nullptr ? settings->getIntValue ("windowX", centreMarker) : centreMarker;
     const int y = settings != nullptr ? settings->getIntValue ("windowY", centreMarker) : centreMarker;
-    const int w = settings != nullptr ? settings->getIntValue ("windowWidth", getWidth()) : getWidth();
-    const int h = settings != nullptr ? settings->getIntValue ("windowHeight", getHeight()) : getHeight();
 
-    // A damaged file must not make the window vanish or fill more than any screen.
-    const int width = juce::jlimit (200, 8192, w);
-    const int height = juce::jlimit (150, 8192, h);
+    // The window takes the editor's size: a stored size of another (an older run's maximised
+    // or shrunk window, a damaged file) would show an empty band or cut the editor off.
+    const int width = getWidth();
+    const int height = getHeight();
 
     if ((x == centreMarker || y == centreMarker) && hasDisplay())
         centreWithSize (width, height);

@@ -19,6 +19,8 @@ public:
     ~StandaloneFilterWindow() override;
 
     void closeButtonPressed() override;
+    // On the desktop the window keeps the editor's size: maximising does not make it larger.
+    void maximiseButtonPressed() override;
 
     // True when quitting may go ahead: at once without transfers running, else after the user
     // chose Quit, which ends the transfers first.
@@ -47,6 +49,10 @@ private:
     void buildDocumentAndEditor();
     void restoreWindowBounds();
     void saveWindowBounds();
+    // Gives the window exactly the editor's natural size and holds it there: until the editor
+    // scales with the window, a larger window shows an empty band beside the editor and a
+    // smaller one cuts it off.
+    void fitToEditorSize (double scale);
     double contentAspectRatio() const;
 
     std::unique_ptr<KestrixFilter> filter;

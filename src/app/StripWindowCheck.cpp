@@ -4,8 +4,8 @@
 #include "controlstrip/ControlStripButton.h"
 #include "config/PresetManager.h"
 #include <cstring>
+#include "platform/StartupTimes.h"
 #include <iostream>
-#include <unistd.h>
 
 namespace StripWindowCheck
 {
@@ -29,31 +29,10 @@ namespace
                   << std::endl;
     }
 
-    // Milliseconds since this process started, from the kernel's own record of it.
-    double millisecondsSinceProcessStart()
-    {
-        const auto stat = juce::File ("/proc/self/stat").loadFileAsString();
-        const auto fields = juce::StringArray::fromTokens (stat.fromLastOccurrenceOf (")", false, false).trim(), " ", {});
-        const auto uptime = juce::File ("/proc/uptime").loadFileAsString().getDoubleValue();
-        const double ticks = (double) sysconf (_SC_CLK_TCK);
-        if (fields.size() < 20 || ticks <= 0.0)
-            return -1.0;
-        // Field 22 of the whole line (the start time) is the 20th after the command's closing
-        // parenthesis; the text after it starts with a blank, trimmed so it makes no empty field.
-        return (uptime - fields[19].getDoubleValue() / ticks) * 1000.0;
-    }
-
-    double peakResidentMegabytes()
-    {
-        for (auto& line : juce::StringArray::fromLines (juce::File ("/proc/self/status").loadFileAsString()))
-            if (line.startsWith ("VmHWM:"))
-                return line.fromFirstOccurrenceOf (":", false, false).trim().getDoubleValue() / 1024.0;
-        return -1.0;
-    }
-
     struct StartupWatch : juce::Timer
     {
         juce::Component::SafePointer<juce::Component> window;
+        bool loopRunning = false;
         void timerCallback() override
         {
             if (window == nullptr)
@@ -61,16 +40,27 @@ namespace
                 stopTimer();
                 return;
             }
+            if (! loopRunning)
+            {
+                loopRunning = true;
+                platform::startup::mark ("message loop: first timer");
+            }
             auto* unit = findUnit (*window);
             if (unit == nullptr || ! unit->isShowing())
                 return;
 
             stopTimer();
+            platform::startup::mark ("message loop: control strip showing");
             // The window's first paint is handled in the turn of the loop that showed it.
             juce::MessageManager::callAsync ([]
             {
-                std::cout << "Orvo-Edit: editor drawn after " << juce::roundToInt (millisecondsSinceProcessStart())
-                          << " ms, peak resident " << juce::String (peakResidentMegabytes(), 1) << " MB" << std::endl;
+                namespace startup = platform::startup;
+                startup::mark ("editor drawn");
+                std::cout << "Orvo-Edit: start-up steps (since start, step, resident, step):" << std::endl;
+                for (auto& line : startup::reportLines())
+                    std::cout << "Orvo-Edit:   " << line << std::endl;
+                std::cout << "Orvo-Edit: editor drawn after " << juce::roundToInt (startup::millisecondsSinceProcessStart())
+                          << " ms, peak resident " << juce::String (startup::peakResidentMegabytes(), 1) << " MB" << std::endl;
                 if (auto* app = juce::JUCEApplicationBase::getInstance())
                     app->systemRequestedQuit();
             });
@@ -107,6 +97,16 @@ namespace
         }
         return "stored";
     }
+}
+
+juce::String describeStrip (juce::Component& mainWindow)
+{
+    auto* unit = findUnit (mainWindow);
+    if (unit == nullptr)
+        return {};
+    auto& strip = unit->getLayoutManager();
+    return "Orvo-Edit: strip shows " + juce::String (strip.getShownPresetNumber()) + " \"" + strip.getShownPresetName().trimEnd()
+           + "\", tempo " + juce::String (strip.getTempo()) + " BPM\n";
 }
 
 void reportStartup (juce::Component& mainWindow)

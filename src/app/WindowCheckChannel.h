@@ -14,6 +14,8 @@
 //   sync               answers "ok" once the message thread has handled what came before
 //   layout             one line per visible component on screen, top-level windows first:
 //                      "<depth> <class> x y w h name=<name> id=<componentID> text=<button text>"
+//                      (a component without a name also gives its accessible title, "title=",
+//                      as a menu item's text)
 //   snapshot <path>    a PNG of the screen area that the program's windows cover, every visible
 //                      top-level window drawn at its place (alerts and menus included)
 //   report             the program's own state report lines (preset, status line, ...)

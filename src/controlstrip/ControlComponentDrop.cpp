@@ -5,6 +5,7 @@
 #include "AssetManager/iDBHost.h"
 #include "config/PresetManager.h"
 #include "config/SettingsGlobals.h"
+#include "platform/KeyboardState.h"
 #include "mdi/MDICursorManager.h"
 
 namespace
@@ -18,7 +19,7 @@ namespace
     juce::ModifierKeys modifiersAtDrop()
     {
         auto& source = dropModifierSource();
-        return source ? source() : juce::ModifierKeys::getCurrentModifiersRealtime();
+        return source ? source() : platform::currentModifiers();
     }
 
     // The asset list a drag comes from (a table's rows) or the drag host itself.

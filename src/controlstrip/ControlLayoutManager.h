@@ -96,6 +96,7 @@ public:
     void setTunerButtonState (bool off) override;
     void refreshPresetInfo() override;
     AssetDB* getDisplaySourceDB() override   { return getDB(); }
+    AssetRecord* getDisplayCurrentRecord() override;
     KestrixSyncAndBackupThread* getSyncAndBackupThread() const noexcept   { return syncAndBackupThread.get(); }
 
     //==============================================================================================

@@ -1,6 +1,7 @@
 #include "controlstrip/ControlLayoutManager.h"
 
 #include "controlstrip/PresetDisplayComponent.h"
+#include "config/PresetManager.h"
 
 /*  Everything the strip asks of its preset display goes through here. */
 
@@ -55,4 +56,10 @@ bool ControlLayoutManager::displayLetsWheelStep (const juce::MouseEvent& e) cons
 {
     auto* display = asPresetDisplay (presetDisplay);
     return display != nullptr && display->letsStripStepWithWheel (e);
+}
+
+AssetRecord* ControlLayoutManager::getDisplayCurrentRecord()
+{
+    auto* presets = presetManager();
+    return presets != nullptr ? presets->getPresetAsset (presets->getCurrentPresetNumber()) : nullptr;
 }

@@ -8,6 +8,7 @@
 #include "AssetManager/SaveBankAsDialog.h"
 #include "config/PresetManager.h"
 #include "config/SettingsGlobals.h"
+#include "platform/KeyboardState.h"
 #include "device/link/KestrixSyncAndBackupThread.h"
 #include "device/protocol/iKestrixMidiProtocol.h"
 #include "document/KestrixFilter.h"
@@ -118,7 +119,7 @@ void ControlLayoutManager::showStoreMenu (juce::Component* button)
     menu.addItem (1, "Save To New Location...");
     menu.addSeparator();
 
-    if (juce::ModifierKeys::getCurrentModifiersRealtime().isCtrlDown())
+    if (platform::currentModifiers().isCtrlDown())
     {
         if (bankFile)
         {

@@ -8,6 +8,7 @@
 #include "AssetManager/DBHostComponent.h"
 #include "app/ModalRunner.h"
 #include "config/PresetManager.h"
+#include "platform/KeyboardState.h"
 
 namespace
 {
@@ -20,7 +21,7 @@ namespace
     juce::ModifierKeys presetDisplayModifiers()
     {
         auto& source = presetDisplayModifierSource();
-        return source ? source() : juce::ModifierKeys::getCurrentModifiersRealtime();
+        return source ? source() : platform::currentModifiers();
     }
 }
 
@@ -81,6 +82,16 @@ bool PresetDisplayComponent::shouldDropFilesWhenDraggedExternally (const juce::D
         if (auto* record = db->getAsset (i))
             if (record->isSelected)
                 files.add (record->path);
+
+    // The strip's own selection is the preset it holds: with nothing selected in its source,
+    // that preset's file is what the drag carries out.
+    if (files.isEmpty())
+        if (auto* current = host->getDisplayCurrentRecord())
+            for (int i = 0; i < db->getNumAssets(); ++i)
+                if (db->getAsset (i) == current && current->path.isNotEmpty())
+                    files.add (current->path);
+    if (files.isEmpty())
+        return false;
     canMoveFiles = db->getKind() == DB_FOLDER;
     return true;
 }

@@ -193,6 +193,12 @@ void PresetDisplayComponent::buttonClicked (juce::Button* button)
 //==============================================================================
 int PresetDisplayComponent::parseTypedPresetIndex (const juce::String& text, int displayOffset, int limit)
 {
+    // Only a number is a preset: digits, a bank letter, or a bank letter and digits. Anything
+    // else (nothing typed, "xyz") would read as 0 and recall the first preset.
+    const auto digits = text.substring (text.isNotEmpty() && juce::String ("ABCabc").containsChar (text[0]) ? 1 : 0);
+    if (text.isEmpty() || ! digits.containsOnly ("0123456789"))
+        return -1;
+
     const int trailing = text.getTrailingIntValue();
     int index;
     if (text.containsAnyOf ("ABCabc"))

@@ -56,11 +56,14 @@ public:
     juce::String getLineText() const;        // number text + " : " + the shown name
     juce::Colour getLineColour() const;      // full colour only while the preset is in step
     int getNumberWidth() const noexcept      { return numberWidth; }
+    // The widest number the display draws; the number's click area is sized for it.
+    static constexpr const char* widestNumberText = "B129";
     juce::Colour getFontColour() const noexcept   { return fontColour; }
     juce::Colour getAmpColour (int index) const noexcept   { return index == 0 ? amp1Colour : amp2Colour; }
     juce::Point<int> getTextOffset() const noexcept        { return textOffset; }
     juce::Point<int> getAmpPosition (int index) const noexcept   { return index == 0 ? amp1Position : amp2Position; }
     float getFontSize() const noexcept       { return fontSize; }
+    const juce::Font* getLineFont() const noexcept   { return font.get(); }
     bool isSkinRead() const noexcept         { return skinRead; }
 
     // The 0-based index a typed number stands for ("B5" with offset 1 is 132, "A" is 0, "C" 256,

@@ -3,6 +3,7 @@
 #include <juce_core/juce_core.h>
 
 class AssetDB;
+class AssetRecord;
 
 /*  The control strip as the preset display sees it: the preset it shows (which can run ahead of
     the preset manager's current one while a recall waits), the tuner switch, the bank sync and
@@ -20,4 +21,6 @@ public:
     virtual void startBankSync (int bank) = 0;             // 0, 1, 2 for A, B, C; -1 all
     virtual void refreshPresetInfo() = 0;
     virtual AssetDB* getDisplaySourceDB() = 0;
+    // The record of the preset the editor holds, in the source database; null when it has none.
+    virtual AssetRecord* getDisplayCurrentRecord()         { return nullptr; }
 };

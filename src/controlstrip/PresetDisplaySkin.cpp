@@ -83,7 +83,16 @@ void PresetDisplayComponent::readSkin()
         }
     }
 
+    // The number's click area starts right of the menu button and reaches at least to the end
+    // of the widest number drawn there ("B129", a device preset of bank B), so a click on any
+    // digit opens the number editor over the number itself.
     numberWidth = (int) (fontSize * 2.0f);
+    if (font != nullptr)
+    {
+        const int areaLeft = presetMenuButton != nullptr ? presetMenuOffset.x + presetMenuButton->getWidth() : 0;
+        const int numberRight = textOffset.x + (int) std::ceil (font->getStringWidthFloat (widestNumberText));
+        numberWidth = juce::jmax (numberWidth, numberRight - areaLeft);
+    }
     const int w = background.getWidth() - (presetMenuButton != nullptr ? presetMenuButton->getWidth() : 0);
     // Without a menu button the click areas take the background's height.
     const int h = presetMenuButton != nullptr ? presetMenuButton->getHeight() : background.getHeight();

@@ -1,5 +1,6 @@
 #include "dialogs/MouseTab.h"
 #include "dialogs/SettingsPageStyle.h"
+#include "app/KestrixComponent.h"
 #include "config/SettingsGlobals.h"
 #include "widgets/KestrixKnob.h"
 
@@ -165,7 +166,10 @@ void MouseTab::buttonClicked (juce::Button* button)
     else if (button == &reverseToggle)
         mouseReverse = state;
     else if (button == &tooltipsToggle)
+    {
         showTooltips = state;
+        KestrixComponent::followTooltipSetting();
+    }
     else if (button == &widgetTooltipsToggle)
         showWidgettooltips = state;
 }

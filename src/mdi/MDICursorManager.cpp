@@ -1,5 +1,6 @@
 #include "mdi/MDICursorManager.h"
 #include "config/SkinManager.h"
+#include "platform/KeyboardState.h"
 
 ORVO_IMPLEMENT_SINGLETON (MDICursorManager)
 
@@ -121,7 +122,7 @@ void MDICursorManager::updateCursorForModifiers (juce::Component* component, juc
 
 void MDICursorManager::updateCursorForModifiers (juce::Component* component)
 {
-    updateCursorForModifiers (component, juce::ModifierKeys::getCurrentModifiersRealtime());
+    updateCursorForModifiers (component, platform::currentModifiers());
 }
 
 void MDICursorManager::resetCursor (juce::Component* component)

@@ -1,5 +1,9 @@
 #include "AssetTestSupport.h"
 #include "AssetManager/AssetUtilities.h"
+#include "engine/core/engine_prepare.h"
+#include "engine/core/engine_state.h"
+#include "engine/gen2/controllers_gen2.h"
+#include "engine/gen2/preset2_image.h"
 #include <gtest/gtest.h>
 
 using namespace assettest;
@@ -381,4 +385,31 @@ TEST (SysexCodec, VersionEffectIdAndNameOffsets)
     auto cab = frame (10904, 122, 3);
     EXPECT_EQ (sc::getNameOffset (cab.data(), 10904), 19);
     EXPECT_EQ (sc::getNameOffset (frame (2060, 4, 1).data(), 2060), 13);
+}
+
+TEST (SysexCodec, ABlankSecondGenerationPresetCarriesTheProcessorsDefaultTempo)
+{
+    // As the processor document sets the engine up.
+    engine_startup();
+    ASSERT_NE (controllers2_default_words(), nullptr);
+
+    const auto blank = sc::createSysexImage (SYX_PRESET_GEN2, 3, "empty", 0x002D49);
+    const auto words = sc::decodePresetSysex (blank.data(), (int) blank.size());
+    ASSERT_GE (words.size(), (size_t) 2048);
+    EXPECT_EQ (words[130], 141) << "the CONTROL record";
+    EXPECT_EQ (words[131], CONTROL2_PARAM_COUNT);
+
+    // Recalled, the blank preset runs at the processor's default tempo, not at the floor that a
+    // tempo of 0 gives.
+    auto recall = [] (const std::vector<int32_t>& image)
+    {
+        preset2_parse_image (1, -1, image.data(), image.size());
+        return controllers2_tempo();
+    };
+    EXPECT_EQ (recall (std::vector<int32_t> (words.begin(), words.end())), 120.0f);
+    auto withoutRecord = std::vector<int32_t> (words.begin(), words.end());
+    std::fill (withoutRecord.begin() + 130, withoutRecord.end(), 0);
+    EXPECT_EQ (recall (withoutRecord), 30.0f);
+    EXPECT_EQ (recall (std::vector<int32_t> (words.begin(), words.end())), 120.0f);
+    engine_shutdown();
 }

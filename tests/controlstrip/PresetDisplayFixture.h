@@ -39,6 +39,7 @@ struct TestStrip : juce::Component, PresetDisplayHost
     juce::Array<int> syncs;
     int refreshes = 0;
     AssetDB* db = nullptr;
+    AssetRecord* current = nullptr;
 
     int getShownPresetNumber() const override            { return shown; }
     juce::String getShownPresetName() const override     { return name; }
@@ -47,4 +48,5 @@ struct TestStrip : juce::Component, PresetDisplayHost
     void startBankSync (int bank) override               { syncs.add (bank); }
     void refreshPresetInfo() override                    { ++refreshes; }
     AssetDB* getDisplaySourceDB() override               { return db; }
+    AssetRecord* getDisplayCurrentRecord() override       { return current; }
 };

@@ -160,6 +160,20 @@ TEST (PresetDisplay, DragsSelectedPresetsOutOnlyWithAltAndShiftOrCtrl)
     EXPECT_EQ (files, juce::StringArray ({ db->getAsset (1)->path }));
     EXPECT_TRUE (move) << "a folder's presets may be moved";
 
+    // With nothing selected the drag carries the preset the editor holds; without one, nothing.
+    db->setAllSelected (false);
+    files.clear();
+    EXPECT_FALSE (offer (juce::ModifierKeys (juce::ModifierKeys::altModifier | juce::ModifierKeys::shiftModifier), files, move));
+    strip.current = db->getAsset (0);
+    EXPECT_TRUE (offer (juce::ModifierKeys (juce::ModifierKeys::altModifier | juce::ModifierKeys::shiftModifier), files, move));
+    EXPECT_EQ (files, juce::StringArray ({ db->getAsset (0)->path }));
+    // A record of another database is not the source's.
+    AssetDB elsewhere;
+    strip.current = addRecord (elsewhere, preset (SYX_PRESET_GEN2, 0, "Elsewhere"));
+    files.clear();
+    EXPECT_FALSE (offer (juce::ModifierKeys (juce::ModifierKeys::altModifier | juce::ModifierKeys::shiftModifier), files, move));
+    strip.current = nullptr;
+
     // A database of no folder (a bank file's, an unset one) offers nothing.
     AssetDB unset;
     fillBank (unset, SYX_PRESET_GEN2);

@@ -152,6 +152,9 @@ TEST (PresetDisplay, TypedNumbers)
         // Outside the source: refused.
         { "0", 1, 384, -1 },   { "9999", 1, 384, -1 }, { "A0", 1, 384, -1 }, { "B0", 1, 384, -1 },
         { "129", 1, 128, -1 }, { "384", 0, 384, -1 },
+        // Text that is not a number: refused, also where 0 would name the first preset.
+        { "", 0, 128, -1 },    { "xyz", 0, 128, -1 }, { "12A", 0, 384, -1 }, { "1a2", 0, 384, -1 },
+        { "AB", 0, 384, -1 },
     };
     for (auto& c : cases)
         EXPECT_EQ (PresetDisplayComponent::parseTypedPresetIndex (c.text, c.offset, c.limit), c.index) << c.text << " offset " << c.offset;

@@ -120,7 +120,8 @@ TEST (DefaultSkin, CarriesTheControlStripSections)
                                          "toolTip", "amp1Font", "amp1FontSize", "amp1FontColor", "amp1positionX", "amp1positionY",
                                          "amp2Font", "amp2FontSize", "amp2positionX", "amp2positionY" });
     expectAttributes ("powerButton", { "imageOff", "imageOn", "toolTip" });
-    expectAttributes ("editLed", { "text", "font", "fontColor", "fontSize", "textJustify", "imageOn", "imageOff" });
+    // The LEDs' captions are drawn on the strip's background, each left of its lamp.
+    expectAttributes ("editLed", { "imageOn", "imageOff" });
     expectAttributes ("tunerButton", { "upImage", "overImage", "downImage", "disabledImage", "upImageOn", "overImageOn", "downImageOn", "toolTip" });
     expectAttributes ("saveButton", { "upImage", "overImage", "downImage", "disabledImage", "toolTip" });
     expectAttributes ("sourceButton", { "upImage", "overImage", "downImage", "fontColorUp", "fontColorOver", "fontColorDown", "font", "fontSize", "toolTip" });
@@ -143,4 +144,16 @@ TEST (DefaultSkin, CarriesTheControlStripSections)
     EXPECT_FALSE (display.getPresetMenuButton()->getBounds().isEmpty());
     EXPECT_EQ (display.getBounds().withZeroOrigin(), areaOf (s, *widgetsNamed (*unit, "presetDisplay").getFirst()).withZeroOrigin());
     EXPECT_GT (display.getNumberWidth(), 0);
+
+    // The number is clicked where it is drawn: its area starts right of the menu button, at or
+    // before the first digit, and reaches past the widest number; the menu button lies clear of
+    // the text.
+    const auto numberArea = display.getNumberEditButton()->getBounds();
+    const int textLeft = display.getTextOffset().x;
+    ASSERT_NE (display.getLineFont(), nullptr);
+    const int widestRight = textLeft + (int) std::ceil (display.getLineFont()->getStringWidthFloat (PresetDisplayComponent::widestNumberText));
+    EXPECT_GE (numberArea.getX(), display.getPresetMenuButton()->getRight());
+    EXPECT_LE (numberArea.getX(), textLeft);
+    EXPECT_GE (numberArea.getRight(), widestRight);
+    EXPECT_EQ (display.getNameEditButton()->getX(), numberArea.getRight());
 }

@@ -108,13 +108,22 @@ start_on_bank() {
   filter_state get "$settings" | sed -e 's/currentPreset="[^"]*"/currentPreset="7"/' | filter_state set "$settings"
 }
 
+# The workspace a first start made becomes the one in use, as the user's answer to the
+# first-start window would store it: the next start opens no window before the editor.
+store_default_workspace() {
+  set_setting "$1" defaultWorkspaceFolder "$HOME/Documents/Corvane Audio/Workspace"
+}
+
 # ---- Checks that drive the program through the X server, as a user's mouse and keys do ----
-# x_start exe work: starts a virtual display of its own and the program on it, in the background;
-# the program's output goes to work/out.txt, and its check channel (ORVO_CHECK_DIR) to
+# x_start exe work [before]: starts a virtual display of its own and the program on it, in the
+# background; the program's output goes to work/out.txt, and its check channel (ORVO_CHECK_DIR) to
 # work/channel. Everything started is ended when the script exits. Keys go to the window under the
 # pointer (the bare server has no window manager), so move the pointer over the window first.
+# A command given as "before" runs on the display just before the program starts (keys held at
+# start; the server lets go of a key when the xdotool that pressed it disconnects, so the holder
+# keeps running: "xdotool keydown shift sleep 300 &").
 x_start() {
-  local exe="$1" work="$2" n
+  local exe="$1" work="$2" before="${3:-}" n
   X_WORK="$work"
   X_CHANNEL="$work/channel"
   rm -rf "$X_CHANNEL"
@@ -137,6 +146,7 @@ x_start() {
   done
   [ -n "${X_SERVER:-}" ] || { echo "no virtual display could be started"; exit 1; }
   trap 'x_stop' EXIT
+  [ -z "$before" ] || eval "$before"
   ORVO_CHECK_DIR="$X_CHANNEL" "$exe" > "$work/out.txt" 2>&1 &
   X_PROGRAM=$!
   x_ask sync > /dev/null || { cat "$work/out.txt"; echo "the program did not answer on its check channel"; exit 1; }
@@ -178,6 +188,32 @@ x_centre() {
   awk '{ printf "%d %d\n", $3 + $5 / 2, $4 + $6 / 2 }' <<< "$line"
 }
 
+# x_wait_for pattern [gone]: waits until a shown component matches the pattern (with "gone":
+# until none does); false when that does not happen within a bound far above any real delay.
+x_wait_for() {
+  local tries
+  for tries in $(seq 1 600); do
+    if [ "${2:-}" = gone ]; then x_find "$1" > /dev/null || return 0
+    else x_find "$1" > /dev/null && return 0; fi
+    sleep 0.05
+  done
+  return 1
+}
+
+# x_wait_mapped title: waits until the X server shows a window of that title (a component can be
+# on the desktop a moment before the server maps its window, and a click there would go to the
+# window below); false when it is not shown within a bound far above any real delay.
+x_wait_mapped() {
+  timeout 60 xdotool search --sync --onlyvisible --name "$1" > /dev/null 2>&1
+}
+
+# x_fail message: ends the check with the message and the windows shown at that moment.
+x_fail() {
+  echo "$1"
+  x_ask layout | grep -E '^(0|1) ' || true
+  exit 1
+}
+
 # x_click pattern [button]: moves the pointer to the component's centre and clicks there, the
 # press held briefly as a hand does. x_tap does the same with press and release together (a
 # touchpad's tap). Both wait until the program has handled the click.
@@ -197,6 +233,22 @@ x_tap() {
 }
 x_click_at() {
   xdotool mousemove "$1" "$2" mousedown "${3:-1}" sleep 0.03 mouseup "${3:-1}"
+  x_ask sync > /dev/null
+}
+
+# x_choose pattern: chooses the item of an open popup menu that the pattern finds (its text shows
+# as title=...). The pointer rests on the item, which lights it, and Return chooses it: the
+# framework ignores a click that comes within a quarter second of the menu opening, as no hand
+# clicks, and a check does not wait on time.
+x_choose() {
+  local xy x y
+  xy=$(x_centre "$1") || return 1
+  read -r x y <<< "$xy"
+  xdotool mousemove "$x" $((y - 3))
+  x_ask sync > /dev/null
+  xdotool mousemove "$x" "$y"
+  x_ask sync > /dev/null
+  xdotool key Return
   x_ask sync > /dev/null
 }
 

@@ -9,6 +9,8 @@ namespace
     using juce::Colour;
 
     constexpr int stripWidth = 1024, stripHeight = 128, collapsedHeight = 64;
+    // The bank-menu button at the left end of the preset display.
+    constexpr int presetMenuWidth = 24;
     const juce::String background = "control_background.png", backgroundCollapsed = "control_background_collapsed.png",
                        displayBackground = "control_preset_display.png", fieldBackground = "control_field.png",
                        sourceFieldBackground = "control_source_field.png";
@@ -29,6 +31,14 @@ namespace
 
     const char* const ledNames[] = { "midiInLed", "tempoLed", "midiOutLed", "editLed", "inputClipLed", "outputClipLed" };
     const char* const ledTexts[] = { "MIDI IN", "TEMPO", "MIDI OUT", "EDIT", "IN CLIP", "OUT CLIP" };
+
+    // The strip's background carries the LED and meter captions: a widget's own caption has a
+    // fixed 32 pixels left of its lamp or bar, which squeezes "MIDI OUT" into two tiny lines. Each
+    // LED's slot holds its caption, then the lamp right of it.
+    constexpr int ledCaptionWidth = 44, ledLampOffset = 46, ledLampSize = 12, captionFontHeight = 9;
+    // As the stereo meter lays itself out from the widget kit's pictures: its own (empty) caption
+    // area, then the bar below the pin's head, the scale under the bar.
+    constexpr int meterCaptionArea = 32, meterBarWidth = 120, meterBarTop = 4, meterBarHeight = 12;
 
     juce::String stateImage (const juce::String& widget, const juce::String& state)
     {
@@ -144,9 +154,19 @@ namespace
             const auto& in = placeOf ("inputMeter");
             const auto& out = placeOf ("outputMeter");
             const auto& cpu = placeOf ("cpuMeter");
-            g.drawText ("INPUT", in.x + in.w + 6, in.y, 50, in.h, juce::Justification::centredLeft);
-            g.drawText ("OUTPUT", out.x + out.w + 6, out.y, 50, out.h, juce::Justification::centredLeft);
+            // Right of each meter's whole width (pins included), level with its bar.
+            const int meterRight = meterCaptionArea + meterBarWidth + 6;
+            g.drawText ("INPUT", in.x + meterRight, in.y + meterBarTop, 60, meterBarHeight, juce::Justification::centredLeft);
+            g.drawText ("OUTPUT", out.x + meterRight, out.y + meterBarTop, 60, meterBarHeight, juce::Justification::centredLeft);
             g.drawText ("CPU", cpu.x - 30, cpu.y - 2, 26, cpu.h + 4, juce::Justification::centredRight);
+
+            g.setFont (labelFace != nullptr ? juce::Font (labelFace).withHeight ((float) captionFontHeight)
+                                            : juce::Font ((float) captionFontHeight));
+            for (size_t i = 0; i < std::size (ledNames); ++i)
+            {
+                const auto& led = placeOf (ledNames[i]);
+                g.drawText (ledTexts[i], led.x, led.y, ledCaptionWidth, ledLampSize, juce::Justification::centredRight, false);
+            }
         }
         return image;
     }
@@ -196,8 +216,10 @@ const std::vector<Place>& expandedLayout()
         { "tempoButton", 548, 8, 64, 28 },       { "tempoField", 548, 40, 64, 22 },
         { "tunerButton", 620, 8, 64, 28 },       { "OMButton", 620, 40, 64, 28 },
         { "settingsButton", 692, 8, 64, 28 },    { "helpButton", 692, 40, 64, 28 },
-        { "inputMeter", 772, 10, 120, 12 },      { "outputMeter", 772, 40, 120, 12 },
-        { "cpuMeter", 800, 76, 100, 10 },        { "cpuField", 906, 71, 48, 20 },
+        // Each meter stands 49 pixels high (pin, bar and scale): the second starts below the
+        // first one's scale.
+        { "inputMeter", 772, 2, 120, 12 },       { "outputMeter", 772, 38, 120, 12 },
+        { "cpuMeter", 800, 80, 100, 10 },        { "cpuField", 906, 76, 48, 20 },
         { "sourceField", 548, 100, 406, 22 },
     };
     return layout;
@@ -232,7 +254,8 @@ void addSections (juce::XmlElement& skin)
             w.setAttribute ("font", n.fontBold);
             w.setAttribute ("fontSize", 16);
             w.setAttribute ("fontColor", "FF1E2A0C");
-            w.setAttribute ("textOffsetX", 4);
+            // The number is drawn right of the bank-menu button, where its click area starts.
+            w.setAttribute ("textOffsetX", presetMenuWidth + 4);
             w.setAttribute ("textOffsetY", -12);
             w.setAttribute ("presetMenuImageUp", "control_preset_menu_up.png");
             w.setAttribute ("presetMenuImageOver", "control_preset_menu_over.png");
@@ -257,8 +280,8 @@ void addSections (juce::XmlElement& skin)
         }
         else if (name.endsWith ("Led"))
         {
-            const int i = (int) (std::find_if (std::begin (ledNames), std::end (ledNames), [&] (auto* l) { return name == l; }) - std::begin (ledNames));
-            textLook (w, ledTexts[i], 1 + 32, 9.0);
+            // The caption is the background's; the lamp stands right of it in the slot.
+            w.setAttribute ("positionX", p.x + ledLampOffset);
             w.setAttribute ("imageOn", k.ledOn);
             w.setAttribute ("imageOff", k.ledOff);
         }
@@ -337,7 +360,7 @@ std::vector<widgetart::NamedImage> drawPictures()
     out.push_back ({ displayBackground, drawDisplay (display.w, display.h) });
     const char* const menuStates[] = { "up", "over", "down" };
     for (int s = 0; s < 3; ++s)
-        out.push_back ({ "control_preset_menu_" + juce::String (menuStates[s]) + ".png", drawMenuButton (24, display.h, s) });
+        out.push_back ({ "control_preset_menu_" + juce::String (menuStates[s]) + ".png", drawMenuButton (presetMenuWidth, display.h, s) });
 
     out.push_back ({ fieldBackground, drawField (64, 22) });
     out.push_back ({ sourceFieldBackground, drawField (placeOf ("sourceField").w, placeOf ("sourceField").h) });

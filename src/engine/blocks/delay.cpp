@@ -1,6 +1,7 @@
 #include "engine/blocks/delay.h"
 
 #include "engine/core/looper_gen1.h"
+#include "platform/dsp/DspPrimitives.h"
 
 #include <new>
 
@@ -190,8 +191,8 @@ void make_private_line (fx_block* block, delay_state* s)
 {
     const int main_line = block->id == 113 ? 2 : 0;
     const int length = 2 * engine_state.delay_buffer_lines[main_line].length;
-    delete[] s->private_storage;
-    s->private_storage = length > 0 ? new float[(size_t) length]() : nullptr;
+    dsp_free (s->private_storage);
+    s->private_storage = length > 0 ? dsp_malloc_float (length) : nullptr;
     delay_line_register (block, &s->private_line, s->private_storage, s->private_storage != nullptr ? length : 0);
     // Looper positions never point past the line they run in.
     for (int32_t& p : s->looper_positions)
@@ -542,7 +543,7 @@ void delay_prepare (fx_block* block)
 void delay_release (fx_block* block)
 {
     delay_state* s = delay_of (block);
-    delete[] s->private_storage;
+    dsp_free (s->private_storage);
     s->private_storage = nullptr;
     s->private_line = delay_line {};
     delete[] s->diffuser_storage;

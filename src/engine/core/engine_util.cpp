@@ -3,6 +3,7 @@
 #include "engine/core/engine_util.h"
 #include "engine/core/engine_state.h"
 #include "engine/core/filter_design.h"
+#include "platform/dsp/DspPrimitives.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -139,7 +140,7 @@ void delay_line_register (fx_block* owner, delay_line* line, float* storage, int
     line->length = length;
     line->owner = owner;
     if (length > 0)
-        std::memset (storage, 0, (size_t) length * sizeof (float));
+        dsp_zero_float_sparse (storage, length);
     // A line laid out again is listed once. The list has fixed room: a registration past it is
     // refused rather than written past the end.
     if (owner == nullptr)

@@ -1,4 +1,5 @@
 #include "engine/gen2/controllers_gen2.h"
+#include <atomic>
 
 #include "engine/gen2/engine2.h"
 #include "engine/gen2/engine2_sync.h"
@@ -355,6 +356,19 @@ void controllers2_refresh()
         engine2_store (lfo.flags, engine2_load (lfo.flags) & ~CONTROL_LFO_HOLD);
 }
 
+namespace
+{
+    // The CONTROL words as the first set-up leaves them: the processor's defaults, which a
+    // blank preset made by the editor carries.
+    int32_t default_control_words[CONTROL2_PARAM_COUNT] = {};
+    std::atomic<bool> default_control_words_known { false };
+}
+
+const int32_t* controllers2_default_words()
+{
+    return default_control_words_known.load() ? default_control_words : nullptr;
+}
+
 void engine2_controllers_init()
 {
     for (int i = 0; i < 24; ++i)
@@ -373,6 +387,12 @@ void engine2_controllers_init()
     block->set_param = controllers2_set_param;
     for (int i = 0; i < CONTROL2_PARAM_COUNT; ++i)
         controllers2_set_param (block, i, 23, (float) controllers2_default (i));
+    if (! default_control_words_known.load())
+    {
+        for (int i = 0; i < CONTROL2_PARAM_COUNT; ++i)
+            default_control_words[i] = engine2_load (raw_word (i));
+        default_control_words_known = true;
+    }
     for (auto& env : area.sources.adsr)
         engine2_storef (env.elapsed, 100.0f);
     // The run targets' defaults must not leave the LFOs held at phase 0.

@@ -26,6 +26,9 @@ int controllers2_set_param (engine2_block* block, int index, int mode, float val
 void controllers2_refresh();
 void engine2_tempo_changed();
 double controllers2_default (int index);
+// The CONTROL block's stored words at their defaults (CONTROL2_PARAM_COUNT of them), known once
+// the engine has been set up; null before.
+const int32_t* controllers2_default_words();
 
 // The descriptor-driven setter. `values` is the block's engineering value array (indexed by the
 // descriptor's field); kinds 5-11 write the block's common fields.

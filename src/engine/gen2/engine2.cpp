@@ -101,7 +101,7 @@ namespace
         line->length = length;
         line->owner = nullptr;   // a first-generation block pointer; the owner is kept in the list
         if (length > 0)
-            std::memset (storage, 0, (size_t) length * sizeof (float));
+            dsp_zero_float_sparse (storage, length);
         if (owner == nullptr)
             return;
         for (int i = 0; i < lines.count; ++i)

@@ -5,19 +5,62 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <new>
+#include <unordered_map>
 #include <utility>
+#if defined (__unix__)
+ #include <sys/mman.h>
+#endif
 
 // --- buffers ---------------------------------------------------------------------------------------
+namespace
+{
+    // Large buffers (delay lines, loopers, FIR histories) come from the system as fresh zeroed
+    // pages: a page takes memory only once something writes to it, and the editor never runs
+    // most of the engine's signal processing. Clearing them by hand would make every page
+    // resident (tens of megabytes at start-up for nothing). Small ones come from the heap.
+    constexpr size_t dspMappedBufferBytes = 256 * 1024;
+
+    struct DspMappedBuffers
+    {
+        std::mutex lock;
+        std::unordered_map<void*, size_t> sizes;
+
+        static DspMappedBuffers& get()
+        {
+            static DspMappedBuffers buffers;
+            return buffers;
+        }
+    };
+
+    void* dspZeroedBlock (size_t bytes)
+    {
+       #if defined (__unix__)
+        if (bytes >= dspMappedBufferBytes)
+        {
+            void* p = mmap (nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+            if (p == MAP_FAILED)
+                return nullptr;
+            auto& mapped = DspMappedBuffers::get();
+            const std::lock_guard<std::mutex> held (mapped.lock);
+            mapped.sizes[p] = bytes;
+            return p;   // page-aligned, and so 64-byte aligned
+        }
+       #endif
+        void* p = std::aligned_alloc (64, bytes);
+        if (p != nullptr)
+            std::memset (p, 0, bytes);
+        return p;
+    }
+}
+
 float* dsp_malloc_float (int count)
 {
     if (count <= 0)
         return nullptr;
     const size_t bytes = ((size_t) count * sizeof (float) + 63) & ~(size_t) 63;
-    void* p = std::aligned_alloc (64, bytes);
-    if (p != nullptr)
-        std::memset (p, 0, bytes);
-    return static_cast<float*> (p);
+    return static_cast<float*> (dspZeroedBlock (bytes));
 }
 
 unsigned char* dsp_malloc_bytes (int count)
@@ -25,18 +68,58 @@ unsigned char* dsp_malloc_bytes (int count)
     if (count <= 0)
         return nullptr;
     const size_t bytes = ((size_t) count + 63) & ~(size_t) 63;
-    void* p = std::aligned_alloc (64, bytes);
-    if (p != nullptr)
-        std::memset (p, 0, bytes);
-    return static_cast<unsigned char*> (p);
+    return static_cast<unsigned char*> (dspZeroedBlock (bytes));
 }
 
-void dsp_free (void* p) { std::free (p); }
+void dsp_free (void* p)
+{
+    if (p == nullptr)
+        return;
+   #if defined (__unix__)
+    {
+        auto& mapped = DspMappedBuffers::get();
+        size_t bytes = 0;
+        {
+            const std::lock_guard<std::mutex> held (mapped.lock);
+            const auto found = mapped.sizes.find (p);
+            if (found != mapped.sizes.end())
+            {
+                bytes = found->second;
+                mapped.sizes.erase (found);
+            }
+        }
+        if (bytes > 0)
+        {
+            munmap (p, bytes);
+            return;
+        }
+    }
+   #endif
+    std::free (p);
+}
 
 void dsp_zero_float (float* p, int count)
 {
     if (p != nullptr && count > 0)
         std::memset (p, 0, (size_t) count * sizeof (float));
+}
+
+void dsp_zero_float_sparse (float* p, int count)
+{
+    if (p == nullptr || count <= 0)
+        return;
+    // A page (1,024 floats) at a time: reading an untouched page costs no memory, writing does.
+    constexpr int stretch = 1024;
+    for (int start = 0; start < count; start += stretch)
+    {
+        const int n = count - start < stretch ? count - start : stretch;
+        const float* q = p + start;
+        bool zero = true;
+        for (int i = 0; i < n && zero; ++i)
+            zero = q[i] == 0.0f && ! std::signbit (q[i]);
+        if (! zero)
+            std::memset (p + start, 0, (size_t) n * sizeof (float));
+    }
 }
 
 void dsp_set_float (float value, float* p, int count)

@@ -16,6 +16,9 @@ float*   dsp_malloc_float (int count);           // 64-byte aligned, zeroed; nul
 unsigned char* dsp_malloc_bytes (int count);
 void     dsp_free (void* p);                      // null is fine
 void     dsp_zero_float (float* p, int count);
+// Leaves the buffer all zeros, writing only the stretches that are not zero yet: a fresh buffer
+// of dsp_malloc_float stays off the resident memory until the engine really writes to it.
+void     dsp_zero_float_sparse (float* p, int count);
 void     dsp_set_float (float value, float* p, int count);
 void     dsp_copy_float (const float* src, float* dst, int count);
 void     dsp_ramp_float (float* p, int count, float offset, float slope); // p[i] = offset + slope * i

@@ -22,6 +22,35 @@ TEST (DspPrimitives, BuffersAreAlignedAndCleared)
     dsp_free (nullptr);
 }
 
+TEST (DspPrimitives, LargeBuffersAreClearedAndAlignedAndTheSparseClearLeavesNothingBehind)
+{
+    // Sizes either side of where buffers come from the system instead of the heap.
+    for (int count : { 1000, 65536, 65537, 3 * 65536 + 5 })
+    {
+        float* p = dsp_malloc_float (count);
+        ASSERT_NE (p, nullptr) << count;
+        EXPECT_EQ (reinterpret_cast<uintptr_t> (p) % 64, 0u) << count;
+        bool clear = true;
+        for (int i = 0; i < count; ++i)
+            clear = clear && p[i] == 0.0f;
+        EXPECT_TRUE (clear) << count;
+
+        // Values in the first, a middle and the last stretch, and a negative zero.
+        for (int i : { 0, count / 2, count - 1 })
+            p[i] = 1.5f;
+        p[count / 3] = -0.0f;
+        dsp_zero_float_sparse (p, count);
+        for (int i = 0; i < count; ++i)
+            if (p[i] != 0.0f || std::signbit (p[i]))
+            {
+                ADD_FAILURE() << "word " << i << " of " << count << " is not cleared";
+                break;
+            }
+        dsp_free (p);
+    }
+    dsp_zero_float_sparse (nullptr, 10);
+}
+
 TEST (DspPrimitives, BiquadStateNormalisesByA0AndTakesNewTapsInPlace)
 {
     // y = (0.5 x + 0.5 x[-1]) with a0 = 2 given unnormalised: b = (1, 1, 0), a = (2, 0, 0).

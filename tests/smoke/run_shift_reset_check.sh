@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# Shift held through the X server as the program starts: the settings reset is offered. Cancel
+# starts the program normally with its settings; OK says the settings were reset, quits without
+# showing the main window and leaves no settings file behind.
+set -euo pipefail
+exe="$1"
+work="$2"
+source "$(dirname "$0")/smoke_lib.sh"
+start_on_bank "$exe" "$work" "$work/Shift Bank.syx"
+settings=$(find "$XDG_CONFIG_HOME" -name 'Orvo-Edit.settings' | head -n 1)
+store_default_workspace "$settings"
+
+
+# The X server lets go of the keys a client held through XTest when that client disconnects: one
+# xdotool holds Shift and stays connected until it is ended (the hold is bounded, far above any
+# start-up) or Shift is let go.
+hold_shift() {
+  xdotool keydown shift sleep 300 &
+  SHIFT_HOLDER=$!
+}
+release_shift() {
+  xdotool keyup shift
+  kill "$SHIFT_HOLDER" 2> /dev/null || true
+  wait "$SHIFT_HOLDER" 2> /dev/null || true
+}
+
+
+# Shift held, then Cancel: the program goes on as if Shift had not been held.
+x_start "$exe" "$work/cancel" hold_shift
+x_wait_for 'AlertWindow .* name=Reset Orvo-Edit\?' || x_fail "Shift held at start did not offer the settings reset"
+x_wait_mapped '^Reset Orvo-Edit\?$' || x_fail "the reset question is not shown on screen"
+release_shift
+x_click 'text=Cancel on='
+x_wait_for 'StandaloneFilterWindow' || x_fail "the main window was not shown after Cancel"
+x_find 'KestrixComponent' > /dev/null || { echo "the editor is not shown after Cancel"; exit 1; }
+x_quit
+x_stop
+[ -s "$settings" ] || { echo "Cancel lost the settings file"; exit 1; }
+
+# Shift held, then OK: the second message, then the program quits and the file is gone.
+x_start "$exe" "$work/ok" hold_shift
+x_wait_for 'AlertWindow .* name=Reset Orvo-Edit\?' || x_fail "Shift held at the second start did not offer the settings reset"
+x_wait_mapped '^Reset Orvo-Edit\?$' || x_fail "the reset question is not shown on screen"
+release_shift
+x_click 'text=OK on='
+x_wait_for 'AlertWindow .* name=Orvo-Edit Settings Have Been Reset!' || x_fail "no message said the settings were reset"
+x_wait_mapped '^Orvo-Edit Settings Have Been Reset!$' || x_fail "the reset message is not shown on screen"
+x_find 'StandaloneFilterWindow' > /dev/null && { echo "the main window was shown after the reset"; exit 1; }
+x_click 'text=OK on=' || true
+status=0
+wait "$X_PROGRAM" || status=$?
+X_PROGRAM=""
+[ "$status" -eq 0 ] || { cat "$work/ok/out.txt"; echo "Orvo-Edit exited with status $status after the reset"; exit 1; }
+[ ! -e "$settings" ] || { echo "the settings file is still there after the reset: $settings"; exit 1; }
+
+echo "shift check passed: Shift held through the X server offered the reset; Cancel kept the settings, OK removed them"

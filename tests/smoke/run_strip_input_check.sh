@@ -1,0 +1,117 @@
+#!/usr/bin/env bash
+# The control strip used through the X server as a user's mouse and keys use it, on the smoke
+# bank at preset 7 (shown as 006: the display offset is 0):
+# - a click where the skin draws the preset number opens the number editor there, not the bank
+#   menu; a typed number recalls that preset; typed text that is no number ("xyz") recalls
+#   nothing;
+# - a click on the menu button opens the bank menu;
+# - the window keeps the editor's size: a stored size of another, the maximise button and a drag
+#   of its border change nothing, and "Reset Window Size..." leaves it so;
+# - "Show Tootips" in the settings shows tips at once.
+set -euo pipefail
+exe="$1"
+work="$2"
+source "$(dirname "$0")/smoke_lib.sh"
+start_on_bank "$exe" "$work" "$work/Strip Bank.syx"
+settings=$(find "$XDG_CONFIG_HOME" -name 'Orvo-Edit.settings' | head -n 1)
+store_default_workspace "$settings"
+set_setting "$settings" presetDisplayOffset 0
+set_setting "$settings" showTooltips 0
+set_setting "$settings" windowWidth 700
+set_setting "$settings" windowHeight 400
+
+
+
+current_preset() {
+  x_ask report | sed -n 's/^Orvo-Edit: preset source [0-9-]*, preset \([0-9-]*\) .*/\1/p'
+}
+
+size_of() {
+  x_find "$1" | awk '{ print $5 "x" $6 }'
+}
+
+x_start "$exe" "$work"
+[ "$(current_preset)" = 7 ] || x_fail "the program did not start on preset 7"
+
+# ---- the window keeps the editor's size ----
+editor_size=$(size_of '^1 KestrixComponent ')
+window_size=$(size_of '^0 StandaloneFilterWindow ')
+[ "$editor_size" = 1024x642 ] || x_fail "the editor shows at $editor_size, not its own 1024x642 (stored window 700x400)"
+
+x_click 'name=maximise'
+[ "$(size_of '^0 StandaloneFilterWindow ')" = "$window_size" ] || x_fail "the maximise button changed the window to $(size_of '^0 StandaloneFilterWindow ')"
+[ "$(size_of '^1 KestrixComponent ')" = 1024x642 ] || x_fail "after maximise the editor shows at $(size_of '^1 KestrixComponent ')"
+
+read -r wx wy ww wh < <(x_find '^0 StandaloneFilterWindow ' | awk '{ print $3, $4, $5, $6 }')
+xdotool mousemove $((wx + ww - 2)) $((wy + wh - 2)) mousedown 1 mousemove $((wx + ww - 150)) $((wy + wh - 120)) \
+  sleep 0.05 mousemove $((wx + ww - 300)) $((wy + wh - 240)) mouseup 1
+x_ask sync > /dev/null
+[ "$(size_of '^0 StandaloneFilterWindow ')" = "$window_size" ] || x_fail "a drag of the border changed the window to $(size_of '^0 StandaloneFilterWindow ')"
+
+x_click 'name=settingsButton|id=settingsButton'
+x_wait_for 'title=Reset Window Size\.\.\.' || x_fail "the settings menu shows no \"Reset Window Size...\""
+x_choose 'title=Reset Window Size\.\.\.'
+x_wait_for 'title=Reset Window Size\.\.\.' gone || x_fail "the settings menu stayed open"
+[ "$(size_of '^0 StandaloneFilterWindow ')" = "$window_size" ] || x_fail "\"Reset Window Size...\" changed the window to $(size_of '^0 StandaloneFilterWindow ')"
+[ "$(size_of '^1 KestrixComponent ')" = 1024x642 ] || x_fail "after the reset the editor shows at $(size_of '^1 KestrixComponent ')"
+
+# ---- the number is clicked where the skin draws it ----
+skin="$(dirname "$exe")/Skins/Obsidian/Obsidian.sorvy"
+widget=$(perl -0 -ne 'print $1 if /(<Widget name="presetDisplay".*?\/>)/s' "$skin")
+text_x=$(sed -n 's/.*textOffsetX="\(-*[0-9]*\)".*/\1/p' <<< "$widget" | head -n 1)
+text_y=$(sed -n 's/.*textOffsetY="\(-*[0-9]*\)".*/\1/p' <<< "$widget" | head -n 1)
+[ -n "$text_x" ] && [ -n "$text_y" ] || x_fail "the shipped skin gives the preset number no place"
+read -r dx dy dw dh < <(x_find ' name=PresetDisplayComponent ' | awk '{ print $3, $4, $5, $6 }')
+# The line is drawn vertically centred in a box of the display's height at the text offset; the
+# click goes on its first digit.
+first_digit_x=$((dx + text_x + 4))
+line_y=$((dy + text_y + dh / 2))
+
+x_click_at "$first_digit_x" "$line_y"
+x_find 'MenuWindow' > /dev/null && x_fail "a click on the number's first digit opened the bank menu"
+x_wait_for 'juce::TextEditor .* text=006 focused=1' || x_fail "a click on the number's first digit did not open the number editor on 006"
+read -r ex ey ew eh < <(x_find 'juce::TextEditor .* text=006 focused=1' | awk '{ print $3, $4, $5, $6 }')
+[ "$ex" -le "$first_digit_x" ] && [ "$first_digit_x" -lt $((ex + ew)) ] \
+  || x_fail "the number editor opened at x $ex..$((ex + ew)), not over the number drawn at $first_digit_x"
+
+x_type 12
+x_key Return
+for tries in $(seq 1 600); do [ "$(current_preset)" = 13 ] && break; sleep 0.05; done
+[ "$(current_preset)" = 13 ] || x_fail "typing 12 into the number editor did not recall preset 13 (shown 012)"
+
+x_click_at "$first_digit_x" "$line_y"
+x_wait_for 'juce::TextEditor .* text=012 focused=1' || x_fail "the number editor did not open again on 012"
+x_type xyz
+x_key Return
+x_wait_for 'juce::TextEditor .* text=012 focused=1' gone || x_fail "Return did not close the number editor"
+[ "$(current_preset)" = 13 ] || x_fail "typed text that is no number recalled preset $(current_preset)"
+
+# ---- the menu button opens the bank menu ----
+x_click 'name=presetMenu '
+x_wait_for 'MenuWindow' || x_fail "a click on the menu button opened no bank menu"
+x_wait_for 'title=012 : Smoke 13' || x_fail "the bank menu does not list the bank's presets"
+x_snapshot "$work/bank-menu.png"
+x_key Escape
+x_wait_for 'MenuWindow' gone || x_fail "Escape did not close the bank menu"
+[ "$(current_preset)" = 13 ] || x_fail "closing the bank menu changed the preset"
+
+# ---- "Show Tootips" takes effect at once ----
+x_click 'name=settingsButton|id=settingsButton'
+x_wait_for 'title=Application Settings\.\.\.' || x_fail "the settings menu shows no \"Application Settings...\""
+x_choose 'title=Application Settings\.\.\.'
+x_wait_for 'TabBarButton .* text=Mouse' || x_fail "the application settings show no Mouse page"
+x_click 'TabBarButton .* text=Mouse'
+x_wait_for 'text=Show Tootips on=0' || x_fail "the Mouse page shows no \"Show Tootips\" switched off"
+x_click 'text=Show Tootips on=0'
+x_wait_for 'text=Show Tootips on=1' || x_fail "\"Show Tootips\" did not switch on"
+x_key Escape
+x_wait_for 'text=Show Tootips' gone || x_fail "Escape did not close the application settings"
+x_find 'TooltipWindow' > /dev/null && x_fail "a tip is shown before the pointer rests anywhere"
+read -r tx ty tw th < <(x_find 'name=presetUpButton|id=presetUpButton' | awk '{ print $3, $4, $5, $6 }')
+xdotool mousemove $((tx + tw / 2)) $((ty + th / 2)) sleep 0.05 mousemove $((tx + tw / 2 + 1)) $((ty + th / 2))
+x_wait_for 'TooltipWindow' || x_fail "no tip was shown over the preset-up button after \"Show Tootips\" was switched on"
+
+x_snapshot "$work/strip-input.png"
+x_quit
+
+echo "strip input check passed: the number opens where it is drawn, typed numbers recall and text does not, the menu button opens the bank menu, the window keeps the editor's size, tips switch on at once"
