@@ -45,6 +45,9 @@ public:
 
 private:
     void buildDocumentAndEditor();
+    // Gives the document the state saved at the last quit; a state it refuses is set aside
+    // beside the settings file and the user is told at start-up.
+    void restoreSavedState (juce::PropertySet& settings);
     void restoreWindowBounds();
     void saveWindowBounds();
     double contentAspectRatio() const;

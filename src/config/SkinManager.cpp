@@ -1,6 +1,7 @@
 #include "config/SkinManager.h"
 #include "config/AppProperties.h"
 #include "config/SettingsGlobals.h"
+#include "config/SvgDrawable.h"
 #include "config/XmlReader.h"
 #include "editor/LayoutXml.h"
 #include "app/ModalRunner.h"
@@ -330,7 +331,8 @@ bool SkinManager::loadArchive (const juce::File& archive, bool takeDrawables)
         else if (takeDrawables && name.endsWithIgnoreCase (".svg"))
         {
             drawableNames.add (name);
-            drawables.add (juce::Drawable::createFromImageData (data.getData(), data.getSize()).release());
+            // Null for a text that is refused: the icon is then looked up as absent.
+            drawables.add (SvgDrawable::create (data.getData(), data.getSize()).release());
         }
         else if (name.endsWithIgnoreCase (".stf"))
         {

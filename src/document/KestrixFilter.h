@@ -55,6 +55,12 @@ public:
     void changeProgramName (int, const juce::String&) override   {}
     void getStateInformation (juce::MemoryBlock& destData) override;
     void setStateInformation (const void* data, int sizeInBytes) override;
+    // The same restore; false when the state was refused (not a state this program wrote, or a
+    // text its XML reader does not take) and nothing was changed.
+    bool restoreState (const void* data, int sizeInBytes);
+    // The XML of a state block as getStateInformation writes it, read through XmlReader; null
+    // when the block or its text is refused.
+    static std::unique_ptr<juce::XmlElement> readStateXml (const void* data, int sizeInBytes);
 
     //==============================================================================
     // Parameters by index: 1000 "Input Level", 1001 "Output Level", 1003 "GlobalBypass",
