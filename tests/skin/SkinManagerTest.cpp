@@ -2,6 +2,7 @@
 #include "app/ModalRunner.h"
 #include "config/SettingsGlobals.h"
 #include "config/SkinManager.h"
+#include "config/SvgDrawable.h"
 #include "support/TestData.h"
 #include <gtest/gtest.h>
 
@@ -163,6 +164,86 @@ TEST_F (SkinManagerTest, ArchiveEntriesAreTakenByContentAndSuffix)
     // The view settings' archive is read to its end, however many more entries it has.
     EXPECT_EQ (skins.findImage (juce::String ("view/three.png").hashCode64()).getHeight(), 7);
     EXPECT_FALSE (skins.findImage (juce::String ("view/skipped.svg").hashCode64()).isValid());
+}
+
+TEST_F (SkinManagerTest, SvgEntriesAreReadThroughTheXmlReaderAndNoLoopReachesTheDrawableReader)
+{
+    // A picture to link to from outside the document.
+    const auto outsidePicture = folder.programFolder().getChildFile ("outside.png");
+    const auto picture = SkinTestFolder::png (3, 3, juce::Colours::red);
+    outsidePicture.replaceWithData (picture.getData(), picture.getSize());
+
+    const juce::String svgOpen ("<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"4\" height=\"4\">");
+    struct Case { const char* name; juce::String text; bool drawable; };
+    const std::vector<Case> cases {
+        // The 17-byte entry that stopped the program from ever opening.
+        { "hang.svg", "<A><?x?>t</A>\n\n\n\n", false },
+        { "pi-in-svg.svg", svgOpen + "<g><?x?>t</g></svg>", false },
+        { "use-itself.svg", svgOpen + "<use id=\"a\" xlink:href=\"#a\"/></svg>", false },
+        { "use-pair.svg", svgOpen + "<use id=\"a\" xlink:href=\"#b\"/><use id=\"b\" xlink:href=\" #a\"/></svg>", false },
+        { "clip-loop.svg", svgOpen + "<clipPath id=\"c\"><g><rect width=\"2\" height=\"2\" clip-path=\"url(#c)\"/></g></clipPath>"
+                                     "<rect width=\"4\" height=\"4\" clip-path=\"url(#c)\"/></svg>", false },
+        { "class-loop.svg", svgOpen + "<style>.k { clip-path: url(#c) }</style><clipPath id=\"c\"><g><rect class=\"k\" width=\"2\"/></g></clipPath>"
+                                      "<rect class=\"k\" width=\"4\" height=\"4\"/></svg>", false },
+        { "use-rect.svg", svgOpen + "<defs><rect id=\"r\" width=\"4\" height=\"4\"/></defs><use xlink:href=\"#r\"/>"
+                                    "<rect width=\"1\" height=\"1\" clip-path=\"url(#c)\"/><clipPath id=\"c\"><rect width=\"1\" height=\"1\"/></clipPath></svg>", true },
+        { "linked-picture.svg", svgOpen + "<image width=\"3\" height=\"3\" xlink:href=\"" + outsidePicture.getFullPathName() + "\"/></svg>", true },
+    };
+
+    SkinTestFolder::Entries entries;
+    for (const auto& c : cases)
+        entries.push_back ({ c.name, SkinTestFolder::text (c.text) });
+    const auto file = folder.addSkin ("S", "S.sorvy", "S", "skinEngineVersion=\"2\"", entries);
+
+    SkinManager skins (folder.programFolder());
+    ASSERT_EQ (skins.loadSkinDocument (file), "");
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        EXPECT_TRUE (skins.getDrawableNames().contains (c.name));
+        auto* drawable = skins.findDrawable (c.name);
+        EXPECT_EQ (drawable != nullptr, c.drawable);
+    }
+
+    // A picture outside the document is never read in: the image element draws nothing.
+    if (auto* linked = skins.findDrawable ("linked-picture.svg"))
+    {
+        std::function<bool (juce::Component&)> holdsImage = [&] (juce::Component& c)
+        {
+            if (auto* image = dynamic_cast<juce::DrawableImage*> (&c); image != nullptr && image->getImage().isValid())
+                return true;
+            for (auto* child : c.getChildren())
+                if (holdsImage (*child))
+                    return true;
+            return false;
+        };
+        EXPECT_FALSE (holdsImage (*linked));
+    }
+}
+
+TEST (SvgDrawable, ChainsOfReferencesAreBounded)
+{
+    // A long chain of uses, and references that fan out into more elements than any icon holds.
+    juce::String chain ("<svg>");
+    for (int i = 0; i < 40; ++i)
+        chain << "<use id=\"u" << i << "\" xlink:href=\"#u" << (i + 1) << "\"/>";
+    chain << "<rect id=\"u40\" width=\"1\" height=\"1\"/></svg>";
+    EXPECT_EQ (SvgDrawable::create (chain.toRawUTF8(), chain.getNumBytesAsUTF8()), nullptr);
+
+    juce::String fan ("<svg>");
+    for (int level = 0; level < 12; ++level)
+    {
+        fan << "<clipPath id=\"c" << level << "\"><g>";
+        for (int i = 0; i < 8; ++i)
+            fan << "<rect width=\"1\" height=\"1\" clip-path=\"url(#c" << (level + 1) << ")\"/>";
+        fan << "</g></clipPath>";
+    }
+    fan << "<clipPath id=\"c12\"><rect width=\"1\" height=\"1\"/></clipPath><rect width=\"1\" height=\"1\" clip-path=\"url(#c0)\"/></svg>";
+    EXPECT_EQ (SvgDrawable::create (fan.toRawUTF8(), fan.getNumBytesAsUTF8()), nullptr);
+
+    const juce::String plain ("<svg><rect width=\"1\" height=\"1\"/></svg>");
+    EXPECT_NE (SvgDrawable::create (plain.toRawUTF8(), plain.getNumBytesAsUTF8()), nullptr);
 }
 
 TEST_F (SkinManagerTest, ArchiveOutsideTheSkinFolderIsRefused)
