@@ -44,6 +44,46 @@ Bytes seed (int document, const juce::String& text)
     return out;
 }
 
+// The program's folder, where the plain build puts the generated configurations and skin
+// (scripts/fuzz.sh names it); without one the hand-written seeds serve alone.
+juce::File programFolder()
+{
+    const auto path = juce::SystemStats::getEnvironmentVariable ("ORVO_PROGRAM_DIR", {});
+    return juce::File::isAbsolutePath (path) ? juce::File (path) : juce::File();
+}
+
+std::vector<std::pair<int, juce::String>> shippedDocuments()
+{
+    return { { 3, "Configs/Quartz/default.orvoml" }, { 4, "Configs/Quartz/default.orvoml" },
+             { 4, "Configs/Granite/default.orvoml" }, { 1, "Skins/Obsidian/Obsidian.sorvy" },
+             { 4, "Skins/Obsidian/Obsidian.sorvy" }, { 1, "Skins/Obsidian/OM.sorvy" } };
+}
+
+// Keeps the first few children of every element, whole in their attributes.
+void keepFirstChildren (juce::XmlElement& element, int keep)
+{
+    int index = 0;
+    for (auto* child = element.getFirstChildElement(); child != nullptr;)
+    {
+        auto* next = child->getNextElement();
+        if (index++ >= keep)
+            element.removeChildElement (child, true);
+        else
+            keepFirstChildren (*child, 2);
+        child = next;
+    }
+}
+
+std::unique_ptr<juce::XmlElement> cutDown (const juce::String& relative)
+{
+    if (programFolder() == juce::File())
+        return {};
+    auto root = XmlReader::parse (programFolder().getChildFile (relative));
+    if (root != nullptr)
+        keepFirstChildren (*root, 8);
+    return root;
+}
+
 std::vector<Bytes> seeds()
 {
     std::vector<Bytes> out;
@@ -96,6 +136,13 @@ std::vector<Bytes> seeds()
   </WidgetStyle></WidgetStyles>
   <Effect effectType="Delay"><Variant><Parameter paramID="1" paramType="INT" numVals="9" item0="a" item1="3"/></Variant></Effect>
 </CONFIG>)"));
+
+    // Whole documents as the program meets them: the shipped configurations and skin, cut down
+    // to a few entries of each section, so that page layouts and skin sections are fuzzed in
+    // their real shape.
+    for (const auto& [document, relative] : shippedDocuments())
+        if (auto cut = cutDown (relative))
+            out.push_back (seed (document, cut->toString()));
 
     // What once hung the parser and what once made it read past its buffer.
     out.push_back (seed (0, "<PROPERTIES><?x?>t</PROPERTIES>"));
