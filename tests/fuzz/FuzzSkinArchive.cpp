@@ -41,13 +41,13 @@ juce::MemoryBlock typeface()
 juce::MemoryBlock text (const juce::String& s)   { return { s.toRawUTF8(), s.getNumBytesAsUTF8() }; }
 
 const char* const svgSeeds[] = {
-    R"(<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" width="16" height="16" viewBox="0 0 16 16">
+    R"svg(<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" width="16" height="16" viewBox="0 0 16 16">
 <defs><linearGradient id="g" x1="0" y1="0" x2="0" y2="1"><stop offset="0%" stop-color="#ff0000"/><stop offset="100%" stop-color="blue" stop-opacity="0.5"/></linearGradient>
 <linearGradient id="h" xlink:href="#g"/><clipPath id="c"><circle cx="8" cy="8" r="6"/></clipPath><rect id="r" width="4" height="4"/></defs>
 <style>.k { fill: url(#h); stroke: #000 }</style>
 <g transform="translate(1,1) scale(0.9)" clip-path="url(#c)"><path d="M0 0 L16 16 Q 4 8 0 16 Z" class="k"/><use xlink:href="#r" x="2" y="2"/></g>
 <polygon points="1,1 4,2 3,5"/><ellipse cx="3" cy="3" rx="2" ry="1" style="fill:url(#g);opacity:0.5"/><line x1="0" y1="0" x2="4" y2="4" stroke="red"/>
-<text x="2" y="12" font-size="4">Ab</text></svg>)",
+<text x="2" y="12" font-size="4">Ab</text></svg>)svg",
     R"(<svg width="4" height="4"><rect width="4" height="4"/></svg>)",
 };
 

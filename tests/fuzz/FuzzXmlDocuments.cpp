@@ -201,6 +201,8 @@ void settingsFile (const juce::File& file, const uint8_t* data, size_t size)
 
     juce::ApplicationProperties properties;
     SettingsFile::setUp (properties, settingsOptions());
+    // What the program would tell the user once; here every run would add to it.
+    SettingsFile::takeNotices();
     {
         SettingsManager manager (properties);
         manager.loadSettings();
