@@ -8,7 +8,7 @@
               data bytes where a status byte should be are dropped, as a driver drops them
     The software processor's external controllers move for real. The preset recall that ends a
     burst of program changes runs 400 ms later on the message thread and is left out.            */
-#include "FuzzSupport.h"
+#include "FuzzJuceSupport.h"
 #include "support/DevicePeerTransport.h"
 #include "config/SettingsGlobals.h"
 #include "device/link/InProcessMidiBackend.h"
@@ -98,31 +98,12 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     MIDILogEnabled = (settings >> 3) & 1;
     defaultPedalMIDIChan = 1 + (settings >> 4);
 
-    for (size_t pos = 1; pos + 1 < size;)
+    for (size_t pos = 1; pos < size;)
     {
         auto& thread = (data[pos] & 1) == 0 ? *rig->fromPedal : *rig->fromProcessor;
-        ++pos;
-
-        const auto first = data[pos];
-        if (first < 0x80 || first == 0xf7)
-        {
-            ++pos;
-            continue;
-        }
-
-        size_t length = 1;
-        if (first == 0xf0)
-        {
-            while (pos + length < size && data[pos + length] != 0xf7)
-                ++length;
-            if (pos + length < size)
-                ++length;
-        }
-        else
-        {
-            length = std::min ((size_t) juce::MidiMessage::getMessageLengthFromFirstByte (first), size - pos);
-        }
-
+        const auto length = FuzzJuceSupport::nextMessage (data, size, ++pos);
+        if (length == 0)
+            break;
         thread.handleIncomingMidiMessage (nullptr, juce::MidiMessage (data + pos, (int) length));
         pos += length;
     }

@@ -7,7 +7,7 @@
               its name, two bytes of length (low first) and its content.
     Everything is written to a workspace of the target's own, emptied on every run; questions
     are answered yes.                                                                          */
-#include "FuzzSupport.h"
+#include "FuzzJuceSupport.h"
 #include "AssetManager/AssetDB.h"
 #include "AssetManager/AssetLibraryEnvironment.h"
 #include "AssetManager/SysexCodec.h"
@@ -19,7 +19,6 @@
 #include "config/SettingsGlobals.h"
 #include "document/KestrixFilter.h"
 #include <juce_gui_basics/juce_gui_basics.h>
-#include <unistd.h>
 
 namespace
 {
@@ -92,23 +91,11 @@ void answerEverything()
 
 extern "C" int LLVMFuzzerInitialize (int*, char***)
 {
-    juce::MessageManager::getInstance();
-    work = juce::File::getSpecialLocation (juce::File::tempDirectory)
-               .getChildFile ("orvo-fuzz-sources-" + juce::String ((int) ::getpid()));
-    work.deleteRecursively();
-    work.createDirectory();
+    work = FuzzJuceSupport::startTarget ("sources", [] (const juce::File&) { return seeds(); });
 
     // Nothing of the user's: settings, workspace and library all live in the target's folder.
     setenv ("HOME", work.getChildFile ("home").getFullPathName().toRawUTF8(), 1);
     setenv ("XDG_CONFIG_HOME", work.getChildFile ("config").getFullPathName().toRawUTF8(), 1);
-    FuzzSupport::writeSeedsIfAsked ([]
-    {
-        auto s = seeds();
-        work.deleteRecursively();
-        juce::DeletedAtShutdown::deleteAll();
-        juce::MessageManager::deleteInstance();
-        return s;
-    });
 
     const auto workspace = work.getChildFile ("Workspace");
     AssetLibraryEnvironment::setWorkspaceFolderProvider ([workspace] { return workspace; });
@@ -160,12 +147,12 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     presets->setCurrentPresetNumber (1);
     presets->openSource (bank ? PresetManager::bankFileSource : PresetManager::presetFolderSource, true);
 
-    // The folder is listed on the database's thread; the recall timer waits for it. Its bound is
-    // a safety net, far above any listing's time.
-    if (auto* listing = presets->getHeldSourceDocument())
+    // The folder is listed on the database's thread and taken in on the message thread; the
+    // recall timer waits for it.
+    auto* listing = bank ? nullptr : presets->getHeldSourceDocument();
+    if (listing != nullptr)
     {
-        for (int i = 0; i < 10000 && ! listing->isListingComplete(); ++i)
-            juce::Thread::sleep (1);
+        FuzzJuceSupport::pumpUntil ([listing] { return listing->isListingComplete(); });
         presets->timerCallback (1000);
     }
 

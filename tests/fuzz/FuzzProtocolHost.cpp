@@ -11,7 +11,7 @@
     would arrive on the message thread), and the protocol clock moves on; at the end the clock
     runs until the stall watchdog has ended whatever is left. The device banks live in a
     workspace of the target's own.                                                            */
-#include "FuzzSupport.h"
+#include "FuzzJuceSupport.h"
 #include "support/ManualProtocolClock.h"
 #include "AssetManager/AssetDB.h"
 #include "AssetManager/AssetLibraryEnvironment.h"
@@ -21,12 +21,13 @@
 #include "config/SettingsGlobals.h"
 #include "device/link/KestrixMidiProtocol2Host.h"
 #include "device/link/MidiManager.h"
+#include "device/protocol/iKestrixMidiProtocol.h"
+#include <juce_audio_devices/juce_audio_devices.h>
 #include "device/protocol/KestrixSysexFrame1.h"
 #include "device/protocol/KestrixSysexFrame2.h"
 #include "device/protocol/KestrixSysexFunction2.h"
 #include "device/protocol/KestrixSysexImages2.h"
 #include <juce_events/juce_events.h>
-#include <unistd.h>
 
 namespace
 {
@@ -103,12 +104,7 @@ void deliver (juce::MidiInputCallback& input, iKestrixMidiProtocol& protocol, Ma
 
 extern "C" int LLVMFuzzerInitialize (int*, char***)
 {
-    FuzzSupport::writeSeedsIfAsked (seeds);
-    juce::MessageManager::getInstance();
-    work = juce::File::getSpecialLocation (juce::File::tempDirectory)
-               .getChildFile ("orvo-fuzz-host-" + juce::String ((int) ::getpid()));
-    work.deleteRecursively();
-    work.createDirectory();
+    work = FuzzJuceSupport::startTarget ("host", [] (const juce::File&) { return seeds(); });
     setenv ("HOME", work.getChildFile ("home").getFullPathName().toRawUTF8(), 1);
     setenv ("XDG_CONFIG_HOME", work.getChildFile ("config").getFullPathName().toRawUTF8(), 1);
 
@@ -130,8 +126,8 @@ extern "C" int LLVMFuzzerInitialize (int*, char***)
     auto* assets = AssetManager::getInstance();
     assets->openLibraryDBs (true);
     for (int b = 0; b < 3; ++b)
-        for (int i = 0; i < 20000 && assets->getBankDB (b)->getNumAssets() < 128; ++i)
-            juce::Thread::sleep (1);
+        if (! FuzzJuceSupport::pumpUntil ([assets, b] { return assets->getBankDB (b)->getNumAssets() == 128; }))
+            abort();    // the device banks never opened: nothing below would be fuzzed
     return 0;
 }
 
@@ -170,36 +166,14 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     auto* input = dynamic_cast<juce::MidiInputCallback*> (protocol);
     if (protocol != nullptr && input != nullptr)
     {
-        for (size_t pos = 2; pos < size;)
-        {
-            const auto first = data[pos];
-            if (first < 0x80 || first == 0xf7)
-            {
-                ++pos;
-                continue;
-            }
-
-            size_t length = 1;
-            if (first == 0xf0)
-            {
-                while (pos + length < size && data[pos + length] != 0xf7)
-                    ++length;
-                if (pos + length < size)
-                    ++length;
-            }
-            else
-            {
-                length = std::min ((size_t) juce::MidiMessage::getMessageLengthFromFirstByte (first), size - pos);
-            }
-
+        size_t length = 0;
+        for (size_t pos = 2; (length = FuzzJuceSupport::nextMessage (data, size, pos)) > 0; pos += length)
             deliver (*input, *protocol, *clock, data + pos, length);
-            pos += length;
-        }
 
         // Whatever is left ends by the watchdog.
-        for (int i = 0; i < 8 && host->isBusy(); ++i)
+        for (int i = 0; i < 4 && host->isBusy(); ++i)
         {
-            clock->advance (KestrixMidiProtocolHost::bankSendWatchdogMs);
+            clock->advance (KestrixMidiProtocolHost::watchdogMs + 1);
             protocol->dispatchPendingMessages();
         }
     }

@@ -5,11 +5,11 @@
       2  the text of one ".svg" entry, handed straight to the drawable reader
     The skin and view settings files around the archive are fixed and well formed; files are
     written to a folder of the target's own, emptied on every run.                             */
-#include "FuzzSupport.h"
+#include "FuzzJuceSupport.h"
+#include "skin/SkinTestFolder.h"
 #include "config/SkinManager.h"
 #include "config/SvgDrawable.h"
 #include <juce_gui_basics/juce_gui_basics.h>
-#include <unistd.h>
 
 namespace
 {
@@ -17,28 +17,9 @@ using FuzzSupport::Bytes;
 
 juce::File work;
 
-juce::MemoryBlock png (int w, int h)
-{
-    juce::Image image (juce::Image::ARGB, w, h, true);
-    juce::Graphics (image).fillAll (juce::Colours::red);
-    juce::MemoryOutputStream out;
-    juce::PNGImageFormat().writeImageToStream (image, out);
-    return out.getMemoryBlock();
-}
-
-juce::MemoryBlock typeface()
-{
-    juce::CustomTypeface face;
-    face.setCharacteristics ("Seed", 0.8f, false, false, L' ');
-    juce::Path p;
-    p.addRectangle (0.0f, 0.0f, 0.5f, 0.7f);
-    face.addGlyph (L'A', p, 0.6f);
-    juce::MemoryOutputStream out;
-    face.writeToStream (out);
-    return out.getMemoryBlock();
-}
-
-juce::MemoryBlock text (const juce::String& s)   { return { s.toRawUTF8(), s.getNumBytesAsUTF8() }; }
+juce::MemoryBlock png (int w, int h)                 { return SkinTestFolder::png (w, h, juce::Colours::red); }
+juce::MemoryBlock typeface()                         { return SkinTestFolder::stf ("Seed"); }
+juce::MemoryBlock text (const juce::String& s)       { return SkinTestFolder::text (s); }
 
 const char* const svgSeeds[] = {
     R"svg(<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" width="16" height="16" viewBox="0 0 16 16">
@@ -93,19 +74,7 @@ void writeSkin (const uint8_t* skinArchive, size_t skinSize, const uint8_t* view
 
 extern "C" int LLVMFuzzerInitialize (int*, char***)
 {
-    juce::MessageManager::getInstance();
-    work = juce::File::getSpecialLocation (juce::File::tempDirectory)
-               .getChildFile ("orvo-fuzz-skin-" + juce::String ((int) ::getpid()));
-    work.deleteRecursively();
-    work.createDirectory();
-    FuzzSupport::writeSeedsIfAsked ([]
-    {
-        auto s = seeds();
-        work.deleteRecursively();
-        juce::DeletedAtShutdown::deleteAll();
-        juce::MessageManager::deleteInstance();
-        return s;
-    });
+    work = FuzzJuceSupport::startTarget ("skin", [] (const juce::File&) { return seeds(); });
     return 0;
 }
 

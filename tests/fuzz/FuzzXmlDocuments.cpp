@@ -7,7 +7,7 @@
       4  the editor's page layouts: every layout reader over every element, the document taken
          as configuration, skin and profile at once
     Files are written to a folder of the target's own, emptied on every run.                  */
-#include "FuzzSupport.h"
+#include "FuzzJuceSupport.h"
 #include "config/DocumentLoader.h"
 #include "config/SettingsFile.h"
 #include "config/SettingsManager.h"
@@ -21,7 +21,6 @@
 #include "editor/ParameterSymbolTable.h"
 #include "editor/WidgetStyleSpec.h"
 #include <juce_gui_basics/juce_gui_basics.h>
-#include <unistd.h>
 
 namespace
 {
@@ -215,21 +214,7 @@ void settingsFile (const juce::File& file, const uint8_t* data, size_t size)
 
 extern "C" int LLVMFuzzerInitialize (int*, char***)
 {
-    juce::MessageManager::getInstance();
-    work = juce::File::getSpecialLocation (juce::File::tempDirectory)
-               .getChildFile ("orvo-fuzz-xml-" + juce::String ((int) ::getpid()));
-    work.deleteRecursively();
-    work.createDirectory();
-    FuzzSupport::writeSeedsIfAsked ([]
-    {
-        auto s = seeds();
-        work.deleteRecursively();
-        // The seed run exits without unwinding: JUCE is shut down first, so that its leak
-        // checks have nothing to report.
-        juce::DeletedAtShutdown::deleteAll();
-        juce::MessageManager::deleteInstance();
-        return s;
-    });
+    work = FuzzJuceSupport::startTarget ("xml", [] (const juce::File& folder) { work = folder; return seeds(); });
     return 0;
 }
 
