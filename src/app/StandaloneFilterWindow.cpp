@@ -123,8 +123,7 @@ void StandaloneFilterWindow::restoreSavedState (juce::PropertySet& settings)
         return;
 
     juce::MemoryBlock state;
-    if (state.fromBase64Encoding (text) && state.getSize() > 0
-         && filter->restoreState (state.getData(), (int) state.getSize()))
+    if (KestrixFilter::decodeStateText (text, state) && filter->restoreState (state.getData(), (int) state.getSize()))
         return;
 
     // Kept beside the settings file as the text stood, and taken out of the settings, so that

@@ -40,7 +40,27 @@ static bool isReadableSettingsFile (const juce::File& file)
         return true;    // an empty file holds no settings: every default applies
 
     auto root = XmlReader::parse (file);
-    return root != nullptr && root->hasTagName ("PROPERTIES");
+    if (root == nullptr || ! root->hasTagName ("PROPERTIES"))
+        return false;
+
+    // A value that would stop the next save makes the file as unreadable as broken XML.
+    for (auto* value = root->getFirstChildElement(); value != nullptr; value = value->getNextElement())
+        if (! isStorableText (value->getStringAttribute ("val")))
+            return false;
+    return true;
+}
+
+bool isStorableText (const juce::String& text)
+{
+    return XmlReader::isParsable (text.toRawUTF8(), text.getNumBytesAsUTF8());
+}
+
+void setText (juce::PropertySet& settings, const juce::String& key, const juce::String& text)
+{
+    if (isStorableText (text))
+        settings.setValue (key, text);
+    else
+        settings.removeValue (key);
 }
 
 juce::File keepAsideIfUnreadable (const juce::File& settingsFile)

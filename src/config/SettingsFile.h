@@ -21,6 +21,14 @@ namespace SettingsFile
                       const juce::PropertiesFile::Options& options);
     juce::File setUp();
 
+    // Whether a text can be kept in the settings file. The properties file hands every value to
+    // the framework's XML parser each time it saves (a value that parses is stored as an
+    // element), so a text our XML reader refuses would stop the program at its next save.
+    bool isStorableText (const juce::String& text);
+
+    // Sets the value when it can be kept, else removes the key: the text lasts for this run only.
+    void setText (juce::PropertySet& settings, const juce::String& key, const juce::String& text);
+
     // Whether the settings can be written where the properties file keeps them: the folder
     // exists or can be made, a file can be written in it, and the settings file's own name is
     // not taken by a folder. The failure's text says why, naming the place.

@@ -1,5 +1,6 @@
 #include "config/SkinManager.h"
 #include "config/AppProperties.h"
+#include "config/ImageDecoder.h"
 #include "config/SettingsGlobals.h"
 #include "config/SvgDrawable.h"
 #include "config/XmlReader.h"
@@ -314,12 +315,10 @@ bool SkinManager::loadArchive (const juce::File& archive, bool takeDrawables)
         stream.reset();
 
         const auto name = entry->filename;
-        juce::MemoryInputStream in (data, false);
 
-        if (auto* format = juce::ImageFileFormat::findImageFormatForStream (in))
+        if (ImageDecoder::kindOf (data.getData(), data.getSize()) != ImageDecoder::Kind::none)
         {
-            in.setPosition (0);
-            auto image = format->decodeImage (in);
+            auto image = ImageDecoder::decode (data.getData(), data.getSize());
             images.add (image);
             if (image.isValid())
             {

@@ -132,14 +132,14 @@ namespace
     };
 
     // A linked image is read by the framework as a file path (a device or a pipe would block the
-    // start-up); only data carried in the document itself and links to its own elements stay.
+    // start-up), and an image carried in the document goes to its PNG and JPEG readers, which a
+    // damaged picture crashes: only links to the document's own elements stay.
     void dropOutsideLinks (juce::XmlElement& e)
     {
         for (int i = e.getNumAttributes(); --i >= 0;)
         {
             const auto name = e.getAttributeName (i);
-            const auto& value = e.getAttributeValue (i);
-            if (name.endsWithIgnoreCase ("href") && ! value.startsWithChar ('#') && ! value.startsWith ("data:"))
+            if (name.endsWithIgnoreCase ("href") && ! e.getAttributeValue (i).startsWithChar ('#'))
                 e.removeAttribute (name);
         }
 

@@ -7,8 +7,9 @@
     drawable built from the element, never by the framework's own file readers. The framework's
     SVG reader follows references ("xlink:href", "url(#...)") by recursion without noticing a
     loop, and resolves a linked image as a file path, so a document whose references loop,
-    chain too deep or would be expanded past a fixed size is refused, and an image may only
-    carry its data inline.                                                                    */
+    chain too deep or would be expanded past a fixed size is refused, and an image element keeps
+    no picture: a file path could block, and a picture carried inline would reach the
+    framework's PNG and JPEG readers, which a damaged picture crashes (see ImageDecoder).    */
 namespace SvgDrawable
 {
     // Larger than any icon a skin holds.

@@ -289,6 +289,20 @@ std::unique_ptr<juce::XmlElement> KestrixFilter::readStateXml (const void* data,
     return XmlReader::parse (text, length);
 }
 
+bool KestrixFilter::decodeStateText (const juce::String& text, juce::MemoryBlock& block)
+{
+    block.reset();
+    const auto dot = text.indexOfChar ('.');
+    const auto length = text.substring (0, dot);
+    if (dot < 1 || dot > 7 || ! length.containsOnly ("0123456789"))
+        return false;
+
+    const int size = length.getIntValue();
+    if (size < 1 || size > maxStateBytes)
+        return false;
+    return block.fromBase64Encoding (text) && block.getSize() == (size_t) size;
+}
+
 bool KestrixFilter::restoreState (const void* data, int sizeInBytes)
 {
     const auto xml = readStateXml (data, sizeInBytes);

@@ -217,7 +217,11 @@ TEST_F (SettingsManagerTest, WrongKindsOfValuesFallBackToTheirDefaults)
 TEST (SettingsFileTest, UnreadableFileGivesDefaultsAndIsKeptAside)
 {
     const juce::String cutShort = "<PROPERTIES><VALUE name=\"MIDIBufferSize\" val=\"512\"";
-    std::vector<juce::MemoryBlock> unreadable { juce::MemoryBlock (cutShort.toRawUTF8(), cutShort.getNumBytesAsUTF8()) };
+    // Well-formed, but a value the properties file would hand to the framework's parser at its
+    // next save, where it loops for ever.
+    const juce::String hangsAtSave = "<PROPERTIES><VALUE name=\"userName\" val=\"&lt;A&gt;&lt;?x?&gt;t&lt;/A&gt;\"/></PROPERTIES>";
+    std::vector<juce::MemoryBlock> unreadable { juce::MemoryBlock (cutShort.toRawUTF8(), cutShort.getNumBytesAsUTF8()),
+                                                juce::MemoryBlock (hangsAtSave.toRawUTF8(), hangsAtSave.getNumBytesAsUTF8()) };
     for (const auto& input : hostileXmlInputs())
         unreadable.push_back (input);
 
@@ -319,4 +323,27 @@ TEST (SettingsFileTest, TheNoticesAreTakenOnce)
     // Set up again with the same storage: nothing new to say.
     SettingsFile::setUp (store.properties, store.options());
     EXPECT_TRUE (SettingsFile::takeNotices().empty());
+}
+
+TEST (SettingsFileTest, ATextTheFileCannotHoldLastsForTheRunOnlyAndTheSaveEnds)
+{
+    TestSettingsStore store;
+    SettingsFile::setUp (store.properties, store.options());
+    SettingsFile::takeNotices();
+    const auto savedName = userName.get();
+    {
+        SettingsManager manager (store.properties);
+        manager.loadSettings();
+        userName.set ("<A><?x?>t</A>");
+        manager.getRecentBankFiles().add ("<A><?x?>t</A>");
+        manager.saveSettings();
+        EXPECT_EQ (userName.get(), "<A><?x?>t</A>");    // kept for this run
+    }
+    store.properties.closeFiles();
+
+    const auto saved = store.file().loadFileAsString();
+    EXPECT_TRUE (saved.contains ("name=\"MIDIBufferSize\""));
+    EXPECT_FALSE (saved.contains ("name=\"userName\""));
+    EXPECT_FALSE (saved.contains ("MRUBankFiles0"));
+    userName.set (savedName);
 }

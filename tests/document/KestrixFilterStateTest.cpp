@@ -208,6 +208,28 @@ TEST (KestrixFilterState, AStateTheXmlReaderRefusesIsRefusedWithoutChangingAnyth
     EXPECT_FLOAT_EQ (document.getParameter (1000), 0.1f);
 }
 
+TEST (KestrixFilterState, TheSettingsTextIsDecodedOnlyWhenItsLengthIsSound)
+{
+    DocumentGlobalsScope globals;
+    KestrixFilter writer;
+    juce::MemoryBlock written;
+    writer.getStateInformation (written);
+    const auto text = written.toBase64Encoding();
+
+    juce::MemoryBlock block;
+    ASSERT_TRUE (KestrixFilter::decodeStateText (text, block));
+    EXPECT_EQ (block, written);
+
+    // The framework allocates whatever length the text claims before its dot.
+    const auto data = text.fromFirstOccurrenceOf (".", true, false);
+    for (const auto& bad : { "-1" + data, "4000000000" + data, juce::String (KestrixFilter::maxStateBytes + 1) + data,
+                             "0" + data, "12x" + data, data, juce::String ("not base64 at all"), juce::String() })
+    {
+        EXPECT_FALSE (KestrixFilter::decodeStateText (bad, block)) << bad;
+        EXPECT_EQ (block.getSize(), 0u);
+    }
+}
+
 TEST (KestrixFilterState, TheCurrentPresetIsWrittenFromThePresetManagerAndRecalledWhenAttached)
 {
     DocumentGlobalsScope globals;

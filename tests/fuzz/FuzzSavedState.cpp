@@ -71,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
         for (size_t i = 1; i < size; ++i)
             if (data[i] > 0 && data[i] < 0x80)
                 text += (juce::juce_wchar) data[i];
-        if (! state.fromBase64Encoding (text))
+        if (! KestrixFilter::decodeStateText (text, state))
             return 0;
     }
 

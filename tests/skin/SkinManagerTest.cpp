@@ -3,6 +3,7 @@
 #include "config/SettingsGlobals.h"
 #include "config/SkinManager.h"
 #include "config/SvgDrawable.h"
+#include "config/ImageDecoder.h"
 #include "support/TestData.h"
 #include <gtest/gtest.h>
 
@@ -188,6 +189,8 @@ TEST_F (SkinManagerTest, SvgEntriesAreReadThroughTheXmlReaderAndNoLoopReachesThe
         { "use-rect.svg", svgOpen + "<defs><rect id=\"r\" width=\"4\" height=\"4\"/></defs><use xlink:href=\"#r\"/>"
                                     "<rect width=\"1\" height=\"1\" clip-path=\"url(#c)\"/><clipPath id=\"c\"><rect width=\"1\" height=\"1\"/></clipPath></svg>", true },
         { "linked-picture.svg", svgOpen + "<image width=\"3\" height=\"3\" xlink:href=\"" + outsidePicture.getFullPathName() + "\"/></svg>", true },
+        { "inline-picture.svg", svgOpen + "<image width=\"3\" height=\"3\" xlink:href=\"data:image/png;base64,"
+                                    + juce::Base64::toBase64 (picture.getData(), picture.getSize()) + "\"/></svg>", true },
     };
 
     SkinTestFolder::Entries entries;
@@ -206,9 +209,13 @@ TEST_F (SkinManagerTest, SvgEntriesAreReadThroughTheXmlReaderAndNoLoopReachesThe
         EXPECT_EQ (drawable != nullptr, c.drawable);
     }
 
-    // A picture outside the document is never read in: the image element draws nothing.
-    if (auto* linked = skins.findDrawable ("linked-picture.svg"))
+    // No picture is read in, from outside the document or from inside it: the image element
+    // draws nothing.
+    for (auto* name : { "linked-picture.svg", "inline-picture.svg" })
     {
+        auto* linked = skins.findDrawable (name);
+        if (linked == nullptr)
+            continue;
         std::function<bool (juce::Component&)> holdsImage = [&] (juce::Component& c)
         {
             if (auto* image = dynamic_cast<juce::DrawableImage*> (&c); image != nullptr && image->getImage().isValid())
@@ -279,7 +286,10 @@ TEST_F (SkinManagerTest, DamagedInputIsRefusedWithoutHarm)
         zip.writeShort (32);
         zip.writeInt (0x7fffffff);
     }
+    const auto damagedPicture = SkinTestFolder::damagedPng (6, 6);
+
     SkinTestFolder::Entries entries { { "splash.png", SkinTestFolder::png (1, 1, juce::Colours::red) },
+                                      { "damaged.png", damagedPicture },
                                       { "huge.stf", hostile.getMemoryBlock() },
                                       { "bad.stf", SkinTestFolder::text ("this is no typeface") } };
     SkinTestFolder::writeZip (file.getSiblingFile ("res.zip"), entries);
@@ -287,6 +297,8 @@ TEST_F (SkinManagerTest, DamagedInputIsRefusedWithoutHarm)
     SkinManager skins (folder.programFolder());
     ASSERT_EQ (skins.loadSkinDocument (file), "");
     EXPECT_EQ (skins.findTypeface ("huge.stf"), nullptr);
+    EXPECT_FALSE (skins.findImage (juce::String ("damaged.png").hashCode64()).isValid());
+    EXPECT_TRUE (skins.findImage (juce::String ("splash.png").hashCode64()).isValid());
     EXPECT_EQ (skins.findTypeface ("bad.stf"), nullptr);
     EXPECT_TRUE (skins.getFontNames().contains ("huge.stf"));
 
@@ -337,4 +349,45 @@ TEST_F (SkinManagerTest, StoredChoiceCannotReachOutsideTheSkinsFolder)
     EXPECT_TRUE (skins.getSkinPaths().isEmpty());
     EXPECT_FALSE (skins.loadDefaultSkin());
     EXPECT_EQ (skins.getEditorSkinRoot(), nullptr);
+}
+
+TEST (ImageDecoder, DamagedPicturesAreRefusedWithoutHarmAndSoundOnesMatchTheFramework)
+{
+    juce::Image source (juce::Image::ARGB, 5, 3, true);
+    source.setPixelAt (1, 1, juce::Colour (0x80ff0000));
+    source.setPixelAt (4, 2, juce::Colour (0xff00ff00));
+    juce::MemoryOutputStream pngOut, jpegOut, gifless;
+    juce::PNGImageFormat().writeImageToStream (source, pngOut);
+    juce::JPEGImageFormat().writeImageToStream (source, jpegOut);
+    const auto png = pngOut.getMemoryBlock();
+    const auto jpeg = jpegOut.getMemoryBlock();
+
+    // Sound pictures come out as the framework's own readers give them.
+    const auto decoded = ImageDecoder::decode (png.getData(), png.getSize());
+    ASSERT_TRUE (decoded.isValid());
+    const auto framework = juce::ImageFileFormat::loadFrom (png.getData(), png.getSize());
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 5; ++x)
+            EXPECT_EQ (decoded.getPixelAt (x, y).getARGB(), framework.getPixelAt (x, y).getARGB()) << x << "," << y;
+    const auto photo = ImageDecoder::decode (jpeg.getData(), jpeg.getSize());
+    EXPECT_EQ (photo.getWidth(), 5);
+    EXPECT_EQ (photo.getHeight(), 3);
+
+    // The picture data of a PNG damaged inside its compressed stream (a libpng error, which the
+    // framework's reader turns into a crash), cut short, or with a header claiming a huge image;
+    // a JPEG cut inside its header.
+    const auto damaged = SkinTestFolder::damagedPng (5, 3);
+    juce::MemoryBlock cut (png.getData(), png.getSize() / 2);
+    auto huge = png;
+    huge[16] = 0x7f;   // width's high byte
+    juce::MemoryBlock jpegHead (jpeg.getData(), 20);
+    for (const juce::MemoryBlock* block : std::initializer_list<const juce::MemoryBlock*> { &damaged, &cut, &huge, &jpegHead })
+    {
+        EXPECT_NE (ImageDecoder::kindOf (block->getData(), block->getSize()), ImageDecoder::Kind::none);
+        EXPECT_FALSE (ImageDecoder::decode (block->getData(), block->getSize()).isValid());
+    }
+
+    const juce::String text ("not a picture");
+    EXPECT_EQ (ImageDecoder::kindOf (text.toRawUTF8(), text.getNumBytesAsUTF8()), ImageDecoder::Kind::none);
+    EXPECT_FALSE (ImageDecoder::decode (nullptr, 0).isValid());
 }
