@@ -78,7 +78,11 @@ namespace
         errors.manager.output_message = jpegOutput;
     }
 
-    bool jpegSize (const void* data, size_t size, int& width, int& height)
+    /*  One pass over a JPEG: without pixels it reads the header and gives the size (cut at
+        maxSide + 1); with them it decodes into rows of 32-bit pixels laid out as the framework's
+        ARGB (opaque), row being a scratch line of width * 3 bytes.                           */
+    bool jpegPass (const void* data, size_t size, int& width, int& height,
+                   unsigned char* pixels = nullptr, int lineStride = 0, unsigned char* row = nullptr)
     {
         jpeg_decompress_struct info;
         JpegErrors errors;
@@ -92,29 +96,15 @@ namespace
         jpeg_create_decompress (&info);
         jpeg_mem_src (&info, static_cast<const unsigned char*> (data), (unsigned long) size);
         jpeg_read_header (&info, TRUE);
-        width = (int) juce::jmin<JDIMENSION> (info.image_width, (JDIMENSION) maxSide + 1);
-        height = (int) juce::jmin<JDIMENSION> (info.image_height, (JDIMENSION) maxSide + 1);
-        jpeg_destroy_decompress (&info);
-        return true;
-    }
 
-    // Decodes into rows of 32-bit pixels laid out as the framework's ARGB (opaque); row is a
-    // scratch line of width * 3 bytes.
-    bool jpegPixels (const void* data, size_t size, unsigned char* pixels, int lineStride, unsigned char* row,
-                     int width, int height)
-    {
-        jpeg_decompress_struct info;
-        JpegErrors errors;
-        setUp (info, errors);
-        if (setjmp (errors.jump) != 0)
+        if (pixels == nullptr)
         {
+            width = (int) juce::jmin<JDIMENSION> (info.image_width, (JDIMENSION) maxSide + 1);
+            height = (int) juce::jmin<JDIMENSION> (info.image_height, (JDIMENSION) maxSide + 1);
             jpeg_destroy_decompress (&info);
-            return false;
+            return true;
         }
 
-        jpeg_create_decompress (&info);
-        jpeg_mem_src (&info, static_cast<const unsigned char*> (data), (unsigned long) size);
-        jpeg_read_header (&info, TRUE);
         info.out_color_space = JCS_RGB;
         jpeg_start_decompress (&info);
 
@@ -142,7 +132,7 @@ namespace
     juce::Image decodeJpeg (const void* data, size_t size)
     {
         int width = 0, height = 0;
-        if (! jpegSize (data, size, width, height) || ! withinBounds (width, height))
+        if (! jpegPass (data, size, width, height) || ! withinBounds (width, height))
             return {};
 
         juce::Image image (juce::Image::ARGB, width, height, true);
@@ -150,7 +140,7 @@ namespace
         bool read = false;
         {
             const juce::Image::BitmapData bits (image, juce::Image::BitmapData::writeOnly);
-            read = jpegPixels (data, size, bits.data, bits.lineStride, row.data(), width, height);
+            read = jpegPass (data, size, width, height, bits.data, bits.lineStride, row.data());
         }
         return read ? image : juce::Image();
     }

@@ -32,21 +32,6 @@ namespace FuzzJuceSupport
         return work;
     }
 
-    /*  Runs the message loop until the condition holds (what the library builds on its scan
-        thread is taken in on the message thread); the bound is a safety net far above any real
-        wait. False when it ran out.                                                         */
-    inline bool pumpUntil (const std::function<bool()>& condition, int boundMs = 20000)
-    {
-        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) boundMs;
-        while (! condition())
-        {
-            if (juce::Time::getMillisecondCounter() > end)
-                return false;
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (2);
-        }
-        return true;
-    }
-
     /*  The length of the MIDI message at pos, moving pos past the data bytes a driver would
         drop first (a data byte or a lone F7 where a status byte should be): SysEx runs to its
         F7 or to the end, any other message has its status byte's length, cut at the end.

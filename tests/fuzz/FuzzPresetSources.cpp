@@ -8,6 +8,7 @@
     Everything is written to a workspace of the target's own, emptied on every run; questions
     are answered yes.                                                                          */
 #include "FuzzJuceSupport.h"
+#include "support/ProtocolTestSupport.h"
 #include "AssetManager/AssetDB.h"
 #include "AssetManager/AssetLibraryEnvironment.h"
 #include "AssetManager/SysexCodec.h"
@@ -152,7 +153,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     auto* listing = bank ? nullptr : presets->getHeldSourceDocument();
     if (listing != nullptr)
     {
-        FuzzJuceSupport::pumpUntil ([listing] { return listing->isListingComplete(); });
+        runMessageLoopUntil ([listing] { return listing->isListingComplete(); }, 20000);
         presets->timerCallback (1000);
     }
 

@@ -12,6 +12,7 @@
     runs until the stall watchdog has ended whatever is left. The device banks live in a
     workspace of the target's own.                                                            */
 #include "FuzzJuceSupport.h"
+#include "support/ProtocolTestSupport.h"
 #include "support/ManualProtocolClock.h"
 #include "AssetManager/AssetDB.h"
 #include "AssetManager/AssetLibraryEnvironment.h"
@@ -126,7 +127,7 @@ extern "C" int LLVMFuzzerInitialize (int*, char***)
     auto* assets = AssetManager::getInstance();
     assets->openLibraryDBs (true);
     for (int b = 0; b < 3; ++b)
-        if (! FuzzJuceSupport::pumpUntil ([assets, b] { return assets->getBankDB (b)->getNumAssets() == 128; }))
+        if (! runMessageLoopUntil ([assets, b] { return assets->getBankDB (b)->getNumAssets() == 128; }, 20000))
             abort();    // the device banks never opened: nothing below would be fuzzed
     return 0;
 }
