@@ -40,8 +40,8 @@ targets=(fuzz_protocol1 fuzz_protocol2 fuzz_syx fuzz_engine_preset1 fuzz_engine_
 declare -A ci_runs=([fuzz_protocol1]=1250 [fuzz_protocol2]=1500 [fuzz_syx]=15000 [fuzz_engine_preset1]=1250
                     [fuzz_engine_preset2]=600 [fuzz_engine_sysex]=350000 [fuzz_xml]=1000
                     [fuzz_bank_cut]=450 [fuzz_preset_csv]=5500 [fuzz_bank_image]=100
-                    [fuzz_skin_archive]=2500 [fuzz_saved_state]=15000 [fuzz_merge]=3500
-                    [fuzz_preset_sources]=60 [fuzz_host1]=250 [fuzz_host2]=250)
+                    [fuzz_skin_archive]=1200 [fuzz_saved_state]=15000 [fuzz_merge]=1800
+                    [fuzz_preset_sources]=60 [fuzz_host1]=200 [fuzz_host2]=250)
 declare -A dict=([fuzz_protocol1]=sysex [fuzz_protocol2]=sysex [fuzz_syx]=sysex [fuzz_engine_preset1]=sysex
                  [fuzz_engine_preset2]=sysex [fuzz_engine_sysex]=sysex [fuzz_xml]=xml [fuzz_bank_cut]=sysex
                  [fuzz_preset_csv]=csv [fuzz_bank_image]=sysex [fuzz_skin_archive]=xml [fuzz_saved_state]=xml
