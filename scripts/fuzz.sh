@@ -35,7 +35,7 @@ cmake --build "$build" --parallel "$jobs" --target orvo_fuzz
 targets=(fuzz_protocol1 fuzz_protocol2 fuzz_syx fuzz_engine_preset1 fuzz_engine_preset2 fuzz_engine_sysex fuzz_xml fuzz_bank_cut
          fuzz_preset_csv fuzz_bank_image fuzz_skin_archive fuzz_saved_state fuzz_merge fuzz_preset_sources fuzz_host1
          fuzz_host2)
-# Runs per target in --ci, about 14 seconds each on a 2-core CI machine, so that the count and
+# Runs per target in --ci, 5 to 14 seconds each on a 2-core CI machine, so that the count and
 # not the time bound ends a run there, and the whole step takes about as long as it always has.
 declare -A ci_runs=([fuzz_protocol1]=1250 [fuzz_protocol2]=1500 [fuzz_syx]=15000 [fuzz_engine_preset1]=1250
                     [fuzz_engine_preset2]=600 [fuzz_engine_sysex]=350000 [fuzz_xml]=1000

@@ -166,11 +166,7 @@ juce::Image decode (const void* data, size_t size)
     {
         case Kind::png:   return decodePng (data, size);
         case Kind::jpeg:  return decodeJpeg (data, size);
-        case Kind::gif:
-        {
-            juce::MemoryInputStream in (data, size, false);
-            return juce::GIFImageFormat().decodeImage (in);
-        }
+        case Kind::gif:   // the framework's GIF reader reads before its buffer on every picture
         case Kind::none:  break;
     }
     return {};

@@ -6,7 +6,8 @@
     the entry's name. The framework's PNG and JPEG readers, built against the system's libpng and
     libjpeg, return from their error handlers where those libraries require them not to, so a
     damaged picture crashes them: PNG and JPEG are decoded here with the libraries' own error
-    handling, GIF by the framework.                                                          */
+    handling. The framework's GIF reader reads before the start of its buffer on every picture,
+    so a GIF is recognised as a picture but not decoded: it is looked up as missing.          */
 namespace ImageDecoder
 {
     // Larger than any picture a skin holds, in each direction and in all.
@@ -19,6 +20,6 @@ namespace ImageDecoder
     Kind kindOf (const void* data, size_t size) noexcept;
 
     // The picture (ARGB, premultiplied, as the framework's readers give it); an invalid image for
-    // bytes of no known kind, a damaged picture or one beyond the bounds.
+    // a GIF, bytes of no known kind, a damaged picture or one beyond the bounds.
     juce::Image decode (const void* data, size_t size);
 }

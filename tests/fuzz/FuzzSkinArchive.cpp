@@ -21,6 +21,23 @@ juce::MemoryBlock png (int w, int h)                 { return SkinTestFolder::pn
 juce::MemoryBlock typeface()                         { return SkinTestFolder::stf ("Seed"); }
 juce::MemoryBlock text (const juce::String& s)       { return SkinTestFolder::text (s); }
 
+juce::MemoryBlock jpeg (int w, int h)
+{
+    juce::Image image (juce::Image::RGB, w, h, true);
+    juce::Graphics (image).fillAll (juce::Colours::green);
+    juce::MemoryOutputStream out;
+    juce::JPEGImageFormat().writeImageToStream (image, out);
+    return out.getMemoryBlock();
+}
+
+// A 1 x 1 GIF: the framework writes none, so its bytes are given.
+juce::MemoryBlock gif()
+{
+    const uint8_t bytes[] = { 'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0, 0xff, 0, 0, 0, 0, 0,
+                              0x2c, 0, 0, 0, 0, 1, 0, 1, 0, 0, 2, 2, 0x44, 1, 0, 0x3b };
+    return { bytes, sizeof (bytes) };
+}
+
 const char* const svgSeeds[] = {
     R"svg(<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" width="16" height="16" viewBox="0 0 16 16">
 <defs><linearGradient id="g" x1="0" y1="0" x2="0" y2="1"><stop offset="0%" stop-color="#ff0000"/><stop offset="100%" stop-color="blue" stop-opacity="0.5"/></linearGradient>
@@ -50,7 +67,8 @@ std::vector<Bytes> seeds()
     std::vector<Bytes> out;
     out.push_back (archive (0, { { "splash.png", png (8, 4) }, { "missing_image_release.png", png (2, 2) },
                                  { "_missing_font.stf", typeface() }, { "icons/block.svg", text (svgSeeds[0]) },
-                                 { "plain.svg", text (svgSeeds[1]) }, { "fonts/skipped.ttf", text ("not read") } }));
+                                 { "plain.svg", text (svgSeeds[1]) }, { "fonts/skipped.ttf", text ("not read") },
+                                 { "photo.jpg", jpeg (6, 5) }, { "anim.gif", gif() } }));
     out.push_back (archive (1, { { "cursors/norm.png", png (4, 4) }, { "face.STF", typeface() }, { "skipped.svg", text (svgSeeds[1]) } }));
     for (auto* svg : svgSeeds)
     {

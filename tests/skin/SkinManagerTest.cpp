@@ -387,6 +387,12 @@ TEST (ImageDecoder, DamagedPicturesAreRefusedWithoutHarmAndSoundOnesMatchTheFram
         EXPECT_FALSE (ImageDecoder::decode (block->getData(), block->getSize()).isValid());
     }
 
+    // A GIF is a picture, but the framework's reader of it is not safe to run: none is made.
+    const uint8_t gif[] = { 'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0, 0xff, 0, 0, 0, 0, 0,
+                            0x2c, 0, 0, 0, 0, 1, 0, 1, 0, 0, 2, 2, 0x44, 1, 0, 0x3b };
+    EXPECT_EQ (ImageDecoder::kindOf (gif, sizeof (gif)), ImageDecoder::Kind::gif);
+    EXPECT_FALSE (ImageDecoder::decode (gif, sizeof (gif)).isValid());
+
     const juce::String text ("not a picture");
     EXPECT_EQ (ImageDecoder::kindOf (text.toRawUTF8(), text.getNumBytesAsUTF8()), ImageDecoder::Kind::none);
     EXPECT_FALSE (ImageDecoder::decode (nullptr, 0).isValid());
