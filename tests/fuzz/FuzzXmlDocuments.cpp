@@ -145,6 +145,8 @@ std::vector<Bytes> seeds()
 
     // What once hung the parser and what once made it read past its buffer.
     out.push_back (seed (0, "<PROPERTIES><?x?>t</PROPERTIES>"));
+    // A value the properties file would hand to that parser when it saves.
+    out.push_back (seed (0, "<PROPERTIES><VALUE name=\"userName\" val=\"&lt;A&gt;&lt;?x?&gt;t&lt;/A&gt;\"/></PROPERTIES>"));
     // The byte FF itself: a juce::String made from it would hold U+00FF, written as valid UTF-8.
     auto invalid = seed (3, "<CONFIG name=\"");
     invalid.push_back (0xff);
