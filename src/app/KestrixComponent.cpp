@@ -60,10 +60,6 @@ void KestrixComponent::build()
     if (settingsManager != nullptr)
         settingsManager->loadSettings();
 
-    // First start: with no workspace stored the user chooses one (and the model) before anything
-    // else is built. Whatever it chose, an empty setting means the default workspace, and the
-    // source folders and the library databases made below point into the workspace in use: its
-    // folders must exist first.
     // What went wrong with the settings is said once, before anything else is asked. With
     // settings that cannot be saved, a workspace chosen now would be forgotten at quit and asked
     // for again at every start: the default workspace serves instead, and the notice says so.
@@ -77,6 +73,10 @@ void KestrixComponent::build()
         ModalRunner::showMessage (juce::MessageBoxIconType::WarningIcon, notice.title, message);
     }
 
+    // First start: with no workspace stored the user chooses one (and the model) before anything
+    // else is built. Whatever it chose, an empty setting means the default workspace, and the
+    // source folders and the library databases made below point into the workspace in use: its
+    // folders must exist first.
     if (defaultWorkspaceFolder.isEmpty() && settingsCanBeSaved)
         WorkspaceTabComponent::showFirstStartWindow();
 
