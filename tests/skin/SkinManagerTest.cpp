@@ -393,6 +393,14 @@ TEST (ImageDecoder, DamagedPicturesAreRefusedWithoutHarmAndSoundOnesMatchTheFram
     EXPECT_EQ (ImageDecoder::kindOf (gif, sizeof (gif)), ImageDecoder::Kind::gif);
     EXPECT_FALSE (ImageDecoder::decode (gif, sizeof (gif)).isValid());
 
+    // A JPEG cut inside its tables or its data (the framework's reader can die of a division by
+    // zero on such a cut): refused, or the picture as far as it goes.
+    for (const auto cut : { (size_t) 200, jpeg.getSize() / 2, jpeg.getSize() - 3 })
+    {
+        const auto partial = ImageDecoder::decode (jpeg.getData(), juce::jmin (cut, jpeg.getSize()));
+        EXPECT_TRUE (! partial.isValid() || (partial.getWidth() == 5 && partial.getHeight() == 3)) << cut;
+    }
+
     const juce::String text ("not a picture");
     EXPECT_EQ (ImageDecoder::kindOf (text.toRawUTF8(), text.getNumBytesAsUTF8()), ImageDecoder::Kind::none);
     EXPECT_FALSE (ImageDecoder::decode (nullptr, 0).isValid());
