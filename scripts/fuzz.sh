@@ -4,7 +4,7 @@
 #   scripts/fuzz.sh [seconds]   every target for that long (default 60), keeping what each one
 #                               finds in build-asan/corpus/<target> for the next run
 #   scripts/fuzz.sh --ci        every target from its seeds alone, with a fixed random seed, for
-#                               a fixed number of runs or 30 seconds, whichever ends first: the
+#                               a fixed number of runs or 15 seconds, whichever ends first: the
 #                               inputs CI tries are the first of those tried here, so a run that
 #                               passes here passes in CI
 # A crash, a hang (10 s for one input), a leak or a sanitizer report fails the run; the input is
@@ -19,7 +19,7 @@ ci=0
 seconds=60
 for arg in "$@"; do
   case "$arg" in
-    --ci) ci=1; seconds=30 ;;
+    --ci) ci=1; seconds=15 ;;
     ''|*[!0-9]*) echo "usage: $0 [--ci] [seconds]" >&2; exit 2 ;;
     *) seconds="$arg" ;;
   esac
@@ -33,15 +33,27 @@ configure_asan_tree "$build"
 cmake --build "$build" --parallel "$jobs" --target orvo_fuzz
 
 targets=(fuzz_protocol1 fuzz_protocol2 fuzz_syx fuzz_engine_preset1 fuzz_engine_preset2 fuzz_engine_sysex fuzz_xml fuzz_bank_cut
-         fuzz_preset_csv fuzz_bank_image)
-# Runs per target in --ci, about 25 seconds each on a 2-core CI machine, so that the count and not
-# the time bound ends a run there.
-declare -A ci_runs=([fuzz_protocol1]=2500 [fuzz_protocol2]=3000 [fuzz_syx]=30000 [fuzz_engine_preset1]=2500
-                    [fuzz_engine_preset2]=1200 [fuzz_engine_sysex]=700000 [fuzz_xml]=2500
-                    [fuzz_bank_cut]=900 [fuzz_preset_csv]=11000 [fuzz_bank_image]=200)
+         fuzz_preset_csv fuzz_bank_image fuzz_skin_archive fuzz_saved_state fuzz_merge fuzz_preset_sources fuzz_host1
+         fuzz_host2)
+# Runs per target in --ci, 5 to 14 seconds each on a 2-core CI machine, so that the count and
+# not the time bound ends a run there, and the whole step takes about as long as it always has.
+declare -A ci_runs=([fuzz_protocol1]=1250 [fuzz_protocol2]=1500 [fuzz_syx]=15000 [fuzz_engine_preset1]=1250
+                    [fuzz_engine_preset2]=600 [fuzz_engine_sysex]=350000 [fuzz_xml]=1000
+                    [fuzz_bank_cut]=450 [fuzz_preset_csv]=5500 [fuzz_bank_image]=100
+                    [fuzz_skin_archive]=1200 [fuzz_saved_state]=15000 [fuzz_merge]=1800
+                    [fuzz_preset_sources]=60 [fuzz_host1]=200 [fuzz_host2]=250)
 declare -A dict=([fuzz_protocol1]=sysex [fuzz_protocol2]=sysex [fuzz_syx]=sysex [fuzz_engine_preset1]=sysex
                  [fuzz_engine_preset2]=sysex [fuzz_engine_sysex]=sysex [fuzz_xml]=xml [fuzz_bank_cut]=sysex
-                 [fuzz_preset_csv]=csv [fuzz_bank_image]=sysex)
+                 [fuzz_preset_csv]=csv [fuzz_bank_image]=sysex [fuzz_skin_archive]=xml [fuzz_saved_state]=xml
+                 [fuzz_merge]=sysex [fuzz_preset_sources]=sysex [fuzz_host1]=sysex [fuzz_host2]=sysex)
+# Longest input, where the seeds alone would leave it too short: whole XML documents grow
+# well beyond the shipped ones cut down.
+declare -A max_len=([fuzz_xml]=65536 [fuzz_skin_archive]=65536)
+
+# The seeds of the XML target include the shipped configurations and skin, which the plain
+# build generates.
+plain="${ORVO_BUILD_DIR:-$root/build}"
+if [ -d "$plain/Configs" ] && [ -d "$plain/Skins" ]; then export ORVO_PROGRAM_DIR="$plain"; fi
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:symbolize=1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
@@ -60,12 +72,13 @@ fuzz_target() {
     mkdir -p "$corpus"
     # The time bound keeps the step's length fixed on a slow or busy CI machine: a target cut
     # short there has tried the same inputs as here, only fewer of them.
-    limits=(-seed=1 -runs="${ci_runs[$t]}" -max_total_time=30)
+    limits=(-seed=1 -runs="${ci_runs[$t]}" -max_total_time=15)
   else
     corpus="$build/corpus/$t"
     mkdir -p "$corpus"
     limits=(-max_total_time="$seconds")
   fi
+  if [ -n "${max_len[$t]:-}" ]; then limits+=(-max_len="${max_len[$t]}"); fi
   "$build/tests/fuzz/$t" "$corpus" "$seeds" "${limits[@]}" -timeout=10 -rss_limit_mb=4096 \
     -dict="$root/tests/fuzz/${dict[$t]}.dict" -artifact_prefix="$build/artifacts/$t-" \
     -print_final_stats=1 > "$build/artifacts/$t.log" 2>&1 || status=$?

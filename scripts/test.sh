@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds everything and runs every test:
+#   0. scripts/check-xml-readers.sh: JUCE's XML parser is reached only through XmlReader;
 #   1. every test program under AddressSanitizer + UBSan (leak checks on), in build-asan/ (clang;
 #      the same tree makes the fuzz targets);
 #   2. the test programs with threads under ThreadSanitizer, in build-tsan/;
@@ -11,6 +12,10 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 jobs="${ORVO_JOBS:-$(nproc)}"
 "$root/scripts/setup.sh"
+
+# Before anything is built: no reader of a file or a setting reaches JUCE's XML parser but
+# through the program's own XML reader.
+"$root/scripts/check-xml-readers.sh"
 
 # Each step says how long it took and how much processor time its programs used (user + system,
 # of every finished child process), so a slow CI run shows where its time went even on a machine

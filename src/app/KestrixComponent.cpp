@@ -15,6 +15,8 @@
 #include "config/SettingsGlobals.h"
 #include "config/SettingsManager.h"
 #include "config/SkinManager.h"
+#include "config/WorkspaceFolder.h"
+#include "app/ModalRunner.h"
 #include "controlstrip/ControlComponent.h"
 #include "device/link/MidiManager.h"
 #include "device/link/MidiMergeThreadHost.h"
@@ -74,11 +76,24 @@ void KestrixComponent::build()
         settingsManager->loadSettings();
     mark ("editor: settings loaded");
 
+    // What went wrong with the settings is said once, before anything else is asked. With
+    // settings that cannot be saved, a workspace chosen now would be forgotten at quit and asked
+    // for again at every start: the default workspace serves instead, and the notice says so.
+    const bool settingsCanBeSaved = SettingsFile::canBeSaved();
+    for (const auto& notice : SettingsFile::takeNotices())
+    {
+        auto message = notice.message;
+        if (! settingsCanBeSaved && defaultWorkspaceFolder.isEmpty() && notice.kind == SettingsFile::Notice::Kind::cannotSave)
+            message << " The default workspace \"" << WorkspaceFolder::getDefaultWorkspaceFolder().getFullPathName()
+                    << "\" is used.";
+        ModalRunner::showMessage (juce::MessageBoxIconType::WarningIcon, notice.title, message);
+    }
+
     // First start: with no workspace stored the user chooses one (and the model) before anything
     // else is built. Whatever it chose, an empty setting means the default workspace, and the
     // source folders and the library databases made below point into the workspace in use: its
     // folders must exist first.
-    if (defaultWorkspaceFolder.isEmpty())
+    if (defaultWorkspaceFolder.isEmpty() && settingsCanBeSaved)
         WorkspaceTabComponent::showFirstStartWindow();
     mark ("editor: workspace known");
 

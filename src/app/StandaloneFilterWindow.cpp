@@ -1,5 +1,6 @@
 #include "device/link/MidiManager.h"
 #include "app/StandaloneFilterWindow.h"
+#include "config/SettingsFile.h"
 #include "AssetManager/AssetManager.h"
 #include "app/DeviceManagerFactory.h"
 #include "app/DialogFrame.h"
@@ -99,11 +100,7 @@ void StandaloneFilterWindow::buildDocumentAndEditor()
     mark ("window: audio devices opened");
 
     if (settings != nullptr)
-    {
-        juce::MemoryBlock state;
-        if (state.fromBase64Encoding (settings->getValue ("filterState")) && state.getSize() > 0)
-            filter->setStateInformation (state.getData(), (int) state.getSize());
-    }
+        restoreSavedState (*settings);
     mark ("window: document state restored");
 
     // The content wrapper that magnifies the editor (WindowedMagnifierComponentPeer) goes between
@@ -120,6 +117,28 @@ void StandaloneFilterWindow::buildDocumentAndEditor()
 
     if (hasDisplay())
         addToDesktop (getDesktopWindowStyleFlags());
+}
+
+void StandaloneFilterWindow::restoreSavedState (juce::PropertySet& settings)
+{
+    const auto text = settings.getValue ("filterState");
+    if (text.isEmpty())
+        return;
+
+    juce::MemoryBlock state;
+    if (KestrixFilter::decodeStateText (text, state) && filter->restoreState (state.getData(), (int) state.getSize()))
+        return;
+
+    // Kept beside the settings file as the text stood, and taken out of the settings, so that
+    // the next start does not meet it again; the state written at quit replaces it.
+    auto* file = dynamic_cast<juce::PropertiesFile*> (&settings);
+    const auto kept = file != nullptr ? SettingsFile::keepAside (file->getFile(), "filterState", text) : juce::File();
+    settings.removeValue ("filterState");
+    SettingsFile::addNotice (SettingsFile::Notice::Kind::setAside,
+                             "The saved editor state could not be read. "
+                               + (kept != juce::File() ? "It was kept as \"" + kept.getFullPathName() + "\", and the"
+                                                       : juce::String ("It could not be kept either; the"))
+                               + " editor starts with its default state.");
 }
 
 juce::AudioDeviceManager::AudioDeviceSetup StandaloneFilterWindow::preferredSetup (int numInputs, int numOutputs)

@@ -47,6 +47,9 @@ public:
 
 private:
     void buildDocumentAndEditor();
+    // Gives the document the state saved at the last quit; a state it refuses is set aside
+    // beside the settings file and the user is told at start-up.
+    void restoreSavedState (juce::PropertySet& settings);
     void restoreWindowBounds();
     void saveWindowBounds();
     // Gives the window exactly the editor's natural size and holds it there: until the editor

@@ -2,6 +2,7 @@
 #include "config/AppProperties.h"
 #include "config/XmlReader.h"
 #include "platform/SpecialFolders.h"
+#include <utility>
 
 namespace SettingsFile
 {
@@ -39,7 +40,27 @@ static bool isReadableSettingsFile (const juce::File& file)
         return true;    // an empty file holds no settings: every default applies
 
     auto root = XmlReader::parse (file);
-    return root != nullptr && root->hasTagName ("PROPERTIES");
+    if (root == nullptr || ! root->hasTagName ("PROPERTIES"))
+        return false;
+
+    // A value that would stop the next save makes the file as unreadable as broken XML.
+    for (auto* value = root->getFirstChildElement(); value != nullptr; value = value->getNextElement())
+        if (! isStorableText (value->getStringAttribute ("val")))
+            return false;
+    return true;
+}
+
+bool isStorableText (const juce::String& text)
+{
+    return XmlReader::isParsable (text.toRawUTF8(), text.getNumBytesAsUTF8());
+}
+
+void setText (juce::PropertySet& settings, const juce::String& key, const juce::String& text)
+{
+    if (isStorableText (text))
+        settings.setValue (key, text);
+    else
+        settings.removeValue (key);
 }
 
 juce::File keepAsideIfUnreadable (const juce::File& settingsFile)
@@ -61,15 +82,119 @@ juce::File keepAsideIfUnreadable (const juce::File& settingsFile)
     return {};
 }
 
+namespace
+{
+    const juce::String noticeTitle ("Orvo-Edit Settings");
+    std::vector<Notice> notices;
+    bool lastCheckPassed = true;
+}
+
+juce::Result checkWritable (const juce::File& settingsFile)
+{
+    const auto folder = settingsFile.getParentDirectory();
+    const auto quoted = [] (const juce::File& f) { return "\"" + f.getFullPathName() + "\""; };
+
+    if (! folder.isDirectory())
+    {
+        const auto made = folder.createDirectory();
+        if (made.failed() || ! folder.isDirectory())
+            return juce::Result::fail ("the folder " + quoted (folder) + " cannot be created ("
+                                       + (made.failed() ? made.getErrorMessage() : "a file of that name is in the way") + ")");
+    }
+
+    if (settingsFile.isDirectory())
+        return juce::Result::fail (quoted (settingsFile) + " is a folder");
+
+    // The properties file saves through a temporary file beside its own and renames it over:
+    // the same steps, on an empty file.
+    const juce::TemporaryFile probe (settingsFile);
+    juce::Result written = juce::Result::ok();
+    {
+        juce::FileOutputStream out (probe.getFile());
+        written = out.getStatus();
+        if (written.wasOk())
+        {
+            out.writeText ("<PROPERTIES/>", false, false, nullptr);
+            out.flush();
+            written = out.getStatus();
+        }
+    }
+    if (written.failed() || ! probe.getFile().existsAsFile())
+        return juce::Result::fail ("nothing can be written in the folder " + quoted (folder)
+                                   + (written.failed() ? " (" + written.getErrorMessage() + ")" : juce::String()));
+    return juce::Result::ok();
+}
+
+bool canBeSaved()
+{
+    return lastCheckPassed;
+}
+
+void addNotice (Notice::Kind kind, const juce::String& message)
+{
+    notices.push_back ({ kind, noticeTitle, message });
+}
+
+std::vector<Notice> takeNotices()
+{
+    return std::exchange (notices, {});
+}
+
+juce::File keepAside (const juce::File& settingsFile, const juce::String& what, const juce::String& text)
+{
+    auto copy = settingsFile.getSiblingFile (settingsFile.getFileName() + "." + what + ".unreadable")
+                            .getNonexistentSibling (false);
+    // Written whole or not at all.
+    juce::TemporaryFile partial (copy);
+    if (! partial.getFile().replaceWithText (text, false, false, nullptr) || ! partial.overwriteTargetFileWithTemporary())
+        return {};
+    return copy;
+}
+
+// Where the properties file is pointed when the settings file can neither be read nor moved
+// aside: a name that holds no file and is never written.
+static juce::PropertiesFile::Options standInFor (juce::PropertiesFile::Options options)
+{
+    options.folderName = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                             .getChildFile ("Orvo-Edit unreadable settings " + juce::String::toHexString (options.getDefaultFile().getFullPathName().hashCode64()))
+                             .getFullPathName();
+    options.doNotSave = true;
+    return options;
+}
+
 juce::File setUp (juce::ApplicationProperties& properties, const juce::PropertiesFile::Options& options)
 {
     // The editor's build sets the same parameters again; the file is open by then.
-    if (properties.getStorageParameters().getDefaultFile() == options.getDefaultFile())
+    const auto current = properties.getStorageParameters().getDefaultFile();
+    const auto file = options.getDefaultFile();
+    if (current == file || current == standInFor (options).getDefaultFile())
         return {};
 
     // Look before the properties file opens it: once open, a later save would replace it.
-    auto kept = keepAsideIfUnreadable (options.getDefaultFile());
-    properties.setStorageParameters (options);
+    auto kept = keepAsideIfUnreadable (file);
+    if (kept != juce::File())
+        addNotice (Notice::Kind::setAside, "The settings file could not be read. It was kept as \"" + kept.getFullPathName()
+                                    + "\", and Orvo-Edit starts with its default settings.");
+
+    // Said once here, at start-up: each quit would fail the same way.
+    auto writable = options.doNotSave ? juce::Result::ok() : checkWritable (file);
+    auto used = options;
+
+    // Neither readable nor movable: the properties file must not read it (the framework's parser
+    // could hang on it), nor write over it.
+    if (! isReadableSettingsFile (file))
+    {
+        used = standInFor (options);
+        if (writable.wasOk())
+            writable = juce::Result::fail ("the settings file \"" + file.getFullPathName() + "\" could not be read, nor set aside");
+    }
+
+    lastCheckPassed = writable.wasOk();
+    if (writable.failed())
+        addNotice (Notice::Kind::cannotSave, "Settings cannot be saved: " + writable.getErrorMessage()
+                                    + ". Changes to the settings will be lost when Orvo-Edit quits.");
+
+    properties.setStorageParameters (used);
     properties.getUserSettings();
     return kept;
 }

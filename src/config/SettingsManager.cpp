@@ -1,4 +1,5 @@
 #include "config/SettingsManager.h"
+#include "config/SettingsFile.h"
 #include "config/AppProperties.h"
 #include "config/AccessibilityColours.h"
 #include "config/SupportAddress.h"
@@ -167,7 +168,7 @@ void SettingsManager::saveList (const char* prefix, const juce::StringArray& lis
         return;
 
     for (int i = 0; i < list.size(); ++i)
-        settings->setValue (juce::String (prefix) + juce::String (i), list[i]);
+        SettingsFile::setText (*settings, juce::String (prefix) + juce::String (i), list[i]);
 
     // Entries beyond a list that has shrunk would come back on the next load.
     for (int i = list.size(); settings->containsKey (juce::String (prefix) + juce::String (i)); ++i)
@@ -182,12 +183,12 @@ void SettingsManager::saveSettings()
 
    #define ORVO_INT_SAVE(key, def, start)   settings->setValue (#key, juce::String (key.load()));
    #define ORVO_TEXT_SAVE(key, size) \
-        if (juce::String (#key) != passwordKey) settings->setValue (#key, key.get());
+        if (juce::String (#key) != passwordKey) SettingsFile::setText (*settings, #key, key.get());
     ORVO_SAVED_INT_SETTINGS (ORVO_INT_SAVE)
     ORVO_SAVED_TEXT_SETTINGS (ORVO_TEXT_SAVE)
    #undef ORVO_INT_SAVE
    #undef ORVO_TEXT_SAVE
-    settings->setValue ("supportURL", supportURL.get());
+    SettingsFile::setText (*settings, "supportURL", supportURL.get());
 
     settings->removeValue (passwordKey);
 

@@ -1,6 +1,8 @@
 #include "config/SkinManager.h"
 #include "config/AppProperties.h"
+#include "config/ImageDecoder.h"
 #include "config/SettingsGlobals.h"
+#include "config/SvgDrawable.h"
 #include "config/XmlReader.h"
 #include "editor/LayoutXml.h"
 #include "app/ModalRunner.h"
@@ -313,12 +315,10 @@ bool SkinManager::loadArchive (const juce::File& archive, bool takeDrawables)
         stream.reset();
 
         const auto name = entry->filename;
-        juce::MemoryInputStream in (data, false);
 
-        if (auto* format = juce::ImageFileFormat::findImageFormatForStream (in))
+        if (ImageDecoder::kindOf (data.getData(), data.getSize()) != ImageDecoder::Kind::none)
         {
-            in.setPosition (0);
-            auto image = format->decodeImage (in);
+            auto image = ImageDecoder::decode (data.getData(), data.getSize());
             images.add (image);
             if (image.isValid())
             {
@@ -330,7 +330,8 @@ bool SkinManager::loadArchive (const juce::File& archive, bool takeDrawables)
         else if (takeDrawables && name.endsWithIgnoreCase (".svg"))
         {
             drawableNames.add (name);
-            drawables.add (juce::Drawable::createFromImageData (data.getData(), data.getSize()).release());
+            // Null for a text that is refused: the icon is then looked up as absent.
+            drawables.add (SvgDrawable::create (data.getData(), data.getSize()).release());
         }
         else if (name.endsWithIgnoreCase (".stf"))
         {

@@ -2,6 +2,7 @@
 #include "app/KestrixComponent.h"
 #include "config/PresetManager.h"
 #include "config/SettingsGlobals.h"
+#include "config/XmlReader.h"
 #include "device/link/MidiManager.h"
 #include "device/link/WynAudioFilterStreamingDeviceManager.h"
 #include "device/protocol/KestrixMIDIProtocol2.h"
@@ -21,6 +22,10 @@ namespace
 {
     constexpr int defaultSysexId = 11593, defaultModel = 3, defaultFirmwareMajor = 7, defaultFirmwareMinor = 10;
     constexpr int defaultMidiChannel = 1;
+    // The number the framework's state blocks begin with, then the length of the text.
+    constexpr juce::uint32 stateBlockMagic = 0x21324356;
+    // The editor's size as the state may give it: anything else is a damaged value.
+    constexpr int minUiSize = 16, maxUiSize = 16384;
     constexpr double defaultGlobalTempoMs = 500.0;
     constexpr int secondGenerationGlobalTempo = 500;
     constexpr float interpolationCutoff = 2.0f / 3.0f;
@@ -292,22 +297,55 @@ void KestrixFilter::getStateInformation (juce::MemoryBlock& destData)
 
 void KestrixFilter::setStateInformation (const void* data, int sizeInBytes)
 {
-    if (data == nullptr || sizeInBytes <= 0)
-        return;
+    restoreState (data, sizeInBytes);
+}
 
-    const auto xml = getXmlFromBinary (data, sizeInBytes);
+std::unique_ptr<juce::XmlElement> KestrixFilter::readStateXml (const void* data, int sizeInBytes)
+{
+    if (data == nullptr || sizeInBytes <= 8 || juce::ByteOrder::littleEndianInt (data) != stateBlockMagic)
+        return {};
+
+    const auto* text = static_cast<const char*> (data) + 8;
+    const auto declared = (size_t) juce::ByteOrder::littleEndianInt (text - 4);
+    auto length = juce::jmin (declared, (size_t) sizeInBytes - 8);
+    // The text ends at its terminating zero, as the framework's reader takes it.
+    length = (size_t) (std::find (text, text + length, '\0') - text);
+    if (length == 0)
+        return {};
+    return XmlReader::parse (text, length);
+}
+
+bool KestrixFilter::decodeStateText (const juce::String& text, juce::MemoryBlock& block)
+{
+    block.reset();
+    const auto dot = text.indexOfChar ('.');
+    const auto length = text.substring (0, dot);
+    if (dot < 1 || dot > 7 || ! length.containsOnly ("0123456789"))
+        return false;
+
+    const int size = length.getIntValue();
+    if (size < 1 || size > maxStateBytes)
+        return false;
+    return block.fromBase64Encoding (text) && block.getSize() == (size_t) size;
+}
+
+bool KestrixFilter::restoreState (const void* data, int sizeInBytes)
+{
+    const auto xml = readStateXml (data, sizeInBytes);
     if (xml == nullptr || ! xml->hasTagName ("PLUGINSETTINGS"))
-        return;
+        return false;
 
     inputLevel = (float) readReal (*xml, "inputLevel", inputLevel.load());
     outputLevel = (float) readReal (*xml, "outputLevel", outputLevel.load());
-    uiWidth = readInt (*xml, "uiWidth", uiWidth);
-    uiHeight = readInt (*xml, "uiHeight", uiHeight);
+    uiWidth = juce::jlimit (minUiSize, maxUiSize, readInt (*xml, "uiWidth", uiWidth));
+    uiHeight = juce::jlimit (minUiSize, maxUiSize, readInt (*xml, "uiHeight", uiHeight));
     sysexID = readInt (*xml, "sysexID", defaultSysexId);
-    DefaultProfile = readInt (*xml, "modelNum", defaultModel);
+    // A model the program does not know would choose tables and sizes that do not exist.
+    const int model = readInt (*xml, "modelNum", defaultModel);
+    DefaultProfile = (model >= ENGINE_MODEL_BASALT && model <= ENGINE_MODEL_QUARTZ) ? model : defaultModel;
     firmwareMajor = readInt (*xml, "firmwareMajor", defaultFirmwareMajor);
     firmwareMinor = readInt (*xml, "firmwareMinor", defaultFirmwareMinor);
-    defaultMIDIChan = readInt (*xml, "midiChannel", defaultMidiChannel);
+    defaultMIDIChan = juce::jlimit (1, 16, readInt (*xml, "midiChannel", defaultMidiChannel));
     lastController = readInt (*xml, "lastController", lastController.load());
     // The callback meters two channels at most and takes at least one.
     numInputChannels = juce::jlimit (1, 2, readInt (*xml, "Inputs", numInputChannels.load()));
@@ -334,6 +372,7 @@ void KestrixFilter::setStateInformation (const void* data, int sizeInBytes)
         presetManager->recallPreset (currentPresetNumber.load(), -1);
 
     sendChangeMessage();
+    return true;
 }
 
 //==============================================================================

@@ -55,6 +55,17 @@ public:
     void changeProgramName (int, const juce::String&) override   {}
     void getStateInformation (juce::MemoryBlock& destData) override;
     void setStateInformation (const void* data, int sizeInBytes) override;
+    // The same restore; false when the state was refused (not a state this program wrote, or a
+    // text its XML reader does not take) and nothing was changed.
+    bool restoreState (const void* data, int sizeInBytes);
+    // The XML of a state block as getStateInformation writes it, read through XmlReader; null
+    // when the block or its text is refused.
+    static std::unique_ptr<juce::XmlElement> readStateXml (const void* data, int sizeInBytes);
+    // The state block from its text in the settings (the framework's base64 form, its length
+    // before a dot). False, leaving the block empty, for a text that is not of that form or
+    // claims more than a state ever holds: the framework would allocate whatever it claims.
+    static bool decodeStateText (const juce::String& text, juce::MemoryBlock& block);
+    static constexpr int maxStateBytes = 1 << 20;
 
     //==============================================================================
     // Parameters by index: 1000 "Input Level", 1001 "Output Level", 1003 "GlobalBypass",

@@ -12,7 +12,9 @@
 #include "app/TimerThread.h"
 #include "app/iSkinableComponent.h"
 #include "config/AppProperties.h"
+#include "config/SettingsFile.h"
 #include "config/SettingsManager.h"
+#include "config/WorkspaceFolder.h"
 #include "config/SettingsGlobals.h"
 #include "config/SkinManager.h"
 #include "device/link/MidiManager.h"
@@ -259,6 +261,122 @@ namespace
         ModalRunner::setAnswerer ({});
         return check.ok ? 0 : 1;
     }
+}
+
+namespace
+{
+    enum class SettingsTrouble { unreadableFile, unreadableState, unwritableFolder };
+
+    // A start with a settings problem: the user is told once, in one message, before anything
+    // else is asked, and the start goes on. (The two unreadable texts hung the start before.)
+    int runStartWithSettingsTrouble (SettingsTrouble trouble)
+    {
+        TempFolder temp;
+        prepareEnvironment (temp);
+        ModalRunner::setAnswerer ([] (const ModalRunner::Question&) { return 1; });
+        platform::setShiftKeyProbe ([] { return false; });
+
+        const auto file = SettingsFile::makeOptions().getDefaultFile();
+        const juce::String hang ("<PROPERTIES><?x?>t</PROPERTIES>");
+        juce::String stateText;
+        switch (trouble)
+        {
+            case SettingsTrouble::unreadableFile:
+                file.getParentDirectory().createDirectory();
+                file.replaceWithText (hang);
+                break;
+
+            case SettingsTrouble::unreadableState:
+            {
+                // A state block as the framework writes one, around a text that hangs its parser.
+                const juce::String text ("<PLUGINSETTINGS modelNum=\"1\"><?x?>t</PLUGINSETTINGS>");
+                juce::MemoryOutputStream block;
+                block.writeInt (0x21324356);
+                block.writeInt ((int) text.getNumBytesAsUTF8());
+                block.write (text.toRawUTF8(), text.getNumBytesAsUTF8());
+                block.writeByte (0);
+                stateText = block.getMemoryBlock().toBase64Encoding();
+                juce::PropertiesFile settings (file, SettingsFile::makeOptions());
+                settings.setValue ("filterState", stateText);
+                settings.setValue ("defaultWorkspaceFolder", temp.child ("workspace").getFullPathName());
+                settings.saveIfNeeded();
+                break;
+            }
+
+            case SettingsTrouble::unwritableFolder:
+                // The settings folder's parent is a file: the folder can never be made.
+                temp.child ("config").createDirectory();
+                temp.child ("config").getChildFile ("Corvane Audio").replaceWithText ("in the way");
+                break;
+        }
+
+        Checks check;
+        auto app = std::make_unique<PluginHostApp>();
+        app->initialise ({});
+        check (app->getMainWindow() != nullptr && app->getMainWindow()->isVisible(), "main window shown");
+
+        const auto asked = ModalRunner::takeAskedQuestions();
+        check (asked.size() == 1, "told once");
+        const auto message = asked.isEmpty() ? juce::String() : asked[0].message;
+        check (! asked.isEmpty() && asked[0].title == "Orvo-Edit Settings", "the message's title");
+        std::cerr << "message: " << message << std::endl;
+
+        switch (trouble)
+        {
+            case SettingsTrouble::unreadableFile:
+            {
+                const auto kept = file.getSiblingFile ("Orvo-Edit.settings.unreadable");
+                check (message.contains ("The settings file could not be read") && message.contains (kept.getFullPathName()),
+                       "says where the file was kept");
+                check (kept.loadFileAsString() == hang, "the file kept as it was");
+                check (firstStartWindows().titles.size() == 1, "a new start: the workspace is asked for");
+                break;
+            }
+
+            case SettingsTrouble::unreadableState:
+            {
+                const auto kept = file.getSiblingFile ("Orvo-Edit.settings.filterState.unreadable");
+                check (message.contains ("The saved editor state could not be read") && message.contains (kept.getFullPathName()),
+                       "says where the state was kept");
+                check (kept.loadFileAsString() == stateText, "the state kept as it stood");
+                check (DefaultProfile.load() == 3, "the refused state changed nothing");
+                check (firstStartWindows().titles.isEmpty(), "the other settings were read");
+                break;
+            }
+
+            case SettingsTrouble::unwritableFolder:
+                check (message.startsWith ("Settings cannot be saved: the folder \"" + file.getParentDirectory().getFullPathName()),
+                       "says that settings cannot be saved and why");
+                check (message.contains ("The default workspace"), "says which workspace is used");
+                check (firstStartWindows().titles.isEmpty(), "no workspace asked for that could not be kept");
+                check (WorkspaceFolder::getDefaultWorkspaceFolder().getChildFile ("OrvoEdit/Banks").isDirectory(),
+                       "the default workspace serves");
+                break;
+        }
+
+        app->shutdown();
+        deleteRemainingSingletons (app);
+        check (ModalRunner::takeAskedQuestions().isEmpty(), "nothing said at quit");
+
+        if (trouble == SettingsTrouble::unreadableState)
+        {
+            juce::PropertiesFile settings (file, SettingsFile::makeOptions());
+            juce::MemoryBlock state;
+            state.fromBase64Encoding (settings.getValue ("filterState"));
+            auto xml = KestrixFilter::readStateXml (state.getData(), (int) state.getSize());
+            check (xml != nullptr && xml->hasTagName ("PLUGINSETTINGS"), "a readable state saved at quit");
+        }
+
+        ModalRunner::setAnswerer ({});
+        return check.ok ? 0 : 1;
+    }
+}
+
+TEST (PluginHostAppDeathTest, SettingsTroubleIsToldOnceAndTheStartGoesOn)
+{
+    testing::GTEST_FLAG (death_test_style) = "threadsafe";
+    for (const auto trouble : { SettingsTrouble::unreadableFile, SettingsTrouble::unreadableState, SettingsTrouble::unwritableFolder })
+        EXPECT_EXIT (std::exit (runStartWithSettingsTrouble (trouble)), ::testing::ExitedWithCode (0), "") << (int) trouble;
 }
 
 TEST (PluginHostAppDeathTest, StartsAndShutsDownInOrderWithoutShift)

@@ -217,7 +217,11 @@ TEST_F (SettingsManagerTest, WrongKindsOfValuesFallBackToTheirDefaults)
 TEST (SettingsFileTest, UnreadableFileGivesDefaultsAndIsKeptAside)
 {
     const juce::String cutShort = "<PROPERTIES><VALUE name=\"MIDIBufferSize\" val=\"512\"";
-    std::vector<juce::MemoryBlock> unreadable { juce::MemoryBlock (cutShort.toRawUTF8(), cutShort.getNumBytesAsUTF8()) };
+    // Well-formed, but a value the properties file would hand to the framework's parser at its
+    // next save, where it loops for ever.
+    const juce::String hangsAtSave = "<PROPERTIES><VALUE name=\"userName\" val=\"&lt;A&gt;&lt;?x?&gt;t&lt;/A&gt;\"/></PROPERTIES>";
+    std::vector<juce::MemoryBlock> unreadable { juce::MemoryBlock (cutShort.toRawUTF8(), cutShort.getNumBytesAsUTF8()),
+                                                juce::MemoryBlock (hangsAtSave.toRawUTF8(), hangsAtSave.getNumBytesAsUTF8()) };
     for (const auto& input : hostileXmlInputs())
         unreadable.push_back (input);
 
@@ -271,4 +275,75 @@ TEST (SettingsTextTest, CutsOnlyOnCharacterBoundaries)
     SettingsText buffer (4);
     buffer.set (juce::String::fromUTF8 ("ab\xc3\xa9"));
     EXPECT_EQ (buffer.get(), "ab");
+}
+
+TEST (SettingsFileTest, WritabilityIsCheckedWhereThePropertiesFileSaves)
+{
+    TempFolder temp;
+    const auto folder = temp.child ("Corvane Audio").getChildFile ("Program");
+    const auto file = folder.getChildFile ("Orvo-Edit.settings");
+
+    // A folder not made yet is made.
+    EXPECT_TRUE (SettingsFile::checkWritable (file).wasOk());
+    EXPECT_TRUE (folder.isDirectory());
+    EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0);   // the probe is gone
+
+    // The settings file's own name taken by a folder.
+    file.createDirectory();
+    const auto taken = SettingsFile::checkWritable (file);
+    EXPECT_TRUE (taken.failed());
+    EXPECT_TRUE (taken.getErrorMessage().contains (file.getFullPathName()));
+    file.deleteRecursively();
+
+    // A file where a folder on the way should be: nothing can be made.
+    const auto blocked = temp.child ("Blocked");
+    blocked.replaceWithText ("in the way");
+    const auto refused = SettingsFile::checkWritable (blocked.getChildFile ("Program").getChildFile ("Orvo-Edit.settings"));
+    EXPECT_TRUE (refused.failed());
+    EXPECT_TRUE (refused.getErrorMessage().startsWith ("the folder \"" + blocked.getChildFile ("Program").getFullPathName() + "\" cannot be created"))
+        << refused.getErrorMessage();
+}
+
+TEST (SettingsFileTest, TheNoticesAreTakenOnce)
+{
+    SettingsFile::takeNotices();
+    TestSettingsStore store;
+    store.file().getParentDirectory().createDirectory();
+    store.file().replaceWithText ("<PROPERTIES><?x?>t</PROPERTIES>");
+    const auto kept = SettingsFile::setUp (store.properties, store.options());
+
+    auto notices = SettingsFile::takeNotices();
+    ASSERT_EQ (notices.size(), 1u);
+    EXPECT_EQ (notices[0].kind, SettingsFile::Notice::Kind::setAside);
+    EXPECT_EQ (notices[0].title, "Orvo-Edit Settings");
+    EXPECT_TRUE (notices[0].message.contains (kept.getFullPathName()));
+    EXPECT_TRUE (SettingsFile::canBeSaved());
+    EXPECT_TRUE (SettingsFile::takeNotices().empty());
+
+    // Set up again with the same storage: nothing new to say.
+    SettingsFile::setUp (store.properties, store.options());
+    EXPECT_TRUE (SettingsFile::takeNotices().empty());
+}
+
+TEST (SettingsFileTest, ATextTheFileCannotHoldLastsForTheRunOnlyAndTheSaveEnds)
+{
+    TestSettingsStore store;
+    SettingsFile::setUp (store.properties, store.options());
+    SettingsFile::takeNotices();
+    const auto savedName = userName.get();
+    {
+        SettingsManager manager (store.properties);
+        manager.loadSettings();
+        userName.set ("<A><?x?>t</A>");
+        manager.getRecentBankFiles().add ("<A><?x?>t</A>");
+        manager.saveSettings();
+        EXPECT_EQ (userName.get(), "<A><?x?>t</A>");    // kept for this run
+    }
+    store.properties.closeFiles();
+
+    const auto saved = store.file().loadFileAsString();
+    EXPECT_TRUE (saved.contains ("name=\"MIDIBufferSize\""));
+    EXPECT_FALSE (saved.contains ("name=\"userName\""));
+    EXPECT_FALSE (saved.contains ("MRUBankFiles0"));
+    userName.set (savedName);
 }

@@ -1,6 +1,7 @@
 #include "document/KestrixFilterTestSupport.h"
 #include "config/PresetManager.h"
 #include "engine/core/engine_state.h"
+#include "support/TestData.h"
 
 namespace
 {
@@ -8,7 +9,7 @@ namespace
     {
         juce::MemoryBlock block;
         document.getStateInformation (block);
-        return juce::AudioProcessor::getXmlFromBinary (block.getData(), (int) block.getSize());
+        return KestrixFilter::readStateXml (block.getData(), (int) block.getSize());
     }
 
     void restore (KestrixFilter& document, const juce::XmlElement& xml)
@@ -93,6 +94,18 @@ TEST (KestrixFilterState, RestoresWhatWasWrittenAndFillsTheDefaults)
         { "a preset number that names no slot is not taken",
           [] (juce::XmlElement& x) { x.setAttribute ("currentPreset", 100000); },
           [] (KestrixFilter& d) { EXPECT_EQ (d.getCurrentPresetNumber(), 1); } },
+        { "a model the program does not know keeps the default",
+          [] (juce::XmlElement& x) { x.setAttribute ("modelNum", 99); },
+          [] (KestrixFilter& d) { EXPECT_EQ (DefaultProfile.load(), 3); EXPECT_EQ (d.getDeviceModel(), 3); } },
+        { "a negative model keeps the default",
+          [] (juce::XmlElement& x) { x.setAttribute ("modelNum", -1); },
+          [] (KestrixFilter&) { EXPECT_EQ (DefaultProfile.load(), 3); } },
+        { "a channel above 16 is 16, below 1 is 1",
+          [] (juce::XmlElement& x) { x.setAttribute ("midiChannel", 99); x.setAttribute ("uiWidth", 0); x.setAttribute ("uiHeight", 2000000000); },
+          [] (KestrixFilter& d) { EXPECT_EQ (defaultMIDIChan.load(), 16); EXPECT_EQ (d.getUiWidth(), 16); EXPECT_EQ (d.getUiHeight(), 16384); } },
+        { "a channel of 0 is 1, a negative size the smallest",
+          [] (juce::XmlElement& x) { x.setAttribute ("midiChannel", 0); x.setAttribute ("uiWidth", -5); },
+          [] (KestrixFilter& d) { EXPECT_EQ (defaultMIDIChan.load(), 1); EXPECT_EQ (d.getUiWidth(), 16); } },
         { "a level that is not a number is not taken",
           [] (juce::XmlElement& x) { x.setAttribute ("inputLeveL", "loud"); },
           [] (KestrixFilter& d) { EXPECT_FLOAT_EQ (d.getParameter (1000), 0.5f); } },
@@ -142,6 +155,79 @@ TEST (KestrixFilterState, AForeignOrBrokenStateChangesNothing)
     EXPECT_EQ (sysexID.load(), 11593);
     EXPECT_EQ (changes.count, 0);
     document.removeChangeListener (&changes);
+}
+
+// A state block as the framework writes one (magic number, length, text, a zero), around any text.
+static juce::MemoryBlock stateBlock (const juce::MemoryBlock& text, int declaredLength)
+{
+    juce::MemoryOutputStream out;
+    out.writeInt (0x21324356);
+    out.writeInt (declaredLength);
+    out.write (text.getData(), text.getSize());
+    out.writeByte (0);
+    return out.getMemoryBlock();
+}
+
+TEST (KestrixFilterState, AStateTheXmlReaderRefusesIsRefusedWithoutChangingAnything)
+{
+    // Each of these hung the start-up or read past the buffer when the framework parsed it.
+    std::vector<juce::MemoryBlock> refused;
+    for (const auto& input : hostileXmlInputs())
+        refused.push_back (stateBlock (input, (int) input.getSize()));
+    const juce::String hang ("<PLUGINSETTINGS inputLeveL=\"0.1\"><?x?>t</PLUGINSETTINGS>");
+    refused.push_back (stateBlock (juce::MemoryBlock (hang.toRawUTF8(), hang.getNumBytesAsUTF8()), hang.getNumBytesAsUTF8()));
+
+    // A good text behind a length of 0, or behind another magic number.
+    const juce::String good ("<PLUGINSETTINGS inputLeveL=\"0.1\"/>");
+    const juce::MemoryBlock goodText (good.toRawUTF8(), good.getNumBytesAsUTF8());
+    refused.push_back (stateBlock (goodText, 0));
+    auto otherMagic = stateBlock (goodText, (int) goodText.getSize());
+    otherMagic[0] = 0x57;
+    refused.push_back (otherMagic);
+
+    for (const auto& block : refused)
+    {
+        DocumentGlobalsScope globals;
+        KestrixFilter document;
+        ChangeCount changes;
+        document.addChangeListener (&changes);
+        EXPECT_EQ (KestrixFilter::readStateXml (block.getData(), (int) block.getSize()), nullptr);
+        EXPECT_FALSE (document.restoreState (block.getData(), (int) block.getSize()));
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+        EXPECT_FLOAT_EQ (document.getParameter (1000), 0.5f);
+        EXPECT_EQ (changes.count, 0);
+        document.removeChangeListener (&changes);
+    }
+
+    // A length beyond the block reads what the block holds; the text ends at its zero.
+    DocumentGlobalsScope globals;
+    KestrixFilter document;
+    auto longer = stateBlock (goodText, 1 << 30);
+    longer.append ("junk", 4);
+    EXPECT_TRUE (document.restoreState (longer.getData(), (int) longer.getSize()));
+    EXPECT_FLOAT_EQ (document.getParameter (1000), 0.1f);
+}
+
+TEST (KestrixFilterState, TheSettingsTextIsDecodedOnlyWhenItsLengthIsSound)
+{
+    DocumentGlobalsScope globals;
+    KestrixFilter writer;
+    juce::MemoryBlock written;
+    writer.getStateInformation (written);
+    const auto text = written.toBase64Encoding();
+
+    juce::MemoryBlock block;
+    ASSERT_TRUE (KestrixFilter::decodeStateText (text, block));
+    EXPECT_EQ (block, written);
+
+    // The framework allocates whatever length the text claims before its dot.
+    const auto data = text.fromFirstOccurrenceOf (".", true, false);
+    for (const auto& bad : { "-1" + data, "4000000000" + data, juce::String (KestrixFilter::maxStateBytes + 1) + data,
+                             "0" + data, "12x" + data, data, juce::String ("not base64 at all"), juce::String() })
+    {
+        EXPECT_FALSE (KestrixFilter::decodeStateText (bad, block)) << bad;
+        EXPECT_EQ (block.getSize(), 0u);
+    }
 }
 
 TEST (KestrixFilterState, TheCurrentPresetIsWrittenFromThePresetManagerAndRecalledWhenAttached)

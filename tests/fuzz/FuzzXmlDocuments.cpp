@@ -7,7 +7,7 @@
       4  the editor's page layouts: every layout reader over every element, the document taken
          as configuration, skin and profile at once
     Files are written to a folder of the target's own, emptied on every run.                  */
-#include "FuzzSupport.h"
+#include "FuzzJuceSupport.h"
 #include "config/DocumentLoader.h"
 #include "config/SettingsFile.h"
 #include "config/SettingsManager.h"
@@ -21,7 +21,6 @@
 #include "editor/ParameterSymbolTable.h"
 #include "editor/WidgetStyleSpec.h"
 #include <juce_gui_basics/juce_gui_basics.h>
-#include <unistd.h>
 
 namespace
 {
@@ -42,6 +41,46 @@ Bytes seed (int document, const juce::String& text)
     const auto utf8 = text.toUTF8();
     out.insert (out.end(), utf8.getAddress(), utf8.getAddress() + utf8.sizeInBytes() - 1);
     return out;
+}
+
+// The program's folder, where the plain build puts the generated configurations and skin
+// (scripts/fuzz.sh names it); without one the hand-written seeds serve alone.
+juce::File programFolder()
+{
+    const auto path = juce::SystemStats::getEnvironmentVariable ("ORVO_PROGRAM_DIR", {});
+    return juce::File::isAbsolutePath (path) ? juce::File (path) : juce::File();
+}
+
+std::vector<std::pair<int, juce::String>> shippedDocuments()
+{
+    return { { 3, "Configs/Quartz/default.orvoml" }, { 4, "Configs/Quartz/default.orvoml" },
+             { 4, "Configs/Granite/default.orvoml" }, { 1, "Skins/Obsidian/Obsidian.sorvy" },
+             { 4, "Skins/Obsidian/Obsidian.sorvy" }, { 1, "Skins/Obsidian/OM.sorvy" } };
+}
+
+// Keeps the first few children of every element, whole in their attributes.
+void keepFirstChildren (juce::XmlElement& element, int keep)
+{
+    int index = 0;
+    for (auto* child = element.getFirstChildElement(); child != nullptr;)
+    {
+        auto* next = child->getNextElement();
+        if (index++ >= keep)
+            element.removeChildElement (child, true);
+        else
+            keepFirstChildren (*child, 2);
+        child = next;
+    }
+}
+
+std::unique_ptr<juce::XmlElement> cutDown (const juce::String& relative)
+{
+    if (programFolder() == juce::File())
+        return {};
+    auto root = XmlReader::parse (programFolder().getChildFile (relative));
+    if (root != nullptr)
+        keepFirstChildren (*root, 8);
+    return root;
 }
 
 std::vector<Bytes> seeds()
@@ -97,8 +136,17 @@ std::vector<Bytes> seeds()
   <Effect effectType="Delay"><Variant><Parameter paramID="1" paramType="INT" numVals="9" item0="a" item1="3"/></Variant></Effect>
 </CONFIG>)"));
 
+    // Whole documents as the program meets them: the shipped configurations and skin, cut down
+    // to a few entries of each section, so that page layouts and skin sections are fuzzed in
+    // their real shape.
+    for (const auto& [document, relative] : shippedDocuments())
+        if (auto cut = cutDown (relative))
+            out.push_back (seed (document, cut->toString()));
+
     // What once hung the parser and what once made it read past its buffer.
     out.push_back (seed (0, "<PROPERTIES><?x?>t</PROPERTIES>"));
+    // A value the properties file would hand to that parser when it saves.
+    out.push_back (seed (0, "<PROPERTIES><VALUE name=\"userName\" val=\"&lt;A&gt;&lt;?x?&gt;t&lt;/A&gt;\"/></PROPERTIES>"));
     // The byte FF itself: a juce::String made from it would hold U+00FF, written as valid UTF-8.
     auto invalid = seed (3, "<CONFIG name=\"");
     invalid.push_back (0xff);
@@ -154,6 +202,8 @@ void settingsFile (const juce::File& file, const uint8_t* data, size_t size)
 
     juce::ApplicationProperties properties;
     SettingsFile::setUp (properties, settingsOptions());
+    // What the program would tell the user once; here every run would add to it.
+    SettingsFile::takeNotices();
     {
         SettingsManager manager (properties);
         manager.loadSettings();
@@ -166,21 +216,7 @@ void settingsFile (const juce::File& file, const uint8_t* data, size_t size)
 
 extern "C" int LLVMFuzzerInitialize (int*, char***)
 {
-    juce::MessageManager::getInstance();
-    work = juce::File::getSpecialLocation (juce::File::tempDirectory)
-               .getChildFile ("orvo-fuzz-xml-" + juce::String ((int) ::getpid()));
-    work.deleteRecursively();
-    work.createDirectory();
-    FuzzSupport::writeSeedsIfAsked ([]
-    {
-        auto s = seeds();
-        work.deleteRecursively();
-        // The seed run exits without unwinding: JUCE is shut down first, so that its leak
-        // checks have nothing to report.
-        juce::DeletedAtShutdown::deleteAll();
-        juce::MessageManager::deleteInstance();
-        return s;
-    });
+    work = FuzzJuceSupport::startTarget ("xml", [] (const juce::File& folder) { work = folder; return seeds(); });
     return 0;
 }
 

@@ -2,6 +2,8 @@
 #include "app/ModalRunner.h"
 #include "config/SettingsGlobals.h"
 #include "config/SkinManager.h"
+#include "config/SvgDrawable.h"
+#include "config/ImageDecoder.h"
 #include "support/TestData.h"
 #include <gtest/gtest.h>
 
@@ -165,6 +167,92 @@ TEST_F (SkinManagerTest, ArchiveEntriesAreTakenByContentAndSuffix)
     EXPECT_FALSE (skins.findImage (juce::String ("view/skipped.svg").hashCode64()).isValid());
 }
 
+TEST_F (SkinManagerTest, SvgEntriesAreReadThroughTheXmlReaderAndNoLoopReachesTheDrawableReader)
+{
+    // A picture to link to from outside the document.
+    const auto outsidePicture = folder.programFolder().getChildFile ("outside.png");
+    const auto picture = SkinTestFolder::png (3, 3, juce::Colours::red);
+    outsidePicture.replaceWithData (picture.getData(), picture.getSize());
+
+    const juce::String svgOpen ("<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"4\" height=\"4\">");
+    struct Case { const char* name; juce::String text; bool drawable; };
+    const std::vector<Case> cases {
+        // The 17-byte entry that stopped the program from ever opening.
+        { "hang.svg", "<A><?x?>t</A>\n\n\n\n", false },
+        { "pi-in-svg.svg", svgOpen + "<g><?x?>t</g></svg>", false },
+        { "use-itself.svg", svgOpen + "<use id=\"a\" xlink:href=\"#a\"/></svg>", false },
+        { "use-pair.svg", svgOpen + "<use id=\"a\" xlink:href=\"#b\"/><use id=\"b\" xlink:href=\" #a\"/></svg>", false },
+        { "clip-loop.svg", svgOpen + "<clipPath id=\"c\"><g><rect width=\"2\" height=\"2\" clip-path=\"url(#c)\"/></g></clipPath>"
+                                     "<rect width=\"4\" height=\"4\" clip-path=\"url(#c)\"/></svg>", false },
+        { "class-loop.svg", svgOpen + "<style>.k { clip-path: url(#c) }</style><clipPath id=\"c\"><g><rect class=\"k\" width=\"2\"/></g></clipPath>"
+                                      "<rect class=\"k\" width=\"4\" height=\"4\"/></svg>", false },
+        { "use-rect.svg", svgOpen + "<defs><rect id=\"r\" width=\"4\" height=\"4\"/></defs><use xlink:href=\"#r\"/>"
+                                    "<rect width=\"1\" height=\"1\" clip-path=\"url(#c)\"/><clipPath id=\"c\"><rect width=\"1\" height=\"1\"/></clipPath></svg>", true },
+        { "linked-picture.svg", svgOpen + "<image width=\"3\" height=\"3\" xlink:href=\"" + outsidePicture.getFullPathName() + "\"/></svg>", true },
+        { "inline-picture.svg", svgOpen + "<image width=\"3\" height=\"3\" xlink:href=\"data:image/png;base64,"
+                                    + juce::Base64::toBase64 (picture.getData(), picture.getSize()) + "\"/></svg>", true },
+    };
+
+    SkinTestFolder::Entries entries;
+    for (const auto& c : cases)
+        entries.push_back ({ c.name, SkinTestFolder::text (c.text) });
+    const auto file = folder.addSkin ("S", "S.sorvy", "S", "skinEngineVersion=\"2\"", entries);
+
+    SkinManager skins (folder.programFolder());
+    ASSERT_EQ (skins.loadSkinDocument (file), "");
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        EXPECT_TRUE (skins.getDrawableNames().contains (c.name));
+        auto* drawable = skins.findDrawable (c.name);
+        EXPECT_EQ (drawable != nullptr, c.drawable);
+    }
+
+    // No picture is read in, from outside the document or from inside it: the image element
+    // draws nothing.
+    for (auto* name : { "linked-picture.svg", "inline-picture.svg" })
+    {
+        auto* linked = skins.findDrawable (name);
+        if (linked == nullptr)
+            continue;
+        std::function<bool (juce::Component&)> holdsImage = [&] (juce::Component& c)
+        {
+            if (auto* image = dynamic_cast<juce::DrawableImage*> (&c); image != nullptr && image->getImage().isValid())
+                return true;
+            for (auto* child : c.getChildren())
+                if (holdsImage (*child))
+                    return true;
+            return false;
+        };
+        EXPECT_FALSE (holdsImage (*linked));
+    }
+}
+
+TEST (SvgDrawable, ChainsOfReferencesAreBounded)
+{
+    // A long chain of uses, and references that fan out into more elements than any icon holds.
+    juce::String chain ("<svg>");
+    for (int i = 0; i < 40; ++i)
+        chain << "<use id=\"u" << i << "\" xlink:href=\"#u" << (i + 1) << "\"/>";
+    chain << "<rect id=\"u40\" width=\"1\" height=\"1\"/></svg>";
+    EXPECT_EQ (SvgDrawable::create (chain.toRawUTF8(), chain.getNumBytesAsUTF8()), nullptr);
+
+    juce::String fan ("<svg>");
+    for (int level = 0; level < 12; ++level)
+    {
+        fan << "<clipPath id=\"c" << level << "\"><g>";
+        for (int i = 0; i < 8; ++i)
+            fan << "<rect width=\"1\" height=\"1\" clip-path=\"url(#c" << (level + 1) << ")\"/>";
+        fan << "</g></clipPath>";
+    }
+    fan << "<clipPath id=\"c12\"><rect width=\"1\" height=\"1\"/></clipPath><rect width=\"1\" height=\"1\" clip-path=\"url(#c0)\"/></svg>";
+    EXPECT_EQ (SvgDrawable::create (fan.toRawUTF8(), fan.getNumBytesAsUTF8()), nullptr);
+
+    const juce::String plain ("<svg><rect width=\"1\" height=\"1\"/></svg>");
+    EXPECT_NE (SvgDrawable::create (plain.toRawUTF8(), plain.getNumBytesAsUTF8()), nullptr);
+}
+
 TEST_F (SkinManagerTest, ArchiveOutsideTheSkinFolderIsRefused)
 {
     const auto file = folder.addSkin ("S", "S.sorvy", "S");
@@ -198,7 +286,10 @@ TEST_F (SkinManagerTest, DamagedInputIsRefusedWithoutHarm)
         zip.writeShort (32);
         zip.writeInt (0x7fffffff);
     }
+    const auto damagedPicture = SkinTestFolder::damagedPng (6, 6);
+
     SkinTestFolder::Entries entries { { "splash.png", SkinTestFolder::png (1, 1, juce::Colours::red) },
+                                      { "damaged.png", damagedPicture },
                                       { "huge.stf", hostile.getMemoryBlock() },
                                       { "bad.stf", SkinTestFolder::text ("this is no typeface") } };
     SkinTestFolder::writeZip (file.getSiblingFile ("res.zip"), entries);
@@ -206,6 +297,8 @@ TEST_F (SkinManagerTest, DamagedInputIsRefusedWithoutHarm)
     SkinManager skins (folder.programFolder());
     ASSERT_EQ (skins.loadSkinDocument (file), "");
     EXPECT_EQ (skins.findTypeface ("huge.stf"), nullptr);
+    EXPECT_FALSE (skins.findImage (juce::String ("damaged.png").hashCode64()).isValid());
+    EXPECT_TRUE (skins.findImage (juce::String ("splash.png").hashCode64()).isValid());
     EXPECT_EQ (skins.findTypeface ("bad.stf"), nullptr);
     EXPECT_TRUE (skins.getFontNames().contains ("huge.stf"));
 
@@ -256,4 +349,59 @@ TEST_F (SkinManagerTest, StoredChoiceCannotReachOutsideTheSkinsFolder)
     EXPECT_TRUE (skins.getSkinPaths().isEmpty());
     EXPECT_FALSE (skins.loadDefaultSkin());
     EXPECT_EQ (skins.getEditorSkinRoot(), nullptr);
+}
+
+TEST (ImageDecoder, DamagedPicturesAreRefusedWithoutHarmAndSoundOnesMatchTheFramework)
+{
+    juce::Image source (juce::Image::ARGB, 5, 3, true);
+    source.setPixelAt (1, 1, juce::Colour (0x80ff0000));
+    source.setPixelAt (4, 2, juce::Colour (0xff00ff00));
+    juce::MemoryOutputStream pngOut, jpegOut, gifless;
+    juce::PNGImageFormat().writeImageToStream (source, pngOut);
+    juce::JPEGImageFormat().writeImageToStream (source, jpegOut);
+    const auto png = pngOut.getMemoryBlock();
+    const auto jpeg = jpegOut.getMemoryBlock();
+
+    // Sound pictures come out as the framework's own readers give them.
+    const auto decoded = ImageDecoder::decode (png.getData(), png.getSize());
+    ASSERT_TRUE (decoded.isValid());
+    const auto framework = juce::ImageFileFormat::loadFrom (png.getData(), png.getSize());
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 5; ++x)
+            EXPECT_EQ (decoded.getPixelAt (x, y).getARGB(), framework.getPixelAt (x, y).getARGB()) << x << "," << y;
+    const auto photo = ImageDecoder::decode (jpeg.getData(), jpeg.getSize());
+    EXPECT_EQ (photo.getWidth(), 5);
+    EXPECT_EQ (photo.getHeight(), 3);
+
+    // The picture data of a PNG damaged inside its compressed stream (a libpng error, which the
+    // framework's reader turns into a crash), cut short, or with a header claiming a huge image;
+    // a JPEG cut inside its header.
+    const auto damaged = SkinTestFolder::damagedPng (5, 3);
+    juce::MemoryBlock cut (png.getData(), png.getSize() / 2);
+    auto huge = png;
+    huge[16] = 0x7f;   // width's high byte
+    juce::MemoryBlock jpegHead (jpeg.getData(), 20);
+    for (const juce::MemoryBlock* block : std::initializer_list<const juce::MemoryBlock*> { &damaged, &cut, &huge, &jpegHead })
+    {
+        EXPECT_NE (ImageDecoder::kindOf (block->getData(), block->getSize()), ImageDecoder::Kind::none);
+        EXPECT_FALSE (ImageDecoder::decode (block->getData(), block->getSize()).isValid());
+    }
+
+    // A GIF is a picture, but the framework's reader of it is not safe to run: none is made.
+    const uint8_t gif[] = { 'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0, 0xff, 0, 0, 0, 0, 0,
+                            0x2c, 0, 0, 0, 0, 1, 0, 1, 0, 0, 2, 2, 0x44, 1, 0, 0x3b };
+    EXPECT_EQ (ImageDecoder::kindOf (gif, sizeof (gif)), ImageDecoder::Kind::gif);
+    EXPECT_FALSE (ImageDecoder::decode (gif, sizeof (gif)).isValid());
+
+    // A JPEG cut inside its tables or its data (the framework's reader can die of a division by
+    // zero on such a cut): refused, or the picture as far as it goes.
+    for (const auto cut : { (size_t) 200, jpeg.getSize() / 2, jpeg.getSize() - 3 })
+    {
+        const auto partial = ImageDecoder::decode (jpeg.getData(), juce::jmin (cut, jpeg.getSize()));
+        EXPECT_TRUE (! partial.isValid() || (partial.getWidth() == 5 && partial.getHeight() == 3)) << cut;
+    }
+
+    const juce::String text ("not a picture");
+    EXPECT_EQ (ImageDecoder::kindOf (text.toRawUTF8(), text.getNumBytesAsUTF8()), ImageDecoder::Kind::none);
+    EXPECT_FALSE (ImageDecoder::decode (nullptr, 0).isValid());
 }

@@ -2,6 +2,7 @@
 
 #include "support/TempFolder.h"
 #include <juce_gui_basics/juce_gui_basics.h>
+#include <algorithm>
 
 // Builds skins in a temporary program folder: skin files, view settings and their archives.
 struct SkinTestFolder
@@ -18,6 +19,19 @@ struct SkinTestFolder
         juce::MemoryOutputStream out;
         juce::PNGImageFormat().writeImageToStream (image, out);
         return out.getMemoryBlock();
+    }
+
+    // A PNG whose compressed picture data is damaged: libpng fails on it with an error (the
+    // framework's own reader crashes there).
+    static juce::MemoryBlock damagedPng (int w, int h)
+    {
+        auto data = png (w, h, juce::Colours::red);
+        auto* bytes = static_cast<char*> (data.getData());
+        const char tag[] = "IDAT";
+        auto* idat = std::search (bytes, bytes + data.getSize(), tag, tag + 4);
+        for (auto* p = idat + 4; p < idat + 12 && p < bytes + data.getSize(); ++p)
+            *p = (char) 0xff;
+        return data;
     }
 
     static juce::MemoryBlock stf (const juce::String& family)

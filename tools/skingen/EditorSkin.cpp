@@ -1,6 +1,7 @@
 #include "EditorSkin.h"
 #include "SkinArt.h"
 #include "SkinDocuments.h"
+#include "config/XmlReader.h"
 
 namespace editorskin
 {
@@ -369,7 +370,7 @@ juce::String iconName (const juce::String& typeName)
 juce::StringArray readTypeNames (const juce::File& modelInput)
 {
     juce::StringArray names;
-    if (auto xml = juce::parseXML (modelInput))
+    if (auto xml = XmlReader::parse (modelInput))
         for (auto* type : xml->getChildWithTagNameIterator ("Type"))
             names.addIfNotAlreadyThere (type->getStringAttribute ("name"));
     if (! names.isEmpty())

@@ -1,0 +1,174 @@
+#include "config/ImageDecoder.h"
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+#include <png.h>
+#include <jpeglib.h>
+
+namespace ImageDecoder
+{
+namespace
+{
+    bool withinBounds (juce::int64 width, juce::int64 height) noexcept
+    {
+        return width > 0 && height > 0 && width <= maxSide && height <= maxSide && width * height <= maxPixels;
+    }
+
+    // The framework's ARGB pixels are premultiplied; the decoders give them straight.
+    void premultiply (juce::Image& image)
+    {
+        const juce::Image::BitmapData bits (image, juce::Image::BitmapData::readWrite);
+        for (int y = 0; y < bits.height; ++y)
+        {
+            auto* pixel = reinterpret_cast<juce::PixelARGB*> (bits.getLinePointer (y));
+            for (int x = 0; x < bits.width; ++x)
+                pixel[x].premultiply();
+        }
+    }
+
+    juce::Image decodePng (const void* data, size_t size)
+    {
+        // libpng's simplified reader keeps its error handling to itself and reports by result.
+        png_image png;
+        std::memset (&png, 0, sizeof (png));
+        png.version = PNG_IMAGE_VERSION;
+        if (png_image_begin_read_from_memory (&png, data, size) == 0)
+            return {};
+
+        if (! withinBounds (png.width, png.height))
+        {
+            png_image_free (&png);
+            return {};
+        }
+
+        // The framework's ARGB pixel lies in memory as B, G, R, A on a little-endian machine.
+        png.format = juce::ByteOrder::isBigEndian() ? PNG_FORMAT_ARGB : PNG_FORMAT_BGRA;
+        juce::Image image (juce::Image::ARGB, (int) png.width, (int) png.height, false);
+        bool read = false;
+        {
+            const juce::Image::BitmapData bits (image, juce::Image::BitmapData::writeOnly);
+            read = png_image_finish_read (&png, nullptr, bits.data, (png_int_32) bits.lineStride, nullptr) != 0;
+        }
+        png_image_free (&png);
+        if (! read)
+            return {};
+
+        premultiply (image);
+        return image;
+    }
+
+    // libjpeg ends a failed step through error_exit, which must not return: it jumps back here.
+    // The functions that set the jump point hold plain data only, so nothing is skipped that
+    // would need its destructor.
+    struct JpegErrors
+    {
+        jpeg_error_mgr manager;
+        std::jmp_buf jump;
+    };
+
+    void jpegFailed (j_common_ptr info)                  { std::longjmp (reinterpret_cast<JpegErrors*> (info->err)->jump, 1); }
+    void jpegMessage (j_common_ptr, int)                 {}
+    void jpegOutput (j_common_ptr)                       {}
+
+    void setUp (jpeg_decompress_struct& info, JpegErrors& errors)
+    {
+        info.err = jpeg_std_error (&errors.manager);
+        errors.manager.error_exit = jpegFailed;
+        errors.manager.emit_message = jpegMessage;
+        errors.manager.output_message = jpegOutput;
+    }
+
+    /*  One pass over a JPEG: without pixels it reads the header and gives the size (cut at
+        maxSide + 1); with them it decodes into rows of 32-bit pixels laid out as the framework's
+        ARGB (opaque), row being a scratch line of width * 3 bytes.                           */
+    bool jpegPass (const void* data, size_t size, int& width, int& height,
+                   unsigned char* pixels = nullptr, int lineStride = 0, unsigned char* row = nullptr)
+    {
+        jpeg_decompress_struct info;
+        JpegErrors errors;
+        setUp (info, errors);
+        if (setjmp (errors.jump) != 0)
+        {
+            jpeg_destroy_decompress (&info);
+            return false;
+        }
+
+        jpeg_create_decompress (&info);
+        jpeg_mem_src (&info, static_cast<const unsigned char*> (data), (unsigned long) size);
+        jpeg_read_header (&info, TRUE);
+
+        if (pixels == nullptr)
+        {
+            width = (int) juce::jmin<JDIMENSION> (info.image_width, (JDIMENSION) maxSide + 1);
+            height = (int) juce::jmin<JDIMENSION> (info.image_height, (JDIMENSION) maxSide + 1);
+            jpeg_destroy_decompress (&info);
+            return true;
+        }
+
+        info.out_color_space = JCS_RGB;
+        jpeg_start_decompress (&info);
+
+        if ((int) info.output_width != width || info.output_components != 3)
+        {
+            jpeg_destroy_decompress (&info);
+            return false;
+        }
+
+        for (int y = 0; y < height && info.output_scanline < info.output_height; ++y)
+        {
+            JSAMPROW rows[1] = { row };
+            if (jpeg_read_scanlines (&info, rows, 1) != 1)
+                break;
+            auto* out = reinterpret_cast<juce::PixelARGB*> (pixels + (ptrdiff_t) y * lineStride);
+            for (int x = 0; x < width; ++x)
+                out[x].setARGB (0xff, row[3 * x], row[3 * x + 1], row[3 * x + 2]);
+        }
+
+        jpeg_abort_decompress (&info);
+        jpeg_destroy_decompress (&info);
+        return true;
+    }
+
+    juce::Image decodeJpeg (const void* data, size_t size)
+    {
+        int width = 0, height = 0;
+        if (! jpegPass (data, size, width, height) || ! withinBounds (width, height))
+            return {};
+
+        juce::Image image (juce::Image::ARGB, width, height, true);
+        std::vector<unsigned char> row ((size_t) width * 3);
+        bool read = false;
+        {
+            const juce::Image::BitmapData bits (image, juce::Image::BitmapData::writeOnly);
+            read = jpegPass (data, size, width, height, bits.data, bits.lineStride, row.data());
+        }
+        return read ? image : juce::Image();
+    }
+}
+
+Kind kindOf (const void* data, size_t size) noexcept
+{
+    const auto* b = static_cast<const unsigned char*> (data);
+    if (b == nullptr)
+        return Kind::none;
+    if (size >= 8 && std::memcmp (b, "\x89PNG\r\n\x1a\n", 8) == 0)
+        return Kind::png;
+    if (size >= 3 && b[0] == 0xff && b[1] == 0xd8 && b[2] == 0xff)
+        return Kind::jpeg;
+    if (size >= 6 && (std::memcmp (b, "GIF87a", 6) == 0 || std::memcmp (b, "GIF89a", 6) == 0))
+        return Kind::gif;
+    return Kind::none;
+}
+
+juce::Image decode (const void* data, size_t size)
+{
+    switch (kindOf (data, size))
+    {
+        case Kind::png:   return decodePng (data, size);
+        case Kind::jpeg:  return decodeJpeg (data, size);
+        case Kind::gif:   // the framework's GIF reader reads before its buffer on every picture
+        case Kind::none:  break;
+    }
+    return {};
+}
+}
