@@ -40,7 +40,7 @@ std::vector<Bytes> seeds()
     const int ids[] = { 106, 108, 110, 112, 118 };
     for (int i = 0; i < 5; ++i)
         if (auto* block = findEngineBlockById (ids[i]))
-            grid2_place_cell_block (block);
+            grid2_place_cell_block (block, -1);
     engine2_state()[PRESET2_MODIFIERS_WORD] = 3;
     preset2_image_encode (-1, image.data(), engine2_state());
     out.push_back (seedOf (6, 12, image));

@@ -74,17 +74,17 @@ void grid_reset_cell_block (fx_block* block)
     }
 }
 
-fx_block* grid_place_cell_block (fx_block* block)
+fx_block* grid_place_cell_block (fx_block* block, int cell)
 {
-    if (block == nullptr)
-        return getGen1EmptyBlock();
-    if (block->type != BLOCK_TYPE_EMPTY)
+    if (block != nullptr && block->type != BLOCK_TYPE_EMPTY)
     {
         block->in_use = 1;
         return block;
     }
-    grid_cell_id (engine_state.grid_cursor_cell) = 0;
-    return block;
+    // The sentinel empties the cell it goes into, not the one the panel's cursor is on.
+    if (cell_ok (cell))
+        grid_cell_id (cell) = 0;
+    return block != nullptr ? block : getGen1EmptyBlock();
 }
 
 namespace
@@ -200,7 +200,7 @@ int grid_place_block (int id, int cell)
             empty_cell (other);
 
     grid_reset_cell_block (grid_cells[cell]);
-    grid_cells[cell] = grid_place_cell_block (block);
+    grid_cells[cell] = grid_place_cell_block (block, cell);
     engine_state.grid_panel_cells[cell] = grid_cells[cell];
     grid_cell_id (cell) = id;
     grid_rebuild_routing();

@@ -14,7 +14,9 @@ int32_t& grid_cell_mask (int cell);
 int       block_find_grid_cell (int id);
 
 void      grid_reset_cell_block (fx_block* block);
-fx_block* grid_place_cell_block (fx_block* block);
+/*  Marks a block placed and returns what the cell is to hold. The empty sentinel (or no block)
+    also empties the stored id of `cell`, the cell it is placed into. */
+fx_block* grid_place_cell_block (fx_block* block, int cell);
 /*  One grid's data, so that the second generation's grid runs the same routing: its 48 live
     cells, its 96 stored words (id, mask per cell), its empty sentinel, and the blocks that feed
     column 0 and take column 11. grid_sanitize_routing / grid_rebuild_routing run these on the

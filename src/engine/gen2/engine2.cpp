@@ -531,11 +531,13 @@ int engine2_pitch_scale_notes (int id)
     return b != nullptr && b->type == BLOCK2_PIT ? area.scales[pitch_slot (b)].notes : 0;
 }
 
-engine2_block* grid2_place_cell_block (engine2_block* b)
+engine2_block* grid2_place_cell_block (engine2_block* b, int cell)
 {
     if (b == nullptr || b->type == BLOCK2_TYPE_EMPTY)
     {
-        engine2_store (area.state[PRESET2_CELLS_WORD + 2], area.empty.id);
+        // Into the cell it is placed in (not always cell 1).
+        if (cell >= 0 && cell < ENGINE2_CELL_COUNT)
+            engine2_store (area.state[PRESET2_CELLS_WORD + 2 * cell], area.empty.id);
         return &area.empty;
     }
     engine2_store (b->in_use, 1);

@@ -87,7 +87,8 @@ bool engine2_set_current_set (int id, int set);
 
 // Grid cells of the second generation.
 engine2_block** grid2_cell_blocks();
-engine2_block* grid2_place_cell_block (engine2_block* block);
+// Marks a block placed; the empty sentinel (or no block) also empties the stored id of `cell`.
+engine2_block* grid2_place_cell_block (engine2_block* block, int cell);
 void grid2_reset_cell_block (engine2_block* block);
 // Inputs of every placed block from the state's cell input masks.
 void engine2_rebuild_inputs();
