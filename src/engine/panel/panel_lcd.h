@@ -26,6 +26,19 @@ extern lcd_display lcd2;   // the second generation's own pair of buffers, dirty
 void lcd_use_display (int generation);
 lcd_display& lcd_current_display();
 
+// Draws into one generation's display while it lives, then goes back to the one before.
+struct lcd_display_scope
+{
+    explicit lcd_display_scope (int generation) : previous (&lcd_current_display() == &lcd2 ? 2 : 1)
+    {
+        lcd_use_display (generation);
+    }
+    ~lcd_display_scope() { lcd_use_display (previous); }
+    lcd_display_scope (const lcd_display_scope&) = delete;
+    lcd_display_scope& operator= (const lcd_display_scope&) = delete;
+    int previous;
+};
+
 /* List record of lcd_draw_list: up to seven rows of label and value. */
 struct lcd_list
 {
