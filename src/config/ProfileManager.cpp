@@ -319,6 +319,33 @@ const juce::XmlElement* ProfileManager::firstEffectOfType (int effectType) const
     return nullptr;
 }
 
+double ProfileManager::getParameterAttribute (int effectType, int paramID, int typeValue,
+                                              const juce::String& attribute) const
+{
+    if (! isSecondGeneration() || root == nullptr)
+        return 0.0;
+    for (auto* effect : root->getChildWithTagNameIterator ("Effect"))
+    {
+        if (effect->getIntAttribute ("typeID") != effectType)
+            continue;
+        for (auto* v : effect->getChildWithTagNameIterator ("Variant"))
+            if (variantNumber (*v) == typeValue)
+                if (auto* parameter = parameterWithId (v, paramID))
+                    return parameter->getDoubleAttribute (attribute);
+    }
+    return 0.0;
+}
+
+double ProfileManager::getMinimumValue (int effectType, int paramID, int typeValue) const
+{
+    return getParameterAttribute (effectType, paramID, typeValue, "minimum");
+}
+
+double ProfileManager::getMaximumValue (int effectType, int paramID, int typeValue) const
+{
+    return getParameterAttribute (effectType, paramID, typeValue, "maximum");
+}
+
 double ProfileManager::getDefaultValue (int effectType, int paramID, int variant) const
 {
     if (! isSecondGeneration())
