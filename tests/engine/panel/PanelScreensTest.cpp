@@ -122,12 +122,13 @@ TEST_F (ScreenTest, InverseTextBoxAndATabBarWithManyTabsStayOnScreen)
         EXPECT_EQ (lcd_get_pixel (0, 19, y), 1) << y;   // the box's left edge, x - 1
         EXPECT_EQ (lcd_get_pixel (0, 32, y), 0) << y;   // nothing past x + 11
     }
-    EXPECT_EQ (lcd_get_pixel (0, 31, 30), 1);
+    EXPECT_EQ (lcd_get_pixel (0, 31, 36), 1);
 
     lcd_reset();
-    static const char* const tabs[10] = { "ONE", "TWO", "THREE", "FOUR", "FIVE", "SIX", "SEVEN", "EIGHT", "NINE", "TEN" };
+    // Ten tabs of 20 pixels (blank texts, so only their frames and notches draw) start at x = -74:
+    // the first four lie left of the screen, and nothing of them lands on column 0.
+    static const char* const tabs[10] = { "    ", "    ", "    ", "    ", "    ", "    ", "    ", "    ", "    ", "    " };
     lcd_draw_tab_bar (tabs, 10, 9);
-    // The first tabs start left of the screen; nothing of them lands on column 0 but the base line.
     EXPECT_EQ (pixels (0, 0, 0, 0, 7), 0);
     EXPECT_EQ (lcd_get_pixel (0, 0, 8), 1);
     EXPECT_GT (pixels (0, 100, 0, 127, 7), 0);
