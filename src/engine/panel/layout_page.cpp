@@ -191,6 +191,23 @@ namespace
         }
     }
 
+    // A grid edge on show: its framed bar with the vertical caption; else three arrows to it.
+    void side_bar (bool shown, int x, const char* caption, int caption_y, int arrow, int arrow_x)
+    {
+        if (shown)
+        {
+            lcd_draw_rect (x, 13, x + 6, 54, 0, 0, 0);
+            lcd_set_text_cursor (x + 2, caption_y);
+            lcd_draw_text_vertical (caption);
+            return;
+        }
+        for (int y : { 18, 30, 42 })
+        {
+            lcd_set_text_cursor (arrow_x, y);
+            lcd_draw_char (arrow, 1, 1, 0);
+        }
+    }
+
     template <class Block>
     void draw_cables (Block* const* cells, const Block* empty, int first)
     {
@@ -421,30 +438,8 @@ void layout_draw_grid (int highlighted, int first, int flag)
         }
     }
     (void) flag;
-    if (first == 0)
-    {
-        lcd_draw_rect (0, 13, 6, 54, 0, 0, 0);
-        lcd_set_text_cursor (2, 18);
-        lcd_draw_text_vertical ("INPUT");
-    }
-    else
-        for (int y : { 18, 30, 42 })
-        {
-            lcd_set_text_cursor (1, y);
-            lcd_draw_char (17, 1, 1, 0);
-        }
-    if (first == 8)
-    {
-        lcd_draw_rect (121, 13, 127, 54, 0, 0, 0);
-        lcd_set_text_cursor (123, 15);
-        lcd_draw_text_vertical ("OUTPUT");
-    }
-    else
-        for (int y : { 18, 30, 42 })
-        {
-            lcd_set_text_cursor (120, y);
-            lcd_draw_char (16, 1, 1, 0);
-        }
+    side_bar (first == 0, 0, "INPUT", 18, 17, 1);
+    side_bar (first == 8, 121, "OUTPUT", 15, 16, 120);
     lcd_draw_hscroll_bar (2, 58, 123, (float) first * 0.125f);
 }
 

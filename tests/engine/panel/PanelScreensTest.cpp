@@ -10,6 +10,7 @@
 #include "engine/panel/panel_screens.h"
 #include "engine/panel/panel_utility.h"
 #include "engine/panel/PanelPng.h"
+#include "engine/panel/ScriptedSource.h"
 
 #include <cmath>
 #include <vector>
@@ -41,17 +42,6 @@ struct ScreenTest : BlockTest
     }
 };
 
-// Replays event words to a routine that waits on the panel, then closes.
-struct ScriptedSource
-{
-    std::vector<int32_t> words;
-    size_t next = 0;
-    static int32_t read (void* self)
-    {
-        auto* s = static_cast<ScriptedSource*> (self);
-        return s->next < s->words.size() ? s->words[s->next++] : PANEL_SOURCE_CLOSED;
-    }
-};
 int32_t key (int code) { return panel_event_word (PANEL_CLASS_KEY, code); }
 }
 
@@ -224,8 +214,8 @@ TEST_F (ScreenTest, ConfirmationWaitsForEnterOrExit)
     const Case cases[] = { { { key (50), key (13) }, 1 }, { { key (43), key (27) }, 0 }, { { key (50) }, 0 } };
     for (const Case& c : cases)
     {
-        ScriptedSource source { c.words };
-        panel_set_event_source (&ScriptedSource::read, &source);
+        scripted_source source { c.words };
+        panel_set_event_source (&scripted_source::take, &source);
         EXPECT_EQ (panel_confirm_dialog ("SAVE?"), c.result);
     }
     EXPECT_EQ (lcd_get_pixel (0, 105, 30), 1);   // the dialog's shadow
