@@ -60,9 +60,28 @@ namespace
         return current;
     }
 
+    bool placed (const fx_block* b)
+    {
+        for (const fx_block* c : grid_cells)
+            if (c == b)
+                return true;
+        return false;
+    }
+
+    /*  A cell's proposal changes. Exit takes a free shunt for its proposal at once (marked placed);
+        one that is then withdrawn or cycled away stands in no cell and is given back, or every
+        Exit that is not confirmed would use up a shunt for good. */
+    void set_proposal (int cell, fx_block* next)
+    {
+        fx_block* old = st.proposal[cell];
+        if (old != nullptr && old != next && old->type == BLOCK_TYPE_SHUNT && old->in_use && ! placed (old))
+            old->in_use = 0;
+        st.proposal[cell] = next;
+    }
+
     void withdraw()
     {
-        st.proposal[st.cursor] = grid_cells[st.cursor];
+        set_proposal (st.cursor, grid_cells[st.cursor]);
         st.edit_state = LAYOUT_IDLE;
     }
 
@@ -90,7 +109,7 @@ namespace
             panel_show_message (grid_insufficient_cpu_text);
             grid_cells[cell] = getGen1EmptyBlock();
             engine_state.grid_panel_cells[cell] = grid_cells[cell];
-            st.proposal[cell] = grid_cells[cell];
+            set_proposal (cell, grid_cells[cell]);
             grid_cell_id (cell) = 0;
             grid_clear_cell_mask (cell);
             panel_clear_marks();
@@ -152,13 +171,13 @@ namespace
             // Thinning an effect out to a shunt: the shunt is taken now, Enter confirms.
             if (fx_block* shunt = block_find_free (BLOCK_TYPE_SHUNT))
             {
-                st.proposal[st.cursor] = grid_place_cell_block (shunt, -1);
+                set_proposal (st.cursor, grid_place_cell_block (shunt, -1));
                 st.edit_state = LAYOUT_CHOOSING;
             }
         }
         else if (type_of (b) == BLOCK_TYPE_SHUNT)
         {
-            st.proposal[st.cursor] = getGen1EmptyBlock();
+            set_proposal (st.cursor, getGen1EmptyBlock());
             st.edit_state = LAYOUT_CHOOSING;
         }
     }
@@ -259,15 +278,15 @@ int layout_edit_tab (int event)
         case PANEL_TAB_PREVIOUS:
         case PANEL_REFRESH:
             for (int c = 0; c < ENGINE_GRID_CELLS; ++c)
-                st.proposal[c] = grid_cells[c];
+                set_proposal (c, grid_cells[c]);
             st.edit_state = LAYOUT_IDLE;
             st.show = 0;
             break;
         case PANEL_INCREMENT:
         case PANEL_DECREMENT:
             st.edit_state = LAYOUT_CHOOSING;
-            st.proposal[cell] = event == PANEL_INCREMENT ? layout_next_block (st.proposal[cell], grid_cells[cell])
-                                                         : layout_prev_block (st.proposal[cell], grid_cells[cell]);
+            set_proposal (cell, event == PANEL_INCREMENT ? layout_next_block (st.proposal[cell], grid_cells[cell])
+                                                         : layout_prev_block (st.proposal[cell], grid_cells[cell]));
             if (st.proposal[cell] == grid_cells[cell])
             {
                 st.edit_state = LAYOUT_IDLE;

@@ -359,6 +359,35 @@ TEST_F (LayoutTest, EdgesOfTheGridAndTheVisibleWindow)
     EXPECT_EQ (grid_connect (0, 4, GRID_CONNECT_SET), 0);   // both cells empty: nothing
 }
 
+TEST_F (LayoutTest, ExitProposesAShuntAndAWithdrawnProposalGivesItBack)
+{
+    auto free_shunts = [] {
+        int n = 0;
+        for (fx_block* b : block_table)
+            n += b != nullptr && b->type == BLOCK_TYPE_SHUNT && ! b->in_use ? 1 : 0;
+        return n;
+    };
+    grid_place_block (106, 4);
+    layout_page (PANEL_REFRESH);
+    const int before = free_shunts();
+    // The page itself leaves on Exit; its EDIT tab takes Exit as "thin the cell out".
+    cursor_to (4);
+    layout_edit_tab (PANEL_LEAVE);               // Exit on an effect: a shunt is proposed
+    ASSERT_EQ (layout_state.edit_state, LAYOUT_CHOOSING);
+    EXPECT_EQ (layout_state.proposal[4]->type, BLOCK_TYPE_SHUNT);
+    EXPECT_EQ (free_shunts(), before - 1);
+    press (PANEL_LIST_DOWN);                     // moving away withdraws the proposal
+    EXPECT_EQ (free_shunts(), before);
+    EXPECT_EQ (grid_cells[4]->id, 106);
+
+    cursor_to (4);
+    layout_edit_tab (PANEL_LEAVE);
+    press (PANEL_MODIFIER);                      // Enter confirms: the shunt replaces the amp
+    EXPECT_EQ (grid_cells[4]->type, BLOCK_TYPE_SHUNT);
+    EXPECT_EQ (free_shunts(), before - 1);
+    EXPECT_EQ (block (106)->in_use, 0);
+}
+
 // --- the empty sentinel goes into the cell it is placed in ---------------------------------------
 
 TEST_F (ScreenTest, PlacingTheEmptySentinelEmptiesOnlyItsOwnCell)
