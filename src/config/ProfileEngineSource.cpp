@@ -29,6 +29,13 @@ bool ProfileEngineSource::isParameterKept (int type, int index) const
     return profiles.getStickyFlag (type, index);
 }
 
+bool ProfileEngineSource::parameterRange (int type, int index, int variant, double& minimum, double& maximum) const
+{
+    minimum = profiles.getMinimumValue (type, index, variant);
+    maximum = profiles.getMaximumValue (type, index, variant);
+    return true;
+}
+
 bool ProfileEngineSource::parameterInfo (int type, int index, Engine2ParamInfo& info) const
 {
     ParameterInfo parameter;

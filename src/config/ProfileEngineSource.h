@@ -20,6 +20,8 @@ public:
     double defaultValue (int type, int index, int variant) const override;
     bool isParameterKept (int type, int index) const override;
     bool parameterInfo (int type, int index, Engine2ParamInfo& info) const override;
+    // The variant's own minimum and maximum, where the profile gives the parameter in it.
+    bool parameterRange (int type, int index, int variant, double& minimum, double& maximum) const override;
 
     /*  Hands the loaded profile to the engine. The engine refuses a profile that gives a type
         more parameters than the preset holds for it and keeps the one it had: false, with the

@@ -40,6 +40,16 @@ namespace
         return variant.getIntAttribute ("effectVariantID");
     }
 
+    // The first Parameter paramID of a Variant numbered `variant` in an Effect (null when none).
+    const juce::XmlElement* variantParameter (const juce::XmlElement& effect, int variant, int paramID)
+    {
+        for (auto* v : effect.getChildWithTagNameIterator ("Variant"))
+            if (variantNumber (*v) == variant)
+                if (auto* parameter = parameterWithId (v, paramID))
+                    return parameter;
+        return nullptr;
+    }
+
     const juce::XmlElement* configSection (const char* name)
     {
         auto* config = ConfigManager::getInstance();
@@ -295,11 +305,8 @@ double ProfileManager::getParameterDefault (const juce::String& name, int varian
         {
             if (effect->getStringAttribute ("effectType") != name)
                 continue;
-            for (auto* v : effect->getChildWithTagNameIterator ("Variant"))
-                if (variantNumber (*v) == variant)
-                    if (auto* parameter = parameterWithId (v, paramID))
-                        return parameter->getDoubleAttribute ("default");
-            return 0.0;
+            auto* parameter = variantParameter (*effect, variant, paramID);
+            return parameter != nullptr ? parameter->getDoubleAttribute ("default") : 0.0;
         }
         return 0.0;
     }
@@ -317,6 +324,31 @@ const juce::XmlElement* ProfileManager::firstEffectOfType (int effectType) const
             if (effect->getIntAttribute ("typeID") == effectType)
                 return effect;
     return nullptr;
+}
+
+double ProfileManager::getParameterAttribute (int effectType, int paramID, int typeValue,
+                                              const juce::String& attribute) const
+{
+    if (! isSecondGeneration() || root == nullptr)
+        return 0.0;
+    for (auto* effect : root->getChildWithTagNameIterator ("Effect"))
+    {
+        if (effect->getIntAttribute ("typeID") != effectType)
+            continue;
+        if (auto* parameter = variantParameter (*effect, typeValue, paramID))
+            return parameter->getDoubleAttribute (attribute);
+    }
+    return 0.0;
+}
+
+double ProfileManager::getMinimumValue (int effectType, int paramID, int typeValue) const
+{
+    return getParameterAttribute (effectType, paramID, typeValue, "minimum");
+}
+
+double ProfileManager::getMaximumValue (int effectType, int paramID, int typeValue) const
+{
+    return getParameterAttribute (effectType, paramID, typeValue, "maximum");
 }
 
 double ProfileManager::getDefaultValue (int effectType, int paramID, int variant) const

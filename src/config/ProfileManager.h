@@ -73,6 +73,13 @@ public:
     std::vector<int> getVariantIds (int effectType) const;
     int getCabParameterValueCount() const;
 
+    /*  Second generation: an attribute of parameter paramID inside the variant typeValue of an
+        Effect of the type (every Effect of the type is searched, first match wins; a missing
+        attribute reads 0). 0 with another model selected or when nothing matches.             */
+    double getParameterAttribute (int effectType, int paramID, int typeValue, const juce::String& attribute) const;
+    double getMinimumValue (int effectType, int paramID, int typeValue) const;
+    double getMaximumValue (int effectType, int paramID, int typeValue) const;
+
     // The per-type tables; every index outside them answers 0, false or empty.
     int getParameterCount (int effectType) const;
     bool getStickyFlag (int effectType, int paramIndex) const;

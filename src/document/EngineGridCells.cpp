@@ -99,11 +99,11 @@ bool EngineGridCells::placeBlock (int cell, int effectId) const
         return false;
     if (secondGeneration)
     {
-        auto* placed = grid2_place_cell_block (effectId > 0 ? findEngineBlockById (effectId) : nullptr);
+        auto* placed = grid2_place_cell_block (effectId > 0 ? findEngineBlockById (effectId) : nullptr, cell);
         grid2_cell_blocks()[cell] = placed;
         return placed != engine2_empty_block();
     }
-    auto* placed = grid_place_cell_block (effectId > 0 ? block_find_by_id (effectId) : nullptr);
+    auto* placed = grid_place_cell_block (effectId > 0 ? block_find_by_id (effectId) : nullptr, cell);
     getGen1GridCells()[cell] = placed;
     return placed != getGen1EmptyBlock() && placed->type != 0;
 }

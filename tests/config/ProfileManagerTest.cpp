@@ -322,3 +322,26 @@ TEST_F (ProfileManagerTest, ProfileFileChoiceAndFailures)
     ParameterInfo info;
     EXPECT_FALSE (profiles->getParameterInfo (2, 0, info));
 }
+
+TEST_F (ProfileManagerTest, ParameterAttributesPerTypeValue)
+{
+    loadQuartz();
+    struct Row { int type, param, typeValue; const char* attribute; double expected; };
+    const Row rows[] = {
+        { 5, 3, 0, "minimum", 10.0 }, { 5, 3, 0, "maximum", 20.0 },
+        { 5, 1, 1, "default", 42.0 },        // the variant's own parameter
+        { 5, 1, 1, "maximum", 0.0 },         // an attribute it does not carry
+        { 5, 3, 1, "maximum", 0.0 },         // a parameter the variant does not list
+        { 8, 0, 2, "default", 7.0 },
+        { 42, 0, 0, "maximum", 0.0 },        // no such type
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ (profiles->getParameterAttribute (r.type, r.param, r.typeValue, r.attribute), r.expected)
+            << r.type << " " << r.param << " " << r.typeValue << " " << r.attribute;
+    EXPECT_EQ (profiles->getMinimumValue (5, 1, 0), 0.0);
+    EXPECT_EQ (profiles->getMaximumValue (5, 1, 0), 8000.0);
+
+    DefaultProfile = 0;   // another model: nothing answers
+    EXPECT_EQ (profiles->getMaximumValue (5, 1, 0), 0.0);
+    DefaultProfile = 3;
+}

@@ -1,10 +1,12 @@
 /*  The firmware model's second generation: a preset image of any length (little-endian words
     after two bytes of kind and number) read into a structured state and handed to the image
-    parser; the engine's state is then encoded again.                                          */
+    parser; the engine's state is then encoded again, and one block is loaded back from the same
+    words as the engine's image.                                                                 */
 #include "FuzzSupport.h"
 #include "engine/core/engine_state.h"
 #include "engine/gen2/engine2.h"
 #include "engine/gen2/preset2_image.h"
+#include "engine/gen2/engine2_routines.h"
 #include "engine/gen2/Gen2TestProfileSource.h"
 #include <cstring>
 #include <string>
@@ -40,7 +42,7 @@ std::vector<Bytes> seeds()
     const int ids[] = { 106, 108, 110, 112, 118 };
     for (int i = 0; i < 5; ++i)
         if (auto* block = findEngineBlockById (ids[i]))
-            grid2_place_cell_block (block);
+            grid2_place_cell_block (block, -1);
     engine2_state()[PRESET2_MODIFIERS_WORD] = 3;
     preset2_image_encode (-1, image.data(), engine2_state());
     out.push_back (seedOf (6, 12, image));
@@ -80,5 +82,10 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     std::vector<int32_t> image (ENGINE2_IMAGE_WORDS);
     preset2_image_encode (-1, image.data(), engine2_state());
     preset2_image_encode (-1, image.data(), state.data());
+
+    int32_t* engine_image = preset2_image_buffer();
+    for (size_t i = 0; i < ENGINE2_IMAGE_WORDS; ++i)
+        engine_image[i] = i < words.size() ? words[i] : 0;
+    preset2_load_block (number, 100 + data[1] % 70);
     return 0;
 }

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 const char grid_insufficient_cpu_text[] = "INSUFFICIENT CPU%";
 
@@ -74,17 +75,17 @@ void grid_reset_cell_block (fx_block* block)
     }
 }
 
-fx_block* grid_place_cell_block (fx_block* block)
+fx_block* grid_place_cell_block (fx_block* block, int cell)
 {
-    if (block == nullptr)
-        return getGen1EmptyBlock();
-    if (block->type != BLOCK_TYPE_EMPTY)
+    if (block != nullptr && block->type != BLOCK_TYPE_EMPTY)
     {
         block->in_use = 1;
         return block;
     }
-    grid_cell_id (engine_state.grid_cursor_cell) = 0;
-    return block;
+    // The sentinel empties the cell it goes into, not the one the panel's cursor is on.
+    if (cell_ok (cell))
+        grid_cell_id (cell) = 0;
+    return block != nullptr ? block : getGen1EmptyBlock();
 }
 
 namespace
@@ -167,6 +168,100 @@ void grid_clear_cell_mask (int cell)
     grid_rebuild_routing();
 }
 
+int grid_connect (int from, int to, int kind)
+{
+    const bool from_input = from == GRID_FROM_INPUT, to_output = to == GRID_TO_OUTPUT;
+    if ((! from_input && ! cell_ok (from)) || (! to_output && ! cell_ok (to)) || (from_input && to_output))
+        return 0;
+    if ((! from_input && ! holds_block (from)) || (! to_output && ! holds_block (to)))
+        return 0;
+    if (from_input)
+    {
+        grid_cells[to]->inputs[0] = block_find_by_id (BLOCK_ID_NOISEGATE);
+        grid_cell_mask (to) |= 1;
+    }
+    else if (to_output)
+    {
+        if (fx_block* out = block_find_by_id (BLOCK_ID_MAIN_OUTPUT))
+            out->inputs[from % 4] = grid_cells[from];
+    }
+    else
+    {
+        const int32_t bit = 1 << (from % 4);
+        int32_t& mask = grid_cell_mask (to);
+        mask = kind == GRID_CONNECT_TOGGLE ? (mask ^ bit) : kind == GRID_CONNECT_SET ? (mask | bit) : (mask & ~bit);
+    }
+    grid_rebuild_routing();
+    return 1;
+}
+
+fx_block* block_find_free (int type)
+{
+    if (type == BLOCK_TYPE_EMPTY)
+        return getGen1EmptyBlock();
+    for (fx_block* b : block_table)
+        if (b != nullptr && b->type == type && ! b->in_use)
+            return b;
+    return nullptr;
+}
+
+namespace
+{
+    void set_cell_block (int cell, fx_block* b)
+    {
+        grid_cells[cell] = b != nullptr ? b : getGen1EmptyBlock();
+        engine_state.grid_panel_cells[cell] = grid_cells[cell];
+        grid_cell_id (cell) = holds_block (cell) ? grid_cells[cell]->id : 0;
+    }
+
+    void connect_edges (int cell)
+    {
+        if (! holds_block (cell))
+            return;
+        if (cell / 4 == ENGINE_GRID_COLUMNS - 1)
+            grid_connect (cell, GRID_TO_OUTPUT, GRID_CONNECT_SET);
+        if (cell / 4 == 0)
+            grid_connect (GRID_FROM_INPUT, cell, GRID_CONNECT_SET);
+    }
+}
+
+void grid_swap_cells (int a, int b)
+{
+    if (! cell_ok (a) || ! cell_ok (b) || a == b)
+        return;
+    fx_block* block_a = grid_cells[a];
+    set_cell_block (a, grid_cells[b]);
+    set_cell_block (b, block_a);
+    connect_edges (a);
+    connect_edges (b);
+    grid_rebuild_routing();
+}
+
+void grid_swap_rows (int a, int b)
+{
+    if (! cell_ok (a) || b != a + 1 || a / 4 != b / 4)
+        return;
+    const int column = a / 4, row = a % 4;
+    if (column < ENGINE_GRID_COLUMNS - 1)
+        for (int r = 0; r < ENGINE_GRID_ROWS; ++r)
+        {
+            int32_t& mask = grid_cell_mask ((column + 1) * 4 + r);
+            const int32_t low = (mask >> row) & 1, high = (mask >> (row + 1)) & 1;
+            mask = (mask & ~(3 << row)) | (high << row) | (low << (row + 1));
+        }
+    const int32_t id_a = grid_cell_id (a), mask_a = grid_cell_mask (a);
+    grid_cell_id (a) = grid_cell_id (b);
+    grid_cell_mask (a) = grid_cell_mask (b);
+    grid_cell_id (b) = id_a;
+    grid_cell_mask (b) = mask_a;
+    std::swap (grid_cells[a], grid_cells[b]);
+    engine_state.grid_panel_cells[a] = grid_cells[a];
+    engine_state.grid_panel_cells[b] = grid_cells[b];
+    for (int r = 0; r < ENGINE_GRID_ROWS; ++r)
+        connect_edges ((ENGINE_GRID_COLUMNS - 1) * 4 + r);
+    grid_rebuild_routing();
+}
+
 int grid_place_block (int id, int cell)
 {
     engine_state.panel_message[0] = 0;
@@ -200,7 +295,7 @@ int grid_place_block (int id, int cell)
             empty_cell (other);
 
     grid_reset_cell_block (grid_cells[cell]);
-    grid_cells[cell] = grid_place_cell_block (block);
+    grid_cells[cell] = grid_place_cell_block (block, cell);
     engine_state.grid_panel_cells[cell] = grid_cells[cell];
     grid_cell_id (cell) = id;
     grid_rebuild_routing();

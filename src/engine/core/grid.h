@@ -14,7 +14,9 @@ int32_t& grid_cell_mask (int cell);
 int       block_find_grid_cell (int id);
 
 void      grid_reset_cell_block (fx_block* block);
-fx_block* grid_place_cell_block (fx_block* block);
+/*  Marks a block placed and returns what the cell is to hold. The empty sentinel (or no block)
+    also empties the stored id of `cell`, the cell it is placed into. */
+fx_block* grid_place_cell_block (fx_block* block, int cell);
 /*  One grid's data, so that the second generation's grid runs the same routing: its 48 live
     cells, its 96 stored words (id, mask per cell), its empty sentinel, and the blocks that feed
     column 0 and take column 11. grid_sanitize_routing / grid_rebuild_routing run these on the
@@ -33,6 +35,20 @@ void      grid_rebuild_routing_of (const grid_view& g);
 void      grid_sanitize_routing();
 void      grid_rebuild_routing();
 void      grid_clear_cell_mask (int cell);
+
+enum { GRID_FROM_INPUT = 100, GRID_TO_OUTPUT = 101 };
+enum { GRID_CONNECT_TOGGLE = 0, GRID_CONNECT_SET = 1, GRID_CONNECT_CLEAR = 2 };
+/*  Changes one connection and rebuilds the routing: from GRID_FROM_INPUT (the noise gate into
+    row 0 of the `to` cell), to GRID_TO_OUTPUT (the `from` cell into the output's input of its
+    row), or bit (from mod 4) of the `to` cell's input mask. 0 (nothing changed) when a cell holds
+    the empty sentinel or is not a cell. */
+int       grid_connect (int from, int to, int kind);
+// Type 0: the empty sentinel; else the first block of that type not placed; null when none.
+fx_block* block_find_free (int type);
+// Exchanges the blocks of two cells (the input masks stay with the cells) and rebuilds the routing.
+void      grid_swap_cells (int a, int b);
+// Exchanges cell a and cell b = a + 1 of one column with their connections.
+void      grid_swap_rows (int a, int b);
 
 // Places (or with id 0 removes) a block in a cell under the processing budget. Returns 1 when
 // handled, 0 when refused ("INSUFFICIENT CPU%") or when the id cannot be placed.

@@ -304,7 +304,7 @@ preset_result preset_image_decode_from (const int32_t* source, int number)
         if (b != nullptr && b->in_use)
             b = nullptr;   // one block stands in one cell only
         if (b != nullptr)
-            grid_cells[cell] = grid_place_cell_block (b);
+            grid_cells[cell] = grid_place_cell_block (b, cell);
         else
         {
             grid_cells[cell] = getGen1EmptyBlock();

@@ -130,17 +130,9 @@ namespace
             looper_max_length = (int) looper_buffer.size() - 1;
     }
 
-    int looper2_set_param (engine2_block*, int index, int mode, float)
-    {
-        if (index >= 6 && index <= 10)
-            looper_toggle_control (looper, index - 6);
-        return 0;
-    }
-
     void looper2_load_defaults (int mode)
     {
-        if (mode == 0)
-            looper_clear_controls (looper);
+        looper2_clear_controls (nullptr, mode);
     }
 
     void pitch_recheck (engine2_block* b, int from_step)
@@ -239,6 +231,19 @@ engine2_block* const* block2_table()    { return area.table; }
 int32_t* engine2_state()                { return area.state; }
 int32_t* get_engine_parameter_block()   { return area.state; }
 int32_t* engine2_globals()              { return area.globals; }
+int looper2_set_param (engine2_block*, int index, int mode, float)
+{
+    if (index >= 6 && index <= 10)
+        looper_toggle_control (looper, index - 6);
+    return 0;
+}
+
+void looper2_clear_controls (engine2_block*, int mode)
+{
+    if (mode == 0)
+        looper_clear_controls (looper);
+}
+
 engine2_block* engine2_empty_block()      { return &area.empty; }
 engine2_block** grid2_cell_blocks()     { return area.cells; }
 int max_int (int a, int b)              { return a > b ? a : b; }
@@ -531,11 +536,13 @@ int engine2_pitch_scale_notes (int id)
     return b != nullptr && b->type == BLOCK2_PIT ? area.scales[pitch_slot (b)].notes : 0;
 }
 
-engine2_block* grid2_place_cell_block (engine2_block* b)
+engine2_block* grid2_place_cell_block (engine2_block* b, int cell)
 {
     if (b == nullptr || b->type == BLOCK2_TYPE_EMPTY)
     {
-        engine2_store (area.state[PRESET2_CELLS_WORD + 2], area.empty.id);
+        // Into the cell it is placed in (not always cell 1).
+        if (cell >= 0 && cell < ENGINE2_CELL_COUNT)
+            engine2_store (area.state[PRESET2_CELLS_WORD + 2 * cell], area.empty.id);
         return &area.empty;
     }
     engine2_store (b->in_use, 1);

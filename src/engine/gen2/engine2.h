@@ -87,7 +87,8 @@ bool engine2_set_current_set (int id, int set);
 
 // Grid cells of the second generation.
 engine2_block** grid2_cell_blocks();
-engine2_block* grid2_place_cell_block (engine2_block* block);
+// Marks a block placed; the empty sentinel (or no block) also empties the stored id of `cell`.
+engine2_block* grid2_place_cell_block (engine2_block* block, int cell);
 void grid2_reset_cell_block (engine2_block* block);
 // Inputs of every placed block from the state's cell input masks.
 void engine2_rebuild_inputs();
@@ -99,6 +100,11 @@ int engine2_global_key();
 
 // LOOPER.
 looper_state& engine2_looper_state();
+// Indices 6 (record), 7 (play), 8 (once), 9 (dub) and 10 (reverse) toggle their control whatever
+// the mode and value; every other index does nothing. Returns 0.
+int  looper2_set_param (engine2_block* looper, int index, int mode, float value);
+// Mode 0 clears play, once, once running, dub, previous record, record and reverse; others nothing.
+void looper2_clear_controls (engine2_block* looper, int mode);
 
 /*  The second generation's delay lines: four long buffers (the left and right lines of DELAY 1
     and DELAY 2, each 16.02 s of samples raised to whole blocks) and the LOOPER's loop buffer, listed

@@ -15,6 +15,8 @@ namespace
         int variant_param = -1;
         std::vector<int> variant_ids;        // sorted
         std::vector<double> defaults;        // variant_ids.size() x count
+        std::vector<double> ranges;          // variant_ids.size() x count x (minimum, maximum)
+        std::vector<unsigned char> has_range;// variant_ids.size() x count
         std::vector<unsigned char> kept;     // count
         std::vector<Engine2ParamInfo> info;  // count
         std::vector<unsigned char> has_info; // count
@@ -78,6 +80,15 @@ bool engine2_profile_install (const Engine2ProfileSource& source, std::string& e
             for (int i = 0; i < count; ++i)
                 t.defaults[v * (size_t) count + (size_t) i] = source.defaultValue (type, i, t.variant_ids[v]);
 
+        t.ranges.assign (t.variant_ids.size() * (size_t) count * 2, 0.0);
+        t.has_range.assign (t.variant_ids.size() * (size_t) count, 0);
+        for (size_t v = 0; v < t.variant_ids.size(); ++v)
+            for (int i = 0; i < count; ++i)
+            {
+                const size_t k = v * (size_t) count + (size_t) i;
+                t.has_range[k] = source.parameterRange (type, i, t.variant_ids[v], t.ranges[2 * k], t.ranges[2 * k + 1]) ? 1 : 0;
+            }
+
         t.kept.resize ((size_t) count);
         t.info.resize ((size_t) count);
         t.has_info.resize ((size_t) count);
@@ -121,16 +132,37 @@ bool engine2_profile_is_kept (int type, int index)
     return t && index >= 0 && index < t->count && t->kept[(size_t) index] != 0;
 }
 
+namespace
+{
+    // The slot of (variant, index) in a type's per-variant tables; -1 when the profile has none.
+    long variant_slot (const type_cache* t, int index, int variant)
+    {
+        if (t == nullptr || index < 0 || index >= t->count)
+            return -1;
+        auto it = std::lower_bound (t->variant_ids.begin(), t->variant_ids.end(), variant);
+        if (it == t->variant_ids.end() || *it != variant)
+            return -1;
+        return (long) (it - t->variant_ids.begin()) * t->count + index;
+    }
+}
+
 double engine2_profile_default (int type, int index, int variant)
 {
     auto* t = cache_for (type);
-    if (t == nullptr || index < 0 || index >= t->count)
-        return 0.0;
-    auto it = std::lower_bound (t->variant_ids.begin(), t->variant_ids.end(), variant);
-    if (it == t->variant_ids.end() || *it != variant)
-        return 0.0;
-    const auto v = (size_t) (it - t->variant_ids.begin());
-    return t->defaults[v * (size_t) t->count + (size_t) index];
+    const long k = variant_slot (t, index, variant);
+    return k < 0 ? 0.0 : t->defaults[(size_t) k];
+}
+
+bool engine2_profile_range (int type, int index, int variant, double& minimum, double& maximum)
+{
+    minimum = maximum = 0.0;
+    auto* t = cache_for (type);
+    const long k = variant_slot (t, index, variant);
+    if (k < 0 || t->has_range[(size_t) k] == 0)
+        return false;
+    minimum = t->ranges[2 * (size_t) k];
+    maximum = t->ranges[2 * (size_t) k + 1];
+    return true;
 }
 
 bool engine2_profile_param_info (int type, int index, Engine2ParamInfo& info)

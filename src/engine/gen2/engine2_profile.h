@@ -41,6 +41,19 @@ public:
 
     // Range information of a parameter; false when the profile has none.
     virtual bool parameterInfo (int type, int index, Engine2ParamInfo& info) const = 0;
+
+    // The range of a parameter inside one variant of a type, where it depends on the variant.
+    // By default the variant's range is the parameter's one range.
+    virtual bool parameterRange (int type, int index, int variant, double& minimum, double& maximum) const
+    {
+        (void) variant;
+        Engine2ParamInfo info;
+        if (! parameterInfo (type, index, info))
+            return false;
+        minimum = info.rawMin;
+        maximum = info.rawMax;
+        return true;
+    }
 };
 
 // Copies a profile into the engine's arrays. A profile whose parameter count of some type
@@ -59,3 +72,5 @@ int engine2_profile_variant_param (int type);
 bool engine2_profile_is_kept (int type, int index);
 double engine2_profile_default (int type, int index, int variant);
 bool engine2_profile_param_info (int type, int index, Engine2ParamInfo& info);
+// The range of a parameter in one variant of its type; false (both 0) when the profile has none.
+bool engine2_profile_range (int type, int index, int variant, double& minimum, double& maximum);

@@ -262,7 +262,7 @@ void preset2_image_apply (int number)
             continue;
         engine2_block* b = findEngineBlockById (id);
         if (b != nullptr)
-            cells[c] = grid2_place_cell_block (b);
+            cells[c] = grid2_place_cell_block (b, c);
         else
             engine2_store (state[PRESET2_CELLS_WORD + c * 2], 0);
     }

@@ -1,47 +1,19 @@
 #include "engine/panel/panel_lcd.h"
+#include "engine/panel/panel_font.h"
 
 #include <cmath>
 #include <cstring>
 
 lcd_display lcd;
+lcd_display lcd2;
 
 namespace
 {
-/* Our own small glyph set: 3 x 5 pixels, one octal digit per row (4 = left pixel).
-   Codes 32..95; lower case is drawn as upper case; codes 5 and 6 are the list arrows. */
-const char* const glyph_rows[64] = {
-    "00000", "22202", "55000", "57575", "36236", "51245", "25257", "22000",   //  !"#$%&'
-    "12221", "42224", "05250", "02720", "00024", "00700", "00002", "11244",   // ()*+,-./
-    "75557", "26227", "71747", "71717", "55711", "74717", "74757", "71111",   // 01234567
-    "75757", "75717", "02020", "02024", "12421", "07070", "42124", "71202",   // 89:;<=>?
-    "75741", "25755", "65656", "34443", "65556", "74647", "74644", "34553",   // @ABCDEFG
-    "55755", "72227", "11153", "55655", "44447", "57755", "65555", "25552",   // HIJKLMNO
-    "65644", "25563", "65655", "34216", "72222", "55557", "55552", "55775",   // PQRSTUVW
-    "55255", "55222", "71247", "64446", "44211", "62226", "25000", "00007" }; // XYZ[\]^_
-
-const int font0_height = 6, font0_width = 4;
-const int font1_height = 7, font1_width = 6;
-
-uint8_t glyph_row (int code, int row)
-{
-    if (row < 0 || row >= 5)
-        return 0;
-    const char* rows = nullptr;
-    if (code == 5)
-        rows = "46764";
-    else if (code == 6)
-        rows = "13731";
-    else
-    {
-        if (code >= 'a' && code <= 'z')
-            code -= 32;
-        if (code < 32 || code > 95)
-            return 0;
-        rows = glyph_rows[code - 32];
-    }
-    return (uint8_t) ((rows[row] - '0') << 5);
+lcd_display* target = &lcd;   // the display every primitive draws into
 }
 
+namespace
+{
 int centre_offset (const char* text)   // half the estimated width of a text, 4 pixels per character
 {
     return (int) (2.0f * (float) lcd_text_length (text) - 0.5f);
@@ -86,17 +58,29 @@ bool on_screen (int x, int y) { return x >= 0 && x < LCD_WIDTH && y >= 0 && y < 
 void lcd_reset()
 {
     std::memset (&lcd, 0, sizeof (lcd));
+    std::memset (&lcd2, 0, sizeof (lcd2));
+    target = &lcd;
+}
+
+void lcd_use_display (int generation)
+{
+    target = generation == 2 ? &lcd2 : &lcd;
+}
+
+lcd_display& lcd_current_display()
+{
+    return *target;
 }
 
 void lcd_select_buffer (int n)
 {
-    lcd.selected = n == 1 ? 1 : 0;
+    target->selected = n == 1 ? 1 : 0;
 }
 
 void lcd_clear()
 {
-    std::memset (lcd.frame[lcd.selected], 0, sizeof (lcd.frame[0]));
-    for (auto& band : lcd.dirty)
+    std::memset (target->frame[target->selected], 0, sizeof (target->frame[0]));
+    for (auto& band : target->dirty)
         for (auto& word : band)
             word = 1;
 }
@@ -111,19 +95,23 @@ void lcd_clear_both()
 
 void lcd_set_pixel (int x, int y, int clear)
 {
-    x = x < 0 ? 0 : (x > LCD_WIDTH - 1 ? LCD_WIDTH - 1 : x);
-    y = y < 0 ? 0 : (y > LCD_HEIGHT - 1 ? LCD_HEIGHT - 1 : y);
-    uint32_t& word = lcd.frame[lcd.selected][y >> 3][x];
+    // Past the right or bottom edge a pixel lands on the last column or row, as the pages expect;
+    // left of or above the screen (a tab bar with many tabs reaches there) it is not drawn.
+    if (x < 0 || y < 0)
+        return;
+    x = x > LCD_WIDTH - 1 ? LCD_WIDTH - 1 : x;
+    y = y > LCD_HEIGHT - 1 ? LCD_HEIGHT - 1 : y;
+    uint32_t& word = target->frame[target->selected][y >> 3][x];
     const uint32_t bit = 1u << (y & 7);
     word = clear ? (word & ~bit) : (word | bit);
-    lcd.dirty[y >> 3][x] = 1;
+    target->dirty[y >> 3][x] = 1;
 }
 
 int lcd_get_pixel (int buffer, int x, int y)
 {
     if (! on_screen (x, y) || buffer < 0 || buffer > 1)
         return 0;
-    return (int) ((lcd.frame[buffer][y >> 3][x] >> (y & 7)) & 1u);
+    return (int) ((target->frame[buffer][y >> 3][x] >> (y & 7)) & 1u);
 }
 
 int lcd_shown_pixel (int x, int y)
@@ -176,49 +164,49 @@ void lcd_draw_circle (int x, int y, int radius, int filled, int clear)
 
 void lcd_set_text_cursor (int x, int y)
 {
-    lcd.cursor_x = x;
-    lcd.cursor_y = y;
+    target->cursor_x = x;
+    target->cursor_y = y;
 }
 
 void lcd_draw_line_to (int x, int y, int pattern, int clear)
 {
-    lcd_draw_line (lcd.cursor_x, lcd.cursor_y, x, y, pattern, clear);
+    lcd_draw_line (target->cursor_x, target->cursor_y, x, y, pattern, clear);
     lcd_set_text_cursor (x, y);
 }
 
 void lcd_draw_char (int code, int font, int transparent, int inverse)
 {
     const int scale = font == 2 ? 2 : 1;
-    const int height = font == 0 ? font0_height : font1_height;
-    const int width = font == 0 ? font0_width : font1_width;
-    for (int row = 0; row < height; ++row)
-    {
-        const uint8_t bits = glyph_row (code, row);
+    const lcd_small_font& small = lcd_font_small();
+    const lcd_large_font& large = lcd_font_large();
+    code &= LCD_FONT_CODES - 1;
+    const int height = font == 0 ? small.height : large.height;
+    const int width = font == 0 ? (int) small.widths[code] : (int) LCD_LARGE_FONT_WIDTH;
+    const uint8_t* rows = font == 0 ? small.glyphs[code] : large.glyphs[code];
+    const int invert = inverse ? 1 : 0;
+    for (int row = 0; row < height && row < LCD_GLYPH_ROWS; ++row)
         for (int sy = 0; sy < scale; ++sy)
         {
-            const int y = lcd.cursor_y + row * scale + sy;
-            if (y >= LCD_HEIGHT || y < 0)
+            const int y = target->cursor_y + row * scale + sy;
+            if (y >= LCD_HEIGHT)
                 continue;
             for (int bit = 0; bit < 8; ++bit)
             {
-                const int on = (bits >> (7 - bit)) & 1;
+                const int on = (rows[row] >> (7 - bit)) & 1;
                 for (int sx = 0; sx < scale; ++sx)
                 {
-                    const int x = lcd.cursor_x + bit * scale + sx;
-                    if (x < 0)
-                        continue;
+                    const int x = target->cursor_x + bit * scale + sx;
                     if (transparent)
                     {
                         if (on)
-                            lcd_set_pixel (x, y, inverse);
+                            lcd_set_pixel (x, y, invert);
                     }
                     else
-                        lcd_set_pixel (x, y, (on ^ (inverse ? 1 : 0)) ? 0 : 1);
+                        lcd_set_pixel (x, y, (on ^ invert) ? 0 : 1);
                 }
             }
         }
-    }
-    lcd.cursor_x += width * scale;
+    target->cursor_x += width * scale;
 }
 
 int lcd_text_length (const char* text)
@@ -538,4 +526,97 @@ void lcd_draw_graph (lcd_graph* graph)
         lcd_draw_circle (mx, my, 4, 1, 0);
     }
     graph->changed = 0;
+}
+
+void lcd_draw_thick_line (int x1, int y1, int x2, int y2, int gap, int clear)
+{
+    const float pi = 3.1415927f;
+    float phi = (float) std::atan2 ((double) (y2 - y1), (double) (x2 - x1)) + 1.570796326848f;
+    phi = std::fmod (phi, pi);
+    if (phi < 0.0f)
+        phi += pi;
+    const int dx = (int) (std::fabs ((float) std::cos ((double) phi)) + 0.5f);
+    const int dy = (int) (std::fabs ((float) std::sin ((double) phi)) + 0.5f);
+    lcd_draw_line (x1, y1, x2, y2, gap, clear);
+    lcd_draw_line (x1 + dx, y1, x2 + dx, y2, gap, clear);
+    lcd_draw_line (x1, y1 + dy, x2, y2 + dy, gap, clear);
+    lcd_draw_line (x1 + dx, y1 + dy, x2 + dx, y2 + dy, gap, clear);
+}
+
+void lcd_draw_text_vertical (const char* text)
+{
+    if (text == nullptr)
+        return;
+    for (const char* c = text; *c != 0; ++c)
+    {
+        const int x = target->cursor_x, y = target->cursor_y;
+        lcd_draw_char ((unsigned char) *c, 0, 1, 0);
+        lcd_set_text_cursor (x, y + 6);
+    }
+}
+
+void lcd_draw_menu_box (const lcd_menu* menu)
+{
+    if (menu == nullptr)
+        return;
+    const int x = menu->x, y = menu->y;
+    lcd_draw_rect (x, y, x + menu->width, y + 8 * menu->count, 0, LCD_RECT_SHADOW, 0);
+    for (int i = 1; i < menu->count; ++i)
+        lcd_draw_line (x, y + 8 * i, x + menu->width, y + 8 * i, 0, 0);
+    if (menu->selected >= 0 && menu->selected < menu->count)
+        lcd_draw_rect (x, y + 8 * menu->selected, x + menu->width, y + 8 * menu->selected + 8, 0, LCD_RECT_FILL, 0);
+    for (int i = 0; i < menu->count; ++i)
+        lcd_draw_text (x + 3, y + 8 * i + 1, menu->texts != nullptr ? menu->texts[i] : nullptr, 0, 1,
+                       i == menu->selected ? 1 : 0);
+}
+
+void lcd_draw_hslider (int x, int y, int length, float value, int selected, const char* caption)
+{
+    lcd_draw_rect (x, y, x + length, y + 1, 0, 0, 0);
+    lcd_draw_line (x + length / 2, y - 2, x + length / 2, y + 3, 0, 0);
+    value = value < 0.0f ? 0.0f : (value > 1.0f ? 1.0f : value);
+    const int hx = x + (int) (value * (float) (length - 4));
+    lcd_draw_rect (hx, y - 4, hx + 4, y + 5, 0, LCD_RECT_FILL | LCD_RECT_SHADOW, 0);
+    if (! selected)
+        lcd_draw_rect (hx + 1, y - 3, hx + 3, y + 4, 0, LCD_RECT_FILL, 1);
+    lcd_draw_text (x + length / 2 - centre_offset (caption), y + 8, caption, 0, 0, selected);
+}
+
+void lcd_draw_hscroll_bar (int x, int y, int length, float position)
+{
+    lcd_draw_rect (x, y, x + length, y + 3, 0, LCD_RECT_FILL, 1);
+    lcd_draw_rect (x, y, x + length, y + 3, 0, 0, 0);
+    const int thumb = x + (int) ((float) (length - 13) * position);
+    lcd_draw_rect (thumb + 1, y + 1, thumb + 13, y + 2, 0, LCD_RECT_FILL, 0);
+}
+
+void lcd_draw_triangle (int x1, int y1, int x2, int y2, int pointing_left)
+{
+    const int columns = x2 - x1;
+    if (columns <= 0)
+        return;
+    const float slope = ((float) (y2 - y1) / 2.0f) / (float) columns;
+    for (int i = 0; i < columns; ++i)
+    {
+        const int e = (int) ((float) i * slope);
+        const int x = pointing_left ? x2 - i : x1 + i;
+        lcd_draw_line (x, y1 + e, x, y2 - e, 0, 0);
+    }
+}
+
+void lcd_draw_value_popup (int x, int y, int width, const char* caption, float value)
+{
+    lcd_draw_rect (x - 2, y - 2, x + width + 3, y + 35, 0, LCD_RECT_FILL, 1);
+    lcd_draw_rect (x, y, x + width, y + 32, 0, LCD_RECT_SHADOW, 0);
+    lcd_draw_text (x + 3, y + 4, caption, 0, 1, 0);
+    lcd_draw_rect (x + 4, y + 20, x + width - 8, y + 28, 0, LCD_RECT_BEVEL, 0);
+    int fill = (int) ((float) (width - 18) * value);
+    fill = fill < 1 ? 1 : fill;
+    lcd_draw_rect (x + 7, y + 23, x + 7 + fill, y + 26, 0, LCD_RECT_FILL, 0);
+}
+
+void lcd_draw_label_box (const char* text, int x)
+{
+    lcd_draw_rect (x, 8, x + 48, 17, 0, LCD_RECT_BEVEL, 0);
+    lcd_draw_text (x + 24 - centre_offset (text), 10, text, 0, 1, 0);
 }

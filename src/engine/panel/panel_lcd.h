@@ -18,7 +18,26 @@ struct lcd_display
     int32_t cursor_x, cursor_y;
 };
 
-extern lcd_display lcd;
+extern lcd_display lcd;    // the first generation's panel
+extern lcd_display lcd2;   // the second generation's own pair of buffers, dirty map and cursor
+
+/*  Which display the primitives draw into and read: 1 the first generation's (`lcd`, the start),
+    2 the second's (`lcd2`). lcd_reset clears both and goes back to the first. */
+void lcd_use_display (int generation);
+lcd_display& lcd_current_display();
+
+// Draws into one generation's display while it lives, then goes back to the one before.
+struct lcd_display_scope
+{
+    explicit lcd_display_scope (int generation) : previous (&lcd_current_display() == &lcd2 ? 2 : 1)
+    {
+        lcd_use_display (generation);
+    }
+    ~lcd_display_scope() { lcd_use_display (previous); }
+    lcd_display_scope (const lcd_display_scope&) = delete;
+    lcd_display_scope& operator= (const lcd_display_scope&) = delete;
+    int previous;
+};
 
 /* List record of lcd_draw_list: up to seven rows of label and value. */
 struct lcd_list
@@ -47,6 +66,15 @@ struct lcd_strip
     const char* const* texts;
 };
 
+/* Menu record of lcd_draw_menu_box: rows of 8 pixels, the selected one inverted. */
+struct lcd_menu
+{
+    int32_t x, y, width;
+    int32_t count;
+    int32_t selected;
+    const char* const* texts;
+};
+
 /* Graph record of lcd_draw_graph. */
 struct lcd_graph
 {
@@ -67,6 +95,8 @@ void lcd_reset();                                  // both buffers, dirty map, c
 void lcd_select_buffer (int n);
 void lcd_clear();                                  // the selected buffer only; marks every word dirty
 void lcd_clear_both();                             // both buffers, leaving buffer 0 selected
+// Past the right or bottom edge a pixel is drawn on column 127 or row 63; left of or above the
+// screen it is not drawn.
 void lcd_set_pixel (int x, int y, int clear);
 int  lcd_get_pixel (int buffer, int x, int y);    // 1 when the pixel of that buffer is set
 int  lcd_shown_pixel (int x, int y);               // what the panel shows: the OR of both buffers
@@ -76,6 +106,8 @@ void lcd_draw_rect (int x0, int y0, int x1, int y1, int gap, int style, int clea
 void lcd_draw_circle (int x, int y, int radius, int filled, int clear);
 void lcd_set_text_cursor (int x, int y);
 void lcd_draw_line_to (int x, int y, int pattern, int clear);
+// The line and copies shifted one pixel across it, so that it reads two pixels thick.
+void lcd_draw_thick_line (int x1, int y1, int x2, int y2, int gap, int clear);
 
 enum { LCD_RECT_FILL = 1, LCD_RECT_SHADOW = 2, LCD_RECT_BEVEL = 4 };
 
@@ -86,6 +118,8 @@ int  lcd_text_length (const char* text);
 void lcd_draw_centred_text (const char* text);
 void lcd_draw_page_title (const char* text);
 void lcd_draw_title_box (const char* text);
+// Each character in the small font from the text cursor down, 6 rows apart.
+void lcd_draw_text_vertical (const char* text);
 
 /* Widgets. */
 void lcd_draw_knob (int x, int y, int radius, float position, int highlight,
@@ -101,3 +135,10 @@ void lcd_draw_tab_bar (const char* const* texts, int count, int selected);
 void lcd_draw_scroll_list (lcd_strip* strip);
 void lcd_draw_list (lcd_list* list);
 void lcd_draw_graph (lcd_graph* graph);
+void lcd_draw_menu_box (const lcd_menu* menu);
+void lcd_draw_hslider (int x, int y, int length, float value, int selected, const char* caption);
+void lcd_draw_hscroll_bar (int x, int y, int length, float position);
+// A filled triangle between columns x1 and x2, its point on the right (or on the left).
+void lcd_draw_triangle (int x1, int y1, int x2, int y2, int pointing_left);
+void lcd_draw_value_popup (int x, int y, int width, const char* caption, float value);
+void lcd_draw_label_box (const char* text, int x);

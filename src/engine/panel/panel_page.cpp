@@ -106,51 +106,56 @@ float page_step_position (fx_block* block, int index, int positions)
     return step / 254.0f;
 }
 
+namespace { int32_t mix_page_cursor = 0; }
+
 int block_mix_page (fx_block* block, int event, int layout)
 {
-    static int32_t cursor = 0;
+    // The knob under the cursor by its place in the five: variant 1 shows LEVEL, BAL and BYP MODE
+    // (1..3), the others all five (0..4). The cursor stops at the ends.
+    int32_t& cursor = mix_page_cursor;
     static int32_t marks[4] = {};
     static const char* const labels1[5] = { "MIX", "LEVEL", "BAL", "BYP", "GLBL" };
     static const char* const labels2[5] = { "", "", "", "MODE", "MIX" };
+    static const int mix_targets[4] = { 200, 201, 202, 255 };
     const int first = layout == MIX_LAYOUT_2WAY ? 1 : 0;
     const int last = layout == MIX_LAYOUT_2WAY ? 3 : 4;
-    const int count = last - first + 1;
 
-    if (event == PANEL_LEAVE)
+    if (event == PANEL_MODIFIER && cursor < 4)
+        return page_open_modifier (block, mix_targets[cursor < first ? first : cursor]);
+    bool value_change = false;
+    if (event == PANEL_CURSOR_LEFT)
+        --cursor;
+    else if (event == PANEL_CURSOR_RIGHT)
+        ++cursor;
+    else if (event == PANEL_TAB_PREVIOUS || event == PANEL_TAB_NEXT || event == PANEL_REFRESH)
+        page_load_modifier_marks (block->id, 4, mix_targets, PANEL_REFRESH, marks);
+    else if (event == PANEL_INCREMENT || event == PANEL_DECREMENT)
+        value_change = true;
+    else if (event == PANEL_LEAVE)
     {
         panel_mode = 2;
         return 1;
     }
-    if (cursor >= count)
-        cursor = 0;
-    cursor = value_wrap_step (event, cursor, count - 1);
-    const int offset = first + cursor;
-    if (event == PANEL_INCREMENT || event == PANEL_DECREMENT)
-        block_set_mix_group_param (block, offset, event, 0.0f);
-    if (event == PANEL_MODIFIER && offset < 4)
-    {
-        static const int mix_targets[4] = { 200, 201, 202, 255 };
-        return page_open_modifier (block, mix_targets[offset]);
-    }
-    if (event == PANEL_TAB_PREVIOUS || event == PANEL_TAB_NEXT || event == PANEL_REFRESH)
-    {
-        const int ids[4] = { 200, 201, 202, 255 };
-        page_load_modifier_marks (block->id, 4, ids, PANEL_REFRESH, marks);
-    }
+    cursor = cursor < first ? first : (cursor > last ? last : cursor);
+    if (value_change)
+        block_set_mix_group_param (block, cursor, event, 0.0f);
+
     float positions[5] = { block->mix, (block->level_db + 50.0f) / 63.5f, (block->balance + 1.0f) / 2.0f, 0.0f,
                            (float) block->second_switch };
     positions[3] = layout == MIX_LAYOUT_2WAY ? (float) block->bypass_mode * 0.5f + 0.25f
                  : layout == MIX_LAYOUT_5WAY ? (float) block->bypass_mode * 0.25f
                                              : (float) block->bypass_mode * 0.5f;
-    for (int k = 0; k < count; ++k)
+    for (int o = first; o <= last; ++o)
     {
-        const int o = first + k;
+        const int x = layout == MIX_LAYOUT_2WAY ? 31 + 32 * (o - first) : 15 + 24 * o;
         page_report_label (block->common_param_index + o, labels1[o], labels2[o]);
-        lcd_draw_knob (15 + 24 * k, 33, 9, positions[o], k == cursor, labels1[o], labels2[o], o < 4 ? marks[o] : 0);
+        lcd_draw_knob (x, 33, 9, positions[o], o == cursor, labels1[o], labels2[o], o < 4 ? marks[o] : 0);
     }
-    lcd_draw_title_box (page_param_text (block->common_param_index + offset));
+    lcd_draw_title_box (page_param_text (block->common_param_index + cursor));
     return 0;
 }
+
+int block_mix_page_cursor() { return mix_page_cursor; }
 
 int page_knob_row (fx_block* block, int event, int32_t* cursor, const page_knob* knobs, int count,
                    int x0, int dx, int y, int radius, int title_box)

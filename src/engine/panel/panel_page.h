@@ -41,6 +41,7 @@ int page_open_tabbed (fx_block* block, int event, int32_t* tab, int32_t* cursor,
 
 enum mix_page_layout { MIX_LAYOUT_3WAY = 0, MIX_LAYOUT_2WAY = 1, MIX_LAYOUT_5WAY = 2 };
 int  block_mix_page (fx_block* block, int event, int layout);
+int  block_mix_page_cursor();   // the knob under the cursor, 0 (MIX) .. 4 (GLBL MIX)
 
 /*  The labels a page shows for its parameters, told to whoever asks: the configuration generator
     names the parameters after them. Each labelled parameter is reported as a page draws it (the

@@ -156,6 +156,32 @@ void panel_set_event_source (panel_event_source source, void* context)
     area.source_context = context;
 }
 
+int32_t panel_next_source_word() { return next_source_word(); }
+
+int panel_wait_enter_or_exit()
+{
+    for (;;)
+    {
+        const int32_t word = next_source_word();
+        if (word == PANEL_SOURCE_CLOSED)
+            return 0;
+        if (word < 0)
+            continue;
+        const int cls = event_class (word);
+        if (cls == PANEL_CLASS_KEY || cls == PANEL_CLASS_KEY_REPEAT)
+        {
+            const int event = panel_key_event (word & 0xFF);
+            if (event == 9)
+                return 1;
+            if (event == 10)
+                return 0;
+            continue;
+        }
+        if (cls == PANEL_CLASS_STATUS || cls == PANEL_CLASS_CLOCK)
+            panel_event (word);
+    }
+}
+
 void panel_tick()
 {
     panel_status& s = area.status;

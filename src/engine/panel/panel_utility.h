@@ -46,6 +46,11 @@ void panel_set_page (panel_page_fn page);
 enum : int32_t { PANEL_SOURCE_EMPTY = -1, PANEL_SOURCE_CLOSED = -2 };
 using panel_event_source = int32_t (*) (void* context);
 void panel_set_event_source (panel_event_source source, void* context);
+// The next word of the event source (PANEL_SOURCE_CLOSED without one).
+int32_t panel_next_source_word();
+// Waits on the event source for Enter (1) or Exit (0); other keys are ignored, status and clock
+// words handled as they come. A closed source is an Exit.
+int panel_wait_enter_or_exit();
 
 // The periodic tick: counts; when bit 1 of the count is set the clip flags are cleared; the MIDI
 // clock activity mark is cleared every tick.

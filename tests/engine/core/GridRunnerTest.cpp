@@ -35,7 +35,7 @@ namespace
         static fx_block* put (int id, int cell, int mask)
         {
             fx_block* b = block_find_by_id (id);
-            grid_cells[cell] = grid_place_cell_block (b);
+            grid_cells[cell] = grid_place_cell_block (b, cell);
             grid_cell_id (cell) = id;
             grid_cell_mask (cell) = mask;
             return b;

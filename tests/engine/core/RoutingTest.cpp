@@ -15,7 +15,7 @@ namespace
         {
             fx_block* b = block_find_by_id (id);
             const int c = cell (column, row);
-            grid_cells[c] = grid_place_cell_block (b);
+            grid_cells[c] = grid_place_cell_block (b, c);
             grid_cell_id (c) = id;
             grid_cell_mask (c) = mask;
             return b;

@@ -14,7 +14,7 @@ TEST_F (Gen2Test, PresetApplyWhileTheAudioThreadRuns)
     modifier2_set_param (id, 8, 23, 110.0f);
     modifier2_set_param (id, 9, 23, 3.0f);
     modifier2_set_param (id, 0, 23, 1.0f);
-    grid2_place_cell_block (block (110));
+    grid2_place_cell_block (block (110), -1);
 
     std::vector<int32_t> image (ENGINE2_IMAGE_WORDS, 0);
     ASSERT_EQ (preset2_image_encode (-1, image.data(), engine2_state()), PRESET2_ENCODE_OK);

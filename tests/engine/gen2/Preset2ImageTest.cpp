@@ -34,7 +34,7 @@ TEST_F (Gen2Test, EncodingTheStartUpPresetWritesOnlyTheAlwaysPresentBlocks)
 
 TEST_F (Gen2Test, YSetHeaderNameBytesAndModifierRows)
 {
-    grid2_place_cell_block (block (108));
+    grid2_place_cell_block (block (108), 0);
     ASSERT_TRUE (engine2_set_current_set (108, 1));
     reinterpret_cast<unsigned char*> (engine2_state() + PRESET2_NAME_WORD)[0] = 0xE9;
     engine2_state()[PRESET2_MODIFIERS_WORD + 23 * 13] = 3;  // the 24th modifier in use
@@ -63,7 +63,7 @@ TEST_F (Gen2Test, ImageRoundTripKeepsBlocksSetsAndTheLastModifier)
 {
     engine2_state()[PRESET2_CELLS_WORD + 4 * 2] = 108;  // cell 4: column 1, row 0
     engine2_state()[PRESET2_CELLS_WORD + 4 * 2 + 1] = 1;
-    grid2_place_cell_block (block (108));
+    grid2_place_cell_block (block (108), 4);
     ASSERT_TRUE (engine2_set_current_set (108, 1));
     engine2_set_param_by_id (108, 7, 4242.0f);
     std::memcpy (engine2_state() + PRESET2_NAME_WORD, "Clean Y", 7);
@@ -152,7 +152,7 @@ TEST_F (Gen2Test, EncoderStopsBeforeWord2048)
 {
     // Every effect in use with long modifier rows cannot fit 2,048 words.
     for (engine2_block* const* t = block2_table(); t != block2_table() + ENGINE2_EFFECT_COUNT; ++t)
-        grid2_place_cell_block (*t);
+        grid2_place_cell_block (*t, -1);
     std::vector<int32_t> image (ENGINE2_IMAGE_WORDS, 0);
     EXPECT_EQ (preset2_image_encode (-1, image.data(), engine2_state()), PRESET2_ENCODE_FULL);
     int pos = 130;

@@ -1,4 +1,5 @@
 #include "engine/panel/panel_lcd.h"
+#include "engine/panel/ScriptedSource.h"
 #include "engine/core/device_settings.h"
 #include "engine/core/engine.h"
 #include "engine/core/global_settings.h"
@@ -21,18 +22,6 @@ namespace
         page_events.push_back (event);
         return 0;
     }
-
-    // An event source that hands out a fixed sequence, then reports itself closed.
-    struct scripted_source
-    {
-        std::vector<int32_t> words;
-        size_t next = 0;
-        static int32_t take (void* context)
-        {
-            auto* s = static_cast<scripted_source*> (context);
-            return s->next < s->words.size() ? s->words[s->next++] : PANEL_SOURCE_CLOSED;
-        }
-    };
 
     int32_t key_word (int key) { return panel_event_word (PANEL_CLASS_KEY, key); }
     int32_t pedal_word (int pedal, int raw) { return panel_event_word (PANEL_CLASS_PEDAL1 + pedal, raw); }
