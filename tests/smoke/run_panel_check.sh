@@ -64,6 +64,7 @@ x_click ' name=EFFECTS_XY '
 x_key Return
 [ "$(xy_state)" = "$xy" ] || fail "Return turned the X/Y switch from $xy"
 x_wait_report 'grid shows 3, edited 0' || fail "the preset is marked edited with no change made"
+x_snapshot "$work/delay-page.png"
 
 x_click 'id=block-0-0 '
 x_snapshot "$work/panel.png"

@@ -73,12 +73,18 @@ filter_state() {
   ' "$@"
 }
 
-# A fresh home folder of the run's own, the settings' folder inside it: fresh_home work.
+# A fresh home folder of the run's own, the settings' folder inside it: fresh_home work. The home
+# lies in the temporary folder, reached from work/home, so that what the program shows (a source's
+# path in the strip, a file chooser) names no folder of the machine the check ran on.
 fresh_home() {
+  local home
+  [ -L "$1/home" ] && rm -rf "$(readlink "$1/home")"
   rm -rf "$1"
-  mkdir -p "$1/home"
-  export HOME="$1/home"
-  export XDG_CONFIG_HOME="$1/home/.config"
+  mkdir -p "$1"
+  home=$(mktemp -d "${TMPDIR:-/tmp}/orvo-home.XXXXXX")
+  ln -s "$home" "$1/home"
+  export HOME="$home"
+  export XDG_CONFIG_HOME="$home/.config"
 }
 
 # Runs the program once in a virtual display, shows what it wrote, and ends the check when it did
@@ -100,7 +106,12 @@ start_on_bank() {
   local settings
   settings=$(find "$XDG_CONFIG_HOME" -name 'Orvo-Edit.settings' | head -n 1)
   [ -n "$settings" ] || { echo "the first start wrote no settings"; exit 1; }
-  make_bank "$bank"
+  # The bank lies in the home's Music folder, where a player keeps one; the check reaches it by
+  # the name it asked for.
+  mkdir -p "$HOME/Music"
+  make_bank "$HOME/Music/$(basename "$bank")"
+  ln -sf "$HOME/Music/$(basename "$bank")" "$bank"
+  bank="$HOME/Music/$(basename "$bank")"
   set_setting "$settings" OESmartStartup 1
   set_setting "$settings" OESmartStartupMode 1
   set_setting "$settings" OESmartStartupIndex 7
