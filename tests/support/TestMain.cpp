@@ -38,6 +38,11 @@ int main (int argc, char** argv)
     static TestHome home;
 
     ::testing::InitGoogleTest (&argc, argv);
+    // With no display named, the framework tries ":0" all the same, and may find a virtual display
+    // that a windowed check started beside the tests: the tests meant to run without a window
+    // would then open theirs there. Name one that is never there instead.
+    if (const char* display = std::getenv ("DISPLAY"); display == nullptr || *display == 0)
+        setenv ("DISPLAY", ":65535", 1);
     // Under xvfb-run the windowed tests' windows must not die of a missing window-manager atom.
     platform::createWindowManagerAtoms();
     juce::ScopedJuceInitialiser_GUI juce;
