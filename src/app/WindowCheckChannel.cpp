@@ -1,5 +1,6 @@
 #include "app/WindowCheckChannel.h"
 #include <cxxabi.h>
+#include <map>
 #include <cstdlib>
 #include <typeinfo>
 
@@ -32,12 +33,29 @@ namespace
             line << " text=" << oneLine (label->getText());
         else if (auto* editor = dynamic_cast<const juce::TextEditor*> (&c))
             line << " text=" << oneLine (editor->getText());
+        else if (auto* handler = const_cast<juce::Component&> (c).getAccessibilityHandler())
+            if (const auto title = handler->getTitle(); title.isNotEmpty() && title != c.getName())
+                line << " title=" << oneLine (title);
         if (c.hasKeyboardFocus (false))
             line << " focused=1";
         lines.add (line);
         for (auto* child : c.getChildren())
             describe (*child, depth + 1, lines);
     }
+}
+
+namespace
+{
+    std::map<juce::String, WindowCheckChannel::Command>& addedCommands()
+    {
+        static std::map<juce::String, WindowCheckChannel::Command> commands;
+        return commands;
+    }
+}
+
+void WindowCheckChannel::addCommand (const juce::String& verb, Command command)
+{
+    addedCommands()[verb] = std::move (command);
 }
 
 std::unique_ptr<WindowCheckChannel> WindowCheckChannel::startIfAsked (Reporter reporter, Quitter quitter)
@@ -141,6 +159,8 @@ juce::String WindowCheckChannel::run (const juce::String& command)
         juce::MessageManager::callAsync ([q = quitter] { if (q != nullptr) q(); });
         return "ok";
     }
+    if (auto added = addedCommands().find (verb); added != addedCommands().end() && added->second != nullptr)
+        return added->second (argument);
     return "unknown command: " + verb;
 }
 
