@@ -365,6 +365,18 @@ namespace
             host->sendBank (bank, db);
             return true;
         };
+        s.readBankSendOutcome = []
+        {
+            PresetManager::BankSendOutcome outcome;
+            if (auto* host = deviceHost())
+            {
+                const auto last = host->getLastOutcome();
+                outcome.serial = last.serial;
+                outcome.done = last.isDone();
+                outcome.reason = last.reason;
+            }
+            return outcome;
+        };
 
         s.runSavePresetDialog = [&presets] (int number) { return SavePresetDialog::run (presets, number); };
 
@@ -403,6 +415,7 @@ namespace
         s.hasBankSendTarget = nullptr;
         s.readBankSendProgress = nullptr;
         s.sendBank = nullptr;
+        s.readBankSendOutcome = nullptr;
         s.runSavePresetDialog = nullptr;
         s.requestPreset = nullptr;
         s.isSettingGrid = nullptr;

@@ -214,10 +214,16 @@ void StandaloneFilterWindow::closeButtonPressed()
 
 bool StandaloneFilterWindow::confirmQuit()
 {
-    // With no current protocol there is nothing to interrupt.
+    // With no current protocol there is nothing to interrupt. Besides a dump arriving or a block
+    // going out, a batch of the current host counts while it runs: a second-generation bank
+    // arrives preset by preset, and between two presets neither of those is true.
     auto* protocol = currentProtocol();
+    auto* midi = MidiManager::getInstanceWithoutCreating();
+    auto* host = midi != nullptr ? midi->getCurrentHost() : nullptr;
     const bool transfersRunning = protocol != nullptr
-                                  && ((protocol->isPatchRequestPending() && protocol->isReceivingPatch()) || protocol->isSendingSysEx());
+                                  && ((protocol->isPatchRequestPending() && protocol->isReceivingPatch()) || protocol->isSendingSysEx()
+                                      || protocol->getTransferOwner() != nullptr
+                                      || (host != nullptr && host->getProtocol() == protocol && host->isBusy()));
     if (! transfersRunning)
         return true;
 

@@ -1,4 +1,5 @@
 #include "config/PresetManager.h"
+#include "app/ModalRunner.h"
 #include "AssetManager/AssetDB.h"
 #include "config/AppProperties.h"
 #include "config/DocumentLoader.h"
@@ -349,7 +350,9 @@ void PresetManager::timerCallback (int timerID)
     {
         case 1:
             stopTimer (1);
-            if (bankSendWindow != nullptr && bankSendProgress && bankSendProgress() == 1.0)
+            if (bankSendWatched)
+                checkBankSendEnd();
+            else if (bankSendWindow != nullptr && bankSendProgress && bankSendProgress() == 1.0)
             {
                 bankSendWindow->setVisible (false);
                 bankSendWindow->removeFromDesktop();
@@ -435,8 +438,31 @@ void PresetManager::buttonClicked (juce::Button* button)
 
     bankSendWindow->setVisible (false);
     bankSendWindow->removeFromDesktop();
+    // The user ended it: the cancelled outcome this makes is not news to them.
+    bankSendWatched = false;
     if (services.finishTransfer)
         services.finishTransfer();
+}
+
+void PresetManager::checkBankSendEnd()
+{
+    if (! bankSendWatched || ! services.readBankSendOutcome)
+        return;
+    const auto outcome = services.readBankSendOutcome();
+    if (outcome.serial == bankSendSerial)
+        return;
+
+    bankSendWatched = false;
+    if (bankSendWindow == nullptr)
+        bankBarTimer.stopTimer();
+    else
+    {
+        bankSendWindow->setVisible (false);
+        bankSendWindow->removeFromDesktop();
+    }
+    if (! outcome.done)
+        ModalRunner::showMessage (juce::MessageBoxIconType::WarningIcon, "MIDI I/O...",
+                                  (outcome.reason.isNotEmpty() ? outcome.reason : juce::String ("The bank was not sent")) + ".");
 }
 
 void PresetManager::setBankSendWindow (std::unique_ptr<juce::Component> window, std::function<double()> progress)
@@ -447,6 +473,7 @@ void PresetManager::setBankSendWindow (std::unique_ptr<juce::Component> window, 
 
 void PresetManager::deleteBankSendWindow()
 {
+    bankSendWatched = false;
     bankBarTimer.stopTimer();
     bankSendWindow.reset();
     bankSendProgress = nullptr;

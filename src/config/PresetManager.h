@@ -55,6 +55,14 @@ public:
         size_t receivedDumpSize = 0;
     };
 
+    // How the protocol host's last batch ended (the bank-send window watches it).
+    struct BankSendOutcome
+    {
+        int serial = 0;          // counts the host's ended batches
+        bool done = false;       // every item acknowledged
+        juce::String reason;     // the host's words when it was not done
+    };
+
     struct Services
     {
         // Device link and protocol.
@@ -101,6 +109,9 @@ public:
         std::function<bool()> hasBankSendTarget;           // a current host and protocol
         std::function<double()> readBankSendProgress;      // the host's batch progress (model 3), else the protocol's
         std::function<bool (int bank, AssetDB* db)> sendBank;
+        // How the host's last batch ended: a serial that counts ends, whether it was done, and
+        // the host's words otherwise. The bank-send window closes when it moves.
+        std::function<BankSendOutcome()> readBankSendOutcome;
         // The save dialog for preset n: fills the save target (setSaveTarget); false when cancelled.
         std::function<bool (int number)> runSavePresetDialog;
     };
@@ -266,7 +277,10 @@ public:
     void storePresetElement (const juce::XmlElement& element);
     const juce::XmlElement& getPresetElement() const noexcept   { return presetElement; }
 
-    // The bank-send progress window (the control strip's bank send fills it).
+    // The bank-send progress window (the control strip's bank send fills it). With the host's
+    // outcome wired, it closes when the processor has acknowledged the bank or the send ended
+    // otherwise (a refusal, no answer: said in an alert), never on the progress alone.
+    void checkBankSendEnd();
     void setBankSendWindow (std::unique_ptr<juce::Component> window, std::function<double()> progress);
     juce::Component* getBankSendWindow() const noexcept   { return bankSendWindow.get(); }
     juce::Button* getBankSendCancelButton() const noexcept   { return bankSendCancelButton.get(); }
@@ -361,6 +375,8 @@ private:
     bool saveDialogCancelled = false, tempPresetWriteFailed = false;
     juce::String targetPresetName, targetPresetPath, exportPath;
     double bankSendBarValue = 0.0;
+    int bankSendSerial = 0;
+    bool bankSendWatched = false;
     struct BankBarTimer : juce::Timer { std::function<void()> tick; void timerCallback() override { if (tick) tick(); } };
     BankBarTimer bankBarTimer;
 

@@ -14,11 +14,22 @@ void PresetManager::sendBankToDevice (int bank)
 
     auto progress = services.readBankSendProgress ? services.readBankSendProgress : std::function<double()> ([] { return 0.0; });
 
-    // An alert window needs a display to lay itself out: without one the bank goes unwatched.
+    // The send ends when the host's next batch outcome comes in: note where it stands now. A
+    // short timer on the message thread copies the progress (written on the protocol's own
+    // thread) for the bar and looks for that outcome.
+    bankSendSerial = services.readBankSendOutcome ? services.readBankSendOutcome().serial : 0;
+    bankSendWatched = false;
+    bankBarTimer.tick = [this, progress] { bankSendBarValue = progress(); checkBankSendEnd(); };
+
+    // An alert window needs a display to lay itself out: without one the bank's progress goes
+    // unshown, but how it ends is still told.
     if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
     {
         awaitingPatchDump = true;
+        bankSendWatched = services.readBankSendOutcome != nullptr;
+        bankBarTimer.startTimer (50);
         services.sendBank (bank, db);
+        checkBankSendEnd();
         return;
     }
 
@@ -31,19 +42,18 @@ void PresetManager::sendBankToDevice (int bank)
     bankSendCancelButton->setVisible (true);
     bankSendCancelButton->setBounds (0, 10, 100, 24);
 
-    // The protocol's progress is written on its own thread; the bar reads this copy, which a
-    // short timer takes on the message thread while the window is up.
     bankSendBarValue = progress();
     window->addProgressBarComponent (bankSendBarValue);
     window->addCustomComponent (bankSendCancelButton.get());
     window->setVisible (true);
     window->addToDesktop();
 
-    bankBarTimer.tick = [this, progress] { bankSendBarValue = progress(); };
     bankBarTimer.startTimer (50);
 
     setBankSendWindow (std::move (window), progress);
 
     awaitingPatchDump = true;
+    bankSendWatched = services.readBankSendOutcome != nullptr;
     services.sendBank (bank, db);
+    checkBankSendEnd();
 }

@@ -327,16 +327,21 @@ TEST (StatusLineText, IsCutTo255BytesOnACharacterBoundary)
 TEST_F (ManagerLink, ShutdownStopsTheTimersAndDetachesEveryHost)
 {
     start (3, quartz);
-    ASSERT_TRUE (midi().areTimersRunning());
-    ASSERT_EQ (midi().getHostCount(), 1);
+    // A bound for a loaded machine, not a timing: the query goes out at start.
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return versionQueries (quartz) >= 1; }, 30000))
+        << line() << " probes " << midi().getProbeCount() << " received " << quartz.getReceivedCount();
 
-    // Checked on the manager itself: a query already on its way to the peer when the manager
-    // stops would still arrive, however long a test waited for none.
     midi().shutdownHosts();
     EXPECT_FALSE (midi().isRunning());
-    EXPECT_FALSE (midi().areTimersRunning());
+    // What the peer has counted so far may still grow by a query already on its way, so the
+    // proof that no tick follows is that none can: every timer is stopped and no host can send.
+    EXPECT_FALSE (midi().isAnyTimerRunning()) << "no status tick after shut-down";
     for (int i = 0; i < midi().getHostCount(); ++i)
-        EXPECT_EQ (midi().getHostAt (i)->getProtocol(), nullptr);
+        EXPECT_EQ (midi().getHostAt (i)->getProtocol(), nullptr) << "host " << i << " is detached";
+
+    const int probes = midi().getProbeCount();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    EXPECT_EQ (midi().getProbeCount(), probes);
 }
 
 //==============================================================================

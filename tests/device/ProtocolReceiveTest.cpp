@@ -448,7 +448,7 @@ TEST_F (ReceiveTest, WatchdogAndCancelEndTheReceive)
     int owner = 0;
     EXPECT_TRUE (protocol->setTransferOwner (&owner));
     EXPECT_FALSE (protocol->setTransferOwner (&owner));
-    EXPECT_EQ (protocol->getTransferOwner(), nullptr);
+    EXPECT_EQ (protocol->getTransferOwner(), &owner) << "the owner is visible, as in the first generation";
 
     feed (frame (SYSEX_PATCH_DUMP, { 1 }));
     clock->advance (KestrixMIDIProtocol2::watchdogMs + 10);

@@ -7,19 +7,19 @@
 
 namespace
 {
-// Ends its protocol's transfer as the librarian's hosts do.
-struct CancellingHost : iKestrixMidiProtocolHost
+// A host with no batch of its own: the block below is the protocol's alone (as the editor's own
+// store sends one), so Quit must stop it without the host's help.
+struct ProtocolOnlyHost : iKestrixMidiProtocolHost
 {
     iKestrixMidiProtocol* protocol = nullptr;
     iKestrixMidiProtocol* getProtocol() override   { return protocol; }
-    void finishTransfer() override                 { protocol->cancel(); }
 };
 
 struct QuitPrompt : ::testing::Test
 {
     ProtocolSettingsScope settings;
     QuartzLink link;
-    CancellingHost host;
+    ProtocolOnlyHost host;
     juce::Array<ModalRunner::Question> asked;
     std::vector<juce::uint8> block = std::vector<juce::uint8> (256 * 64, 0x10);
 

@@ -37,8 +37,15 @@ void DevicePeerTransport::send (const juce::uint8* data, int size)
         output->sendMessageNow (juce::MidiMessage (data, size));
 }
 
+void DevicePeerTransport::handlePartialSysexMessage (juce::MidiInput*, const juce::uint8*, int numBytesSoFar, double)
+{
+    unfinishedSysEx = (size_t) juce::jmax (0, numBytesSoFar);
+}
+
 void DevicePeerTransport::handleIncomingMidiMessage (juce::MidiInput*, const juce::MidiMessage& message)
 {
+    if (message.isSysEx())
+        unfinishedSysEx = 0;
     Bytes bytes (message.getRawData(), message.getRawData() + message.getRawDataSize());
     {
         std::lock_guard<std::mutex> g (receivedLock);

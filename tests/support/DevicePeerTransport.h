@@ -29,6 +29,9 @@ public:
     void clearReceived();
     // Real time, bounded: returns as soon as `count` messages have arrived.
     bool waitForReceivedCount (size_t count, int timeoutMs = 5000) const;
+    // How many bytes of a SysEx message still arriving the peer holds (0 once it is whole): a
+    // long message the program stopped sending part-way never arrives whole.
+    size_t getUnfinishedSysExBytes() const noexcept   { return unfinishedSysEx.load(); }
 
     // Pulls the program-side ports out, as when the device's cable is unplugged.
     void unplug();
@@ -43,6 +46,7 @@ protected:
 
 private:
     void handleIncomingMidiMessage (juce::MidiInput*, const juce::MidiMessage& message) override;
+    void handlePartialSysexMessage (juce::MidiInput*, const juce::uint8*, int numBytesSoFar, double) override;
 
     InProcessMidiBackend& backend;
     juce::String programIn, programOut, peerIn, peerOut;
@@ -52,4 +56,5 @@ private:
     mutable std::mutex receivedLock;
     mutable std::condition_variable receivedChanged;
     std::vector<Bytes> received;
+    std::atomic<size_t> unfinishedSysEx { 0 };
 };

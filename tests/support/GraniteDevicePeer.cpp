@@ -86,7 +86,7 @@ GraniteDevicePeer::Bytes GraniteDevicePeer::buildPresetDump (int kind, int slot)
 {
     auto words = getPreset (kind == 1 ? -1 : slot);
     auto b = dump (11593, model, kind, juce::jmax (0, slot), words.data(), words.size());
-    if (corruptNextDump.exchange (false))
+    if (corruptNextDump.exchange (false) || corruptEveryDump)
         b[100] ^= 0x01;
     return b;
 }
@@ -101,7 +101,7 @@ GraniteDevicePeer::Bytes GraniteDevicePeer::buildBankDump (int bank) const
         words.insert (words.end(), preset.begin(), preset.end());
     }
     auto b = dump (11593, model, 2 + bank, 0, words.data(), words.size());
-    if (corruptNextDump.exchange (false))
+    if (corruptNextDump.exchange (false) || corruptEveryDump)
         b[1000] ^= 0x01;
     return b;
 }
@@ -111,7 +111,7 @@ void GraniteDevicePeer::receiveDump (const Bytes& m)
     if (silent)
         return;
 
-    if (checkDump (m.data(), m.size()).isNotEmpty())
+    if (refuseDumps || checkDump (m.data(), m.size()).isNotEmpty())
     {
         answerStatus (KESTRIX_PATCH_RCV, 0);
         return;

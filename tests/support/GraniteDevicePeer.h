@@ -33,6 +33,10 @@ public:
     mutable std::atomic<bool> corruptNextDump { false };
     // Answers to single requests are held back while set.
     std::atomic<bool> silent { false };
+    // Every dump the peer sends is damaged, as through a bad cable.
+    std::atomic<bool> corruptEveryDump { false };
+    // A dump sent to the peer is refused (status 0) while set, sound or not.
+    std::atomic<bool> refuseDumps { false };
 
     Bytes buildPresetDump (int kind, int slot) const;
     Bytes buildBankDump (int bank) const;

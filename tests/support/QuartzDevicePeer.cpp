@@ -198,6 +198,11 @@ void QuartzDevicePeer::handleMessage (const Bytes& m)
                 return answerStatus (function, MIDI_ERROR_BAD_MSG_LENGTH);
             if (p[0] != 127 && p[0] * 128 + p[1] >= 384)
                 return answerStatus (function, MIDI_ERROR_INVALID_PATCHNUM);
+            if (p[0] != 127 && silentFromPreset.load() >= 0 && p[0] * 128 + p[1] >= silentFromPreset.load())
+            {
+                silent = true;
+                return;
+            }
             sendPresetDump (p[0] == 127 ? -1 : p[0] * 128 + p[1]);
             break;
 

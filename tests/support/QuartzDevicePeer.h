@@ -40,6 +40,9 @@ public:
     std::atomic<bool> corruptNextDumpWord { false };
     // No answers at all while set; what the program sends is still taken in and kept.
     std::atomic<bool> silent { false };
+    // The peer falls silent (as above) when it is asked for this preset (0-383) or a later one;
+    // -1: never.
+    std::atomic<int> silentFromPreset { -1 };
 
     void sendFrame (int functionId, const Bytes& payload);
     void sendPresetDump (int slot);        // as answer to a dump request; slot -1 = edit buffer

@@ -28,6 +28,14 @@ struct KestrixBatchState
     int bankReceiveFaults = 0;
     // The bank a bank batch sends next, once the protocol has ended the block before it.
     int bankToSendNext = -1;
+    // A whole bank is being sent (the first generation's one block, the second's preset run).
+    bool bankSend = false;
+    // A block of this batch is on its way to the processor and not yet acknowledged: ending the
+    // batch stops it, so a cancelled send does not go on to its end.
+    bool sendInFlight = false;
+    // First generation: presets of a receive batch that arrived faulty and were not stored.
+    int faultyPresets = 0;
+    int firstFaultyPreset = -1;
 
     void reset() noexcept
     {

@@ -63,13 +63,16 @@ void KestrixMidiProtocol2Host::sendBank (int bank, AssetDB* db)
     transferStarting (true);
     batch.bank = bank;
     batch.bankDb = db;
+    batch.bankSend = true;
     progress = 0.0;
     std::fill (std::begin (batch.itemFlags), std::end (batch.itemFlags), 0);
 
     auto* source = resolveSource (batch.bank, db);
     if (source == nullptr || ! checkModel (source->getDeviceModel()))
     {
-        finishTransfer();
+        endBatch (KestrixTransferOutcome::faulty, source == nullptr
+                      ? "Bank " + KestrixTransferWords::bankLetter (batch.bank) + " has no presets to send; nothing was sent"
+                      : "Bank " + KestrixTransferWords::bankLetter (batch.bank) + " is of another model; nothing was sent");
         return;
     }
 
@@ -85,6 +88,7 @@ bool KestrixMidiProtocol2Host::receiveBank (int bank, AssetDB* db)
     progress = 0.0;
     batch.bankBusy = true;
     batch.bank = bank;
+    bankReceiveStarting (bank);
     std::fill (std::begin (batch.itemFlags), std::end (batch.itemFlags), 1);
     watch (watchdogMs);
     nextPresetToReceive (0);
@@ -115,6 +119,7 @@ bool KestrixMidiProtocol2Host::sendPreset (int index, AssetDB* db)
         presetImage[i] = (juce::uint32) words[i];
 
     watch (watchdogMs);
+    batch.sendInFlight = true;
     protocol->sendPatchDump (number, presetImage, false);
     return true;
 }
@@ -156,7 +161,7 @@ void KestrixMidiProtocol2Host::presetSendsDone()
         nextBankToSend (batch.bankToSendCursor + 1);
         return;
     }
-    finishTransfer();
+    endBatch (KestrixTransferOutcome::done);
 }
 
 //==============================================================================
@@ -221,7 +226,7 @@ void KestrixMidiProtocol2Host::nextCabNameToRequest (int start)
     }
 
     batch.cabNameCursor = -1;
-    finishTransfer();
+    endBatch (KestrixTransferOutcome::done);
     sendChangeMessage();
 }
 
@@ -266,6 +271,13 @@ void KestrixMidiProtocol2Host::changeListenerCallback (juce::ChangeBroadcaster* 
             KestrixStatusReply status;
             protocol->getStatusMessage (status);
             release();
+            // The block this answers has arrived whole: ending the batch now stops nothing. An
+            // answer no send of this host waits for (a store of the editor's, or the same reply
+            // read again on a later broadcast) moves no batch.
+            const bool awaited = batch.sendInFlight;
+            batch.sendInFlight = false;
+            if (! awaited)
+                break;
             if (status.functionId == SYSEX_PATCH_END)
             {
                 if (status.result >= 0)
@@ -323,8 +335,13 @@ void KestrixMidiProtocol2Host::changeListenerCallback (juce::ChangeBroadcaster* 
 
 void KestrixMidiProtocol2Host::presetArrived()
 {
+    // A preset nobody of this host asked for (the editor's own recall) drives no batch.
+    if (! batch.presetBusy && ! batch.bankBusy)
+        return;
+
     release();
     const int cursor = batch.presetToReceiveCursor;
+    bool stored = false;
 
     if (protocol->getLastError() != 0)
     {
@@ -335,7 +352,10 @@ void KestrixMidiProtocol2Host::presetArrived()
         }
         else
         {
-            finishTransfer();
+            const juce::String preset = batch.bankBusy
+                ? "Preset " + juce::String (cursor + 1) + " of bank " + KestrixTransferWords::bankLetter (batch.bank)
+                : "Preset " + juce::String (batch.bank * 128 + cursor + 1);
+            endBatch (KestrixTransferOutcome::faulty, preset + " kept arriving faulty (2 attempts)");
         }
         return;
     }
@@ -354,8 +374,13 @@ void KestrixMidiProtocol2Host::presetArrived()
             record->setData (dump.data(), presetDumpSize, true, false);
             if (batch.bankDb == nullptr)
                 storeReceivedPreset (cursor, true);
+            stored = true;
         }
     }
+
+    // A bank counts as received only once its last preset is stored, not when it is asked for.
+    if (batch.bankBusy && cursor == 127 && stored)
+        bankReceivedWhole (batch.bank);
 
     if (batch.bankBusy && cursor == 127 && batch.bankToReceiveCursor >= 0)
         nextBankToReceive (batch.bankToReceiveCursor + 1);

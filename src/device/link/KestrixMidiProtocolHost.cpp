@@ -1,5 +1,6 @@
 #include "device/link/KestrixMidiProtocolHost.h"
 #include "device/link/MidiManager.h"
+#include "device/link/MidiLogger.h"
 #include "device/protocol/KestrixMIDIProtocol.h"
 #include "device/protocol/KestrixMIDIProtocol2.h"
 #include "AssetManager/AssetManager.h"
@@ -72,6 +73,24 @@ void KestrixMidiProtocolHost::clearLastTransferFault()
 {
     const juce::ScopedLock sl (batchLock);
     lastFault = {};
+}
+
+KestrixTransferResult KestrixMidiProtocolHost::getLastOutcome()
+{
+    const juce::ScopedLock sl (batchLock);
+    return lastOutcome;
+}
+
+void KestrixMidiProtocolHost::bankReceiveStarting (int bank)
+{
+    if (juce::isPositiveAndBelow (bank, 3))
+        banksReceivedWhole &= ~(1 << bank);
+}
+
+void KestrixMidiProtocolHost::bankReceivedWhole (int bank)
+{
+    if (juce::isPositiveAndBelow (bank, 3))
+        banksReceivedWhole |= 1 << bank;
 }
 
 bool KestrixMidiProtocolHost::isWatchdogRunning() const   { return timers != nullptr && timers->isTimerRunning (0); }
@@ -183,6 +202,7 @@ void KestrixMidiProtocolHost::sendAllBanks()
 void KestrixMidiProtocolHost::receiveAllBanks()
 {
     const juce::ScopedLock sl (batchLock);
+    banksReceivedWhole = 0;
     for (int i = 0; i < 3; ++i)
         batch.bankFlags[i] = 1;
     nextBankToReceive (0);
@@ -199,6 +219,7 @@ void KestrixMidiProtocolHost::sendSelectedBanks (const int (&flags)[3])
 void KestrixMidiProtocolHost::receiveSelectedBanks (const int (&flags)[3])
 {
     const juce::ScopedLock sl (batchLock);
+    banksReceivedWhole = 0;
     for (int i = 0; i < 3; ++i)
         batch.bankFlags[i] = flags[i];
     nextBankToReceive (0);
@@ -321,10 +342,10 @@ void KestrixMidiProtocolHost::nextBankToReceive (int start)
         batch.bankToReceiveCursor = i;
         pause (MIDIRequestTimeout.load());
         if (! receiveBank (i, nullptr))
-            finishTransfer();
+            endBatch (KestrixTransferOutcome::faulty, "Bank " + KestrixTransferWords::bankLetter (i) + " could not be requested; the link was busy");
         return;
     }
-    finishTransfer();
+    endBatch (KestrixTransferOutcome::done);
 }
 
 void KestrixMidiProtocolHost::nextBankToSend (int start)
@@ -339,7 +360,7 @@ void KestrixMidiProtocolHost::nextBankToSend (int start)
         sendBank (i, nullptr);
         return;
     }
-    finishTransfer();
+    endBatch (KestrixTransferOutcome::done);
 }
 
 void KestrixMidiProtocolHost::nextPresetToReceive (int start)
@@ -353,10 +374,21 @@ void KestrixMidiProtocolHost::nextPresetToReceive (int start)
         progress = (i + 1) / 128.0;
         // A refused claim starts nothing; the batch must not hang on it.
         if (! receivePreset (batch.bank * 128 + i, batch.bankDb))
-            finishTransfer();
+            endBatch (KestrixTransferOutcome::faulty, "Preset " + juce::String (batch.bank * 128 + i + 1)
+                                                        + " could not be requested; the link was busy");
         return;
     }
-    finishTransfer();
+
+    // Presets that arrived faulty were skipped: the batch went on, but it is not done.
+    if (batch.faultyPresets > 0)
+    {
+        juce::String reason = "Preset " + juce::String (batch.firstFaultyPreset + 1) + " arrived faulty and was not stored";
+        if (batch.faultyPresets > 1)
+            reason << " (and " << (batch.faultyPresets - 1) << " more)";
+        endBatch (KestrixTransferOutcome::faulty, reason);
+        return;
+    }
+    endBatch (KestrixTransferOutcome::done);
 }
 
 void KestrixMidiProtocolHost::nextPresetToSend (int start)
@@ -370,7 +402,7 @@ void KestrixMidiProtocolHost::nextPresetToSend (int start)
         pause (MIDIRequestTimeout.load());
         progress = (i + 1) / 128.0;
         if (! sendPreset (i, batch.bankDb))
-            finishTransfer();
+            endBatch (KestrixTransferOutcome::faulty);
         return;
     }
     presetSendsDone();
@@ -392,10 +424,10 @@ void KestrixMidiProtocolHost::nextCabToSend (int start)
         const int slot = DefaultProfile.load() == 3 ? i : i + 1;
         if (record == nullptr || record->getRawData() == nullptr
             || ! sendCab (record->getRawData(), record->getDataSize(), slot))
-            finishTransfer();
+            endBatch (KestrixTransferOutcome::faulty, "Cabinet " + juce::String (i + 1) + " could not be sent");
         return;
     }
-    finishTransfer();
+    endBatch (KestrixTransferOutcome::done);
     requestUserCabNames();
 }
 
@@ -441,11 +473,21 @@ bool KestrixMidiProtocolHost::sendCab (const juce::uint8* data, int size, int sl
     // Watched like every other item: with no acknowledgement and no progress for a period the
     // claim is given back.
     watch (watchdogMs);
+    batch.sendInFlight = true;
     protocol->sendCab (data, size, slot);
     return true;
 }
 
 void KestrixMidiProtocolHost::finishTransfer()
+{
+    const juce::ScopedLock sl (batchLock);
+    if (transferActive())
+        endBatch (KestrixTransferOutcome::cancelled);
+    else
+        resetBatch();
+}
+
+void KestrixMidiProtocolHost::resetBatch()
 {
     const juce::ScopedLock sl (batchLock);
     if (timers != nullptr)
@@ -456,6 +498,39 @@ void KestrixMidiProtocolHost::finishTransfer()
     batch.reset();
     lastSeenProgress = -1.0;
     release();
+}
+
+void KestrixMidiProtocolHost::endBatch (KestrixTransferOutcome outcome, const juce::String& reason)
+{
+    const juce::ScopedLock sl (batchLock);
+
+    const bool wholeBank = batch.bankBusy || batch.bankSend || batch.bankToReceiveCursor >= 0 || batch.bankToSendCursor >= 0;
+    const bool sending = batch.bankSend || batch.bankToSendCursor >= 0 || batch.presetToSendCursor >= 0
+                         || batch.cabToSendCursor >= 0 || batch.sendInFlight;
+    int item = batch.presetToReceiveCursor >= 0 ? batch.presetToReceiveCursor : batch.presetToSendCursor;
+    // Outside a whole bank a preset is named by the processor's own number.
+    if (item >= 0 && ! wholeBank)
+        item += batch.bank * 128;
+
+    KestrixTransferResult result;
+    result.outcome = outcome;
+    result.bank = wholeBank ? batch.bank : -1;
+    result.item = item;
+    result.sending = sending;
+    result.reason = reason.isNotEmpty() ? reason : KestrixTransferWords::reasonFor (outcome, result.bank, item, sending);
+    result.serial = lastOutcome.serial + 1;
+    lastOutcome = result;
+
+    // A block still going out belongs to the batch that ends: it stops with it.
+    const bool abandonSend = batch.sendInFlight && protocol != nullptr && protocol->isSendingSysEx();
+    resetBatch();
+    if (abandonSend)
+        protocol->cancel();
+
+    if (outcome != KestrixTransferOutcome::done)
+        reportFault (result.reason);
+    else if (logger != nullptr)
+        logger->logMessage ("TRANSFER : " + result.reason);
 }
 
 //==============================================================================
@@ -516,7 +591,12 @@ void KestrixMidiProtocolHost::presetOrBankAcknowledged (bool success, int waitBe
     const juce::ScopedLock sl (batchLock);
     if (success)
     {
-        if (batch.bankBusy && batch.bankToSendCursor >= 0)
+        // A single bank sent outside a bank batch ends on the processor's acknowledgement.
+        if (batch.bankBusy && batch.bankSend && batch.bankToSendCursor < 0)
+        {
+            endBatch (KestrixTransferOutcome::done);
+        }
+        else if (batch.bankBusy && batch.bankToSendCursor >= 0)
         {
             const int cursor = batch.bankToSendCursor;
             storeReceivedBank (cursor);
@@ -545,8 +625,7 @@ void KestrixMidiProtocolHost::presetOrBankAcknowledged (bool success, int waitBe
 
     if (batch.bankBusy)
     {
-        reportFault ("The processor refused bank " + juce::String::charToString ((juce::juce_wchar) ('A' + juce::jlimit (0, 2, batch.bank))));
-        finishTransfer();
+        endBatch (KestrixTransferOutcome::refused);
     }
     else if (batch.presetToSendCursor >= 0 && ! batch.sendRetried)
     {
@@ -555,7 +634,7 @@ void KestrixMidiProtocolHost::presetOrBankAcknowledged (bool success, int waitBe
     }
     else
     {
-        finishTransfer();
+        endBatch (KestrixTransferOutcome::refused);
     }
 }
 
@@ -578,7 +657,7 @@ void KestrixMidiProtocolHost::cabAcknowledged (bool success, bool mayRetry)
     }
     else
     {
-        finishTransfer();
+        endBatch (KestrixTransferOutcome::refused, "The processor refused cabinet " + juce::String (cursor + 1));
     }
 }
 
@@ -681,7 +760,7 @@ void KestrixMidiProtocolHost::timerCallback (int timerId)
         return;
     }
 
-    finishTransfer();
+    endBatch (KestrixTransferOutcome::noAnswer);
     if (protocol != nullptr)
         protocol->queryVersion (sysexID.load(), -1);
 }

@@ -62,6 +62,8 @@ public:
     void setSysexId (int id) override             { sysexId = id; }
     iKestrixMidiProtocol* getProtocol() override  { return protocol.get(); }
     MidiLogger* getLogger() override              { return logger; }
+    KestrixTransferResult getLastOutcome() override;
+    int getBanksReceivedWhole() override          { return banksReceivedWhole.load(); }
 
     // --- the host's own hooks and walkers ---------------------------------------------------------
     virtual void transferStarting (bool starting);
@@ -83,6 +85,9 @@ public:
     // kept arriving faulty, a bank that could not be staged for sending); empty when none.
     juce::String getLastTransferFault() const;
     void clearLastTransferFault();
+    // Banks received whole whose backup could not be written (bits 1 A, 2 B, 4 C).
+    int getFailedBackupBanks() const noexcept     { return failedBackupBanks.load(); }
+    void clearFailedBackupBanks() noexcept        { failedBackupBanks = 0; }
     bool isWatchdogRunning() const;
     int getWatchdogInterval() const;
 
@@ -109,6 +114,16 @@ protected:
     virtual void presetSendsDone()                { finishTransfer(); }
     bool claim();
     void release();
+    /*  Ends the batch with its outcome: records it with the reason given (or the outcome's own
+        words for what the batch was doing), writes a fault to the MIDI log and tells the host's
+        listeners, returns the batch to idle and releases the claim. A block of the batch still
+        on its way to the processor is stopped. finishTransfer() from outside ends a running batch
+        as cancelled.                                                                          */
+    void endBatch (KestrixTransferOutcome outcome, const juce::String& reason = {});
+    void resetBatch();
+    // A bank starts arriving: it no longer counts as received whole.
+    void bankReceiveStarting (int bank);
+    void bankReceivedWhole (int bank);
     void watch (int periodMs);
     void pause (int milliseconds);
     // Runs the first step of an acknowledgement of a preset or bank (success or failure).
@@ -145,6 +160,8 @@ protected:
     std::atomic<double> lastSeenProgress { -1.0 };
     std::vector<juce::uint8> cabMessage;
     juce::String lastFault;
+    KestrixTransferResult lastOutcome;
+    std::atomic<int> banksReceivedWhole { 0 }, failedBackupBanks { 0 };
 
 private:
     void gen1ChangeListener();

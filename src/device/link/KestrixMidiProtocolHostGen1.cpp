@@ -20,7 +20,7 @@ namespace
         return file;
     }
 
-    juce::String bankLetter (int bank)   { return juce::String::charToString ((juce::juce_wchar) ('A' + juce::jlimit (0, 2, bank))); }
+    juce::String bankLetter (int bank)   { return KestrixTransferWords::bankLetter (bank); }
 }
 
 //==============================================================================
@@ -34,6 +34,7 @@ bool KestrixMidiProtocolHost::receiveBank (int bank, AssetDB* db)
     batch.bankDb = db;
     batch.bankBusy = true;
     batch.bank = bank;
+    bankReceiveStarting (bank);
     watch (watchdogMs);
     protocol->requestBank (bank);
     return true;
@@ -47,7 +48,7 @@ void KestrixMidiProtocolHost::sendBank (int bank, AssetDB* db)
     {
         // A bank batch that cannot start its item ends rather than waiting for nothing.
         if (batch.bankToSendCursor >= 0)
-            finishTransfer();
+            endBatch (KestrixTransferOutcome::faulty, "Bank " + bankLetter (bank) + " could not be sent; the link was busy");
         return;
     }
     sendGen1Bank (bank, db);
@@ -57,6 +58,7 @@ void KestrixMidiProtocolHost::sendGen1Bank (int bank, AssetDB* db)
 {
     auto* source = resolveSource (bank, db);
     batch.bank = bank;
+    batch.bankSend = true;
 
     // The bank goes out through a file in the workspace's Temp folder, read back before sending;
     // anything short of a whole bank sends nothing, and the file goes once it has been read.
@@ -73,12 +75,12 @@ void KestrixMidiProtocolHost::sendGen1Bank (int bank, AssetDB* db)
 
     if (! staged)
     {
-        reportFault ("Bank " + bankLetter (bank) + " could not be prepared for sending; nothing was sent");
-        finishTransfer();
+        endBatch (KestrixTransferOutcome::faulty, "Bank " + bankLetter (bank) + " could not be prepared for sending; nothing was sent");
         return;
     }
 
     batch.bankBusy = true;
+    batch.sendInFlight = true;
     watch (bankSendWatchdogMs);
     protocol->sendSysExBlock (static_cast<const juce::uint8*> (readBack.getData()), gen1BankSize, 256);
 }
@@ -110,6 +112,7 @@ bool KestrixMidiProtocolHost::sendPreset (int index, AssetDB* db)
     SysexCodec::updateSysexChecksum (message.data(), gen1PresetSize);
 
     watch (watchdogMs);
+    batch.sendInFlight = true;
     protocol->sendPreset (number + 1, message.data(), gen1PresetSize, true);
     return true;
 }
@@ -149,6 +152,13 @@ void KestrixMidiProtocolHost::gen1ChangeListener()
             KestrixStatusReply status;
             protocol->getStatusMessage (status);
             release();
+            // The block this answers has arrived whole: ending the batch now stops nothing. An
+            // answer no send of this host waits for (a store of the editor's, or the same reply
+            // read again on a later broadcast) moves no batch.
+            const bool awaited = batch.sendInFlight;
+            batch.sendInFlight = false;
+            if (! awaited)
+                break;
             if (status.functionId == KESTRIX_PATCH_RCV)
             {
                 if (status.result == 1 || status.result == 0)
@@ -164,10 +174,12 @@ void KestrixMidiProtocolHost::gen1ChangeListener()
         }
 
         case 128:
-            batch.bankBusy = false;
-            batch.presetBusy = false;
             transferStarting (false);
-            release();
+            // The protocol's own cancel ends whatever this host had under way.
+            if (transferActive())
+                endBatch (KestrixTransferOutcome::cancelled);
+            else
+                release();
             break;
 
         case KESTRIX_PATCH_DUMP:
@@ -202,7 +214,14 @@ void KestrixMidiProtocolHost::gen1DumpArrived()
 
         const int cursor = batch.presetToReceiveCursor;
         const auto dump = faulty ? std::vector<juce::uint8>() : gen1->getReceivedDump();
-        if (cursor >= 0 && (int) dump.size() == gen1PresetSize)
+        if (cursor >= 0 && (int) dump.size() != gen1PresetSize)
+        {
+            if (batch.faultyPresets++ == 0)
+                batch.firstFaultyPreset = batch.bank * 128 + cursor;
+            if (logger != nullptr)
+                logger->logMessage ("TRANSFER : Preset " + juce::String (batch.bank * 128 + cursor + 1) + " arrived faulty; it was not stored");
+        }
+        else if (cursor >= 0)
         {
             auto* target = batch.bankDb != nullptr ? batch.bankDb : deviceBankDb (batch.bank);
             if (auto* record = target != nullptr ? target->getAsset (cursor, ASSET_ANY) : nullptr)
@@ -223,10 +242,7 @@ void KestrixMidiProtocolHost::gen1DumpArrived()
     {
         if (! batch.presetBusy)
             return;
-        batch.bankBusy = false;
-        batch.presetBusy = false;
-        release();
-        batch.bankDb = nullptr;
+        endBatch (KestrixTransferOutcome::done);
         return;
     }
 
@@ -250,21 +266,19 @@ void KestrixMidiProtocolHost::gen1DumpArrived()
             AssetDB* const keptDb = batch.bankDb;
             pause (MIDIRequestTimeout.load());
             if (! receiveBank (retryBank, keptDb))
-                finishTransfer();
+                endBatch (KestrixTransferOutcome::faulty, "Bank " + bankLetter (retryBank) + " could not be requested again; the link was busy");
             return;
         }
 
-        reportFault ("Bank " + bankLetter (bank) + " kept arriving faulty ("
-                     + juce::String (maxBankReceiveRetries + 1) + " attempts); nothing was stored");
-        finishTransfer();
+        endBatch (KestrixTransferOutcome::faulty, "Bank " + bankLetter (bank) + " kept arriving faulty ("
+                                                  + juce::String (maxBankReceiveRetries + 1) + " attempts); nothing was stored");
         return;
     }
 
     const auto dump = gen1->getReceivedDump();
     if ((int) dump.size() != gen1BankSize)
     {
-        reportFault ("Bank " + bankLetter (bank) + " arrived incomplete; nothing was stored");
-        finishTransfer();
+        endBatch (KestrixTransferOutcome::faulty, "Bank " + bankLetter (bank) + " arrived incomplete; nothing was stored");
         return;
     }
 
@@ -277,7 +291,10 @@ void KestrixMidiProtocolHost::gen1DumpArrived()
         {
             target->importBankSysEx (dump.data(), gen1BankSize);
             if (! saveBankToBackups (*target, true))
+            {
+                failedBackupBanks |= 1 << juce::jlimit (0, 2, bank);
                 reportFault ("Bank " + bankLetter (bank) + " was received but its backup could not be written");
+            }
             storeReceivedBank (bank);
         }
     }
@@ -285,6 +302,7 @@ void KestrixMidiProtocolHost::gen1DumpArrived()
     {
         batch.bankDb->importBankSysEx (dump.data(), gen1BankSize);
     }
+    bankReceivedWhole (bank);
 
     if (inBatch)
     {
@@ -293,8 +311,6 @@ void KestrixMidiProtocolHost::gen1DumpArrived()
     }
     else
     {
-        batch.bankBusy = false;
-        batch.bankDb = nullptr;
-        release();
+        endBatch (KestrixTransferOutcome::done);
     }
 }

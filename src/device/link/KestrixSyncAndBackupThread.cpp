@@ -123,13 +123,42 @@ juce::String KestrixSyncAndBackupThread::getStatusText() const
     return getStatusTexts()[juce::jlimit (0, getStatusTexts().size() - 1, statusIndex.load())];
 }
 
+namespace
+{
+    juce::String lettersOf (int bits)
+    {
+        juce::String letters;
+        for (int bank = 0; bank < 3; ++bank)
+            if ((bits & (1 << bank)) != 0)
+                letters << letterOf (bank);
+        return letters;
+    }
+}
+
 juce::String KestrixSyncAndBackupThread::getFailedBackups() const
 {
-    juce::String letters;
-    for (int bank = 0; bank < 3; ++bank)
-        if ((failedBackups.load() & (1 << bank)) != 0)
-            letters << letterOf (bank);
-    return letters;
+    return lettersOf (failedBackups.load());
+}
+
+juce::String KestrixSyncAndBackupThread::getLastWords() const
+{
+    const juce::ScopedLock sl (endingLock);
+    return lastWords;
+}
+
+KestrixTransferResult KestrixSyncAndBackupThread::getBankFailure() const
+{
+    const juce::ScopedLock sl (endingLock);
+    return bankFailure;
+}
+
+juce::String KestrixSyncAndBackupThread::failureWords (const KestrixTransferResult& failure, int whole)
+{
+    juce::String words = "Sync And Backup Failed!\n" + failure.reason + ".";
+    const auto arrived = lettersOf (whole);
+    if (arrived.isNotEmpty())
+        words << "\nBank(s) " << arrived << " arrived whole.";
+    return words;
 }
 
 //==============================================================================
@@ -148,7 +177,14 @@ bool KestrixSyncAndBackupThread::launchSyncAndBackup (bool* completedFlag, int w
     progress = model == 3 ? &host->getProgressValue() : &protocol->getProgressValue();
     statusIndex = gettingReady;
     failedBackups = 0;
+    banksWhole = 0;
     modalResult = -1;
+    {
+        const juce::ScopedLock sl (endingLock);
+        bankFailure = {};
+        lastWords = {};
+    }
+    lastEnding = Ending::notStarted;
 
     progressWindow.reset();
     abortButton = std::make_unique<juce::TextButton> ("Abort");
@@ -186,23 +222,40 @@ bool KestrixSyncAndBackupThread::launchSyncAndBackup (bool* completedFlag, int w
     // A worker stopped just now has asked for its closing tick: it must not end the next launch.
     stopTimer (1);
 
+    // What happened is the worker's to say, not the window's: the window also closes when a bank
+    // fails. The words do not depend on whether the caller asked for the completed flag.
     const bool finished = result && workerCompleted.load();
+    const auto failure = getBankFailure();
     if (progressWindow != nullptr)
         progressWindow->setVisible (false);
 
-    if (finished && completed != nullptr)
+    juce::String words;
+    if (finished)
     {
-        if (failedBackups.load() == 0)
-            ModalRunner::showMessage (juce::MessageBoxIconType::NoIcon, "Sync And Backup...", "Sync And Backup Finished!");
-        else
-            ModalRunner::showMessage (juce::MessageBoxIconType::WarningIcon, "Sync And Backup...",
-                                      "Sync And Backup Finished!\nThe backup of bank(s) " + getFailedBackups()
-                                        + " could not be written to the Backups folder.");
+        lastEnding = Ending::finished;
+        words = failedBackups.load() == 0 ? juce::String ("Sync And Backup Finished!")
+                                          : "Sync And Backup Finished!\nThe backup of bank(s) " + getFailedBackups()
+                                              + " could not be written to the Backups folder.";
+        ModalRunner::showMessage (failedBackups.load() == 0 ? juce::MessageBoxIconType::NoIcon : juce::MessageBoxIconType::WarningIcon,
+                                  "Sync And Backup...", words);
+    }
+    else if (failure.hasEnded())
+    {
+        lastEnding = Ending::failed;
+        words = failureWords (failure, banksWhole.load());
+        ModalRunner::showMessage (juce::MessageBoxIconType::WarningIcon, "Sync And Backup...", words);
+        protocol->cancel();
     }
     else
     {
-        ModalRunner::showMessage (juce::MessageBoxIconType::WarningIcon, "Sync And Backup...", "Sync And Backup Canceled!");
+        lastEnding = Ending::canceled;
+        words = "Sync And Backup Canceled!";
+        ModalRunner::showMessage (juce::MessageBoxIconType::WarningIcon, "Sync And Backup...", words);
         protocol->cancel();
+    }
+    {
+        const juce::ScopedLock sl (endingLock);
+        lastWords = words;
     }
 
     // Only a sync that ran to its end leaves every preset marked as in step with the processor.
@@ -213,7 +266,7 @@ bool KestrixSyncAndBackupThread::launchSyncAndBackup (bool* completedFlag, int w
     protocol->cancel();
     AssetManager::getInstance()->cancelDeviceTransfers();
     hold.reset();
-    return result;
+    return finished;
 }
 
 int KestrixSyncAndBackupThread::runWindow()
@@ -289,60 +342,73 @@ void KestrixSyncAndBackupThread::setProgressValue (double value)
         const_cast<std::atomic<double>*> (progress)->store (value);
 }
 
-bool KestrixSyncAndBackupThread::downloadBank (int bank, int downloadText, int cachingText, bool resetAfter)
+void KestrixSyncAndBackupThread::bankFailed (KestrixTransferResult failure, int bank)
+{
+    // A batch that ended as done without this bank, or a host that says nothing, still did not
+    // deliver it.
+    if (failure.serial == requestSerial || failure.isDone() || ! failure.hasEnded())
+    {
+        failure = {};
+        failure.outcome = KestrixTransferOutcome::faulty;
+        failure.reason = "Bank " + letterOf (bank) + " was not received";
+    }
+    if (failure.bank < 0)
+        failure.bank = bank;
+    const juce::ScopedLock sl (endingLock);
+    bankFailure = failure;
+}
+
+KestrixSyncAndBackupThread::BankFate KestrixSyncAndBackupThread::downloadBank (int bank, int downloadText, int cachingText, bool resetAfter)
 {
     setStatus (downloadText);
     if (selection == -1)
     {
         if (bank == 0)
+        {
+            requestSerial = host->getLastOutcome().serial;
             host->receiveAllBanks();
+        }
     }
     else
     {
-        host->receiveBank (bank, nullptr);
+        requestSerial = host->getLastOutcome().serial;
+        if (! host->receiveBank (bank, nullptr))
+        {
+            bankFailed (host->getLastOutcome(), bank);
+            return BankFate::failed;
+        }
     }
 
-    auto* batchHost = dynamic_cast<KestrixMidiProtocolHost*> (host);
-    if (batchHost != nullptr)
-        batchHost->clearLastTransferFault();
-
-    while (progress->load() < 1.0)
+    // The bank is in only when the host says it arrived whole (the first generation's sound
+    // dump, the second's last preset stored); its progress reaching 1.0 says nothing of that.
+    // The host's batch ending without it (faulty, no answer, refused, cancelled) fails the bank.
+    const int bit = 1 << bank;
+    for (;;)
     {
         if (! check())
-            return false;
-        // The host gave the bank up (it kept arriving faulty, or no answer came): this sync
-        // cannot finish, and nothing of it is marked as done.
+            return BankFate::stopped;
+        if ((host->getBanksReceivedWhole() & bit) != 0)
+            break;
         if (! host->isBusy())
-            return false;
+        {
+            if ((host->getBanksReceivedWhole() & bit) != 0)
+                break;
+            bankFailed (host->getLastOutcome(), bank);
+            return BankFate::failed;
+        }
+        setStatus (progress->load() >= 1.0 ? cachingText : downloadText);
         waitMs (juce::jmax (1, MIDIBufferDelay.load()));
     }
-    auto stillReceiving = [&]
-    {
-        if (batchHost == nullptr)
-            return selection != -1 && host->isBusy();
-        const auto state = batchHost->getBatchState();
-        // The second generation's progress reaches 1.0 when its last preset is requested: wait
-        // for that preset to arrive (the batch moves on or ends) before caching.
-        if (model == 3)
-            return state.bankBusy && state.bank == bank;
-        return selection != -1 && state.bankBusy;
-    };
 
-    while (stillReceiving())
-    {
-        setStatus (cachingText);
-        waitMs (333);
-        if (! check())
-            return false;
-    }
-
+    banksWhole |= bit;
     // The first generation writes a received bank's backup as it arrives.
-    if (model != 3 && batchHost != nullptr && batchHost->getLastTransferFault().contains ("backup"))
-        failedBackups |= 1 << bank;
+    if (auto* batchHost = dynamic_cast<KestrixMidiProtocolHost*> (host))
+        if (model != 3 && (batchHost->getFailedBackupBanks() & bit) != 0)
+            failedBackups |= bit;
 
     if (resetAfter)
         setProgressValue (0.0);
-    return check();
+    return check() ? BankFate::whole : BankFate::stopped;
 }
 
 void KestrixSyncAndBackupThread::run()
@@ -356,6 +422,8 @@ void KestrixSyncAndBackupThread::run()
 
     if (completed != nullptr)
         *completed = false;
+    if (auto* batchHost = dynamic_cast<KestrixMidiProtocolHost*> (host))
+        batchHost->clearFailedBackupBanks();
     setProgressValue (0.0);
     setStatus (downloadingBanks);
     waitMs (2000);
@@ -367,7 +435,7 @@ void KestrixSyncAndBackupThread::run()
 
     for (int bank = 0; bank < 3; ++bank)
         if (all || (selection & (1 << bank)) != 0)
-            if (! downloadBank (bank, texts[bank][0], texts[bank][1], bank < 2))
+            if (downloadBank (bank, texts[bank][0], texts[bank][1], bank < 2) != BankFate::whole)
                 return finish();
 
     if (all || (selection & 8) != 0)

@@ -33,10 +33,23 @@ public:
     KestrixSyncAndBackupThread();
     ~KestrixSyncAndBackupThread() override;
 
-    // Runs one sync modally on the message thread; true when the worker finished, false when it
-    // was aborted or the options dialog was cancelled.
+    /*  Runs one sync modally on the message thread. True only when the worker finished every
+        step with every chosen bank received whole; false when a bank failed, when it was aborted
+        or when the options dialog was cancelled. The closing box says which:
+          "Sync And Backup Finished!"
+          "Sync And Backup Failed!\n" + the failed bank's reason + "." (and the banks that did arrive)
+          "Sync And Backup Canceled!"                                                          */
     bool launchSyncAndBackup (bool* completed, int selection, juce::Component* parent, int priority,
                               bool showDialog, int dialogTicks);
+
+    enum class Ending { notStarted, finished, failed, canceled };
+    // How the last launch ended, and the words of its closing box (empty when none was shown).
+    Ending getLastEnding() const noexcept  { return lastEnding.load(); }
+    juce::String getLastWords() const;
+    // The outcome of the bank that failed in the last launch (outcome none when none failed).
+    KestrixTransferResult getBankFailure() const;
+    // The words of the closing box of a sync that failed on a bank.
+    static juce::String failureWords (const KestrixTransferResult& failure, int banksWhole);
 
     void run() override;
     void buttonClicked (juce::Button*) override;
@@ -62,11 +75,14 @@ public:
     void abort()                           { buttonClicked (abortButton.get()); }
 
 private:
+    enum class BankFate { whole, failed, stopped };
+
     bool check();
     void setStatus (int index)             { statusIndex = index; }
     void setProgressValue (double value);
     void waitMs (int milliseconds);
-    bool downloadBank (int bank, int downloadText, int cachingText, bool resetAfter);
+    BankFate downloadBank (int bank, int downloadText, int cachingText, bool resetAfter);
+    void bankFailed (KestrixTransferResult failure, int bank);
     void endModal (int result);
     int runWindow();
 
@@ -84,6 +100,12 @@ private:
     std::atomic<int> statusIndex { 0 };
     std::atomic<int> modalResult { -1 };
     std::atomic<int> failedBackups { 0 };   // bits 1 A, 2 B, 4 C
+    std::atomic<int> banksWhole { 0 };      // bits 1 A, 2 B, 4 C: arrived whole in this run
+    int requestSerial = 0;                  // the host's outcome serial when the receive started
+    mutable juce::CriticalSection endingLock;
+    KestrixTransferResult bankFailure;
+    juce::String lastWords;
+    std::atomic<Ending> lastEnding { Ending::notStarted };
     std::function<void (int)> waitFunction;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KestrixSyncAndBackupThread)

@@ -289,7 +289,7 @@ void MidiManager::popEnabled() noexcept
     enabled = savedEnabled;
 }
 
-bool MidiManager::areTimersRunning() const
+bool MidiManager::isAnyTimerRunning() const
 {
     for (int id = reconnectTimerId; id <= progressTimerId; ++id)
         if (isTimerRunning (id))

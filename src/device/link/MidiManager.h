@@ -102,8 +102,8 @@ public:
 
     // Started by setFilter, stopped by shutdownHosts.
     bool isRunning() const noexcept   { return started.load(); }
-    // Any of the four timers is running.
-    bool areTimersRunning() const;
+    // Whether any of timers 0 to 3 would still fire.
+    bool isAnyTimerRunning() const;
     // Version queries sent since the manager was made.
     int getProbeCount() const noexcept   { return probeCount.load(); }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "device/link/KestrixTransferOutcome.h"
 #include <juce_events/juce_events.h>
 #include <atomic>
 
@@ -71,6 +72,13 @@ public:
 
     // True while the host's cabinet-name requests are under way (the preset manager waits on it).
     virtual bool isRequestingCabNames()              { return false; }
+
+    // How the host's last batch ended, with its words; outcome none before any has ended. The
+    // serial counts ends, so a caller that noted it before starting a batch sees a fresh one.
+    virtual KestrixTransferResult getLastOutcome()   { return {}; }
+    // The banks received whole since the last bank receive started (bits 1 A, 2 B, 4 C): the
+    // first generation's sound dump stored, the second's last preset stored.
+    virtual int getBanksReceivedWhole()              { return 0; }
 
     /*  While a hold is taken (bank sync's worker runs on the current host and its protocol from
         its own thread), the MIDI manager keeps the current host and does not replace it.       */

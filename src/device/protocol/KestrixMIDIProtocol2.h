@@ -68,7 +68,9 @@ public:
     void requestBank (int) override   {}
     void sendPreset (int presetNumber, const juce::uint8* fileImage, int size, bool selected) override;
     void sendPresetToEditBuffer (const juce::uint8* data, int size) override;
-    void* getTransferOwner() override   { return nullptr; }
+    // The host that holds the protocol for a batch, as the first generation reports it: the
+    // effect panel and the grid hold their sends back while it is set.
+    void* getTransferOwner() override   { return transferOwner; }
     bool isOnline() override            { return true; }
     bool setTransferOwner (void* owner) override;
     int isEditBufferPatch() override    { return editBufferPatchFlag; }

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "support/GraniteDevicePeer.h"
+#include "support/ProtocolTestSupport.h"
+#include "AssetManager/AssetTestSupport.h"
+#include "AssetManager/AssetManager.h"
+#include "device/link/KestrixMidiProtocol2Host.h"
+#include <gtest/gtest.h>
+
+/*  A host of either generation on the in-process backend, in front of a device peer, with a
+    workspace of its own whose device bank and cabinet caches are open in the asset manager.
+    The clock is manual: the test moves it while it pumps the message loop.              */
+template <class Peer>
+struct HostRig
+{
+    // pieceBytes: how long the pieces of a block or a bank are (the second generation takes it
+    // when its protocol is made).
+    HostRig (int modelIndex, int userCabs, int pieceBytes = 256)
+        : workspace (modelIndex, userCabs)
+    {
+        DefaultProfile = modelIndex;
+        MIDIBufferSize = pieceBytes;
+        MIDIParamRefreshRate = 60;
+        MIDIResponseTimeout = 0;
+        deviceManager = std::make_unique<WynAudioFilterStreamingDeviceManager> (backend);
+        deviceManager->setMidiInputEnabled (peer.getProgramInputName(), true, kestrixDeviceID);
+        deviceManager->setMidiOutputEnabled (peer.getProgramOutputName(), true, kestrixDeviceID);
+        MidiManager::getInstance()->setDeviceManager (deviceManager.get());
+
+        auto* assets = AssetManager::getInstance();
+        assets->openLibraryDBs (true);
+        for (int b = 0; b < 3; ++b)
+            EXPECT_TRUE (assettest::waitFor ([&] { return assets->getBankDB (b)->getNumAssets() == 128; }));
+
+        if (modelIndex == 3)
+            host = std::make_unique<KestrixMidiProtocol2Host> (clock);
+        else
+            host = std::make_unique<KestrixMidiProtocolHost> (1, clock);
+        host->setModel (modelIndex);
+        MidiManager::getInstance()->setCurrentHost (host.get());
+    }
+
+    ~HostRig()
+    {
+        MidiManager::getInstance()->setCurrentHost (nullptr);
+        host.reset();
+        MidiManager::getInstance()->setDeviceManager (nullptr);
+        deviceManager.reset();
+    }
+
+    // Pumps the message loop, moving the manual clock a millisecond (or stepMs) per slice.
+    // A safety net for a stalled transfer, not a timing: whole banks under the sanitizers on a
+    // loaded machine take many times their plain time.
+    bool pumpUntil (std::function<bool()> condition, int timeoutMs = 120000, int stepMs = 1)
+    {
+        return runMessageLoopUntil ([&] { clock->advance (stepMs); return condition(); }, timeoutMs);
+    }
+
+    std::vector<DevicePeerTransport::Bytes> sentWithFunction (int function) const
+    {
+        std::vector<DevicePeerTransport::Bytes> out;
+        for (auto& m : peer.getReceived())
+            if (m.size() > 6 && m[5] == function)
+                out.push_back (m);
+        return out;
+    }
+
+    AssetDB& bank (int b)   { return *AssetManager::getInstance()->getBankDB (b); }
+
+    juce::Array<juce::File> backupFiles() const
+    {
+        return juce::File (workspace.location (9)).findChildFiles (juce::File::findFiles, false, "*.syx");
+    }
+
+    ProtocolSettingsScope settings;
+    assettest::Workspace workspace;
+    std::shared_ptr<ManualProtocolClock> clock = std::make_shared<ManualProtocolClock>();
+    std::shared_ptr<InProcessMidiBackend> backend = std::make_shared<InProcessMidiBackend>();
+    Peer peer { *backend };
+    std::unique_ptr<WynAudioFilterStreamingDeviceManager> deviceManager;
+    std::unique_ptr<KestrixMidiProtocolHost> host;
+};
+
+using QuartzRig = HostRig<QuartzDevicePeer>;
+using GraniteRig = HostRig<GraniteDevicePeer>;
+
