@@ -6,6 +6,7 @@
 //
 // Checks reach the processor through the check channel (ORVO_CHECK_DIR) with "peer <what>":
 //   peer silent on|off   the processor stops answering, or answers again
+//   peer silent after N FF  it answers N more messages of function FF (hex), then falls silent
 //   peer unplug          its cable is pulled out
 //   peer clear           forgets what it has received so far
 //   peer received        what it has received since, one message a line in hex; a message
@@ -63,6 +64,37 @@ void fillGranite (GraniteDevicePeer& granite)
     }
 }
 
+/*  A processor that answers nothing while silent (what it is sent is still kept), and can be
+    told to fall silent after answering so many more requests of one function, counted on its
+    own input thread as they arrive: the silence comes at the same item of a transfer however
+    fast the program runs.                                                                      */
+template <class Peer>
+struct SwitchablePeer : Peer
+{
+    using Peer::Peer;
+    ~SwitchablePeer() override   { this->stopListening(); }
+
+    void silenceAfter (int count, int function)
+    {
+        remaining = count;
+        countedFunction = function;
+    }
+
+protected:
+    void handleMessage (const DevicePeerTransport::Bytes& m) override
+    {
+        if (countedFunction.load() >= 0 && m.size() > 5 && m[0] == 0xf0 && m[5] == countedFunction.load()
+            && remaining.fetch_sub (1) <= 0)
+            this->silent = true;
+        // Silent is silent: no answer at all, whole banks included.
+        if (! this->silent)
+            Peer::handleMessage (m);
+    }
+
+private:
+    std::atomic<int> remaining { 0 }, countedFunction { -1 };
+};
+
 class SimulatedProcessorApp : public PluginHostApp
 {
 public:
@@ -72,16 +104,18 @@ public:
         const auto kind = juce::SystemStats::getEnvironmentVariable ("ORVO_SIMULATED_PROCESSOR", "quartz").toLowerCase();
         if (kind == "granite")
         {
-            auto granite = std::make_unique<GraniteDevicePeer> (*backend, 1);
+            auto granite = std::make_unique<SwitchablePeer<GraniteDevicePeer>> (*backend, 1);
             fillGranite (*granite);
             setSilent = [p = granite.get()] (bool s) { p->silent = s; };
+            silenceAfter = [p = granite.get()] (int n, int f) { p->silenceAfter (n, f); };
             peer = std::move (granite);
         }
         else
         {
-            auto quartz = std::make_unique<QuartzDevicePeer> (*backend);
+            auto quartz = std::make_unique<SwitchablePeer<QuartzDevicePeer>> (*backend);
             fillQuartz (*quartz);
             setSilent = [p = quartz.get()] (bool s) { p->silent = s; };
+            silenceAfter = [p = quartz.get()] (int n, int f) { p->silenceAfter (n, f); };
             peer = std::move (quartz);
         }
 
@@ -126,6 +160,15 @@ private:
         const auto argument = what.fromFirstOccurrenceOf (" ", false, false).trim();
         if (verb == "silent")
         {
+            // "silent after N FF": N more messages of function FF (hex) are answered, then none.
+            if (argument.startsWith ("after "))
+            {
+                const auto words = juce::StringArray::fromTokens (argument, " ", {});
+                if (words.size() != 3)
+                    return "usage: peer silent after N FF";
+                silenceAfter (words[1].getIntValue(), words[2].getHexValue32());
+                return "ok";
+            }
             setSilent (argument != "off");
             return "ok";
         }
@@ -160,6 +203,7 @@ private:
     std::shared_ptr<InProcessMidiBackend> backend;
     std::unique_ptr<DevicePeerTransport> peer;
     std::function<void (bool)> setSilent;
+    std::function<void (int, int)> silenceAfter;
 };
 } // namespace
 

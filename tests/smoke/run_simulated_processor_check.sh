@@ -19,9 +19,11 @@ if [ "$kind" = granite ]; then
   line='Status : Kestrix : Granite : 9.03 : ID = 00 2d 49'
   # PARAM_SET of the first generation for effect 106: its id as nibbles, low first.
   knob_message='f0 00 2d 49 01 02 0a 06'
+  silent_after=1
 else
   line='Status : Kestrix : Quartz : 2.05 : ID = 00 2d 49'
   knob_message='f0 00 2d 49 03 02 6a 00'
+  silent_after=158
 fi
 
 fail() { echo "$kind: $*"; x_ask layout > "$work/layout-at-failure.txt" 2> /dev/null || true; exit 1; }
@@ -104,15 +106,15 @@ x_key Return
 backups=$(find "$HOME" -name 'SYNC_AND_BACKUP_*.syx' | wc -l)
 [ "$backups" -ge 3 ] || fail "the sync wrote $backups backup files, not one per bank"
 
-# 5. The same while the processor falls silent in the middle of bank B: the last words say
-# which bank did not arrive and that the processor did not answer.
+# 5. The same while the processor falls silent in bank B (after bank A's one dump on the first
+# generation, after 30 of bank B's presets on the second): the last words say which bank did
+# not arrive and that the processor did not answer.
+x_ask "peer silent after $silent_after 03" > /dev/null
 run_sync
-wait_for "bank B on its way" layout 'text=Sync And Backup\.\.\.\. Downloading Bank B'
-x_ask "peer silent on" > /dev/null
 wait_for "the end of the silent sync" layout 'text=Sync And Backup\.\.\.\. Sync And Backup (Finished|Canceled)|text=Sync And Backup\.\.\.\. .*(failed|did not answer|faulty|refused)'
 silent=$(alert_text)
 x_snapshot "$work/sync-silent.png" || fail "no snapshot of the silent sync's end"
-grep -q 'Bank B' <<< "$silent" || fail "the last words do not name bank B: \"$silent\""
+grep -qi 'bank B' <<< "$silent" || fail "the last words do not name bank B: \"$silent\""
 grep -Eqi 'did not answer|no answer' <<< "$silent" || fail "the last words do not say the processor did not answer: \"$silent\""
 x_key Return
 
