@@ -187,6 +187,9 @@ void MidiManager::replaceHosts (int deviceId, int model)
         }
         ticksSinceKeepAlive = 0;
     }
+
+    // The new host's first answer loads its model's configuration, whatever answered before.
+    lastConnectedModel = -1;
 }
 
 void MidiManager::deleteAllHosts()
@@ -389,7 +392,8 @@ void MidiManager::updateStatus()
             document->setDeviceModel (versionInfo.model);
         }
 
-        // A processor that answers again after a silence keeps the configuration it had.
+        // A processor that answers the same host again after a silence keeps the configuration
+        // it had.
         if (versionInfo.model != lastConnectedModel)
             if (auto* config = ConfigManager::getInstanceWithoutCreating())
                 config->loadDefaultConfig (true);
