@@ -20,10 +20,12 @@ if [ "$kind" = granite ]; then
   # PARAM_SET of the first generation for effect 106: its id as nibbles, low first.
   knob_message='f0 00 2d 49 01 02 0a 06'
   silent_after=1
+  bank_bytes=262156
 else
   line='Status : Kestrix : Quartz : 2.05 : ID = 00 2d 49'
   knob_message='f0 00 2d 49 03 02 6a 00'
   silent_after=158
+  bank_bytes=830336
 fi
 
 fail() { echo "$kind: $*"; x_ask layout > "$work/layout-at-failure.txt" 2> /dev/null || true; exit 1; }
@@ -103,8 +105,9 @@ finished=$(alert_text)
 x_snapshot "$work/sync-finished.png" || fail "no snapshot of the finished sync"
 [ "$finished" = "Sync And Backup.... Sync And Backup Finished!" ] || fail "the sync ended with \"$finished\""
 x_key Return
-backups=$(find "$HOME" -name 'SYNC_AND_BACKUP_*.syx' | wc -l)
-[ "$backups" -ge 3 ] || fail "the sync wrote $backups backup files, not one per bank"
+# One backup per bank, each a whole bank file of the processor's generation.
+backups=$(find "$HOME" -name 'SYNC_AND_BACKUP_[ABC]_*.syx' -size "${bank_bytes}c" -printf '%f\n' | cut -c 17 | sort -u | tr -d '\n')
+[ "$backups" = ABC ] || fail "whole backups were written for banks '$backups', not A, B and C"
 
 # 5. The same while the processor falls silent in bank B (after bank A's one dump on the first
 # generation, after 30 of bank B's presets on the second): the last words say which bank did
