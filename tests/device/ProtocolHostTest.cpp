@@ -242,7 +242,7 @@ TEST (ProtocolHostBatches, EveryUserCabinetGoesToItsModelsSlot)
         std::vector<int> slots;
         for (auto& m : rig.sentWithFunction (SYSEX_CABIR_START))
             slots.push_back (m[6]);
-        ASSERT_EQ (slots.size(), 50u);
+        ASSERT_EQ (slots.size(), 50u) << rig.host->getLastOutcome().reason << "\n" << midiLogText().getLastCharacters (4000);
         for (int i = 0; i < 50; ++i)
             EXPECT_EQ (slots[(size_t) i], i);
     }

@@ -169,6 +169,27 @@ TEST (TransferOutcome, AFirstGenerationPresetThatArrivesFaultyLeavesItsBatchFaul
     EXPECT_TRUE (rig.bank (0).getAsset (4)->stateFlags[AssetRecord::syncedFlag]);
 }
 
+TEST (TransferOutcome, ALateChangeMessageDoesNotPassTheLastBankOffAsANewOne)
+{
+    GraniteRig rig (1, 4);
+    ASSERT_TRUE (rig.host->receiveBank (0, nullptr));
+    ASSERT_TRUE (rig.pumpUntil ([&] { return ! rig.host->isBusy(); }));
+    ASSERT_EQ (rig.host->getBanksReceivedWhole(), 1);
+
+    // The cable is pulled: bank A is asked for again and never comes. A change message of the
+    // protocol meanwhile (late, or for something else) is no answer: the last bank is not new.
+    rig.peer.unplug();
+    ASSERT_TRUE (rig.host->receiveBank (0, nullptr));
+    EXPECT_EQ (rig.host->getBanksReceivedWhole(), 0);
+    rig.host->changeListenerCallback (rig.host->getProtocol());
+    EXPECT_TRUE (rig.host->isBusy());
+    EXPECT_EQ (rig.host->getBanksReceivedWhole(), 0);
+
+    ASSERT_TRUE (rig.pumpUntil ([&] { return ! rig.host->isBusy(); }, 120000, 10));
+    EXPECT_EQ (rig.host->getLastOutcome().outcome, KestrixTransferOutcome::noAnswer);
+    EXPECT_EQ (rig.host->getLastOutcome().reason, "The processor did not answer; bank A was not received");
+}
+
 TEST (TransferOutcome, AnAcknowledgedFirstGenerationBankEndsDoneOnTheAcknowledgement)
 {
     GraniteRig rig (1, 4, 8192);

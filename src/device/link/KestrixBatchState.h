@@ -36,6 +36,9 @@ struct KestrixBatchState
     // First generation: presets of a receive batch that arrived faulty and were not stored.
     int faultyPresets = 0;
     int firstFaultyPreset = -1;
+    // First generation: the protocol's count of finished dumps when the item was requested or
+    // its dump handled; a broadcast with no newer dump moves nothing.
+    int dumpsSeen = -1;
 
     void reset() noexcept
     {

@@ -271,9 +271,12 @@ void KestrixMidiProtocol2Host::changeListenerCallback (juce::ChangeBroadcaster* 
             KestrixStatusReply status;
             protocol->getStatusMessage (status);
             release();
-            // The block this answers has arrived whole: ending the batch now stops nothing. An
-            // answer no send of this host waits for (a store of the editor's, or the same reply
-            // read again on a later broadcast) moves no batch.
+            // An acknowledgement of a preset, bank or cabinet that a send of this host waits for:
+            // its block has arrived whole, so ending the batch now stops nothing. Any other status
+            // (another function's, the editor's own store, the same reply read again on a later
+            // broadcast) moves no batch.
+            if (status.functionId != SYSEX_PATCH_END && status.functionId != SYSEX_CABIR_END)
+                break;
             const bool awaited = batch.sendInFlight;
             batch.sendInFlight = false;
             if (! awaited)

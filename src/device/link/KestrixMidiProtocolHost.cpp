@@ -81,6 +81,12 @@ KestrixTransferResult KestrixMidiProtocolHost::getLastOutcome()
     return lastOutcome;
 }
 
+int KestrixMidiProtocolHost::dumpsFinished() const
+{
+    auto* gen1 = dynamic_cast<KestrixMIDIProtocol*> (protocol.get());
+    return gen1 != nullptr ? gen1->getDumpsFinished() : 0;
+}
+
 void KestrixMidiProtocolHost::bankReceiveStarting (int bank)
 {
     if (juce::isPositiveAndBelow (bank, 3))
@@ -458,6 +464,7 @@ bool KestrixMidiProtocolHost::receivePreset (int number, AssetDB* db)
     batch.bankDb = db;
     batch.presetToReceiveCursor = ((number % 128) + 128) % 128;
     batch.presetBusy = true;
+    batch.dumpsSeen = dumpsFinished();
     watch (watchdogMs);
     protocol->requestPreset (batch.bank * 128 + batch.presetToReceiveCursor + 1, true);
     return true;
@@ -527,9 +534,11 @@ void KestrixMidiProtocolHost::endBatch (KestrixTransferOutcome outcome, const ju
     if (abandonSend)
         protocol->cancel();
 
+    // Faults are logged and announced; of the batches that went well only whole banks are worth
+    // a line (cabinet-name walks end often and quietly).
     if (outcome != KestrixTransferOutcome::done)
         reportFault (result.reason);
-    else if (logger != nullptr)
+    else if (logger != nullptr && result.bank >= 0)
         logger->logMessage ("TRANSFER : " + result.reason);
 }
 

@@ -121,6 +121,8 @@ protected:
         as cancelled.                                                                          */
     void endBatch (KestrixTransferOutcome outcome, const juce::String& reason = {});
     void resetBatch();
+    // The first-generation protocol's count of finished dumps (0 for the second generation).
+    int dumpsFinished() const;
     // A bank starts arriving: it no longer counts as received whole.
     void bankReceiveStarting (int bank);
     void bankReceivedWhole (int bank);

@@ -34,6 +34,7 @@ bool KestrixMidiProtocolHost::receiveBank (int bank, AssetDB* db)
     batch.bankDb = db;
     batch.bankBusy = true;
     batch.bank = bank;
+    batch.dumpsSeen = dumpsFinished();
     bankReceiveStarting (bank);
     watch (watchdogMs);
     protocol->requestBank (bank);
@@ -152,9 +153,12 @@ void KestrixMidiProtocolHost::gen1ChangeListener()
             KestrixStatusReply status;
             protocol->getStatusMessage (status);
             release();
-            // The block this answers has arrived whole: ending the batch now stops nothing. An
-            // answer no send of this host waits for (a store of the editor's, or the same reply
-            // read again on a later broadcast) moves no batch.
+            // An acknowledgement of a preset, bank or cabinet that a send of this host waits for:
+            // its block has arrived whole, so ending the batch now stops nothing. Any other status
+            // (another function's, the editor's own store, the same reply read again on a later
+            // broadcast) moves no batch.
+            if (status.functionId != KESTRIX_PATCH_RCV && status.functionId != KESTRIX_CAB_IR)
+                break;
             const bool awaited = batch.sendInFlight;
             batch.sendInFlight = false;
             if (! awaited)
@@ -202,6 +206,13 @@ void KestrixMidiProtocolHost::gen1ChangeListener()
 
 void KestrixMidiProtocolHost::gen1DumpArrived()
 {
+    // Only a dump that finished arriving since the request (or since the last one handled) is an
+    // answer: a change message that comes late or twice would hand on the last dump again.
+    const int finished = dumpsFinished();
+    if (finished == batch.dumpsSeen)
+        return;
+    batch.dumpsSeen = finished;
+
     const int kind = protocol->isEditBufferPatch();
     auto* gen1 = dynamic_cast<KestrixMIDIProtocol*> (protocol.get());
     const bool faulty = protocol->hasReceiveError() || gen1 == nullptr || ! gen1->getReceivedDumpWasSound();

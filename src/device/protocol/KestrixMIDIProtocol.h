@@ -102,6 +102,9 @@ public:
     // The last dump received, whole (2060 or 262156 bytes); empty when none arrived whole.
     std::vector<juce::uint8> getReceivedDump() const;
     bool getReceivedDumpWasSound() const noexcept   { return receivedDumpSound; }
+    // How many dumps have finished arriving (sound or not): a listener tells a new one from a
+    // change message that came late, or twice, for one it has handled.
+    int getDumpsFinished() const noexcept   { return dumpsFinished.load(); }
 
     void endSysExSend (bool announce);
     void endSysExReceive (bool notify);
@@ -181,6 +184,7 @@ private:
                       settingGrid { false }, exchangeActive { false }, sendingSysEx { false },
                       receivingPatch { false }, receiveError { false }, receiving { false },
                       blockActive { false }, sendFinished { true }, receivedDumpSound { false };
+    std::atomic<int> dumpsFinished { 0 };
     std::atomic<int> bytesSent { 0 }, bytesTotal { 0 }, requestedSize { 0 }, dumpKind { -1 },
                      currentFunctionId { -1 }, expectedSize { 0 };
     std::atomic<juce::uint32> lastSendTime { 0 };

@@ -481,6 +481,7 @@ void KestrixMIDIProtocol::finishDump (bool sawEnd, const juce::String& port)
     bytesReceived = 0;
     receiveBuffer = nullptr;
     currentFunctionId = KESTRIX_PATCH_RCV;
+    ++dumpsFinished;
     endReceiveAfter (failed ? 1 : 50, true);
 }
 
