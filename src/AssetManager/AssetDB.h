@@ -238,6 +238,9 @@ public:
     // renamed over path. False, writing nothing, unless there are 128 preset images of exactly
     // the model's preset form, or when the write failed (errorComponent: also says so).
     bool writeBankFile (const juce::String& path, int bankIndex, juce::Component* errorComponent = nullptr);
+    // Why writeBankFile would refuse this database's slots as a bank of the current model;
+    // empty when it would write them.
+    juce::String describeBankWriteRefusal() const;
     // Asks for a file and a bank letter and writes the bank there; the path written, else empty.
     juce::String saveBankAs (juce::Component* centreAround, const juce::String& suggestedPath);
 

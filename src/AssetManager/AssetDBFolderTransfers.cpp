@@ -53,7 +53,10 @@ juce::Result AssetDB::transferToFolder (iDBHost* sourceHost, iDBHost* targetHost
 
     auto& target = *targetPtr;
     auto& source = *sourcePtr;
-    const bool sourceIsBank = sourceHost != nullptr && source.kind == DB_BANK_FILE;
+    // A slot container's records (a bank file's, the processor's caches') stand for slots, not
+    // files of a folder: their images are written out, a swap gives the slot the folder's asset,
+    // and nothing is ever copied into a bank's or the processor's cache folder.
+    const bool sourceIsSlots = sourceHost != nullptr && source.hasFixedSlots();
     const bool move = ! copy && ! swap;
     const bool same = &source == &target;
     const auto ids = buildSelectionList (sourceHost, source, order);
@@ -85,12 +88,24 @@ juce::Result AssetDB::transferToFolder (iDBHost* sourceHost, iDBHost* targetHost
             if (r == nullptr || destination == juce::File())
                 continue;
 
+            const int swapId = swapTargets[n];
+            auto* swapTarget = (swap && ! insert && swapId >= 0) ? target.getAssetByUid (swapId) : nullptr;
+
+            // A slot takes only its container's form: an asset it cannot hold is not swapped.
+            if (swapTarget != nullptr && sourceIsSlots && swapTarget->format != source.getContainerFormat())
+            {
+                failures.add ("\"" + swapTarget->fileName + "\" cannot go into a slot of " + source.getLocationPath()
+                              + "; the swap of it was not made.");
+                continue;
+            }
+
             // 1. A copy in the destination.
             bool placed = false;
             bool skipped = false;
 
-            if (sourceIsBank)
+            if (sourceIsSlots)
             {
+                // The slot's image as the library holds it (its cache file may be older).
                 const auto file = LibraryFiles::freeFile (destination, r->name.trimEnd(), ".syx");
                 placed = r->getDataSize() > 0 && LibraryFiles::writeVerified (file, r->getRawData(), (size_t) r->getDataSize());
                 if (! placed)
@@ -110,24 +125,21 @@ juce::Result AssetDB::transferToFolder (iDBHost* sourceHost, iDBHost* targetHost
                 placed = copyInto (*r, destination, failures);
             }
 
-            const int swapId = swapTargets[n];
-            auto* swapTarget = (swap && ! insert && swapId >= 0) ? target.getAssetByUid (swapId) : nullptr;
-
             if (swapTarget != nullptr)
             {
                 // 2. The swap target's copy in the source; each side goes only once the other
                 //    side's copy holds it.
                 bool swapCopied = false;
 
-                if (sourceIsBank)
+                if (sourceIsSlots)
                 {
-                    if (swapTarget->type == ASSET_PRESET && placed)
+                    if (placed && swapTarget->getRawData() != nullptr)
                     {
                         const std::vector<uint8_t> image (swapTarget->getRawData(), swapTarget->getRawData() + swapTarget->getDataSize());
                         swapCopied = r->setData (image.data(), (int) image.size(), true, false);
                     }
                 }
-                else if (placed && sourceFolder != juce::File())
+                else if (placed && sourceFolder != juce::File() && (source.kind == DB_FOLDER || source.kind == DB_PACKAGE))
                 {
                     swapCopied = copyInto (*swapTarget, sourceFolder, failures);
                     if (swapCopied && ! source.deleteAsset (source.indexOfUid (ids[n])))

@@ -15,6 +15,23 @@ namespace
     {
         return r.name.trimEnd().isNotEmpty() ? r.name.trimEnd() : r.fileName;
     }
+
+    // A slot's former image as a new file of a folder database's folder, under a free name made
+    // from its asset's name; read back before it counts.
+    bool swapIntoFolder (const AssetRecord& slot, const std::vector<uint8_t>& image, const AssetDB& folderDB,
+                         juce::StringArray& failures)
+    {
+        const juce::File folder (juce::File::isAbsolutePath (folderDB.getLocationPath()) ? folderDB.getLocationPath() : juce::String());
+        const auto base = slot.name.trimEnd().isNotEmpty() ? slot.name.trimEnd()
+                                                           : juce::File::createFileWithoutCheckingPath (slot.fileName).getFileNameWithoutExtension();
+        if (folder != juce::File() && folder.isDirectory() && ! image.empty()
+             && LibraryFiles::writeVerified (LibraryFiles::freeFile (folder, base, ".syx"), image.data(), image.size()))
+            return true;
+
+        failures.add ("\"" + describe (slot) + "\" could not be written to " + folder.getFullPathName()
+                      + "; the swap of it was not made.");
+        return false;
+    }
 }
 
 AssetManager* AssetDB::getLibrary()
@@ -190,6 +207,7 @@ juce::Result AssetDB::transferToSlots (iDBHost* sourceHost, iDBHost* targetHost,
                 continue;
 
             auto* n = new AssetRecord (*r);
+            n->takeNewIdentity();   // a copy beside its original is another asset
             n->uid = last->uid;
             n->modified = true;
             n->isSelected = false;
@@ -297,6 +315,31 @@ juce::Result AssetDB::transferToSlots (iDBHost* sourceHost, iDBHost* targetHost,
                 {
                     const std::vector<uint8_t> former (dst->getRawData(), dst->getRawData() + dst->getDataSize());
                     const std::vector<uint8_t> incoming (r->getRawData(), r->getRawData() + r->getDataSize());
+
+                    if (swap && ! source.hasFixedSlots())
+                    {
+                        // A folder's record stands for its file: the slot's former asset must be a
+                        // file of that folder before the slot lets it go, and the folder's file
+                        // leaves (to the trash) only once the slot holds its copy. A source that
+                        // is neither a folder nor slots has no place to keep it: no swap.
+                        if (source.kind != DB_FOLDER)
+                        {
+                            failures.add ("\"" + describe (*dst) + "\" has no place in " + source.getLocationPath()
+                                          + "; the swap of it was not made.");
+                            continue;
+                        }
+                        if (! swapIntoFolder (*dst, former, source, failures))
+                            continue;
+
+                        dst->setData (incoming.data(), (int) incoming.size(), true, false);
+                        if (target.kind == DB_DEVICE_CABS)
+                            dst->fileName = r->fileName;
+                        if (! source.deleteAsset (source.indexOfUid (ids[n])))
+                            failures.add ("\"" + r->fileName + "\" was swapped but could not be moved to the trash.");
+                        done[n] = true;
+                        continue;
+                    }
+
                     dst->setData (incoming.data(), (int) incoming.size(), true, false);
                     r->setData (former.data(), (int) former.size(), true, false);
 

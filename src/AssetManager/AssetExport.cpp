@@ -141,6 +141,10 @@ juce::String AssetDB::exportPreset (int assetIndex, const juce::String& destinat
             if (stripNumbers)
                 utilities->setDumpSlotNumber (0, bytes.data(), length, true);
             written = AssetExportFiles::writeWhole (target, bytes.data(), bytes.size());
+            // The CSV writer says so itself; a preset file that could not be written is said here.
+            if (! written)
+                ModalRunner::showMessage (juce::MessageBoxIconType::WarningIcon, "Error whilst saving",
+                                          "Couldn't write to the specified file!\n" + target.getFullPathName());
         }
 
         if (written && ! (asCSV && ! shouldAsk))

@@ -1,4 +1,5 @@
 #include "AssetManager/AssetManager.h"
+#include "AssetManager/SysexCodec.h"
 #include "AssetManager/AssetLibraryEnvironment.h"
 #include "AssetManager/OMXMLParserHelper.h"
 
@@ -210,6 +211,16 @@ AssetRecord* AssetManager::getDeviceCabAsset (int slot)
 }
 
 //==============================================================================
+std::vector<uint8_t> AssetManager::imageForCut (const AssetRecord& record)
+{
+    if (record.getRawData() == nullptr)
+        return {};
+    // Renumbering rewrites the slot number (and the checksums) in the image: compare without it.
+    std::vector<uint8_t> image (record.getRawData(), record.getRawData() + record.getDataSize());
+    SysexCodec::setDumpSlotNumber (0, image.data(), (int) image.size(), false);
+    return image;
+}
+
 void AssetManager::setClipboardSource (iDBHost* host)
 {
     cutIdentities.clear();
@@ -227,9 +238,15 @@ void AssetManager::setClipboardSource (iDBHost* host)
         {
             CutIdentity identity;
             if (byPath)
+            {
                 identity.path = record->path;
-            identity.uid = record->uid;
-            cutIdentities.push_back (identity);
+            }
+            else
+            {
+                identity.record = record->getIdentity();
+                identity.image = imageForCut (*record);
+            }
+            cutIdentities.push_back (std::move (identity));
         }
     }
 }
@@ -248,21 +265,15 @@ juce::Array<int>& AssetManager::getSelectedIndexes()
     {
         int found = -1;
 
-        if (identity.path.isNotEmpty())
+        for (int i = 0; i < list.size() && found < 0; ++i)
         {
-            for (int i = 0; i < list.size(); ++i)
-                if (list.getUnchecked (i)->path == identity.path)
-                {
-                    found = i;
-                    break;
-                }
-        }
-        else
-        {
-            found = cutSourceDB->indexOfUid (identity.uid);
+            const auto* record = list.getUnchecked (i);
+            if (identity.path.isNotEmpty() ? record->path == identity.path
+                                           : record->getIdentity() == identity.record && imageForCut (*record) == identity.image)
+                found = i;
         }
 
-        // A record that is gone is no longer part of the cut.
+        // A record that is gone, or now holds another preset, is no longer part of the cut.
         if (found >= 0 && ! cutIndexes.contains (found))
             cutIndexes.add (found);
     }

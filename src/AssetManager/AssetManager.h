@@ -11,8 +11,10 @@
     and undo history. It keeps fixed references to the library's own databases and stands, as a
     host, for the pending cut.
 
-    The pending cut remembers what was cut by identity (a folder record's path, a slot's uid),
-    not by row: a rescan between cut and paste cannot make it move the wrong assets.            */
+    The pending cut remembers what was cut by identity (a folder record's path; a slot's record
+    and its preset, apart from the slot number), not by row or uid: a rescan or a renumbering
+    between cut and paste cannot make it move the wrong assets. A slot whose preset was changed
+    or blanked meanwhile is no longer part of the cut.                                          */
 class AssetManager : public iResourceManager,
                      public iDBHost
 {
@@ -96,9 +98,12 @@ public:
 private:
     struct CutIdentity
     {
-        juce::String path;   // folders and packages: the file
-        int uid = -1;        // slot containers: the slot
+        juce::String path;              // folders and packages: the file
+        juce::int64 record = 0;         // slot containers: the record (AssetRecord::getIdentity)
+        std::vector<uint8_t> image;     // and its image, numbered for slot 0
     };
+
+    static std::vector<uint8_t> imageForCut (const AssetRecord& record);
 
     juce::ReferenceCountedArray<AssetDB> openDBs;
     AssetDB::Ptr effectsDB, presetsDB, cabsDB, banksDB, bankADB, bankBDB, bankCDB, deviceCabDB,

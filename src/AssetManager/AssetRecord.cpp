@@ -3,6 +3,7 @@
 #include "AssetManager/SysexCodec.h"
 #include "config/FileWriting.h"
 #include "config/PresetImageUtilities.h"
+#include <atomic>
 #include <cstring>
 
 namespace
@@ -27,14 +28,22 @@ namespace
 
 AssetRecord::AssetRecord()
 {
+    takeNewIdentity();
     reset();
 }
 
 AssetRecord::AssetRecord (const AssetRecord& other)
+    : identity (other.identity)
 {
     reset();
     copyFrom (other);
     setData (other.getRawData(), other.getDataSize(), true, false);
+}
+
+void AssetRecord::takeNewIdentity() noexcept
+{
+    static std::atomic<juce::int64> lastIdentity { 0 };
+    identity = ++lastIdentity;
 }
 
 AssetRecord::~AssetRecord() = default;

@@ -61,6 +61,12 @@ public:
 
     const AssetRecord& getInfo() const noexcept  { return *this; }
 
+    /*  Which asset this record is, whatever slot or number it has now: a copy (an undo snapshot
+        and its restore) is the same asset, a new record is another. The pending cut follows its
+        records by it through renumbering. takeNewIdentity makes a copy another asset.          */
+    juce::int64 getIdentity() const noexcept   { return identity; }
+    void takeNewIdentity() noexcept;
+
     /*  The asset's bytes by its type: a folder has none (size left as it was); a file is read
         whole from path into fileBytes, which the caller keeps (null and size 0 when it cannot
         be read); anything else gives the record's own image, owned by the record.             */
@@ -126,6 +132,7 @@ public:
     const juce::String& userUrl() const noexcept   { return texts[5]; }
 
 private:
+    juce::int64 identity = 0;
     std::vector<uint8_t> rawData;
     std::shared_ptr<const void> sharedOwner;     // the image read in place, when not rawData
     const uint8_t* sharedImage = nullptr;

@@ -27,6 +27,29 @@ namespace
     }
 }
 
+juce::String AssetDB::describeBankWriteRefusal() const
+{
+    const bool secondGeneration = DefaultProfile.load() == 3;
+    const int presetSize = secondGeneration ? SysexSize::presetGen2 : SysexSize::presetGen1;
+    const int presetFormat = secondGeneration ? SYX_PRESET_GEN2 : SYX_PRESET_GEN1;
+    const auto model = AssetUtilities::getModelName (DefaultProfile.load());
+
+    // Only whole banks of this model's presets: a cabinet, an effect or the other generation's
+    // preset would be cut or padded into a bank the processor refuses.
+    const juce::ScopedLock sl (assets.getLock());
+    if (assets.size() < SysexSize::presetsPerBank)
+        return "The bank holds " + juce::String (assets.size()) + " presets, not 128.";
+    for (int k = 0; k < SysexSize::presetsPerBank; ++k)
+    {
+        const auto* r = assets.getUnchecked (k);
+        if (r->getDataSize() != presetSize
+            || SysexCodec::getSysexFormat (r->getRawData(), r->getDataSize()) != presetFormat)
+            return "Slot " + juce::String (k + 1) + " does not hold a " + model + " preset, so the bank cannot be written as a "
+                   + model + " bank.";
+    }
+    return {};
+}
+
 bool AssetDB::writeBankFile (const juce::String& path, int bank, juce::Component* errorComponent)
 {
     const bool secondGeneration = DefaultProfile.load() == 3;
@@ -44,20 +67,8 @@ bool AssetDB::writeBankFile (const juce::String& path, int bank, juce::Component
     if (! juce::File::isAbsolutePath (path))
         return fail();
 
-    {
-        // Only whole banks of this model's presets: a cabinet, an effect or the other
-        // generation's preset would be cut or padded into a bank the processor refuses.
-        const juce::ScopedLock sl (assets.getLock());
-        if (assets.size() < SysexSize::presetsPerBank)
-            return fail();
-        for (int k = 0; k < SysexSize::presetsPerBank; ++k)
-        {
-            const auto* r = assets.getUnchecked (k);
-            if (r->getDataSize() != presetSize
-                || SysexCodec::getSysexFormat (r->getRawData(), r->getDataSize()) != presetFormat)
-                return fail();
-        }
-    }
+    if (describeBankWriteRefusal().isNotEmpty())
+        return fail();
 
     applySlotNumbers (true, false);
 
@@ -85,7 +96,10 @@ bool AssetDB::writeBankFile (const juce::String& path, int bank, juce::Component
             buffer[1] = (uint8_t) ((id >> 16) & 0x7F);
             buffer[2] = (uint8_t) ((id >> 8) & 0x7F);
             buffer[3] = (uint8_t) (id & 0x7F);
-            buffer[4] = (uint8_t) DefaultProfile.load();
+            // A first-generation bank keeps its own model: a Basalt bank saved while Granite is
+            // the model stays a Basalt bank.
+            const bool ownModel = firstGenBankImage.size() > 4 && firstGenBankImage[4] < 2;
+            buffer[4] = ownModel ? firstGenBankImage[4] : (uint8_t) DefaultProfile.load();
             buffer[5] = 0x04;
             buffer[6] = (uint8_t) (bank + 2);
             for (int k = 0; k < SysexSize::presetsPerBank; ++k)

@@ -57,4 +57,27 @@ std::vector<SysexCodec::Bytes> cut (const uint8_t* image, int length)
     return dumps;
 }
 
+int readablePresetsOfDamagedBank (const uint8_t* image, int length) noexcept
+{
+    if (image == nullptr || length <= SysexSize::headerLength || formOf (image, length) != SYX_UNKNOWN)
+        return -1;
+
+    // A second-generation bank begins with its first preset, whole.
+    if (length > SysexSize::presetGen2 && SysexCodec::getSysexFormat (image, SysexSize::presetGen2) == SYX_PRESET_GEN2)
+    {
+        int whole = 0;
+        for (int i = 0; i < SysexSize::presetsPerBank && (juce::int64) SysexSize::presetGen2 * (i + 1) <= length; ++i)
+            if (SysexCodec::getSysexFormat (image + SysexSize::presetGen2 * i, SysexSize::presetGen2) == SYX_PRESET_GEN2)
+                ++whole;
+        return whole;
+    }
+
+    // A first-generation bank's header: the preset function with a bank byte (2-4) after it.
+    constexpr int presetDumpFunction = 0x04;
+    if (length < SysexSize::bankGen1 && image[0] == 0xF0 && image[5] == presetDumpFunction && image[6] > 1 && image[6] < 5)
+        return juce::jmin (SysexSize::presetsPerBank, (length - SysexSize::headerLength) / SysexSize::gen1PresetPayload);
+
+    return -1;
+}
+
 } // namespace BankImage

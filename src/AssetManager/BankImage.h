@@ -15,4 +15,9 @@ namespace BankImage
     // first-generation bank's presets each framed as a preset dump of its own (function 4,
     // byte 6 = 1, the slot as two nibbles, checksum repaired). Empty when formOf refuses.
     std::vector<SysexCodec::Bytes> cut (const uint8_t* image, int length);
+
+    // A bank cut short or with bytes missing: how many of its 128 presets are still whole (a
+    // second-generation preset that frames and checks; a first-generation preset whose payload
+    // is all there). -1 for a whole bank and for anything that does not begin as a bank.
+    int readablePresetsOfDamagedBank (const uint8_t* image, int length) noexcept;
 }

@@ -1,6 +1,4 @@
 #include "app/PluginHostApp.h"
-#include "app/GridWindowCheck.h"
-#include "app/PanelWindowCheck.h"
 #include "app/MidiSettingsWindowCheck.h"
 #include "app/StripWindowCheck.h"
 #include "app/WindowCheckChannel.h"
@@ -116,7 +114,7 @@ juce::String PluginHostApp::stateReport() const
         report << "Orvo-Edit: status line \"" << statusLineText << "\", version probes " << midi->getProbeCount() << "\n";
 
     // The preset the editor holds: its source, number and name, the blocks the engine placed
-    // from it, and how many of them the signal-chain model shows.
+    // from it, how many of them the signal-chain model shows, and whether it is marked edited.
     if (auto* presets = PresetManager::getInstanceWithoutCreating())
     {
         juce::StringArray blocks;
@@ -133,7 +131,7 @@ juce::String PluginHostApp::stateReport() const
         }
         report << "Orvo-Edit: preset source " << presets->getSourceType() << ", preset " << presets->getCurrentPresetNumber()
                << " \"" << presets->getCurrentPresetName() << "\", engine blocks [" << blocks.joinIntoString (" ")
-               << "], grid shows " << shown << "\n";
+               << "], grid shows " << shown << ", edited " << (presets->isPresetEdited() ? 1 : 0) << "\n";
     }
     return report;
 }
@@ -149,8 +147,6 @@ void PluginHostApp::scheduleTestQuitIfAsked()
     const int delay = juce::jmax (2, quitAfter.getIntValue());
     if (mainWindow != nullptr)
     {
-        GridWindowCheck::schedule (*mainWindow, delay);
-        PanelWindowCheck::schedule (*mainWindow, delay);
         MidiSettingsWindowCheck::schedule (*mainWindow, delay);
         StripWindowCheck::schedule (*mainWindow, delay);
     }

@@ -3,6 +3,7 @@
 #include "controlstrip/ControlLayoutManager.h"
 #include "controlstrip/ControlStripButton.h"
 #include "config/PresetManager.h"
+#include <cstring>
 #include <iostream>
 #include <unistd.h>
 
@@ -76,10 +77,35 @@ namespace
         }
     };
 
-    juce::Time bankFileTime()
+    juce::MemoryBlock bankFileBytes()
+    {
+        juce::MemoryBlock bytes;
+        if (auto* presets = PresetManager::getInstanceWithoutCreating())
+            juce::File (presets->getBankFile()).loadFileAsData (bytes);
+        return bytes;
+    }
+
+    // What SAVE did to the bank file, by its bytes: "stored" when the current preset's slot now
+    // holds the editor's preset as the save built it and every other byte is as it was.
+    juce::String describeSave (const juce::MemoryBlock& before, const juce::MemoryBlock& after)
     {
         auto* presets = PresetManager::getInstanceWithoutCreating();
-        return presets != nullptr ? juce::File (presets->getBankFile()).getLastModificationTime() : juce::Time();
+        const auto size = (size_t) PresetManager::getPresetSysexSize();
+        if (presets == nullptr || before.getSize() != after.getSize() || before.getSize() < size * PresetManager::slotsPerBank)
+            return "did not store (the bank file is not a whole bank)";
+
+        const auto slot = (size_t) ((presets->getCurrentPresetNumber() - 1) % PresetManager::slotsPerBank);
+        const auto* was = static_cast<const uint8_t*> (before.getData());
+        const auto* now = static_cast<const uint8_t*> (after.getData());
+        for (size_t k = 0; k < PresetManager::slotsPerBank; ++k)
+        {
+            const bool same = std::memcmp (was + k * size, now + k * size, size) == 0;
+            if (k == slot && std::memcmp (now + k * size, presets->getPresetDumpBuffer(), size) != 0)
+                return "did not store (slot " + juce::String ((int) k + 1) + " is not the editor's preset)";
+            if (k != slot && ! same)
+                return "did not store (slot " + juce::String ((int) k + 1) + " changed as well)";
+        }
+        return "stored";
     }
 }
 
@@ -126,20 +152,16 @@ void schedule (juce::Component& editor, int quitDelayMs)
             auto& s = safeUnit->getLayoutManager();
             report ("after up", s);
 
-            // A file's time is kept to the second: the store comes more than a second later.
-            const auto before = bankFileTime();
-            juce::Timer::callAfterDelay (1100, [safeUnit, before]
+            const auto before = bankFileBytes();
+            auto* save = s.getButton ("saveButton");
+            if (save == nullptr)
+                return;
+            save->triggerClick();
+            // The click is a posted message: what is posted after it runs once the save is done.
+            juce::MessageManager::callAsync ([safeUnit, before]
             {
-                auto* save = safeUnit != nullptr ? safeUnit->getLayoutManager().getButton ("saveButton") : nullptr;
-                if (save == nullptr)
-                    return;
-                save->triggerClick();
-                juce::Timer::callAfterDelay (400, [safeUnit, before]
-                {
-                    if (safeUnit != nullptr)
-                        std::cout << "Orvo-Edit: strip save " << (bankFileTime() > before ? "stored" : "did not store")
-                                  << std::endl;
-                });
+                if (safeUnit != nullptr)
+                    std::cout << "Orvo-Edit: strip save " << describeSave (before, bankFileBytes()) << std::endl;
             });
         });
     });

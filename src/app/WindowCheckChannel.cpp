@@ -1,4 +1,6 @@
 #include "app/WindowCheckChannel.h"
+#include "controlstrip/ControlLayoutManager.h"
+#include "dialogs/ProgramMenus.h"
 #include <cxxabi.h>
 #include <map>
 #include <cstdlib>
@@ -41,6 +43,38 @@ namespace
         lines.add (line);
         for (auto* child : c.getChildren())
             describe (*child, depth + 1, lines);
+    }
+
+    ControlLayoutManager* findStrip (juce::Component& c)
+    {
+        if (auto* strip = dynamic_cast<ControlLayoutManager*> (&c))
+            return strip;
+        for (auto* child : c.getChildren())
+            if (auto* strip = findStrip (*child))
+                return strip;
+        return nullptr;
+    }
+
+    juce::String performUtilitiesItem (const juce::String& argument)
+    {
+        if (! argument.containsOnly ("0123456789") || argument.isEmpty())
+            return "usage: utilities <result>";
+        auto& desktop = juce::Desktop::getInstance();
+        juce::Component* button = nullptr;
+        for (int i = 0; i < desktop.getNumComponents() && button == nullptr; ++i)
+            if (auto* window = desktop.getComponent (i))
+                if (auto* strip = findStrip (*window))
+                    button = strip->findWidget ("settingsButton");
+        if (button == nullptr)
+            return "no settings button";
+
+        // The result may run a modal dialog: the check gets its answer before the dialog's loop.
+        juce::MessageManager::callAsync ([safe = juce::Component::SafePointer<juce::Component> (button), item = argument.getIntValue()]
+        {
+            if (safe != nullptr)
+                ProgramMenus::performUtilitiesItem (item, *safe, {});
+        });
+        return "ok";
     }
 }
 
@@ -159,6 +193,8 @@ juce::String WindowCheckChannel::run (const juce::String& command)
         juce::MessageManager::callAsync ([q = quitter] { if (q != nullptr) q(); });
         return "ok";
     }
+    if (verb == "utilities")
+        return performUtilitiesItem (argument);
     if (auto added = addedCommands().find (verb); added != addedCommands().end() && added->second != nullptr)
         return added->second (argument);
     return "unknown command: " + verb;

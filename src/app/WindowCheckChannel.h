@@ -18,6 +18,9 @@
 //                      top-level window drawn at its place (alerts and menus included)
 //   report             the program's own state report lines (preset, status line, ...)
 //   quit               asks the application to quit the normal way
+//   utilities <n>      performs result n of the control strip's utilities menu at its settings
+//                      button, as a choice in the menu would, also results the menu never offers
+//                      (2, 3, 4, 998); answers "ok" first, since the result may open a modal dialog
 //   <verb> <argument>  a command a build of the program added for its own checks (addCommand)
 // A layout line also names what a component says to accessibility clients when it shows no
 // text of its own ("title=", e.g. a menu item), and an alert's message is the text of its label.

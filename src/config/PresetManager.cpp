@@ -42,6 +42,9 @@ PresetManager::PresetManager()
     dumpBuffers.assign ((size_t) firstGenerationPresetSize + secondGenerationPresetSize, 0);
 
     bankSendCancelButton = std::make_unique<juce::TextButton> ("Abort", juce::String());
+    // An alert window writes a custom component's name above it: the button has only its text.
+    bankSendCancelButton->setName ({});
+    bankSendCancelButton->setComponentID ("bankSendAbort");
     bankSendCancelButton->setBounds (0, 10, 100, 24);
     bankSendCancelButton->addListener (this);
 }
@@ -216,6 +219,11 @@ void PresetManager::connectToCurrentProtocol()
 void PresetManager::changeListenerCallback (juce::ChangeBroadcaster* source)
 {
     auto* database = getHeldSourceDocument();
+    if (database != nullptr && source == database && sourceType == presetFolderSource)
+    {
+        followCurrentPresetFile();
+        return;
+    }
     if (database != nullptr && source == database)
     {
         const bool processorRecallsItself = sourceType == processorSource && autoRecallPreset.load() != 0;

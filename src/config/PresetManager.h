@@ -208,6 +208,9 @@ public:
     // a listener that remembers the count it last followed misses no load.
     uint32_t getPresetContentSerial() const noexcept   { return presetContentSerial; }
     const uint8_t* getLoadedImage() const noexcept   { return loadedImage; }
+    // The editor could not take the current preset (another model's, or refused by the engine):
+    // it shows what it is, and SAVE refuses to write the editor's preset over it.
+    bool isCurrentPresetRefused() const noexcept  { return currentPresetRefused; }
     bool isLoadingPreset() const noexcept        { return loadingPreset; }
     // The stored-preset number the waiting request asked for (0-383), -1 for the edit buffer.
     int getRequestedDumpSlot() const noexcept    { return requestedDumpSlot; }
@@ -338,8 +341,10 @@ public:
     // The source field: the folder or bank file path, the connected processor, or "Select Source :".
     juce::String getSourceFieldText();
     static juce::String formatDeviceSourceText (int sysexId, int model, int version, int revision);
-    // The editor's preset into the source's asset of the current preset (before a drag of it).
-    void writeEditBufferToSourceAsset();
+    // The editor's preset as a record of its own, for a drag of it: the source's asset of the
+    // current preset (or a bare record) carrying the edit buffer. Nothing is stored: the source,
+    // its asset and the slot cache stay as they are.
+    std::unique_ptr<AssetRecord> makeEditBufferAsset();
 
     // Document hooks.
     juce::String getDocumentTitle() override;
@@ -371,6 +376,12 @@ private:
     bool storeNewLocation (int number);
     void clearStoreFlagsAfterTimeout();
     bool protocolIsFree() const;
+    // Tells the user why nothing was stored ("Error whilst saving ..."); always false.
+    bool refuseStore (const juce::String& message);
+    // Stores to the processor need one that answered as ours; a refusal says so.
+    bool needsIdentifiedProcessor();
+    // The processor's number of preset n of the source: a bank file stands for its own bank.
+    int processorNumberOf (int number);
     int storeReplyTimeoutMs = defaultStoreReplyTimeoutMs;
     bool saveDialogCancelled = false, tempPresetWriteFailed = false;
     juce::String targetPresetName, targetPresetPath, exportPath;
@@ -410,6 +421,9 @@ private:
 
     // --- Sources and recall (i24-recall) -----------------------------------------------------
     bool openFileSource (int type);
+    // A bank file cut short or damaged is not another model's bank: says so, with how many of
+    // its presets could be read, and answers true; the file is neither opened nor written.
+    bool refuseDamagedBank (const juce::File& file, const void* data, size_t size);
     bool auditionPreset (int number);
     void sendEditorPresetToEditBuffer (int number);
     bool storeBeforeLeaving (int number);
@@ -420,11 +434,25 @@ private:
     int previousSourceType = singleFileSource;
     int lastRecallMode = 8;
     int requestedDumpSlot = -1;
-    bool loadingPreset = false, imageEmpty = true, newPresetContent = false;
+    bool loadingPreset = false, imageEmpty = true, newPresetContent = false, currentPresetRefused = false;
     uint32_t presetContentSerial = 0;
     const uint8_t* loadedImage = nullptr;
     std::vector<uint8_t> blankImage, bankImage, bankImage2, dumpBuffers, loadedCopy;
     juce::String ampNameText1, ampNameText2;
+
+    // --- A folder source's current preset follows its file (PresetManagerFolderFollow.cpp) --
+    // The file of the current preset, the number it had when last seen and the bytes the editor
+    // took from it (empty: the file is known to be gone). A folder's rescan moves the current
+    // number with the file; a change of the file itself while the preset is edited is asked about.
+    juce::String currentPresetFile;
+    int currentPresetFileNumber = -1;
+    std::vector<uint8_t> currentPresetFileImage;
+    void rememberCurrentPresetFile();
+    void followCurrentPresetFile();
+    bool askToLoadChangedFile (const juce::String& fileName, bool gone);
+    // The edits were kept after the current preset's file left the folder: the preset at its
+    // number is another one, which a SAVE must not overwrite. Says so when it is the case.
+    bool refuseStoreOfRemovedFile();
 
     JUCE_DECLARE_NON_COPYABLE (PresetManager)
 };

@@ -2,6 +2,7 @@
 #include "AssetManager/AssetDB.h"
 #include "AssetManager/AssetManager.h"
 #include "AssetManager/AssetUtilities.h"
+#include "AssetManager/SysexCodec.h"
 #include "app/ModalRunner.h"
 #include "config/PresetImageUtilities.h"
 #include "config/SettingsGlobals.h"
@@ -67,7 +68,9 @@ bool PresetManager::editPresetViaImport (AssetDB* db, int index, bool atSlot)
 
     loadPresetImage (image.data(), (int) image.size(), atSlot ? index + 1 : -1);
 
-    // The processor's mirror holds what was sent.
+    // The processor's mirror holds what was sent, numbered for the slot it now stands in. Only
+    // the record changes: the processor stored nothing, so the cache file keeps its stored preset
+    // (leaving the preset reads it back, and a SAVE writes it).
     if (sourceType == processorSource)
     {
         const int number = atSlot ? index + 1 : currentPreset;
@@ -75,7 +78,11 @@ bool PresetManager::editPresetViaImport (AssetDB* db, int index, bool atSlot)
             if (number >= 1 && number <= numSlots)
                 if (auto bank = assets->getBankDB ((number - 1) / slotsPerBank))
                     if (auto* mirror = bank->getAssetUnchecked ((number - 1) % slotsPerBank, ASSET_ANY))
-                        mirror->setData (image.data(), (int) image.size(), true, true);
+                    {
+                        auto numbered = image;
+                        SysexCodec::setDumpSlotNumber (number - 1, numbered.data(), (int) numbered.size(), false);
+                        mirror->setData (numbered.data(), (int) numbered.size(), true, false);
+                    }
     }
     return true;
 }
@@ -118,8 +125,8 @@ void PresetManager::loadPresetImage (const uint8_t* image, int size, int presetN
     if (processor != nullptr)
         processor->suspendProcessing (true);
     presetEdited = false;
-    if (services.parseDeviceDump)
-        services.parseDeviceDump (1, currentPreset, dump.data(), dump.size());
+    // A dump the engine refuses leaves the editor with the preset it had: SAVE must not store it.
+    currentPresetRefused = services.parseDeviceDump && ! services.parseDeviceDump (1, currentPreset, dump.data(), dump.size());
 
     const auto name = PresetImageUtilities::getPresetNameFromSysex (dump.data(), dump.size());
     if (currentPreset >= 1 && currentPreset <= numSlots)
@@ -214,6 +221,11 @@ bool PresetManager::setEditorSource (const juce::String& path, int type, int ind
 
     if (file.existsAsFile())
     {
+        // The remembered source at start-up comes this way too: a damaged bank is said so.
+        juce::MemoryBlock data;
+        if (type == bankFileSource && file.loadFileAsData (data) && refuseDamagedBank (file, data.getData(), data.getSize()))
+            return false;
+
         auto* assets = AssetManager::getInstance();
         auto bank = assets->openDB (path);
         // A row beyond the bank's slots: its first preset stands for the bank.

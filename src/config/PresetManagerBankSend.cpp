@@ -1,6 +1,7 @@
 // Sending the bank file that is the source to one of the processor's banks, with its progress
 // window.
 #include "config/PresetManager.h"
+#include "app/ModalRunner.h"
 
 void PresetManager::sendBankToDevice (int bank)
 {
@@ -9,7 +10,18 @@ void PresetManager::sendBankToDevice (int bank)
 
     deleteBankSendWindow();
 
-    if (db == nullptr || ! services.hasBankSendTarget || ! services.hasBankSendTarget() || ! services.sendBank)
+    // Refused before any window opens: a window left at its first percent tells the user nothing.
+    auto refuse = [] (const juce::String& message)
+    {
+        ModalRunner::showMessage (juce::MessageBoxIconType::WarningIcon, "MIDI I/O...", message);
+    };
+    if (! deviceVersionValid)
+        return refuse ("No Kestrix processor is connected and identified, so the bank was not sent.\n"
+                       "Connect the processor (MIDI settings) and send the bank again.");
+    if (db == nullptr || db->getNumAssets() < slotsPerBank)
+        return refuse ("The bank file does not hold 128 presets that could be read, so it was not sent.");
+
+    if (! services.hasBankSendTarget || ! services.hasBankSendTarget() || ! services.sendBank)
         return;
 
     auto progress = services.readBankSendProgress ? services.readBankSendProgress : std::function<double()> ([] { return 0.0; });

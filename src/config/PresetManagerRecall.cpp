@@ -140,14 +140,16 @@ bool PresetManager::recallPreset (int number, int mode)
             return false;
         }
 
+        // A bank file's preset n is the processor's preset n of the bank the file stands for.
+        const int stored = processorNumberOf (number);
         awaitingPatchDump = true;
-        requestedDumpSlot = mode == recallStoredPreset ? number - 1 : -1;
+        requestedDumpSlot = mode == recallStoredPreset ? stored - 1 : -1;
         setPresetEdited (true);
         if (mode == recallStoredPreset)
             setPresetEdited (false);
         lastRecallMode = mode;
         if (services.requestPreset)
-            services.requestPreset (number, mode == recallStoredPreset);
+            services.requestPreset (mode == recallStoredPreset ? stored : number, mode == recallStoredPreset);
         return true;
     }
 
@@ -282,6 +284,8 @@ bool PresetManager::loadPresetIntoEditor (int number, int origin)
     currentPresetName = source != nullptr && record != nullptr ? record->name : juce::String ("(EMPTY)");
 
     const uint8_t* chosen = nullptr;
+    // What the editor shows in place of a preset it could not take; empty when it took it.
+    juce::String refusal;
     switch (origin)
     {
         case loadImport:        chosen = getImportImage(); break;
@@ -293,6 +297,10 @@ bool PresetManager::loadPresetIntoEditor (int number, int origin)
             const bool usable = asset != nullptr && asset->getRawData() != nullptr && asset->getDataSize() == size
                                 && AssetUtilities::isModelCompatible (SysexCodec::getSysExModelByte (asset->getRawData(), asset->getDataSize()),
                                                                       DefaultProfile.load());
+            // A file of the other generation (a folder holds whatever was put in it) is not this
+            // model's preset: the blank preset stands in, and the strip says what the file is.
+            if (asset != nullptr && ! usable)
+                refusal = "not a " + AssetUtilities::getModelName (DefaultProfile.load()) + " preset";
             chosen = usable ? asset->getRawData() : blankPresetImage();
             break;
         }
@@ -328,6 +336,7 @@ bool PresetManager::loadPresetIntoEditor (int number, int origin)
         markSlotLoaded (number, true, false);
     }
 
+    bool parsed = true;
     {
         const SuspendedProcessing hold (processor);
 
@@ -342,10 +351,16 @@ bool PresetManager::loadPresetIntoEditor (int number, int origin)
             loadedImage = slot;
         }
 
-        if (services.parseDeviceDump)
-            services.parseDeviceDump (1, currentPreset, loadedImage, (size_t) size);
+        // The engine refuses a dump it cannot read (checksum, format version, counts) and keeps
+        // the preset it had: the editor must not pass that one off as this one.
+        parsed = ! services.parseDeviceDump
+                 || services.parseDeviceDump (1, currentPreset, loadedImage, (size_t) size);
+        if (! parsed && refusal.isEmpty())
+            refusal = "not loaded: damaged";
+        currentPresetRefused = refusal.isNotEmpty();
 
-        presetNames[(size_t) (currentPreset - 1)] = getEnginePresetName();
+        if (parsed)
+            presetNames[(size_t) (currentPreset - 1)] = getEnginePresetName();
         const bool fromImportOrEditBuffer = origin == loadImport || lastRecallMode == recallEditBuffer
                                             || (sourceType != processorSource && lastRecallMode == recallStoredPreset);
         slotStates[(size_t) (currentPreset - 1)] = fromImportOrEditBuffer ? 3 : 2;
@@ -355,6 +370,8 @@ bool PresetManager::loadPresetIntoEditor (int number, int origin)
                 currentPresetName = current->name;
         if (source == nullptr || getPresetAssetData (currentPreset) == nullptr)
             currentPresetName = presetNames[(size_t) (currentPreset - 1)];
+        if (currentPresetRefused)
+            currentPresetName = currentPresetName.trimEnd() + " (" + refusal + ")";
 
         const bool hardware = services.isHardwareMode && services.isHardwareMode();
         if (hardware && sourceType == processorSource && (origin != loadReceivedDump || autoRecallPreset.load() != 0)
@@ -369,7 +386,13 @@ bool PresetManager::loadPresetIntoEditor (int number, int origin)
         setPresetEditedAndNotify (presetEdited, true);
         loadingPreset = false;
     }
-    return true;
+
+    if (! parsed)
+        ModalRunner::showMessage (juce::MessageBoxIconType::WarningIcon, "Error whilst loading",
+                                  "Preset " + juce::String (currentPreset) + " could not be read: its data is damaged or of a "
+                                  "version this editor does not know.\nThe editor still holds the preset it had before, "
+                                  "and SAVE will not write it over this one.");
+    return parsed;
 }
 
 //==============================================================================
@@ -384,7 +407,7 @@ void PresetManager::showRecallMenu (juce::Component* recallButton, int number)
     menu.addSeparator();
     menu.addItem (2, "Refresh From Hardware");
     if (sourceType == bankFileSource)
-        menu.addItem (3, "Kestrix Preset - " + numberText + " : " + getDevicePresetName (number));
+        menu.addItem (3, "Kestrix Preset - " + numberText + " : " + getDevicePresetName (processorNumberOf (number)));
     menu.addSeparator();
     menu.addItem (4, "Import From Preset File");
     menu.addItem (5, "Import From CSV File");

@@ -4,6 +4,7 @@
 #include "AssetManager/AssetDB.h"
 #include "AssetManager/AssetManager.h"
 #include "AssetManager/AssetUtilities.h"
+#include "AssetManager/BankImage.h"
 #include "AssetManager/SysexCodec.h"
 #include "app/ModalRunner.h"
 #include "config/FileWriting.h"
@@ -101,6 +102,20 @@ bool PresetManager::openSource (int type, bool interactive)
     }
 }
 
+bool PresetManager::refuseDamagedBank (const juce::File& file, const void* data, size_t size)
+{
+    const int length = (int) juce::jmin (size, (size_t) std::numeric_limits<int>::max());
+    const int whole = BankImage::readablePresetsOfDamagedBank (static_cast<const uint8_t*> (data), length);
+    if (whole < 0)
+        return false;
+
+    ModalRunner::showMessage (juce::MessageBoxIconType::WarningIcon, "Error whilst loading",
+                              file.getFullPathName() + "\nThis bank file is damaged (" + juce::String ((juce::int64) size)
+                              + " bytes): only " + juce::String (whole) + " of its 128 presets could be read.\n"
+                              "It was not opened, and nothing was written to it.");
+    return true;
+}
+
 bool PresetManager::openFileSource (int type)
 {
     const bool bank = type == bankFileSource;
@@ -139,6 +154,8 @@ bool PresetManager::openFileSource (int type)
         {
             juce::MemoryBlock data;
             if (chosen.getSize() > (juce::int64) std::numeric_limits<int>::max() || ! chosen.loadFileAsData (data))
+                return false;
+            if (refuseDamagedBank (chosen, data.getData(), data.getSize()))
                 return false;
             if (! AssetUtilities::confirmAssetModelConfig (static_cast<const uint8_t*> (data.getData()), (int) data.getSize(),
                                                            bankSizeOfModel(), DefaultProfile.load(), true))
@@ -316,6 +333,9 @@ void PresetManager::setPresetEdited (bool edited)
     if (getSourceDocumentIfMade() != nullptr && edited != presetEdited)
         markSlotLoaded (currentPreset, true, edited);
     presetEdited = edited;
+    // The editor now holds what the current file holds (it was just loaded or stored).
+    if (! edited)
+        rememberCurrentPresetFile();
 }
 
 void PresetManager::markSlotLoaded (int number, bool loaded, bool edited)

@@ -15,6 +15,8 @@
 #include "engine/gen2/preset2_image.h"
 #include <cstring>
 #include "config/ModelNumbers.h"
+#include "app/ModalRunner.h"
+#include "AssetManager/SysexCodec.h"
 
 bool PresetManager::protocolIsFree() const
 {
@@ -45,6 +47,50 @@ void PresetManager::clearStoreFlagsAfterTimeout()
     programChangeAfterStatus = false;
 }
 
+bool PresetManager::refuseStore (const juce::String& message)
+{
+    ModalRunner::showMessage (juce::MessageBoxIconType::WarningIcon, "Error whilst saving", message);
+    return false;
+}
+
+bool PresetManager::needsIdentifiedProcessor()
+{
+    if (deviceVersionValid)
+        return true;
+    return refuseStore ("No Kestrix processor is connected and identified, so nothing was stored in it.\n"
+                        "Connect the processor (MIDI settings) and save again.");
+}
+
+int PresetManager::processorNumberOf (int number)
+{
+    // A bank file stands for one of the processor's banks, as the audition's program change says.
+    if (sourceType == bankFileSource)
+        if (auto* source = getSourceDocument())
+            return (number - 1) % slotsPerBank + 1 + slotsPerBank * juce::jlimit (0, 2, source->getBankIndex());
+    return number;
+}
+
+namespace
+{
+    juce::String couldNotWrite (const juce::String& path)
+    {
+        return "Couldn't write to the specified file!\n" + path;
+    }
+
+    // Why a bank file cannot take a SAVE; empty when it can.
+    juce::String bankRefusal (AssetDB& db)
+    {
+        const auto path = db.getBankFilePath();
+        if (db.getNumAssets() < PresetManager::slotsPerBank)
+            return path + "\nThis bank file is damaged: only " + juce::String (db.getNumAssets())
+                   + " of its 128 presets could be read. Nothing was written to it.";
+        const auto reason = db.describeBankWriteRefusal();
+        if (reason.isNotEmpty())
+            return path + "\n" + reason + " Nothing was written to it.";
+        return {};
+    }
+}
+
 void PresetManager::setSaveTarget (int number, const juce::String& name, const juce::String& path)
 {
     recallTarget = number;
@@ -73,13 +119,27 @@ bool PresetManager::storePreset (int number, int mode)
     const auto slot = (size_t) (currentPreset - 1);
     const int bankSlot = (currentPreset - 1) % slotsPerBank;
 
+    // The editor does not hold the source's preset n: storing it there would write another over it.
+    const bool overwritesOwnSlot = mode == storeToSource || mode == storeToDatabaseOnly;
+    if (overwritesOwnSlot && currentPresetRefused && sourceType != singleFileSource)
+    {
+        const auto* record = getPresetAssetData (currentPreset);
+        const auto where = record != nullptr && record->path.isNotEmpty() ? record->path + "\n" : juce::String();
+        return refuseStore (where + "Preset " + juce::String (currentPreset) + " could not be loaded into the editor, "
+                            "so saving would write another preset over it. Nothing was saved.\n"
+                            "Use \"Save To New Location...\" to keep what the editor holds.");
+    }
+
     if (mode == storeToSource)
     {
         switch (sourceType)
         {
             case processorSource:
             {
-                if (! protocolIsFree() || ! buildPresetImage (currentPreset, currentPresetName, true))
+                if (! protocolIsFree())
+                    return refuseStore ("The processor is busy with a transfer, so preset " + juce::String (currentPreset)
+                                        + " was not stored in it. Save again when the transfer has ended.");
+                if (! needsIdentifiedProcessor() || ! buildPresetImage (currentPreset, currentPresetName, true))
                     return false;
                 if (services.sendPreset)
                     services.sendPreset (currentPreset, getPresetDumpBuffer(), size, true);
@@ -87,8 +147,12 @@ bool PresetManager::storePreset (int number, int mode)
                 giveImageToAsset (currentPreset, false);
                 if (auto* db = getSourceDocument())
                 {
-                    db->storeSlotAssetByUid (currentPreset - 1, currentPreset - 1);
+                    const bool cached = db->storeSlotAssetByUid (currentPreset - 1, currentPreset - 1) >= 0;
                     db->markAssetSynced (bankSlot, true, true);
+                    // The processor has the preset; only the library's copy of it is missing.
+                    if (! cached)
+                        if (const auto* record = getPresetAssetData (currentPreset))
+                            refuseStore (couldNotWrite (record->path));
                 }
                 setPresetEdited (false);
                 slotStates[slot] = 2;
@@ -97,12 +161,22 @@ bool PresetManager::storePreset (int number, int mode)
 
             case presetFolderSource:
             {
+                if (refuseStoreOfRemovedFile())
+                    return false;
                 writeEditBufferOnSave = false;
                 auto* record = getPresetAsset (currentPreset);
-                if (record == nullptr || ! buildPresetImage (currentPreset, currentPresetName, true))
+                if (record == nullptr)
+                    return refuseStore ("The preset folder holds no preset " + juce::String (currentPreset) + ". Nothing was saved.");
+                // Checked at the store as well as at the load: a model change since leaves the
+                // editor on this number while the file is still the other generation's.
+                const int fileModel = SysexCodec::getSysExModelByte (record->getRawData(), record->getDataSize());
+                if (record->getDataSize() != size || ! AssetUtilities::isModelCompatible (fileModel, DefaultProfile.load()))
+                    return refuseStore (record->path + "\nThis file is not a " + AssetUtilities::getModelName (DefaultProfile.load())
+                                        + " preset: saving would write a preset of another model over it. Nothing was saved.");
+                if (! buildPresetImage (currentPreset, currentPresetName, true))
                     return false;
                 if (! record->setData (getPresetDumpBuffer(), size, true, true))
-                    return false;   // the file kept its old bytes: the preset stays edited
+                    return refuseStore (couldNotWrite (record->path));   // the file kept its old bytes: still edited
                 record->stateFlags[AssetRecord::syncedFlag] = true;
                 setPresetEdited (false);
                 slotStates[slot] = 2;
@@ -112,11 +186,16 @@ bool PresetManager::storePreset (int number, int mode)
             case bankFileSource:
             {
                 auto* db = getSourceDocument();
-                if (db == nullptr || ! buildPresetImage (currentPreset, currentPresetName, true))
+                if (db == nullptr)
+                    return refuseStore ("The bank file " + bankFile + " is not open. Nothing was saved.");
+                const auto refusal = bankRefusal (*db);
+                if (refusal.isNotEmpty())
+                    return refuseStore (refusal);
+                if (! buildPresetImage (currentPreset, currentPresetName, true))
                     return false;
                 giveImageToAsset (currentPreset, false);
                 if (! db->saveBankFile (true))
-                    return false;
+                    return refuseStore (couldNotWrite (db->getBankFilePath()));
                 setPresetEdited (false);
                 slotStates[slot] = 2;
                 return true;
@@ -138,8 +217,9 @@ bool PresetManager::storePreset (int number, int mode)
         {
             db->storeSlotAssetByUid (currentPreset - 1, currentPreset - 1);
             db->applySlotNumbers (true, true);
-            // Only a preset that went out waits for the processor's status.
-            if (KestrixBankEditAutoSave.load() != 0 && protocolIsFree())
+            // Only a preset that went out waits for the processor's status, and only one that
+            // answered can have it: without one, the slot stays unsynced.
+            if (KestrixBankEditAutoSave.load() != 0 && protocolIsFree() && needsIdentifiedProcessor())
             {
                 if (services.sendPreset)
                     services.sendPreset (currentPreset, getPresetDumpBuffer(), size, true);
@@ -165,7 +245,7 @@ bool PresetManager::storePreset (int number, int mode)
         auto* db = getSourceDocument();
         if (db == nullptr || ! buildPresetImage (currentPreset, currentPresetName, false))
             return false;
-        exportPath = db->exportPresetImage (getPresetDumpBuffer(), size);
+        exportPath = db->exportPresetImage (getPresetDumpBuffer(), size);   // says itself when it cannot write
         if (exportPath.getNumBytesAsUTF8() < defaultPresetFile.capacity())
             defaultPresetFile.set (exportPath);
         return exportPath.isNotEmpty();
@@ -177,12 +257,15 @@ bool PresetManager::storePreset (int number, int mode)
         // A busy processor got nothing: the preset keeps its EDIT mark.
         if (! protocolIsFree() || sending)
             return false;
+        if (mode == storeToNumberedPreset && ! needsIdentifiedProcessor())
+            return false;
         if (! buildPresetImage (currentPreset, currentPresetName, mode == storeToNumberedPreset))
             return false;
         awaitingPatchDump = true;
         startTimer (storeReplyTimerId, storeReplyTimeoutMs);
         if (services.sendPreset)
-            services.sendPreset (currentPreset, getPresetDumpBuffer(), size, mode == storeToNumberedPreset);
+            services.sendPreset (mode == storeToNumberedPreset ? processorNumberOf (currentPreset) : currentPreset,
+                                 getPresetDumpBuffer(), size, mode == storeToNumberedPreset);
         return true;
     }
 
@@ -227,11 +310,21 @@ bool PresetManager::storeNewLocation (int number)
     }
     else if (sourceType == bankFileSource)
     {
-        giveImageToAsset (target, false);
         if (auto* db = getSourceDocument())
         {
             if (savePresetLocally.load() != 0)
-                db->saveBankFile (true);
+            {
+                const auto refusal = bankRefusal (*db);
+                if (refusal.isNotEmpty())
+                    return refuseStore (refusal);
+                giveImageToAsset (target, false);
+                if (! db->saveBankFile (true))
+                    return refuseStore (couldNotWrite (db->getBankFilePath()));
+            }
+            else
+            {
+                giveImageToAsset (target, false);
+            }
             db->refresh (false);
         }
     }
@@ -239,12 +332,12 @@ bool PresetManager::storeNewLocation (int number)
     {
         const juce::File file (juce::File::isAbsolutePath (targetPresetPath) ? juce::File (targetPresetPath) : juce::File());
         if (file == juce::File())
-            return false;
+            return refuseStore ("No file was named for the preset. Nothing was saved.");
 
         if (! file.isDirectory())
         {
             if (! FileWriting::replaceWithBytes (file, getPresetDumpBuffer(), (size_t) size))
-                return false;
+                return refuseStore (couldNotWrite (file.getFullPathName()));
 
             auto folderDb = AssetManager::getInstance()->openDB (file.getParentDirectory().getFullPathName());
             if (folderDb != nullptr && folderDb.get() != heldSourceDocument.get() && openAfter && services.setEditorSource)
@@ -259,11 +352,11 @@ bool PresetManager::storeNewLocation (int number)
         }
     }
 
-    if (savePresetRemotely.load() != 0 && protocolIsFree())
+    if (savePresetRemotely.load() != 0 && protocolIsFree() && needsIdentifiedProcessor())
     {
         programChangeAfterStatus = openAfter;
         if (services.sendPreset)
-            services.sendPreset (target, getPresetDumpBuffer(), size, true);
+            services.sendPreset (processorNumberOf (target), getPresetDumpBuffer(), size, true);
         markStoreSent (true);
         if (sourceType == processorSource)
             if (auto bank = AssetManager::getInstance()->getBankDB ((target - 1) / slotsPerBank))
@@ -402,5 +495,7 @@ bool PresetManager::takeSnapshot()
     auto name = currentPresetName.trimEnd();
     if (name.isEmpty())
         name = "Snapshot";
-    return snapshots->writeAssetFile (getPresetDumpBuffer(), getPresetSysexSize(), name, true) >= 0;
+    if (snapshots->writeAssetFile (getPresetDumpBuffer(), getPresetSysexSize(), name, true) < 0)
+        return refuseStore (couldNotWrite (juce::File (snapshots->getLocationPath()).getChildFile (name + ".syx").getFullPathName()));
+    return true;
 }

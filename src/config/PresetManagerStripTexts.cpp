@@ -73,12 +73,13 @@ juce::String PresetManager::getSourceFieldText()
     }
 }
 
-void PresetManager::writeEditBufferToSourceAsset()
+std::unique_ptr<AssetRecord> PresetManager::makeEditBufferAsset()
 {
-    if (getHeldSourceDocument() == nullptr && sourceType != processorSource && sourceType != singleFileSource)
-        return;
+    if (! buildPresetImage (currentPreset, currentPresetName, false))
+        return {};
 
-    buildPresetImage (currentPreset, currentPresetName, true);
-    if (auto* asset = getPresetAsset (currentPreset))
-        asset->setData (getPresetDumpBuffer(), getPresetSysexSize(), true, sourceType == singleFileSource);
+    const auto* stored = getPresetAsset (currentPreset);
+    auto record = stored != nullptr ? std::make_unique<AssetRecord> (*stored) : std::make_unique<AssetRecord>();
+    record->setData (getPresetDumpBuffer(), getPresetSysexSize(), true, false);
+    return record;
 }

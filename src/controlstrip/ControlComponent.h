@@ -81,7 +81,10 @@ public:
     void timerCallback() override;
 
 private:
-    struct DraggedAsset { AssetDB* db = nullptr; int index = -1; const AssetRecord* asset = nullptr; };
+    // The strip's own preset travels as a record built from the edit buffer (editBuffer), with
+    // no database: nothing of the source is touched to describe it.
+    struct DraggedAsset { AssetDB* db = nullptr; int index = -1; const AssetRecord* asset = nullptr;
+                          std::shared_ptr<const AssetRecord> editBuffer; };
     DraggedAsset findDraggedAsset (juce::Component* source) const;
 
     int presetNumber = 1;

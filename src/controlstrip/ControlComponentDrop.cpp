@@ -1,4 +1,5 @@
 #include "controlstrip/ControlComponent.h"
+#include "controlstrip/ControlLayoutManager.h"
 #include "AssetManager/AssetDB.h"
 #include "AssetManager/AssetRecord.h"
 #include "AssetManager/iDBHost.h"
@@ -78,6 +79,13 @@ ControlComponent::DraggedAsset ControlComponent::findDraggedAsset (juce::Compone
     DraggedAsset dragged;
     if (auto* host = dropHostOf (source))
     {
+        if (dynamic_cast<ControlLayoutManager*> (host) != nullptr)
+        {
+            dragged.editBuffer = presetManager.makeEditBufferAsset();
+            dragged.asset = dragged.editBuffer.get();
+            return dragged;
+        }
+
         dragged.db = host->getDB();
         dragged.index = host->getFirstSelectedIndex();
         if (dragged.db != nullptr && dragged.index >= 0)
@@ -120,8 +128,8 @@ void ControlComponent::itemDropped (const SourceDetails& details)
         return;
 
     const auto dragged = findDraggedAsset (source);
-    if (! isDroppableAsset (dragged.asset, DefaultProfile.load()))
-        return;
+    if (dragged.db == nullptr || ! isDroppableAsset (dragged.asset, DefaultProfile.load()))
+        return;   // the strip's own preset dropped back on it is already the editor's
 
     const auto modifiers = modifiersAtDrop();
     switch (dropActionFor (modifiers, dragged.asset->type))

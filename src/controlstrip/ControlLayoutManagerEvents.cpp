@@ -403,7 +403,7 @@ AssetDB* ControlLayoutManager::getDB()
     auto* presets = presetManager();
     if (presets == nullptr)
         return nullptr;
-    presets->writeEditBufferToSourceAsset();
+    // Only a lookup: a drag that passes over the strip and is dropped nowhere changes nothing.
     return presets->getSourceDocument();
 }
 

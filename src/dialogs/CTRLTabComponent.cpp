@@ -45,11 +45,37 @@ CTRLTabComponent::CTRLTabComponent (juce::AudioDeviceManager*)
     // A stored number is shown and, once the page is up, stored once more; one the boxes cannot
     // show is left as it is.
     for (auto& row : rows)
+        showController (*row.box, *row.setting);
+}
+
+void CTRLTabComponent::showController (juce::ComboBox& box, const std::atomic<int>& setting)
+{
+    const int stored = setting.load();
+    if (isSendableController (stored))
+        box.setSelectedId (stored, juce::sendNotificationAsync);
+}
+
+void CTRLTabComponent::applyControllerChoice (juce::ComboBox& box, std::atomic<int>& setting)
+{
+    int number = box.getSelectedId();
+    if (number == 0)
     {
-        const int stored = row.setting->load();
-        if (isSendableController (stored))
-            row.box->setSelectedId (stored, juce::sendNotificationAsync);
+        const auto typed = box.getText().trim();
+        number = typed.containsOnly ("0123456789") && typed.length() <= 3 ? typed.getIntValue() : 0;
     }
+
+    if (! isSendableController (number))
+    {
+        const int stored = setting.load();
+        box.setSelectedId (isSendableController (stored) ? stored : 0, juce::dontSendNotification);
+        if (! isSendableController (stored))
+            box.setText ({}, juce::dontSendNotification);
+        return;
+    }
+
+    setting.store (number);
+    if (box.getSelectedId() != number)
+        box.setSelectedId (number, juce::dontSendNotification);
 }
 
 CTRLTabComponent::~CTRLTabComponent() = default;
@@ -104,31 +130,9 @@ void CTRLTabComponent::resized()
 void CTRLTabComponent::comboBoxChanged (juce::ComboBox* changed)
 {
     for (auto& row : rows)
-    {
-        if (row.box != changed)
-            continue;
-
-        // A typed number counts like the item it names; text that names no controller is refused
-        // and the stored number shown again.
-        int number = changed->getSelectedId();
-        if (number == 0)
+        if (row.box == changed)
         {
-            const auto typed = changed->getText().trim();
-            number = typed.containsOnly ("0123456789") && typed.length() <= 3 ? typed.getIntValue() : 0;
-        }
-
-        if (! isSendableController (number))
-        {
-            const int stored = row.setting->load();
-            changed->setSelectedId (isSendableController (stored) ? stored : 0, juce::dontSendNotification);
-            if (! isSendableController (stored))
-                changed->setText ({}, juce::dontSendNotification);
+            applyControllerChoice (*changed, *row.setting);
             return;
         }
-
-        row.setting->store (number);
-        if (changed->getSelectedId() != number)
-            changed->setSelectedId (number, juce::dontSendNotification);
-        return;
-    }
 }

@@ -19,6 +19,15 @@ public:
     // Whether a controller setting names a controller to send (0, the unset value, sends nothing).
     static bool isSendableController (int number) noexcept   { return number >= 1 && number <= 127; }
 
+    // A controller box (items "1" to "127", id = number) shows a stored number it can show,
+    // announced asynchronously so that it is stored once more when the page is up; any other
+    // value is left as it is and the box shows nothing.
+    static void showController (juce::ComboBox& box, const std::atomic<int>& setting);
+
+    // Stores a box's choice: a typed number counts like the item it names; text that names no
+    // controller is refused and the stored number shown again.
+    static void applyControllerChoice (juce::ComboBox& box, std::atomic<int>& setting);
+
     // The box of a component name from the table ("tempoCC", "looper1Stack", ...), or null.
     juce::ComboBox* findBox (const juce::String& name) const;
     int getNumBoxes() const noexcept   { return boxes.size(); }

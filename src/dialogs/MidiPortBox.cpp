@@ -79,7 +79,7 @@ void applyChoice (const juce::ComboBox& box, WynAudioFilterStreamingDeviceManage
         {
             setPort (manager, direction, name, true, deviceId);
         }
-        else if (open && tag < 1)
+        else if (open && tag < 1 && tag != deviceId)
         {
             setPort (manager, direction, name, false, deviceId);
         }

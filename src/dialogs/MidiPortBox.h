@@ -21,5 +21,6 @@ namespace MidiPortBox
 
     // Acts on the box's choice: opens the chosen port under deviceId and closes the one deviceId
     // held before, together with any port left open without a tag. "<< none >>" closes them all.
+    // A box for untagged ports (deviceId 0) leaves exactly the chosen port open.
     void applyChoice (const juce::ComboBox& box, WynAudioFilterStreamingDeviceManager& manager, Direction direction, int deviceId);
 }

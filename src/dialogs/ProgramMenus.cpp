@@ -1,6 +1,11 @@
 #include "dialogs/ProgramMenus.h"
 #include "dialogs/AboutDialog.h"
 #include "dialogs/ApplicationSettings.h"
+#include "dialogs/DebugDialog.h"
+#include "dialogs/EditorSettingsDialog.h"
+#include "dialogs/GUISettingsDialog.h"
+#include "dialogs/WorkspaceDialog.h"
+#include "app/DialogFrame.h"
 #include "app/KestrixComponent.h"
 #include "app/ModalRunner.h"
 #include "app/StandaloneFilterWindow.h"
@@ -160,6 +165,41 @@ void ProgramMenus::performUtilitiesItem (int itemId, juce::Component& button, co
         case syncAndBackup:
             if (actions.launchSyncAndBackup)
                 actions.launchSyncAndBackup();
+            break;
+
+        case editorSettings:
+        {
+            EditorSettingsDialog dialog;
+            DialogFrame::showModal (EditorSettingsDialog::title, dialog, editor);
+            break;
+        }
+
+        case guiSettings:
+        {
+            {
+                GUISettingsDialog dialog;
+                DialogFrame::showModal (GUISettingsDialog::title, dialog, editor);
+            }
+            // The tooltip window follows the setting only once the dialog has closed.
+            if (editor != nullptr)
+                editor->setTooltipsEnabled (showTooltips.load() != 0);
+            break;
+        }
+
+        case workspaceSettings:
+        {
+            WorkspaceDialog dialog;
+            DialogFrame::showModal (WorkspaceDialog::title, dialog, editor);
+            break;
+        }
+
+        case debugDialog:
+            if (editor != nullptr)
+            {
+                DebugDialog dialog (editor->getFilter());
+                juce::Component* strip = button.getParentComponent() != nullptr ? button.getParentComponent() : &button;
+                DialogFrame::showModal (DebugDialog::title, dialog, strip);
+            }
             break;
 
         default:

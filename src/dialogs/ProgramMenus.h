@@ -20,6 +20,12 @@ struct ProgramMenus
         syncAndBackup = 10,
         firstSkin = 10000,
 
+        // Known to the handler though the menu offers no entry for them.
+        editorSettings = 2,
+        guiSettings = 3,
+        workspaceSettings = 4,
+        debugDialog = 998,
+
         quickStartGuide = 20,
         manageGuide = 21,
         onlineSupport = 24,

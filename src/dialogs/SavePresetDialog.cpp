@@ -85,11 +85,16 @@ SavePresetDialog::SavePresetDialog (PresetManager& presetManager, int type)
             addAndMakeVisible (*b);
         }
 
-        // The save folder starts as the source folder.
+        // The save folder starts as the source folder (the current preset's own folder when it
+        // has a file).
         if (auto* record = source->getAssetUnchecked (current - 1, ASSET_ANY))
             filePath = record->path;
-        if (filePath.isEmpty())
-            filePath = juce::File (source->getLocationPath()).getChildFile (startingFileName).getFullPathName();
+        if (juce::File::isAbsolutePath (filePath))
+            saveFolder = juce::File (filePath).getParentDirectory();
+        else if (juce::File::isAbsolutePath (source->getLocationPath()))
+            saveFolder = juce::File (source->getLocationPath());
+        if (filePath.isEmpty() && saveFolder != juce::File() && startingFileName.isNotEmpty())
+            filePath = saveFolder.getChildFile (startingFileName).getFullPathName();
         savePresetRemotely = 0;
         savePresetLocally = 1;
     }
@@ -136,7 +141,7 @@ juce::String SavePresetDialog::numberText (int index) const
 
 juce::File SavePresetDialog::getSaveFolder() const
 {
-    return juce::File::isAbsolutePath (filePath) ? juce::File (filePath).getParentDirectory() : juce::File();
+    return saveFolder;
 }
 
 juce::File SavePresetDialog::firstFreePresetFile (const juce::File& folder, const juce::String& name)
@@ -242,6 +247,7 @@ void SavePresetDialog::buttonClicked (juce::Button* button)
             if (! answer.file.exists())
                 answer.file.create();
             filePath = answer.file.getFullPathName();
+            saveFolder = answer.file.getParentDirectory();
             fileField->setText (answer.file.getFileName(), true);
         }
     }
@@ -265,6 +271,16 @@ void SavePresetDialog::finish (int modalResult)
 {
     if (fileMode)
     {
+        // A file needs a name of its own: ".syx" alone would be a hidden file with no name.
+        const auto typed = fileField->getText().trim();
+        const auto stem = typed.endsWithIgnoreCase (".syx") ? typed.dropLastCharacters (4).trim() : typed;
+        if (modalResult == 1 && stem.isEmpty())
+        {
+            ModalRunner::showMessage (juce::MessageBoxIconType::WarningIcon, "Save Preset...",
+                                      "Please give the preset a file name.");
+            return;
+        }
+
         saveNumber = PresetManager::numSlots;
         saveFile = getSaveFolder().getChildFile (fileField->getText().substring (0, savePresetFileMaxChars)).getFullPathName();
     }

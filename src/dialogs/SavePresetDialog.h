@@ -82,6 +82,8 @@ private:
     std::unique_ptr<juce::TextButton> browseButton;
     std::unique_ptr<juce::TextEditor> fileField;
     juce::String startingName, startingFileName, filePath;
+    // Kept apart from the file path: an empty folder has no preset file to take it from.
+    juce::File saveFolder;
     std::unique_ptr<juce::TextButton> resetButton;
     juce::TextEditor* lastEditedField = nullptr;
     std::unique_ptr<juce::ToggleButton> linkToggle;

@@ -4,6 +4,9 @@
 #include "engine/core/engine_state.h"
 #include "engine/core/grid.h"
 #include "engine/gen2/engine2.h"
+#include "engine/core/modifier.h"
+#include "engine/gen2/engine2_sync.h"
+#include "engine/gen2/modifier_gen2.h"
 
 namespace
 {
@@ -72,10 +75,22 @@ void EngineGridCells::clearCell (int cell) const
 {
     if (cell < 0 || cell >= numCells)
         return;
+    // The block taken out is no longer in use (the strip's amp names read that), until a
+    // placement puts it into a cell again.
     if (secondGeneration)
-        grid2_cell_blocks()[cell] = engine2_empty_block();
+    {
+        auto*& slot = grid2_cell_blocks()[cell];
+        if (slot != nullptr && slot != engine2_empty_block())
+            engine2_store (slot->in_use, 0);
+        slot = engine2_empty_block();
+    }
     else
-        getGen1GridCells()[cell] = getGen1EmptyBlock();
+    {
+        auto*& slot = getGen1GridCells()[cell];
+        if (slot != nullptr && slot != getGen1EmptyBlock())
+            slot->in_use = 0;
+        slot = getGen1EmptyBlock();
+    }
 }
 
 bool EngineGridCells::placeBlock (int cell, int effectId) const
@@ -124,5 +139,37 @@ void EngineGridCells::fillGridImage (KestrixGridCell (&cells)[kestrixGridCellCou
             cells[k].effectId = cell.effectId;
             cells[k].inputRows = k >= 4 ? cell.inputMask : 0;
         }
+    }
+}
+
+std::vector<EngineGridCells::ModifierLink> EngineGridCells::readModifierLinks() const
+{
+    std::vector<ModifierLink> links;
+    if (secondGeneration)
+    {
+        const auto* records = modifier2_table();
+        for (int i = 0; i < MODIFIER2_COUNT; ++i)
+            links.push_back ({ records[i].block_id, records[i].source });
+    }
+    else
+    {
+        const auto* rows = modifier_rows();
+        for (int i = 0; i < MODIFIER_ROWS; ++i)
+            links.push_back ({ rows[i].block_id, rows[i].source });
+    }
+    return links;
+}
+
+void EngineGridCells::setModifierSource (int index, int source) const
+{
+    // Index 0 of a modifier's words is its source, in both generations.
+    if (secondGeneration)
+    {
+        if (index >= 0 && index < MODIFIER2_COUNT)
+            modifier2_set_param (MODIFIER2_FIRST_ID + index, 0, MODE_SET, (float) source);
+    }
+    else if (index >= 0 && index < MODIFIER_ROWS)
+    {
+        modifier_set_param (index, 0, MODE_SET, (float) source);
     }
 }

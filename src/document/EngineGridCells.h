@@ -1,6 +1,7 @@
 #pragma once
 
 #include "device/protocol/KestrixProtocolRecords.h"
+#include <vector>
 
 /*  The software processor's grid of the generation that a model index runs (3: the second,
     every other value: the first), cell by cell in the processor's numbering (column * 4 + row).
@@ -34,7 +35,8 @@ public:
     // Resets the block standing in that cell (its inputs, its modifiers); the cell keeps it.
     void resetCell (int cell) const;
 
-    // Puts the generation's empty sentinel into the cell.
+    // Puts the generation's empty sentinel into the cell; the block that stood there is marked
+    // not in use. Clear every cell before placing again, or a block that only moved is lost.
     void clearCell (int cell) const;
     /*  Puts the block with that effect id into the cell and marks it placed; a block of type 0
         or an unknown id leaves the sentinel there. True when a block now stands in the cell.
@@ -42,6 +44,19 @@ public:
     bool placeBlock (int cell, int effectId) const;
     // Input slot (0..3) of the block in the cell: the block with that effect id, 0 for none.
     void setInput (int cell, int slot, int effectId) const;
+
+    /*  The modifiers of the generation, one entry each in their order: the effect id of the
+        block each one drives and its source (0: off). Resetting a cell turns off the modifiers
+        of its block by setting their source to 0; setModifierSource gives one its source back
+        (or takes it away) the same way.                                                       */
+    struct ModifierLink
+    {
+        int blockId = 0;
+        int source = 0;
+        bool operator== (const ModifierLink& other) const noexcept   { return blockId == other.blockId && source == other.source; }
+    };
+    std::vector<ModifierLink> readModifierLinks() const;
+    void setModifierSource (int index, int source) const;
 
     // Whether this generation has a block with that effect id.
     bool hasBlock (int effectId) const;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "config/iResourceManager.h"
+#include "document/EngineGridCells.h"
 #include "document/GridBlockRecord.h"
 #include "document/GridConnectionRecord.h"
 #include <juce_events/juce_events.h>
@@ -146,6 +147,7 @@ public:
     void setBlockBypassModifier (int blockid, int modifier, bool notify);
     bool takeBypassSentFlag() noexcept;
 
+    // Delivers a pending edit's message first (see the source), then announces the selection.
     void selectBlock (int blockid, bool notify);
     void holdNotifications() noexcept           { notificationsHeld = true; }
     void clearFlagAndMarkChanged();
@@ -188,6 +190,7 @@ private:
     void resetEngineCellOf (int blockid);
     void assignShunt (GridBlockRecord& record, int shuntId);
     void restoreSnapshot (int index);
+    void restoreModifierSources (const BlockList& before, int index);
     bool sameEffects (const BlockList& snapshot) const;
     int shuntIdFor (const GridBlockRecord& record) const;
     bool touchesCable (int blockid) const;
@@ -204,6 +207,9 @@ private:
     ConnectionList connections;
     std::vector<BlockList> undoBlocks;
     std::vector<ConnectionList> undoConnections;
+    // The engine's modifier links at each snapshot: removing a block turns its modifiers off,
+    // and the undo that brings the block back turns them on again.
+    std::vector<std::vector<EngineGridCells::ModifierLink>> undoModifiers;
     BlockList pool;
     int selectedBlockId = 0;
     int columns = 0;

@@ -489,6 +489,11 @@ bool GridFilterGraph::takeBypassSentFlag() noexcept
 
 void GridFilterGraph::selectBlock (int blockid, bool notify)
 {
+    // An edit whose message has not gone out yet (a cable ended by this very press) is heard as
+    // an edit first: a selection never hides it from the document and the panel.
+    if (changed)
+        dispatchPendingMessages();
+
     selectedBlockId = blockid;
     selectionNotify = notify;
     changed = false;

@@ -28,6 +28,7 @@ void GridFilterGraph::pushUndoState()
     const size_t keep = depth - juce::jlimit<size_t> (0, depth, (size_t) juce::jmax (0, undoPosition));
     undoBlocks.resize (keep);
     undoConnections.resize (keep);
+    undoModifiers.resize (keep);
 
     // A lowered depth takes effect at once: drop from the oldest until one more fits.
     const size_t limit = undoLimit();
@@ -35,10 +36,12 @@ void GridFilterGraph::pushUndoState()
     {
         undoBlocks.erase (undoBlocks.begin());
         undoConnections.erase (undoConnections.begin());
+        undoModifiers.erase (undoModifiers.begin());
     }
 
     undoBlocks.push_back (blocks);
     undoConnections.push_back (connections);
+    undoModifiers.push_back (EngineGridCells (host->getModelIndex()).readModifierLinks());
     undoPosition = 0;
 }
 
@@ -79,12 +82,46 @@ void GridFilterGraph::restoreSnapshot (int index)
         }
     }
 
+    const BlockList before (blocks);
     {
         const juce::ScopedLock sl (lock);
         blocks = snapshot;
     }
     connections = undoConnections[(size_t) index];
+    restoreModifierSources (before, index);
     scheduleDeviceUpdate (same);
+}
+
+void GridFilterGraph::restoreModifierSources (const BlockList& before, int index)
+{
+    const EngineGridCells engine (host->getModelIndex());
+    const auto current = engine.readModifierLinks();
+    const auto& saved = undoModifiers[(size_t) index];
+    if (saved.size() != current.size())
+        return;   // taken on the other generation
+
+    // Only the modifiers of blocks that this step brings back or takes away change: a block
+    // brought back gets the sources it had, one taken away loses them as a deletion does. Every
+    // other modifier keeps what the user last gave it.
+    std::vector<std::pair<int, int>> changes;
+    for (size_t i = 0; i < current.size(); ++i)
+    {
+        const int block = current[i].blockId;
+        if (block <= 0 || saved[i].blockId != block)
+            continue;
+        const bool wasThere = holdsEffectId (before, block), isThere = holdsEffectId (blocks, block);
+        if (! wasThere && isThere && current[i].source == 0 && saved[i].source != 0)
+            changes.emplace_back ((int) i, saved[i].source);
+        else if (wasThere && ! isThere && current[i].source != 0)
+            changes.emplace_back ((int) i, 0);
+    }
+    if (changes.empty())
+        return;
+
+    host->suspendEngine (true);
+    for (auto& change : changes)
+        engine.setModifierSource (change.first, change.second);
+    host->suspendEngine (false);
 }
 
 void GridFilterGraph::scheduleDeviceUpdate (bool sameEffectsAsBefore)
@@ -121,6 +158,7 @@ void GridFilterGraph::resetUndo()
 {
     undoBlocks.clear();
     undoConnections.clear();
+    undoModifiers.clear();
     undoPosition = 0;
     pushUndoState();
 }
@@ -143,6 +181,7 @@ void GridFilterGraph::clearAll()
     connections.clear();
     undoBlocks.clear();
     undoConnections.clear();
+    undoModifiers.clear();
     undoPosition = 0;
     lastBlockId = 0;
     changed = false;

@@ -5,6 +5,7 @@
 #include "device/link/MidiManager.h"
 #include "device/link/WynAudioFilterStreamingDeviceManager.h"
 #include "device/protocol/KestrixMIDIProtocol2.h"
+#include "document/EngineGridCells.h"
 #include "document/GridFilterGraph.h"
 #include "editor/ModifierCallback.h"
 #include "engine/core/engine.h"
@@ -81,9 +82,29 @@ public:
         return midi != nullptr ? midi->getCurrentProtocol (kestrixDeviceID.load()) : nullptr;
     }
 
-    // Storing the edit buffer into the current source is the control strip's store; what the
-    // document can do is keep the preset marked edited.
-    void storeEditBuffer() override   { document.markPresetEdited(); }
+    // The editor's preset goes to the processor's edit buffer at the current preset number,
+    // so that a processor holds what the editor shows; the preset stays marked edited.
+    void storeEditBuffer() override
+    {
+        if (auto* presets = presetManager())
+            presets->storePreset (presets->getCurrentPresetNumber(), PresetManager::storeToEditBuffer);
+        document.markPresetEdited();
+    }
+
+    // The preset manager keeps its empty mark through recalls only; a library preset or an
+    // effect asset loaded into the engine leaves it as it was. A grid whose engine holds blocks
+    // is therefore never taken for empty: it would be shown empty and its blocks lost.
+    bool isCurrentPresetEmpty() override
+    {
+        auto* presets = presetManager();
+        if (presets == nullptr || ! presets->isCurrentPresetEmpty())
+            return false;
+        const EngineGridCells engine (getModelIndex());
+        for (int cell = 0; cell < EngineGridCells::numCells; ++cell)
+            if (engine.readCell (cell).occupied)
+                return false;
+        return true;
+    }
 
     int getBypassModifier (int effectId) override
     {
@@ -106,6 +127,11 @@ public:
     }
 
 private:
+    PresetManager* presetManager() const
+    {
+        return document.presetManager != nullptr ? document.presetManager : PresetManager::getInstanceWithoutCreating();
+    }
+
     static constexpr int bypassParameter = 255;
     KestrixFilter& document;
 };

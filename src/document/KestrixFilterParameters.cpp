@@ -17,10 +17,56 @@
 #include "engine/core/engine.h"
 #include "engine/gen2/engine2.h"
 #include "engine/gen2/engine2_sync.h"
+#include "engine/gen2/engine2_tables.h"
 #include "config/ModelNumbers.h"
+#include <algorithm>
+#include <vector>
 
 namespace
 {
+    /*  The current generation's stored words (its preset; on the second generation also its
+        global words, where the controllers keep some of theirs), taken before a write. Only a
+        write that changes them is an edit: the page writes a parameter back to itself to have a
+        graph computed again, and opening that page must not mark the preset edited.          */
+    class StoredWordsBefore
+    {
+    public:
+        explicit StoredWordsBefore (bool secondGeneration)
+        {
+            if (secondGeneration)
+            {
+                take (engine2_state(), ENGINE2_STATE_WORDS);
+                take (engine2_globals(), ENGINE2_GLOBAL_WORDS);
+            }
+            else
+            {
+                take (preset_words, PRESET_WORD_COUNT);
+            }
+        }
+
+        bool changed() const
+        {
+            for (auto& range : ranges)
+                if (! std::equal (range.copy.begin(), range.copy.end(), range.words))
+                    return true;
+            return false;
+        }
+
+    private:
+        struct Range
+        {
+            const int32_t* words;
+            std::vector<int32_t> copy;
+        };
+
+        void take (const int32_t* words, int count)
+        {
+            if (words != nullptr)
+                ranges.push_back ({ words, std::vector<int32_t> (words, words + count) });
+        }
+
+        std::vector<Range> ranges;
+    };
 
     // Indices past a block's parameters that read what the block is doing now (meters, LFO
     // state, looper switches) rather than a stored word.
@@ -187,11 +233,15 @@ void KestrixFilter::setParameter (int index, float value)
     {
         // A write can reset a whole run of the block's words (a new variant): all of it or none
         // of it is seen by the modifier evaluation.
+        bool edited = false;
         {
             Engine2AudioSuspension hold;
+            const StoredWordsBefore before (true);
             engine2_set_param_by_id (effectId, index, value);
+            edited = before.changed();
         }
-        markPresetEdited();
+        if (edited)
+            markPresetEdited();
         return;
     }
 
@@ -201,9 +251,12 @@ void KestrixFilter::setParameter (int index, float value)
 
     // A first-generation setter writes the stored word and every value derived from it.
     suspendProcessing (true);
+    const StoredWordsBefore before (false);
     block_set_param_checked (block, index, MODE_RAW, value);
+    const bool edited = before.changed();
     suspendProcessing (false);
-    markPresetEdited();
+    if (edited)
+        markPresetEdited();
 }
 
 void KestrixFilter::resetParameterToDefault (int index)

@@ -73,12 +73,16 @@ namespace
         const EngineGridCells engine (modelIndex);
         const Blocks blocks { engine.isSecondGeneration() };
 
+        // All cells first: a block that left the grid is no longer in use, one that only moved
+        // is placed again below.
+        for (int cell = 0; cell < EngineGridCells::numCells; ++cell)
+            engine.clearCell (cell);
+
         for (int c = 0; c < columns; ++c)
         {
             for (int r = 0; r < rows; ++r)
             {
                 const int cell = c * rows + r;
-                engine.clearCell (cell);
 
                 GridBlockRecord record;
                 const int effectId = model.getBlock (r * columns + c, record) ? record.id : 0;

@@ -8,6 +8,8 @@ EditorPageTab::EditorPageTab (const juce::String& pageName, const Looks& looksTo
     font = typeface != nullptr ? juce::Font (juce::Typeface::Ptr (typeface)) : juce::Font();
     font.setHeight (fontHeight);
     setColour (juce::TextButton::buttonColourId, juce::Colours::transparentBlack);
+    // The tab is deleted by the page it asks for: the keyboard focus stays with the panel.
+    setWantsKeyboardFocus (false);
 }
 
 void EditorPageTab::paintButton (juce::Graphics& g, bool highlighted, bool down)

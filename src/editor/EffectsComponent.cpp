@@ -26,6 +26,16 @@ namespace
         juce::Colour colour (juce::StringRef name) const    { return LayoutXml::readColour (widget, name); }
         juce::Rectangle<int> rectangle (juce::StringRef name) const   { return LayoutXml::readRectangle (widget, name); }
     };
+
+    // The bar's menus and its X/Y switch are worked with the mouse. Holding the keyboard focus,
+    // one of them would take a Return meant for nothing (opening the type list, switching X/Y)
+    // when the page below is rebuilt and the framework hands the focus on.
+    void keepOutOfKeyboardFocus (juce::Component& component)
+    {
+        component.setWantsKeyboardFocus (false);
+        for (auto* child : component.getChildren())
+            keepOutOfKeyboardFocus (*child);
+    }
 }
 
 EffectsComponent::EffectsComponent (KestrixFilter* filterToUse, PresetManager* presets, ConfigManager* config,
@@ -180,8 +190,10 @@ void EffectsComponent::buildSelectorWidgets (const juce::String& styleName)
                     removeChildComponent (menu);
 
             typeMenu = createMenu (*widget, "EFFECTS_TYPE_DISPLAY", "Effect Type");
+            keepOutOfKeyboardFocus (*typeMenu);
             addAndMakeVisible (*typeMenu);
             subtypeMenu = createMenu (*widget, "EFFECTS_SUBTYPE_DISPLAY", "Config");
+            keepOutOfKeyboardFocus (*subtypeMenu);
             addAndMakeVisible (*subtypeMenu);
 
             typeMenu->setBounds (typePositionX, typePositionY, typeMenu->getWidth(), typeMenu->getHeight());
@@ -211,7 +223,10 @@ std::unique_ptr<KestrixDisplayMenu> EffectsComponent::createMenu (const juce::Xm
     const auto labelRect = a.rectangle ("labelTextRect");
     const int fieldOffsetY = a.integer ("fieldBackgroundOffsetY");
     const int labelFontSize = (int) a.number ("labelFontSize");
-    const juce::Rectangle<int> barLabelRect (2, fieldOffsetY - labelFontSize - 26, labelRect.getWidth(), labelRect.getHeight());
+    // The caption stands above the field, but never above the menu's own top, where it would be
+    // cut off: the menu lays its caption out from the field's offset.
+    const int captionY = juce::jmax (fieldOffsetY - labelFontSize - 26, -fieldOffsetY);
+    const juce::Rectangle<int> barLabelRect (2, captionY, labelRect.getWidth(), labelRect.getHeight());
 
     return std::make_unique<KestrixDisplayMenu> (
         name, labelText, a.text ("labelFont"), a.colour ("labelFontColor"), 15.0f,
@@ -240,6 +255,7 @@ void EffectsComponent::createXYToggle (const juce::XmlElement& widget)
         a.integer ("knobCenterOffsetX"), a.integer ("knobCenterOffsetY"),
         a.text ("backgroundModifier"), a.text ("backgroundModifierOn"));
 
+    keepOutOfKeyboardFocus (*xyToggle);
     addAndMakeVisible (*xyToggle);
     xyToggle->setBounds (XYPositionX, XYPositionY, xyToggle->getWidth(), xyToggle->getHeight());
     xyToggle->addChangeListener (this);
@@ -377,5 +393,8 @@ void EffectsComponent::changeListenerCallback (juce::ChangeBroadcaster* source)
 void EffectsComponent::onXYToggleChanged()
 {
     // The X/Y sets (switching, their menu and clipboard) are handled by their own dialog code;
-    // until it is part of the program a click only shows the state it was set to.
+    // until it is part of the program a click switches nothing, so the switch goes back to the
+    // set the block really has.
+    if (layoutManager != nullptr)
+        layoutManager->showXYState();
 }

@@ -26,6 +26,9 @@ EffectsLayoutManager::EffectsLayoutManager (KestrixFilter* document, ConfigManag
     : configManager (configToUse), skinManager (skinToUse), filter (document)
 {
     setName ("EffectsLayoutManager");
+    // The keyboard focus rests on the panel, not on a tab or a bar widget that a rebuild deletes
+    // (the framework would hand it to some other widget that then takes a Return).
+    setWantsKeyboardFocus (true);
 
     resetLastPageNames();
     takeSkinSections();
@@ -281,12 +284,15 @@ void EffectsLayoutManager::loadEffectEditor (int id, int kind)
     auto* config = configManager != nullptr ? configManager->getConfigXml() : nullptr;
     auto* editorLayouts = LayoutXml::firstChild (config, "EffectLayouts");
     auto* profileRoot = profileManager != nullptr ? profileManager->getProfileXml() : nullptr;
-    if (editorLayouts == nullptr || profileRoot == nullptr)
-        return;
-
-    auto* entry = LayoutXml::firstChildNamed (editorLayouts, "EditorControls", typeName);
+    // An effect without an editor (nothing selected, a deleted block) shows no page: the page of
+    // the effect shown before must not stay behind as if it were this one's.
+    auto* entry = editorLayouts != nullptr && profileRoot != nullptr
+                ? LayoutXml::firstChildNamed (editorLayouts, "EditorControls", typeName) : nullptr;
     if (entry == nullptr)
+    {
+        clearPage();
         return;
+    }
 
     auto controls = EditorControlsSpec::read (*entry);
     layoutName = controls.name;
@@ -301,7 +307,10 @@ void EffectsLayoutManager::loadEffectEditor (int id, int kind)
     effectLayout = layout;
     widgetStyle = style;
     if (layout == nullptr || style == nullptr)
+    {
+        clearPage();
         return;
+    }
 
     effectVariants = LayoutXml::firstChild (entry, "EffectVariants");
     currentVariant = LayoutXml::firstChild (effectVariants, "EffectVariant");
@@ -309,11 +318,10 @@ void EffectsLayoutManager::loadEffectEditor (int id, int kind)
 
     fillSelectorMenus (controls, typeName, profileRoot);
 
+    // The X/Y switch is the bar's: it is no parameter and stays off the widget road.
     for (auto* menu : { typeMenu, subtypeMenu })
         if (menu != nullptr)
             menu->addChangeListener (this);
-    if (xyToggle != nullptr)
-        xyToggle->addChangeListener (this);
 
     showXYState();
 
@@ -524,6 +532,11 @@ void EffectsLayoutManager::clearPage()
     graphName = {};
     pageBuilt = false;
     graph = nullptr;
+
+    // A focused child (the tab that asked for this page) would hand the focus to whatever the
+    // framework finds next: the panel keeps it instead.
+    if (hasKeyboardFocus (true) && isShowing())
+        grabKeyboardFocus();
 
     // Children are deleted only after they have left the panel, so none is reached half-gone.
     juce::Array<juce::Component*> children (getChildren());

@@ -18,6 +18,7 @@
 #include "widgets/KestrixDisplayMenu.h"
 #include "widgets/KestrixGraph.h"
 #include "widgets/KestrixKnob.h"
+#include "widgets/KestrixToggleButton.h"
 #include "widgets/iKestrixWidget.h"
 
 namespace
@@ -69,6 +70,10 @@ void EffectsLayoutManager::changeListenerCallback (juce::ChangeBroadcaster* sour
         loadEffectEditor (effectId, 0);
         return;
     }
+
+    // The bar's X/Y switch names no parameter: its clicks are the bar's.
+    if (xyToggle != nullptr && source == static_cast<juce::ChangeBroadcaster*> (xyToggle))
+        return;
 
     // The selector bar's type or subtype menu: the processor hears of it first, and then the
     // menu goes down the widget road like any other.

@@ -233,8 +233,9 @@ void BlockComponent::mouseDoubleClick (const juce::MouseEvent& e)
 
 void BlockComponent::clicked()
 {
-    // A click without a mouse press (the keyboard, a radio-group change) selects quietly.
-    if (! mouseClicked && graph != nullptr)
+    // A click without a mouse press (the keyboard) selects quietly. The radio group sends a
+    // click to the cell it switches off, too: that one must not take the selection back.
+    if (! mouseClicked && getToggleState() && graph != nullptr)
         graph->selectBlock (blockId, false);
     mouseClicked = false;
 }

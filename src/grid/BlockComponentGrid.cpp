@@ -175,6 +175,8 @@ void BlockComponentGrid::refreshBlocks (bool animate)
 
         cell->updateFromRecord (record, true);
         cell->setVisible (true);
+        // Found by where it stands (windowed checks name it so).
+        cell->setComponentID ("block-" + juce::String (i / columns) + "-" + juce::String (i % columns));
 
         const int e = cell->getMargin();
         const juce::Rectangle<int> target (x - e / 2, y, blockWidth + e, blockHeight + e);
@@ -366,9 +368,9 @@ void BlockComponentGrid::performAction (int action, int)
             }
             break;
         case 4:
-            if (selected != nullptr)
+            // With no shunt free the cell stays what it was, bypass included.
+            if (selected != nullptr && graph->makeShunt (blockId, true))
             {
-                graph->makeShunt (blockId, true);
                 graph->setBlockBypass (blockId, false, true);
                 graph->pushUndoState();
             }

@@ -9,7 +9,8 @@
 
 void GridComponent::storeEditBuffer()
 {
-    // The model's host stores the edit buffer at the current preset number.
+    // The model's host stores the edit buffer at the current preset number and marks the preset
+    // edited; a model running without the document's host stores nothing, the mark still holds.
     graph.getHost().storeEditBuffer();
     presetManager.setPresetEdited (true);
 }

@@ -155,6 +155,53 @@ TEST (AssetActions, EditViaImportOfTheSourceRecallsByTheSourcesNumbering)
     EXPECT_EQ (f.rec.events.joinIntoString ("|"), "parse 1 134 6487");
 }
 
+TEST (AssetActions, EditViaImportIntoTheProcessorsMirrorNumbersTheImageForItsSlotAndWritesNoCacheFile)
+{
+    // Bank B's preset 9 imported while the processor source stands at preset 6 (bank A slot 5).
+    for (const int model : { 3, 1 })
+    {
+        ActionsFixture f (model);
+        ChooserAnswers answers;
+        auto* assets = AssetManager::getInstance();
+        assets->reopenDeviceDBs (true);
+        auto bankA = assets->getBankDB (0);
+        auto bankB = assets->getBankDB (1);
+        ASSERT_TRUE (bankA != nullptr && bankB != nullptr);
+        ASSERT_TRUE (waitFor ([&] { return bankA->getNumAssets() == 128 && bankB->getNumAssets() == 128; })) << model;
+
+        const int format = model == 3 ? SYX_PRESET_GEN2 : SYX_PRESET_GEN1;
+        const auto nine = preset (format, 136, "Nine");
+        bankB->getAsset (8)->setData (nine.data(), (int) nine.size(), true, false);
+
+        const juce::File cache (f.ws.location (KESTRIX_ROOT));
+        const auto filesBefore = filesUnder (cache);
+        ASSERT_GE (filesBefore.size(), (size_t) 256) << model;
+        std::vector<Bytes> bankABefore;
+        for (int i = 0; i < 128; ++i)
+            bankABefore.push_back (bytesOf (bankA->getAsset (i)));
+
+        f.presets->setSourceType (PresetManager::processorSource);
+        f.presets->setCurrentPresetNumber (6);
+        autoRecallPreset = 0;
+        autoAuditionPreset = 0;
+        ASSERT_TRUE (f.presets->editPresetViaImport (bankB.get(), 8, false)) << model;
+
+        auto expectedSlot = nine;
+        SysexCodec::setDumpSlotNumber (5, expectedSlot.data(), (int) expectedSlot.size(), false);
+        EXPECT_NE (expectedSlot, nine) << "the fixture's image carries another number";
+        for (int i = 0; i < 128; ++i)
+            EXPECT_EQ (bytesOf (bankA->getAsset (i)), i == 5 ? expectedSlot : bankABefore[(size_t) i]) << model << " slot " << i;
+        EXPECT_EQ (bankA->getAsset (5)->number, 5);
+        EXPECT_TRUE (filesUnder (cache) == filesBefore) << model << ": the cache keeps what the processor stores";
+
+        // Built again from its folder, bank A is still 128 numbered slots.
+        auto rebuilt = openSlots (bankA->getLocationPath());
+        ASSERT_EQ (rebuilt->getNumAssets(), 128) << model;
+        for (int i = 0; i < 128; ++i)
+            ASSERT_EQ (rebuilt->getAsset (i)->uid, i) << model;
+    }
+}
+
 TEST (AssetActions, EditFromSourceOpensTheContainerAndRecallsItsPreset)
 {
     ActionsFixture f (3);

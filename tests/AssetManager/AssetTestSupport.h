@@ -1,12 +1,14 @@
 #pragma once
 
 #include "AssetManager/AssetLibraryEnvironment.h"
+#include "AssetManager/AssetRecord.h"
 #include "AssetManager/OMXMLParserHelper.h"
 #include "AssetManager/SysexCodec.h"
 #include "config/SettingsGlobals.h"
 #include "support/TempFolder.h"
 #include <juce_events/juce_events.h>
 #include <functional>
+#include <map>
 #include <vector>
 
 namespace assettest
@@ -40,6 +42,26 @@ namespace assettest
     {
         f.getParentDirectory().createDirectory();
         return f.replaceWithData (bytes.data(), bytes.size());
+    }
+
+    // Every file under a folder with its bytes, by its path inside the folder: two of these
+    // compare equal only when no file was added, removed or changed by a single byte.
+    inline std::map<juce::String, Bytes> filesUnder (const juce::File& folder)
+    {
+        std::map<juce::String, Bytes> files;
+        for (const auto& f : folder.findChildFiles (juce::File::findFiles, true, "*", juce::File::FollowSymlinks::no))
+        {
+            juce::MemoryBlock data;
+            f.loadFileAsData (data);
+            const auto* bytes = static_cast<const uint8_t*> (data.getData());
+            files[f.getRelativePathFrom (folder)] = Bytes (bytes, bytes + data.getSize());
+        }
+        return files;
+    }
+
+    inline Bytes bytesOf (const AssetRecord* r)
+    {
+        return r != nullptr && r->getRawData() != nullptr ? Bytes (r->getRawData(), r->getRawData() + r->getDataSize()) : Bytes();
     }
 
     // Runs the message loop until the condition holds or the time is up.

@@ -80,3 +80,68 @@ TEST (EditCommands, SelectionsAndImportsNeedARecord)
     select (*db, { 0 });
     EXPECT_FALSE (AssetEditCommands::importAsset (db.get(), false)) << "a folder row";
 }
+
+TEST (EditCommands, APendingCutFollowsItsPresetThroughRenumberingOrEnds)
+{
+    // Slot 5 of bank A is cut; something happens in bank A; the cut is pasted over slot 10 of B.
+    enum Between { deleteAnEarlierSlot, deleteThenUndo, clearTheCutSlot };
+    const struct { Between between; int cutNowAt; bool moves; const char* what; } cases[] = {
+        { deleteAnEarlierSlot, 4, true,  "slot 2 deleted: the slots after it move up and are renumbered" },
+        { deleteThenUndo,      5, true,  "the delete half undone: the records are rebuilt from a snapshot" },
+        { clearTheCutSlot,     5, false, "the cut slot blanked: nothing of the cut is left to move" },
+    };
+
+    for (const int model : { 3, 1 })
+    {
+        for (const auto& c : cases)
+        {
+            Library lib (model);
+            auto a = lib.namedBank ("A.syx", model, "A");
+            auto b = lib.namedBank ("B.syx", model, "B");
+            ASSERT_TRUE (a != nullptr && b != nullptr);
+            const auto cutImage = bytesOf (a->getAsset (5));
+
+            select (*a, { 5 });
+            AssetEditCommands::cutAssets (a.get());
+            a->setAllSelected (false);
+
+            if (c.between == clearTheCutSlot)
+            {
+                select (*a, { 5 });
+                ASSERT_TRUE (AssetEditCommands::clearAssets (a.get()));
+            }
+            else
+            {
+                select (*a, { 2 });
+                ASSERT_TRUE (AssetEditCommands::deleteAssets (a.get()));
+                if (c.between == deleteThenUndo)
+                    ASSERT_TRUE (a->undo());
+            }
+            a->setAllSelected (false);
+
+            std::vector<Bytes> aBefore, bBefore;
+            for (int i = 0; i < 128; ++i)
+            {
+                aBefore.push_back (bytesOf (a->getAsset (i)));
+                bBefore.push_back (bytesOf (b->getAsset (i)));
+            }
+            if (c.moves)
+                ASSERT_EQ (nameAt (*a, c.cutNowAt), "A5") << model << " " << c.what;
+
+            select (*b, { 10 });
+            ASSERT_TRUE (AssetEditCommands::pasteAssets (b.get(), 2).wasOk()) << model << " " << c.what;
+            EXPECT_EQ (lib.manager.getClipboardDBHost(), nullptr) << "a paste ends the cut";
+
+            const int slot10Number = SysexCodec::getSysexNumber (bBefore[10].data(), (int) bBefore[10].size());
+            for (int i = 0; i < 128; ++i)
+            {
+                const auto expectedB = (c.moves && i == 10) ? numberedFor (cutImage, slot10Number) : bBefore[(size_t) i];
+                ASSERT_EQ (bytesOf (b->getAsset (i)), expectedB) << model << " " << c.what << ": bank B slot " << i;
+                if (c.moves && i == c.cutNowAt)
+                    EXPECT_EQ (nameAt (*a, i), "(EMPTY)") << model << " " << c.what;
+                else
+                    ASSERT_EQ (bytesOf (a->getAsset (i)), aBefore[(size_t) i]) << model << " " << c.what << ": bank A slot " << i;
+            }
+        }
+    }
+}

@@ -242,3 +242,96 @@ TEST (FolderTransfers, ClearRewritesKnownFormsOnlyAndTrashesTheOriginal)
     EXPECT_EQ (folder.getChildFile ("odd.syx").getSize(), 8);
     EXPECT_EQ (lib.trashFiles().getChildFile ("p.syx").getSize(), (juce::int64) preset.size()) << "the original is in the trash";
 }
+
+TEST (FolderTransfers, ASwapWithASlotPutsEachSideInAFileOrIsNotMade)
+{
+    // Slot 7 ("Slot Seven") of a bank file or of the processor's bank A swaps with a folder's file.
+    enum Slots { bankFile, deviceBank };
+    const struct { const char* what; Slots slots; bool fromFolder; bool otherGeneration; } cases[] = {
+        { "folder file over a bank file's slot",        bankFile,   true,  false },
+        { "folder file over the processor's slot",      deviceBank, true,  false },
+        { "the processor's slot over a folder file",    deviceBank, false, false },
+        { "a bank file's slot over a folder file",      bankFile,   false, false },
+        { "a slot over a file of the other generation", deviceBank, false, true },
+    };
+
+    int tag = 0;
+    for (const int model : { 3, 1 })
+    {
+        for (const auto& c : cases)
+        {
+            const juce::String what = juce::String (c.what) + " (model " + juce::String (model) + ")";
+            Library lib (model);
+            AssetDB::Ptr slots;
+            if (c.slots == bankFile)
+            {
+                slots = lib.namedBank ("Swap.syx", model, "B");
+            }
+            else
+            {
+                lib.manager.reopenDeviceDBs (true);
+                slots = lib.manager.getBankDB (0);
+                ASSERT_TRUE (waitFor ([&] { return slots->getNumAssets() == 128; })) << what;
+            }
+            const auto seven = modelPreset (model, 7, "Slot Seven");
+            slots->getAsset (7)->setData (seven.data(), (int) seven.size(), true, false);
+            if (c.slots == deviceBank)
+                ASSERT_EQ (slots->storeSlotAsset (7, 7, false), 7) << what;
+
+            const auto folder = lib.folder (ORVOEDIT_PRESETS);
+            const auto fileName = "Swap " + juce::String (++tag) + ".syx";
+            const auto folderImage = c.otherGeneration ? modelPreset (model == 3 ? 1 : 3, 40, "Folder Preset")
+                                                       : modelPreset (model, 40, "Folder Preset");
+            const auto other = modelPreset (model, 41, "Other");
+            writeFile (folder.getChildFile (fileName), folderImage);
+            writeFile (folder.getChildFile ("Other.syx"), other);
+            auto files = lib.listedFolder (folder, 2);
+            ASSERT_EQ (files->getNumAssets(), 2) << what;
+
+            // The caches the library opened are built (their blank slot files written) first.
+            ASSERT_TRUE (waitFor ([&] { return lib.manager.isDeviceCacheComplete (model == 3 ? 4 : 10); })) << what;
+            const auto workspaceBefore = filesUnder (lib.ws.root());
+            const auto slotBefore = bytesOf (slots->getAsset (7));
+            const int fileRow = indexOfFile (*files, fileName);
+
+            juce::Result result = juce::Result::ok();
+            if (c.fromFolder)
+            {
+                selectFiles (*files, { fileName.toRawUTF8() });
+                result = slots->swapAssets (files.get(), slots.get(), slots->getAsset (7)->uid, false, 0);
+            }
+            else
+            {
+                select (*slots, { 7 });
+                result = files->swapAssets (slots.get(), files.get(), files->getAsset (fileRow)->uid, false, 0);
+            }
+
+            if (c.otherGeneration)
+            {
+                EXPECT_TRUE (result.failed()) << what;
+                EXPECT_EQ (bytesOf (slots->getAsset (7)), slotBefore) << what;
+                EXPECT_TRUE (filesUnder (lib.ws.root()) == workspaceBefore) << what << ": nothing was written or removed";
+                continue;
+            }
+
+            ASSERT_TRUE (result.wasOk()) << what << ": " << result.getErrorMessage();
+            ASSERT_TRUE (waitFor ([&] { return files->isListingComplete() && files->getNumAssets() == 2; })) << what;
+
+            // The slot holds the folder's preset, numbered for the slot.
+            EXPECT_EQ (bytesOf (slots->getAsset (7)), numberedFor (folderImage, SysexCodec::getSysexNumber (slotBefore.data(), (int) slotBefore.size())))
+                << what;
+
+            // The folder holds the slot's former preset as a file of its own; its file went to the trash.
+            auto expected = workspaceBefore;
+            const auto inFolder = [&] (const juce::String& name) { return folder.getChildFile (name).getRelativePathFrom (lib.ws.root()); };
+            expected.erase (inFolder (fileName));
+            expected[inFolder ("Slot Seven.syx")] = slotBefore;
+            EXPECT_TRUE (filesUnder (lib.ws.root()) == expected)
+                << what << ": only the folder changed; no bank, cache or Limbo file was touched";
+            juce::MemoryBlock trashed;
+            EXPECT_TRUE (lib.trashFiles().getChildFile (fileName).loadFileAsData (trashed)) << what;
+            EXPECT_EQ (Bytes (static_cast<const uint8_t*> (trashed.getData()), static_cast<const uint8_t*> (trashed.getData()) + trashed.getSize()),
+                       folderImage) << what;
+        }
+    }
+}

@@ -39,6 +39,20 @@ namespace assettest
         return bytes;
     }
 
+    // A preset dump of the model's generation.
+    inline Bytes modelPreset (int model, int number, const juce::String& name)
+    {
+        return model == 3 ? gen2Preset (number, name)
+                          : AssetUtilities::getInstance()->createSysexImage (SYX_PRESET_GEN1, number, name);
+    }
+
+    // The image renumbered for a slot, as a slot container renumbers what it takes.
+    inline Bytes numberedFor (Bytes image, int number)
+    {
+        SysexCodec::setDumpSlotNumber (number, image.data(), (int) image.size(), false);
+        return image;
+    }
+
     inline juce::String nameAt (AssetDB& db, int index)
     {
         auto* r = db.getAsset (index, ASSET_ANY);
@@ -113,5 +127,21 @@ namespace assettest
         }
 
         juce::File trashFiles() const   { return LibraryFiles::getTrashFolder().getChildFile ("files"); }
+
+        // A bank file whose slots are presets named prefix + slot, in the model's generation.
+        AssetDB::Ptr namedBank (const juce::String& file, int model, const juce::String& prefix)
+        {
+            auto db = bankFile (file, model == 3 ? gen2Bank (0, prefix) : gen1Bank (0));
+            if (model != 3 && db != nullptr)
+            {
+                for (int i = 0; i < 128; ++i)
+                {
+                    const auto image = modelPreset (model, i, prefix + juce::String (i));
+                    db->getAsset (i)->setData (image.data(), (int) image.size(), true, false);
+                }
+                db->refresh (true);
+            }
+            return db;
+        }
     };
 }

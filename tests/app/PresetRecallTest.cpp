@@ -152,7 +152,7 @@ public:
     void identify()
     {
         link->protocol->queryVersion (sysexID.load(), -1);
-        ASSERT_TRUE (runMessageLoopUntil ([this] { return presets->isDeviceVersionValid(); }));
+        ASSERT_TRUE (runMessageLoopUntil ([this] { return presets->isDeviceVersionValid(); }, eventBoundMs));
     }
 
     // The chooser answers with this file or folder.
@@ -243,7 +243,7 @@ TEST_F (QuartzRecallTest, OpeningABankFileLimitsThePresetAndAnEmptyFileBecomesAZ
     EXPECT_EQ (presets->getBankFile(), bank.getFullPathName());
     EXPECT_EQ (defaultBankFile.get(), bank.getFullPathName());
     EXPECT_TRUE (SettingsManager::getInstance()->getRecentBankFiles().contains (bank.getFullPathName()));
-    EXPECT_TRUE (runMessageLoopUntil ([] { return engineCell (0) == 100; })) << "slot 128 of the bank is in the engine";
+    EXPECT_TRUE (runMessageLoopUntil ([] { return engineCell (0) == 100; }, eventBoundMs)) << "slot 128 of the bank is in the engine";
 
     // A cancelled chooser changes nothing.
     ModalRunner::setFileAnswerer ([] (const ModalRunner::FileRequest&) { return ModalRunner::FileAnswer(); });
@@ -270,10 +270,10 @@ TEST_F (QuartzRecallTest, RecallFromABankFileSwitchesTheProcessorThenSendsTheEdi
     ASSERT_TRUE (presets->openSource (PresetManager::bankFileSource, true));
     auto* held = presets->getHeldSourceDocument();
     ASSERT_NE (held, nullptr);
-    ASSERT_TRUE (runMessageLoopUntil ([held] { return held->getNumAssets() == 128; }));
+    ASSERT_TRUE (runMessageLoopUntil ([held] { return held->getNumAssets() == 128; }, eventBoundMs));
     EXPECT_EQ (held->getBankIndex(), 1);
     // The audition of preset 1 has gone out whole before the next recall.
-    ASSERT_TRUE (runMessageLoopUntil ([this] { return link->peer.getPresetImage (-1)[34] == 100 && ! link->protocol->isSendingSysEx(); }));
+    ASSERT_TRUE (runMessageLoopUntil ([this] { return link->peer.getPresetImage (-1)[34] == 100 && ! link->protocol->isSendingSysEx(); }, eventBoundMs));
     link->peer.clearReceived();
     events.clear();
 
@@ -284,7 +284,7 @@ TEST_F (QuartzRecallTest, RecallFromABankFileSwitchesTheProcessorThenSendsTheEdi
     EXPECT_EQ (presets->getSlotState (4), 2);
 
     // Bank B's fifth preset on the wire, then the image in the processor's edit buffer.
-    ASSERT_TRUE (runMessageLoopUntil ([this] { return link->peer.getPresetImage (-1)[34] == 106; }));
+    ASSERT_TRUE (runMessageLoopUntil ([this] { return link->peer.getPresetImage (-1)[34] == 106; }, eventBoundMs));
     const auto received = link->peer.getReceived();
     ASSERT_GE (received.size(), 2u);
     EXPECT_EQ (received[0], (DevicePeerTransport::Bytes { 0xb0, 0x00, 0x01 }));
@@ -299,7 +299,7 @@ TEST_F (QuartzRecallTest, AnEditedPresetIsKeptInTheBankBeforeAnotherIsRecalled)
     ASSERT_TRUE (presets->openSource (PresetManager::bankFileSource, true));
     auto* held = presets->getHeldSourceDocument();
     ASSERT_NE (held, nullptr);
-    ASSERT_TRUE (runMessageLoopUntil ([held] { return held->getNumAssets() == 128; }));
+    ASSERT_TRUE (runMessageLoopUntil ([held] { return held->getNumAssets() == 128; }, eventBoundMs));
 
     presets->recallPreset (5, -1);
     ASSERT_EQ (engineCell (0), 106);
@@ -326,7 +326,7 @@ TEST_F (QuartzRecallTest, RecallFromTheProcessorLoadsItsDumpAndRebuildsTheGrid)
     EXPECT_EQ (events, juce::StringArray ({ "request 7 stored" }));
     EXPECT_EQ (engineCell (0), 0) << "nothing loads before the reply";
 
-    ASSERT_TRUE (runMessageLoopUntil ([this] { return ! presets->isAwaitingPatchDump() && grid.reloads > 0; }));
+    ASSERT_TRUE (runMessageLoopUntil ([this] { return ! presets->isAwaitingPatchDump() && grid.reloads > 0; }, eventBoundMs));
     EXPECT_EQ (engineCell (0), 106);
     EXPECT_EQ (engineCell (1), 108);
     EXPECT_EQ (presets->getCurrentPresetNumber(), 7);
@@ -347,16 +347,14 @@ TEST_F (QuartzRecallTest, AReplyToAnEarlierRequestIsDropped)
     link->peer.silent = true;
     EXPECT_TRUE (presets->recallPreset (7, -1));
     EXPECT_TRUE (presets->recallPreset (9, -1));
-    ASSERT_TRUE (link->peer.waitForReceivedCount (2));
+    ASSERT_TRUE (link->peer.waitForReceivedCount (2, eventBoundMs));
 
+    // Both dumps arrive in order: preset 7's first. Only preset 9's is loaded, once.
+    const auto loadsBefore = presets->getPresetContentSerial();
     link->peer.sendPresetDump (6);
-    runMessageLoopUntil ([] { return false; }, 300);
-    EXPECT_TRUE (presets->isAwaitingPatchDump()) << "preset 7's dump does not answer the request for 9";
-    EXPECT_EQ (engineCell (0), 0);
-    EXPECT_EQ (presets->getCurrentPresetNumber(), 9);
-
     link->peer.sendPresetDump (8);
-    ASSERT_TRUE (runMessageLoopUntil ([this] { return ! presets->isAwaitingPatchDump(); }));
+    ASSERT_TRUE (runMessageLoopUntil ([this] { return ! presets->isAwaitingPatchDump(); }, eventBoundMs));
+    EXPECT_EQ (presets->getPresetContentSerial() - loadsBefore, 1u) << "preset 7's dump does not answer the request for 9";
     EXPECT_EQ (engineCell (0), 108);
     EXPECT_EQ (presets->getCurrentPresetNumber(), 9);
 }
@@ -387,7 +385,7 @@ TEST_F (QuartzRecallTest, NumbersOutsideTheSourceAreClampedAndAnEmptySourceLoads
     answerChooser (emptyFolder);
     ASSERT_TRUE (presets->openSource (PresetManager::presetFolderSource, true));
     ASSERT_TRUE (runMessageLoopUntil ([this] { return presets->getHeldSourceDocument() != nullptr
-                                                      && presets->getHeldSourceDocument()->isListingComplete(); }));
+                                                      && presets->getHeldSourceDocument()->isListingComplete(); }, eventBoundMs));
     engine2_reset_for_tests();
     const int before = presets->getCurrentPresetNumber();
     EXPECT_FALSE (presets->recallPreset (3, -1));
@@ -405,22 +403,21 @@ TEST_F (GraniteRecallTest, BankCDumpsAreMatchedByTheirWrappedNumberAndNeverAsked
     events.clear();
     EXPECT_TRUE (presets->recallPreset (300, -1));
     EXPECT_EQ (events, juce::StringArray ({ "request 300 stored" }));
-    runMessageLoopUntil ([] { return false; }, 200);
 
-    // Slot numbers that bank C cannot hold (k + 256 beyond 383), and another preset of bank C:
-    // neither is loaded, and neither sends a request.
-    for (int k : { 200, 255, 50 })
-    {
+    // Slot numbers that bank C cannot hold (k + 256 beyond 383), and another preset of bank C,
+    // arrive before preset 300 (which travels with the 8-bit slot 43): none of them is loaded
+    // and none sends a request; preset 300 is loaded once.
+    const auto loadsBefore = presets->getPresetContentSerial();
+    for (int k : { 200, 255, 50, 299 })
         link->peer.send (link->peer.buildPresetDump (0, k));
-        runMessageLoopUntil ([] { return false; }, 200);
-        EXPECT_TRUE (presets->isAwaitingPatchDump()) << k;
-        EXPECT_EQ (presets->getCurrentPresetNumber(), 300);
-    }
-    EXPECT_EQ (events, juce::StringArray ({ "request 300 stored" })) << "no request repeated";
-
-    // Preset 300 travels with the 8-bit slot 43.
-    link->peer.send (link->peer.buildPresetDump (0, 299));
-    ASSERT_TRUE (runMessageLoopUntil ([this] { return ! presets->isAwaitingPatchDump(); }));
+    ASSERT_TRUE (runMessageLoopUntil ([this] { return ! presets->isAwaitingPatchDump(); }, eventBoundMs));
+    EXPECT_EQ (presets->getPresetContentSerial() - loadsBefore, 1u) << "only the requested preset is loaded";
+    EXPECT_EQ (presets->getDumpPresetNumber (presets->getLoadedImage()), 299 & 0xff) << "and it is preset 300's dump";
+    juce::StringArray requests;
+    for (auto& e : events)
+        if (e.startsWith ("request"))
+            requests.add (e);
+    EXPECT_EQ (requests, juce::StringArray ({ "request 300 stored" })) << "no request repeated: " << events.joinIntoString (", ");
     EXPECT_EQ (presets->getCurrentPresetNumber(), 300);
     EXPECT_EQ (presets->getSlotState (299), 2);
 }

@@ -1,141 +1,12 @@
-#include "AssetManager/ExportTestSupport.h"
-#include "AssetManager/AssetManager.h"
-#include "config/PresetManager.h"
-#include "engine/core/engine_state.h"
-#include "engine/core/engine_tables.h"
-#include "engine/gen2/engine2.h"
-#include "engine/gen2/engine2_tables.h"
+#include "config/PresetStoreFixture.h"
 #include "support/FileSizeLimit.h"
 #include "support/GraniteLink.h"
 #include "support/ProtocolTestSupport.h"
 #include "support/QuartzDevicePeer.h"
+#include "support/WindowedRun.h"
 #include <gtest/gtest.h>
 
-using namespace assettest;
-using namespace exporttest;
-
-namespace
-{
-    // The name a preset image carries in its words 2..33, one character per word.
-    template <class Words>
-    juce::String nameIn (const Words& words)
-    {
-        juce::String name;
-        for (size_t i = 2; i < 34 && i < words.size() && words[i] != 0; ++i)
-            name += (juce::juce_wchar) (words[i] & 0x7f);
-        return name;
-    }
-
-    juce::String nameOfDump (const uint8_t* dump, int size)
-    {
-        return AssetUtilities::getInstance()->getPresetNameFromSysex (dump, size).trimEnd();
-    }
-
-    struct StoreCalls
-    {
-        struct Sent { int number, size; bool stored; juce::String name; };
-        std::vector<Sent> sent;
-        juce::Array<int> programChanges;
-        bool transferOwner = false, sendingSysEx = false, dialogSaves = true;
-        std::function<void (PresetManager&, int)> dialog;
-    };
-
-    // Settings the store reads, put back afterwards.
-    struct StoreSettings
-    {
-        int saved[5] { KestrixBankEditAutoSave.load(), savePresetLocally.load(), savePresetRemotely.load(),
-                       openAfterSaveToNewLocation.load(), autoRecallPreset.load() };
-        juce::String savedFile = defaultPresetFile.get();
-        ~StoreSettings()
-        {
-            KestrixBankEditAutoSave = saved[0]; savePresetLocally = saved[1]; savePresetRemotely = saved[2];
-            openAfterSaveToNewLocation = saved[3]; autoRecallPreset = saved[4];
-            defaultPresetFile.set (savedFile);
-        }
-    };
-
-    // A workspace with the library open, the engine set up and a preset manager whose processor
-    // is a recorder.
-    struct StoreFixture
-    {
-        Workspace ws;
-        StoreSettings settings;
-        StoreCalls calls;
-        std::unique_ptr<PresetManager> presets;
-        AssetDB::Ptr source;
-
-        explicit StoreFixture (int model) : ws (model)
-        {
-            engine_reset_for_tests();
-            engine2_reset_for_tests();
-            // The library is a singleton that is never made twice: it moves to this workspace.
-            AssetManager::getInstance()->openLibraryDBs (true);
-            presets = std::make_unique<PresetManager>();
-            presets->setServices (services());
-        }
-
-        ~StoreFixture()
-        {
-            presets.reset();
-            source = nullptr;
-        }
-
-        PresetManager::Services services()
-        {
-            PresetManager::Services s;
-            s.hasTransferOwner = [this] { return calls.transferOwner; };
-            s.isSendingSysEx = [this] { return calls.sendingSysEx; };
-            s.sendPreset = [this] (int n, const uint8_t* dump, int size, bool stored)
-                { calls.sent.push_back ({ n, size, stored, nameOfDump (dump, size) }); };
-            s.sendProgramChange = [this] (int n) { calls.programChanges.add (n); };
-            s.wait = [] (int) {};
-            s.runSavePresetDialog = [this] (int n)
-            {
-                if (calls.dialog)
-                    calls.dialog (*presets, n);
-                return calls.dialogSaves;
-            };
-            return s;
-        }
-
-        // Makes db the held source, as opening a folder or bank file source does.
-        void useSource (AssetDB::Ptr db, int type)
-        {
-            source = db;
-            presets->setSourceType (type);
-            presets->openSourceDocument (db->getLocationPath());
-            EXPECT_EQ (presets->getSourceDocument(), db.get());
-        }
-
-        AssetDB::Ptr presetFolder (int count)
-        {
-            const auto folder = ws.root().getChildFile ("My Presets");
-            for (int i = 0; i < count; ++i)
-                writeFile (folder.getChildFile ("p" + juce::String (i + 1) + ".syx"),
-                           preset (DefaultProfile.load() == 3 ? SYX_PRESET_GEN2 : SYX_PRESET_GEN1, i, "Folder " + juce::String (i + 1)));
-            auto db = AssetManager::getInstance()->openDB (folder.getFullPathName());
-            EXPECT_TRUE (waitFor ([&] { return db->isListingComplete() && db->getNumAssets() == count; }));
-            return db;
-        }
-
-        void waitForDeviceBanks()
-        {
-            for (int bank = 0; bank < 3; ++bank)
-                ASSERT_TRUE (waitFor ([&] { return AssetManager::getInstance()->getBankDB (bank)->getNumAssets() == 128; }));
-        }
-    };
-
-    Bytes bankOfPresets (int bank)
-    {
-        Bytes all;
-        for (int j = 0; j < 128; ++j)
-        {
-            auto p = preset (SYX_PRESET_GEN2, bank * 128 + j, "Bank " + juce::String (j));
-            all.insert (all.end(), p.begin(), p.end());
-        }
-        return all;
-    }
-}
+using namespace presetstoretest;
 
 //==============================================================================
 TEST (PresetStore, TheImageCarriesTheNameAndTheGridSummary)
@@ -215,9 +86,7 @@ TEST (PresetStore, StoresToAFolderAndABankFileSource)
     EXPECT_EQ (nameOfDump (f.source->getAsset (2, ASSET_PRESET)->getRawData(), 6487), "Last one");
 
     // Bank file: the whole file is written and read back.
-    const auto bank = f.ws.root().getChildFile ("Banks/B.syx");
-    ASSERT_TRUE (writeFile (bank, bankOfPresets (1)));
-    f.useSource (AssetManager::getInstance()->openDB (bank.getFullPathName()), PresetManager::bankFileSource);
+    const auto bank = f.useBankFile ("B.syx", bankOfPresets (1));
     ASSERT_EQ (f.source->getNumAssets(), 128);
     pm.renameCurrentPreset ("Into the bank");
     ASSERT_TRUE (pm.storePreset (5, PresetManager::storeToSource));
@@ -288,6 +157,7 @@ TEST (PresetStore, DatabaseOnlyOnTheProcessorWaitsForAReplyOnlyWhenItSent)
     EXPECT_TRUE (f.calls.programChanges.isEmpty());
 
     KestrixBankEditAutoSave = 1;
+    f.identifyProcessor (3);
     ASSERT_TRUE (pm.storePreset (130, PresetManager::storeToDatabaseOnly));
     ASSERT_EQ (f.calls.sent.size(), 1u);
     EXPECT_EQ (f.calls.sent[0].number, 130);
@@ -328,6 +198,7 @@ TEST (PresetStore, NewLocationInAFolderRecallsTheWrittenFile)
 
     // A folder as the target goes on to the processor.
     savePresetRemotely = 1;
+    f.identifyProcessor (3);
     f.calls.dialog = [&] (PresetManager& p, int) { p.setSaveTarget (200, "To the processor", f.source->getLocationPath()); };
     ASSERT_TRUE (pm.storePreset (1, PresetManager::storeToNewLocation));
     ASSERT_EQ (f.calls.sent.size(), 1u);
@@ -350,7 +221,7 @@ TEST (PresetStore, ExportsCSVAndSnapshots)
     pm.renameCurrentPreset ("Out: a/b  ");
 
     {
-        ChooserAnswers answers;
+        auto& answers = f.answers;
         answers.file = f.ws.root().getChildFile ("out.syx");
         ASSERT_TRUE (pm.storePreset (1, PresetManager::exportToPresetFile));
         EXPECT_EQ (pm.getExportPath(), answers.file.getFullPathName());
@@ -521,32 +392,34 @@ namespace
         juce::Array<int> programChanges;
         wireToLink (pm, link, programChanges);
         // The peer confirms at once; an instrumented build under load can take longer than the
-        // processor's 4 s, and the time-out itself is tested on its own.
-        pm.setStoreReplyTimeout (60000);
+        // processor's 4 s, and the time-out itself is tested on its own. Every wait below is on
+        // the event itself, bounded far above any real delay.
+        pm.setStoreReplyTimeout (eventBoundMs);
         f.waitForDeviceBanks();
+        f.identifyProcessor (model);
         pm.setSourceType (PresetManager::processorSource);
 
         // The edit buffer: an audition, no store to wait for.
         pm.renameCurrentPreset ("Audition");
         ASSERT_TRUE (pm.storePreset (3, PresetManager::storeToEditBuffer));
         EXPECT_FALSE (pm.isStatusReplyPending());
-        ASSERT_TRUE (waitFor ([&] { return nameIn (presetOf (link.peer, -1)) == "Audition"; }));
+        ASSERT_TRUE (waitFor ([&] { return nameIn (presetOf (link.peer, -1)) == "Audition"; }, eventBoundMs));
 
         // A numbered preset, once the protocol has sent the last one.
-        ASSERT_TRUE (waitFor ([&] { return ! link.protocol->isSendingSysEx() && link.protocol->getTransferOwner() == nullptr; }));
+        ASSERT_TRUE (waitFor ([&] { return ! link.protocol->isSendingSysEx() && link.protocol->getTransferOwner() == nullptr; }, eventBoundMs));
         pm.renameCurrentPreset ("Numbered");
         ASSERT_TRUE (pm.storePreset (7, PresetManager::storeToNumberedPreset));
-        ASSERT_TRUE (waitFor ([&] { return nameIn (presetOf (link.peer, 6)) == "Numbered"; }));
+        ASSERT_TRUE (waitFor ([&] { return nameIn (presetOf (link.peer, 6)) == "Numbered"; }, eventBoundMs));
         EXPECT_TRUE (programChanges.isEmpty());
 
         // To the source: stored on the processor, confirmed, then reloaded by a program change.
         pm.renameCurrentPreset ("Stored at 9");
-        ASSERT_TRUE (waitFor ([&] { return ! link.protocol->isSendingSysEx(); }));
+        ASSERT_TRUE (waitFor ([&] { return ! link.protocol->isSendingSysEx(); }, eventBoundMs));
         ASSERT_TRUE (pm.storePreset (9, PresetManager::storeToSource));
         EXPECT_TRUE (pm.isStatusReplyPending());
-        ASSERT_TRUE (waitFor ([&] { return programChanges.contains (9); }));
+        ASSERT_TRUE (waitFor ([&] { return programChanges.contains (9); }, eventBoundMs));
         EXPECT_EQ (nameIn (presetOf (link.peer, 8)), "Stored at 9");
-        EXPECT_TRUE (waitFor ([&] { return receivedProgramChange (link.peer); }));
+        EXPECT_TRUE (waitFor ([&] { return receivedProgramChange (link.peer); }, eventBoundMs));
         EXPECT_FALSE (pm.isStatusReplyPending());
         EXPECT_FALSE (pm.isTimerRunning (PresetManager::storeReplyTimerId));
         EXPECT_FALSE (pm.isPresetEdited());
@@ -579,9 +452,8 @@ TEST (PresetBankSend, ProgressReachesTheWindowAndAbortEndsTheTransfer)
 {
     StoreFixture f (3);
     auto& pm = *f.presets;
-    const auto bank = f.ws.root().getChildFile ("Banks/send.syx");
-    ASSERT_TRUE (writeFile (bank, bankOfPresets (0)));
-    f.useSource (AssetManager::getInstance()->openDB (bank.getFullPathName()), PresetManager::bankFileSource);
+    f.identifyProcessor (3);
+    f.useBankFile ("send.syx", bankOfPresets (0));
 
     std::atomic<double> progress { 0.0 };
     std::vector<std::pair<int, AssetDB*>> sends;
@@ -598,10 +470,12 @@ TEST (PresetBankSend, ProgressReachesTheWindowAndAbortEndsTheTransfer)
     EXPECT_TRUE (sends.empty());
 
     target = true;
-    if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
+    if (! windowedrun::hasDisplay())
     {
         pm.sendBankToDevice (1);
         EXPECT_EQ (sends.size(), 1u) << "without a display the bank is sent unwatched";
+        if (windowedrun::displayRequired())
+            FAIL() << "no display: the progress window was not tested";
         GTEST_SKIP() << "the progress window needs a display (run under xvfb-run)";
     }
     pm.sendBankToDevice (1);
@@ -611,6 +485,7 @@ TEST (PresetBankSend, ProgressReachesTheWindowAndAbortEndsTheTransfer)
     EXPECT_EQ (window->getProperties()["message"].toString(), "Sending Bank to Hardware Bank B...");
     EXPECT_TRUE (window->isVisible());
     EXPECT_EQ (pm.getBankSendCancelButton()->getButtonText(), "Abort");
+    EXPECT_TRUE (pm.getBankSendCancelButton()->getName().isEmpty()) << "an alert labels a named custom component";
     EXPECT_EQ (pm.getBankSendCancelButton()->getParentComponent(), window);
     ASSERT_EQ (sends.size(), 1u);
     EXPECT_EQ (sends[0].first, 1);

@@ -51,7 +51,7 @@ TEST (StripPresetRoad, TheUpButtonRecallsTheNextPresetFromTheProcessor)
         presets->getServices().wait = [] (int) {};
         presets->connectToCurrentProtocol();
         link.protocol->queryVersion (sysexID.load(), -1);
-        ASSERT_TRUE (runMessageLoopUntil ([presets] { return presets->isDeviceVersionValid(); }));
+        ASSERT_TRUE (runMessageLoopUntil ([presets] { return presets->isDeviceVersionValid(); }, eventBoundMs));
 
         link.peer.setPresetImage (7, stripPeerImage (106));
         ASSERT_TRUE (presets->openSource (PresetManager::processorSource, false));
@@ -66,7 +66,7 @@ TEST (StripPresetRoad, TheUpButtonRecallsTheNextPresetFromTheProcessor)
 
         strip.getButton ("presetUpButton")->triggerClick();
         ASSERT_TRUE (runMessageLoopUntil ([&] { return presets->getCurrentPresetNumber() == 8 && ! presets->isAwaitingPatchDump()
-                                                       && stripEngineCell (0) == 106; }));
+                                                       && stripEngineCell (0) == 106; }, eventBoundMs));
         EXPECT_EQ (strip.getShownPresetNumber(), 8);
 
         presets->getServices().wait = nullptr;

@@ -7,6 +7,7 @@
 #include "platform/KeyboardState.h"
 #include "support/QuartzDevicePeer.h"
 #include "support/TempFolder.h"
+#include "support/WindowedRun.h"
 #include <gtest/gtest.h>
 #include <iostream>
 
@@ -17,10 +18,7 @@
     singletons for good, so it runs in a process of its own.                                    */
 namespace
 {
-    bool hasDisplay()
-    {
-        return juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() != nullptr;
-    }
+    using windowedrun::hasDisplay;
 
     int closeFirstStartWindow (const ModalRunner::DialogRequest& r)
     {
@@ -99,7 +97,11 @@ namespace
 TEST (MidiSettingsWindowDeathTest, OverTheMainWindowTheMidiTabReachesTheProcessor)
 {
     if (! hasDisplay())
+    {
+        if (windowedrun::displayRequired())
+            FAIL() << "no display: the MIDI settings window was not tested";
         GTEST_SKIP() << "needs a display: run under xvfb-run";
+    }
     testing::GTEST_FLAG (death_test_style) = "threadsafe";
     EXPECT_EXIT (std::exit (runMidiSettingsOverTheMainWindow()), testing::ExitedWithCode (0), "");
 }

@@ -1,6 +1,8 @@
 // The signal-chain model's undo history, its device timers and its loads.
 #include "document/GridTestSupport.h"
 #include "document/EngineGridCells.h"
+#include "engine/core/modifier.h"
+#include "engine/gen2/modifier_gen2.h"
 
 namespace
 {
@@ -229,4 +231,55 @@ TEST_F (GridModelTest, AnEmptyPresetLoadsAnEmptyGrid)
     EXPECT_EQ (graph.getNumConnections(), 0);
     EXPECT_FALSE (graph.hasChanged());
     EXPECT_EQ (graph.getNumUndoSnapshots(), 1);
+}
+
+TEST_F (GridModelTest, UndoingADeleteBringsBackTheBlocksModifiersAndRedoTakesThemAway)
+{
+    for (int model : { 1, 3 })
+    {
+        SCOPED_TRACE (model);
+        host.model = model;
+        const EngineGridCells engine (model);
+        graph.clearAll();
+        graph.fillEmptyGrid();
+
+        // An amp and a chorus standing in their engine cells, each driven by a modifier.
+        place (0, 0, 106);
+        place (0, 1, 116);
+        for (int column : { 0, 1 })
+        {
+            engine.clearCell (GridFilterGraph::processorCellOfIndex (cellIndex (0, column)));
+            engine.placeBlock (GridFilterGraph::processorCellOfIndex (cellIndex (0, column)), column == 0 ? 106 : 116);
+        }
+        auto drive = [model] (int modifier, int effectId)
+        {
+            if (model == 3)
+                modifier2_set_param (MODIFIER2_FIRST_ID + modifier, 8, MODE_SET, (float) effectId);
+            else
+                modifier_set_param (modifier, 6, MODE_SET, (float) effectId);
+        };
+        drive (0, 106);
+        drive (1, 116);
+        engine.setModifierSource (0, 5);
+        engine.setModifierSource (1, 3);
+        graph.resetUndo();
+
+        // Delete turns the amp's modifier off with the cell; the chorus keeps its own.
+        graph.makeEmpty (blockAt (0, 0), true);
+        graph.pushUndoState();
+        EXPECT_EQ (engine.readModifierLinks()[0].source, 0);
+        EXPECT_EQ (engine.readModifierLinks()[1].source, 3);
+
+        graph.undo();
+        ASSERT_TRUE (graph.containsEffectId (106));
+        EXPECT_EQ (engine.readModifierLinks()[0], (EngineGridCells::ModifierLink { 106, 5 }));
+        EXPECT_EQ (engine.readModifierLinks()[1].source, 3);
+
+        graph.redo();
+        EXPECT_FALSE (graph.containsEffectId (106));
+        EXPECT_EQ (engine.readModifierLinks()[0].source, 0);
+        EXPECT_EQ (engine.readModifierLinks()[1].source, 3);
+        graph.stopTimer (GridFilterGraph::storeEditBufferTimer);
+        graph.stopTimer (GridFilterGraph::sendBypassTimer);
+    }
 }

@@ -121,6 +121,26 @@ TEST (KestrixFilterParameters, SecondGenerationReadsAndWritesTheSelectedBlock)
     EXPECT_FLOAT_EQ (d.getParameter (-255), 0.0f);
 }
 
+TEST (KestrixFilterParameters, OnlyAWriteThatChangesTheBlockMarksThePresetEdited)
+{
+    // The delay page writes its EQ parameter back to itself to draw its graph: no edit.
+    struct Case { int model; int effectId; int index; };
+    for (auto c : { Case { 1, 116, CHO_RATE }, Case { 3, 104, 16 } })
+    {
+        SCOPED_TRACE (c.model);
+        SelectedBlock s (c.model, c.effectId);
+        auto& d = *s.document;
+        const float value = d.getParameter (c.index);
+        d.setParameter (c.index, value);
+        EXPECT_FALSE (s.presets->isPresetEdited());
+
+        const float other = value >= 1.0f ? value - 1.0f : value + 1.0f;
+        d.setParameter (c.index, other);
+        EXPECT_NE (d.getParameter (c.index), value);
+        EXPECT_TRUE (s.presets->isPresetEdited());
+    }
+}
+
 TEST (KestrixFilterParameters, ThePseudoSelectionsNameTheirBlocks)
 {
     SelectedBlock s (1, 116);

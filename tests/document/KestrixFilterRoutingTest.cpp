@@ -84,6 +84,35 @@ TEST (KestrixFilterRouting, TheModelsCablesBecomeTheBlocksInputsInBothGeneration
     }
 }
 
+TEST (KestrixFilterRouting, ABlockThatLeavesTheGridIsNoLongerInUseAndOneThatMovesStaysInUse)
+{
+    for (int model : { 1, 3 })
+    {
+        SCOPED_TRACE (model);
+        Routed r (model);
+        auto inUse = [model] (int id)
+        {
+            return model == 3 ? findEngineBlockById (id)->in_use != 0 : block_find_by_id (id)->in_use != 0;
+        };
+
+        // The amp moves to a cell the rebuild reaches before its old one (column 1 to column 0).
+        buildGrid (r.grid, { { 0, 1, 106 }, { 1, 1, 116 } });
+        r.rebuild();
+        ASSERT_TRUE (inUse (106));
+        buildGrid (r.grid, { { 0, 0, 106 }, { 1, 1, 116 } });
+        r.rebuild();
+        EXPECT_EQ (r.engine.cell (0, 0), r.engine.block (106));
+        EXPECT_TRUE (inUse (106));
+
+        // Taken out of the grid (a redo that removes it resets no cell): no longer in use, so
+        // the strip's amp names drop it.
+        buildGrid (r.grid, { { 1, 1, 116 } });
+        r.rebuild();
+        EXPECT_FALSE (inUse (106));
+        EXPECT_TRUE (inUse (116));
+    }
+}
+
 TEST (KestrixFilterRouting, TheCpuEstimateAddsTheCurrentGenerationsBlocks)
 {
     for (int model : { 1, 3 })
@@ -108,6 +137,8 @@ TEST (KestrixFilterRouting, ASelectionAloneLeavesTheRoutingAsItIs)
     buildGrid (r.grid, { { 0, 0, 106 } });
     r.rebuild();
     ASSERT_EQ (r.engine.cell (0, 0), r.engine.block (106));
+    // The edit's own message goes out first (a selection would deliver it before itself).
+    r.grid.dispatchPendingMessages();
 
     getGen1GridCells()[0] = getGen1EmptyBlock();   // would be put back by a rebuild
     r.grid.selectBlock (blockIdAt (0, 0), false);

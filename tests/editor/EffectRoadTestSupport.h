@@ -32,6 +32,18 @@
     manual clock. Time moves only in step(), one millisecond at a time, with the message loop
     run in between, so that the peer's answers and the change messages arrive in order.        */
 
+// The grid holds this one effect (row 1, column 1), selected: a document's parameters are its.
+inline void placeAloneAndSelect (GridFilterGraph& grid, int effectId)
+{
+    grid.clearAll();
+    grid.setGridSize (4, 12);
+    for (int index = 0; index < 48; ++index)
+        grid.addBlock (index == 13 ? GridBlockRecord (&grid, "effect", 0, GridBlockRecord::effectKind, index + 1, effectId, "effect", false, -1)
+                                   : GridBlockRecord (&grid, "block", 0, GridBlockRecord::emptyKind, index + 1, 0, "block", false, -1));
+    grid.clearChangedFlag();
+    grid.selectBlock (14, false);
+}
+
 // The polling settings, off unless a test turns them on, put back afterwards.
 struct RoadPollingScope
 {
@@ -177,16 +189,9 @@ public:
 
     EffectsLayoutManager& panel()   { return *bar->getLayoutManager(); }
 
-    // The grid holds this one effect (row 1, column 1), selected: the document's parameters are its.
     void place (int effectId)
     {
-        grid.clearAll();
-        grid.setGridSize (4, 12);
-        for (int index = 0; index < 48; ++index)
-            grid.addBlock (index == 13 ? GridBlockRecord (&grid, "effect", 0, GridBlockRecord::effectKind, index + 1, effectId, "effect", false, -1)
-                                       : GridBlockRecord (&grid, "block", 0, GridBlockRecord::emptyKind, index + 1, 0, "block", false, -1));
-        grid.clearChangedFlag();
-        grid.selectBlock (14, false);
+        placeAloneAndSelect (grid, effectId);
     }
 
     /*  Places and selects, one after another, the effects of the pool (from id 100 on) until one

@@ -15,6 +15,7 @@
 #include "widgets/KestrixDisplayMenu.h"
 #include "widgets/KestrixToggleButton.h"
 #include <gtest/gtest.h>
+#include <functional>
 
 namespace
 {
@@ -315,19 +316,11 @@ TEST_P (SelectorBar, TheTypeMenuListsVariantsOrTheProfilesTexts)
     EXPECT_EQ (bar->getTypeMenu()->getShownText(), variants[0]);
     EXPECT_EQ (bar->getTypeMenu()->getEffectId(), 112);
 
-    // Otherwise the profile's value texts of the type parameter. A type parameter the profile
-    // gives no texts for (a plain knob) makes no list, and the menu is hidden.
+    // Otherwise the profile's value texts of the type parameter: the delay's types, on both
+    // generations.
     delay->setAttribute ("syncVariantsToType", "false");
     select (selection ("_SELECTED_", 113));
-    const auto listedType = secondGeneration() ? "Amp" : "Delay";
-    if (secondGeneration())
-    {
-        EXPECT_EQ (bar->getTypeMenu()->getNumItems(), 0);
-        EXPECT_FALSE (bar->getTypeMenu()->isVisible());
-        select (selection ("_SELECTED_", 106));
-    }
-    SCOPED_TRACE (listedType);
-    ASSERT_EQ (bar->getLayoutName(), listedType);
+    ASSERT_EQ (bar->getLayoutName(), "Delay");
     const auto items = bar->getTypeMenu()->getItems();
     EXPECT_GT (items.size(), 1);
     for (auto& item : items)
@@ -398,6 +391,66 @@ TEST_P (SelectorBar, ThePinnedIconSitsUnderTheNameText)
     const auto textRect = parseRectangleAttribute (layout->getStringAttribute ("textRect"));
     const float fontHeight = juce::Font ((float) layout->getDoubleAttribute ("textSize")).getHeight();
     EXPECT_NEAR (bar->getLastIconPosition().y, iconY + (int) ((float) textRect.getY() + fontHeight), 2);
+}
+
+TEST_P (SelectorBar, ASelectionWithoutAnEffectLeavesNoPageBehind)
+{
+    // A deleted block is announced as effect 0: the bar says "(No Effect)", and the deleted
+    // effect's knobs must go with it.
+    select (selection ("_SELECTED_", 106));
+    ASSERT_TRUE (panel().isPageBuilt());
+    select ("Message_GridFilterSelected_0");
+    EXPECT_EQ (bar->getEffectNameText(), "(No Effect)");
+    EXPECT_FALSE (panel().isPageBuilt());
+    EXPECT_TRUE (panel().getWidgets().empty());
+    EXPECT_TRUE (panel().getTabs().empty());
+}
+
+TEST_P (SelectorBar, TheKeyboardFocusRestsOnThePanelNotOnWidgetsAPageRebuildDeletes)
+{
+    // A Return must reach nothing the user did not choose: tabs, the bar's menus and its X/Y
+    // switch never hold the focus; the panel does.
+    select (selection ("_SELECTED_", 106));
+    EXPECT_TRUE (panel().getWantsKeyboardFocus());
+    ASSERT_FALSE (panel().getTabs().empty());
+    for (auto* tab : panel().getTabs())
+        EXPECT_FALSE (tab->getWantsKeyboardFocus()) << tab->getName();
+
+    std::function<void (juce::Component&)> expectNoFocus = [&] (juce::Component& c)
+    {
+        EXPECT_FALSE (c.getWantsKeyboardFocus()) << c.getName();
+        for (auto* child : c.getChildren())
+            expectNoFocus (*child);
+    };
+    expectNoFocus (*bar->getTypeMenu());
+    expectNoFocus (*bar->getSubtypeMenu());
+    expectNoFocus (*bar->getXYToggle());
+}
+
+TEST_P (SelectorBar, TheXYSwitchKeepsTheBlocksSetUntilItCanSwitchSets)
+{
+    if (! secondGeneration())
+        GTEST_SKIP() << "the first generation has no X/Y sets";
+
+    // The first effect whose block has X/Y sets.
+    int id = 0;
+    for (int candidate = 100; candidate <= 169 && id == 0; ++candidate)
+        if (auto* block = findEngineBlockById (candidate); block != nullptr && block->common_param_index != 0)
+            id = candidate;
+    ASSERT_NE (id, 0);
+    select (selection ("_SELECTED_", id));
+    auto* toggle = bar->getXYToggle();
+    ASSERT_NE (toggle, nullptr);
+    ASSERT_TRUE (toggle->isVisible());
+    const double set = findEngineBlockById (id)->current_set != 0 ? 1.0 : 0.0;
+    ASSERT_EQ (toggle->getValue(), set);
+
+    toggle->getButton().triggerClick();
+    pumpMessages();
+    pumpMessages();
+    EXPECT_EQ (toggle->getValue(), set);
+    EXPECT_EQ (toggle->getButton().getToggleState(), set != 0.0);
+    EXPECT_EQ (findEngineBlockById (id)->current_set != 0 ? 1.0 : 0.0, set);
 }
 
 TEST_P (SelectorBar, TheBarStopsListeningWhenDestroyed)

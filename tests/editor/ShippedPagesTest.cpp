@@ -1,9 +1,12 @@
 // Walks the editor pages that ship: every configuration's EffectLayouts with the default skin, first
-// as documents (every name they use resolves), then built by the page factory (every page of every
-// type has its controls inside the panel, clear of the selector bar and of each other). The
+// as documents (every name they use resolves; no raw word is offered, a choice is a menu with items,
+// every type can be chosen), then built by the page factory (every page of every type has its
+// controls inside the panel, clear of the selector bar and of each other); and a Quartz amp whose
+// model changes keeps playable values. The
 // gallery renders every page of the Quartz and Granite configurations to PNG files, with a contact
 // sheet, in the build folder.
 #include "config/ConfigManager.h"
+#include "config/ProfileEngineSource.h"
 #include "config/ProfileManager.h"
 #include "config/SettingsGlobals.h"
 #include "config/SkinManager.h"
@@ -14,8 +17,11 @@
 #include "widgets/iKestrixWidget.h"
 #include "platform/SpecialFolders.h"
 #include "app/ModalRunner.h"
+#include "engine/gen2/engine2.h"
+#include "engine/gen2/engine2_profile.h"
 #include <gtest/gtest.h>
 #include <map>
+#include <regex>
 
 namespace
 {
@@ -50,6 +56,18 @@ juce::XmlElement* childNamed (const juce::XmlElement* parent, const char* tag, c
             if (e->getStringAttribute ("name") == name)
                 return e;
     return nullptr;
+}
+
+// A raw word a page must never offer: a label or a symbol word "P12" (or "PARAM 12", "P12_3").
+bool isRawWord (const juce::String& text)
+{
+    static const std::regex raw ("^(P[0-9]+(_[0-9]+)?|PARAM [0-9]+)$");
+    return std::regex_match (text.toStdString(), raw);
+}
+
+bool isMenu (const juce::String& kind)
+{
+    return kind.startsWith ("dropdown") || kind == "waveform";
 }
 
 template <typename Visit>
@@ -101,8 +119,8 @@ protected:
 
     // A control's parameter: its metadata, or the symbol for meters and first-generation toggles;
     // the second generation's pitch tonic borrows its second note's; the controller listener has
-    // none.
-    bool resolves (const juce::String& type, const juce::XmlElement& control) const
+    // none. The metadata found lands in `info` (left empty where there is none).
+    bool resolves (const juce::String& type, const juce::XmlElement& control, ParameterInfo& info) const
     {
         const auto kind = control.getStringAttribute ("type");
         const auto name = control.getStringAttribute ("parameterName");
@@ -110,7 +128,6 @@ protected:
             return true;
         if (kind == "meter" || (kind == "toggle" && ! secondGeneration() && findParameterSymbol (name) >= 0))
             return findParameterSymbol (name) >= 0;
-        ParameterInfo info;
         if (secondGeneration() && name == "PITCH_TONIC")
             return EffectDefinitions().getParameterInfo (type, "PITCH_NOTE2", info);
         return EffectDefinitions().getParameterInfo (type, name, info);
@@ -181,12 +198,35 @@ TEST_P (ShippedPages, EveryNameTheLayoutsUseResolves)
                 forEachControl (*page, [&] (const juce::XmlElement& control)
                 {
                     ++count;
-                    EXPECT_TRUE (resolves (type, control)) << control.getStringAttribute ("parameterName");
-                    onPages.add (control.getStringAttribute ("parameterName"));
+                    const auto name = control.getStringAttribute ("parameterName");
+                    const auto kind = control.getStringAttribute ("type");
+                    SCOPED_TRACE (name.toStdString());
+                    ParameterInfo info;
+                    EXPECT_TRUE (resolves (type, control, info));
+                    onPages.add (name);
                     onPages.add (control.getStringAttribute ("secondaryParameterName"));
+
+                    // No word the model cannot name, and a choice is a menu with its texts.
+                    EXPECT_FALSE (isRawWord (control.getStringAttribute ("name"))) << "a raw label";
+                    EXPECT_FALSE (isRawWord (name.fromFirstOccurrenceOf ("_", false, false))) << "a raw word";
+                    if (kind == "knob" || kind == "slider")
+                        EXPECT_TRUE (info.items.isEmpty()) << "a parameter with value texts drawn as a " << kind;
+                    if (isMenu (kind))
+                        EXPECT_FALSE (info.items.isEmpty()) << "an empty menu";
                 });
                 EXPECT_GT (count, 0) << "an empty page";
             }
+
+        // The type can be chosen: from the bar (a variant per type, or the type parameter's
+        // texts, as the bar fills its menu) or from a page.
+        if (typeParameter.isNotEmpty())
+        {
+            ParameterInfo info;
+            const bool listed = EffectDefinitions().getParameterInfo (type, typeParameter, info) && info.items.size() > 1;
+            const bool variantsListed = controls->getBoolAttribute ("syncVariantsToType") && variants->getNumChildElements() > 1;
+            EXPECT_TRUE (listed || variantsListed || onPages.contains (typeParameter))
+                << "the type parameter " << typeParameter << " is reachable from neither the bar nor a page";
+        }
 
         auto* list = childNamed (config->getChildByName ("EffectParameterLists"), "EffectParameters", type);
         ASSERT_NE (list, nullptr);
@@ -272,6 +312,61 @@ TEST_P (ShippedPages, EveryPageBuildsInsideThePanelWithoutOverlaps)
             }
         }
     }
+}
+
+// A choice whose stored words do not start at 0 (a count of stages, a tempo division from 1) sends
+// the word its menu shows: the menu's range starts at the first stored word, with its default in it.
+TEST_P (ShippedPages, AChoiceFromAStoredWordAboveZeroStartsThere)
+{
+    struct Case { int generation; const char* type; const char* name; double first; const char* firstText; };
+    const Case cases[] = {
+        { 1, "Control", "CONTROLLERS_SEQSTAGES", 2, "2" },
+        { 1, "Pitch", "PITCH_CUSTOMNOTES", 4, "4" },
+        { 2, "Pitch", "PITCH_CUSTOMNOTES", 4, "4" },
+        { 2, "Pitch", "PITCH_NUMSTEPS", 2, "2" },
+        { 2, "Pitch", "PITCH_TEMPO", 1, "1" },
+    };
+    for (auto& c : cases)
+    {
+        if (c.generation != GetParam().generation)
+            continue;
+        SCOPED_TRACE (c.name);
+        ParameterInfo info;
+        ASSERT_TRUE (EffectDefinitions().getParameterInfo (c.type, c.name, info));
+        ASSERT_FALSE (info.items.isEmpty());
+        EXPECT_EQ (info.minimum, c.first);
+        EXPECT_EQ (info.items[0], c.firstText);
+        EXPECT_EQ (info.maximum, c.first + info.items.size() - 1);
+        EXPECT_GE (info.defaultValue, info.minimum);
+        EXPECT_LE (info.defaultValue, info.maximum);
+    }
+}
+
+// The engine takes a parameter's default from the variant the type parameter holds: changing the
+// amp's model must leave DRIVE and BASS at their defaults, not at the bottom of their ranges.
+TEST_P (ShippedPages, AnAmpModelChangeKeepsTheDefaultsOfItsTone)
+{
+    if (! secondGeneration())
+        GTEST_SKIP() << "the first generation keeps its defaults in the model";
+
+    juce::String error;
+    ASSERT_TRUE (ProfileEngineSource::installInto (*ProfileManager::getInstance(), error)) << error;
+    engine2_reinit();
+    constexpr int amp = 106;
+    for (auto [index, name] : { std::pair<int, const char*> { 1, "DISTORT_DRIVE" }, { 2, "DISTORT_BASS" } })
+    {
+        SCOPED_TRACE (name);
+        ParameterInfo info;
+        ASSERT_TRUE (EffectDefinitions().getParameterInfo ("Amp", name, info));
+        EXPECT_GT (info.defaultValue, 0.0) << "a tone control that starts at the bottom";
+        for (int model : { 0, 3, 70 })
+        {
+            engine2_set_param_by_id (amp, 0, (float) model);
+            EXPECT_EQ (block2_get_param_value (amp, index), info.defaultValue) << "model " << model;
+        }
+    }
+    engine2_profile_clear();
+    engine2_reset_for_tests();
 }
 
 INSTANTIATE_TEST_SUITE_P (Models, ShippedPages, ::testing::ValuesIn (pagedModels),

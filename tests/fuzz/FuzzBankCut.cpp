@@ -1,6 +1,7 @@
 /*  The bank cut, over any bytes a bank file or a received bank can hold: a refused image gives
     no dumps; an accepted one gives 128 dumps of its generation's preset length, and a
-    first-generation bank's dumps are preset dumps of their own form.                        */
+    first-generation bank's dumps are preset dumps of their own form. The count of a damaged
+    bank's whole presets stays within the bank.                                               */
 #include "FuzzSupport.h"
 #include "AssetManager/AssetRecord.h"
 #include "AssetManager/BankImage.h"
@@ -18,6 +19,10 @@ std::vector<Bytes> seeds()
         gen1[k] = (uint8_t) ((k * 5) & 0x0F);
     out.push_back (gen1);
     out.push_back (SysexCodec::createSysexImage (SYX_BANK_GEN2, 2, "", 11593));
+    // A bank cut short: its whole presets are counted, the file is not opened.
+    auto cut = out.back();
+    cut.resize (cut.size() / 2 + 1000);
+    out.push_back (cut);
     return out;
 }
 } // namespace
@@ -39,6 +44,12 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     const auto dumps = BankImage::cut (image.data(), length);
 
     if ((form == SYX_UNKNOWN) != dumps.empty() || (! dumps.empty() && dumps.size() != 128))
+        __builtin_trap();
+
+    // A damaged bank is one that is not whole: a count of its readable presets, never for a
+    // bank that the cut takes.
+    const int readable = BankImage::readablePresetsOfDamagedBank (image.data(), length);
+    if (readable < -1 || readable > 128 || (form != SYX_UNKNOWN && readable != -1))
         __builtin_trap();
 
     for (const auto& dump : dumps)

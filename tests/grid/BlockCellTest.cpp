@@ -212,3 +212,31 @@ TEST (IOComponent, APressAnnouncesTheInputOrOutputAndPaintsItsStates)
     EXPECT_NEAR (fill.getRed(), expected.getRed(), 2);
     panel.removeActionListener (&listener);
 }
+
+TEST_F (CellFixture, AClickOnASecondCellSelectsItHoweverQuicklyTheButtonComesUp)
+{
+    // A hand holds the button a moment (the model's message arrives before the release); a
+    // touchpad's tap sends press and release together. Either way the radio group switches the
+    // first cell off with a click of its own, which must not select it again.
+    for (bool messagesBetween : { true, false })
+    {
+        SCOPED_TRACE (messagesBetween ? "held press" : "tap");
+        auto click = [&] (BlockComponent& cell)
+        {
+            cell.mouseDown (mouseAt (cell, { 20.0f, 20.0f }));
+            if (messagesBetween)
+                runMessageLoop();
+            cell.mouseUp (mouseAt (cell, { 20.0f, 20.0f }, juce::ModifierKeys()));
+            runMessageLoop();
+        };
+
+        click (cellAt (1, 2));
+        ASSERT_EQ (model.getSelectedBlockId(), blockIdAt (1, 2));
+        click (cellAt (1, 3));
+        EXPECT_EQ (model.getSelectedBlockId(), blockIdAt (1, 3));
+        EXPECT_TRUE (model.getSelectionByte());
+        EXPECT_TRUE (cellAt (1, 3).getToggleState());
+        EXPECT_FALSE (cellAt (1, 2).getToggleState());
+        EXPECT_EQ (grid->getSelectedBlockComponent(), &cellAt (1, 3));
+    }
+}

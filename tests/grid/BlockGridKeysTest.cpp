@@ -146,3 +146,22 @@ TEST_F (GridFixture, KeysFromOtherComponentsAreNotTheGrids)
     EXPECT_TRUE (grid->keyPressed (juce::KeyPress (juce::KeyPress::deleteKey), &panel));
     EXPECT_TRUE (model.getBlockById (blockIdAt (1, 2))->isEmptyCell());
 }
+
+TEST_F (GridFixture, CtrlUWithNoShuntFreeLeavesTheBlockAndItsBypassAlone)
+{
+    model.setBlockBypass (blockIdAt (1, 3), true, false);
+    // Every free shunt id taken by empty cells made shunts.
+    for (int i = 0; i < 48 && model.findFreeShuntId() >= 0; ++i)
+        if (model.getBlock (i)->isEmptyCell())
+            ASSERT_TRUE (model.makeShunt (model.getBlockIdAt (i), false));
+    ASSERT_LT (model.findFreeShuntId(), 0);
+    model.pushUndoState();
+    const int snapshots = model.getNumUndoSnapshots();
+
+    select (1, 3);
+    EXPECT_TRUE (grid->keyPressed (juce::KeyPress ('U', ctrl, 0)));
+    const auto* record = model.getBlockById (blockIdAt (1, 3));
+    EXPECT_EQ (record->id, 106);
+    EXPECT_TRUE (record->bypass);
+    EXPECT_EQ (model.getNumUndoSnapshots(), snapshots);
+}

@@ -217,3 +217,34 @@ TEST_F (CableFixture, JacksOfEmptyCellsAndJacksUnderTheMouseHaveTheirOwnColours)
     grid->refreshBlocks (false);
     EXPECT_EQ (emptyJack->getDiscColour(), pin);
 }
+
+TEST_F (CableFixture, ACableEndedByAPressOnACellIsHeardAsAnEditBeforeTheSelection)
+{
+    // What the document and the panel hear: whether each change message is an edit.
+    struct Listener : juce::ChangeListener
+    {
+        GridFilterGraph& model;
+        std::vector<bool> heard;
+        explicit Listener (GridFilterGraph& m) : model (m)   { model.addChangeListener (this); }
+        ~Listener() override                                 { model.removeChangeListener (this); }
+        void changeListenerCallback (juce::ChangeBroadcaster*) override   { heard.push_back (model.hasChanged()); }
+    } listener (model);
+
+    select (1, 2);
+    grid->performAction (2);
+    grid->mouseMove (mouseAt (*grid, cellBounds (15).getCentre().toFloat()));
+    listener.heard.clear();
+
+    // The press ends the cable on the cell and selects that cell.
+    auto& target = cellAt (1, 3);
+    target.mouseDown (mouseAt (target, target.getLocalBounds().getCentre().toFloat()));
+    target.mouseUp (mouseAt (target, target.getLocalBounds().getCentre().toFloat(), juce::ModifierKeys()));
+    runMessageLoop();
+
+    EXPECT_TRUE (model.isConnected (blockIdAt (1, 2), blockIdAt (1, 3), 0, 0));
+    ASSERT_FALSE (listener.heard.empty());
+    EXPECT_TRUE (listener.heard.front());
+    // The selection follows as a selection.
+    EXPECT_FALSE (listener.heard.back());
+    EXPECT_EQ (model.getSelectedBlockId(), blockIdAt (1, 3));
+}

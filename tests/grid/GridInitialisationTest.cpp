@@ -135,5 +135,31 @@ TEST_P (GridInitialisation, InitialisingAllCoversTheGenerationsEffectRange)
     EXPECT_EQ (f.log.take(), juce::StringArray ("Message_GridFilterSelected_0"));
 }
 
+TEST_P (GridInitialisation, TheResetGoesToTheProcessorsEditBuffer)
+{
+    // After Ctrl+I a processor must hold the defaults the page shows: the edit buffer is sent.
+    const int model = GetParam().model;
+    GridPanelFixture f ("", model, true);
+    ASSERT_TRUE (f.configLoaded);
+    buildGrid (f.model(), { { 0, 0, 116 } });
+
+    auto* presets = PresetManager::getInstance();
+    auto& services = presets->getServices();
+    const auto saved = services;
+    std::vector<std::pair<int, bool>> sent;
+    services.sendPreset = [&sent] (int number, const uint8_t*, int, bool stored) { sent.push_back ({ number, stored }); };
+    services.hasTransferOwner = [] { return false; };
+    services.isSendingSysEx = [] { return false; };
+    presets->setPresetEdited (false);
+
+    f.panel->initializeBlock (blockIdAt (0, 0));
+    services = saved;
+
+    ASSERT_EQ (sent.size(), 1u);
+    EXPECT_EQ (sent[0].first, presets->getCurrentPresetNumber());
+    EXPECT_FALSE (sent[0].second);   // the edit buffer, not a stored preset
+    EXPECT_TRUE (presets->isPresetEdited());
+}
+
 INSTANTIATE_TEST_SUITE_P (BothGenerations, GridInitialisation,
                           ::testing::Values (Generation { 1, "Granite" }, Generation { 3, "Quartz" }));

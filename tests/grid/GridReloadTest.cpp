@@ -1,6 +1,7 @@
 #include "GridPanelFixture.h"
 #include "grid/BlockComponent.h"
 #include "grid/BlockComponentGrid.h"
+#include "document/EngineGridCells.h"
 #include <gtest/gtest.h>
 
 namespace
@@ -48,4 +49,31 @@ TEST (GridReload, OnlyAMessageThatBringsAPresetRebuildsTheCells)
     ASSERT_NE (rebuilt.getComponent(), nullptr);
     pumpMessagesFor (1000);
     EXPECT_NE (rebuilt.getComponent(), nullptr);
+}
+
+// The preset manager marks a preset empty through recalls only: a library preset or an effect
+// asset loaded into the engine leaves the mark as it was. A reload shows the engine's blocks all
+// the same; only with nothing in the engine does the grid load as an empty preset.
+TEST (GridReload, AnEmptyPresetLoadsEmptyButNeverHidesTheEnginesBlocks)
+{
+    GridPanelFixture f ("", 1, true);
+    ASSERT_TRUE (f.configLoaded);
+    auto* presets = PresetManager::getInstance();
+    const int savedSource = presets->getSourceType();
+    presets->setSourceType (PresetManager::bankFileSource);   // a single preset file is never empty
+    ASSERT_TRUE (presets->isCurrentPresetEmpty()) << "this program recalled no preset";
+    const EngineGridCells engine (1);
+    for (int cell = 0; cell < EngineGridCells::numCells; ++cell)
+        engine.clearCell (cell);
+
+    EXPECT_TRUE (f.model().getHost().isCurrentPresetEmpty());
+
+    engine.placeBlock (0, 106);
+    EXPECT_FALSE (f.model().getHost().isCurrentPresetEmpty());
+    presets->setPresetEditedAndNotify (true, true);
+    pumpMessagesFor (100);
+    ASSERT_NE (f.model().getBlock (0), nullptr);
+    EXPECT_EQ (f.model().getBlock (0)->id, 106);
+    engine.clearCell (0);
+    presets->setSourceType (savedSource);
 }

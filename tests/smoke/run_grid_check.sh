@@ -1,30 +1,68 @@
 #!/usr/bin/env bash
-# Starts Orvo-Edit in a virtual display with a bank file as its preset source, lets the grid panel
-# show the preset recalled at start-up (an amp feeding a delay, and a cabinet), clicks a cell the
-# way the mouse would, and checks that the click selected it (the selection message reached a
-# listener) before the window is snapshotted with that block selected.
+# Starts Orvo-Edit in a virtual display with a bank file as its preset source (preset 7: AMP 1
+# and CABINET in column 0, DELAY 1 in column 1 fed from the amp) and works the grid through the X
+# server as a hand does: a click on a second cell selects it, also as a tap; Ctrl+L on CABINET
+# and a click on DELAY 1 draw a cable that SAVE writes into the bank file; two cells clicked in
+# turn and Delete empty the second, whose page goes with it. Results are read from the bank
+# file's bytes, the program's report and what the window shows.
 set -euo pipefail
 exe="$1"
 work="$2"
 source "$(dirname "$0")/smoke_lib.sh"
-start_on_bank "$exe" "$work" "$work/Smoke Bank.syx"
+source "$(dirname "$0")/editor_lib.sh"
+bank="$work/Grid Bank.syx"
+start_on_bank "$exe" "$work" "$bank"
 
-export ORVO_QUIT_AFTER_MS=4000
-export ORVO_GRID_CLICK=1
-export ORVO_SNAPSHOT="$work/grid.png"
-run_windowed "$exe" "$work/out.txt"
-[ -s "$ORVO_SNAPSHOT" ] || { echo "no snapshot of the main window was written"; exit 1; }
+# Preset 7 is slot 6; a cell's effect id is word 34 + 2 * cell, its input rows word 35 + 2 * cell
+# (cell = column * 4 + row): AMP 1 cell 0, CABINET cell 1, DELAY 1 cell 4.
+preset=6
+word_of_cell() { echo $((34 + 2 * $1)); }
 
-counts=$(sed -n 's/^Orvo-Edit: grid blocks \([0-9]*\), cables \([0-9]*\)$/\1 \2/p' "$work/out.txt")
-read -r blocks cables <<< "${counts:-0 0}"
-[ "$blocks" -eq 48 ] || { echo "the grid does not show 48 cells (${counts:-no report})"; exit 1; }
-[ "$cables" -ge "${ORVO_MIN_CABLES:-1}" ] || { echo "the grid shows fewer cables than expected"; exit 1; }
+fail() { echo "grid check: $*"; x_snapshot "$work/grid-failed.png" || true; exit 1; }
+expect_cell() {
+  local shown
+  shown=$(x_cell "$1" "$2")
+  [ "${shown#*|}" = "$4" ] || fail "cell ($1, $2) \"${shown%|*}\" should be $([ "$4" = 1 ] && echo selected || echo unselected) after $5"
+  [ -z "$3" ] || [ "${shown%|*}" = "$3" ] || fail "cell ($1, $2) shows \"${shown%|*}\", not \"$3\", after $5"
+}
 
-clicked=$(sed -n 's/^Orvo-Edit: grid click on block \([0-9]*\) .*/\1/p' "$work/out.txt")
-[ -n "$clicked" ] || { echo "no cell was clicked"; exit 1; }
-grep -q '^Orvo-Edit: grid message Message_GridFilterSelected_' "$work/out.txt" \
-  || { echo "the click sent no selection message"; exit 1; }
-grep -q "^Orvo-Edit: grid selected block $clicked\$" "$work/out.txt" \
-  || { echo "the clicked block $clicked is not the model's selection"; exit 1; }
+x_start "$exe" "$work"
+x_wait_report 'preset 7 "Smoke 7", engine blocks \[106 108 112\], grid shows 3' || fail "preset 7 is not shown"
 
-echo "grid check passed: $blocks cells, $cables cables, block $clicked selected, snapshot $ORVO_SNAPSHOT"
+# A click on a second cell selects it; a tap (press and release together) too.
+x_click 'id=block-1-0 '
+expect_cell 1 0 "CABINET 1" 1 "a click on CABINET"
+x_click 'id=block-0-1 '
+expect_cell 0 1 "DELAY 1" 1 "a click on DELAY 1 after CABINET"
+expect_cell 1 0 "" 0 "a click on DELAY 1 after CABINET"
+x_tap 'id=block-0-0 '
+expect_cell 0 0 "AMP 1" 1 "a tap on AMP 1"
+expect_cell 0 1 "" 0 "a tap on AMP 1"
+x_wait_report 'grid shows 3, edited 0' || fail "opening pages marked the preset edited"
+
+# Ctrl+L on CABINET draws a cable from it; the click on DELAY 1 ends it there. SAVE writes the
+# bank file: DELAY 1 is then fed from rows 0 and 1.
+x_click 'id=block-1-0 '
+x_key ctrl+l
+x_click 'id=block-0-1 '
+x_click 'name=saveButton'
+delay_word=$(word_of_cell 4)
+[ "$(bank_word "$bank" $preset "$delay_word")" = 112 ] || fail "the saved preset lost DELAY 1"
+rows=$(bank_word "$bank" $preset $((delay_word + 1)))
+[ "$rows" = 3 ] || fail "the saved DELAY 1 is fed from rows mask $rows, not 3 (the cable from CABINET is missing)"
+
+# Two cells clicked in turn, then Delete: the second one empties, the first stays.
+x_click 'id=block-1-0 '
+x_click 'id=block-0-1 '
+x_key Delete
+x_wait_report 'engine blocks \[106 108\], grid shows 2' || fail "Delete did not take DELAY 1 out of the engine"
+expect_cell 0 1 "block" 1 "Delete"
+expect_cell 1 0 "CABINET 1" 0 "Delete"
+! x_find ' KestrixKnob ' > /dev/null || fail "the page still shows the deleted delay's knobs"
+x_click 'name=saveButton'
+[ "$(bank_word "$bank" $preset "$delay_word")" = 0 ] || fail "the saved preset still holds DELAY 1 after Delete"
+[ "$(bank_word "$bank" $preset "$(word_of_cell 1)")" = 108 ] || fail "the saved preset lost CABINET"
+
+x_snapshot "$work/grid.png"
+x_quit
+echo "grid check passed: clicks and a tap select, the cable from CABINET is saved, Delete empties DELAY 1, snapshot $work/grid.png"

@@ -1,31 +1,71 @@
 #!/usr/bin/env bash
-# Starts Orvo-Edit in a virtual display with a bank file as its preset source (an amp, a cabinet
-# and a delay in the preset recalled at start-up), clicks the amp's cell the way the mouse would,
-# checks that the effect editor shows the amp's page, drags a knob of that page and checks that
-# its value and readout moved, then snapshots the window with the amp page after the turn.
-# What the processor receives for a knob turn is checked headless against the device peer of
-# each generation, where the wire can be watched; this run has no MIDI port.
+# Starts Orvo-Edit in a virtual display with a bank file as its preset source (preset 7: an amp,
+# a cabinet and a delay) and works the effect panel through the X server as a hand does: a click
+# on the amp brings up its page; a click on another tab and Return (then Down, Down, Return)
+# change nothing, the type menu included: the preset SAVE writes is the same before and after;
+# the delay's X/Y switch keeps its state on a click and on Return; a drag turns a knob, and the
+# saved preset changes. What the processor receives for a knob turn is checked headless against
+# the device peer of each generation.
 set -euo pipefail
 exe="$1"
 work="$2"
 source "$(dirname "$0")/smoke_lib.sh"
-start_on_bank "$exe" "$work" "$work/Smoke Bank.syx"
+source "$(dirname "$0")/editor_lib.sh"
+bank="$work/Panel Bank.syx"
+start_on_bank "$exe" "$work" "$bank"
+preset=6   # preset 7
 
-export ORVO_QUIT_AFTER_MS=5000
-export ORVO_PANEL_CHECK=1
-export ORVO_SNAPSHOT="$work/panel.png"
-run_windowed "$exe" "$work/out.txt"
-[ -s "$ORVO_SNAPSHOT" ] || { echo "no snapshot of the main window was written"; exit 1; }
+fail() { echo "panel check: $*"; x_snapshot "$work/panel-failed.png" || true; exit 1; }
+# Only the main window is up: no list or menu opened.
+expect_no_popup() {
+  local windows
+  windows=$(x_ask layout | grep -c '^0 ')
+  [ "$windows" -eq 1 ] || { x_ask layout | grep '^0 '; fail "$1 opened a window"; }
+}
+focused_class() { x_ask layout | sed -n 's/^[0-9]* \([^ ]*\) .* focused=1$/\1/p' | head -n 1; }
+xy_state() { x_ask layout | grep -A3 ' name=EFFECTS_XY ' | sed -n 's/.* name=ToggleButton .* on=\([01]\).*/\1/p' | head -n 1; }
 
-grep -q '^Orvo-Edit: panel click on block ' "$work/out.txt" || { echo "no amp cell was clicked"; exit 1; }
-grep -q '^Orvo-Edit: panel shows "Amp" effect 10[67], page built 1, widgets [1-9]' "$work/out.txt" \
-  || { echo "the click did not bring up the amp's page"; exit 1; }
-knob=$(grep '^Orvo-Edit: panel knob ' "$work/out.txt" || true)
-[ -n "$knob" ] || { echo "no knob was turned"; exit 1; }
-before=$(sed -n 's/.* value \([^ ]*\) -> \([^,]*\),.*/\1/p' <<< "$knob")
-after=$(sed -n 's/.* value \([^ ]*\) -> \([^,]*\),.*/\2/p' <<< "$knob")
-[ "$before" != "$after" ] || { echo "the drag did not move the knob ($knob)"; exit 1; }
-readouts=$(sed -n 's/.*readout "\(.*\)" -> "\(.*\)"$/\1|\2/p' <<< "$knob")
-[ "${readouts%%|*}" != "${readouts#*|}" ] || { echo "the knob's readout did not change ($knob)"; exit 1; }
+x_start "$exe" "$work"
+x_wait_report 'preset 7 "Smoke 7", engine blocks \[106 108 112\], grid shows 3' || fail "preset 7 is not shown"
 
-echo "panel check passed: $knob, snapshot $ORVO_SNAPSHOT"
+x_click 'id=block-0-0 '
+x_find ' EditorPageTab .* on=1' > /dev/null || fail "a click on the amp brought up no page"
+x_find ' name=EFFECTS_TYPE_DISPLAY ' > /dev/null || fail "the amp's page has no type menu"
+first_tab=$(x_find ' EditorPageTab .* on=1' | sed -n 's/.* name=\(.*\) id=.*/\1/p')
+x_click 'name=saveButton'
+before=$(bank_words "$bank" $preset)
+
+# A tab, then Return: the keyboard focus is the panel's, and Return reaches no menu.
+x_click ' EditorPageTab .* on=0'
+[ "$(focused_class)" = EffectsLayoutManager ] || fail "after a click on a tab the focus is on $(focused_class), not on the panel"
+x_key Return
+expect_no_popup "Return after a tab"
+x_key Down Down Return
+expect_no_popup "Down, Down, Return"
+x_click 'name=saveButton'
+[ "$(bank_words "$bank" $preset)" = "$before" ] || fail "Return on the amp's page changed the saved preset"
+
+# Back on the first page, an upward drag turns its first knob: the preset is edited and saved so.
+x_click " EditorPageTab .* name=$(sed 's/[][\\.*^$+?(){}|]/\\&/g' <<< "$first_tab") id="
+knob=$(x_centre ' KestrixKnobRotaryOverlay ') || fail "the amp's first page has no knob"
+read -r kx ky <<< "$knob"
+xdotool mousemove "$kx" "$ky" mousedown 1 mousemove "$kx" $((ky - 15)) mousemove "$kx" $((ky - 30)) \
+  mousemove "$kx" $((ky - 45)) mousemove "$kx" $((ky - 60)) mouseup 1
+x_wait_report 'grid shows 3, edited 1' || fail "the knob drag did not edit the preset"
+x_click 'name=saveButton'
+[ "$(bank_words "$bank" $preset)" != "$before" ] || fail "the knob drag did not reach the saved preset"
+
+# The delay's X/Y switch: a click and Return leave the set as it is, and nothing is edited.
+x_click 'id=block-0-1 '
+x_find ' name=EFFECTS_XY ' > /dev/null || fail "the delay shows no X/Y switch"
+xy=$(xy_state)
+x_click ' name=EFFECTS_XY '
+[ "$(xy_state)" = "$xy" ] || fail "a click turned the X/Y switch from $xy"
+x_key Return
+[ "$(xy_state)" = "$xy" ] || fail "Return turned the X/Y switch from $xy"
+x_wait_report 'grid shows 3, edited 0' || fail "the preset is marked edited with no change made"
+
+x_click 'id=block-0-0 '
+x_snapshot "$work/panel.png"
+x_quit
+echo "panel check passed: the amp's page keeps its type on Return, a knob drag is saved, the X/Y switch keeps its state, snapshot $work/panel.png"

@@ -32,8 +32,9 @@ if [ -z "$settings" ]; then
 fi
 
 # The MIDI manager runs: with no processor the status line says so and version probes go out;
-# quitting stops the device link first.
-grep -q '^Orvo-Edit: status line "Status : Not Connected\.\.\.", version probes [1-9]' "$work/out.txt" \
+# quitting stops the device link first. How many probes went out by then depends on the machine's
+# load: the first tick's line points at the MIDI ports, later ones only say nobody answers.
+grep -q -E '^Orvo-Edit: status line "Status : Not Connected(\.\.\.| : <- Check MIDI I/O)", version probes [1-9]' "$work/out.txt" \
   || { echo "the status line or the version probes are not as expected"; exit 1; }
 grep -q '^Orvo-Edit: at quit the MIDI manager is stopped, merge threads 2 stopped$' "$work/out.txt" \
   || { echo "quitting did not stop the MIDI manager and the merge threads"; exit 1; }

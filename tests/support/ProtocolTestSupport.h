@@ -70,6 +70,11 @@ inline void detachMidiManager()
     midi.setFilterDocument (nullptr);
 }
 
+// The bound of a wait on an event that always comes (a peer's reply, a store's confirmation):
+// far above any real delay, also under a sanitizer on two loaded cores; only a broken test
+// reaches it.
+constexpr int eventBoundMs = 120000;
+
 // Runs the message loop in short slices until the condition holds (bounded, real time).
 inline bool runMessageLoopUntil (std::function<bool()> condition, int timeoutMs = 5000)
 {

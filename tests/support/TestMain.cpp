@@ -1,3 +1,4 @@
+#include "platform/WindowManagerAtoms.h"
 #include "support/TempFolder.h"
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -37,6 +38,8 @@ int main (int argc, char** argv)
     static TestHome home;
 
     ::testing::InitGoogleTest (&argc, argv);
+    // Under xvfb-run the windowed tests' windows must not die of a missing window-manager atom.
+    platform::createWindowManagerAtoms();
     juce::ScopedJuceInitialiser_GUI juce;
     return RUN_ALL_TESTS();
 }

@@ -2,7 +2,9 @@
     (Profiles/<Model>/default.profile) that ship beside the program, from the firmware model's
     tables and the decisions in model_input.xml.
 
-    usage: orvo_configgen <model_input.xml> <program folder>                                    */
+    usage: orvo_configgen <model_input.xml> <program folder> [--sources]
+
+    --sources prints, per second-generation type, where its parameters' shapes come from.       */
 
 #include "EditorPages.h"
 #include "ModelTables.h"
@@ -10,6 +12,7 @@
 #include "engine/core/engine_types.h"
 #include "config/XmlReader.h"
 #include <juce_core/juce_core.h>
+#include <cmath>
 #include <cstdlib>
 #include <map>
 #include <set>
@@ -23,7 +26,11 @@ struct ParamSpec
     juce::StringArray texts;     // a choice's value texts when the model gives them
     double minimum = 0, maximum = 0, defaultValue = 0;
     int precision = 0;
+    int kind = KIND_NONE;        // the model descriptor's kind, where one describes it
     bool rawRange = false;       // an INT's minimum and maximum are raw values, not item numbers
+    // Where the shape comes from: the model's own tables, the input's decision, the first
+    // generation's parameter of the same symbol, or nowhere (the unnamed rule: a word nobody named).
+    enum class Source { model, input, firstGeneration, unknown } source = Source::model;
 };
 
 struct TypeSpec
@@ -45,6 +52,11 @@ struct Input
     std::map<juce::String, juce::String> firstGenerationMinimumTexts;   // symbol -> text at the bottom
     // Per type with one parameter set, the first generation's page tabs: name and members.
     std::map<int, std::vector<std::pair<juce::String, juce::StringArray>>> firstGenerationGroups;
+    // Per type, the first generation's parameters by symbol: the shape the model or the input
+    // gives them (none for a word only the unnamed rule shapes) and the label their page shows.
+    std::map<int, std::map<juce::String, ParamSpec>> firstGenerationShapes;
+    std::map<int, std::map<juce::String, juce::String>> firstGenerationLabelOf;
+    std::map<int, int> firstGenerationBypass;   // per type, the word the first generation's bypass steps
 
     // The input's elements of one tag that belong to a generation (no generation: every one).
     std::vector<const juce::XmlElement*> elements (const char* tag, int generation) const
@@ -99,6 +111,11 @@ juce::StringArray valueTexts (const juce::String& list, const Input& input, int 
         for (auto& name : tempoDivisionNames())
             texts.add (juce::String (name).trimEnd());
     }
+    else if (list == "noteNames")
+    {
+        for (auto& name : noteNames())
+            texts.add (juce::String (name).trimEnd());
+    }
     else if (list == "cabinets")
     {
         if (auto* c = input.cabinets (generation))
@@ -112,13 +129,38 @@ juce::StringArray valueTexts (const juce::String& list, const Input& input, int 
     return texts;
 }
 
-/*  The shape of parameter k of a type. The model's descriptor fixes kind, range, decimals, unit,
-    default and choice texts where it has one; the input may put a list of its own in place of a
-    choice's texts (amp models, cabinets). Without a descriptor: the input's shape, else the
-    bypass switch the model's table points at, else the unnamed rule. The name is settled
-    afterwards, for all parameters at once (parameterNames).                                  */
+// The first generation's shape of a parameter of a type by its symbol; null where it has none.
+const ParamSpec* firstGenerationShape (const Input& input, int type, const juce::String& name)
+{
+    auto t = input.firstGenerationShapes.find (type);
+    if (t == input.firstGenerationShapes.end())
+        return nullptr;
+    auto p = t->second.find (name);
+    return p != t->second.end() ? &p->second : nullptr;
+}
+
+/*  The 16-bit position (0..65534) at which a second-generation knob stands for a value, by the
+    engine's linear or logarithmic rule: what the generation stores for a continuous parameter. */
+double positionOf (const ParamSpec& p, double value)
+{
+    double low = p.minimum, high = p.maximum;
+    if (p.paramType == "LOG" && low <= 0.0)
+        low = high <= 10.0 ? 0.098 : 0.001;      // as the pages read a logarithmic range from 0
+    if (high <= low)
+        return 0.0;
+    const double v = juce::jlimit (low, high, value);
+    const double t = p.paramType == "LOG" ? std::log10 (v / low) / std::log10 (high / low) : (v - low) / (high - low);
+    return (double) (int) (juce::jlimit (0.0, 1.0, t) * 65534.0 + 0.5);
+}
+
+/*  The shape of parameter k of a type, named `name`. The model's descriptor fixes kind, range,
+    decimals, unit, default and choice texts where it has one; the input may put a list of its
+    own in place of a choice's texts (amp models, cabinets). Without a descriptor: the input's
+    shape, else (second generation) the first generation's parameter of the same symbol, else the
+    bypass switch the model's table points at, else the unnamed rule, which marks a word nobody
+    named (the pages leave it out).                                                           */
 ParamSpec parameterShape (const Input& input, const TypeSpec& type, const ModelType& model,
-                          const ModelTables& tables, int k, int generation)
+                          const ModelTables& tables, int k, int generation, const juce::String& name)
 {
     ParamSpec p;
     const juce::XmlElement* given = nullptr;
@@ -138,6 +180,7 @@ ParamSpec parameterShape (const Input& input, const TypeSpec& type, const ModelT
     else if (described != nullptr)
     {
         p.items = given != nullptr ? given->getStringAttribute ("items") : juce::String();
+        p.kind = described->kind;
         p.minimum = described->minimum;
         p.maximum = described->maximum;
         p.defaultValue = described->defaultValue;
@@ -158,9 +201,26 @@ ParamSpec parameterShape (const Input& input, const TypeSpec& type, const ModelT
             p.paramType = described->kind == KIND_LOG || described->kind == KIND_LOG_ALT ? "LOG" : "LIN";
         }
     }
+    else if (const auto* borrowed = generation == 2 && (given == nullptr || ! (given->hasAttribute ("paramType") || given->hasAttribute ("items")))
+                                        ? firstGenerationShape (input, model.type, name) : nullptr)
+    {
+        p = *borrowed;
+        p.source = ParamSpec::Source::firstGeneration;
+        // The common group as the second generation's pages read it: the mix in percent, the
+        // balance from -100 to 100, the level in dB (its stepper's 0..1, -1..1 and dB).
+        if (p.kind == KIND_MIX || p.kind == KIND_BALANCE)
+        {
+            p.minimum *= 100.0;
+            p.maximum *= 100.0;
+            p.defaultValue *= 100.0;
+        }
+        if (p.kind == KIND_MIX || p.kind == KIND_LEVEL)
+            p.unit = p.kind == KIND_MIX ? "%" : "dB";
+    }
     else
     {
         auto* source = given != nullptr && (given->hasAttribute ("paramType") || given->hasAttribute ("items")) ? given : input.unnamed;
+        p.source = source == given ? ParamSpec::Source::input : ParamSpec::Source::unknown;
         p.items = given != nullptr ? given->getStringAttribute ("items") : juce::String();
         p.paramType = p.items.isNotEmpty() ? "INT" : source->getStringAttribute ("paramType");
         p.minimum = source->getDoubleAttribute ("minimum");
@@ -172,7 +232,7 @@ ParamSpec parameterShape (const Input& input, const TypeSpec& type, const ModelT
         // The model's own default where the type has one and the input shapes the parameter in
         // its setter's units; a choice counts from its first stored value.
         if (source == given && k < (int) model.defaults.size())
-            p.defaultValue = model.defaults[(size_t) k] - (p.paramType == "INT" ? p.minimum : 0.0);
+            p.defaultValue = model.defaults[(size_t) k] - (p.paramType == "INT" && p.items != "numbers" && p.items != "setter" ? p.minimum : 0.0);
 
         // "numbers": the stored words minimum..maximum are the values themselves.
         if (p.items == "numbers")
@@ -186,7 +246,9 @@ ParamSpec parameterShape (const Input& input, const TypeSpec& type, const ModelT
         // "setter": the texts the type's own setter writes for minimum..maximum.
         if (p.items == "setter")
         {
+            // The texts name the stored words minimum..maximum, as "numbers" do.
             p.items.clear();
+            p.rawRange = true;
             for (auto& t : firstGenerationSetterTexts (model.type, k, (int) p.minimum, (int) p.maximum))
                 p.texts.add (juce::String::fromUTF8 (t.c_str()).trimEnd());
             if (p.texts.isEmpty())
@@ -199,8 +261,17 @@ ParamSpec parameterShape (const Input& input, const TypeSpec& type, const ModelT
     // first-generation default outside its range is what the stepper makes of it: the nearer end.
     if (rawDefault)
         p.defaultValue = model.rawDefaults[(size_t) k];
-    else if (p.paramType != "INT")
+    else if (p.paramType != "INT" || p.rawRange)
         p.defaultValue = juce::jlimit (juce::jmin (p.minimum, p.maximum), juce::jmax (p.minimum, p.maximum), p.defaultValue);
+
+    // Elsewhere a second-generation continuous default is a value: it stores its position.
+    if (generation == 2 && ! rawDefault && p.paramType != "INT" && p.source != ParamSpec::Source::unknown)
+        p.defaultValue = positionOf (p, p.defaultValue);
+
+    // A second-generation knob moves in 65,534 steps: its readout shows at least a hundredth of
+    // its range (a 0..1 tone control reads 0.50, not 1).
+    if (generation == 2 && p.paramType != "INT" && p.source != ParamSpec::Source::unknown && p.maximum > p.minimum)
+        p.precision = juce::jmax (p.precision, (int) std::ceil (std::log10 (100.0 / (p.maximum - p.minimum)) - 1.0e-9));
     return p;
 }
 
@@ -285,6 +356,30 @@ bool isEndWord (const juce::String& word)
     return word.startsWith ("END");
 }
 
+/*  The number a second-generation parameter has in the first generation's numbering (which the
+    symbols follow), or -1 where the two generations' tables do not show that they number it
+    alike. Where the input says the second generation stores words of its own from some place on
+    (Renumber), the later words move up by as many. Past that, the tables witness the numbering
+    where both place the type's bypass word alike; where they do not, the numbering is trusted
+    only below the earlier of the two bypass words.                                            */
+int firstGenerationNumber (const Input& input, const ModelType& model, int k)
+{
+    int from = -1, by = 0;
+    for (auto* e : input.elements ("Renumber", 2))
+        if (e->getIntAttribute ("type") == model.type)
+            from = e->getIntAttribute ("from"), by = e->getIntAttribute ("by");
+    auto number = [&] (int n) { return from >= 0 && n >= from ? n - by : n; };
+
+    auto it = input.firstGenerationBypass.find (model.type);
+    if (it == input.firstGenerationBypass.end())
+        return number (k);
+    const int first = it->second, second = model.bypassParameter;
+    if (first == (second >= 0 ? number (second) : second))
+        return number (k);
+    const int trusted = first < 0 ? second : second < 0 ? first : juce::jmin (first, second);
+    return k < trusted ? number (k) : -1;
+}
+
 /*  Parameter names: the pages find first-generation toggles and meters by symbol, so a parameter
     is named by its family's symbol wherever the table has one:
       - the bypass parameter is <FAMILY>_BYPASS;
@@ -322,7 +417,8 @@ std::map<int, juce::StringArray> parameterNames (const Input& input, const Model
                         name = s;
 
             if (name.isEmpty())
-                if (auto s = symbolOf (type.family, k); s.isNotEmpty() && ! isEndWord (wordOf (s)) && ! taken (s))
+                if (auto s = symbolOf (type.family, generation == 2 ? firstGenerationNumber (input, model, k) : k);
+                    s.isNotEmpty() && ! isEndWord (wordOf (s)) && ! taken (s))
                     name = s;
 
             if (name.isEmpty() && type.family.isNotEmpty())
@@ -444,16 +540,14 @@ struct PagePlanner
     const juce::StringArray& names;
     const juce::StringArray& labels;
     int generation;
-    std::vector<ParamSpec> shapes;
+    const std::vector<ParamSpec>& shapes;
     std::map<juce::String, juce::String> finePairs;     // high word -> low word
     juce::StringArray lowWords;
 
     PagePlanner (const Input& in, const ModelTables& t, const ModelType& m, const juce::StringArray& n,
-                 const juce::StringArray& l, int g)
-        : input (in), tables (t), model (m), type (in.types.at (m.type)), names (n), labels (l), generation (g)
+                 const juce::StringArray& l, const std::vector<ParamSpec>& s, int g)
+        : input (in), tables (t), model (m), type (in.types.at (m.type)), names (n), labels (l), generation (g), shapes (s)
     {
-        for (int k = 0; k < model.parameterCount; ++k)
-            shapes.push_back (parameterShape (input, type, model, tables, k, generation));
         for (auto* e : input.elements ("FinePair", generation))
             if (names.contains (e->getStringAttribute ("high")) && names.contains (e->getStringAttribute ("low")))
             {
@@ -574,6 +668,36 @@ struct PagePlanner
         return all;
     }
 
+    /*  The first page carries what a player reaches for first: the input's Lead names those
+        parameters (the ones a variant shows come first, in that order) and the first page's name. */
+    editorpages::Variant lead (editorpages::Variant v) const
+    {
+        for (auto* e : input.elements ("Lead", generation))
+        {
+            if (e->getIntAttribute ("type") != model.type)
+                continue;
+            std::vector<editorpages::Control> first;
+            for (auto& name : juce::StringArray::fromTokens (e->getStringAttribute ("parameters"), ",", ""))
+                for (auto& g : v.groups)
+                {
+                    auto it = std::find_if (g.controls.begin(), g.controls.end(), [&name] (auto& c) { return c.parameterName == name; });
+                    if (it != g.controls.end())
+                    {
+                        first.push_back (*it);
+                        g.controls.erase (it);
+                        break;
+                    }
+                }
+            v.groups.erase (std::remove_if (v.groups.begin(), v.groups.end(), [] (auto& g) { return g.controls.empty(); }), v.groups.end());
+            if (v.groups.empty())
+                v.groups.push_back ({});
+            auto& front = v.groups.front();
+            front.controls.insert (front.controls.begin(), first.begin(), first.end());
+            front.name = e->getStringAttribute ("page");
+        }
+        return v;
+    }
+
     std::vector<editorpages::Variant> variants() const
     {
         std::vector<editorpages::Variant> result;
@@ -595,12 +719,15 @@ struct PagePlanner
                     if (! g.controls.empty())
                         v.groups.push_back (g);
                 }
-            if (v.groups.empty())
-                v.groups.push_back ({});
+            // What no tab of the first generation holds makes pages of its own, named by what
+            // they hold.
+            editorpages::Group rest;
             for (int k : all)
                 if (! placed[(size_t) k] && shown (k) && ! inMixer (k))
-                    v.groups.back().controls.push_back (controlOf (k));
-            result.push_back (v);
+                    rest.controls.push_back (controlOf (k));
+            if (! rest.controls.empty() || v.groups.empty())
+                v.groups.push_back (rest);
+            result.push_back (lead (v));
             return result;
         }
 
@@ -630,7 +757,7 @@ struct PagePlanner
         if (! switches)
         {
             const auto tabs = tabsOf (model.type, -1, 0, 1).front();
-            result.push_back ({ type.name, groupsOf (tabs, all), mixerOf (all) });
+            result.push_back (lead ({ type.name, groupsOf (tabs, all), mixerOf (all) }));
             return result;
         }
 
@@ -650,7 +777,7 @@ struct PagePlanner
                 if (k < model.parameterCount)
                     members.push_back (k);
             std::sort (members.begin(), members.end());
-            result.push_back ({ valueNames[(int) v], groupsOf (perValue[v], always), mixerOf (members) });
+            result.push_back (lead ({ valueNames[(int) v], groupsOf (perValue[v], always), mixerOf (members) }));
         }
         return result;
     }
@@ -712,8 +839,56 @@ editorpages::Grid gridOf (const Input& input, const juce::String& monitor)
     return { key };
 }
 
+/*  Every type's labels, names and shapes, settled together: a second-generation parameter takes
+    its shape by its symbol, and one that nothing shapes (a word the model cannot name) is named a
+    spare word, so that no page offers it; one the first generation's page labels takes that
+    label where nothing else names it.                                                         */
+struct Settled
+{
+    std::map<int, juce::StringArray> labels, names;
+    std::map<int, std::vector<ParamSpec>> shapes;
+};
+
+Settled settle (const Input& input, const ModelTables& tables, int generation)
+{
+    Settled s;
+    s.labels = parameterLabels (input, tables);
+    s.names = parameterNames (input, tables, s.labels, generation);
+    const auto placeholder = input.unnamed->getStringAttribute ("prefix");
+    for (auto& model : tables.types)
+    {
+        const auto& type = input.types.at (model.type);
+        auto& names = s.names[model.type];
+        auto& labels = s.labels[model.type];
+        auto& shapes = s.shapes[model.type];
+        for (int k = 0; k < model.parameterCount; ++k)
+            shapes.push_back (parameterShape (input, type, model, tables, k, generation, names[k]));
+        if (generation != 2)
+            continue;
+
+        const auto firstLabels = input.firstGenerationLabelOf.find (model.type);
+        for (int k = 0; k < model.parameterCount; ++k)
+            if (shapes[(size_t) k].source == ParamSpec::Source::unknown)
+            {
+                juce::String spare = type.family + "_SPARE" + juce::String (k);
+                while (names.contains (spare) || findParameterSymbol (spare) >= 0)
+                    spare << "_";
+                names.set (k, spare);
+                labels.set (k, "SPARE " + juce::String (k));
+            }
+            else if (labels[k].isEmpty() || labels[k].startsWith (placeholder))
+            {
+                if (firstLabels != input.firstGenerationLabelOf.end())
+                    if (auto it = firstLabels->second.find (names[k]); it != firstLabels->second.end())
+                        labels.set (k, it->second);
+            }
+    }
+    return s;
+}
+
 void writeEditorControls (juce::XmlElement& layouts, const Input& input, const ModelTables& tables, const ModelType& modelType,
-                          const juce::StringArray& names, const juce::StringArray& labels, int generation)
+                          const juce::StringArray& names, const juce::StringArray& labels, const std::vector<ParamSpec>& shapes,
+                          int generation)
 {
     const auto& type = input.types.at (modelType.type);
     auto* controls = layouts.createNewChildElement ("EditorControls");
@@ -721,7 +896,7 @@ void writeEditorControls (juce::XmlElement& layouts, const Input& input, const M
     controls->setAttribute ("typeParameter", type.typeParam >= 0 && type.typeParam < modelType.parameterCount
                                                  ? names[type.typeParam] : juce::String());
 
-    PagePlanner planner (input, tables, modelType, names, labels, generation);
+    PagePlanner planner (input, tables, modelType, names, labels, shapes, generation);
     auto variants = planner.variants();
     addExtraControls (variants, input, modelType.type, generation);
     controls->setAttribute ("syncVariantsToType", variants.size() > 1 ? "true" : "false");
@@ -737,10 +912,11 @@ void writeEditorControls (juce::XmlElement& layouts, const Input& input, const M
     }
 }
 
-std::unique_ptr<juce::XmlElement> buildConfig (const Input& input, const juce::XmlElement& model, const ModelTables& tables, int generation)
+std::unique_ptr<juce::XmlElement> buildConfig (const Input& input, const juce::XmlElement& model, const ModelTables& tables,
+                                               const Settled& settled, int generation)
 {
-    const auto labels = parameterLabels (input, tables);
-    const auto names = parameterNames (input, tables, labels, generation);
+    const auto& labels = settled.labels;
+    const auto& names = settled.names;
     auto config = std::make_unique<juce::XmlElement> ("CONFIG");
     config->setAttribute ("name", model.getStringAttribute ("name") + " " + juce::String (input.xml->getIntAttribute ("majorVersion"))
                                       + "." + juce::String (input.xml->getIntAttribute ("minorVersion")));
@@ -799,7 +975,8 @@ std::unique_ptr<juce::XmlElement> buildConfig (const Input& input, const juce::X
                 p->setAttribute ("modifierID", 0);
             }
 
-        writeEditorControls (*layouts, input, tables, modelType, typeNames, labels.at (modelType.type), generation);
+        writeEditorControls (*layouts, input, tables, modelType, typeNames, labels.at (modelType.type), settled.shapes.at (modelType.type),
+                             generation);
     }
 
     // The modifier record's fields, by the MOD_ family's symbols (the modifier dialogs' controls).
@@ -820,7 +997,8 @@ std::unique_ptr<juce::XmlElement> buildConfig (const Input& input, const juce::X
     return config;
 }
 
-std::unique_ptr<juce::XmlElement> buildProfile (const Input& input, const juce::XmlElement& model, const ModelTables& tables, int generation)
+std::unique_ptr<juce::XmlElement> buildProfile (const Input& input, const juce::XmlElement& model, const ModelTables& tables,
+                                                const Settled& settled, int generation)
 {
     auto profile = std::make_unique<juce::XmlElement> ("PROFILE");
     profile->setAttribute ("model", model.getIntAttribute ("index"));
@@ -834,9 +1012,10 @@ std::unique_ptr<juce::XmlElement> buildProfile (const Input& input, const juce::
         const int effectId = instance != nullptr ? instance->id : 0;
 
         juce::XmlElement* holder = profile.get();
+        juce::XmlElement* effect = nullptr;
         if (generation == 2)
         {
-            auto* effect = profile->createNewChildElement ("Effect");
+            effect = profile->createNewChildElement ("Effect");
             effect->setAttribute ("effectType", type.name);
             effect->setAttribute ("typeID", modelType.type);
             effect->setAttribute ("effectID", effectId);
@@ -847,7 +1026,7 @@ std::unique_ptr<juce::XmlElement> buildProfile (const Input& input, const juce::
 
         for (int k = 0; k < modelType.parameterCount; ++k)
         {
-            auto spec = parameterShape (input, type, modelType, tables, k, generation);
+            const auto& spec = settled.shapes.at (modelType.type)[(size_t) k];
             auto* p = holder->createNewChildElement ("Parameter");
             if (generation == 1)
             {
@@ -856,6 +1035,29 @@ std::unique_ptr<juce::XmlElement> buildProfile (const Input& input, const juce::
                 p->setAttribute ("effectID", effectId);
             }
             writeParameter (*p, spec, k, input, tables, generation);
+        }
+
+        /*  The engine looks a default up in the variant the type parameter holds, and a variant
+            the profile lacks gives 0 for everything (a model change would put DRIVE at its
+            bottom). Every value of the type parameter is a variant; the same defaults hold in
+            each, and a default of 0 is what a missing entry gives anyway.                   */
+        if (effect != nullptr && type.typeParam >= 0 && type.typeParam < modelType.parameterCount)
+        {
+            const auto& selector = settled.shapes.at (modelType.type)[(size_t) type.typeParam];
+            const int values = selector.paramType == "INT" ? itemTexts (selector, input, tables, generation).size() : 0;
+            const int first = selector.rawRange ? (int) selector.minimum : 0;
+            for (int v = first + 1; v < first + values; ++v)
+            {
+                auto* variant = effect->createNewChildElement ("Variant");
+                variant->setAttribute ("effectVariantID", v);
+                for (int k = 0; k < modelType.parameterCount; ++k)
+                    if (const auto& spec = settled.shapes.at (modelType.type)[(size_t) k]; (int) spec.defaultValue != 0 && k != type.typeParam)
+                    {
+                        auto* p = variant->createNewChildElement ("Parameter");
+                        p->setAttribute ("paramID", k);
+                        p->setAttribute ("default", spec.paramType == "INT" ? juce::String ((int) spec.defaultValue) : realText (spec.defaultValue));
+                    }
+            }
         }
     }
     return profile;
@@ -886,28 +1088,45 @@ void readFirstGeneration (Input& input, const ModelTables& first)
     if (! first.available)
         return;
     loadTypes (input, 1);
-    input.firstGenerationLabels = parameterLabels (input, first);
-    const auto names = parameterNames (input, first, input.firstGenerationLabels, 1);
+    const auto settled = settle (input, first, 1);
+    input.firstGenerationLabels = settled.labels;
+    const auto& names = settled.names;
+    const auto placeholder = input.unnamed->getStringAttribute ("prefix");
     for (auto& model : first.types)
+    {
+        input.firstGenerationBypass[model.type] = model.bypassParameter;
         for (int k = 0; k < model.parameterCount; ++k)
-            if (auto text = minimumTextOf (input, model, names.at (model.type)[k], k, 1); text.isNotEmpty())
-                input.firstGenerationMinimumTexts[names.at (model.type)[k]] = text;
+        {
+            const auto& name = names.at (model.type)[k];
+            if (auto text = minimumTextOf (input, model, name, k, 1); text.isNotEmpty())
+                input.firstGenerationMinimumTexts[name] = text;
+            const auto& shape = settled.shapes.at (model.type)[(size_t) k];
+            if (shape.source != ParamSpec::Source::unknown)
+                input.firstGenerationShapes[model.type][name] = shape;
+            const auto& label = settled.labels.at (model.type)[k];
+            if (label.isNotEmpty() && ! label.startsWith (placeholder) && ! label.startsWith ("SPARE"))
+                input.firstGenerationLabelOf[model.type][name] = label;
+        }
+    }
 
     for (auto& model : first.types)
     {
-        PagePlanner planner (input, first, model, names.at (model.type), input.firstGenerationLabels.at (model.type), 1);
+        PagePlanner planner (input, first, model, names.at (model.type), input.firstGenerationLabels.at (model.type),
+                             settled.shapes.at (model.type), 1);
         const auto variants = planner.variants();
-        if (variants.size() != 1)
-            continue;
+        // The tabs of every variant, a tab's members gathered over the variants that have it.
         auto& groups = input.firstGenerationGroups[model.type];
-        for (auto& g : variants.front().groups)
-        {
-            juce::StringArray members;
-            for (auto& c : g.controls)
-                members.add (c.parameterName);
-            if (g.name.isNotEmpty())
-                groups.push_back ({ g.name, members });
-        }
+        for (auto& v : variants)
+            for (auto& g : v.groups)
+            {
+                if (g.name.isEmpty())
+                    continue;
+                auto it = std::find_if (groups.begin(), groups.end(), [&g] (auto& known) { return known.first == g.name; });
+                if (it == groups.end())
+                    it = groups.insert (groups.end(), { g.name, {} });
+                for (auto& c : g.controls)
+                    it->second.addIfNotAlreadyThere (c.parameterName);
+            }
     }
 }
 
@@ -925,9 +1144,10 @@ bool write (const juce::XmlElement& xml, const juce::File& file)
 
 int main (int argc, char* argv[])
 {
-    if (argc != 3)
+    const bool printSources = argc == 4 && juce::String (argv[3]) == "--sources";
+    if (argc != 3 && ! printSources)
     {
-        std::fprintf (stderr, "usage: orvo_configgen <model_input.xml> <program folder>\n");
+        std::fprintf (stderr, "usage: orvo_configgen <model_input.xml> <program folder> [--sources]\n");
         return 2;
     }
 
@@ -982,8 +1202,18 @@ int main (int argc, char* argv[])
                 return 1;
             }
 
-        auto config = buildConfig (input, *model, tables, generation);
-        auto profile = buildProfile (input, *model, tables, generation);
+        const auto settled = settle (input, tables, generation);
+        if (printSources && generation == 2)
+            for (auto& t : tables.types)
+            {
+                int count[4] = {};
+                for (auto& shape : settled.shapes.at (t.type))
+                    ++count[(int) shape.source];
+                std::printf ("%-16s model %3d  input %3d  first generation %3d  hidden %3d\n", input.types.at (t.type).name.toRawUTF8(),
+                             count[0], count[1], count[2], count[3]);
+            }
+        auto config = buildConfig (input, *model, tables, settled, generation);
+        auto profile = buildProfile (input, *model, tables, settled, generation);
         if (! write (*config, program.getChildFile ("Configs").getChildFile (name).getChildFile ("default.orvoml"))
             || ! write (*profile, program.getChildFile ("Profiles").getChildFile (name).getChildFile ("default.profile")))
         {

@@ -1,4 +1,5 @@
 #include "EditorPages.h"
+#include <algorithm>
 
 namespace editorpages
 {
@@ -46,6 +47,33 @@ namespace
             e->setAttribute ("controlType", "KNOB16BIT");
             e->setAttribute ("secondaryParameterName", c.secondary);
         }
+    }
+
+    /*  A page without a tab of its own is named by what it holds: the word most of its controls'
+        labels begin with, without a trailing number (LFO1 RATE, LFO2 TYPE: "LFO"); on a tie the
+        first control's. A page with the mixer only is the mix page.                          */
+    juce::String contentName (const SectionFill& fill)
+    {
+        std::vector<juce::String> words;
+        for (auto& row : fill.placed)
+            for (auto* c : row)
+            {
+                auto word = c->label.upToFirstOccurrenceOf (" ", false, false).trim();
+                while (word.length() > 1 && juce::CharacterFunctions::isDigit (word.getLastCharacter()))
+                    word = word.dropLastCharacters (1);
+                words.push_back (word.toUpperCase());
+            }
+        if (words.empty())
+            return "MIX";
+        juce::String best = words.front();
+        int bestCount = 0;
+        for (auto& w : words)
+        {
+            const int n = (int) std::count (words.begin(), words.end(), w);
+            if (n > bestCount)
+                best = w, bestCount = n;
+        }
+        return best;
     }
 
     void writeSection (juce::XmlElement& page, const char* tag, const SectionFill& fill)
@@ -99,10 +127,23 @@ void writePages (juce::XmlElement& variant, const Variant& plan, const Grid& gri
     int pageNumber = 0;
     juce::XmlElement* page = nullptr;
     SectionFill parameters;
+    juce::StringArray used;     // page names of the variant: each names one page
+    auto uniqueName = [&used] (const juce::String& wanted)
+    {
+        auto name = wanted;
+        for (int n = 2; used.contains (name); ++n)
+            name = wanted + " " + juce::String (n);
+        used.add (name);
+        return name;
+    };
     auto finishPage = [&]
     {
         if (page != nullptr)
+        {
+            if (page->getStringAttribute ("name").isEmpty())
+                page->setAttribute ("name", uniqueName (contentName (parameters)));
             writeSection (*page, "Parameters", parameters);
+        }
         page = nullptr;
     };
     auto openPage = [&] (const juce::String& groupName, int pageOfGroup)
@@ -110,12 +151,9 @@ void writePages (juce::XmlElement& variant, const Variant& plan, const Grid& gri
         finishPage();
         ++pageNumber;
         page = variant.createNewChildElement ("Page");
-        juce::String name;
-        if (groupName.isNotEmpty())
-            name = pageOfGroup == 1 ? groupName : groupName + " " + juce::String (pageOfGroup);
-        else
-            name = pageNumber == 1 ? juce::String ("MAIN") : "PAGE " + juce::String (pageNumber);
-        page->setAttribute ("name", name);
+        // Named now where a tab names it, else when its content is known.
+        page->setAttribute ("name", groupName.isNotEmpty() ? uniqueName (pageOfGroup == 1 ? groupName : groupName + " " + juce::String (pageOfGroup))
+                                                           : juce::String());
         page->setAttribute ("layout", grid.key);
         if (monitor.isNotEmpty())
             page->setAttribute ("monitor", monitor);

@@ -31,7 +31,7 @@ namespace editorpages
 
     struct Group
     {
-        juce::String name;      // the tab the model's own page gives; empty: "MAIN", "PAGE 2", ...
+        juce::String name;      // the tab the model's own page gives; empty: named by what its pages hold
         std::vector<Control> controls;
     };
 

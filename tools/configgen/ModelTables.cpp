@@ -570,6 +570,11 @@ std::vector<std::string> tempoDivisionNames()
     return std::vector<std::string> (std::begin (tempo_division_names), std::end (tempo_division_names));
 }
 
+std::vector<std::string> noteNames()
+{
+    return std::vector<std::string> (std::begin (pitch_note_names), std::end (pitch_note_names));
+}
+
 std::vector<std::string> ampModelNames()
 {
     std::vector<std::string> names;

@@ -74,3 +74,6 @@ std::vector<std::string> tempoDivisionNames();
 
 // The amp models' names as the AMP type's value texts; empty until the amp block is built in.
 std::vector<std::string> ampModelNames();
+
+// The twelve note names the pitch block writes for its key and its scale's notes.
+std::vector<std::string> noteNames();

@@ -1,0 +1,64 @@
+# Helpers of the grid and panel checks, on top of smoke_lib.sh: the words of a preset as a bank
+# file holds them, waiting for the program's report, and the state of a grid cell on screen.
+
+# bank_words file slot: the 2048 words of preset `slot` (0-127) of a second-generation bank file,
+# one line, as the dump messages carry them (64 words per message, three 7-bit groups each).
+bank_words() {
+  perl -e '
+    use strict; use warnings;
+    my ($file, $want) = @ARGV;
+    open my $in, "<", $file or die "cannot read $file\n";
+    binmode $in;
+    my $bytes = do { local $/; <$in> };
+    close $in;
+    my @b = unpack ("C*", $bytes);
+    my ($slot, @words) = (-1);
+    my $i = 0;
+    while ($i < @b) {
+      if ($b[$i] != 0xF0) { $i++; next; }
+      my $end = $i;
+      $end++ while $end < @b && $b[$end] != 0xF7;
+      last if $end >= @b;
+      my $function = $b[$i + 5];
+      if ($function == 0x77) { $slot = $b[$i + 7]; @words = () if $slot == $want; }
+      elsif ($function == 0x78 && $slot == $want) {
+        for (my $k = $i + 8; $k + 2 < $end; $k += 3) { push @words, $b[$k] | ($b[$k + 1] << 7) | ($b[$k + 2] << 14); }
+      }
+      $i = $end + 1;
+    }
+    die "preset $want is not in $file\n" unless @words;
+    print join (" ", @words), "\n";
+  ' "$@"
+}
+
+# bank_word file slot word: one word of a preset.
+bank_word() {
+  local words
+  words=$(bank_words "$1" "$2") || return 1
+  awk -v n="$3" '{ print $(n + 1) }' <<< "$words"
+}
+
+# x_wait_report pattern: waits until the program's report matches the extended regular
+# expression; a bound far above any real delay, then the report is shown and the check fails.
+# A workspace window that a start shows on the way (never answered before) is answered with its
+# "Save Changes", which takes the default workspace; the start then goes on.
+x_wait_report() {
+  local tries report=""
+  for tries in $(seq 1 600); do
+    if x_ask layout | grep -q '^0 .* name=Workspace Settings'; then
+      x_click 'id=save '
+      continue
+    fi
+    report=$(x_ask report) || break
+    grep -Eq -- "$1" <<< "$report" && return 0
+    sleep 0.05
+  done
+  echo "$report"
+  echo "the report never matched '$1'"
+  return 1
+}
+
+# x_cell row column: "<text>|<on>", the cell's shown name and whether it is the selected one.
+x_cell() {
+  x_find "id=block-$1-$2 " | sed -n 's/.* id=block-[0-9]*-[0-9]* text=\(.*\) on=\([01]\).*/\1|\2/p'
+}
