@@ -95,6 +95,25 @@ private:
     std::atomic<int> remaining { 0 }, countedFunction { -1 };
 };
 
+struct PortChooser : private juce::Timer
+{
+    explicit PortChooser (DevicePeerTransport& p) : peer (p)   { startTimer (20); }
+    ~PortChooser() override                                   { stopTimer(); }
+
+    void timerCallback() override
+    {
+        auto* midi = MidiManager::getInstanceWithoutCreating();
+        auto* ports = midi != nullptr ? midi->getDeviceManager() : nullptr;
+        if (ports == nullptr)
+            return;
+        stopTimer();
+        ports->setMidiInputEnabled (peer.getProgramInputName(), true, kestrixDeviceID.load());
+        ports->setMidiOutputEnabled (peer.getProgramOutputName(), true, kestrixDeviceID.load());
+    }
+
+    DevicePeerTransport& peer;
+};
+
 class SimulatedProcessorApp : public PluginHostApp
 {
 public:
@@ -123,19 +142,16 @@ public:
         setStreamingMidiBackend (backend);
         WindowCheckChannel::addCommand ("peer", [this] (const juce::String& what) { return peerCommand (what); });
 
+        // The processor's ports are chosen, as a user does on the MIDI tab, as soon as the device
+        // link has its device manager: the start may hold a question open (a first start, a
+        // preset that cannot be loaded) before the start returns here.
+        portChooser = std::make_unique<PortChooser> (*peer);
         PluginHostApp::initialise (commandLine);
-
-        // As a user who has chosen the processor's ports on the MIDI tab.
-        if (auto* midi = MidiManager::getInstanceWithoutCreating())
-            if (auto* ports = midi->getDeviceManager())
-            {
-                ports->setMidiInputEnabled (peer->getProgramInputName(), true, kestrixDeviceID.load());
-                ports->setMidiOutputEnabled (peer->getProgramOutputName(), true, kestrixDeviceID.load());
-            }
     }
 
     void shutdown() override
     {
+        portChooser.reset();
         PluginHostApp::shutdown();
         setStreamingMidiBackend (nullptr);
         peer.reset();
@@ -204,6 +220,7 @@ private:
     std::unique_ptr<DevicePeerTransport> peer;
     std::function<void (bool)> setSilent;
     std::function<void (int, int)> silenceAfter;
+    std::unique_ptr<PortChooser> portChooser;
 };
 } // namespace
 

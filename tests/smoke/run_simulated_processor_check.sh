@@ -69,6 +69,12 @@ x_click 'id=save'
 # 1. The status line names the processor with its own firmware.
 wait_for "status line naming the processor" report "status line \"$line\""
 
+# A start-up preset this model cannot read is reported in a box of its own: a user reads it and
+# presses OK.
+if x_ask layout | grep -q '^0 juce::AlertWindow .* name=Error whilst loading '; then
+  x_click 'name=OK '
+fi
+
 # 2. The processor as the preset source, then preset up recalls its preset 2.
 x_click 'name=SOURCE '
 x_pick 'title=Kestrix$'
