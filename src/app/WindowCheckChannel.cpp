@@ -2,6 +2,7 @@
 #include "controlstrip/ControlLayoutManager.h"
 #include "dialogs/ProgramMenus.h"
 #include <cxxabi.h>
+#include <map>
 #include <cstdlib>
 #include <typeinfo>
 
@@ -78,6 +79,20 @@ namespace
         });
         return "ok";
     }
+}
+
+namespace
+{
+    std::map<juce::String, WindowCheckChannel::Command>& addedCommands()
+    {
+        static std::map<juce::String, WindowCheckChannel::Command> commands;
+        return commands;
+    }
+}
+
+void WindowCheckChannel::addCommand (const juce::String& verb, Command command)
+{
+    addedCommands()[verb] = std::move (command);
 }
 
 std::unique_ptr<WindowCheckChannel> WindowCheckChannel::startIfAsked (Reporter reporter, Quitter quitter)
@@ -183,6 +198,8 @@ juce::String WindowCheckChannel::run (const juce::String& command)
     }
     if (verb == "utilities")
         return performUtilitiesItem (argument);
+    if (auto added = addedCommands().find (verb); added != addedCommands().end() && added->second != nullptr)
+        return added->second (argument);
     return "unknown command: " + verb;
 }
 

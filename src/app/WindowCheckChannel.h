@@ -23,11 +23,19 @@
 //   utilities <n>      performs result n of the control strip's utilities menu at its settings
 //                      button, as a choice in the menu would, also results the menu never offers
 //                      (2, 3, 4, 998); answers "ok" first, since the result may open a modal dialog
+//   <verb> <argument>  a command a build of the program added for its own checks (addCommand)
+// A layout line also names what a component says to accessibility clients when it shows no
+// text of its own ("title=", e.g. a menu item), and an alert's message is the text of its label.
 class WindowCheckChannel : private juce::Timer
 {
 public:
     using Reporter = std::function<juce::String()>;
     using Quitter = std::function<void()>;
+    using Command = std::function<juce::String (const juce::String& argument)>;
+
+    // Adds a command (run on the message thread) to every channel; a test build of the program
+    // uses it to reach what it added, such as a simulated processor. Not for the built-in verbs.
+    static void addCommand (const juce::String& verb, Command command);
 
     // Returns nullptr unless ORVO_CHECK_DIR is set.
     static std::unique_ptr<WindowCheckChannel> startIfAsked (Reporter reporter, Quitter quitter);

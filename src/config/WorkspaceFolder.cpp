@@ -10,8 +10,7 @@ namespace
 {
     juce::File asFolder (const juce::String& path)
     {
-        return juce::File::isAbsolutePath (path) ? juce::File (path)
-                                                 : juce::File::getCurrentWorkingDirectory().getChildFile (path);
+        return WorkspaceFolder::resolveFolder (path);
     }
 
     bool fitsSetting (const juce::String& path, const SettingsText& setting)
@@ -43,6 +42,16 @@ namespace
         }
     }
 
+}
+
+juce::File WorkspaceFolder::resolveFolder (const juce::String& path)
+{
+    // The working folder depends on how the program was started: a relative path read against
+    // it would name another, empty library on the next start. It is read against the home
+    // folder, the same on every start.
+    const auto text = path.trim();
+    return juce::File::isAbsolutePath (text) ? juce::File (text)
+                                             : juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile (text);
 }
 
 juce::File WorkspaceFolder::getDefaultWorkspaceFolder()
@@ -125,16 +134,18 @@ void WorkspaceFolder::copyTree (const juce::File& source, const juce::File& dest
 
 juce::Result WorkspaceFolder::createWorkspaceFolders (const Change& change)
 {
+    // Stored whole, a relative path once resolved: every later start finds the same folder.
+    const auto workspace = asFolder (change.newPath);
+
     // A path cut to fit the setting would name another folder: refuse it instead.
-    if (! fitsSetting (change.newPath, defaultWorkspaceFolder))
+    if (! fitsSetting (workspace.getFullPathName(), defaultWorkspaceFolder))
         return juce::Result::fail ("The workspace path is too long.");
 
     // Without its own folder the workspace is unusable: the previous choice stays.
-    const auto workspace = asFolder (change.newPath);
     if (! workspace.isDirectory() && workspace.createDirectory().failed())
         return juce::Result::fail ("Could not create the workspace folder " + workspace.getFullPathName());
 
-    defaultWorkspaceFolder.set (change.newPath);
+    defaultWorkspaceFolder.set (workspace.getFullPathName());
 
     juce::StringArray failures;
     createLocationFolders (failures);

@@ -27,6 +27,8 @@ public:
         std::function<void()> reopenLibraryDatabases;      // the asset manager, re-open flag set
     };
 
+    // The stored or typed folder, a relative path read against the user's home folder.
+    static juce::File resolveFolder (const juce::String& path);
     static juce::String getWorkspaceFolderPath();
     static juce::File getDefaultWorkspaceFolder();
 

@@ -33,6 +33,7 @@ LoopbackTest::~LoopbackTest()
     // A test still running ends here, unannounced.
     timers.reset();
     unregisterInput();
+    resumeStatusQueries();
     removeAllChangeListeners();
 }
 
@@ -60,6 +61,11 @@ void LoopbackTest::start()
 
     passed = false;
     started = true;
+    if (auto* midi = MidiManager::getInstanceWithoutCreating(); midi != nullptr && ! statusQueriesPaused)
+    {
+        midi->pushEnabled (false);
+        statusQueriesPaused = true;
+    }
     timers->startTimer (loopbackTimerId, timeoutMs);
     if (listener != nullptr)
         addChangeListener (listener);   // a listener is kept once, however often it is added
@@ -97,7 +103,16 @@ void LoopbackTest::timeOut()
 {
     timers->stopTimer (loopbackTimerId);
     unregisterInput();
+    resumeStatusQueries();
     sendChangeMessage();
+}
+
+void LoopbackTest::resumeStatusQueries()
+{
+    if (! std::exchange (statusQueriesPaused, false))
+        return;
+    if (auto* midi = MidiManager::getInstanceWithoutCreating())
+        midi->popEnabled();
 }
 
 void LoopbackTest::unregisterInput()

@@ -39,6 +39,7 @@ private:
     void handleIncomingMidiMessage (juce::MidiInput* source, const juce::MidiMessage& message) override;
     void timeOut();
     void unregisterInput();
+    void resumeStatusQueries();
 
     juce::ChangeListener* listener = nullptr;
     std::shared_ptr<iProtocolClock> clock;
@@ -50,6 +51,9 @@ private:
     juce::String listeningTo;
     WynAudioFilterStreamingDeviceManager* listeningWith = nullptr;
 
+    // While a test runs the MIDI manager asks the processor nothing: with the cable looped, its
+    // own version query would come back after the test message and decide the result.
+    bool statusQueriesPaused = false;
     std::atomic<bool> started { false };
     std::atomic<bool> passed { false };
 

@@ -77,7 +77,7 @@ MIDITabComponent::MIDITabComponent (WynAudioFilterStreamingDeviceManager& manage
     bufferSize->setReadOnly (false);
     bufferSize->setCaretVisible (true);
     bufferSize->setPopupMenuEnabled (true);
-    delaySlider = SettingsPageParts::makeMillisecondSlider (0.0, 500.0);
+    delaySlider = SettingsPageParts::makeMillisecondSlider (0.0, maxBufferDelayMs);
     logToggle = SettingsPageParts::makeToggle ("Enable MIDI Log (Resource Hog)", false);
 
     for (juce::Component* c : { (juce::Component*) idGroup.get(), (juce::Component*) ioGroup.get(), (juce::Component*) inputLabel.get(),
@@ -124,7 +124,14 @@ MIDITabComponent::MIDITabComponent (WynAudioFilterStreamingDeviceManager& manage
     for (int channel = 1; channel <= 16; ++channel)
         channelBox->addItem (juce::String (channel), channel);
 
-    bufferSize->setText (juce::String (MIDIBufferSize.load()), false);
+    // The fields show what is stored: a stored size or delay beyond what the page offers is
+    // stored back as the page shows it. Only digits can be typed, no more than the largest
+    // size has.
+    bufferSize->setInputRestrictions (juce::String (sysexBufferSize).length(), "0123456789");
+    MIDIBufferSize = clampBufferSize (MIDIBufferSize.load());
+    showStoredBufferSize();
+    for (auto* delay : { &MIDIBufferDelay, &MIDIBufferDelayTemp })
+        *delay = juce::jlimit (0, (int) maxBufferDelayMs, delay->load());
     delaySlider->setValue (MIDIBufferDelay.load(), juce::dontSendNotification);
     logToggle->setToggleState (MIDILogEnabled.load() != 0, juce::dontSendNotification);
 
@@ -370,6 +377,23 @@ void MIDITabComponent::textEditorTextChanged (juce::TextEditor& editor)
     // A piece of 0 bytes or less would never end a transfer.
     if (&editor == bufferSize.get())
         MIDIBufferSize = clampBufferSize (SettingsPageParts::leadingNumber (editor.getText()));
+}
+
+void MIDITabComponent::textEditorReturnKeyPressed (juce::TextEditor& editor)
+{
+    if (&editor == bufferSize.get())
+        showStoredBufferSize();
+}
+
+void MIDITabComponent::textEditorFocusLost (juce::TextEditor& editor)
+{
+    if (&editor == bufferSize.get())
+        showStoredBufferSize();
+}
+
+void MIDITabComponent::showStoredBufferSize()
+{
+    bufferSize->setText (juce::String (MIDIBufferSize.load()), false);
 }
 
 void MIDITabComponent::timerCallback()

@@ -31,6 +31,7 @@ public:
     static constexpr int largestListedId = 11593;   // the default manufacturer id
     // The largest piece a transfer is cut into is the protocols' send buffer.
     static int clampBufferSize (int size) noexcept;
+    static constexpr double maxBufferDelayMs = 500.0;
 
     juce::ComboBox& getInputBox() noexcept          { return *midiIn; }
     juce::ComboBox& getOutputBox() noexcept         { return *midiOut; }
@@ -53,9 +54,9 @@ private:
     void sliderValueChanged (juce::Slider* slider) override;
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
     void textEditorTextChanged (juce::TextEditor& editor) override;
-    void textEditorReturnKeyPressed (juce::TextEditor&) override {}
+    void textEditorReturnKeyPressed (juce::TextEditor& editor) override;
     void textEditorEscapeKeyPressed (juce::TextEditor&) override {}
-    void textEditorFocusLost (juce::TextEditor&) override {}
+    void textEditorFocusLost (juce::TextEditor& editor) override;
     void timerCallback() override;
 
     void refreshPorts();
@@ -63,6 +64,7 @@ private:
     void decimalIdChanged();
     void idByteChanged();
     void showId (int id);
+    void showStoredBufferSize();
     void queryVersion();
 
     std::unique_ptr<juce::GroupComponent> idGroup, ioGroup;

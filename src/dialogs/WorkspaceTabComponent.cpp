@@ -226,7 +226,9 @@ bool WorkspaceTabComponent::saveChanges()
         reportFailure ("Please choose a workspace folder.");
         return false;
     }
-    newWorkspacePath = juce::File::isAbsolutePath (typed) ? juce::File (typed).getFullPathName() : typed;
+    // A relative path is resolved once, against the home folder, and shown as it is stored.
+    newWorkspacePath = WorkspaceFolder::resolveFolder (typed).getFullPathName();
+    newPathField.setText (newWorkspacePath, false);
 
     recomputeSelectedModel();
     applyEnablingRules();

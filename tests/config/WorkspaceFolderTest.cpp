@@ -81,6 +81,16 @@ TEST_F (WorkspaceFolderTest, PathIsTheDefaultOrTheStoredFolderNormalised)
     auto stored = folder.folder().getChildFile ("My Work");
     defaultWorkspaceFolder.set (stored.getFullPathName() + "/");
     EXPECT_EQ (WorkspaceFolder::getWorkspaceFolderPath(), stored.getFullPathName());
+
+    // A relative path (from an older settings file) names the same folder whatever folder the
+    // program was started from: the one in the home folder.
+    defaultWorkspaceFolder.set ("relws");
+    const auto start = juce::File::getCurrentWorkingDirectory();
+    ASSERT_TRUE (folder.folder().setAsCurrentWorkingDirectory());
+    const auto fromHere = WorkspaceFolder::getWorkspaceFolderPath();
+    ASSERT_TRUE (start.setAsCurrentWorkingDirectory());
+    EXPECT_EQ (fromHere, WorkspaceFolder::getWorkspaceFolderPath());
+    EXPECT_EQ (fromHere, juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("relws").getFullPathName());
 }
 
 TEST_F (WorkspaceFolderTest, CreatingTheTreeTwiceChangesNothing)

@@ -1,4 +1,7 @@
 #include "support/ProtocolTestSupport.h"
+#include "config/AppProperties.h"
+#include "config/SettingsFile.h"
+#include <iostream>
 #include <gtest/gtest.h>
 
 namespace
@@ -98,22 +101,52 @@ TEST (MidiLog, WritesAfterEachFlushKeepTheFileWithinItsLimit)
     EXPECT_TRUE (file.loadFileAsString().trimEnd().endsWith ("00000059" + juce::String::repeatedString ("-", 91)));
 }
 
-TEST (MidiLog, TheProtocolsTrafficReachesTheFile)
+namespace
 {
-    ProtocolSettingsScope settings;
-    TempFolder folder;
-    const auto file = folder.child ("Orvo-Edit.log");
-    auto* logger = MidiManager::getInstance()->getLogger();
-    QuartzLink link;
-    link.protocol->queryVersion (-1, -1);
-    ASSERT_TRUE (runMessageLoopUntil ([&] { return logger->getShownText().contains ("Quartz MIDI Out"); }, 3000));
+// In a process of its own, so that the MIDI manager is made as the program makes it: after the
+// settings file has its place, its log beside it.
+int runTrafficIntoTheManagersLog()
+{
+    int failures = 0;
+    auto check = [&] (bool ok, const char* what)
+    {
+        if (! ok)
+        {
+            std::cerr << "failed: " << what << std::endl;
+            ++failures;
+        }
+    };
 
-    // What the manager's log shows is what a log with a file writes there.
-    MidiLogger withFile (file);
-    withFile.logMessage (logger->getShownText());
-    withFile.flush();
-    EXPECT_TRUE (file.loadFileAsString().contains ("Quartz MIDI Out"));
-    EXPECT_TRUE (file.loadFileAsString().contains ("Log started: "));
+    SettingsFile::setUp();
+    auto* settings = AppProperties::getInstance()->getUserSettings();
+    const auto expected = settings->getFile().getSiblingFile ("Orvo-Edit.log");
+    auto* logger = MidiManager::getInstance()->getLogger();
+    check (logger->getLogFile() == expected, "the manager's log lies beside the settings file");
+    {
+        ProtocolSettingsScope scope;
+        QuartzLink link;
+        link.protocol->queryVersion (-1, -1);
+        check (runMessageLoopUntil ([&] { return logger->getShownText().contains ("Quartz MIDI In -->"); }, 10000),
+               "the query and its answer are logged");
+        logger->flush();
+    }
+
+    const auto text = expected.loadFileAsString();
+    check (text.contains ("Log started: "), "the file has the run's header");
+    check (text.contains ("Quartz MIDI Out <-- SYSEX_QUERY_VERSION"), "the file has the query on its way out");
+    check (text.contains ("Quartz MIDI In --> SYSEX : SYSEX_QUERY_VERSION"), "and the processor's answer");
+    if (failures > 0)
+        std::cerr << text << std::endl;
+    check (expected.getSize() <= MidiLogger::fileSizeLimit, "the file stays within its limit");
+    SettingsFile::stopWriting();
+    return failures == 0 ? 0 : 1;
+}
+} // namespace
+
+TEST (MidiLogDeathTest, TheProtocolsTrafficReachesTheManagersOwnLogFile)
+{
+    testing::GTEST_FLAG (death_test_style) = "threadsafe";
+    EXPECT_EXIT (std::exit (runTrafficIntoTheManagersLog()), testing::ExitedWithCode (0), "");
 }
 
 TEST (MidiLog, AFirstStartMakesTheFolderTheLogLiesIn)

@@ -49,6 +49,7 @@ struct ManagerLink : ::testing::Test
 
     void TearDown() override
     {
+        midi().setStatusTicksByHand (false);
         detachMidiManager();
         midi().popEnabled();
         document.reset();
@@ -79,6 +80,52 @@ struct ManagerLink : ::testing::Test
     }
 
     static juce::String line()   { return juce::String::fromUTF8 (statusLineText); }
+
+    // Started as the program is, but nobody asks the processor anything after the start: the
+    // manager's own queries are all there is. The status ticks are the test's to give.
+    void startWithoutQuery (int model, DevicePeerTransport& peer)
+    {
+        DefaultProfile = model;
+        plugIn (peer);
+        midi().setStatusTicksByHand (true);
+        midi().setFilter (document.get());
+    }
+
+    // Status ticks, one per turn of the message loop, until the condition holds; every line the
+    // status shows on the way is kept. Bounded by a number of ticks far above what any step
+    // needs; the peer's answers arrive on their own thread meanwhile.
+    bool tickUntil (std::function<bool()> condition, int maxTicks = 5000)
+    {
+        for (int i = 0; i < maxTicks; ++i)
+        {
+            midi().updateStatus();
+            if (linesSeen.isEmpty() || linesSeen[linesSeen.size() - 1] != line())
+                linesSeen.add (line());
+            if (condition())
+                return true;
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (2);
+        }
+        return false;
+    }
+
+    // The protocol's record holds an answer again (the reply to the query just sent).
+    static bool recordAnswered()
+    {
+        KestrixVersionInfo info;
+        if (auto* protocol = midi().getCurrentProtocol())
+            protocol->getVersionInfo (info);
+        return info.model >= 0;
+    }
+
+    // The protocol has finished with what arrived last, as it has long before the next of the
+    // real 800 ms ticks: its exchange has ended and its light for MIDI received has gone out.
+    static bool protocolAtRest()
+    {
+        auto* p = midi().getCurrentProtocol();
+        return p == nullptr || (! p->isPatchRequestPending() && ! p->isReceiving());
+    }
+
+    juce::StringArray linesSeen;
 
     static int versionQueries (const DevicePeerTransport& peer)
     {
@@ -295,4 +342,103 @@ TEST_F (ManagerLink, ShutdownStopsTheTimersAndDetachesEveryHost)
     const int probes = midi().getProbeCount();
     juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
     EXPECT_EQ (midi().getProbeCount(), probes);
+}
+
+//==============================================================================
+// The line names a processor only after that processor has answered the protocol that is
+// current now: a host made afresh (the model changed, by a reply or a file of another model)
+// asks again, and its protocol's starting record is no answer.
+TEST_F (ManagerLink, ANewHostNamesNoProcessorUntilOneAnswersIt)
+{
+    startWithoutQuery (1, granite);   // Granite configured, nothing answers
+    ASSERT_TRUE (tickUntil ([&] { return line() == "Status : Not Connected..."; }, 20));
+
+    // A file of another model switches the configuration: the second generation's host.
+    DefaultProfile = 3;
+    for (int i = 0; i < 8; ++i)
+        tickUntil ([] { return true; });
+    EXPECT_EQ (midi().getCurrentHost()->getProtocolVersion(), 2);
+    EXPECT_EQ (line(), "Status : Not Connected...") << linesSeen.joinIntoString (" | ");
+    EXPECT_FALSE (midi().isDeviceConnected());
+    EXPECT_FALSE (midi().isDeviceOnline());
+    EXPECT_FALSE (linesSeen.joinIntoString ("|").contains ("Quartz")) << linesSeen.joinIntoString (" | ");
+}
+
+TEST_F (ManagerLink, AQuartzPluggedInWhileGraniteIsConfiguredIsNamedWithItsOwnFirmware)
+{
+    firmwareMajor = 7;
+    quartz.silent = false;   // version 2.05
+    startWithoutQuery (1, quartz);
+
+    // The probes reach the Quartz form, the Quartz answers, the second generation's host takes
+    // over and asks again.
+    ASSERT_TRUE (tickUntil ([&] { return midi().isDeviceConnected() && line().contains ("Quartz : 2.05"); }))
+        << linesSeen.joinIntoString (" | ");
+    EXPECT_EQ (midi().getCurrentHost()->getProtocolVersion(), 2);
+    EXPECT_EQ (line(), "Status : Kestrix : Quartz : 2.05 : ID = 00 2d 49");
+    EXPECT_FALSE (linesSeen.joinIntoString ("|").contains ("1.00")) << "the new protocol's starting record is no answer";
+    EXPECT_EQ (firmwareMajor.load(), 2) << "the profile of the firmware that answered";
+    EXPECT_EQ (document->getDeviceModel(), 3);
+}
+
+// A connected processor is asked again every few ticks; one query it leaves unanswered shows it
+// as gone. Each case connects, then cuts the processor off and counts the ticks to the line.
+TEST_F (ManagerLink, AProcessorThatStopsAnsweringIsNotConnectedWithinAFewTicks)
+{
+    struct Case { const char* name; int model; bool pullCable; };
+    for (auto c : { Case { "Quartz falls silent", 3, false }, Case { "Quartz cable pulled", 3, true },
+                    Case { "Granite falls silent", 1, false }, Case { "Granite cable pulled", 1, true } })
+    {
+        SCOPED_TRACE (c.name);
+        std::unique_ptr<DevicePeerTransport> peer;
+        if (c.model == 3)
+            peer = std::make_unique<QuartzDevicePeer> (*backend, "Q2 In", "Q2 Out");
+        else
+            peer = std::make_unique<GraniteDevicePeer> (*backend, 1, "G2 In", "G2 Out");
+        statusLineText[0] = 0;
+        startWithoutQuery (c.model, *peer);
+        ASSERT_TRUE (tickUntil ([] { return midi().isDeviceConnected(); })) << linesSeen.joinIntoString (" | ");
+
+        // Once the protocol shows its connection line (after a while of "Get Version Info..."),
+        // the next tick takes it.
+        ASSERT_TRUE (runMessageLoopUntil ([] { return recordAnswered() && protocolAtRest()
+                                                      && midi().getCurrentProtocol()->getStatusText().startsWith ("Status : Kestrix : "); }));
+        midi().updateStatus();
+        const auto connected = line();
+        ASSERT_TRUE (connected.startsWith ("Status : Kestrix : ")) << connected;
+
+        // While it answers, the keep-alive reaches it and the line stays on it: each tick waits
+        // for the reply to the query it may have sent.
+        const int queriesBefore = versionQueries (*peer);
+        for (int i = 0; i < 4 * MidiManager::keepAliveTicks; ++i)
+        {
+            midi().updateStatus();
+            ASSERT_TRUE (runMessageLoopUntil ([] { return recordAnswered() && protocolAtRest(); }, 5000));
+            EXPECT_EQ (line(), connected);
+            EXPECT_TRUE (midi().isDeviceConnected());
+        }
+        EXPECT_GE (versionQueries (*peer) - queriesBefore, 4) << "one query every few ticks";
+
+        if (c.pullCable)
+            peer->unplug();
+        else if (auto* q = dynamic_cast<QuartzDevicePeer*> (peer.get()))
+            q->silent = true;
+        else
+            static_cast<GraniteDevicePeer*> (peer.get())->silent = true;
+
+        int ticks = 0;
+        while (line() != "Status : Not Connected..." && ticks < 20)
+        {
+            ASSERT_TRUE (runMessageLoopUntil (protocolAtRest));
+            ++ticks;
+            midi().updateStatus();
+        }
+        EXPECT_EQ (line(), "Status : Not Connected...");
+        EXPECT_LE (ticks, MidiManager::keepAliveTicks + 2) << "within a few seconds of 800 ms ticks";
+        EXPECT_FALSE (midi().isDeviceConnected());
+
+        midi().setStatusTicksByHand (false);
+        detachMidiManager();
+        peer.reset();
+    }
 }

@@ -409,8 +409,9 @@ TEST_F (RequestsTest, ABlockShowsItsProgressAndEndsAgainWhenTheSendThreadIsStopp
     protocol().sendPatchDump (7, image.data(), false);
     ASSERT_TRUE (advanceUntil (*clock, [&] { return peer().getReceivedCount() >= 34; }));
 
-    clock->advance (100);
-    EXPECT_EQ (protocol().getStatusText(), "Status : Sysex Send : 100%");
+    // The peer can hold the last piece before the send thread has counted it as sent.
+    EXPECT_TRUE (advanceUntil (*clock, [&] { return protocol().getStatusText() == "Status : Sysex Send : 100%"; }))
+        << protocol().getStatusText();
 
     auto endLines = []
     {

@@ -67,7 +67,21 @@ TEST_F (Loopback, TheMessageComingBackOnTheProcessorInputPasses)
     backend->connect ("Loop Out", "Loop In");
     useLoopPorts();
     LoopbackTest test (&listener, clock);
-    EXPECT_TRUE (runTest (test, 1));
+
+    // Nobody answers here, so the manager probes every tick; its queries would come back through
+    // the cord as well, after the test's message. It stays quiet while the test runs.
+    const int probesBefore = midi().getProbeCount();
+    test.start();
+    EXPECT_FALSE (midi().isEnabled());
+    midi().updateStatus();
+    EXPECT_EQ (midi().getProbeCount(), probesBefore);
+    runMessageLoopUntil ([&] { return spy.count >= 1; }, 2000);
+    pumpMessages (20);
+    clock->advance (LoopbackTest::timeoutMs);
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return listener.count > 0; }, 2000)) << "no result announced";
+    EXPECT_TRUE (test.takeResult());
+    EXPECT_TRUE (midi().isEnabled()) << "the manager asks again once the test is over";
+
     EXPECT_EQ (spy.count.load(), 1);
     EXPECT_FALSE (test.isRunning());
     EXPECT_FALSE (test.takeResult()) << "taken once";

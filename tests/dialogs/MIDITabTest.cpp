@@ -7,6 +7,15 @@ namespace
 {
 using MIDITab = DialogMidiLink;
 
+// The editor tells its listeners through messages of its own: a message posted after them is
+// handled after them.
+bool handledWhatCameBefore()
+{
+    auto handled = std::make_shared<std::atomic<bool>> (false);
+    juce::MessageManager::callAsync ([handled] { *handled = true; });
+    return runMessageLoopUntil ([handled] { return handled->load(); }, 5000);
+}
+
 int versionQueries (const DevicePeerTransport& peer, int sysexId = -1)
 {
     int n = 0;
@@ -157,6 +166,51 @@ TEST_F (MIDITab, BufferSizeTakesTheLeadingNumberWithinTheSendBuffer)
         page.getBufferSizeEditor().setText (row.text, true);
         pumpMessages (10);
         EXPECT_EQ (MIDIBufferSize.load(), row.stored);
+    }
+}
+
+// What the user types goes through the field's own filter (as a key or a paste does); Return or
+// leaving the field rewrites it to what was stored.
+TEST_F (MIDITab, BufferSizeFieldShowsWhatIsStored)
+{
+    MIDITabComponent page (*deviceManager);
+    auto& field = page.getBufferSizeEditor();
+    struct Row { const char* typed; int stored; const char* shown; bool byReturn; };
+    for (auto row : { Row { "0", 1, "1", true }, Row { "", 1, "1", false }, Row { "-5", 5, "5", true },
+                      Row { "99999999", sysexBufferSize, "2234567", false }, Row { "300x", 300, "300", true },
+                      Row { "1x2", 12, "12", false } })
+    {
+        SCOPED_TRACE (row.typed);
+        field.selectAll();
+        field.insertTextAtCaret (row.typed);
+        ASSERT_TRUE (handledWhatCameBefore());
+        EXPECT_EQ (MIDIBufferSize.load(), row.stored);
+
+        if (row.byReturn)
+            field.keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+        else
+            field.focusLost (juce::Component::focusChangedByMouseClick);
+        ASSERT_TRUE (handledWhatCameBefore());
+        EXPECT_EQ (field.getText(), row.shown);
+        EXPECT_EQ (MIDIBufferSize.load(), row.stored);
+    }
+}
+
+TEST_F (MIDITab, StoredValuesBeyondTheFieldsAreShownAndStoredWithinThem)
+{
+    struct Row { int size, delay, shownSize, shownDelay; };
+    for (auto row : { Row { 0, 2000, 1, 500 }, Row { -5, -3, 1, 0 }, Row { 99999999, 90, sysexBufferSize, 90 } })
+    {
+        SCOPED_TRACE (row.size);
+        MIDIBufferSize = row.size;
+        MIDIBufferDelay = row.delay;
+        MIDIBufferDelayTemp = row.delay;
+        MIDITabComponent page (*deviceManager);
+        EXPECT_EQ (page.getBufferSizeEditor().getText(), juce::String (row.shownSize));
+        EXPECT_EQ (MIDIBufferSize.load(), row.shownSize);
+        EXPECT_EQ (page.getDelaySlider().getValue(), (double) row.shownDelay);
+        EXPECT_EQ (MIDIBufferDelay.load(), row.shownDelay);
+        EXPECT_EQ (MIDIBufferDelayTemp.load(), row.shownDelay) << "a DIN port later brings back no more than the slider holds";
     }
 }
 

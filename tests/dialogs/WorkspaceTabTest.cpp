@@ -227,6 +227,33 @@ TEST_F (WorkspaceTabTest, AChangeTheDiskRefusesIsReportedAndThePageStaysOpen)
     }
 }
 
+// A relative path once read against the working folder: started from another folder, the
+// program showed another, empty library.
+TEST_F (WorkspaceTabTest, ARelativePathIsResolvedOnceAgainstTheHomeFolder)
+{
+    const auto home = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
+    const auto expected = home.getChildFile ("relws");
+    const auto startFolder = juce::File::getCurrentWorkingDirectory();
+    temp.child ("Elsewhere").createDirectory();
+    ASSERT_TRUE (temp.child ("Elsewhere").setAsCurrentWorkingDirectory());
+    defaultWorkspaceFolder.set (temp.child ("Current").getFullPathName());
+
+    WorkspaceTabComponent page (false);
+    control<juce::TextEditor> (page, "newPath").setText ("relws", false);
+    ModalHost host (page);
+    click (page, "save");
+    EXPECT_EQ (host.result, 1);
+    EXPECT_EQ (defaultWorkspaceFolder.get(), expected.getFullPathName()) << "stored whole";
+    EXPECT_EQ (control<juce::TextEditor> (page, "newPath").getText(), expected.getFullPathName()) << "and shown so";
+    EXPECT_TRUE (expected.isDirectory());
+    EXPECT_FALSE (temp.child ("Elsewhere/relws").exists());
+
+    // A start from another folder finds the same workspace.
+    ASSERT_TRUE (startFolder.setAsCurrentWorkingDirectory());
+    EXPECT_EQ (WorkspaceFolder::getWorkspaceFolderPath(), expected.getFullPathName());
+    expected.deleteRecursively();
+}
+
 TEST_F (WorkspaceTabTest, SmartStartupIsStoredAtOnce)
 {
     OESmartStartup = 1;

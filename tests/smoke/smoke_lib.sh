@@ -134,29 +134,29 @@ store_default_workspace() {
 # start; the server lets go of a key when the xdotool that pressed it disconnects, so the holder
 # keeps running: "xdotool keydown shift sleep 300 &").
 x_start() {
-  local exe="$1" work="$2" before="${3:-}" n
+  local exe="$1" work="$2" before="${3:-}" tries number=""
   X_WORK="$work"
   X_CHANNEL="$work/channel"
   rm -rf "$X_CHANNEL"
   mkdir -p "$X_CHANNEL"
-  for n in $(seq 70 199); do
-    [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
-    Xvfb ":$n" -screen 0 1600x1000x24 -nolisten tcp > "$work/xvfb.txt" 2>&1 &
-    X_SERVER=$!
-    export DISPLAY=":$n"
-    # The server is ready when a client can ask it for its size; a taken number ends it at once.
-    local tries
-    for tries in $(seq 1 600); do
-      xdotool getdisplaygeometry > /dev/null 2>&1 && break
-      kill -0 "$X_SERVER" 2> /dev/null || break
-      sleep 0.05
-    done
-    xdotool getdisplaygeometry > /dev/null 2>&1 && break
-    kill "$X_SERVER" 2> /dev/null || true
-    X_SERVER=""
-  done
-  [ -n "${X_SERVER:-}" ] || { echo "no virtual display could be started"; exit 1; }
+  # The server chooses a free display number itself and writes it once it takes clients: two
+  # checks that start at the same moment never end up on one display.
+  rm -f "$work/display"
+  Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3> "$work/display" > "$work/xvfb.txt" 2>&1 &
+  X_SERVER=$!
   trap 'x_stop' EXIT
+  for tries in $(seq 1 600); do
+    # The number is whole once its line has ended.
+    if [ "$(wc -l < "$work/display" 2> /dev/null || echo 0)" -ge 1 ]; then
+      number=$(tr -dc '0-9' < "$work/display")
+      break
+    fi
+    kill -0 "$X_SERVER" 2> /dev/null || break
+    sleep 0.05
+  done
+  [ -n "$number" ] || { cat "$work/xvfb.txt"; echo "no virtual display could be started"; exit 1; }
+  export DISPLAY=":$number"
+  xdotool getdisplaygeometry > /dev/null 2>&1 || { echo "the virtual display :$number takes no clients"; exit 1; }
   [ -z "$before" ] || eval "$before"
   ORVO_CHECK_DIR="$X_CHANNEL" "$exe" > "$work/out.txt" 2>&1 &
   X_PROGRAM=$!

@@ -43,6 +43,12 @@ std::vector<juce::uint32> GraniteDevicePeer::getPreset (int slot) const
     return i == presets.end() ? factoryPreset (slot) : i->second;
 }
 
+void GraniteDevicePeer::setPreset (int slot, const std::vector<juce::uint32>& words)
+{
+    std::lock_guard<std::mutex> g (stateLock);
+    presets[slot] = words;
+}
+
 juce::String GraniteDevicePeer::getPresetName() const
 {
     std::lock_guard<std::mutex> g (stateLock);

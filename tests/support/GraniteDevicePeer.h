@@ -24,6 +24,7 @@ public:
 
     int getParameter (int effectId, int paramId) const;
     std::vector<juce::uint32> getPreset (int slot) const;     // slot -1: edit buffer
+    void setPreset (int slot, const std::vector<juce::uint32>& words);   // what the processor holds in a slot
     juce::String getPresetName() const;
     int getCabinetSlotsReceived() const;
     std::vector<std::pair<int, int>> getPlacements() const;

@@ -36,6 +36,9 @@ namespace
     constexpr int reconnectDelayMs = 5;
     constexpr int watchdogIntervalMs = 1000;
 
+    // What a protocol shows for a while after each version reply.
+    const char* const versionFetchText = "Status : Get Version Info...";
+
     bool canReplaceHostsHere()
     {
         auto* mm = juce::MessageManager::getInstanceWithoutCreating();
@@ -173,7 +176,20 @@ void MidiManager::replaceHosts (int deviceId, int model)
         auto* added = host.get();
         hosts.push_back (std::move (host));
         AssetDB::setCurrentDeviceHost (added);
+
+        // A new protocol's record is no answer (the second generation's starts out naming a
+        // Quartz 1.00): the processor is asked at once, and only its reply connects it.
+        if (auto* protocol = added->getProtocol())
+        {
+            protocol->queryVersion (sysexID.load(), -1);
+            ++probeCount;
+            lastQueryTime = juce::Time::getMillisecondCounter();
+        }
+        ticksSinceKeepAlive = 0;
     }
+
+    // The new host's first answer loads its model's configuration, whatever answered before.
+    lastConnectedModel = -1;
 }
 
 void MidiManager::deleteAllHosts()
@@ -336,6 +352,7 @@ void MidiManager::updateStatus()
             setStatusLineText ("Status : Not Connected...");
 
         // One probe per tick while nobody answers, each for the next model in turn.
+        ticksSinceKeepAlive = 0;
         protocol->queryVersion (sysexID.load(), probeModel);
         ++probeCount;
         lastQueryTime = juce::Time::getMillisecondCounter();
@@ -344,6 +361,11 @@ void MidiManager::updateStatus()
 
     deviceOnline = true;
     pointProgressAt (currentHost.load());
+
+    if (changed)
+        ticksSinceKeepAlive = 0;
+    else if (++ticksSinceKeepAlive >= keepAliveTicks && ! isTransferRunning (*protocol))
+        sendKeepAlive (*protocol);
 
     if (versionInfo.sysexId != sysexID.load())
     {
@@ -354,7 +376,12 @@ void MidiManager::updateStatus()
     }
 
     deviceConnected = true;
-    setStatusLineText (protocol->getStatusText());
+
+    // Every version reply makes the protocol show that it is getting the version for a moment;
+    // the answer to a keep-alive brings nothing new, and the line stays as it was.
+    const auto text = protocol->getStatusText();
+    if (changed || text != versionFetchText)
+        setStatusLineText (text);
 
     if (changed)
     {
@@ -365,12 +392,34 @@ void MidiManager::updateStatus()
             document->setDeviceModel (versionInfo.model);
         }
 
-        if (before.model != versionInfo.model)
+        // A processor that answers the same host again after a silence keeps the configuration
+        // it had.
+        if (versionInfo.model != lastConnectedModel)
             if (auto* config = ConfigManager::getInstanceWithoutCreating())
                 config->loadDefaultConfig (true);
     }
+    lastConnectedModel = versionInfo.model;
 
     startTimer (progressTimerId, juce::jmax (1, guiUpdateRate.load()));
+}
+
+bool MidiManager::isTransferRunning (iKestrixMidiProtocol& protocol) const
+{
+    // A query in the middle of a transfer could be taken for part of it, and a processor busy
+    // with a bank need not answer: the transfer's own watchdog looks after it meanwhile.
+    auto* host = currentHost.load();
+    return protocol.getTransferOwner() != nullptr || protocol.isSendingSysEx() || protocol.isPatchRequestPending()
+           || protocol.isReceivingPatch() || (host != nullptr && host->isBusy());
+}
+
+void MidiManager::sendKeepAlive (iKestrixMidiProtocol& protocol)
+{
+    // The query clears the protocol's record until the reply comes: a processor that has gone
+    // silent, or whose cable was pulled, reads as not connected on the next tick.
+    ticksSinceKeepAlive = 0;
+    protocol.queryVersion (versionInfo.sysexId, versionInfo.model);
+    ++probeCount;
+    lastQueryTime = juce::Time::getMillisecondCounter();
 }
 
 void MidiManager::timerCallback (int timerID)
@@ -397,11 +446,12 @@ void MidiManager::timerCallback (int timerID)
         case statusTimerId:
             if (std::exchange (firstStatusPending, false))
                 startTimer (statusTimerId, statusIntervalMs);
-            updateStatus();
+            if (! ticksByHand.load())
+                updateStatus();
             break;
 
         case watchdogTimerId:
-            if (enabled.load() && ! isTimerRunning (statusTimerId))
+            if (enabled.load() && ! ticksByHand.load() && ! isTimerRunning (statusTimerId))
                 startTimer (statusTimerId, statusIntervalMs);
             break;
 

@@ -110,6 +110,14 @@ public:
     // Timer 1's work; public so that a caller can refresh the line at once.
     void updateStatus();
 
+    // While set, the status timers leave the ticks to the caller's own updateStatus calls (a
+    // test that drives the clock by hand).
+    void setStatusTicksByHand (bool byHand) noexcept   { ticksByHand = byHand; }
+
+    // While a processor is connected, every this many status ticks a version query checks that
+    // it still answers; one unanswered query shows it as not connected. (About 2.4 s.)
+    static constexpr int keepAliveTicks = 3;
+
     enum TimerIds { reconnectTimerId = 0, statusTimerId = 1, watchdogTimerId = 2, progressTimerId = 3 };
 
     ORVO_DECLARE_SINGLETON (MidiManager)
@@ -121,6 +129,8 @@ private:
     void deleteAllHosts();
     void detachDeviceDatabases();
     void pointProgressAt (iKestrixMidiProtocolHost* host);
+    bool isTransferRunning (iKestrixMidiProtocol& protocol) const;
+    void sendKeepAlive (iKestrixMidiProtocol& protocol);
     std::unique_ptr<iKestrixMidiProtocolHost> makeHost (int generation);
     static std::unique_ptr<iKestrixMidiProtocolHost> createDefaultHost (int generation);
     static juce::File logFileLocation();
@@ -137,11 +147,14 @@ private:
     std::atomic<bool> deviceOnline { false }, deviceConnected { false };
     std::atomic<bool> started { false };
     std::atomic<bool> enabled { true };
+    std::atomic<bool> ticksByHand { false };
     bool savedEnabled = true;
     bool firstStatusPending = false;
     int lastDeviceId = -1, lastModel = -1, lastGeneration = -1;
     juce::uint32 lastQueryTime = 0;
     int modelProbeCounter = 0;
+    int ticksSinceKeepAlive = 0;
+    int lastConnectedModel = -1;
     std::atomic<int> probeCount { 0 };
     std::atomic<double> idleProgress { 0.0 };
     std::atomic<const std::atomic<double>*> progress { &idleProgress };

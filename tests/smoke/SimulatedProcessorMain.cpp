@@ -1,0 +1,227 @@
+// A test build of the program: Orvo-Edit as it ships, but talking to a simulated processor
+// instead of the system's MIDI ports, so that windowed checks (and anyone without the hardware)
+// can try the device features. ORVO_SIMULATED_PROCESSOR chooses the processor: "quartz" (the
+// second generation, the default) or "granite" (the first). Its ports stand in the in-process
+// MIDI backend and are opened as the processor's when the program has started.
+//
+// Checks reach the processor through the check channel (ORVO_CHECK_DIR) with "peer <what>":
+//   peer silent on|off   the processor stops answering, or answers again
+//   peer silent after N FF  it answers N more messages of function FF (hex), then falls silent
+//   peer unplug          its cable is pulled out
+//   peer clear           forgets what it has received so far
+//   peer received        what it has received since, one message a line in hex; a message
+//                        longer than 32 bytes is cut there and its size follows
+//   peer count FF        how many of the messages it received carry function FF (hex, byte 5)
+#include "app/PluginHostApp.h"
+#include "app/DeviceManagerFactory.h"
+#include "app/WindowCheckChannel.h"
+#include "config/SettingsGlobals.h"
+#include "device/link/MidiManager.h"
+#include "device/link/WynAudioFilterStreamingDeviceManager.h"
+#include "engine/gen2/preset2_image.h"
+#include "support/GraniteDevicePeer.h"
+#include "support/QuartzDevicePeer.h"
+
+namespace
+{
+// What the simulated processor holds in each of its 384 slots: a preset named "Sim <number>"
+// with an amp (106) in the grid's first cell, and a cabinet (108) below it on the second
+// generation. Preset images of both generations carry the name a character a word from word 2
+// and the grid from word 34.
+constexpr int slotCount = 384, nameWord = 2, gridWord = 34, ampId = 106, cabId = 108;
+
+template <class Words>
+void writePresetName (Words& words, int slot)
+{
+    const auto name = "Sim " + juce::String (slot + 1);
+    for (int k = 0; k < name.length(); ++k)
+        words[(size_t) (nameWord + k)] = (juce::uint32) name[k];
+}
+
+void fillQuartz (QuartzDevicePeer& quartz)
+{
+    for (int slot = 0; slot < slotCount; ++slot)
+    {
+        QuartzDevicePeer::Image image {};
+        image[0] = (juce::uint32) preset2_image_version();
+        writePresetName (image, slot);
+        image[gridWord] = ampId;
+        image[gridWord + 2] = cabId;
+        quartz.setPresetImage (slot, image);
+    }
+}
+
+void fillGranite (GraniteDevicePeer& granite)
+{
+    constexpr int currentFormat = 53;
+    for (int slot = 0; slot < slotCount; ++slot)
+    {
+        std::vector<juce::uint32> words (1024, 0);
+        words[0] = currentFormat;
+        writePresetName (words, slot);
+        words[gridWord] = ampId;
+        granite.setPreset (slot, words);
+    }
+}
+
+/*  A processor that answers nothing while silent (what it is sent is still kept), and can be
+    told to fall silent after answering so many more requests of one function, counted on its
+    own input thread as they arrive: the silence comes at the same item of a transfer however
+    fast the program runs.                                                                      */
+template <class Peer>
+struct SwitchablePeer : Peer
+{
+    using Peer::Peer;
+    ~SwitchablePeer() override   { this->stopListening(); }
+
+    void silenceAfter (int count, int function)
+    {
+        remaining = count;
+        countedFunction = function;
+    }
+
+protected:
+    void handleMessage (const DevicePeerTransport::Bytes& m) override
+    {
+        if (countedFunction.load() >= 0 && m.size() > 5 && m[0] == 0xf0 && m[5] == countedFunction.load()
+            && remaining.fetch_sub (1) <= 0)
+            this->silent = true;
+        // Silent is silent: no answer at all, whole banks included.
+        if (! this->silent)
+            Peer::handleMessage (m);
+    }
+
+private:
+    std::atomic<int> remaining { 0 }, countedFunction { -1 };
+};
+
+struct PortChooser : private juce::Timer
+{
+    explicit PortChooser (DevicePeerTransport& p) : peer (p)   { startTimer (20); }
+    ~PortChooser() override                                   { stopTimer(); }
+
+    void timerCallback() override
+    {
+        auto* midi = MidiManager::getInstanceWithoutCreating();
+        auto* ports = midi != nullptr ? midi->getDeviceManager() : nullptr;
+        if (ports == nullptr)
+            return;
+        stopTimer();
+        ports->setMidiInputEnabled (peer.getProgramInputName(), true, kestrixDeviceID.load());
+        ports->setMidiOutputEnabled (peer.getProgramOutputName(), true, kestrixDeviceID.load());
+    }
+
+    DevicePeerTransport& peer;
+};
+
+class SimulatedProcessorApp : public PluginHostApp
+{
+public:
+    void initialise (const juce::String& commandLine) override
+    {
+        backend = std::make_shared<InProcessMidiBackend>();
+        const auto kind = juce::SystemStats::getEnvironmentVariable ("ORVO_SIMULATED_PROCESSOR", "quartz").toLowerCase();
+        if (kind == "granite")
+        {
+            auto granite = std::make_unique<SwitchablePeer<GraniteDevicePeer>> (*backend, 1);
+            fillGranite (*granite);
+            setSilent = [p = granite.get()] (bool s) { p->silent = s; };
+            silenceAfter = [p = granite.get()] (int n, int f) { p->silenceAfter (n, f); };
+            peer = std::move (granite);
+        }
+        else
+        {
+            auto quartz = std::make_unique<SwitchablePeer<QuartzDevicePeer>> (*backend);
+            fillQuartz (*quartz);
+            setSilent = [p = quartz.get()] (bool s) { p->silent = s; };
+            silenceAfter = [p = quartz.get()] (int n, int f) { p->silenceAfter (n, f); };
+            peer = std::move (quartz);
+        }
+
+        // The device manager the main window makes lists these ports instead of the system's.
+        setStreamingMidiBackend (backend);
+        WindowCheckChannel::addCommand ("peer", [this] (const juce::String& what) { return peerCommand (what); });
+
+        // The processor's ports are chosen, as a user does on the MIDI tab, as soon as the device
+        // link has its device manager: the start may hold a question open (a first start, a
+        // preset that cannot be loaded) before the start returns here.
+        portChooser = std::make_unique<PortChooser> (*peer);
+        PluginHostApp::initialise (commandLine);
+    }
+
+    void shutdown() override
+    {
+        portChooser.reset();
+        PluginHostApp::shutdown();
+        setStreamingMidiBackend (nullptr);
+        peer.reset();
+        backend.reset();
+    }
+
+private:
+    static juce::String hex (const DevicePeerTransport::Bytes& m)
+    {
+        juce::String line;
+        const size_t shown = std::min<size_t> (m.size(), 32);
+        for (size_t i = 0; i < shown; ++i)
+            line << (i > 0 ? " " : "") << juce::String::toHexString ((int) m[i]).paddedLeft ('0', 2);
+        if (shown < m.size())
+            line << " ... (" << (int) m.size() << " bytes)";
+        return line;
+    }
+
+    juce::String peerCommand (const juce::String& what)
+    {
+        const auto verb = what.upToFirstOccurrenceOf (" ", false, false);
+        const auto argument = what.fromFirstOccurrenceOf (" ", false, false).trim();
+        if (verb == "silent")
+        {
+            // "silent after N FF": N more messages of function FF (hex) are answered, then none.
+            if (argument.startsWith ("after "))
+            {
+                const auto words = juce::StringArray::fromTokens (argument, " ", {});
+                if (words.size() != 3)
+                    return "usage: peer silent after N FF";
+                silenceAfter (words[1].getIntValue(), words[2].getHexValue32());
+                return "ok";
+            }
+            setSilent (argument != "off");
+            return "ok";
+        }
+        if (verb == "unplug")
+        {
+            peer->unplug();
+            return "ok";
+        }
+        if (verb == "clear")
+        {
+            peer->clearReceived();
+            return "ok";
+        }
+        if (verb == "received")
+        {
+            juce::StringArray lines;
+            for (auto& m : peer->getReceived())
+                lines.add (hex (m));
+            return lines.joinIntoString ("\n");
+        }
+        if (verb == "count")
+        {
+            const int function = argument.getHexValue32();
+            int n = 0;
+            for (auto& m : peer->getReceived())
+                n += m.size() > 5 && m[0] == 0xf0 && m[5] == function ? 1 : 0;
+            return juce::String (n);
+        }
+        return "unknown peer command: " + verb;
+    }
+
+    std::shared_ptr<InProcessMidiBackend> backend;
+    std::unique_ptr<DevicePeerTransport> peer;
+    std::function<void (bool)> setSilent;
+    std::function<void (int, int)> silenceAfter;
+    std::unique_ptr<PortChooser> portChooser;
+};
+} // namespace
+
+START_JUCE_APPLICATION (SimulatedProcessorApp)

@@ -1,0 +1,134 @@
+#!/usr/bin/env bash
+# The program against a simulated processor (quartz or granite), driven through the X server as a
+# user would: the first start chooses the model; the status line names the processor that
+# answered; the processor becomes the preset source and preset up recalls its preset 2; a turn of
+# the amp's knob reaches the processor (its bytes are read back from the processor's side); a
+# Sync and Backup of all banks ends with "Sync And Backup Finished!"; a second one, during which
+# the processor falls silent, ends with words that say so; and the status line then reads
+# "Not Connected...". Snapshots of both final boxes are kept in the work folder.
+#   run_simulated_processor_check.sh <Orvo-Edit-SimulatedProcessor> <work folder> <quartz|granite>
+set -euo pipefail
+exe="$1"
+work="$2"
+kind="$3"
+source "$(dirname "$0")/smoke_lib.sh"
+fresh_home "$work"
+export ORVO_SIMULATED_PROCESSOR="$kind"
+
+if [ "$kind" = granite ]; then
+  line='Status : Kestrix : Granite : 9.03 : ID = 00 2d 49'
+  # PARAM_SET of the first generation for effect 106: its id as nibbles, low first.
+  knob_message='f0 00 2d 49 01 02 0a 06'
+  silent_after=1
+  bank_bytes=262156
+else
+  line='Status : Kestrix : Quartz : 2.05 : ID = 00 2d 49'
+  knob_message='f0 00 2d 49 03 02 6a 00'
+  silent_after=158
+  bank_bytes=830336
+fi
+
+fail() { echo "$kind: $*"; x_ask layout > "$work/layout-at-failure.txt" 2> /dev/null || true; exit 1; }
+
+# wait_for what command pattern: asks again until the answer matches the extended regular
+# expression; bounded far above what any step needs (the program answers as soon as it can).
+wait_for() {
+  local what="$1" command="$2" pattern="$3" answer="" tries
+  for tries in $(seq 1 1200); do
+    answer=$(x_ask "$command") || fail "the program ended while waiting for $what"
+    grep -Eq -- "$pattern" <<< "$answer" && return 0
+    sleep 0.1
+  done
+  echo "$answer" | head -n 20
+  fail "no $what"
+}
+
+# x_pick pattern: chooses a menu item with the mouse. A menu takes a release over an item as the
+# choice only once it has seen the pointer over that item, after the menu has been up a moment,
+# as a hand's movement gives it; the pause is that movement, not a wait for an outcome.
+x_pick() {
+  local xy
+  xy=$(x_centre "$1") || fail "no menu item matches '$1'"
+  # shellcheck disable=SC2086
+  xdotool mousemove $xy sleep 0.4 mousemove_relative 1 0 sleep 0.1 mousedown 1 sleep 0.03 mouseup 1
+  x_ask sync > /dev/null
+}
+
+# The alert's message, as its label carries it: "<title>. <message>".
+alert_text() {
+  x_ask layout | sed -n 's/^.*juce::Label .* text=\(Sync And Backup\.\.\.\. .*\)$/\1/p' | head -n 1
+}
+
+x_start "$exe" "$work"
+
+# First start: the workspace window; the model of the processor, then Save Changes.
+wait_for "first-start window" layout 'id=save '
+x_click "id=$kind"
+x_click 'id=save'
+
+# 1. The status line names the processor with its own firmware.
+wait_for "status line naming the processor" report "status line \"$line\""
+
+# A start-up preset this model cannot read is reported in a box of its own: a user reads it and
+# presses OK.
+if x_ask layout | grep -q '^0 juce::AlertWindow .* name=Error whilst loading '; then
+  x_click 'name=OK '
+fi
+
+# 2. The processor as the preset source, then preset up recalls its preset 2.
+x_click 'name=SOURCE '
+x_pick 'title=Kestrix$'
+wait_for "processor as the preset source" report 'preset source 2,'
+x_ask "peer clear" > /dev/null
+x_click 'name=presetUpButton '
+wait_for "preset 2 recalled from the processor" report 'preset 2 "Sim 2", engine blocks \[106'
+x_ask "peer received" | grep -q '^c0 01$' || fail "the processor was not told to change to preset 2"
+
+# 3. A knob of the amp's page, turned with the mouse, reaches the processor.
+x_click '^4 BlockComponent '
+wait_for "the amp's page" layout 'KestrixKnob .* name=DISTORT_LEVEL '
+overlay=$(x_ask layout | grep -A 4 'KestrixKnob .* name=DISTORT_LEVEL ' | grep -m 1 'KestrixKnobRotaryOverlay') \
+  || fail "the level knob has no overlay"
+read -r x y < <(awk '{ printf "%d %d\n", $3 + $5 / 2, $4 + $6 / 2 }' <<< "$overlay")
+x_ask "peer clear" > /dev/null
+xdotool mousemove "$x" "$y" mousedown 1
+for step in 10 20 30 40; do xdotool mousemove "$x" $((y - step)); done
+xdotool mouseup 1
+x_ask sync > /dev/null
+wait_for "the knob's value at the processor" "peer received" "^$knob_message "
+x_snapshot "$work/knob.png" || fail "no snapshot after the knob turn"
+
+# 4. Sync and Backup of every bank, from the preset display's menu.
+run_sync() {
+  x_click 'name=presetMenu '
+  x_pick 'title=Sync Banks From Hardware'
+  wait_for "the sync options" layout 'text=SYNC '
+  x_click 'text=SYNC '
+}
+run_sync
+wait_for "the end of Sync And Backup" layout 'text=Sync And Backup\.\.\.\. Sync And Backup (Finished|Canceled)|text=Sync And Backup\.\.\.\. .*(failed|did not answer|faulty|refused)'
+finished=$(alert_text)
+x_snapshot "$work/sync-finished.png" || fail "no snapshot of the finished sync"
+[ "$finished" = "Sync And Backup.... Sync And Backup Finished!" ] || fail "the sync ended with \"$finished\""
+x_key Return
+# One backup per bank, each a whole bank file of the processor's generation.
+backups=$(find "$HOME" -name 'SYNC_AND_BACKUP_[ABC]_*.syx' -size "${bank_bytes}c" -printf '%f\n' | cut -c 17 | sort -u | tr -d '\n')
+[ "$backups" = ABC ] || fail "whole backups were written for banks '$backups', not A, B and C"
+
+# 5. The same while the processor falls silent in bank B (after bank A's one dump on the first
+# generation, after 30 of bank B's presets on the second): the last words say which bank did
+# not arrive and that the processor did not answer.
+x_ask "peer silent after $silent_after 03" > /dev/null
+run_sync
+wait_for "the end of the silent sync" layout 'text=Sync And Backup\.\.\.\. Sync And Backup (Finished|Canceled)|text=Sync And Backup\.\.\.\. .*(failed|did not answer|faulty|refused)'
+silent=$(alert_text)
+x_snapshot "$work/sync-silent.png" || fail "no snapshot of the silent sync's end"
+grep -qi 'bank B' <<< "$silent" || fail "the last words do not name bank B: \"$silent\""
+grep -Eqi 'did not answer|no answer' <<< "$silent" || fail "the last words do not say the processor did not answer: \"$silent\""
+x_key Return
+
+# 6. Nobody answers now: the status line says so.
+wait_for "the status line after the silence" report 'status line "Status : Not Connected'
+
+x_quit || fail "the program did not quit cleanly"
+echo "$kind: simulated processor check passed: \"$line\", preset 2 recalled, knob at the processor, sync finished, silent sync ended \"$silent\""
