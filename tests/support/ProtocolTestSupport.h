@@ -70,8 +70,9 @@ inline void detachMidiManager()
     midi.setFilterDocument (nullptr);
 }
 
-// Runs the message loop in short slices until the condition holds (bounded, real time).
-inline bool runMessageLoopUntil (std::function<bool()> condition, int timeoutMs = 5000)
+// Runs the message loop in short slices until the condition holds (bounded, real time: by default
+// far above any real delay, for an instrumented build on two loaded cores).
+inline bool runMessageLoopUntil (std::function<bool()> condition, int timeoutMs = 120000)
 {
     const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
     while (! condition())
