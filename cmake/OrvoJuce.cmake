@@ -17,7 +17,6 @@ target_link_libraries(juce_modules
     juce::juce_audio_utils
     juce::juce_cryptography
   PUBLIC
-    juce::juce_recommended_config_flags
     juce::pkgconfig_JUCE_IMG_LINUX_DEPS)
 
 target_compile_definitions(juce_modules
@@ -41,5 +40,16 @@ target_include_directories(juce_modules
   INTERFACE $<TARGET_PROPERTY:juce_modules,INCLUDE_DIRECTORIES>)
 target_compile_definitions(juce_modules
   INTERFACE $<TARGET_PROPERTY:juce_modules,COMPILE_DEFINITIONS>)
+# JUCE's recommended configuration flags are left out: in a Debug tree they put "-g -O0" after
+# the tree's own flags, so the sanitizer trees silently got full debug information instead of the
+# line tables they ask for. How the code that links JUCE is optimised is said here instead.
+# ORVO_JUCE_LINKED_FLAGS: options for JUCE and every target that links it (the library, the
+# program, the test programs, the fuzz targets); the firmware model (orvo_engine) keeps the tree's.
+# The sanitizer trees give -O0: instrumented, JUCE takes three times as long to compile at -O1.
+set(ORVO_JUCE_LINKED_FLAGS "" CACHE STRING "Compile options for JUCE and the targets that link it")
+if(ORVO_JUCE_LINKED_FLAGS)
+  separate_arguments(orvo_juce_linked_flags UNIX_COMMAND "${ORVO_JUCE_LINKED_FLAGS}")
+  target_compile_options(juce_modules PUBLIC ${orvo_juce_linked_flags})
+endif()
 find_package(Threads REQUIRED)
 target_link_libraries(juce_modules PUBLIC Threads::Threads ${CMAKE_DL_LIBS})

@@ -3,7 +3,8 @@
 #   0. scripts/check-xml-readers.sh: JUCE's XML parser is reached only through XmlReader;
 #   1. every test program under AddressSanitizer + UBSan (leak checks on), in build-asan/ (clang;
 #      the same tree makes the fuzz targets);
-#   2. the test programs with threads under ThreadSanitizer, in build-tsan/;
+#   2. the test programs with threads under ThreadSanitizer, in build-tsan/ (built while step 1's
+#      tests run);
 #   3. every fuzz target for a fixed number of runs (scripts/fuzz.sh --ci);
 #   4. the plain build's test programs, then CTest's smoke tests of the program.
 # Exits non-zero on any failure. ORVO_JOBS limits the parallel jobs (default: every core);
@@ -105,14 +106,19 @@ test_programs() {
   done
 }
 
-# The programs that take longest under the sanitizers run in shards, longest first, so that the
-# step does not end with one of them running alone.
+# The programs that take longest under the sanitizers run in shards, longest first (by the
+# processor time their parts print), so that the step does not end with one of them running
+# alone. test_editor, the longest by far (one shard of two took 82 s of processor time under
+# ASan, the whole step 312 s), runs in twice as many shards as the others.
 with_shards() {
-  local program longest=(test_device test_editor test_engine test_AssetManager test_document test_config)
+  local program entry shards longest=(test_editor:2 test_device test_dialogs test_AssetManager test_config test_engine test_document)
   local -A listed=()
   while read -r program; do listed[$program]=1; done
-  for program in "${longest[@]}"; do
-    if [ -n "${listed[$program]:-}" ]; then echo "$program/${ORVO_TEST_SHARDS:-2}"; unset "listed[$program]"; fi
+  for entry in "${longest[@]}"; do
+    program="${entry%%:*}"
+    shards="${ORVO_TEST_SHARDS:-2}"
+    if [ "$entry" != "$program" ]; then shards=$((shards * ${entry#*:})); fi
+    if [ -n "${listed[$program]:-}" ]; then echo "$program/$shards"; unset "listed[$program]"; fi
   done
   for program in "${!listed[@]}"; do echo "$program"; done | sort
 }
@@ -128,20 +134,38 @@ if [ "${ORVO_SKIP_SANITIZERS:-0}" != 1 ]; then
   configure_asan_tree "$asan"
   sanitizer_build "$asan" orvo_tests orvo_fuzz
   step_done "ASan+UBSan build"
-  mapfile -t programs < <(test_programs | with_shards)
-  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:check_initialization_order=1 \
-  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-    run_programs "$asan" "ASan+UBSan" "${programs[@]}"
-  step_done "ASan+UBSan tests"
 
   # The programs whose code runs on several threads: the protocols and the MIDI link (device),
   # the asset library with its scan thread (AssetManager), the application and its clock (app).
+  # Their TSan tree is built while the ASan+UBSan tests run, at a lower priority: many of those
+  # tests wait on the clock or on another thread and leave the cores idle, and the build takes
+  # only what they leave. Its output is shown when it is done.
   tsan="${ORVO_TSAN_BUILD_DIR:-$root/build-tsan}"
   threaded=(test_device test_AssetManager test_app)
   mapfile -t threaded_parts < <(printf '%s\n' "${threaded[@]}" | with_shards)
   configure_tsan_tree "$tsan"
-  sanitizer_build "$tsan" "${threaded[@]}"
-  step_done "TSan build"
+  tsan_log="$(mktemp)"
+  ( me=$BASHPID; started=$SECONDS; rc=0
+    nice -n 10 cmake --build "$tsan" --parallel "$jobs" --target "${threaded[@]}" > "$tsan_log" 2>&1 || rc=$?
+    echo "TSan build beside the ASan+UBSan tests: $((SECONDS - started)) s, CPU $(cpu_seconds "$me") s" >> "$tsan_log"
+    exit "$rc" ) &
+  tsan_build=$!
+
+  mapfile -t programs < <(test_programs | with_shards)
+  asan_status=0
+  # In a subshell, whose job list and `wait` do not see the build.
+  ( ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:check_initialization_order=1 \
+    UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+      run_programs "$asan" "ASan+UBSan" "${programs[@]}" ) || asan_status=$?
+  # The TSan build is not reaped yet, so its processor time is not in this step's.
+  step_done "ASan+UBSan tests"
+  tsan_status=0
+  wait "$tsan_build" || tsan_status=$?
+  cat "$tsan_log"
+  rm -f "$tsan_log"
+  # Its wall time here is only what was left after the tests; its processor time is all of it.
+  step_done "TSan build (rest)"
+  if [ "$asan_status" != 0 ] || [ "$tsan_status" != 0 ]; then exit 1; fi
   TSAN_OPTIONS="halt_on_error=0:exitcode=66:second_deadlock_stack=1:suppressions=$root/tests/tsan.supp" \
     run_programs "$tsan" "TSan" "${threaded_parts[@]}"
   step_done "TSan tests"

@@ -30,7 +30,7 @@ namespace
         AssetDB::Ptr db (new AssetDB (location));
         if (db->getListing() == nullptr)
             return {};
-        const auto end = juce::Time::getMillisecondCounter() + 10000;
+        const auto end = juce::Time::getMillisecondCounter() + 120000;
         while (db->getListing()->isStillLoading() && juce::Time::getMillisecondCounter() < end)
             juce::Thread::sleep (2);
         return ! db->getListing()->isStillLoading() && ! db->isListingComplete() ? db : nullptr;

@@ -64,8 +64,9 @@ namespace assettest
         return r != nullptr && r->getRawData() != nullptr ? Bytes (r->getRawData(), r->getRawData() + r->getDataSize()) : Bytes();
     }
 
-    // Runs the message loop until the condition holds or the time is up.
-    inline bool waitFor (std::function<bool()> condition, int timeoutMs = 10000)
+    // Runs the message loop until the condition holds or the time is up (by default a bound far
+    // above any real delay, for an instrumented build on two loaded cores).
+    inline bool waitFor (std::function<bool()> condition, int timeoutMs = 120000)
     {
         const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
         while (! condition())

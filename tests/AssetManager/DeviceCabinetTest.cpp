@@ -46,7 +46,7 @@ namespace
                 if (gate != nullptr)
                     gate->open();
                 steps.push_back (ms);
-                const auto end = juce::Time::getMillisecondCounter() + 10000;
+                const auto end = juce::Time::getMillisecondCounter() + 120000;
                 while (db != nullptr && db->getListing() != nullptr && db->getListing()->isStillLoading()
                         && juce::Time::getMillisecondCounter() < end)
                     juce::Thread::yield();

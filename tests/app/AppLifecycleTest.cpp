@@ -162,7 +162,11 @@ namespace
         check (MidiManager::getInstance()->getFilter() == document, "the MIDI manager serves the document");
         check (document != nullptr && document->getPresetManager() == PresetManager::getInstanceWithoutCreating(), "preset manager attached");
         const auto blocksAtStart = document != nullptr ? document->getProcessedBlockCount() : 0;
-        for (int i = 0; i < 200 && document != nullptr && document->getProcessedBlockCount() < blocksAtStart + 3; ++i)
+        // Bounded far above any real delay: under a sanitizer on two loaded cores the clock's
+        // first blocks can take seconds to come.
+        const auto blocksDue = juce::Time::getMillisecondCounter() + 120000;
+        while (document != nullptr && document->getProcessedBlockCount() < blocksAtStart + 3
+                && juce::Time::getMillisecondCounter() < blocksDue)
             juce::Thread::sleep (10);
         check (document != nullptr && document->getProcessedBlockCount() >= blocksAtStart + 3, "the clock drives the document's callback");
 

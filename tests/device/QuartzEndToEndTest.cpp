@@ -16,7 +16,7 @@ struct EndToEnd : ::testing::Test
     KestrixMIDIProtocol2& protocol()   { return *link.protocol; }
 
     // Waits until a change message has been delivered after `before` and the condition holds.
-    bool changedAndThen (int before, std::function<bool()> condition, int timeoutMs = 3000)
+    bool changedAndThen (int before, std::function<bool()> condition, int timeoutMs = 120000)
     {
         return runMessageLoopUntil ([&] { return link.changes.count > before && condition(); }, timeoutMs);
     }

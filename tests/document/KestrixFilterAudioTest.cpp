@@ -213,7 +213,9 @@ TEST (KestrixFilterAudio, TheInternalClockDrivesTheCallbackAndTheModifiers)
 
     auto waitForBlocks = [&] (juce::int64 count)
     {
-        for (int i = 0; i < 500 && document.getProcessedBlockCount() < count; ++i)
+        // Bounded far above any real delay (an instrumented build on two loaded cores).
+        const auto due = juce::Time::getMillisecondCounter() + 120000;
+        while (document.getProcessedBlockCount() < count && juce::Time::getMillisecondCounter() < due)
             juce::Thread::sleep (10);
         return document.getProcessedBlockCount() >= count;
     };

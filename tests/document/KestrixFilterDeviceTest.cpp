@@ -99,7 +99,7 @@ namespace
             return grids;
         }
 
-        bool waitForGrids (size_t count, int timeoutMs = 3000)
+        bool waitForGrids (size_t count, int timeoutMs = 120000)
         {
             return runMessageLoopUntil ([&] { return gridsReceived().size() >= count; }, timeoutMs);
         }

@@ -76,7 +76,7 @@ inline void detachMidiManager()
 constexpr int eventBoundMs = 120000;
 
 // Runs the message loop in short slices until the condition holds (bounded, real time).
-inline bool runMessageLoopUntil (std::function<bool()> condition, int timeoutMs = 5000)
+inline bool runMessageLoopUntil (std::function<bool()> condition, int timeoutMs = eventBoundMs)
 {
     const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
     while (! condition())
