@@ -1,5 +1,6 @@
 #include "dialogs/SettingsPageParts.h"
 #include "dialogs/SettingsPageStyle.h"
+#include "app/ModalRunner.h"
 
 namespace SettingsPageParts
 {
@@ -56,5 +57,21 @@ int leadingNumber (const juce::String& text) noexcept
             return std::numeric_limits<int>::max();
     }
     return (int) value;
+}
+
+juce::String browseForWorkspaceFolder (const juce::String& proposedPath)
+{
+    const juce::File proposed (proposedPath);
+    if (! proposed.isDirectory())
+        proposed.createDirectory();
+
+    ModalRunner::FileRequest request;
+    request.mode = ModalRunner::FileRequest::Mode::chooseFolder;
+    request.title = workspaceChooserTitle;
+    request.initial = proposed;
+    request.workspacePath = proposedPath;
+
+    const auto answer = ModalRunner::chooseFile (request);
+    return answer.chosen ? answer.file.getFullPathName() : juce::String();
 }
 }

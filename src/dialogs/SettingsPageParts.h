@@ -18,4 +18,10 @@ namespace SettingsPageParts
 
     // The number typed into a text: its leading digits after any spaces, 0 when there are none.
     int leadingNumber (const juce::String& text) noexcept;
+
+    // "Browse..." of the workspace pages: the proposed folder is made first (it stays even when
+    // the chooser is cancelled), then the folder chooser opens on it. The chosen folder's path, or
+    // nothing when cancelled.
+    juce::String browseForWorkspaceFolder (const juce::String& proposedPath);
+    inline constexpr const char* workspaceChooserTitle = "Select A Default Workspace Directory...";
 }

@@ -151,21 +151,9 @@ void WorkspaceDialog::buttonClicked (juce::Button* button)
 
 void WorkspaceDialog::browse()
 {
-    // The proposed folder exists before the chooser opens, even when the chooser is cancelled.
-    const juce::File proposed (newWorkspacePath);
-    if (! proposed.isDirectory())
-        proposed.createDirectory();
-
-    ModalRunner::FileRequest request;
-    request.mode = ModalRunner::FileRequest::Mode::chooseFolder;
-    request.title = chooserTitle;
-    request.initial = proposed;
-    request.workspacePath = newWorkspacePath;
-
-    const auto answer = ModalRunner::chooseFile (request);
-    if (answer.chosen)
+    if (const auto chosen = SettingsPageParts::browseForWorkspaceFolder (newWorkspacePath); chosen.isNotEmpty())
     {
-        newWorkspacePath = answer.file.getFullPathName();
+        newWorkspacePath = chosen;
         newPathField->setText (newWorkspacePath, true);
     }
     applyEnablingRule();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dialogs/SettingsPageParts.h"
 #include "config/WorkspaceFolder.h"
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -51,7 +52,7 @@ public:
     bool hasHint() const noexcept                      { return hintLabel != nullptr; }
 
     static constexpr const char* title = "Workspace Settings...";
-    static constexpr const char* chooserTitle = "Select A Default Workspace Directory...";
+    static constexpr const char* chooserTitle = SettingsPageParts::workspaceChooserTitle;
 
 private:
     void applyEnablingRule();

@@ -1,6 +1,7 @@
 #include "dialogs/WorkspaceTabComponent.h"
 #include "dialogs/FirstStartWindowCheck.h"
 #include "dialogs/SettingsPageStyle.h"
+#include "dialogs/SettingsPageParts.h"
 #include "app/DialogFrame.h"
 #include "app/ModalRunner.h"
 #include "AssetManager/AssetManager.h"
@@ -198,21 +199,9 @@ void WorkspaceTabComponent::buttonClicked (juce::Button* button)
 
 void WorkspaceTabComponent::browse()
 {
-    // The proposed folder exists before the chooser opens, even when the chooser is cancelled.
-    const juce::File proposed (newWorkspacePath);
-    if (! proposed.isDirectory())
-        proposed.createDirectory();
-
-    ModalRunner::FileRequest request;
-    request.mode = ModalRunner::FileRequest::Mode::chooseFolder;
-    request.title = chooserTitle;
-    request.initial = proposed;
-    request.workspacePath = newWorkspacePath;
-
-    const auto answer = ModalRunner::chooseFile (request);
-    if (answer.chosen)
+    if (const auto chosen = SettingsPageParts::browseForWorkspaceFolder (newWorkspacePath); chosen.isNotEmpty())
     {
-        newWorkspacePath = answer.file.getFullPathName();
+        newWorkspacePath = chosen;
         newPathField.setText (newWorkspacePath, false);
     }
     applyEnablingRules();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dialogs/SettingsPageParts.h"
 #include "config/WorkspaceFolder.h"
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -40,7 +41,7 @@ public:
     static constexpr int basaltModel = 0, graniteModel = 1, quartzModel = 3;
 
     static constexpr const char* firstStartTitle = "Workspace Settings...";
-    static constexpr const char* chooserTitle = "Select A Default Workspace Directory...";
+    static constexpr const char* chooserTitle = SettingsPageParts::workspaceChooserTitle;
 
 private:
     void recomputeSelectedModel();
