@@ -35,12 +35,11 @@ namespace
             line << " text=" << oneLine (label->getText());
         else if (auto* editor = dynamic_cast<const juce::TextEditor*> (&c))
             line << " text=" << oneLine (editor->getText());
-        // What a screen reader would say of a component with no name of its own: a menu item's
-        // text, which no other property shows.
-        if (c.getName().isEmpty())
-            if (auto* accessible = const_cast<juce::Component&> (c).getAccessibilityHandler())
-                if (const auto title = accessible->getTitle(); title.isNotEmpty())
-                    line << " title=" << oneLine (title);
+        // What a screen reader would say of a component whose text nothing above shows: a menu
+        // item's text.
+        else if (auto* accessible = const_cast<juce::Component&> (c).getAccessibilityHandler())
+            if (const auto title = accessible->getTitle(); title.isNotEmpty() && title != c.getName())
+                line << " title=" << oneLine (title);
         if (c.hasKeyboardFocus (false))
             line << " focused=1";
         lines.add (line);

@@ -139,6 +139,10 @@ int runTrafficIntoTheManagersLog()
         std::cerr << text << std::endl;
     check (expected.getSize() <= MidiLogger::fileSizeLimit, "the file stays within its limit");
     SettingsFile::stopWriting();
+    // The process ends with exit(): its manager, log and their threads go first, as they do when
+    // the program quits, not while the statics they use are being destroyed.
+    detachMidiManager();
+    MidiManager::deleteInstance();
     return failures == 0 ? 0 : 1;
 }
 } // namespace
