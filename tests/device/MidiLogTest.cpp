@@ -1,6 +1,8 @@
 #include "support/ProtocolTestSupport.h"
 #include "config/AppProperties.h"
 #include "config/SettingsFile.h"
+#include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <gtest/gtest.h>
 
@@ -139,10 +141,6 @@ int runTrafficIntoTheManagersLog()
         std::cerr << text << std::endl;
     check (expected.getSize() <= MidiLogger::fileSizeLimit, "the file stays within its limit");
     SettingsFile::stopWriting();
-    // The process ends with exit(): its manager, log and their threads go first, as they do when
-    // the program quits, not while the statics they use are being destroyed.
-    detachMidiManager();
-    MidiManager::deleteInstance();
     return failures == 0 ? 0 : 1;
 }
 } // namespace
@@ -150,7 +148,10 @@ int runTrafficIntoTheManagersLog()
 TEST (MidiLogDeathTest, TheProtocolsTrafficReachesTheManagersOwnLogFile)
 {
     testing::GTEST_FLAG (death_test_style) = "threadsafe";
-    EXPECT_EXIT (std::exit (runTrafficIntoTheManagersLog()), testing::ExitedWithCode (0), "");
+    // The child ends without running the statics' destructors: the framework's timer thread is
+    // still running then, and would meet its own lock destroyed under it.
+    EXPECT_EXIT ({ const int result = runTrafficIntoTheManagersLog(); std::fflush (nullptr); std::_Exit (result); },
+                 testing::ExitedWithCode (0), "");
 }
 
 TEST (MidiLog, AFirstStartMakesTheFolderTheLogLiesIn)
