@@ -55,7 +55,7 @@ TEST (PortBinding, TheFirstPortOfTheDeviceIdIsBoundAndFollowsReassignment)
     // A port of the foot controller is never bound.
     link.deviceManager->setMidiOutputEnabled ("Quartz MIDI Out", false, 0);
     link.deviceManager->setMidiOutputEnabled ("Spare Out", true, pedalDeviceID);
-    EXPECT_TRUE (runMessageLoopUntil ([&] { return protocol.getMidiOutputName().isEmpty(); }, 1000));
+    EXPECT_TRUE (runMessageLoopUntil ([&] { return protocol.getMidiOutputName().isEmpty(); }, eventBoundMs));
     EXPECT_TRUE (protocol.isProtocolOpen());
 }
 

@@ -146,7 +146,7 @@ TEST_F (ManagerLink, AModelChangeReplacesTheHostAndReconnectsClientsAndDocumentS
     auto* basalt = midi().getCurrentHost();
     ASSERT_NE (basalt, nullptr);
     EXPECT_EQ (basalt->getProtocolVersion(), 1);
-    ASSERT_TRUE (runMessageLoopUntil ([&] { return document->getCurrentProtocol() == basalt->getProtocol(); }, 1000));
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return document->getCurrentProtocol() == basalt->getProtocol(); }, eventBoundMs));
 
     struct Step { int model; int generation; };
     for (auto step : { Step { 3, 2 }, Step { 1, 1 }, Step { 0, 1 } })
@@ -163,7 +163,7 @@ TEST_F (ManagerLink, AModelChangeReplacesTheHostAndReconnectsClientsAndDocumentS
         EXPECT_EQ (protocol, host->getProtocol());
         EXPECT_EQ (document->getCurrentProtocol(), nullptr) << "cleared while the hosts change";
 
-        ASSERT_TRUE (runMessageLoopUntil ([&] { return client.reconnections > before; }, 1000));
+        ASSERT_TRUE (runMessageLoopUntil ([&] { return client.reconnections > before; }, eventBoundMs));
         EXPECT_EQ (client.protocol, protocol);
         EXPECT_EQ (document->getCurrentProtocol(), protocol);
     }
@@ -234,7 +234,7 @@ TEST_F (ManagerLink, HostsAreKeptWhileAReplacementIsHeld)
     RecordingClient client;
     midi().getCurrentProtocol();
     EXPECT_EQ (midi().getCurrentHost()->getProtocolVersion(), 2) << "replaced once the hold is gone";
-    EXPECT_TRUE (runMessageLoopUntil ([&] { return client.reconnections > 0; }, 1000)) << "and the clients follow";
+    EXPECT_TRUE (runMessageLoopUntil ([&] { return client.reconnections > 0; }, eventBoundMs)) << "and the clients follow";
 }
 
 //==============================================================================
@@ -413,7 +413,7 @@ TEST_F (ManagerLink, AProcessorThatStopsAnsweringIsNotConnectedWithinAFewTicks)
         for (int i = 0; i < 4 * MidiManager::keepAliveTicks; ++i)
         {
             midi().updateStatus();
-            ASSERT_TRUE (runMessageLoopUntil ([] { return recordAnswered() && protocolAtRest(); }, 5000));
+            ASSERT_TRUE (runMessageLoopUntil ([] { return recordAnswered() && protocolAtRest(); }, eventBoundMs));
             EXPECT_EQ (line(), connected);
             EXPECT_TRUE (midi().isDeviceConnected());
         }

@@ -103,7 +103,7 @@ TEST_F (Merge, BindsEachThreadToThePortsOfItsDeviceIds)
     EXPECT_TRUE (fromPedal->isMerging());
     fromPedal->pushEnabled (false);
     deviceManager->setMidiOutputEnabled ("Quartz MIDI Out", false, 0);
-    ASSERT_TRUE (runMessageLoopUntil ([&] { return fromPedal->getOutputName().isEmpty(); }, 1000));
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return fromPedal->getOutputName().isEmpty(); }, eventBoundMs));
     EXPECT_TRUE (fromPedal->isMerging());
 }
 
@@ -124,7 +124,7 @@ TEST_F (Merge, FootControllerProgramChangesRecallTheLastCombinationOfABurst)
         for (auto& m : c.burst)
             pedal.send (m);
 
-        ASSERT_TRUE (runMessageLoopUntil ([&] { return ! recalls.isEmpty(); }, 2000));
+        ASSERT_TRUE (runMessageLoopUntil ([&] { return ! recalls.isEmpty(); }, eventBoundMs));
         pump (500);
         EXPECT_EQ (recalls, juce::Array<int> ({ c.preset }));
     }
@@ -187,7 +187,7 @@ TEST_F (Merge, FootControllerControllersMoveEveryExternalControllerAssignedToThe
 
     pedal.send ({ 0xb0, 20, 64 });
     pedal.send ({ 0xb0, 0, 99 });
-    ASSERT_TRUE (runMessageLoopUntil ([&] { return engine2_loadf (sources[16]) != 0.0f; }, 2000));
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return engine2_loadf (sources[16]) != 0.0f; }, eventBoundMs));
     EXPECT_FLOAT_EQ (engine2_loadf (sources[14]), 64.0f / 127.0f);
     EXPECT_FLOAT_EQ (engine2_loadf (sources[16]), 64.0f / 127.0f);
     EXPECT_EQ (engine2_loadf (sources[13]), 0.0f);
@@ -204,7 +204,7 @@ TEST_F (Merge, OfTheLinesQueuedWithinOneWindowOnlyTheLastIsLogged)
     auto* logger = MidiManager::getInstance()->getLogger();
     logger->clearShownText();
     processor.send (deviceFrame (2));
-    ASSERT_TRUE (runMessageLoopUntil ([&] { return logger->getShownText().contains ("MERGE : "); }, 2000));
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return logger->getShownText().contains ("MERGE : "); }, eventBoundMs));
     pump (50);
     const auto text = logger->getShownText();
     EXPECT_TRUE (text.contains ("MERGE : Quartz MIDI In --> MIDI : MERGE : Quartz MIDI In --> Pedal MIDI Out")) << text;

@@ -174,7 +174,7 @@ TEST (MidiPortRegistry, CallbacksGetPartialAndWholeSysExOfTheirInputOnly)
     feed->sendMessageNow (juce::MidiMessage (0xfe, 0.0));
     feed->sendMessageNow (juce::MidiMessage::controllerEvent (1, 7, 100));
 
-    ASSERT_TRUE (runMessageLoopUntil ([&] { return alpha.completeCount >= 2; }, 2000));
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return alpha.completeCount >= 2; }, eventBoundMs));
     std::lock_guard<std::mutex> g (alpha.lock);
     EXPECT_EQ (alpha.partialSizes, (std::vector<int> { 100, 200 }));
     EXPECT_EQ (alpha.complete.front(), sysex);
@@ -198,7 +198,7 @@ TEST (InProcessMidiBackend, ReassemblesSysExSentInPiecesAndStopsWhenUnplugged)
     const std::vector<juce::uint8> first { 0xf0, 0x00, 0x2d, 0x49 }, second { 0x03, 0x08, 0x01, 0xf7 };
     EXPECT_TRUE (output->sendMessageNow (juce::MidiMessage (first.data(), 4)));
     EXPECT_TRUE (output->sendMessageNow (juce::MidiMessage (second.data(), 4)));
-    ASSERT_TRUE (runMessageLoopUntil ([&] { return r.completeCount >= 1; }, 2000));
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return r.completeCount >= 1; }, eventBoundMs));
     {
         std::lock_guard<std::mutex> g (r.lock);
         EXPECT_EQ (r.complete.front(), (std::vector<juce::uint8> { 0xf0, 0x00, 0x2d, 0x49, 0x03, 0x08, 0x01, 0xf7 }));

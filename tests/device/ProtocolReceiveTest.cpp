@@ -242,7 +242,7 @@ TEST_F (ReceiveTest, AnotherModelsVersionReplyIsAdoptedOnlyWhenPlausible)
             EXPECT_EQ (sysexID.load(), c.expectedId);
             EXPECT_EQ (DefaultProfile.load(), c.model);
             EXPECT_EQ (protocol->getStatusText(), "Status : Get Version Info...");
-            EXPECT_TRUE (runMessageLoopUntil ([&] { return changes.count > before; }, 1000));
+            EXPECT_TRUE (runMessageLoopUntil ([&] { return changes.count > before; }, eventBoundMs));
         }
         else
         {
@@ -466,5 +466,5 @@ TEST_F (ReceiveTest, WatchdogAndCancelEndTheReceive)
     EXPECT_GE (cancelAt, 0);
     EXPECT_GT (timeoutAt, cancelAt);
     EXPECT_TRUE (log.contains ("SYSEX : (SEND_DATA)  : \\\\ END"));
-    EXPECT_TRUE (runMessageLoopUntil ([&] { return changes.count > before; }, 1000));
+    EXPECT_TRUE (runMessageLoopUntil ([&] { return changes.count > before; }, eventBoundMs));
 }

@@ -285,7 +285,7 @@ TEST_F (RequestsTest, PresetLeavesAsOneMessagePerFrameWhateverTheBufferSize)
 
     clock->advance (10);
     EXPECT_FALSE (protocol().isSendingSysEx());
-    ASSERT_TRUE (runMessageLoopUntil ([&] { return link->changes.count > 0; }, 1000));
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return link->changes.count > 0; }, eventBoundMs));
 
     const auto stored = peer().getPresetImage (5);
     EXPECT_TRUE (std::equal (image.begin(), image.end(), stored.begin()));
@@ -374,7 +374,7 @@ TEST_F (RequestsTest, OversizedAndOverlappingBlocksAreRefused)
 TEST_F (RequestsTest, ABlockWithoutOutputEndsWithAnErrorStatus)
 {
     link->deviceManager->setMidiOutputEnabled (peer().getProgramOutputName(), false, 0);
-    ASSERT_TRUE (runMessageLoopUntil ([&] { return protocol().getMidiOutputName().isEmpty(); }, 1000));
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return protocol().getMidiOutputName().isEmpty(); }, eventBoundMs));
 
     auto image = testImage (4);
     const int changesBefore = link->changes.count;
@@ -387,7 +387,7 @@ TEST_F (RequestsTest, ABlockWithoutOutputEndsWithAnErrorStatus)
     EXPECT_EQ (reply.result, MIDI_ERROR_FUNCTION_FAIL);
     EXPECT_LT (protocol().getProgressValue().load(), 1.0);
     EXPECT_FALSE (protocol().isSendingSysEx());
-    ASSERT_TRUE (runMessageLoopUntil ([&] { return link->changes.count > changesBefore; }, 1000));
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return link->changes.count > changesBefore; }, eventBoundMs));
     clock->advance (20);
     EXPECT_TRUE (midiLogText().contains ("\\\\ END (!SEND_FAILED!)"));
 }

@@ -70,5 +70,5 @@ TEST_F (QuitPrompt, DuringATransferItAsksAndOnlyQuitEndsTheTransfer)
 
     answerWith (1);
     EXPECT_TRUE (StandaloneFilterWindow::confirmQuit());
-    EXPECT_TRUE (runMessageLoopUntil ([&] { return ! link.protocol->isSendingSysEx(); }, 2000)) << "Quit ends it";
+    EXPECT_TRUE (runMessageLoopUntil ([&] { return ! link.protocol->isSendingSysEx(); }, eventBoundMs)) << "Quit ends it";
 }

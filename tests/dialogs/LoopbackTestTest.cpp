@@ -78,7 +78,7 @@ TEST_F (Loopback, TheMessageComingBackOnTheProcessorInputPasses)
     runMessageLoopUntil ([&] { return spy.count >= 1; }, 2000);
     pumpMessages (20);
     clock->advance (LoopbackTest::timeoutMs);
-    ASSERT_TRUE (runMessageLoopUntil ([&] { return listener.count > 0; }, 2000)) << "no result announced";
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return listener.count > 0; }, eventBoundMs)) << "no result announced";
     EXPECT_TRUE (test.takeResult());
     EXPECT_TRUE (midi().isEnabled()) << "the manager asks again once the test is over";
 
@@ -116,15 +116,15 @@ TEST_F (Loopback, FailsWithoutTheExactMessageOnTheProcessorInput)
         spy.count = 0;
         LoopbackTest test (&listener, clock);
         test.start();
-        ASSERT_TRUE (runMessageLoopUntil ([&] { return spy.count >= row.loopedBack; }, 2000));
+        ASSERT_TRUE (runMessageLoopUntil ([&] { return spy.count >= row.loopedBack; }, eventBoundMs));
         if (! row.injected.empty())
         {
             inject (row.injected);
-            ASSERT_TRUE (runMessageLoopUntil ([&] { return spy.count >= row.loopedBack + 1; }, 2000));
+            ASSERT_TRUE (runMessageLoopUntil ([&] { return spy.count >= row.loopedBack + 1; }, eventBoundMs));
         }
         pumpMessages (50);
         clock->advance (LoopbackTest::timeoutMs);
-        ASSERT_TRUE (runMessageLoopUntil ([&] { return listener.count > 0; }, 2000));
+        ASSERT_TRUE (runMessageLoopUntil ([&] { return listener.count > 0; }, eventBoundMs));
         EXPECT_FALSE (test.takeResult());
 
         backend->disconnect ("Loop Out", "Loop In");
@@ -146,13 +146,13 @@ TEST_F (Loopback, TwoPressesWithinTheTimeOutSendOneMessageAndShowOneResult)
     EXPECT_EQ (page.getLoopbackResultLabel().getText(), "Testing...");
     clock->advance (200);
     page.getLoopbackButton().triggerClick();
-    ASSERT_TRUE (runMessageLoopUntil ([&] { return spy.count >= 1; }, 2000));
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return spy.count >= 1; }, eventBoundMs));
     pumpMessages (50);
     EXPECT_EQ (spy.count.load(), 1) << "one message sent";
     EXPECT_EQ (page.getLoopbackResultLabel().getText(), "Testing...");
 
     clock->advance (300);
-    ASSERT_TRUE (runMessageLoopUntil ([&] { return page.getLoopbackResultLabel().getText() != "Testing..."; }, 2000));
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return page.getLoopbackResultLabel().getText() != "Testing..."; }, eventBoundMs));
     EXPECT_EQ (page.getLoopbackResultLabel().getText(), "Loopback test passed.");
 
     // A second test after the first has ended is a test of its own.
@@ -160,7 +160,7 @@ TEST_F (Loopback, TwoPressesWithinTheTimeOutSendOneMessageAndShowOneResult)
     page.getLoopbackButton().triggerClick();
     pumpMessages (50);
     clock->advance (LoopbackTest::timeoutMs);
-    ASSERT_TRUE (runMessageLoopUntil ([&] { return page.getLoopbackResultLabel().getText() != "Testing..."; }, 2000));
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return page.getLoopbackResultLabel().getText() != "Testing..."; }, eventBoundMs));
     EXPECT_EQ (page.getLoopbackResultLabel().getText(), "Loopback test failed!");
 }
 

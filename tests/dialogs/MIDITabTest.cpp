@@ -93,7 +93,7 @@ TEST_F (MIDITab, ChosenPortsReachTheProcessorAndTheStatusLineShowsIt)
     const int before = versionQueries (quartz, 11593);
     page.getTestConnectionButton().triggerClick();
     pumpMessages (10);
-    ASSERT_TRUE (runMessageLoopUntil ([&] { return versionQueries (quartz, 11593) > before; }, 3000));
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return versionQueries (quartz, 11593) > before; }, eventBoundMs));
 }
 
 TEST_F (MIDITab, SysExIdBoxesConvertBothWaysAndRefuseIdsNoFrameCanCarry)
@@ -221,7 +221,7 @@ TEST_F (MIDITab, UsbPortPutsTheDelayAsideAndAnotherPortBringsItBack)
     MIDITabComponent page (*deviceManager);
 
     chooseItem (page.getOutputBox(), "KESTRIX QUARTZ USB");
-    ASSERT_TRUE (runMessageLoopUntil ([&] { return USBConnect.load() == 1; }, 2000));
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return USBConnect.load() == 1; }, eventBoundMs));
     EXPECT_EQ (MIDIBufferDelay.load(), 0);
     EXPECT_EQ (MIDIBufferDelayTemp.load(), 90);
     EXPECT_EQ (page.getDelaySlider().getValue(), 0.0);
@@ -229,7 +229,7 @@ TEST_F (MIDITab, UsbPortPutsTheDelayAsideAndAnotherPortBringsItBack)
     EXPECT_EQ (page.getDelayLabel().getText(), "(KESTRIX QUARTZ USB)");
 
     chooseItem (page.getOutputBox(), "Quartz MIDI Out");
-    ASSERT_TRUE (runMessageLoopUntil ([&] { return USBConnect.load() == 0; }, 2000));
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return USBConnect.load() == 0; }, eventBoundMs));
     EXPECT_EQ (MIDIBufferDelay.load(), 90);
     EXPECT_TRUE (page.getDelaySlider().isEnabled());
     EXPECT_EQ (page.getDelaySlider().getValue(), 90.0);

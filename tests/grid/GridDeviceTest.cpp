@@ -76,7 +76,7 @@ namespace
             model.connect (blockIdAt (1, 2), blockIdAt (1, 3), 0, 0);
             model.normaliseConnections();
             grid->rebuildBlocks();
-            ASSERT_TRUE (runMessageLoopUntil ([&] { return countGrids() >= 1; }, 3000));
+            ASSERT_TRUE (runMessageLoopUntil ([&] { return countGrids() >= 1; }, eventBoundMs));
 
             // A click selects the cell; the key goes through the panel as the window sends it.
             auto& cell = *grid->getBlockComponentAt (1 * 12 + 3);
@@ -87,7 +87,7 @@ namespace
 
             const auto ctrlB = juce::KeyPress ('b', juce::ModifierKeys (juce::ModifierKeys::ctrlModifier), 0);
             EXPECT_TRUE (grid->keyPressed (ctrlB, &panel));
-            ASSERT_TRUE (runMessageLoopUntil ([&] { return countGrids() >= 1; }, 3000));
+            ASSERT_TRUE (runMessageLoopUntil ([&] { return countGrids() >= 1; }, eventBoundMs));
 
             const auto received = link->peer.getReceived();
             int bypassAt = -1, gridAt = -1;
