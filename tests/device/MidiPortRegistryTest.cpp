@@ -83,7 +83,7 @@ TEST (MidiPortRegistry, PortsCarryDeviceIdsAndAnswerLookups)
 
     // A name the system does not list adds nothing but still tells the listeners.
     m.setMidiOutputEnabled ("Nowhere", true, 1);
-    runMessageLoopUntil ([&] { return p.changes.count > before; }, 1000);
+    runMessageLoopUntil ([&] { return p.changes.count > before; }, eventBoundMs);
     EXPECT_GT (p.changes.count, before);
     EXPECT_EQ (m.getMidiOutputDeviceId ("Nowhere"), -1);
     EXPECT_EQ (m.getMidiOutputByName ("Nowhere"), nullptr);

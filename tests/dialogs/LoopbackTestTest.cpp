@@ -46,10 +46,10 @@ struct Loopback : DialogMidiLink
     bool runTest (LoopbackTest& test, int expectedArrivals)
     {
         test.start();
-        runMessageLoopUntil ([&] { return spy.count >= expectedArrivals; }, 2000);
+        runMessageLoopUntil ([&] { return spy.count >= expectedArrivals; }, eventBoundMs);
         pumpMessages (20);
         clock->advance (LoopbackTest::timeoutMs);
-        if (! runMessageLoopUntil ([&] { return listener.count > 0; }, 2000))
+        if (! runMessageLoopUntil ([&] { return listener.count > 0; }, eventBoundMs))
             ADD_FAILURE() << "no result announced";
         return test.takeResult();
     }
@@ -75,7 +75,7 @@ TEST_F (Loopback, TheMessageComingBackOnTheProcessorInputPasses)
     EXPECT_FALSE (midi().isEnabled());
     midi().updateStatus();
     EXPECT_EQ (midi().getProbeCount(), probesBefore);
-    runMessageLoopUntil ([&] { return spy.count >= 1; }, 2000);
+    runMessageLoopUntil ([&] { return spy.count >= 1; }, eventBoundMs);
     pumpMessages (20);
     clock->advance (LoopbackTest::timeoutMs);
     ASSERT_TRUE (runMessageLoopUntil ([&] { return listener.count > 0; }, eventBoundMs)) << "no result announced";

@@ -13,7 +13,7 @@ bool handledWhatCameBefore()
 {
     auto handled = std::make_shared<std::atomic<bool>> (false);
     juce::MessageManager::callAsync ([handled] { *handled = true; });
-    return runMessageLoopUntil ([handled] { return handled->load(); }, 5000);
+    return runMessageLoopUntil ([handled] { return handled->load(); }, eventBoundMs);
 }
 
 int versionQueries (const DevicePeerTransport& peer, int sysexId = -1)

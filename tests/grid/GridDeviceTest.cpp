@@ -81,7 +81,7 @@ namespace
             // A click selects the cell; the key goes through the panel as the window sends it.
             auto& cell = *grid->getBlockComponentAt (1 * 12 + 3);
             cell.mouseDown (mouseAt (cell, { 20.0f, 20.0f }));
-            runMessageLoopUntil ([&] { return cell.getToggleState(); }, 1000);
+            runMessageLoopUntil ([&] { return cell.getToggleState(); }, eventBoundMs);
             ASSERT_EQ (grid->getSelectedBlockComponent(), &cell);
             link->peer.clearReceived();
 
@@ -103,7 +103,7 @@ namespace
 
             // The model holds the bypass and the cell shows it.
             EXPECT_TRUE (model.getBlockById (blockIdAt (1, 3))->bypass);
-            runMessageLoopUntil ([&] { return cell.isBypassedLook(); }, 1000);
+            runMessageLoopUntil ([&] { return cell.isBypassedLook(); }, eventBoundMs);
             EXPECT_TRUE (cell.isBypassedLook());
         }
 
