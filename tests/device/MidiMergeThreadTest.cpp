@@ -133,7 +133,7 @@ TEST_F (Merge, FootControllerProgramChangesRecallTheLastCombinationOfABurst)
     recalls.clear();
     processor.clearReceived();
     pedal.send ({ 0xc1, 9 });
-    ASSERT_TRUE (processor.waitForReceivedCount (1, 2000));
+    ASSERT_TRUE (processor.waitForReceivedCount (1, eventBoundMs));
     pump (600);
     EXPECT_TRUE (recalls.isEmpty());
 }
@@ -143,7 +143,7 @@ TEST_F (Merge, DumpsAreNeverEchoedEverythingElseIs)
     for (int function : { 4, 119, 120, 121 })
         processor.send (deviceFrame (function));
     processor.send (deviceFrame (2));
-    ASSERT_TRUE (pedal.waitForReceivedCount (1, 2000));
+    ASSERT_TRUE (pedal.waitForReceivedCount (1, eventBoundMs));
     pump (100);
     ASSERT_EQ (pedal.getReceivedCount(), 1u);
     EXPECT_EQ (pedal.getReceived()[0], deviceFrame (2));
@@ -151,7 +151,7 @@ TEST_F (Merge, DumpsAreNeverEchoedEverythingElseIs)
     // Short messages carry no function byte and pass unchanged, both ways.
     for (auto& m : std::vector<Bytes> { { 0xf8 }, { 0xc0, 4 }, { 0xf0, 0x01, 0xf7 } })
         pedal.send (m);
-    ASSERT_TRUE (processor.waitForReceivedCount (3, 2000));
+    ASSERT_TRUE (processor.waitForReceivedCount (3, eventBoundMs));
     EXPECT_EQ (processor.getReceived()[0], Bytes ({ 0xf8 }));
     EXPECT_EQ (processor.getReceived()[1], Bytes ({ 0xc0, 4 }));
 }

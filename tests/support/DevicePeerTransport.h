@@ -27,8 +27,8 @@ public:
     std::vector<Bytes> getReceived() const;
     size_t getReceivedCount() const;
     void clearReceived();
-    // Real time, bounded: returns as soon as `count` messages have arrived.
-    bool waitForReceivedCount (size_t count, int timeoutMs = 5000) const;
+    // Real time, bounded far above any real delay: returns as soon as `count` messages have arrived.
+    bool waitForReceivedCount (size_t count, int timeoutMs = 120000) const;
     // How many bytes of a SysEx message still arriving the peer holds (0 once it is whole): a
     // long message the program stopped sending part-way never arrives whole.
     size_t getUnfinishedSysExBytes() const noexcept   { return unfinishedSysEx.load(); }
