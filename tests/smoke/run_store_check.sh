@@ -12,6 +12,7 @@ set -euo pipefail
 exe="$1"
 work="$2"
 source "$(dirname "$0")/smoke_lib.sh"
+source "$(dirname "$0")/editor_lib.sh"
 bank="$work/Store Bank.syx"
 start_on_bank "$exe" "$work" "$bank"
 
@@ -27,34 +28,10 @@ slots_changed() {
   ' "$1" "$2"
 }
 
-# wait_for pattern: until a visible component matches (the program answers every look).
-wait_for() {
-  local tries
-  for tries in $(seq 1 600); do
-    x_find "$1" > /dev/null && return 0
-    x_ask sync > /dev/null
-  done
-  echo "no component matching '$1' appeared"
-  x_ask report
-  return 1
-}
-
-# wait_report pattern: until the program's own report matches.
-wait_report() {
-  local tries
-  for tries in $(seq 1 600); do
-    x_ask report | grep -q -- "$1" && return 0
-    x_ask sync > /dev/null
-  done
-  echo "the program never reported '$1'"
-  x_ask report
-  return 1
-}
-
 # turn_knob: selects the amp's cell and drags the amp page's first knob up, as a hand does.
 turn_knob() {
   x_click 'name=AMP 1'
-  wait_for 'name=DISTORT_DRIVE'
+  x_wait_for 'name=DISTORT_DRIVE' || x_fail "no component matching 'name=DISTORT_DRIVE' appeared"
   local xy
   xy=$(x_centre 'KestrixKnobRotaryOverlay' )
   read -r x y <<< "$xy"
@@ -68,13 +45,13 @@ cp "$bank" "$work/bank.0"
 x_start "$exe" "$work"
 # The fresh home's first start never kept its workspace: the question comes again, before the
 # editor is built.
-wait_for 'name=Workspace Settings|name=saveButton'
+x_wait_for 'name=Workspace Settings|name=saveButton' || x_fail "no component matching 'name=Workspace Settings|name=saveButton' appeared"
 if x_find 'name=Workspace Settings' > /dev/null; then x_click 'TextButton.*id=save '; fi
-wait_for 'name=saveButton'
-wait_report 'preset source 1, preset 7 "Smoke 7 *", engine blocks \[106 108 112\], grid shows 3'
+x_wait_for 'name=saveButton' || x_fail "no component matching 'name=saveButton' appeared"
+x_wait_report 'preset source 1, preset 7 "Smoke 7 *", engine blocks \[106 108 112\], grid shows 3'
 
 x_click 'name=presetUpButton'
-wait_report 'preset source 1, preset 8 "Smoke 8 *", engine blocks \[106 108\], grid shows 2'
+x_wait_report 'preset source 1, preset 8 "Smoke 8 *", engine blocks \[106 108\], grid shows 2'
 
 x_click 'name=saveButton'
 cp "$bank" "$work/bank.1"
@@ -99,11 +76,11 @@ exec "$exe"
 EOF
 chmod +x "$work/limited.sh"
 x_start "$work/limited.sh" "$work"
-wait_for 'name=saveButton'
-wait_report 'preset source 1, preset 8 "Smoke 8 *", engine blocks \[106 108\], grid shows 2'
+x_wait_for 'name=saveButton' || x_fail "no component matching 'name=saveButton' appeared"
+x_wait_report 'preset source 1, preset 8 "Smoke 8 *", engine blocks \[106 108\], grid shows 2'
 turn_knob
 x_click 'name=saveButton'
-wait_for 'name=Error whilst saving'
+x_wait_for 'name=Error whilst saving' || x_fail "no component matching 'name=Error whilst saving' appeared"
 message=$(x_find 'name=Error whilst saving')
 x_snapshot "$work/save-error.png"
 cmp -s "$bank" "$work/bank.2" || { echo "the failed SAVE changed the bank file"; exit 1; }
@@ -118,10 +95,10 @@ cmp -s "$bank" "$work/bank.2" || { echo "the bank file changed after the failed 
 head -c 400000 "$work/bank.2" > "$bank"
 cp "$bank" "$work/bank.cut"
 x_start "$exe" "$work"
-wait_for 'name=Error whilst loading'
+x_wait_for 'name=Error whilst loading' || x_fail "no component matching 'name=Error whilst loading' appeared"
 x_snapshot "$work/damaged-bank.png"
 x_click 'juce::TextButton.*text=OK'
-wait_for 'name=saveButton'
+x_wait_for 'name=saveButton' || x_fail "no component matching 'name=saveButton' appeared"
 x_quit
 cmp -s "$bank" "$work/bank.cut" || { echo "the damaged bank file was written"; exit 1; }
 
