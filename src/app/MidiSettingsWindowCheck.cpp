@@ -106,26 +106,4 @@ Outcome run (StandaloneFilterWindow& window, const juce::String& inputName, cons
     driver.stopTimer();
     return driver.outcome;
 }
-
-void schedule (StandaloneFilterWindow& window, int quitDelayMs)
-{
-    if (juce::SystemStats::getEnvironmentVariable ("ORVO_MIDI_SETTINGS", {}).isEmpty())
-        return;
-
-    juce::Component::SafePointer<StandaloneFilterWindow> safeWindow (&window);
-    const int waitMs = quitDelayMs / 2;
-    juce::Timer::callAfterDelay (quitDelayMs / 6, [safeWindow, waitMs]
-    {
-        if (safeWindow == nullptr)
-            return;
-
-        const auto path = juce::SystemStats::getEnvironmentVariable ("ORVO_MIDI_SETTINGS_SNAPSHOT", {});
-        const auto outcome = run (*safeWindow, juce::SystemStats::getEnvironmentVariable ("ORVO_MIDI_IN", {}),
-                                  juce::SystemStats::getEnvironmentVariable ("ORVO_MIDI_OUT", {}),
-                                  juce::File::isAbsolutePath (path) ? juce::File (path) : juce::File(), waitMs);
-        std::cout << "Orvo-Edit: midi settings " << (outcome.opened ? "opened" : "not opened") << " on tabs ["
-                  << outcome.tabs.joinIntoString (" ") << "], status \"" << outcome.status << "\""
-                  << (outcome.snapshotWritten ? ", snapshot written" : "") << std::endl;
-    });
-}
 }

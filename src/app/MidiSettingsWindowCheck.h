@@ -4,7 +4,7 @@
 
 class StandaloneFilterWindow;
 
-/*  For the windowed checks: opens "Audio / MIDI Settings" over the main window the way the
+/*  For the in-process dialog test: opens "Audio / MIDI Settings" over the main window the way the
     utilities menu does, chooses the processor's ports on the MIDI tab as a user would, waits for
     the status line to name the processor, draws the window with the dialog over it and closes
     the dialog again.                                                                         */
@@ -22,9 +22,4 @@ namespace MidiSettingsWindowCheck
     // choose nothing; no snapshot file, no picture.
     Outcome run (StandaloneFilterWindow& window, const juce::String& inputName, const juce::String& outputName,
                  const juce::File& snapshot, int waitMs);
-
-    // With ORVO_MIDI_SETTINGS set (the quit-after start of the smoke tests), runs the check
-    // early enough to end before the quit, with the ports ORVO_MIDI_IN / ORVO_MIDI_OUT and the
-    // picture ORVO_MIDI_SETTINGS_SNAPSHOT, and prints what it saw.
-    void schedule (StandaloneFilterWindow& window, int quitDelayMs);
 }

@@ -1,5 +1,4 @@
 #include "app/PluginHostApp.h"
-#include "app/MidiSettingsWindowCheck.h"
 #include "app/StripWindowCheck.h"
 #include "app/WindowCheckChannel.h"
 #include "app/ModalRunner.h"
@@ -80,40 +79,12 @@ bool PluginHostApp::offerSettingsReset()
     return true;
 }
 
-bool PluginHostApp::writeSnapshot (const juce::File& target) const
-{
-    if (mainWindow == nullptr || ! juce::File::isAbsolutePath (target.getFullPathName()))
-        return false;
-
-    auto image = mainWindow->createComponentSnapshot (mainWindow->getLocalBounds());
-
-    // Windows that lie over the main window on screen (the splash) are drawn over it too.
-    {
-        juce::Graphics g (image);
-        auto& desktop = juce::Desktop::getInstance();
-        const auto origin = mainWindow->getScreenPosition();
-        for (int i = 0; i < desktop.getNumComponents(); ++i)
-        {
-            auto* c = desktop.getComponent (i);
-            if (c == nullptr || c == mainWindow.get() || ! c->isVisible() || ! c->isAlwaysOnTop())
-                continue;
-            g.drawImageAt (c->createComponentSnapshot (c->getLocalBounds()), c->getScreenX() - origin.x,
-                           c->getScreenY() - origin.y);
-        }
-    }
-
-    juce::TemporaryFile temp (target);
-    {
-        juce::FileOutputStream out (temp.getFile());
-        if (! out.openedOk() || ! juce::PNGImageFormat().writeImageToStream (image, out))
-            return false;
-    }
-    return temp.overwriteTargetFileWithTemporary();
-}
-
 juce::String PluginHostApp::stateReport() const
 {
     juce::String report;
+    // The document's audio blocks: the count rises while the internal clock drives it.
+    if (auto* document = mainWindow != nullptr ? mainWindow->getFilter() : nullptr)
+        report << "Orvo-Edit: audio blocks processed " << juce::String (document->getProcessedBlockCount()) << "\n";
     if (auto* midi = MidiManager::getInstanceWithoutCreating())
         report << "Orvo-Edit: status line \"" << statusLineText << "\", version probes " << midi->getProbeCount() << "\n";
 
@@ -144,43 +115,11 @@ juce::String PluginHostApp::stateReport() const
 
 void PluginHostApp::scheduleTestQuitIfAsked()
 {
-    // Lets the smoke test start the program, have its window drawn and quit it the normal way.
+    // The start-up bench quits by itself once the editor is drawn; this only ends a start that
+    // never gets there.
     const auto quitAfter = juce::SystemStats::getEnvironmentVariable ("ORVO_QUIT_AFTER_MS", {});
-    if (quitAfter.isEmpty())
-        return;
-
-    const auto snapshotPath = juce::SystemStats::getEnvironmentVariable ("ORVO_SNAPSHOT", {});
-    const int delay = juce::jmax (2, quitAfter.getIntValue());
-    if (mainWindow != nullptr)
-    {
-        MidiSettingsWindowCheck::schedule (*mainWindow, delay);
-        StripWindowCheck::schedule (*mainWindow, delay);
-    }
-
-    // The document's audio blocks are counted half-way and at the end, so the test can see
-    // that the clock drives the document.
-    auto processedBlocks = [this]() -> juce::int64
-    {
-        auto* document = mainWindow != nullptr ? mainWindow->getFilter() : nullptr;
-        return document != nullptr ? document->getProcessedBlockCount() : -1;
-    };
-    auto halfWay = std::make_shared<juce::int64> (-1);
-    juce::Timer::callAfterDelay (delay / 2, [halfWay, processedBlocks] { *halfWay = processedBlocks(); });
-
-    juce::Timer::callAfterDelay (delay, [this, snapshotPath, halfWay, processedBlocks]
-    {
-        // Under load the two timers can fire back to back; the clock runs on its own thread, so
-        // give it a moment to show that it moves rather than report a stall that is not there.
-        for (int i = 0; i < 100 && processedBlocks() == *halfWay; ++i)
-            juce::Thread::sleep (20);
-        std::cout << "Orvo-Edit: audio blocks processed " << *halfWay << " -> " << processedBlocks() << std::endl;
-        std::cout << stateReport() << std::flush;
-
-        if (snapshotPath.isNotEmpty() && juce::File::isAbsolutePath (snapshotPath))
-            writeSnapshot (juce::File (snapshotPath));
-
-        systemRequestedQuit();
-    });
+    if (quitAfter.isNotEmpty())
+        juce::Timer::callAfterDelay (juce::jmax (2, quitAfter.getIntValue()), [this] { systemRequestedQuit(); });
 }
 
 void PluginHostApp::shutdown()
@@ -193,7 +132,8 @@ void PluginHostApp::shutdown()
     checkChannel = nullptr;
     mainWindow = nullptr;
 
-    if (juce::SystemStats::getEnvironmentVariable ("ORVO_QUIT_AFTER_MS", {}).isNotEmpty())
+    // A windowed check reads from the output that quitting stopped the device link.
+    if (juce::SystemStats::getEnvironmentVariable ("ORVO_CHECK_DIR", {}).isNotEmpty())
     {
         auto* midi = MidiManager::getInstanceWithoutCreating();
         auto* merge = MidiMergeThreadHost::getInstanceWithoutCreating();

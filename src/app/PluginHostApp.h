@@ -33,10 +33,6 @@ public:
     enum class ResetOutcome { none, deleted, alreadyAbsent, couldNotDelete };
     static ResetOutcome lastResetOutcome;
 
-    // Draws the main window as the screen shows it (with any window over it, such as the
-    // splash) into a PNG file.
-    bool writeSnapshot (const juce::File& target) const;
-
     // The state lines the windowed checks read: the status line, the preset and its blocks.
     juce::String stateReport() const;
 

@@ -2,13 +2,9 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-/*  For the windowed test (ORVO_QUIT_AFTER_MS): reports the preset the control strip shows, clicks
-    its preset-up button and then its SAVE button as a user would, and reports what each did,
-    before the main window is snapshotted. Does nothing unless ORVO_STRIP_CLICK is set.        */
+/*  What the windowed checks and the start-up bench read of the control strip.               */
 namespace StripWindowCheck
 {
-    void schedule (juce::Component& editor, int quitDelayMs);
-
     // For the check channel's report: the preset number and name the strip shows and its tempo,
     // "Orvo-Edit: strip shows 7 "Smoke 7", tempo 120 BPM"; empty without a strip.
     juce::String describeStrip (juce::Component& mainWindow);

@@ -1,22 +1,22 @@
 #!/usr/bin/env bash
-# A first start in a virtual display: the workspace window comes before the editor is built,
-# is drawn and snapshotted, then closed as Escape closes it; the program goes on, makes the
-# default workspace and quits through its normal path.
+# A first start in a virtual display: the workspace window comes before the editor is built and
+# is snapshotted, then closed with Escape through the X server; the program goes on, makes the
+# default workspace, and quits through its normal path.
 set -euo pipefail
 exe="$1"
 work="$2"
 source "$(dirname "$0")/smoke_lib.sh"
 fresh_home "$work"
-export ORVO_QUIT_AFTER_MS=1500
-export ORVO_FIRST_START_SNAPSHOT="$work/first-start.png"
-export ORVO_SNAPSHOT="$work/main-window.png"
 
-run_windowed "$exe" "$work/out.txt"
-
-grep -q '^Orvo-Edit: first-start window "Workspace Settings\.\.\." ' "$work/out.txt" \
-  || { echo "the first-start window was not shown"; exit 1; }
-[ -s "$ORVO_FIRST_START_SNAPSHOT" ] || { echo "no snapshot of the first-start window was written"; exit 1; }
-[ -s "$ORVO_SNAPSHOT" ] || { echo "the editor was not built after the first-start window"; exit 1; }
+x_start "$exe" "$work"
+x_wait_for 'name=Workspace Settings\.\.\.' || x_fail "the first-start window was not shown"
+x_find '^0 StandaloneFilterWindow ' > /dev/null && x_fail "the main window came before the first-start window was answered"
+x_snapshot "$work/first-start.png"
+x_escape_window 'name=Workspace Settings\.\.\.'
+x_wait_for '^0 StandaloneFilterWindow ' || x_fail "the editor was not built after the first-start window"
+x_wait_for 'name=Workspace Settings\.\.\.' gone || x_fail "Escape did not close the first-start window"
+x_snapshot "$work/main-window.png"
+x_quit
 [ -d "$HOME/Documents/Corvane Audio/Workspace/OrvoEdit/Banks" ] || { echo "the default workspace was not made"; exit 1; }
 
-echo "first-start check passed: window drawn ($(stat -c %s "$ORVO_FIRST_START_SNAPSHOT") bytes)"
+echo "first-start check passed: window drawn ($(stat -c %s "$work/first-start.png") bytes)"

@@ -1,29 +1,40 @@
 #!/usr/bin/env bash
-# Starts Orvo-Edit in a virtual display with a home folder of its own, lets it draw its main
-# window, snapshots it and has it quit through its normal quit path. Then it starts it a second
-# time with a changed document state and checks that the state comes back.
+# Starts Orvo-Edit in a virtual display with a home folder of its own, answers its first-start
+# window with Escape, waits until its internal clock has driven the document, snapshots the main
+# window and has it quit through its normal quit path. Then it starts it a second time with a
+# changed document state and checks that the state comes back.
 set -euo pipefail
 exe="$1"
 work="$2"
 source "$(dirname "$0")/smoke_lib.sh"
+source "$(dirname "$0")/editor_lib.sh"
 fresh_home "$work"
-export ORVO_QUIT_AFTER_MS=1500
-export ORVO_SNAPSHOT="$work/main-window.png"
 
-run_windowed "$exe" "$work/out.txt"
+blocks_processed() {
+  x_ask report | sed -n 's/^Orvo-Edit: audio blocks processed \(-\?[0-9]*\)$/\1/p'
+}
 
-if [ ! -s "$ORVO_SNAPSHOT" ]; then
-  echo "no snapshot of the main window was written"
-  exit 1
-fi
+x_start "$exe" "$work/run1"
+x_wait_for 'name=Workspace Settings\.\.\.' || x_fail "the first start shows no workspace window"
+x_escape_window 'name=Workspace Settings\.\.\.'
+x_wait_for 'name=saveButton' || x_fail "no editor after the workspace window"
 
 # The internal clock drives the document: its block count rises while the program runs.
-blocks=$(sed -n 's/^Orvo-Edit: audio blocks processed \(-\?[0-9]*\) -> \(-\?[0-9]*\)$/\1 \2/p' "$work/out.txt")
-read -r half end <<< "${blocks:-x x}"
-if ! [[ "$half" =~ ^[0-9]+$ && "$end" =~ ^[0-9]+$ ]] || [ "$end" -le "$half" ]; then
-  echo "the document's audio callback did not run on the internal clock (blocks: ${blocks:-none})"
-  exit 1
-fi
+half=$(blocks_processed)
+[[ "$half" =~ ^[0-9]+$ ]] || x_fail "the report gives no processed block count: $(x_ask report)"
+end="$half"
+for tries in $(seq 1 600); do
+  end=$(blocks_processed)
+  [ "$end" -gt "$half" ] && break
+  sleep 0.05
+done
+[ "$end" -gt "$half" ] || x_fail "the document's audio callback did not run on the internal clock (blocks: $half -> $end)"
+# The MIDI manager runs: with no processor the status line says so and version probes go out.
+x_wait_report '^Orvo-Edit: status line "Status : Not Connected(\.\.\.| : <- Check MIDI I/O)", version probes [1-9]' \
+  || x_fail "the status line or the version probes are not as expected"
+x_snapshot "$work/main-window.png"
+x_quit
+cat "$work/run1/out.txt"
 
 settings=$(find "$XDG_CONFIG_HOME" -name 'Orvo-Edit.settings' | head -n 1)
 if [ -z "$settings" ]; then
@@ -31,12 +42,8 @@ if [ -z "$settings" ]; then
   exit 1
 fi
 
-# The MIDI manager runs: with no processor the status line says so and version probes go out;
-# quitting stops the device link first. How many probes went out by then depends on the machine's
-# load: the first tick's line points at the MIDI ports, later ones only say nobody answers.
-grep -q -E '^Orvo-Edit: status line "Status : Not Connected(\.\.\.| : <- Check MIDI I/O)", version probes [1-9]' "$work/out.txt" \
-  || { echo "the status line or the version probes are not as expected"; exit 1; }
-grep -q '^Orvo-Edit: at quit the MIDI manager is stopped, merge threads 2 stopped$' "$work/out.txt" \
+# Quitting stops the device link first.
+grep -q '^Orvo-Edit: at quit the MIDI manager is stopped, merge threads 2 stopped$' "$work/run1/out.txt" \
   || { echo "quitting did not stop the MIDI manager and the merge threads"; exit 1; }
 # The MIDI log beside the settings, even on a first start, with the header of this run.
 grep -q 'Log started: ' "$(dirname "$settings")/Orvo-Edit.log" 2>/dev/null \
@@ -69,16 +76,17 @@ set_setting "$settings" OESmartStartupIndex 7
 set_setting "$settings" OESmartStartupPath "$bank"
 sed -e 's/inputLeveL="[^"]*"/inputLeveL="0.25"/' -e 's/currentPreset="[^"]*"/currentPreset="7"/' <<< "$state" \
   | filter_state set "$settings"
-export ORVO_SNAPSHOT="$work/preset-recall.png"
-run_windowed "$exe" "$work/out2.txt"
+store_default_workspace "$settings"
+x_start "$exe" "$work/run2"
+x_wait_report 'preset source 1, preset 7 "Smoke 7", engine blocks \[106 108 112\]' \
+  || x_fail "preset 7 of the bank file was not recalled into the engine at start-up"
+x_snapshot "$work/preset-recall.png"
+x_quit
 state=$(filter_state get "$settings")
 case "$state" in
   *'inputLeveL="0.25"'*'currentPreset="7"'*) ;;
   *) echo "the saved level and preset number did not come back: $state"; exit 1 ;;
 esac
-grep -q '^Orvo-Edit: preset source 1, preset 7 "Smoke 7", engine blocks \[106 108 112\]' "$work/out2.txt" \
-  || { echo "preset 7 of the bank file was not recalled into the engine at start-up"; exit 1; }
-[ -s "$ORVO_SNAPSHOT" ] || { echo "no snapshot of the recalled preset was written"; exit 1; }
 
-echo "smoke test passed: window drawn ($(stat -c %s "$ORVO_SNAPSHOT") bytes), audio blocks $half -> $end," \
+echo "smoke test passed: window drawn ($(stat -c %s "$work/main-window.png") bytes), audio blocks $half -> $end," \
      "level and preset restored, settings at $settings"

@@ -1,25 +1,35 @@
 #!/usr/bin/env bash
-# Starts Orvo-Edit in a virtual display with a bank file as its preset source at preset 7, checks
-# that the control strip shows that preset's number and name, clicks preset up (preset 8 is
-# recalled) and then SAVE (by the bank file's bytes: preset 8's slot holds the editor's preset and
-# every other byte is as it was), and snapshots the window.
+# Starts Orvo-Edit in a virtual display with a bank file as its preset source at preset 7 and
+# drives it through the X server: the control strip shows that preset's number and name; a click
+# on preset up recalls preset 8 and the strip shows it; a click on SAVE stores it (by the bank
+# file's bytes: only preset 8's slot may change). The window is snapshotted.
 set -euo pipefail
 exe="$1"
 work="$2"
 source "$(dirname "$0")/smoke_lib.sh"
-start_on_bank "$exe" "$work" "$work/Strip Bank.syx"
+source "$(dirname "$0")/editor_lib.sh"
+bank="$work/Strip Bank.syx"
+start_on_bank "$exe" "$work" "$bank"
+cp "$bank" "$work/bank.before"
 
-export ORVO_QUIT_AFTER_MS=6000
-export ORVO_STRIP_CLICK=1
-export ORVO_SNAPSHOT="$work/strip.png"
-run_windowed "$exe" "$work/out.txt"
-[ -s "$ORVO_SNAPSHOT" ] || { echo "no snapshot of the main window was written"; exit 1; }
+x_start "$exe" "$work"
+x_wait_report '^Orvo-Edit: strip shows 7 "Smoke 7", tempo' || x_fail "the strip does not show the start-up preset 7"
+x_wait_report 'preset source 1, preset 7 ' || x_fail "preset 7 is not the current preset"
 
-grep -q '^Orvo-Edit: strip at start shows 7 "Smoke 7 *", current 7$' "$work/out.txt" \
-  || { echo "the strip does not show the start-up preset 7"; exit 1; }
-grep -q '^Orvo-Edit: strip after up shows 8 "Smoke 8 *", current 8$' "$work/out.txt" \
-  || { echo "preset up did not recall preset 8"; exit 1; }
-grep -q '^Orvo-Edit: strip save stored$' "$work/out.txt" \
-  || { grep '^Orvo-Edit: strip save' "$work/out.txt"; echo "SAVE did not store preset 8 alone into the bank file"; exit 1; }
+x_click 'name=presetUpButton'
+x_wait_report '^Orvo-Edit: strip shows 8 "Smoke 8", tempo' || x_fail "preset up did not show preset 8 in the strip"
+x_wait_report 'preset source 1, preset 8 "Smoke 8 *"' || x_fail "preset up did not recall preset 8"
 
-echo "strip check passed: preset 7 shown, preset 8 recalled by up, SAVE stored, snapshot $ORVO_SNAPSHOT"
+x_click 'name=saveButton'
+changed=$(perl -e '
+  my ($a, $b) = @ARGV;
+  local $/; open my $x, "<", $a or die; binmode $x; my $p = <$x>; open my $y, "<", $b or die; binmode $y; my $q = <$y>;
+  if (length $p != length $q) { print "size\n"; exit 0; }
+  print join (" ", grep { substr ($p, ($_ - 1) * 6487, 6487) ne substr ($q, ($_ - 1) * 6487, 6487) } 1 .. 128), "\n";
+' "$work/bank.before" "$bank")
+[ -z "$changed" ] || [ "$changed" = 8 ] || x_fail "SAVE changed presets '$changed' of the bank file, where only preset 8 may change"
+x_wait_report 'preset source 1, preset 8 "Smoke 8 *", .*edited 0' || x_fail "after SAVE preset 8 is still marked edited"
+x_snapshot "$work/strip.png"
+x_quit
+
+echo "strip check passed: preset 7 shown, preset 8 recalled by up, SAVE stored it alone, snapshot $work/strip.png"

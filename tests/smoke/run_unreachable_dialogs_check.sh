@@ -33,18 +33,6 @@ done
 [ -n "$main" ] || { echo "no main window on screen"; exit 1; }
 read -r _ _ mx my mw mh _ <<< "$main"
 
-# Clicks the first component matching a pattern inside the dialog window of a title (the main
-# window has a close button of its own, listed first).
-click_in_dialog() {
-  local xy
-  xy=$(x_ask layout | awk -v title="$1" -v pattern="$2" '
-    /^0 / { inside = ($0 ~ ("^0 [^ ]*DialogWindow .* name=" title " ")) }
-    inside && $0 ~ pattern { printf "%d %d\n", $3 + $5 / 2, $4 + $6 / 2; exit }')
-  [ -n "$xy" ] || return 1
-  # shellcheck disable=SC2086
-  x_click_at $xy
-}
-
 check_dialog() {
   local result="$1" title="$2" button="$3" snapshot="${4:-}" line dx dy dw dh cx cy
   [ "$(x_ask utilities "$result")" = ok ] || { echo "the check channel refused 'utilities $result'"; exit 1; }
@@ -57,7 +45,7 @@ check_dialog() {
     exit 1
   fi
   [ -z "$snapshot" ] || x_snapshot "$snapshot"
-  click_in_dialog "$title" "$button" || { echo "no button '$button' in \"$title\""; x_ask layout; exit 1; }
+  x_click_in_dialog "$title" "$button" || { echo "no button '$button' in \"$title\""; x_ask layout; exit 1; }
   local tries
   for tries in $(seq 1 200); do
     x_ask layout | grep -q -E "^0 [^ ]*DialogWindow .* name=$title " || { echo "\"$title\" opened and closed"; return 0; }

@@ -87,22 +87,18 @@ fresh_home() {
   export XDG_CONFIG_HOME="$home/.config"
 }
 
-# Runs the program once in a virtual display, shows what it wrote, and ends the check when it did
-# not end well: run_windowed exe out [seconds].
-run_windowed() {
-  local exe="$1" out="$2" seconds="${3:-60}" status=0
-  timeout "$seconds" xvfb-run -a -s "-screen 0 1600x1000x24" "$exe" > "$out" 2>&1 || status=$?
-  cat "$out"
-  [ "$status" -eq 0 ] || { echo "Orvo-Edit exited with status $status"; exit 1; }
-}
-
 # A fresh home whose first start has written the settings, then a generated bank file made the
-# preset source at preset 7 for the next start: start_on_bank exe work bankfile.
+# preset source at preset 7 for the next start: start_on_bank exe work bankfile. The first start's
+# workspace window is closed with Escape, so the workspace is never kept and the question comes
+# again at the next start, as it would after a user closed it.
 start_on_bank() {
-  local exe="$1" work="$2" bank="$3" status=0
+  local exe="$1" work="$2" bank="$3"
   fresh_home "$work"
-  ORVO_QUIT_AFTER_MS=1500 timeout 60 xvfb-run -a -s "-screen 0 1600x1000x24" "$exe" > "$work/first.txt" 2>&1 || status=$?
-  [ "$status" -eq 0 ] || { cat "$work/first.txt"; echo "Orvo-Edit's first start exited with status $status"; exit 1; }
+  x_start "$exe" "$work/first-start"
+  x_wait_for 'name=Workspace Settings\.\.\.' || x_fail "the first start shows no workspace window"
+  x_escape_window 'name=Workspace Settings\.\.\.'
+  x_wait_for 'name=saveButton' || x_fail "the first start built no editor after its workspace window"
+  x_quit || exit 1
   local settings
   settings=$(find "$XDG_CONFIG_HOME" -name 'Orvo-Edit.settings' | head -n 1)
   [ -n "$settings" ] || { echo "the first start wrote no settings"; exit 1; }
@@ -135,6 +131,8 @@ store_default_workspace() {
 # keeps running: "xdotool keydown shift sleep 300 &").
 x_start() {
   local exe="$1" work="$2" before="${3:-}" tries number=""
+  x_stop
+  mkdir -p "$work"
   X_WORK="$work"
   X_CHANNEL="$work/channel"
   rm -rf "$X_CHANNEL"
@@ -261,6 +259,29 @@ x_choose() {
   x_ask sync > /dev/null
   xdotool key Return
   x_ask sync > /dev/null
+}
+
+# x_click_in_dialog title pattern: clicks the first component matching the pattern inside the
+# dialog window of that title (the main window has a close button of its own, listed first).
+x_click_in_dialog() {
+  local xy
+  xy=$(x_ask layout | awk -v title="$1" -v pattern="$2" '
+    /^0 / { inside = ($0 ~ ("^0 [^ ]*DialogWindow .* name=" title " ")) }
+    inside && $0 ~ pattern { printf "%d %d\n", $3 + $5 / 2, $4 + $6 / 2; exit }')
+  [ -n "$xy" ] || return 1
+  # shellcheck disable=SC2086
+  x_click_at $xy
+}
+
+# x_escape_window pattern: presses Escape in the top-level window the pattern finds, the pointer
+# over it first (keys go to the window under the pointer).
+x_escape_window() {
+  local line
+  line=$(x_find "^0 .*$1") || { echo "no window matches '$1'" >&2; return 1; }
+  # shellcheck disable=SC2086
+  xdotool mousemove $(awk '{ printf "%d %d\n", $3 + $5 / 2, $4 + 8 }' <<< "$line")
+  x_ask sync > /dev/null
+  x_key Escape
 }
 
 # x_key keys...: xdotool key names (Return, Delete, ctrl+z, shift+Tab), to the focused window.
