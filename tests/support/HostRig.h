@@ -53,7 +53,14 @@ struct HostRig
     // loaded machine take many times their plain time.
     bool pumpUntil (std::function<bool()> condition, int timeoutMs = 120000, int stepMs = 1)
     {
-        return runMessageLoopUntil ([&] { clock->advance (stepMs); return condition(); }, timeoutMs);
+        // The clock moves only while no message is on its way: a delivery thread slowed by the
+        // machine's load (or a sanitizer) must not meet a time-out that real time would not bring.
+        return runMessageLoopUntil ([&]
+        {
+            if (backend->isQuiet())
+                clock->advance (stepMs);
+            return condition();
+        }, timeoutMs);
     }
 
     std::vector<DevicePeerTransport::Bytes> sentWithFunction (int function) const

@@ -27,7 +27,7 @@ struct SyncRig : HostRig<Peer>
         setBackupTimeSource ({});
     }
 
-    // The window's loop moves the clock stepMs a slice and calls `during` each slice. The bound
+    // The window's loop moves the clock stepMs a slice while no message is on its way and calls `during` each slice. The bound
     // is a safety net for a hung sync, not a timing.
     void runWindowUntilEnd (int stepMs = 1, std::function<void (KestrixSyncAndBackupThread&)> during = {})
     {
@@ -35,7 +35,8 @@ struct SyncRig : HostRig<Peer>
         {
             runMessageLoopUntil ([&]
             {
-                this->clock->advance (stepMs);
+                if (this->backend->isQuiet())
+                    this->clock->advance (stepMs);
                 if (during)
                     during (t);
                 return t.getModalResult() >= 0;

@@ -15,6 +15,8 @@ struct InProcessMidiBackend::Hub
     std::vector<InProcessInput*> openInputs;
     std::vector<std::weak_ptr<InProcessOutput>> openOutputs;
     int partialBytes = 256;
+    // Messages queued on an input and not yet handed to its callback (or dropped).
+    std::atomic<int> undelivered { 0 };
 
     bool deliver (const juce::String& outputName, const juce::MidiMessage& message);
 };
@@ -42,6 +44,9 @@ public:
         signalThreadShouldExit();
         wakeUp.signal();
         stopThread (2000);
+        const juce::ScopedLock sl (queueLock);
+        hub->undelivered -= (int) queue.size();
+        queue.clear();
     }
 
     juce::String getName() const override   { return name; }
@@ -63,6 +68,7 @@ public:
         {
             const juce::ScopedLock sl (queueLock);
             queue.push_back (message);
+            ++hub->undelivered;
         }
         wakeUp.signal();
     }
@@ -94,6 +100,7 @@ private:
 
             if (started && ! unplugged)
                 deliverOne (next);
+            --hub->undelivered;
         }
     }
 
@@ -221,6 +228,11 @@ void InProcessMidiBackend::addOutput (const juce::String& name)
 {
     std::lock_guard<std::mutex> g (hub->lock);
     hub->outputNames.addIfNotAlreadyThere (name);
+}
+
+bool InProcessMidiBackend::isQuiet() const
+{
+    return hub->undelivered.load() == 0;
 }
 
 void InProcessMidiBackend::removeInput (const juce::String& name)

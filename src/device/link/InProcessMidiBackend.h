@@ -1,6 +1,7 @@
 #pragma once
 
 #include "device/link/MidiBackend.h"
+#include <atomic>
 #include <mutex>
 #include <vector>
 
@@ -24,6 +25,11 @@ public:
     void removeOutput (const juce::String& name);
     void connect (const juce::String& outputName, const juce::String& inputName);
     void disconnect (const juce::String& outputName, const juce::String& inputName);
+
+    // True when every message sent on a corded output has been handed to its input's callback
+    // and the callback has returned: a test that steps a clock by hand steps it only then, so a
+    // slow delivery thread never sees a time-out that real time would not have brought.
+    bool isQuiet() const;
 
     juce::StringArray getInputNames() override;
     juce::StringArray getOutputNames() override;
