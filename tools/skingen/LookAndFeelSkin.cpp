@@ -92,7 +92,8 @@ void addTitleStyles (juce::XmlElement& root)
     main.setAttribute ("messageFontColorActive", "FFE8A33D");
     main.setAttribute ("messageFontColorInactive", "FFA8701F");
     main.setAttribute ("messageFontUseContrast", 0);
-    main.setAttribute ("messageTextOffsetX", 0);
+    // The status is fitted without its leading blank: the offset keeps it apart from the title.
+    main.setAttribute ("messageTextOffsetX", 4);
     main.setAttribute ("messageTextOffsetY", 0);
 }
 
