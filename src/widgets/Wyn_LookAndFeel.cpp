@@ -208,13 +208,13 @@ void Wyn_LookAndFeel::readSkin()
     mainTitleStyle = windowTitleStyle = tabStyle = {};
     auto* titlebars = section (viewRoot, "TITLEBARS");
     const auto mainName = viewRoot != nullptr ? viewRoot->getStringAttribute ("titlebar") : juce::String();
-    const auto* main = titlebarNamed (titlebars, mainName);
-    if (titlebars != nullptr && main == nullptr)
+    const auto* mainElement = titlebarNamed (titlebars, mainName);
+    if (titlebars != nullptr && mainElement == nullptr)
         missingSkinNames.add ("TITLEBARS/TITLEBAR name=" + mainName);
 
-    if (main != nullptr)
+    if (mainElement != nullptr)
     {
-        const ElementReader r { skins, *main, "TITLEBARS/" + mainName, missingSkinNames };
+        const ElementReader r { skins, *mainElement, "TITLEBARS/" + mainName, missingSkinNames };
         titleBaseColor = r.colour ("baseColor");
         readStyle (r, mainTitleStyle, true);
         iconOffsetX = r.integer ("iconOffsetX");
@@ -233,26 +233,25 @@ void Wyn_LookAndFeel::readSkin()
     if (link == nullptr)
         missingSkinNames.add ("VIEWS/VIEW name=DEFAULT/TITLEBAR");
 
-    const auto windowName = link != nullptr ? link->getStringAttribute ("titlebar") : juce::String();
-    const auto* window = titlebarNamed (titlebars, windowName);
-    if (window == nullptr)
+    // The style the link's attribute names, else the one chosen before it.
+    auto linkedStyle = [&] (const char* attribute, const juce::XmlElement* before)
     {
-        missingSkinNames.add ("TITLEBARS/TITLEBAR name=" + windowName);
-        window = main;
-    }
-    if (window != nullptr)
-        readStyle ({ skins, *window, "TITLEBARS/" + window->getStringAttribute ("name"), missingSkinNames },
-                   windowTitleStyle, true);
+        const auto name = link != nullptr ? link->getStringAttribute (attribute) : juce::String();
+        if (const auto* found = titlebarNamed (titlebars, name))
+            return found;
+        missingSkinNames.add ("TITLEBARS/TITLEBAR name=" + name);
+        return before;
+    };
+    auto readLinked = [&] (const juce::XmlElement* element, TitleStyle& style, bool withText)
+    {
+        if (element != nullptr)
+            readStyle ({ skins, *element, "TITLEBARS/" + element->getStringAttribute ("name"), missingSkinNames }, style,
+                       withText);
+    };
 
-    const auto tabName = link != nullptr ? link->getStringAttribute ("tab") : juce::String();
-    const auto* tab = titlebarNamed (titlebars, tabName);
-    if (tab == nullptr)
-    {
-        missingSkinNames.add ("TITLEBARS/TITLEBAR name=" + tabName);
-        tab = window;
-    }
-    if (tab != nullptr)
-        readStyle ({ skins, *tab, "TITLEBARS/" + tab->getStringAttribute ("name"), missingSkinNames }, tabStyle, false);
+    const auto* window = linkedStyle ("titlebar", mainElement);
+    readLinked (window, windowTitleStyle, true);
+    readLinked (linkedStyle ("tab", window), tabStyle, false);
 
     skinRead = true;
 }

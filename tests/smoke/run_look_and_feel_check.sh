@@ -3,8 +3,9 @@
 # - the main window's title bar carries the skin's main title style and, after the title, the
 #   processor link's status line " - Status : Not Connected..." in the status colour (this machine
 #   has no MIDI ports, so nothing connects);
-# - "Application Settings..." chosen from the settings button's menu opens the settings dialog in
-#   the skin's look: its title bar in the window title style, its text buttons grey glass.
+# - the settings button's menu is drawn in the skin's menu colours;
+# - "Application Settings..." chosen from it opens the settings dialog in the skin's look: its
+#   title bar in the window title style, its text buttons grey glass.
 # Both are checked on the program's own snapshots, pixel by pixel; the snapshots are kept.
 set -euo pipefail
 exe="$1"
@@ -96,7 +97,25 @@ done
 # ---- the settings dialog ----
 x_click 'name=settingsButton|id=settingsButton'
 x_wait_for 'title=Application Settings\.\.\.' || x_fail "the settings menu shows no \"Application Settings...\""
-x_choose 'title=Application Settings\.\.\.'
+
+# The menu in the skin's menu colours: the item under the pointer lit in the accent colour, the
+# others on the menu's dark background.
+read -r ix iy iw ih < <(x_find 'title=Application Settings\.\.\.' | awk '{ print $3, $4, $5, $6 }')
+xdotool mousemove $((ix + iw / 2)) $((iy + ih / 2 - 3))
+x_ask sync > /dev/null
+xdotool mousemove $((ix + iw / 2)) $((iy + ih / 2))
+x_ask sync > /dev/null
+read -r ox oy < <(snapshot_origin)
+x_snapshot "$work/menu.png"
+lit=$(png_pixel "$work/menu.png" $((ix - ox + 4)) $((iy - oy + ih / 2)))
+read -r r g b a <<< "$lit"
+[ "$r" -gt $((g + 30)) ] && [ "$g" -gt $((b + 30)) ] || x_fail "the item under the pointer is not lit in the skin's accent: $lit"
+read -r jx jy jw jh < <(x_find 'title=Reset Window Size\.\.\.' | awk '{ print $3, $4, $5, $6 }')
+plain=$(png_pixel "$work/menu.png" $((jx - ox + 4)) $((jy - oy + jh / 2)))
+read -r r g b a <<< "$plain"
+[ "$r" -lt 64 ] && [ "$g" -lt 64 ] && [ "$b" -lt 64 ] || x_fail "a menu item is not on the skin's menu background: $plain"
+xdotool key Return
+x_ask sync > /dev/null
 x_wait_for 'TabBarButton .* text=Mouse' || x_fail "the application settings did not open"
 read -r ox oy < <(snapshot_origin)
 x_snapshot "$work/settings-skinned.png"
@@ -118,4 +137,4 @@ x_key Escape
 x_wait_for 'TabBarButton .* text=Mouse' gone || x_fail "Escape did not close the application settings"
 x_quit
 
-echo "look-and-feel check passed: the title bar shows the status in the skin's style, the settings dialog is skinned; snapshots $work/title-bar.png, $work/settings-skinned.png"
+echo "look-and-feel check passed: the title bar shows the status in the skin's style, the menu and the settings dialog are skinned; snapshots $work/title-bar.png, $work/settings-skinned.png"
