@@ -96,6 +96,10 @@ Wyn_LookAndFeel& Wyn_LookAndFeel::installGlobal()
     auto*& instance = globalInstance();
     if (instance == nullptr)
         instance = new Wyn_LookAndFeel();
+
+    // Read now, when the skin has just been loaded: menus that take their item colours from the
+    // default look-and-feel may be built before anything has been drawn.
+    instance->ensureSkinRead();
     juce::LookAndFeel::setDefaultLookAndFeel (instance);
     return *instance;
 }

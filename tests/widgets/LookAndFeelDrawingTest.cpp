@@ -61,6 +61,28 @@ TEST (LookAndFeelDrawing, ScrollbarSlotIndentFromSixteenPixels)
     EXPECT_EQ (Wyn_LookAndFeel::scrollbarSlotIndent (200, 15), 0);
 }
 
+TEST (LookAndFeelDrawing, ScrollBarsTakeTheBaseColourOfTheWindowTheyLieIn)
+{
+    juce::DocumentWindow window ("Settings", juce::Colour (0xff224466), 0, false);
+    juce::Component inWindow, alone;
+    window.setContentNonOwned (&inWindow, false);
+    const juce::Colour fallback (0xff808080);
+
+    EXPECT_EQ (Wyn_LookAndFeel::ownerBaseColour (alone, fallback), fallback);
+    EXPECT_EQ (Wyn_LookAndFeel::ownerBaseColour (inWindow, fallback), juce::Colour (0xff224466));
+
+    // Inside the asset manager its base colour wins, also inside a document window.
+    Wyn_LookAndFeel::assetManagerBaseColourOf = [&] (const juce::Component& c, juce::Colour& colour)
+    {
+        colour = juce::Colour (0xff663322);
+        return &c == &inWindow;
+    };
+    EXPECT_EQ (Wyn_LookAndFeel::ownerBaseColour (inWindow, fallback), juce::Colour (0xff663322));
+    EXPECT_EQ (Wyn_LookAndFeel::ownerBaseColour (alone, fallback), fallback);
+    Wyn_LookAndFeel::assetManagerBaseColourOf = nullptr;
+    window.clearContentComponent();
+}
+
 TEST (LookAndFeelDrawing, TreeBoxShowsTheClosedOrOpenPictureInTheRow)
 {
     TitleSkin skin;

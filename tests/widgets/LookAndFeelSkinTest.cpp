@@ -4,6 +4,7 @@
 #include "config/SettingsGlobals.h"
 #include "config/SkinManager.h"
 #include "skin/SkinTestFolder.h"
+#include "widgets/GlassWindowButton.h"
 #include "widgets/Wyn_LookAndFeel.h"
 #include <gtest/gtest.h>
 
@@ -161,12 +162,13 @@ TEST (LookAndFeelSkin, ASecondSkinReplacesTheMenuFont)
     EXPECT_EQ (lf.getPopupMenuFont().getHeight(), 17.0f);
 
     s.load ("U");
+    auto& previousDefault = juce::LookAndFeel::getDefaultLookAndFeel();
     lf.applySkin();
     EXPECT_EQ (lf.getPopupMenuFont().getHeight(), 9.0f);
     // The new menu section has no colours: each reads as transparent black.
     EXPECT_EQ (lf.getMenuBorderColour().getARGB(), 0u);
     EXPECT_EQ (&juce::LookAndFeel::getDefaultLookAndFeel(), &lf);
-    juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
+    juce::LookAndFeel::setDefaultLookAndFeel (&previousDefault);
 }
 
 TEST (LookAndFeelSkin, WithoutASkinNothingIsReadAndTheFrameworkDraws)
@@ -228,4 +230,19 @@ TEST (LookAndFeelSkin, ASkinWithoutItsSectionsLeavesTheFrameworkDefaults)
     const auto grey = juce::Colours::lightgrey;
     EXPECT_NEAR (top.getRed(), grey.getRed(), 3);
     EXPECT_NEAR (top.getBlue(), grey.getBlue(), 3);
+}
+
+TEST (LookAndFeelSkin, TheProgramsLookAndFeelIsTheDefaultUntilShutDown)
+{
+    ASSERT_EQ (Wyn_LookAndFeel::getGlobal(), nullptr);
+    auto& installed = Wyn_LookAndFeel::installGlobal();
+    EXPECT_EQ (&Wyn_LookAndFeel::installGlobal(), &installed);   // one for the program
+    EXPECT_EQ (&juce::LookAndFeel::getDefaultLookAndFeel(), &installed);
+
+    // A window made now draws with it; after shut-down the framework's own is the default again.
+    juce::DocumentWindow window ("Settings", juce::Colours::grey, juce::DocumentWindow::closeButton, false);
+    EXPECT_NE (dynamic_cast<GlassWindowButton*> (window.getCloseButton()), nullptr);
+    Wyn_LookAndFeel::deleteGlobal();
+    EXPECT_EQ (Wyn_LookAndFeel::getGlobal(), nullptr);
+    EXPECT_EQ (dynamic_cast<Wyn_LookAndFeel*> (&juce::LookAndFeel::getDefaultLookAndFeel()), nullptr);
 }
