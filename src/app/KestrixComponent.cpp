@@ -27,6 +27,7 @@
 #include "grid/GridComponent.h"
 #include "mdi/MDICursorManager.h"
 #include "platform/StartupTimes.h"
+#include "widgets/Wyn_LookAndFeel.h"
 
 namespace
 {
@@ -106,8 +107,9 @@ void KestrixComponent::build()
         skinManager->loadDefaultSkin();
     mark ("editor: skin loaded");
 
-    // The skinned look-and-feel (Wyn_LookAndFeel) is created and installed as the default here;
-    // until the widget subsystem provides it, the framework's dark look-and-feel draws.
+    // The skinned look-and-feel, one for the program: every window and component draws with it.
+    Wyn_LookAndFeel::installGlobal();
+    mark ("editor: look-and-feel installed");
 
     CustomSplash::showSplash();
     mark ("editor: splash shown");

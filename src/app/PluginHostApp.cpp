@@ -17,6 +17,7 @@
 #include "platform/KeyboardState.h"
 #include "platform/StartupTimes.h"
 #include "platform/dsp/Denormals.h"
+#include "widgets/Wyn_LookAndFeel.h"
 #include <iostream>
 
 bool PluginHostApp::initialised = false;
@@ -88,6 +89,9 @@ juce::String PluginHostApp::stateReport() const
     if (auto* midi = MidiManager::getInstanceWithoutCreating())
         report << "Orvo-Edit: status line \"" << statusLineText << "\", version probes " << midi->getProbeCount() << "\n";
 
+    // What the main window's title bar drew beside its title at its latest paint.
+    report << "Orvo-Edit: title bar message \"" << Wyn_LookAndFeel::getLastTitleBarMessage() << "\"\n";
+
     // The preset the editor holds: its source, number and name, the blocks the engine placed
     // from it, how many of them the signal-chain model shows, and whether it is marked edited.
     if (auto* presets = PresetManager::getInstanceWithoutCreating())
@@ -145,7 +149,8 @@ void PluginHostApp::shutdown()
                   << std::endl;
     }
 
-    // The skinned look-and-feel is deleted here once the editor build installs it.
+    // Every window is gone: nothing draws with the look-and-feel any more.
+    Wyn_LookAndFeel::deleteGlobal();
 
     AppProperties::getInstance()->closeFiles();
 

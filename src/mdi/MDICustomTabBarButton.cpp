@@ -4,37 +4,7 @@
 #include "mdi/MDIPanel.h"
 #include "mdi/MDIPanelWindow.h"
 #include "app/StandaloneFilterWindow.h"
-
-namespace
-{
-    // Draws one tab. The skinned look-and-feel's drawMDITabButton takes this over once the
-    // widget look-and-feel is installed; until then the tab is drawn in the skin's tab colours.
-    void drawTab (juce::Graphics& g, int width, int height, juce::Colour background, const juce::String& text,
-                  const juce::Font& font, bool isMouseOver, bool isFrontTab)
-    {
-        auto area = juce::Rectangle<float> (0.0f, 0.0f, (float) width, (float) height);
-        auto fill = isFrontTab ? background.brighter (0.25f) : background.darker (0.35f);
-        if (isMouseOver && ! isFrontTab)
-            fill = fill.brighter (0.1f);
-
-        juce::Path shape;
-        shape.addRoundedRectangle (area.getX(), area.getY() + 2.0f, area.getWidth(), area.getHeight() - 2.0f,
-                                   4.0f, 4.0f, true, true, false, false);
-        g.setColour (fill);
-        g.fillPath (shape);
-
-        if (isFrontTab)
-        {
-            g.setColour (juce::Colour (0xffe8a33d));
-            g.fillRect (area.getX() + 1.0f, area.getY() + 2.0f, area.getWidth() - 2.0f, 2.0f);
-        }
-
-        g.setColour (isFrontTab ? juce::Colour (0xffe3e6eb) : juce::Colour (0xff8d94a0));
-        g.setFont (font);
-        g.drawFittedText (text, area.toNearestInt().withTrimmedLeft (10).withTrimmedRight (MDICustomTabBarButton::closeButtonSize + 6),
-                          juce::Justification::centredLeft, 1);
-    }
-}
+#include "widgets/Wyn_LookAndFeel.h"
 
 MDICustomTabBarButton::MDICustomTabBarButton (const juce::String& name, MDITabCompButtonBar& ownerBar, int)
     : juce::TabBarButton (name, ownerBar), bar (ownerBar)
@@ -80,18 +50,23 @@ void MDICustomTabBarButton::resized()
     closeButton->setBounds (getWidth() - 24, 2, closeButtonSize, closeButtonSize);
 }
 
-void MDICustomTabBarButton::paintButton (juce::Graphics& g, bool isMouseOver, bool)
+void MDICustomTabBarButton::paintButton (juce::Graphics& g, bool isMouseOver, bool isButtonDown)
 {
-    auto area = getActiveArea();
+    // The program's look-and-feel draws the tab in the skin's tab style; under any other the
+    // framework's own tab is drawn.
+    auto* skinned = dynamic_cast<Wyn_LookAndFeel*> (&getLookAndFeel());
+    if (skinned == nullptr)
+    {
+        juce::TabBarButton::paintButton (g, isMouseOver, isButtonDown);
+        resized();
+        return;
+    }
+
+    const auto area = getActiveArea();
     g.setOrigin (area.getPosition());
-
-    auto* panel = MDIPanel::findEnclosing (this);
-    const auto font = panel != nullptr && panel->getTitleFontSize() > 0
-                          ? panel->getTitleFont().withHeight ((float) panel->getTitleFontSize())
-                          : juce::Font (13.0f);
-
-    drawTab (g, area.getWidth(), area.getHeight(), bar.getTabBackgroundColour (getIndex()), getButtonText(), font,
-             isMouseOver, getToggleState());
+    skinned->drawMDITabButton (g, area.getWidth(), area.getHeight(), bar.getTabBackgroundColour (getIndex()), getIndex(),
+                               getButtonText(), *this, bar.getOrientation(), isMouseOver, isButtonDown, getToggleState(),
+                               {});
     resized();
 }
 

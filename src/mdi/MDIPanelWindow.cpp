@@ -2,24 +2,6 @@
 #include "mdi/MDIPanel.h"
 #include "mdi/MDIDnDTarget.h"
 #include "app/StandaloneFilterWindow.h"
-#include "config/SkinManager.h"
-
-namespace
-{
-    // The frame title bar of the skin's view settings (TITLEBARS/TITLEBAR name="DOCUMENT_FRAME").
-    const juce::XmlElement* frameTitlebarSkin()
-    {
-        auto* skins = SkinManager::getInstanceWithoutCreating();
-        auto* root = skins != nullptr ? skins->getSkinRoot() : nullptr;
-        auto* titlebars = root != nullptr ? root->getChildByName ("TITLEBARS") : nullptr;
-        if (titlebars == nullptr)
-            return nullptr;
-        for (auto* t : titlebars->getChildWithTagNameIterator ("TITLEBAR"))
-            if (t->getStringAttribute ("name") == "DOCUMENT_FRAME")
-                return t;
-        return nullptr;
-    }
-}
 
 std::function<MDIPanel* (juce::Component*)> MDIPanelWindow::assetManagerPanelOf;
 
@@ -94,42 +76,6 @@ void MDIPanelWindow::clearDragFlags()
 {
     overDockTarget = false;
     overDropHost = false;
-}
-
-void MDIPanelWindow::paint (juce::Graphics& g)
-{
-    const auto* skin = frameTitlebarSkin();
-    if (skin == nullptr || isUsingNativeTitleBar() || getTitleBarHeight() <= 0)
-    {
-        juce::DocumentWindow::paint (g);
-        return;
-    }
-
-    juce::ResizableWindow::paint (g);
-
-    // The title bar in the skin's colours and font; the title-bar buttons draw themselves.
-    const auto bar = getTitleBarArea();
-    auto gradient = SkinManager::parseGradient (skin->getStringAttribute ("gradient"));
-    gradient.point1 += bar.getPosition().toFloat();
-    gradient.point2 += bar.getPosition().toFloat();
-    g.setGradientFill (gradient);
-    g.fillRect (bar);
-
-    g.setColour (juce::Colours::black.withAlpha (0.5f));
-    g.fillRect (bar.getX(), bar.getBottom() - 1, bar.getWidth(), 1);
-    if (isActiveWindow())
-    {
-        g.setColour (juce::Colour (0xffe8a33d));
-        g.fillRect (bar.getX(), bar.getY(), 3, bar.getHeight());
-    }
-
-    juce::Font font ((float) skin->getIntAttribute ("fontSize", 12));
-    if (auto* face = getSkinTypeface (skin->getStringAttribute ("font")))
-        font = juce::Font (juce::Typeface::Ptr (face)).withHeight ((float) skin->getIntAttribute ("fontSize", 12));
-
-    g.setFont (font);
-    g.setColour (juce::Colour ((juce::uint32) skin->getStringAttribute ("textColour", "FFE3E6EB").getHexValue64()));
-    g.drawText (getName(), bar.withTrimmedLeft (12).withTrimmedRight (3 * bar.getHeight()), juce::Justification::centredLeft, true);
 }
 
 void MDIPanelWindow::mouseDown (const juce::MouseEvent& e)

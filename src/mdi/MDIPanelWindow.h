@@ -31,7 +31,6 @@ public:
     void closeButtonPressed() override;
     void maximiseButtonPressed() override;
     void timerCallback (int timerID) override;
-    void paint (juce::Graphics&) override;
 
     // The panel this window was torn off from, or the asset manager's panel it was last over.
     MDIPanel* dropHost = nullptr;

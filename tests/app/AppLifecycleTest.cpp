@@ -23,6 +23,7 @@
 #include "mdi/MDICursorManager.h"
 #include "platform/KeyboardState.h"
 #include "support/TempFolder.h"
+#include "widgets/Wyn_LookAndFeel.h"
 #include <gtest/gtest.h>
 #include <iostream>
 
@@ -128,6 +129,9 @@ namespace
                "asset library made");
         check (ProgramWiring::isInstalled(), "managers joined up");
         check (SkinableComponentRegistry::getInstanceWithoutCreating() != nullptr, "skin registry made");
+        check (Wyn_LookAndFeel::getGlobal() != nullptr && Wyn_LookAndFeel::getGlobal()->isSkinRead()
+                   && &juce::LookAndFeel::getDefaultLookAndFeel() == Wyn_LookAndFeel::getGlobal(),
+               "the skinned look-and-feel read the skin and is the default");
         auto* clock = TimerThread::getInstanceWithoutCreating();
         check (clock != nullptr && clock->isPlaying(), "internal clock runs with useTimerDevice on");
         check (window != nullptr && window->getDeviceManager() != nullptr, "device manager made");
@@ -175,6 +179,9 @@ namespace
 
         check (clock != nullptr && ! clock->isPlaying(), "clock stopped at shut-down");
         check (! ProgramWiring::isInstalled(), "managers parted with the editor");
+        check (Wyn_LookAndFeel::getGlobal() == nullptr
+                   && dynamic_cast<Wyn_LookAndFeel*> (&juce::LookAndFeel::getDefaultLookAndFeel()) == nullptr,
+               "the look-and-feel deleted after the window");
         check (SkinableComponentRegistry::getInstanceWithoutCreating() == nullptr, "registry deleted");
         {
             NoSkinComponent late;

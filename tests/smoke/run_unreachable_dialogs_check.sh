@@ -54,8 +54,8 @@ check_dialog() {
   exit 1
 }
 
-check_dialog 2 'Editor Settings\.\.\.' '^1 [^ ]*DocumentWindowButton .* name=close ' "$work/editor-settings-dialog.png"
-check_dialog 3 'GUI Settings\.\.\.' '^1 [^ ]*DocumentWindowButton .* name=close '
+check_dialog 2 'Editor Settings\.\.\.' '^1 [^ ]*WindowButton .* name=close ' "$work/editor-settings-dialog.png"
+check_dialog 3 'GUI Settings\.\.\.' '^1 [^ ]*WindowButton .* name=close '
 check_dialog 4 'Workspace Settings\.\.\.' 'text=CANCEL '
 check_dialog 998 'Debug\.\.\.' 'text=OK '
 

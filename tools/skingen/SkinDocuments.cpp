@@ -1,6 +1,7 @@
 #include "SkinDocuments.h"
 #include "ControlSkin.h"
 #include "GridSkin.h"
+#include "LookAndFeelSkin.h"
 
 namespace skindocs
 {
@@ -23,6 +24,7 @@ std::unique_ptr<juce::XmlElement> createSkinXml()
     // by the parts of the program that read them.
     gridskin::addSections (*skin);
     controlskin::addSections (*skin);
+    lafskin::addSkinSections (*skin);
     return skin;
 }
 
@@ -32,27 +34,8 @@ std::unique_ptr<juce::XmlElement> createViewSettingsXml()
     auto root = std::make_unique<juce::XmlElement> ("OMSKIN");
     root->setAttribute ("skin", n.viewArchive);
 
-    // Title bars of the docking framework's frames and tabs. The colours are gradients in the
-    // skin's "colour1,x1,y1,colour2,x2,y2" form.
-    auto* titlebars = root->createNewChildElement ("TITLEBARS");
-    {
-        auto* tab = titlebars->createNewChildElement ("TITLEBAR");
-        tab->setAttribute ("name", "DOCUMENT_TAB");
-        tab->setAttribute ("font", n.fontBold);
-        tab->setAttribute ("fontSize", 13);
-        tab->setAttribute ("textColour", "FFE3E6EB");
-        tab->setAttribute ("inactiveTextColour", "FF8D94A0");
-        tab->setAttribute ("gradient", "FF2A2E36,0,0,FF1E2127,0,30");
-        tab->setAttribute ("inactiveGradient", "FF1E2127,0,0,FF181A1F,0,30");
-        tab->setAttribute ("accentColour", "FFE8A33D");
-
-        auto* frame = titlebars->createNewChildElement ("TITLEBAR");
-        frame->setAttribute ("name", "DOCUMENT_FRAME");
-        frame->setAttribute ("font", n.fontRegular);
-        frame->setAttribute ("fontSize", 12);
-        frame->setAttribute ("textColour", "FFE3E6EB");
-        frame->setAttribute ("gradient", "FF2A2E36,0,0,FF1E2127,0,24");
-    }
+    // Title styles of the main windows, the other windows and the docking framework's tabs.
+    lafskin::addTitleStyles (*root);
 
     auto* cursors = root->createNewChildElement ("CURSORS");
     const std::pair<const char*, juce::String> cursorEntries[] = { { "COPY", n.cursorCopy }, { "NORM", n.cursorNormal },
@@ -76,6 +59,7 @@ std::unique_ptr<juce::XmlElement> createViewSettingsXml()
         titlebar->setAttribute ("tabDefaultWidth", 150);
         titlebar->setAttribute ("tabHeight", 30);
         titlebar->setAttribute ("titlebarHeight", 24);
+        lafskin::linkDefaultView (*titlebar);
     }
 
     return root;

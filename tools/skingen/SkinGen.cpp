@@ -10,6 +10,7 @@
 #include "ControlSkin.h"
 #include "EditorSkin.h"
 #include "GridSkin.h"
+#include "LookAndFeelSkin.h"
 #include "SkinArt.h"
 #include "SkinDocuments.h"
 #include "WidgetArt.h"
@@ -123,6 +124,10 @@ int main (int argc, char** argv)
         skinArchive.add (name, png (image));
     controlskin::setLabelTypeface (sansBold);
     for (auto& [name, image] : controlskin::drawPictures())
+        skinArchive.add (name, png (image));
+
+    // The look-and-feel's title icon, a picture of its own.
+    for (auto& [name, image] : lafskin::drawPictures())
         skinArchive.add (name, png (image));
 
     // The effect editor's pages and selector bar, one look per effect type.
