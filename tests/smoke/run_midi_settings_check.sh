@@ -24,7 +24,7 @@ tabs=$(x_ask layout | grep 'TabBarButton ' | sort -n -k 3 | sed -n 's/.* text=\(
 [ "$tabs" = "MIDI MERGE POLL CTRL MONITORS " ] || x_fail "the dialog shows the tabs '$tabs'"
 x_wait_for 'text=Status : ' || x_fail "the MIDI tab shows no status line"
 x_snapshot "$work/midi-settings.png"
-x_click_in_dialog 'Audio / MIDI Settings' '^1 [^ ]*DocumentWindowButton .* name=close ' || x_fail "the dialog has no close button"
+x_click_in_dialog 'Audio / MIDI Settings' '^1 [^ ]*WindowButton .* name=close ' || x_fail "the dialog has no close button"
 x_wait_for 'TabBarButton .* text=MIDI' gone || x_fail "the close button did not close the Audio / MIDI settings"
 x_quit
 echo "midi settings check passed, snapshot $work/midi-settings.png"
