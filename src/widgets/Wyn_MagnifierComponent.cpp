@@ -40,6 +40,9 @@ void Wyn_MagnifierComponent::setScaleFactor (double newFactor)
     scaleFactor = s;
     if (auto* c = content.getComponent())
     {
+        // Scaled, the content is always shown; back at 1 it keeps whatever visibility it has.
+        if (s != 1.0)
+            c->setVisible (true);
         c->setTransform (s == 1.0 ? juce::AffineTransform() : juce::AffineTransform::scale ((float) s));
         childBoundsChanged (c);
     }

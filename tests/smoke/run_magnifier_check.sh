@@ -29,6 +29,20 @@ read -r _ _ win_w win_h <<< "$(bounds '^0 StandaloneFilterWindow ')"
 read -r _ _ cell_w cell_h <<< "$(bounds 'id=block-0-1 ')"
 [ -n "$base_w" ] && [ -n "$cell_w" ] || fail "the editor is not shown through the magnifier"
 
+# open_type_menu: opens the amp page's effect type menu, notes its x and its first item's height,
+# and closes it again.
+open_type_menu() {
+  x_click ' name=EFFECTS_TYPE_DISPLAY '
+  x_wait_for '^0 [^ ]*MenuWindow ' || fail "the type menu did not open"
+  menu_x=$(x_find '^0 [^ ]*MenuWindow ' | awk '{ print $3 }')
+  item_h=$(x_find '^1 [^ ]*PopupMenu[^ ]*ItemComponent ' | awk '{ print $6 }')
+  x_key Escape
+  x_wait_for '^0 [^ ]*MenuWindow ' gone || fail "Escape left the type menu open"
+}
+x_click 'id=block-0-0 '
+open_type_menu
+plain_item_h=$item_h
+
 # The window's frame (title bar, borders) keeps its size; the content becomes 1.5 times as large.
 scaled_w=$((base_w * 3 / 2))
 scaled_h=$((base_h * 3 / 2))
@@ -53,24 +67,26 @@ cx=$((kx + kw / 2)); cy=$((ky + kh / 2))
 xdotool mousemove "$cx" "$cy" mousedown 1 mousemove "$cx" $((cy - 15)) mousemove "$cx" $((cy - 30)) \
   mousemove "$cx" $((cy - 45)) mousemove "$cx" $((cy - 60))
 x_wait_report 'grid shows 3, edited 1' || fail "the drag on the scaled knob did not turn it"
-x_wait_for '^0 BubbleMessageComponent ' || fail "the knob's value bubble did not open"
-read -r bx by bw bh <<< "$(bounds '^0 BubbleMessageComponent ')"
+x_wait_for '^0 (juce::)?BubbleMessageComponent ' || fail "the knob's value bubble did not open: $(x_ask layout | grep "^0 ")"
+read -r bx by bw bh <<< "$(bounds '^0 (juce::)?BubbleMessageComponent ')"
 xdotool mouseup 1
 x_ask sync > /dev/null
-# The bubble points at the knob where it is drawn: centred over or under the enlarged knob.
-near $((bx + bw / 2)) "$cx" 3 || fail "the bubble ($bx $by $bw $bh) is not centred on the knob at x $cx"
-[ $((by + bh)) -le $((ky + 2)) ] || [ "$by" -ge $((ky + kh - 2)) ] || fail "the bubble ($bx $by $bw $bh) covers the knob ($kx $ky $kw $kh)"
+# The bubble points at the knob where it is drawn: its arrow's tip (a few pixels inside the
+# bubble's bounds) is on one edge of the enlarged knob. Where the knob would be without the scale
+# lies far from there.
+min() { echo $(( $1 < $2 ? $1 : $2 )); }
+max() { echo $(( $1 > $2 ? $1 : $2 )); }
+overlap_x=$(( $(min $((bx + bw)) $((kx + kw))) - $(max "$bx" "$kx") ))
+overlap_y=$(( $(min $((by + bh)) $((ky + kh))) - $(max "$by" "$ky") ))
+{ [ "$overlap_x" -ge -2 ] && [ "$overlap_x" -le 6 ] && [ "$overlap_y" -gt 0 ]; } \
+  || { [ "$overlap_y" -ge -2 ] && [ "$overlap_y" -le 6 ] && [ "$overlap_x" -gt 0 ]; } \
+  || fail "the bubble ($bx $by $bw $bh) is not beside the knob ($kx $ky $kw $kh)"
 
-# The effect type menu opens under its enlarged button.
-read -r mx my mw mh <<< "$(bounds ' name=EFFECTS_TYPE_DISPLAY ')"
-x_click ' name=EFFECTS_TYPE_DISPLAY '
-x_wait_for '^0 .*name=PopupMenu|^0 juce::PopupMenu' || x_wait_for "^0 [^ ]*MenuWindow " || fail "the type menu did not open: $(x_ask layout | grep '^0 ')"
-read -r px py _ _ <<< "$(x_ask layout | grep '^0 ' | grep -v ' StandaloneFilterWindow ' | grep -v BubbleMessageComponent | head -n 1 | awk '{ print $3, $4 }')"
-[ "$px" -ge $((mx - 4)) ] && [ "$px" -le $((mx + mw)) ] || fail "the menu opens at x $px, away from its button ($mx $my $mw $mh)"
-[ "$py" -ge $((my - 4)) ] || [ "$((py))" -le "$my" ] || fail "the menu opens at y $py, away from its button ($mx $my $mw $mh)"
-near "$py" $((my + mh)) $((mh + 4)) || near "$py" "$my" 600 || fail "the menu opens at y $py, away from its button ($mx $my $mw $mh)"
-x_key Escape
-x_wait_for "^0 [^ ]*MenuWindow " gone || true
+# The effect type menu opens at its enlarged button, its items enlarged with the editor.
+read -r mx _ _ _ <<< "$(bounds ' name=EFFECTS_TYPE_DISPLAY ')"
+open_type_menu
+[ "$menu_x" -ge $((mx - 2)) ] && [ "$menu_x" -le $((mx + 2)) ] || fail "the menu opens at x $menu_x, not at its button's $mx"
+near "$item_h" $((plain_item_h * 3 / 2)) 1 || fail "the menu's items are $item_h high, $plain_item_h unscaled"
 
 x_snapshot "$work/editor-scaled.png"
 
