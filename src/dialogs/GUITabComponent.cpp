@@ -230,6 +230,7 @@ void GUITabComponent::windowStep()
         if (magnifier->getScaleFactor() != 1.0)
             return;
         windowWidened = true;
+        widthBeforeWidening = window->getWidth();
         window->setSize (widenedWidth (window->getWidth()), window->getHeight());
     }
     else if (! active && windowWidened)
@@ -237,6 +238,8 @@ void GUITabComponent::windowStep()
         windowWidened = false;
         if (auto* main = dynamic_cast<StandaloneFilterWindow*> (window))
             main->resizeToEditor (false);
+        else
+            window->setSize (widthBeforeWidening, window->getHeight());
     }
 }
 

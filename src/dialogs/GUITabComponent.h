@@ -39,6 +39,7 @@ private:
     Wyn_MagnifierContainer* findMagnifierContainer() const;
 
     bool windowWidened = false;
+    int widthBeforeWidening = 0;
 
     juce::GroupComponent offsetGroup, drawingGroup, accessibilityGroup;
     juce::ToggleButton offset0Toggle { "Display Offset = 0 (e.g. 0-127)" };

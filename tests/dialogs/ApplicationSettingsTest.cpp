@@ -2,6 +2,8 @@
 #include "AppDialogTestSupport.h"
 #include "dialogs/ApplicationSettings.h"
 #include "dialogs/GUITabComponent.h"
+#include "config/AccessibilityColours.h"
+#include "widgets/WindowedMagnifierComponentPeer.h"
 #include "dialogs/MouseTab.h"
 #include "widgets/KestrixKnob.h"
 #include "document/GridTestSupport.h"
@@ -80,10 +82,16 @@ TEST_F (ApplicationSettingsTest, TheColourFilterWidensAnUnscaledWindowOnceAndRes
     {
         SCOPED_TRACE (c.width);
         accessibilityAdjustmentsActive = false;
+        // The opener is inside the editor that the window shows through its magnifier, unscaled.
         juce::ResizableWindow window ("main", false);
+        juce::Component editor, opener;
+        editor.addAndMakeVisible (opener);
+        WindowedMagnifierComponentPeer magnified (&editor, &window, false);
+        window.setContentNonOwned (&magnified, true);
         window.setSize (c.width, 500);
-        juce::Component opener;
-        window.setContentNonOwned (&opener, false);
+        magnified.setBaseSize (magnified.getWidth(), magnified.getHeight());
+        ASSERT_EQ (window.getWidth(), c.width);
+        ASSERT_EQ (magnified.getMagnifier()->getScaleFactor(), 1.0);
         ApplicationSettings settings (&opener);
         settings.selectTab (5);   // a page is inside the dialog only while its tab is shown
         auto& page = *dynamic_cast<GUITabComponent*> (settings.getTabs().getTabContentComponent (4));
@@ -111,6 +119,43 @@ TEST_F (ApplicationSettingsTest, TheColourFilterWidensAnUnscaledWindowOnceAndRes
         EXPECT_EQ (control<juce::Slider> (page, "saturationSlider").getValue(), 1.0);
         window.clearContentComponent();
     }
+}
+
+TEST_F (ApplicationSettingsTest, TheColourFilterLeavesAScaledOrUnmagnifiedWindowAlone)
+{
+    accessibilityAdjustmentsActive = false;
+    juce::ResizableWindow window ("main", false);
+    juce::Component editor, opener;
+    editor.addAndMakeVisible (opener);
+    WindowedMagnifierComponentPeer magnified (&editor, &window, false);
+    window.setContentNonOwned (&magnified, true);
+    magnified.setBaseSize (800, 500);
+    magnified.setSize (1200, 750);   // the window made wider by hand: the editor is drawn at 1.5
+    const int width = window.getWidth();
+    {
+        ApplicationSettings settings (&opener);
+        settings.selectTab (5);
+        auto& page = *dynamic_cast<GUITabComponent*> (settings.getTabs().getTabContentComponent (4));
+        control<juce::Slider> (page, "hueSlider").setValue (0.2, juce::sendNotificationSync);
+        EXPECT_EQ (window.getWidth(), width);
+        EXPECT_FALSE (page.hasWidenedWindow());
+    }
+
+    // An opener outside any magnifier: the values change, no window does.
+    accessibilityAdjustmentsActive = false;
+    juce::ResizableWindow plain ("plain", false);
+    juce::Component plainOpener;
+    plain.setContentNonOwned (&plainOpener, false);
+    plain.setSize (640, 400);
+    ApplicationSettings settings (&plainOpener);
+    settings.selectTab (5);
+    auto& page = *dynamic_cast<GUITabComponent*> (settings.getTabs().getTabContentComponent (4));
+    control<juce::Slider> (page, "hueSlider").setValue (0.3, juce::sendNotificationSync);
+    EXPECT_TRUE (accessibilityAdjustmentsActive.load());
+    EXPECT_EQ (plain.getWidth(), 640);
+    window.clearContentComponent();
+    plain.clearContentComponent();
+    resetAccessibilityColours();
 }
 
 TEST_F (ApplicationSettingsTest, AuditionPageWritesItsCodesAndNeverSwitchesOnAHiddenOption)

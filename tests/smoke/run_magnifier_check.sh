@@ -4,7 +4,8 @@
 # the X server (as a drag on its frame does) and works the magnified editor with the pointer and
 # keys: the editor is drawn 1.5 times as large, a click on a cell selects that cell, a drag on a
 # knob turns it, a value bubble and a popup menu open beside the enlarged knob and menu button,
-# and Delete reaches the grid. The scaled window is snapshotted.
+# and Delete reaches the grid; the next start opens at that scale. The scaled window is
+# snapshotted.
 set -euo pipefail
 exe="$1"
 work="$2"
@@ -95,4 +96,10 @@ x_key Delete
 x_wait_report 'grid shows 2' || fail "Delete on the scaled grid did not take DELAY 1 out"
 
 x_quit
-echo "magnifier check passed: the editor drawn at 1.5 x, a click selects, a drag turns a knob, bubble and menu placed, Delete reaches the grid; snapshot $work/editor-scaled.png"
+x_stop
+
+# The next start opens at the width the window had: the editor at 1.5 times again.
+x_start "$exe" "$work"
+x_wait_for " WindowedMagnifierComponentPeer [0-9-]+ [0-9-]+ $scaled_w $scaled_h " || fail "the next start shows the editor at $(x_find ' WindowedMagnifierComponentPeer '), not ${scaled_w}x$scaled_h"
+x_quit
+echo "magnifier check passed: the editor drawn at 1.5 x, a click selects, a drag turns a knob, bubble and menu placed, Delete reaches the grid, the next start keeps the scale; snapshot $work/editor-scaled.png"
