@@ -42,6 +42,7 @@ StandaloneFilterWindow::StandaloneFilterWindow (const juce::String& title, juce:
     : MDIPanelWindow (backgroundColour)
 {
     setTitleBarButtonsRequired (juce::DocumentWindow::allButtons, false);
+    setConstrainer (&proportions);
     setResizable (true, false);
     setTitleBarTextCentred (false);
     setName (title);
@@ -335,6 +336,32 @@ void StandaloneFilterWindow::fitToEditorSize (double scale)
         limits->setFixedAspectRatio ((double) getWidth() / (double) getHeight());
 }
 
+void StandaloneFilterWindow::EditorProportions::checkBounds (juce::Rectangle<int>& bounds, const juce::Rectangle<int>& previous,
+                                                             const juce::Rectangle<int>& limits, bool top, bool left,
+                                                             bool bottom, bool right)
+{
+    juce::ComponentBoundsConstrainer::checkBounds (bounds, previous, limits, top, left, bottom, right);
+
+    auto* wrapper = window.magnifierWrapper.get();
+    if (wrapper == nullptr || window.editor == nullptr)
+        return;
+
+    // The frame (title bar, borders) keeps its size; the content takes the editor's proportions.
+    const int frameWidth = window.getWidth() - wrapper->getWidth();
+    const int frameHeight = window.getHeight() - wrapper->getHeight();
+    const auto natural = window.editor->getNaturalBounds();
+    const bool heightLeads = (top || bottom) && ! (left || right);
+    double scale = heightLeads ? (double) (bounds.getHeight() - frameHeight) / natural.getHeight()
+                               : (double) (bounds.getWidth() - frameWidth) / natural.getWidth();
+    scale = juce::jlimit (Wyn_MagnifierComponent::minimumScale, Wyn_MagnifierComponent::maximumScale, scale);
+
+    const int width = juce::roundToInt (natural.getWidth() * scale) + frameWidth;
+    const int height = juce::roundToInt (natural.getHeight() * scale) + frameHeight;
+    // The edge that was not dragged stays where it is.
+    bounds = { left ? bounds.getRight() - width : bounds.getX(), top ? bounds.getBottom() - height : bounds.getY(),
+               width, height };
+}
+
 void StandaloneFilterWindow::maximiseButtonPressed()
 {
     if (MDIPanel::findEnclosing (this) != nullptr)
@@ -361,8 +388,15 @@ void StandaloneFilterWindow::restoreWindowBounds()
         const int frameWidth = width - magnifierWrapper->getWidth();
         const int frameHeight = height - magnifierWrapper->getHeight();
         const auto natural = editor->getNaturalBounds();
-        const double scale = juce::jlimit (Wyn_MagnifierComponent::minimumScale, Wyn_MagnifierComponent::maximumScale,
-                                           (double) (storedWidth - frameWidth) / natural.getWidth());
+        double scale = (double) (storedWidth - frameWidth) / natural.getWidth();
+        // A stored width larger than the screen (a damaged file, another screen) is fitted to it.
+        if (hasDisplay())
+        {
+            const auto screen = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->userArea;
+            scale = juce::jmin (scale, (double) (screen.getWidth() - frameWidth) / natural.getWidth(),
+                                (double) (screen.getHeight() - frameHeight) / natural.getHeight());
+        }
+        scale = juce::jlimit (Wyn_MagnifierComponent::minimumScale, Wyn_MagnifierComponent::maximumScale, scale);
         width = juce::roundToInt (natural.getWidth() * scale) + frameWidth;
         height = juce::roundToInt (natural.getHeight() * scale) + frameHeight;
     }

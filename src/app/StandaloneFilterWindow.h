@@ -20,7 +20,8 @@ public:
     ~StandaloneFilterWindow() override;
 
     void closeButtonPressed() override;
-    // On the desktop the window keeps the editor's size: maximising does not make it larger.
+    // On the desktop maximising does not make the window larger: it fits the window to the editor
+    // at the present scale.
     void maximiseButtonPressed() override;
 
     // True when quitting may go ahead: at once without transfers running, else after the user
@@ -61,6 +62,20 @@ private:
     double contentAspectRatio() const;
     double currentScale() const;
 
+    // A drag on the frame gives the window the height that shows the editor whole at the
+    // width's scale (or the width for a dragged height): no band beside it, nothing cut off.
+    class EditorProportions : public juce::ComponentBoundsConstrainer
+    {
+    public:
+        explicit EditorProportions (StandaloneFilterWindow& w) : window (w) {}
+        void checkBounds (juce::Rectangle<int>& bounds, const juce::Rectangle<int>& previous,
+                          const juce::Rectangle<int>& limits, bool top, bool left, bool bottom, bool right) override;
+
+    private:
+        StandaloneFilterWindow& window;
+    };
+
+    EditorProportions proportions { *this };
     std::unique_ptr<KestrixFilter> filter;
     std::unique_ptr<WynAudioFilterStreamingDeviceManager> deviceManager;
     std::unique_ptr<KestrixComponent> editor;
