@@ -71,11 +71,35 @@ TEST (Magnifier, TheScaleFollowsTheWindowWidthWithinItsLimits)
 
 TEST (Magnifier, APressReachesTheEditorAtThePointDividedByTheScale)
 {
+    struct PressRecorder : juce::MouseListener
+    {
+        juce::Component* pressed = nullptr;
+        juce::Point<int> inEditor;
+        void mouseDown (const juce::MouseEvent& e) override
+        {
+            pressed = e.eventComponent;
+            inEditor = e.getEventRelativeTo (e.eventComponent->findParentComponentOfClass<MagnifierRig::Plain>()).getPosition();
+        }
+    };
+
     MagnifierRig rig;
+    rig.window.show (1200, 900);
     rig.setContentWidth (1200);
-    EXPECT_EQ (rig.wrapper->getComponentAt (300, 150), &rig.cell);
-    EXPECT_EQ (rig.editor.getLocalPoint (rig.wrapper.get(), juce::Point<int> (300, 150)), juce::Point<int> (200, 100));
     EXPECT_EQ (rig.cell.getScreenBounds(), juce::Rectangle<int> (285, 135, 30, 30));
+
+    // A press at (300, 150) of the window, as the framework hands it to its components.
+    PressRecorder recorder;
+    rig.cell.addMouseListener (&recorder, false);
+    const auto pressAt = [&rig] (juce::Point<float> p, juce::ModifierKeys mods, juce::int64 when)
+    {
+        rig.window.peer()->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, p, mods,
+                                             juce::MouseInputSource::defaultPressure, 0.0f, when);
+    };
+    pressAt ({ 300.0f, 150.0f }, juce::ModifierKeys::leftButtonModifier, 1000);
+    pressAt ({ 300.0f, 150.0f }, {}, 1001);
+    rig.cell.removeMouseListener (&recorder);
+    EXPECT_EQ (recorder.pressed, &rig.cell);
+    EXPECT_EQ (recorder.inEditor, juce::Point<int> (200, 100));
 }
 
 TEST (Magnifier, AnEditorRepaintRepaintsItsAreaTimesTheScale)
@@ -226,6 +250,17 @@ TEST (MagnifiableTextEditor, ReturnThroughTheHostWindowReachesTheListenersAndIns
     EXPECT_TRUE (entry.keyPressed (juce::KeyPress (juce::KeyPress::returnKey), entry.getTextEditor()));
     EXPECT_EQ (returns.count, 2);
     entry.getTextEditor()->removeListener (&returns);
+
+    // An entry that goes leaves the window's keys: the window outlives it.
+    entry.setVisible (false);
+    {
+        MagnifiableTextEditor shortLived;
+        rig.editor.addAndMakeVisible (shortLived);
+        shortLived.timerCallback();
+        ASSERT_EQ (shortLived.getKeyTarget(), &rig.window);
+    }
+    rig.window.grabKeyboardFocus();
+    EXPECT_FALSE (rig.window.peer()->handleKeyPress (juce::KeyPress ('y', {}, 'y')));
 }
 
 TEST (MagnifiableTextEditor, PaintsItsCaretAtTheInnerEditorsCaret)
