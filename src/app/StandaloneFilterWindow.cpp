@@ -17,6 +17,7 @@
 #include "document/KestrixFilter.h"
 #include "mdi/MDIPanel.h"
 #include "platform/StartupTimes.h"
+#include "widgets/WindowedMagnifierComponentPeer.h"
 
 namespace
 {
@@ -41,6 +42,7 @@ StandaloneFilterWindow::StandaloneFilterWindow (const juce::String& title, juce:
     : MDIPanelWindow (backgroundColour)
 {
     setTitleBarButtonsRequired (juce::DocumentWindow::allButtons, false);
+    setConstrainer (&proportions);
     setResizable (true, false);
     setTitleBarTextCentred (false);
     setName (title);
@@ -103,13 +105,13 @@ void StandaloneFilterWindow::buildDocumentAndEditor()
         restoreSavedState (*settings);
     mark ("window: document state restored");
 
-    // The content wrapper that magnifies the editor (WindowedMagnifierComponentPeer) goes between
-    // the window and the editor when the widget subsystem provides it.
     editor.reset (dynamic_cast<KestrixComponent*> (filter->createEditorIfNeeded()));
     if (editor == nullptr)
         return;
     editor->setMainWindow (this);
-    setContentNonOwned (editor.get(), true);
+    // The editor is shown through the magnifier, which scales it to the window's width.
+    magnifierWrapper = std::make_unique<WindowedMagnifierComponentPeer> (editor.get(), this, false);
+    setContentNonOwned (magnifierWrapper.get(), true);
     fitToEditorSize (1.0);
 
     restoreWindowBounds();
@@ -213,6 +215,8 @@ void StandaloneFilterWindow::deleteFilter()
 
     if (getContentComponent() != nullptr)
         clearContentComponent();
+    // The editor leaves the magnifier unscaled; the window owns it and deletes it below.
+    magnifierWrapper.reset();
 
     if (filter != nullptr && editor != nullptr)
         filter->editorBeingDeleted (editor.get());
@@ -264,9 +268,16 @@ double StandaloneFilterWindow::contentAspectRatio() const
     if (editor == nullptr)
         return 0.0;
 
-    // The magnifier's scale multiplies in here once the content wrapper is in.
     const auto natural = editor->getNaturalBounds();
-    return (double) natural.getWidth() / (double) (natural.getHeight() + getTitleBarHeight());
+    const double scale = currentScale();
+    const double scaledWidth = (double) (int) (natural.getWidth() * scale);
+    const double scaledHeight = (double) (int) (natural.getHeight() * scale);
+    return scaledWidth / (scaledHeight + getTitleBarHeight());
+}
+
+double StandaloneFilterWindow::currentScale() const
+{
+    return magnifierWrapper != nullptr ? magnifierWrapper->getMagnifier()->getScaleFactor() : 1.0;
 }
 
 void StandaloneFilterWindow::timerCallback (int timerID)
@@ -275,13 +286,10 @@ void StandaloneFilterWindow::timerCallback (int timerID)
 
     if (timerID == statusTimerId)
     {
-        // While the window holds the editor's size (no magnifier yet) the size limits keep it;
-        // the ratio follows the editor only where the window may be resized.
+        // A drag on the frame keeps the magnified editor's proportions.
         auto* limits = getConstrainer();
-        const bool sizeHeld = limits != nullptr && limits->getMinimumWidth() == limits->getMaximumWidth()
-                              && limits->getMinimumHeight() == limits->getMaximumHeight();
         const auto ratio = contentAspectRatio();
-        if (! sizeHeld && limits != nullptr && ratio > 0.0 && limits->getFixedAspectRatio() != ratio)
+        if (limits != nullptr && ratio > 0.0 && limits->getFixedAspectRatio() != ratio)
             limits->setFixedAspectRatio (ratio);
 
         // The title bar's left part shows the device status.
@@ -296,11 +304,10 @@ void StandaloneFilterWindow::resizeToEditor (bool applyScale)
     if (editor == nullptr)
         return;
 
-    // With the magnifying content wrapper in, applyScale multiplies in its scale factor.
-    juce::ignoreUnused (applyScale);
+    const double scale = applyScale ? currentScale() : 1.0;
     if (isFullScreen())
         setFullScreen (false);
-    fitToEditorSize (1.0);
+    fitToEditorSize (scale);
 
     if (! isOnDesktop() && dropHost != nullptr)
         dropHost->removeWindow (this, true);
@@ -313,19 +320,46 @@ void StandaloneFilterWindow::fitToEditorSize (double scale)
 
     // The editor's own size, not the size the window last gave it.
     const auto natural = editor->getNaturalBounds();
+    if (magnifierWrapper != nullptr)
+        magnifierWrapper->setBaseSize (natural.getWidth(), natural.getHeight());
     const int contentWidth = juce::roundToInt (natural.getWidth() * scale);
     const int contentHeight = juce::roundToInt (natural.getHeight() * scale);
 
-    // Limits first, so the new size is not held to the old ones.
+    // Limits first, so the new size is not held to the old ratio.
     if (auto* limits = getConstrainer())
     {
         limits->setFixedAspectRatio (0.0);
         limits->setSizeLimits (1, 1, 0x3fffffff, 0x3fffffff);
     }
     setContentComponentSize (contentWidth, contentHeight);
-    // The limits hold the size; a ratio on top of them would let a drag round the size away.
-    const int w = getWidth(), h = getHeight();
-    setResizeLimits (w, h, w, h);
+    if (auto* limits = getConstrainer(); limits != nullptr && getHeight() > 0)
+        limits->setFixedAspectRatio ((double) getWidth() / (double) getHeight());
+}
+
+void StandaloneFilterWindow::EditorProportions::checkBounds (juce::Rectangle<int>& bounds, const juce::Rectangle<int>& previous,
+                                                             const juce::Rectangle<int>& limits, bool top, bool left,
+                                                             bool bottom, bool right)
+{
+    juce::ComponentBoundsConstrainer::checkBounds (bounds, previous, limits, top, left, bottom, right);
+
+    auto* wrapper = window.magnifierWrapper.get();
+    if (wrapper == nullptr || window.editor == nullptr)
+        return;
+
+    // The frame (title bar, borders) keeps its size; the content takes the editor's proportions.
+    const int frameWidth = window.getWidth() - wrapper->getWidth();
+    const int frameHeight = window.getHeight() - wrapper->getHeight();
+    const auto natural = window.editor->getNaturalBounds();
+    const bool heightLeads = (top || bottom) && ! (left || right);
+    double scale = heightLeads ? (double) (bounds.getHeight() - frameHeight) / natural.getHeight()
+                               : (double) (bounds.getWidth() - frameWidth) / natural.getWidth();
+    scale = juce::jlimit (Wyn_MagnifierComponent::minimumScale, Wyn_MagnifierComponent::maximumScale, scale);
+
+    const int width = juce::roundToInt (natural.getWidth() * scale) + frameWidth;
+    const int height = juce::roundToInt (natural.getHeight() * scale) + frameHeight;
+    // The edge that was not dragged stays where it is.
+    bounds = { left ? bounds.getRight() - width : bounds.getX(), top ? bounds.getBottom() - height : bounds.getY(),
+               width, height };
 }
 
 void StandaloneFilterWindow::maximiseButtonPressed()
@@ -342,10 +376,30 @@ void StandaloneFilterWindow::restoreWindowBounds()
     const int x = settings != nullptr ? settings->getIntValue ("windowX", centreMarker) : centreMarker;
     const int y = settings != nullptr ? settings->getIntValue ("windowY", centreMarker) : centreMarker;
 
-    // The window takes the editor's size: a stored size of another (an older run's maximised
-    // or shrunk window, a damaged file) would show an empty band or cut the editor off.
-    const int width = getWidth();
-    const int height = getHeight();
+    // The stored width is the scale the editor was last shown at; the height follows from it, so
+    // that a stored height that does not match (a damaged file, another editor height) shows
+    // neither an empty band nor a cut-off editor.
+    int width = getWidth();
+    int height = getHeight();
+    const int storedWidth = settings != nullptr ? settings->getIntValue ("windowWidth", width) : width;
+    if (editor != nullptr && magnifierWrapper != nullptr && storedWidth > 0 && storedWidth != width)
+    {
+        // The frame around the content: title bar and borders.
+        const int frameWidth = width - magnifierWrapper->getWidth();
+        const int frameHeight = height - magnifierWrapper->getHeight();
+        const auto natural = editor->getNaturalBounds();
+        double scale = (double) (storedWidth - frameWidth) / natural.getWidth();
+        // A stored width larger than the screen (a damaged file, another screen) is fitted to it.
+        if (hasDisplay())
+        {
+            const auto screen = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->userArea;
+            scale = juce::jmin (scale, (double) (screen.getWidth() - frameWidth) / natural.getWidth(),
+                                (double) (screen.getHeight() - frameHeight) / natural.getHeight());
+        }
+        scale = juce::jlimit (Wyn_MagnifierComponent::minimumScale, Wyn_MagnifierComponent::maximumScale, scale);
+        width = juce::roundToInt (natural.getWidth() * scale) + frameWidth;
+        height = juce::roundToInt (natural.getHeight() * scale) + frameHeight;
+    }
 
     if ((x == centreMarker || y == centreMarker) && hasDisplay())
         centreWithSize (width, height);
@@ -353,6 +407,9 @@ void StandaloneFilterWindow::restoreWindowBounds()
         setSize (width, height);
     else
         setBounds (x, y, width, height);
+
+    if (auto* limits = getConstrainer(); limits != nullptr && getHeight() > 0)
+        limits->setFixedAspectRatio ((double) getWidth() / (double) getHeight());
 }
 
 void StandaloneFilterWindow::saveWindowBounds()

@@ -7,6 +7,7 @@
 
 class KestrixComponent;
 class KestrixFilter;
+class WindowedMagnifierComponentPeer;
 
 /*  The program's top-level window. It owns the processor document, the device manager that
     streams it and the editor; it restores and saves the window bounds, "audioSetup" and
@@ -19,7 +20,8 @@ public:
     ~StandaloneFilterWindow() override;
 
     void closeButtonPressed() override;
-    // On the desktop the window keeps the editor's size: maximising does not make it larger.
+    // On the desktop maximising does not make the window larger: it fits the window to the editor
+    // at the present scale.
     void maximiseButtonPressed() override;
 
     // True when quitting may go ahead: at once without transfers running, else after the user
@@ -38,6 +40,8 @@ public:
     WynAudioFilterStreamingDeviceManager* getDeviceManager() const noexcept   { return deviceManager.get(); }
     KestrixFilter* getFilter() const noexcept                     { return filter.get(); }
     KestrixComponent* getEditor() const noexcept                  { return editor.get(); }
+    // The content that shows the editor scaled to the window's width.
+    WindowedMagnifierComponentPeer* getMagnifierWrapper() const noexcept   { return magnifierWrapper.get(); }
 
     // The set-up used when no "audioSetup" is stored: the default devices, channels 0 and 1.
     static juce::AudioDeviceManager::AudioDeviceSetup preferredSetup (int numInputs, int numOutputs);
@@ -52,15 +56,30 @@ private:
     void restoreSavedState (juce::PropertySet& settings);
     void restoreWindowBounds();
     void saveWindowBounds();
-    // Gives the window exactly the editor's natural size and holds it there: until the editor
-    // scales with the window, a larger window shows an empty band beside the editor and a
-    // smaller one cuts it off.
+    // Gives the window the editor's natural size times scale; the editor scales with the window
+    // from then on, the window keeping the editor's aspect ratio.
     void fitToEditorSize (double scale);
     double contentAspectRatio() const;
+    double currentScale() const;
 
+    // A drag on the frame gives the window the height that shows the editor whole at the
+    // width's scale (or the width for a dragged height): no band beside it, nothing cut off.
+    class EditorProportions : public juce::ComponentBoundsConstrainer
+    {
+    public:
+        explicit EditorProportions (StandaloneFilterWindow& w) : window (w) {}
+        void checkBounds (juce::Rectangle<int>& bounds, const juce::Rectangle<int>& previous,
+                          const juce::Rectangle<int>& limits, bool top, bool left, bool bottom, bool right) override;
+
+    private:
+        StandaloneFilterWindow& window;
+    };
+
+    EditorProportions proportions { *this };
     std::unique_ptr<KestrixFilter> filter;
     std::unique_ptr<WynAudioFilterStreamingDeviceManager> deviceManager;
     std::unique_ptr<KestrixComponent> editor;
+    std::unique_ptr<WindowedMagnifierComponentPeer> magnifierWrapper;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (StandaloneFilterWindow)
 };

@@ -1,4 +1,5 @@
 #include "controlstrip/ControlLayoutManager.h"
+#include "widgets/Wyn_MagnifierContainer.h"
 #include "controlstrip/BankSync.h"
 #include "controlstrip/ControlComponent.h"
 #include "controlstrip/ControlStripButton.h"
@@ -316,7 +317,11 @@ void ControlLayoutManager::registerKeyListener()
 {
     // Ctrl+S belongs to the editor's own window, whichever window is in front.
     auto* editor = findParentComponentOfClass<KestrixComponent>();
-    auto* window = editor != nullptr ? editor->getTopLevelComponent() : nullptr;
+    juce::Component* window = nullptr;
+    if (editor != nullptr)
+        window = Wyn_MagnifierContainer::findHostWindow (*editor);
+    if (window == nullptr && editor != nullptr)
+        window = editor;   // the editor is a window of its own
     if (window == nullptr || window == keyWindow.getComponent())
         return;
 

@@ -4,6 +4,8 @@
 #include "app/StandaloneFilterWindow.h"
 #include "config/AccessibilityColours.h"
 #include "config/SettingsGlobals.h"
+#include "widgets/Wyn_MagnifierComponent.h"
+#include "widgets/Wyn_MagnifierContainer.h"
 
 namespace
 {
@@ -205,28 +207,28 @@ void GUITabComponent::sliderValueChanged (juce::Slider* slider)
     repaintOwner();
 }
 
-juce::ResizableWindow* GUITabComponent::findHostWindow() const
+Wyn_MagnifierContainer* GUITabComponent::findMagnifierContainer() const
 {
     auto* settings = findParentComponentOfClass<ApplicationSettings>();
     auto* opener = settings != nullptr ? settings->getOwnerComponent() : nullptr;
-    if (opener == nullptr)
-        return nullptr;
-    if (auto* window = dynamic_cast<juce::ResizableWindow*> (opener))
-        return window;
-    return opener->findParentComponentOfClass<juce::ResizableWindow>();
+    return opener != nullptr ? Wyn_MagnifierContainer::findEnclosing (*opener) : nullptr;
 }
 
 void GUITabComponent::windowStep()
 {
-    // The interface is drawn unscaled (no magnification in this program yet), so the widening is
-    // what makes the filter show.
-    auto* window = findHostWindow();
-    if (window == nullptr)
+    // The filter shows only while the interface is drawn at a scale other than 1: an unscaled
+    // window is widened a little to show it.
+    auto* container = findMagnifierContainer();
+    auto* window = container != nullptr ? container->getHostWindow() : nullptr;
+    auto* magnifier = container != nullptr ? container->getMagnifier() : nullptr;
+    if (window == nullptr || magnifier == nullptr)
         return;
 
     const bool active = accessibilityAdjustmentsActive.load();
     if (! windowWidened && active)
     {
+        if (magnifier->getScaleFactor() != 1.0)
+            return;
         windowWidened = true;
         widthBeforeWidening = window->getWidth();
         window->setSize (widenedWidth (window->getWidth()), window->getHeight());

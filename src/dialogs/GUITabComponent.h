@@ -2,10 +2,13 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+class Wyn_MagnifierContainer;
+
 /*  The "GUI" page: preset number offsets, the interface and meter refresh intervals and the
     accessibility colour filter of the whole interface. The filter shows only while the interface
     is drawn at a scale other than 1.0, so the first change of it widens an unscaled main window
-    by 1 % (once per opening); "Reset" in the same opening puts the window back.            */
+    by 1 % (once per opening); "Reset" in the same opening puts the window back. The window and
+    its scale are found through the magnifier that shows the settings' opener.              */
 class GUITabComponent : public juce::Component,
                         public juce::Button::Listener,
                         public juce::Slider::Listener
@@ -32,7 +35,8 @@ private:
     void updateBankFileTexts();
     void repaintOwner();
     void accessibilityColoursChanged();
-    juce::ResizableWindow* findHostWindow() const;
+    // The magnifier that shows the opener of the settings, when there is one.
+    Wyn_MagnifierContainer* findMagnifierContainer() const;
 
     bool windowWidened = false;
     int widthBeforeWidening = 0;

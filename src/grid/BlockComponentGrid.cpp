@@ -1,4 +1,5 @@
 #include "grid/BlockComponentGrid.h"
+#include "widgets/Wyn_MagnifierContainer.h"
 #include "grid/BlockComponent.h"
 #include "grid/CableComponent.h"
 #include "grid/GridUnitSkin.h"
@@ -498,9 +499,9 @@ void BlockComponentGrid::takeKeyboardAfterPress (const juce::MouseEvent& e)
 
     if (keySource == nullptr && insidePanel)
     {
-        // The window that receives the editor's keyboard input.
-        auto* host = getTopLevelComponent();
-        if (host != nullptr && host != this)
+        // The window that receives the (magnified) editor's keyboard input.
+        auto* host = Wyn_MagnifierContainer::findHostWindow (*this);
+        if (host != nullptr)
         {
             listenToEditorMouse();
             keySource = host;

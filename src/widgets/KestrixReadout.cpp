@@ -1,4 +1,5 @@
 #include "widgets/KestrixReadout.h"
+#include "widgets/Wyn_MagnifierContainer.h"
 #include "widgets/iKestrixWidget.h"
 #include "app/KestrixComponent.h"
 #include "config/SkinManager.h"
@@ -101,10 +102,9 @@ void KestrixReadout::beginEditing()
         editor->grabKeyboardFocus();
 
     // Keys typed while the window, not the editor, has the focus still reach the readout. The
-    // host is the editor's top-level window (the window that carries the keyboard input).
+    // host is the window that carries the (magnified) editor's keyboard input.
     if (keyHost == nullptr)
-        if (auto* top = getTopLevelComponent(); top != this)
-            keyHost = top;
+        keyHost = Wyn_MagnifierContainer::findHostWindow (*this);
     if (keyHost != nullptr && ! registeredWithKeyHost)
     {
         keyHost->addKeyListener (this);

@@ -1,5 +1,6 @@
 #include "widgets/KestrixToggleButton.h"
 #include "widgets/KestrixLabel.h"
+#include "widgets/SkinDrawables.h"
 #include "widgets/WidgetMath.h"
 #include "config/SettingsGlobals.h"
 #include "config/SkinManager.h"
@@ -11,13 +12,6 @@ namespace
     {
         static KestrixToggleButton::GroupValueReader reader;
         return reader;
-    }
-
-    std::unique_ptr<juce::Drawable> drawableOf (const juce::Image& image)
-    {
-        auto drawable = std::make_unique<juce::DrawableImage>();
-        drawable->setImage (image);
-        return drawable;
     }
 }
 
@@ -61,8 +55,8 @@ KestrixToggleButton::KestrixToggleButton (const juce::String& name, const juce::
     const int height = juce::jmax (background.getHeight() + offsetY, labelRect.getBottom());
 
     button = std::make_unique<juce::DrawableButton> ("ToggleButton", juce::DrawableButton::ImageRaw);
-    auto offNormal = drawableOf (off), offDown = drawableOf (downOff);
-    auto onNormal = drawableOf (on), onDown = drawableOf (downOn);
+    auto offNormal = SkinDrawables::of (off), offDown = SkinDrawables::of (downOff);
+    auto onNormal = SkinDrawables::of (on), onDown = SkinDrawables::of (downOn);
     button->setImages (offNormal.get(), offNormal.get(), offDown.get(), offNormal.get(),
                        onNormal.get(), onNormal.get(), onDown.get(), onNormal.get());
     button->setClickingTogglesState (true);

@@ -2,6 +2,8 @@
 #include "AppDialogTestSupport.h"
 #include "dialogs/ApplicationSettings.h"
 #include "dialogs/GUITabComponent.h"
+#include "config/AccessibilityColours.h"
+#include "widgets/WindowedMagnifierComponentPeer.h"
 #include "dialogs/MouseTab.h"
 #include "widgets/KestrixKnob.h"
 #include "document/GridTestSupport.h"
@@ -71,6 +73,36 @@ TEST_F (ApplicationSettingsTest, GuiPageOffsetsAndRatesAreWrittenAsTheyChange)
     EXPECT_EQ (meterUpdfateRate.load(), 12);
 }
 
+namespace
+{
+    // A window that shows an editor through its magnifier, the settings' opener inside the editor,
+    // at the window's width (unscaled) or at a factor of it.
+    struct MagnifiedOpener
+    {
+        explicit MagnifiedOpener (int width, double factor = 1.0)
+        {
+            editor.addAndMakeVisible (opener);
+            window.setContentNonOwned (&magnified, true);
+            window.setSize (width, 500);
+            magnified.setBaseSize (magnified.getWidth(), magnified.getHeight());
+            magnified.setSize (juce::roundToInt (magnified.getWidth() * factor), magnified.getHeight());
+        }
+        ~MagnifiedOpener()   { window.clearContentComponent(); }
+
+        GUITabComponent& openGuiPage()
+        {
+            settings = std::make_unique<ApplicationSettings> (&opener);
+            settings->selectTab (5);   // a page is inside the dialog only while its tab is shown
+            return *dynamic_cast<GUITabComponent*> (settings->getTabs().getTabContentComponent (4));
+        }
+
+        juce::ResizableWindow window { "main", false };
+        juce::Component editor, opener;
+        WindowedMagnifierComponentPeer magnified { &editor, &window, false };
+        std::unique_ptr<ApplicationSettings> settings;
+    };
+}
+
 TEST_F (ApplicationSettingsTest, TheColourFilterWidensAnUnscaledWindowOnceAndResetNarrowsIt)
 {
     struct Case { int width, widened; };
@@ -80,13 +112,11 @@ TEST_F (ApplicationSettingsTest, TheColourFilterWidensAnUnscaledWindowOnceAndRes
     {
         SCOPED_TRACE (c.width);
         accessibilityAdjustmentsActive = false;
-        juce::ResizableWindow window ("main", false);
-        window.setSize (c.width, 500);
-        juce::Component opener;
-        window.setContentNonOwned (&opener, false);
-        ApplicationSettings settings (&opener);
-        settings.selectTab (5);   // a page is inside the dialog only while its tab is shown
-        auto& page = *dynamic_cast<GUITabComponent*> (settings.getTabs().getTabContentComponent (4));
+        MagnifiedOpener shown (c.width);
+        ASSERT_EQ (shown.window.getWidth(), c.width);
+        ASSERT_EQ (shown.magnified.getMagnifier()->getScaleFactor(), 1.0);
+        auto& page = shown.openGuiPage();
+        auto& window = shown.window;
 
         control<juce::Slider> (page, "hueSlider").setValue (0.2, juce::sendNotificationSync);
         EXPECT_TRUE (accessibilityAdjustmentsActive.load());
@@ -109,8 +139,36 @@ TEST_F (ApplicationSettingsTest, TheColourFilterWidensAnUnscaledWindowOnceAndRes
         EXPECT_FALSE (accessibilityAdjustmentsActive.load());
         EXPECT_EQ (window.getWidth(), c.width);
         EXPECT_EQ (control<juce::Slider> (page, "saturationSlider").getValue(), 1.0);
-        window.clearContentComponent();
     }
+}
+
+TEST_F (ApplicationSettingsTest, TheColourFilterLeavesAScaledOrUnmagnifiedWindowAlone)
+{
+    accessibilityAdjustmentsActive = false;
+    {
+        MagnifiedOpener shown (800, 1.5);   // the window made wider by hand: the editor is drawn at 1.5
+        ASSERT_EQ (shown.magnified.getMagnifier()->getScaleFactor(), 1.5);
+        const int width = shown.window.getWidth();
+        auto& page = shown.openGuiPage();
+        control<juce::Slider> (page, "hueSlider").setValue (0.2, juce::sendNotificationSync);
+        EXPECT_EQ (shown.window.getWidth(), width);
+        EXPECT_FALSE (page.hasWidenedWindow());
+    }
+
+    // An opener outside any magnifier: the values change, no window does.
+    accessibilityAdjustmentsActive = false;
+    juce::ResizableWindow plain ("plain", false);
+    juce::Component plainOpener;
+    plain.setContentNonOwned (&plainOpener, false);
+    plain.setSize (640, 400);
+    ApplicationSettings settings (&plainOpener);
+    settings.selectTab (5);
+    auto& page = *dynamic_cast<GUITabComponent*> (settings.getTabs().getTabContentComponent (4));
+    control<juce::Slider> (page, "hueSlider").setValue (0.3, juce::sendNotificationSync);
+    EXPECT_TRUE (accessibilityAdjustmentsActive.load());
+    EXPECT_EQ (plain.getWidth(), 640);
+    plain.clearContentComponent();
+    resetAccessibilityColours();
 }
 
 TEST_F (ApplicationSettingsTest, AuditionPageWritesItsCodesAndNeverSwitchesOnAHiddenOption)

@@ -5,8 +5,9 @@
 #   menu; a typed number recalls that preset; typed text that is no number ("xyz") recalls
 #   nothing;
 # - a click on the menu button opens the bank menu;
-# - the window keeps the editor's size: a stored size of another, the maximise button and a drag
-#   of its border change nothing, and "Reset Window Size..." leaves it so;
+# - the window scales the editor: a stored width opens it at that scale with the editor's
+#   proportions, the maximise button keeps it, a drag of its border scales the editor with it, and
+#   "Reset Window Size..." gives the editor its own size again;
 # - "Show Tootips" in the settings shows tips at once.
 set -euo pipefail
 exe="$1"
@@ -33,27 +34,39 @@ size_of() {
 x_start "$exe" "$work"
 [ "$(current_preset)" = 7 ] || x_fail "the program did not start on preset 7"
 
-# ---- the window keeps the editor's size ----
-editor_size=$(size_of '^1 KestrixComponent ')
+# ---- the window scales the editor and keeps its proportions ----
+# The editor fills the window's content whatever the window's size: it is drawn at the content's
+# width divided by its own.
+fills_content() {
+  local editor content
+  editor=$(size_of ' KestrixComponent ')
+  content=$(size_of ' WindowedMagnifierComponentPeer ')
+  [ "$editor" = "$content" ] || x_fail "$1: the editor shows at $editor in a content of $content"
+}
+# The stored width is kept; the height follows from it rather than from the stored 400.
 window_size=$(size_of '^0 StandaloneFilterWindow ')
-[ "$editor_size" = 1024x642 ] || x_fail "the editor shows at $editor_size, not its own 1024x642 (stored window 700x400)"
+[ "${window_size%x*}" = 700 ] || x_fail "the window opened $window_size wide, not at its stored width 700"
+fills_content "a window of stored size 700x400"
+[ "$(size_of ' WindowedMagnifierComponentPeer ')" != 1024x642 ] || x_fail "the editor shows unscaled in a 700 wide window"
 
 x_click 'name=maximise'
 [ "$(size_of '^0 StandaloneFilterWindow ')" = "$window_size" ] || x_fail "the maximise button changed the window to $(size_of '^0 StandaloneFilterWindow ')"
-[ "$(size_of '^1 KestrixComponent ')" = 1024x642 ] || x_fail "after maximise the editor shows at $(size_of '^1 KestrixComponent ')"
+fills_content "maximise"
 
 read -r wx wy ww wh < <(x_find '^0 StandaloneFilterWindow ' | awk '{ print $3, $4, $5, $6 }')
-xdotool mousemove $((wx + ww - 2)) $((wy + wh - 2)) mousedown 1 mousemove $((wx + ww - 150)) $((wy + wh - 120)) \
-  sleep 0.05 mousemove $((wx + ww - 300)) $((wy + wh - 240)) mouseup 1
+xdotool mousemove $((wx + ww - 2)) $((wy + wh - 2)) mousedown 1 mousemove $((wx + ww - 100)) $((wy + wh - 80)) \
+  sleep 0.05 mousemove $((wx + ww - 200)) $((wy + wh - 160)) mouseup 1
 x_ask sync > /dev/null
-[ "$(size_of '^0 StandaloneFilterWindow ')" = "$window_size" ] || x_fail "a drag of the border changed the window to $(size_of '^0 StandaloneFilterWindow ')"
+dragged=$(size_of '^0 StandaloneFilterWindow ')
+[ "${dragged%x*}" -lt "${window_size%x*}" ] || x_fail "a drag of the border left the window at $dragged"
+fills_content "a drag of the border"
 
 x_click 'name=settingsButton|id=settingsButton'
 x_wait_for 'title=Reset Window Size\.\.\.' || x_fail "the settings menu shows no \"Reset Window Size...\""
 x_choose 'title=Reset Window Size\.\.\.'
 x_wait_for 'title=Reset Window Size\.\.\.' gone || x_fail "the settings menu stayed open"
-[ "$(size_of '^0 StandaloneFilterWindow ')" = "$window_size" ] || x_fail "\"Reset Window Size...\" changed the window to $(size_of '^0 StandaloneFilterWindow ')"
-[ "$(size_of '^1 KestrixComponent ')" = 1024x642 ] || x_fail "after the reset the editor shows at $(size_of '^1 KestrixComponent ')"
+[ "$(size_of ' KestrixComponent ')" = 1024x642 ] || x_fail "after the reset the editor shows at $(size_of ' KestrixComponent ')"
+fills_content "\"Reset Window Size...\""
 
 # ---- the number is clicked where the skin draws it ----
 skin="$(dirname "$exe")/Skins/Obsidian/Obsidian.sorvy"
