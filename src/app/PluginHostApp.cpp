@@ -10,6 +10,7 @@
 #include "config/SettingsGlobals.h"
 #include "config/SettingsFile.h"
 #include "config/SettingsManager.h"
+#include "controlstrip/TunerDisplayComponent.h"
 #include "device/link/MidiManager.h"
 #include "device/link/MidiMergeThreadHost.h"
 #include "document/EngineGridCells.h"
@@ -139,6 +140,12 @@ juce::String PluginHostApp::stateReport() const
     }
     if (mainWindow != nullptr)
         report << StripWindowCheck::describeStrip (*mainWindow);
+
+    // What the tuner display holds from the processor's tuner messages, while it is shown.
+    if (mainWindow != nullptr)
+        if (auto* display = TunerDisplayComponent::findShownIn (*mainWindow))
+            report << "Orvo-Edit: tuner note " << display->getNote() << ", string " << display->getStringIndex()
+                   << ", cents " << juce::roundToInt (display->getCents()) << "\n";
     return report;
 }
 

@@ -1,6 +1,7 @@
 #include "SkinDocuments.h"
 #include "ControlSkin.h"
 #include "GridSkin.h"
+#include "TunerSkin.h"
 
 namespace skindocs
 {
@@ -23,6 +24,9 @@ std::unique_ptr<juce::XmlElement> createSkinXml()
     // by the parts of the program that read them.
     gridskin::addSections (*skin);
     controlskin::addSections (*skin);
+
+    // The tuner panel and its display.
+    tunerskin::addSection (*skin);
     return skin;
 }
 

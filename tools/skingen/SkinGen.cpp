@@ -12,6 +12,7 @@
 #include "GridSkin.h"
 #include "SkinArt.h"
 #include "SkinDocuments.h"
+#include "TunerSkin.h"
 #include "WidgetArt.h"
 #include <iostream>
 
@@ -123,6 +124,11 @@ int main (int argc, char** argv)
         skinArchive.add (name, png (image));
     controlskin::setLabelTypeface (sansBold);
     for (auto& [name, image] : controlskin::drawPictures())
+        skinArchive.add (name, png (image));
+
+    // The tuner panel's pictures.
+    tunerskin::setLabelTypeface (sansBold);
+    for (auto& [name, image] : tunerskin::drawPictures())
         skinArchive.add (name, png (image));
 
     // The effect editor's pages and selector bar, one look per effect type.
