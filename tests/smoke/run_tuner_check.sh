@@ -54,8 +54,8 @@ wait_for "the tuner display" layout 'name=TUNER_DISPLAY '
 # 2. The processor's tuner messages move the display.
 x_ask "peer tuner 7 3 63" > /dev/null
 wait_for "the display on E, string 4, in tune" report 'tuner note 7, string 3, cents 0$'
-x_ask "peer tuner 9 1 73" > /dev/null
-wait_for "the display 10 cents sharp on G" report 'tuner note 9, string 1, cents 10$'
+x_ask "peer tuner 7 5 70" > /dev/null
+wait_for "the display 7 cents sharp on the low E string" report 'tuner note 7, string 5, cents 7$'
 x_snapshot "$work/tuner.png" || fail "no snapshot with the tuner shown"
 x_ask "peer tuner 2 9 40" > /dev/null
 x_ask "peer tuner 4 2 60" > /dev/null

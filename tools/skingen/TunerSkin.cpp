@@ -70,8 +70,8 @@ namespace
             g.fillRect (centre + cents, dotY + dotSize + 3, 1, length);
         }
         g.setFont (labelFont (9.0f));
-        g.drawText ("-50", centre - 66, dotY + dotSize + 2, 14, 10, juce::Justification::centredRight, false);
-        g.drawText ("+50", centre + 52, dotY + dotSize + 2, 16, 10, juce::Justification::centredLeft, false);
+        g.drawText ("-50", centre - 80, dotY + dotSize + 2, 26, 10, juce::Justification::centredRight, false);
+        g.drawText ("+50", centre + 54, dotY + dotSize + 2, 26, 10, juce::Justification::centredLeft, false);
         g.drawText ("STRING", displayX + stringX - 6, 40, 48, 12, juce::Justification::centredLeft, false);
         g.drawText ("SIGNAL", displayX + signalX, signalY - 14, 60, 12, juce::Justification::centredLeft, false);
         g.drawText ("CALIBRATION", 8, panelHeight - 13, 104, 11, juce::Justification::centredLeft, false);
