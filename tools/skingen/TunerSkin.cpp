@@ -21,11 +21,11 @@ namespace
 
     // The calibration knob and the two toggles.
     constexpr int knobX = 14, knobY = 3, knobSize = 38, knobBgWidth = 46, knobBgHeight = 44;
-    constexpr int readoutX = 46, readoutY = 12, readoutWidth = 56, readoutHeight = 18;
+    constexpr int readoutX = 46, readoutY = 12, readoutWidth = 45;
     constexpr int toggleWidth = 84, toggleHeight = 30, toggleY = 17, muteX = 804, offsetsX = 904;
 
     const juce::String background = "tuner_background.png", knob = "tuner_knob.png", knobBg = "tuner_knob_bg.png",
-                       readout = "tuner_readout.png", signal = "tuner_signal.png", dotTuned = "tuner_dot_tuned.png",
+                       signal = "tuner_signal.png", dotTuned = "tuner_dot_tuned.png",
                        dotDetuned = "tuner_dot_detuned.png", leftOff = "tuner_arrow_left_off.png",
                        leftOn = "tuner_arrow_left_on.png", rightOff = "tuner_arrow_right_off.png",
                        rightOn = "tuner_arrow_right_on.png";
@@ -107,18 +107,6 @@ namespace
             g.drawLine (centre.x + r1 * std::sin (angle), centre.y - r1 * std::cos (angle),
                         centre.x + r2 * std::sin (angle), centre.y - r2 * std::cos (angle), 1.0f);
         }
-        return image;
-    }
-
-    juce::Image drawReadout()
-    {
-        const auto& pal = skinart::palette();
-        juce::Image image (juce::Image::ARGB, readoutWidth, readoutHeight, true);
-        juce::Graphics g (image);
-        g.setColour (pal.background.darker (0.7f));
-        g.fillRoundedRectangle (image.getBounds().toFloat(), 3.0f);
-        g.setColour (pal.edge);
-        g.drawRoundedRectangle (image.getBounds().toFloat().reduced (0.5f), 3.0f, 1.0f);
         return image;
     }
 
@@ -247,7 +235,8 @@ void addSection (juce::XmlElement& skin)
     calibration->setAttribute ("knob", knob);
     place (*calibration, "knobOffsetX", "knobOffsetY", knobSize / 2, knobSize / 2);
     calibration->setAttribute ("knobBackground", knobBg);
-    calibration->setAttribute ("knobReadout", readout);
+    // The readout is the widget kit's knob field.
+    calibration->setAttribute ("knobReadout", n.widget.knobReadout);
     place (*calibration, "knobReadoutOffsetX", "knobReadoutOffsetY", readoutX, readoutY);
     place (*calibration, "positionX", "positionY", knobX, knobY);
     // The unit ("Hz") stands right of the readout, 30 pixels wide.
@@ -268,7 +257,7 @@ std::vector<widgetart::NamedImage> drawPictures()
 {
     std::vector<widgetart::NamedImage> pictures {
         { background, drawBackground() },   { knob, drawKnob() },           { knobBg, drawKnobBackground() },
-        { readout, drawReadout() },         { signal, drawSignal() },       { dotTuned, drawDot (true) },
+        { signal, drawSignal() },       { dotTuned, drawDot (true) },
         { dotDetuned, drawDot (false) },    { leftOff, drawArrow (false, false) }, { leftOn, drawArrow (false, true) },
         { rightOff, drawArrow (true, false) }, { rightOn, drawArrow (true, true) },
     };
