@@ -107,14 +107,8 @@ void TunerDisplayComponent::listenTo (iKestrixMidiProtocol* newProtocol)
 
 void TunerDisplayComponent::releaseProtocol()
 {
-    if (protocol == nullptr)
-        return;
-
-    // A protocol that its host took away is already gone: only a live one is touched.
-    const bool live = isLiveProtocol (protocol) || (sources().currentProtocol && sources().currentProtocol() == protocol);
-    if (live)
-        protocol->removeChangeListener (this);
-    protocol = nullptr;
+    if (protocol != nullptr)
+        releaseListenedProtocol (protocol, *this, sources().currentProtocol ? sources().currentProtocol() : nullptr);
 }
 
 void TunerDisplayComponent::connectToCurrentProtocol()
