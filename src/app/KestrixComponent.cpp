@@ -18,6 +18,7 @@
 #include "config/WorkspaceFolder.h"
 #include "app/ModalRunner.h"
 #include "controlstrip/ControlComponent.h"
+#include "controlstrip/TunerComponent.h"
 #include "device/link/MidiManager.h"
 #include "device/link/MidiMergeThreadHost.h"
 #include "device/link/WynAudioFilterStreamingDeviceManager.h"
@@ -160,6 +161,10 @@ void KestrixComponent::build()
     // EffectsComponent, each given the document, the preset, configuration and skin managers.
     if (presetManager != nullptr && configManager != nullptr && skinManager != nullptr)
     {
+        // Hidden until the strip's tuner button shows it; it reads its skin when first painted.
+        tuner = std::make_unique<TunerComponent> (&document, presetManager, configManager, skinManager);
+        addChildComponent (*tuner);
+
         grid = std::make_unique<GridComponent> (document, *presetManager, *configManager, *skinManager);
         addAndMakeVisible (*grid);
         mark ("editor: grid built");

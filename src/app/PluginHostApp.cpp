@@ -9,6 +9,7 @@
 #include "config/SettingsGlobals.h"
 #include "config/SettingsFile.h"
 #include "config/SettingsManager.h"
+#include "controlstrip/TunerDisplayComponent.h"
 #include "device/link/MidiManager.h"
 #include "device/link/MidiMergeThreadHost.h"
 #include "document/EngineGridCells.h"
@@ -114,6 +115,12 @@ juce::String PluginHostApp::stateReport() const
     }
     if (mainWindow != nullptr)
         report << StripWindowCheck::describeStrip (*mainWindow);
+
+    // What the tuner display holds from the processor's tuner messages, while it is shown.
+    if (mainWindow != nullptr)
+        if (auto* display = TunerDisplayComponent::findShownIn (*mainWindow))
+            report << "Orvo-Edit: tuner note " << display->getNote() << ", string " << display->getStringIndex()
+                   << ", cents " << juce::roundToInt (display->getCents()) << "\n";
     return report;
 }
 

@@ -32,6 +32,7 @@
 #include "dialogs/SavePresetDialog.h"
 #include "dialogs/ProgramMenus.h"
 #include "controlstrip/ControlLayoutManager.h"
+#include "dialogs/TempoDialog.h"
 
 namespace ProgramWiring
 {
@@ -495,6 +496,10 @@ void install()
             if (button != nullptr)
                 ProgramMenus::showHelpMenu (*button);
         });
+
+    // A right-click on the strip's tempo button opens "Tempo..."; OK has the strip apply its
+    // tempo field again.
+    ControlLayoutManager::setTempoDialogHandler ([] (ControlLayoutManager& strip) { return TempoDialog::run (strip); });
 }
 
 void uninstall()
@@ -504,6 +509,7 @@ void uninstall()
     installed = false;
 
     ControlLayoutManager::setMenuHandlers ({}, {});
+    ControlLayoutManager::setTempoDialogHandler ({});
     if (auto* presets = PresetManager::getInstanceWithoutCreating())
         unwirePresetManager (*presets);
 

@@ -69,17 +69,8 @@ PresetManager* ControlLayoutManager::presetManager() const
 //==================================================================================================
 void ControlLayoutManager::releaseProtocol()
 {
-    // A protocol that its host took away is already gone: only a live one is touched.
-    if (protocol == nullptr)
-        return;
-
-    if (isLiveProtocol (protocol))
-        protocol->removeChangeListener (this);
-
-    if (auto* custom = hooks().currentProtocol ? hooks().currentProtocol() : nullptr; custom == protocol)
-        protocol->removeChangeListener (this);
-
-    protocol = nullptr;
+    if (protocol != nullptr)
+        releaseListenedProtocol (protocol, *this, hooks().currentProtocol ? hooks().currentProtocol() : nullptr);
 }
 
 void ControlLayoutManager::connectToCurrentProtocol()

@@ -107,6 +107,7 @@ public:
     int getBeatPeriodMs() const noexcept       { return beatPeriodMs; }
     bool isTapPending() const noexcept         { return tapPending; }
     static int readEngineTempo();
+    KestrixFilter& getDocument() const noexcept   { return document; }
 
     //==============================================================================================
     // Status and meters.

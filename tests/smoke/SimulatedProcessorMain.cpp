@@ -12,6 +12,7 @@
 //   peer received        what it has received since, one message a line in hex; a message
 //                        longer than 32 bytes is cut there and its size follows
 //   peer count FF        how many of the messages it received carry function FF (hex, byte 5)
+//   peer tuner N S C     sends a tuner message: note N (0 = A), string S (0-5), raw cents C (63 in tune)
 #include "app/PluginHostApp.h"
 #include "app/DeviceManagerFactory.h"
 #include "app/WindowCheckChannel.h"
@@ -127,6 +128,7 @@ public:
             fillGranite (*granite);
             setSilent = [p = granite.get()] (bool s) { p->silent = s; };
             silenceAfter = [p = granite.get()] (int n, int f) { p->silenceAfter (n, f); };
+            sendTuner = [p = granite.get()] (int n, int st, int c) { p->sendTuner (n, st, c); };
             peer = std::move (granite);
         }
         else
@@ -135,6 +137,7 @@ public:
             fillQuartz (*quartz);
             setSilent = [p = quartz.get()] (bool s) { p->silent = s; };
             silenceAfter = [p = quartz.get()] (int n, int f) { p->silenceAfter (n, f); };
+            sendTuner = [p = quartz.get()] (int n, int st, int c) { p->sendTuner (n, st, c); };
             peer = std::move (quartz);
         }
 
@@ -213,6 +216,14 @@ private:
                 n += m.size() > 5 && m[0] == 0xf0 && m[5] == function ? 1 : 0;
             return juce::String (n);
         }
+        if (verb == "tuner")
+        {
+            const auto words = juce::StringArray::fromTokens (argument, " ", {});
+            if (words.size() != 3)
+                return "usage: peer tuner NOTE STRING CENTS";
+            sendTuner (words[0].getIntValue(), words[1].getIntValue(), words[2].getIntValue());
+            return "ok";
+        }
         return "unknown peer command: " + verb;
     }
 
@@ -220,6 +231,7 @@ private:
     std::unique_ptr<DevicePeerTransport> peer;
     std::function<void (bool)> setSilent;
     std::function<void (int, int)> silenceAfter;
+    std::function<void (int, int, int)> sendTuner;
     std::unique_ptr<PortChooser> portChooser;
 };
 } // namespace

@@ -77,6 +77,11 @@ GraniteDevicePeer::Bytes GraniteDevicePeer::frame (int function, std::initialize
     return b;
 }
 
+void GraniteDevicePeer::sendTuner (int note, int string, int rawCents)
+{
+    send (frame (KESTRIX_TUNER, { note & 0x7f, string & 0x7f, rawCents & 0x7f }));
+}
+
 void GraniteDevicePeer::answerStatus (int answeredFunction, int result)
 {
     send (frame (KESTRIX_CHECKSUM, { answeredFunction, result }));

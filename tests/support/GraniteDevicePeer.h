@@ -39,6 +39,10 @@ public:
     std::atomic<bool> refuseDumps { false };
 
     Bytes buildPresetDump (int kind, int slot) const;
+
+    // A tuner message, as the processor sends one while its tuner is on: note 0-11 from A, string
+    // 0-5, deviation raw (63 in tune). The values go out as given, out of range ones too.
+    void sendTuner (int note, int string, int rawCents);
     Bytes buildBankDump (int bank) const;
 
 protected:

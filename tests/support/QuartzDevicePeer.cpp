@@ -79,6 +79,11 @@ void QuartzDevicePeer::sendFrame (int functionId, const Bytes& payload)
     send (buildBytes (functionId, payload.data(), (int) payload.size()));
 }
 
+void QuartzDevicePeer::sendTuner (int note, int string, int rawCents)
+{
+    sendFrame (SYSEX_TUNER, { (juce::uint8) (note & 0x7f), (juce::uint8) (string & 0x7f), (juce::uint8) (rawCents & 0x7f) });
+}
+
 void QuartzDevicePeer::answerStatus (int functionId, int result)
 {
     if (silent)

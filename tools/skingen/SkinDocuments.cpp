@@ -2,6 +2,7 @@
 #include "ControlSkin.h"
 #include "GridSkin.h"
 #include "LookAndFeelSkin.h"
+#include "TunerSkin.h"
 
 namespace skindocs
 {
@@ -25,6 +26,9 @@ std::unique_ptr<juce::XmlElement> createSkinXml()
     gridskin::addSections (*skin);
     controlskin::addSections (*skin);
     lafskin::addSkinSections (*skin);
+
+    // The tuner panel and its display.
+    tunerskin::addSection (*skin);
     return skin;
 }
 

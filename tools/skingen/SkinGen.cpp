@@ -13,6 +13,7 @@
 #include "LookAndFeelSkin.h"
 #include "SkinArt.h"
 #include "SkinDocuments.h"
+#include "TunerSkin.h"
 #include "WidgetArt.h"
 #include <iostream>
 
@@ -128,6 +129,11 @@ int main (int argc, char** argv)
 
     // The look-and-feel's title icon, a picture of its own.
     for (auto& [name, image] : lafskin::drawPictures())
+        skinArchive.add (name, png (image));
+
+    // The tuner panel's pictures.
+    tunerskin::setLabelTypeface (sansBold);
+    for (auto& [name, image] : tunerskin::drawPictures())
         skinArchive.add (name, png (image));
 
     // The effect editor's pages and selector bar, one look per effect type.
