@@ -193,6 +193,7 @@ TEST (WidgetSheet, EveryKindInBothFormsFromTheShippedSkin)
 
     auto* skins = SkinManager::getInstance();
     ASSERT_TRUE (skins->loadDefaultSkin());
+    GraphDescriptor controllersBefore = *getControllersGraphDescriptor();
 
     // The curves the graphs show: an envelope through the second generation's sampler, and a
     // bell-shaped EQ response.
@@ -269,6 +270,8 @@ TEST (WidgetSheet, EveryKindInBothFormsFromTheShippedSkin)
     {
         auto envelopeGraph = std::make_unique<KestrixGraph> ("base_monitor_mod.png", juce::Colour (0xffffcc33), 3.0f,
                                                              juce::Colour (0xffffcc33), juce::Rectangle<int> (12, 10, 159, 150));
+        // A graph takes the shared controllers descriptor to its own size: the sheet puts the
+        // table back when it is done, so later tests read it as the program starts with it.
         envelopeGraph->setGraphDescriptor (getControllersGraphDescriptor());
         auto eqGraph = std::make_unique<KestrixGraph> ("base_monitor_mod.png", juce::Colour (0xffe8a33d), 2.0f,
                                                        juce::Colour (0xff5a606b), juce::Rectangle<int> (12, 25, 159, 120));
@@ -297,8 +300,10 @@ TEST (WidgetSheet, EveryKindInBothFormsFromTheShippedSkin)
     const auto written = juce::ImageFileFormat::loadFrom (target);
     EXPECT_EQ (written.getBounds(), sheet.getLocalBounds());
 
+    // The skin manager stays: once deleted it is never made again, and later tests of this
+    // program load skins through it.
     sheet.parts.clear();
-    SkinManager::deleteInstance();
+    *getControllersGraphDescriptor() = controllersBefore;
     juce::ImageCache::releaseUnusedImages();
     ModalRunner::setAnswerer ({});
 }
