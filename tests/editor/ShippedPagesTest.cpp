@@ -19,6 +19,7 @@
 #include "app/ModalRunner.h"
 #include "engine/gen2/engine2.h"
 #include "engine/gen2/engine2_profile.h"
+#include "engine/core/engine_state.h"
 #include <gtest/gtest.h>
 #include <map>
 #include <regex>
@@ -351,6 +352,10 @@ TEST_P (ShippedPages, AnAmpModelChangeKeepsTheDefaultsOfItsTone)
 
     juce::String error;
     ASSERT_TRUE (ProfileEngineSource::installInto (*ProfileManager::getInstance(), error)) << error;
+    // A fresh engine, whatever ran before in this process (or nothing, run on its own).
+    sample_rate = 48000.0f;
+    sample_period = 1.0f / 48000.0f;
+    engine2_reset_for_tests();
     engine2_reinit();
     constexpr int amp = 106;
     for (auto [index, name] : { std::pair<int, const char*> { 1, "DISTORT_DRIVE" }, { 2, "DISTORT_BASS" } })
