@@ -32,6 +32,8 @@
 #include "dialogs/SavePresetDialog.h"
 #include "dialogs/ProgramMenus.h"
 #include "controlstrip/ControlLayoutManager.h"
+#include "editor/ModifierDialog.h"
+#include "editor/ModifierDialog2.h"
 
 namespace ProgramWiring
 {
@@ -495,6 +497,16 @@ void install()
             if (button != nullptr)
                 ProgramMenus::showHelpMenu (*button);
         });
+
+    // Modifier dialogs: a right-click on a page widget that can take a modifier opens the dialog
+    // of the model's generation.
+    iKestrixWidget::setModifierDialogFactory ([] (iKestrixWidget& widget, KestrixFilter& document,
+                                                  bool secondGeneration) -> std::unique_ptr<juce::Component>
+    {
+        if (secondGeneration)
+            return std::make_unique<ModifierDialog2> (widget, document);
+        return std::make_unique<ModifierDialog> (widget, document);
+    });
 }
 
 void uninstall()
@@ -504,6 +516,7 @@ void uninstall()
     installed = false;
 
     ControlLayoutManager::setMenuHandlers ({}, {});
+    iKestrixWidget::setModifierDialogFactory ({});
     if (auto* presets = PresetManager::getInstanceWithoutCreating())
         unwirePresetManager (*presets);
 
