@@ -204,8 +204,9 @@ void ModifierDialogBase::refreshValues()
 {
     if (! widgetAlive())
         return;
+    // A widget of the second generation without a modifier may hold 0 (none found) as well as -1.
     const int index = widget.getModifierIndex();
-    if (index < 0)
+    if (! isAttached (index))
         return;
 
     auto* config = ConfigManager::getInstanceWithoutCreating();
