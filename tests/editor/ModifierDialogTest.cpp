@@ -8,6 +8,8 @@
 #include "engine/core/modifier.h"
 #include "engine/gen2/engine2_sync.h"
 #include "engine/gen2/modifier_gen2.h"
+#include "widgets/GraphDescriptor.h"
+#include "widgets/KestrixGraph.h"
 #include "widgets/KestrixKnobRotaryOverlay.h"
 
 namespace
@@ -269,6 +271,37 @@ TYPED_TEST (ModifierDialogTest, OutOfHardwareModeTheModelChangesAndNothingIsSent
     EXPECT_EQ (rig.second() ? modifier2_table()[index - 100].auto_engage : modifier_rows()[index].auto_engage, 3);
     EXPECT_TRUE (rig.sent().empty());
     rig.road.document->setHardwareMode (true);
+
+    // In hardware mode with no processor's protocol at hand: the model still changes.
+    MidiManager::getInstance()->setCurrentHost (nullptr);
+    auto& alone = rig.open();
+    rig.choose (alone, "MOD_PCRESET", 1);
+    rig.road.step (50);   // its menus' first notifications, with no protocol either
+    EXPECT_EQ (rig.second() ? modifier2_table()[index - 100].raw[11] : modifier_rows()[index].raw[11], 1);
+    MidiManager::getInstance()->setCurrentHost (&rig.road.host);
+    EXPECT_TRUE (rig.sent().empty());
+}
+
+TYPED_TEST (ModifierDialogTest, TheGraphsMarkerFollowsTheModifiersLiveInputAndOutput)
+{
+    auto& rig = this->rig;
+    ASSERT_NE (rig.knob, nullptr);
+    auto& dialog = rig.open();
+    auto* descriptor = dialog.getGraph()->getGraphDescriptor();
+    ASSERT_NE (descriptor, nullptr);
+    rig.choose (dialog, "MOD_CTRTLID", 1);
+    const int index = rig.knob->getModifierIndex();
+    ASSERT_TRUE (iKestrixWidget::isModifierAttached (index));
+
+    float& input = rig.second() ? modifier2_table()[index - 100].smoothed : modifier_rows()[index].smoothed;
+    float& output = rig.second() ? modifier2_table()[index - 100].output : modifier_rows()[index].output;
+    engine2_storef (input, 0.5f);
+    engine2_storef (output, 0.25f);
+    dialog.timerCallback();
+    // x is the input times 150 in both generations' graphs.
+    EXPECT_EQ (descriptor->markerX, 75);
+    EXPECT_FLOAT_EQ (descriptor->markerY, 0.25f);
+    EXPECT_EQ (descriptor->showMarker, 1);
 }
 
 TYPED_TEST (ModifierDialogTest, AKnobWritesItsColumnAndAResetRequestWritesTheDefault)
