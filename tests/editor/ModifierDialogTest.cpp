@@ -321,6 +321,7 @@ TYPED_TEST (ModifierDialogTest, AKnobWritesItsColumnAndAResetRequestWritesTheDef
     slope->setValue (rig.second() ? 60000 : 230, true);
     juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
     EXPECT_NE (stored(), defaultWord);
+    EXPECT_NEAR (stored(), slope->getIntValue(), 2) << "the record holds another value than the knob shows";
     auto sent = rig.sent();
     ASSERT_FALSE (sent.empty());
     EXPECT_EQ (sent.back().column, column);
