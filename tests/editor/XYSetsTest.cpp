@@ -20,7 +20,7 @@ std::vector<int> twoSetBlocks()
     return ids;
 }
 
-int32_t* setWords (int id, int set)
+int32_t* xySetWords (int id, int set)
 {
     auto* b = findEngineBlockById (id);
     return b->params + set * engine2_type_stride (b->type);
@@ -28,16 +28,16 @@ int32_t* setWords (int id, int set)
 
 int wordsPerSet (int id)   { return std::min (engine2_type_stride (findEngineBlockById (id)->type), 200); }
 
-void fill (int id, int set, int32_t base)
+void fillSet (int id, int set, int32_t base)
 {
     for (int i = 0; i < wordsPerSet (id); ++i)
-        setWords (id, set)[i] = base + i;
+        xySetWords (id, set)[i] = base + i;
 }
 
-bool holds (int id, int set, int32_t base)
+bool setHolds (int id, int set, int32_t base)
 {
     for (int i = 0; i < wordsPerSet (id); ++i)
-        if (setWords (id, set)[i] != base + i)
+        if (xySetWords (id, set)[i] != base + i)
             return false;
     return true;
 }
@@ -163,36 +163,36 @@ TEST (XYSets, TheMenuCopiesSwapsAndPastesWithinATypeButNotAcrossTypes)
     EXPECT_EQ (texts, expected);
     EXPECT_EQ (enabled, std::vector<bool> ({ true, true, true, true, true, false, false }));
 
-    fill (rig.first, 0, 1000);
-    fill (rig.first, 1, 2000);
+    fillSet (rig.first, 0, 1000);
+    fillSet (rig.first, 1, 2000);
     bar.runXYMenuItem (EffectsComponent::xySwap);
-    EXPECT_TRUE (holds (rig.first, 0, 2000));
-    EXPECT_TRUE (holds (rig.first, 1, 1000));
+    EXPECT_TRUE (setHolds (rig.first, 0, 2000));
+    EXPECT_TRUE (setHolds (rig.first, 1, 1000));
     bar.runXYMenuItem (EffectsComponent::xyCopyXToY);
-    EXPECT_TRUE (holds (rig.first, 1, 2000));
+    EXPECT_TRUE (setHolds (rig.first, 1, 2000));
 
     // Y to the clipboard, then into X of another block of the same type.
-    fill (rig.first, 1, 3000);
+    fillSet (rig.first, 1, 3000);
     bar.runXYMenuItem (EffectsComponent::xyYToClipboard);
     const auto name = rig.road.grid.getEffectInfo (rig.first)->name;
     rig.show (rig.sameType);
-    fill (rig.sameType, 0, 5000);
+    fillSet (rig.sameType, 0, 5000);
     enabled.clear();
     const auto pasteTexts = itemTexts (bar.buildXYMenu(), &enabled);
     EXPECT_EQ (pasteTexts[5], "X <-  [] (paste to X from clipboard [" + name + "-Y])");
     EXPECT_EQ (pasteTexts[6], "Y <-  [] (paste to Y from clipboard [" + name + "-Y])");
     EXPECT_TRUE (enabled[5] && enabled[6]);
     bar.runXYMenuItem (EffectsComponent::xyPasteToX);
-    EXPECT_TRUE (holds (rig.sameType, 0, 3000));
+    EXPECT_TRUE (setHolds (rig.sameType, 0, 3000));
 
     // Another type: the paste is not offered, and refused if asked for all the same.
     rig.show (rig.otherType);
-    fill (rig.otherType, 0, 7000);
+    fillSet (rig.otherType, 0, 7000);
     enabled.clear();
     itemTexts (bar.buildXYMenu(), &enabled);
     EXPECT_FALSE (enabled[5] || enabled[6]);
     bar.runXYMenuItem (EffectsComponent::xyPasteToX);
-    EXPECT_TRUE (holds (rig.otherType, 0, 7000));
+    EXPECT_TRUE (setHolds (rig.otherType, 0, 7000));
     EXPECT_FALSE (PresetManager::copyXYParameterSet (rig.otherType, 0, 1, PresetManager::xyPasteFromClipboard));
 
     // A new selector bar starts with an empty clipboard.
