@@ -8,6 +8,7 @@
 #include "document/KestrixFilter.h"
 #include "document/GridFilterGraph.h"
 #include "document/GridBlockRecord.h"
+#include "engine/gen2/engine2.h"
 #include "grid/GridComponent.h"
 #include "widgets/KestrixDisplayMenu.h"
 #include "widgets/KestrixToggleButton.h"
@@ -434,8 +435,11 @@ juce::PopupMenu EffectsComponent::buildXYMenu() const
     const auto* source = clipboard.isEmpty() ? nullptr : xyPoolEntry (filter, gridComponent, clipboard.effectId);
     const auto* target = xyPoolEntry (filter, gridComponent, effectId);
 
-    // Every pool entry is an effect cell; its effect type is what the words belong to.
-    const bool canPaste = source != nullptr && target != nullptr && source->type == target->type;
+    // Every pool entry is an effect cell; its effect type is what the words belong to, and the
+    // engine block's type is what they were copied from.
+    const auto* block = findEngineBlockById (effectId);
+    const bool canPaste = source != nullptr && target != nullptr && source->type == target->type
+                       && block != nullptr && block->type == clipboard.blockType;
     const juce::String name = source != nullptr ? source->name : juce::String();
     const juce::String suffix = clipboard.isEmpty() ? juce::String() : clipboard.side == 1 ? "-Y" : "-X";
 

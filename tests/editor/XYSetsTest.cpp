@@ -61,6 +61,8 @@ struct XYRig
     XYRig()
     {
         ModalRunner::setAnswerer ([] (const ModalRunner::Question&) { return 0; });
+        // The program's preset manager carries the menu's copies out and stores the preset.
+        PresetManager::getInstance();
         road.grid.loadEffectPool();
         ids = twoSetBlocks();
         // Two blocks of one type and one of another, all with X and Y.
