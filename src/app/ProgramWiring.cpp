@@ -33,6 +33,8 @@
 #include "dialogs/ProgramMenus.h"
 #include "controlstrip/ControlLayoutManager.h"
 #include "dialogs/TempoDialog.h"
+#include "editor/ModifierDialog.h"
+#include "editor/ModifierDialog2.h"
 
 namespace ProgramWiring
 {
@@ -500,6 +502,16 @@ void install()
     // A right-click on the strip's tempo button opens "Tempo..."; OK has the strip apply its
     // tempo field again.
     ControlLayoutManager::setTempoDialogHandler ([] (ControlLayoutManager& strip) { return TempoDialog::run (strip); });
+
+    // Modifier dialogs: a right-click on a page widget that can take a modifier opens the dialog
+    // of the model's generation.
+    iKestrixWidget::setModifierDialogFactory ([] (iKestrixWidget& widget, KestrixFilter& document,
+                                                  bool secondGeneration) -> std::unique_ptr<juce::Component>
+    {
+        if (secondGeneration)
+            return std::make_unique<ModifierDialog2> (widget, document);
+        return std::make_unique<ModifierDialog> (widget, document);
+    });
 }
 
 void uninstall()
@@ -510,6 +522,7 @@ void uninstall()
 
     ControlLayoutManager::setMenuHandlers ({}, {});
     ControlLayoutManager::setTempoDialogHandler ({});
+    iKestrixWidget::setModifierDialogFactory ({});
     if (auto* presets = PresetManager::getInstanceWithoutCreating())
         unwirePresetManager (*presets);
 

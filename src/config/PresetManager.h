@@ -297,6 +297,21 @@ public:
     // Writes the editor's preset where the mode says (number -1: the current preset). False when
     // nothing reached the processor or the source that the mode names.
     bool storePreset (int number, int mode);
+
+    // ---- X/Y parameter sets of the second generation (PresetManagerXY.cpp) -----------------
+    enum XYOperation { xyPasteFromClipboard = 1, xyCopySet = 2, xySwapSets = 3 };
+
+    // Runs the operation on the effect's engine block on the second generation (target and
+    // source are sets 0 X, 1 Y; for a paste the source is a clipboard slot), then marks the preset
+    // edited on every model. True when the block's words were changed.
+    bool applyXYCopy (int effectId, int target, int source, int operation);
+    // The word copying itself, with the audio thread held off. Refused (false, nothing written):
+    // no engine block, a set the block does not have, an unknown operation, a paste from an empty
+    // clipboard or from sets of another block type.
+    static bool copyXYParameterSet (int effectId, int target, int source, int operation);
+    // Fills the clipboard with both sets of the effect (second generation only).
+    void storeXYClipboard (int effectId);
+    static bool copyXYSetsToClipboard (int effectId);
     // The editor's preset as preset n's dump in the dump buffer (and the slot's cache); false when
     // the engine's preset does not fit a dump.
     bool buildPresetImage (int number, const juce::String& name, bool alsoCache);

@@ -81,6 +81,10 @@ public:
     void resetEngineParameter (int effectId, int index);
     // Loads the type defaults into the whole engine block of that effect id.
     void reloadEngineBlock (int effectId);
+    // Makes set Y (xy true) or X the active one of a second-generation effect block, tells the
+    // processor when there is a current protocol, and announces the change. False, changing
+    // nothing and sending nothing, when the engine has no such block or the block has no Y set.
+    bool setEffectXY (int effectId, bool xy);
     const juce::String getParameterName (int index) override;
     const juce::String getParameterText (int index) override;
     using juce::AudioProcessor::getParameterName;

@@ -2,6 +2,8 @@
 // parameters in the firmware model of the current generation.
 #include "document/KestrixFilter.h"
 #include "config/PresetManager.h"
+#include "device/link/MidiManager.h"
+#include "device/protocol/iKestrixMidiProtocol.h"
 #include "config/SettingsGlobals.h"
 #include "document/GridFilterGraph.h"
 #include "engine/blocks/chorus.h"
@@ -318,6 +320,18 @@ void KestrixFilter::reloadEngineBlock (int effectId)
         block_load_defaults (block, MODE_SET);
         suspendProcessing (false);
     }
+}
+
+bool KestrixFilter::setEffectXY (int effectId, bool xy)
+{
+    if (! isSecondGeneration() || ! engine2_set_current_set (effectId, xy ? 1 : 0))
+        return false;
+
+    auto* midi = MidiManager::getInstanceWithoutCreating();
+    if (auto* protocol = midi != nullptr ? midi->getCurrentProtocol (kestrixDeviceID.load()) : nullptr)
+        protocol->setXY (effectId, xy ? 1 : 0, true);
+    sendChangeMessage();
+    return true;
 }
 
 const juce::String KestrixFilter::getParameterName (int index)

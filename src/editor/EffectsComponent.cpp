@@ -1,9 +1,14 @@
 #include "editor/EffectsComponent.h"
 #include "editor/EffectsLayoutManager.h"
 #include "editor/LayoutXml.h"
+#include "app/ModalRunner.h"
+#include "config/PresetManager.h"
 #include "config/SkinManager.h"
+#include "config/XYClipboard.h"
+#include "document/KestrixFilter.h"
 #include "document/GridFilterGraph.h"
 #include "document/GridBlockRecord.h"
+#include "engine/gen2/engine2.h"
 #include "grid/GridComponent.h"
 #include "widgets/KestrixDisplayMenu.h"
 #include "widgets/KestrixToggleButton.h"
@@ -44,6 +49,9 @@ EffectsComponent::EffectsComponent (KestrixFilter* filterToUse, PresetManager* p
       gridComponent (grid)
 {
     setName ("EffectsEditor");
+
+    // A new bar starts with an empty X/Y clipboard.
+    XYClipboard::get().reset();
 
     if (gridComponent != nullptr)
         gridComponent->addActionListener (this);
@@ -392,9 +400,96 @@ void EffectsComponent::changeListenerCallback (juce::ChangeBroadcaster* source)
 
 void EffectsComponent::onXYToggleChanged()
 {
-    // The X/Y sets (switching, their menu and clipboard) are handled by their own dialog code;
-    // until it is part of the program a click switches nothing, so the switch goes back to the
-    // set the block really has.
+    if (xyToggle == nullptr)
+        return;
+
+    if (xyToggle->wasPopupClick())
+        showXYMenu();
+    else if (filter != nullptr && filter->setEffectXY (effectId, xyToggle->isOn()) && layoutManager != nullptr)
+    {
+        // The other set may use another variant of the effect: its pages come up.
+        if (auto* menu = typeMenu.get())
+            layoutManager->selectPage (iKestrixWidget::truncateToInt (filter->getParameter (menu->getParameterId())));
+    }
+
+    // The switch shows the set the block has, whatever the click did to its look.
     if (layoutManager != nullptr)
         layoutManager->showXYState();
+}
+
+//==============================================================================
+namespace
+{
+    // The effect pool entry of an effect id, from the document's model or else the grid's.
+    const GridBlockRecord* xyPoolEntry (KestrixFilter* filter, GridComponent* grid, int id)
+    {
+        if (filter != nullptr && filter->getGridModel() != nullptr)
+            return filter->getGridModel()->getEffectInfo (id);
+        return grid != nullptr ? grid->getModel().getEffectInfo (id) : nullptr;
+    }
+}
+
+juce::PopupMenu EffectsComponent::buildXYMenu() const
+{
+    const auto& clipboard = XYClipboard::get();
+    const auto* source = clipboard.isEmpty() ? nullptr : xyPoolEntry (filter, gridComponent, clipboard.effectId);
+    const auto* target = xyPoolEntry (filter, gridComponent, effectId);
+
+    // Every pool entry is an effect cell; its effect type is what the words belong to, and the
+    // engine block's type is what they were copied from.
+    const auto* block = findEngineBlockById (effectId);
+    const bool canPaste = source != nullptr && target != nullptr && source->type == target->type
+                       && block != nullptr && block->type == clipboard.blockType;
+    const juce::String name = source != nullptr ? source->name : juce::String();
+    const juce::String suffix = clipboard.isEmpty() ? juce::String() : clipboard.side == 1 ? "-Y" : "-X";
+
+    juce::PopupMenu menu;
+    menu.addItem (xyCopyXToY, "X  -> Y (copy X to Y)");
+    menu.addItem (xyCopyYToX, "X <-  Y (copy Y to X)");
+    menu.addItem (xySwap, "X <-> Y (swap X and Y)");
+    menu.addSeparator();
+    menu.addItem (xyXToClipboard, "X  -> [] (copy X to clipboard [])");
+    menu.addItem (xyYToClipboard, "Y  -> [] (copy Y to clipboard [])");
+    menu.addSeparator();
+    menu.addItem (xyPasteToX, "X <-  [] (paste to X from clipboard [" + name + suffix + "])", canPaste);
+    menu.addItem (xyPasteToY, "Y <-  [] (paste to Y from clipboard [" + name + suffix + "])", canPaste);
+    return menu;
+}
+
+void EffectsComponent::showXYMenu()
+{
+    juce::PopupMenu::Options options;
+    if (xyToggle != nullptr)
+        options = options.withTargetComponent (xyToggle.get());
+    runXYMenuItem (ModalRunner::showPopupMenu (buildXYMenu(), options));
+}
+
+void EffectsComponent::runXYMenuItem (int item)
+{
+    if (item < xyCopyXToY || item > xyPasteToY)
+        return;
+
+    auto* presets = presetManager != nullptr ? presetManager : PresetManager::getInstanceWithoutCreating();
+    if (presets == nullptr)
+        return;
+
+    auto& clipboard = XYClipboard::get();
+    const int id = effectId;
+    switch (item)
+    {
+        case xyCopyXToY:     presets->applyXYCopy (id, 1, 0, PresetManager::xyCopySet); break;
+        case xyCopyYToX:     presets->applyXYCopy (id, 0, 1, PresetManager::xyCopySet); break;
+        case xySwap:         presets->applyXYCopy (id, 0, 1, PresetManager::xySwapSets); break;
+        case xyXToClipboard:
+        case xyYToClipboard:
+            clipboard.effectId = id;
+            clipboard.side = item == xyXToClipboard ? 0 : 1;
+            presets->storeXYClipboard (id);
+            break;
+        case xyPasteToX:     presets->applyXYCopy (id, 0, clipboard.side, PresetManager::xyPasteFromClipboard); break;
+        case xyPasteToY:     presets->applyXYCopy (id, 1, clipboard.side, PresetManager::xyPasteFromClipboard); break;
+        default:             break;
+    }
+
+    presets->storePreset (-1, 1);
 }

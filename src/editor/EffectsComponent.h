@@ -55,6 +55,15 @@ public:
     juce::String getEffectNameText() const;
 
     //==============================================================================
+    // The X/Y menu (copy, swap, clipboard) of the shown effect, at the X/Y switch; the chosen item
+    // is carried out and the preset stored. The menu as it is offered now:
+    juce::PopupMenu buildXYMenu() const;
+    void showXYMenu();
+    enum XYMenuItem { xyCopyXToY = 1, xyCopyYToX, xySwap, xyXToClipboard, xyYToClipboard, xyPasteToX, xyPasteToY };
+    // Carries out an item of the X/Y menu (0 does nothing) and stores the preset.
+    void runXYMenuItem (int item);
+
+    //==============================================================================
     EffectsLayoutManager* getLayoutManager() const noexcept   { return layoutManager.get(); }
     KestrixDisplayMenu* getTypeMenu() const noexcept          { return typeMenu.get(); }
     KestrixDisplayMenu* getSubtypeMenu() const noexcept       { return subtypeMenu.get(); }
@@ -87,7 +96,8 @@ private:
                                                     const juce::String& labelText) const;
     void createXYToggle (const juce::XmlElement& widget);
 
-    // The X/Y switch was clicked; its state and menu belong with the X/Y sets, which join here.
+    // The X/Y switch was clicked: a plain click switches the block's active set, a popup-menu
+    // click opens the X/Y menu. Either way the switch then shows the block's set.
     void onXYToggleChanged();
 
     KestrixFilter* filter = nullptr;

@@ -427,7 +427,7 @@ TEST_P (SelectorBar, TheKeyboardFocusRestsOnThePanelNotOnWidgetsAPageRebuildDele
     expectNoFocus (*bar->getXYToggle());
 }
 
-TEST_P (SelectorBar, TheXYSwitchKeepsTheBlocksSetUntilItCanSwitchSets)
+TEST_P (SelectorBar, AClickOnTheXYSwitchSwitchesTheBlocksSetAndTheSwitchShowsIt)
 {
     if (! secondGeneration())
         GTEST_SKIP() << "the first generation has no X/Y sets";
@@ -448,9 +448,10 @@ TEST_P (SelectorBar, TheXYSwitchKeepsTheBlocksSetUntilItCanSwitchSets)
     toggle->getButton().triggerClick();
     pumpMessages();
     pumpMessages();
-    EXPECT_EQ (toggle->getValue(), set);
-    EXPECT_EQ (toggle->getButton().getToggleState(), set != 0.0);
-    EXPECT_EQ (findEngineBlockById (id)->current_set != 0 ? 1.0 : 0.0, set);
+    const double other = 1.0 - set;
+    EXPECT_EQ (findEngineBlockById (id)->current_set != 0 ? 1.0 : 0.0, other);
+    EXPECT_EQ (toggle->getValue(), other);
+    EXPECT_EQ (toggle->getButton().getToggleState(), other != 0.0);
 }
 
 TEST_P (SelectorBar, TheBarStopsListeningWhenDestroyed)

@@ -3,7 +3,8 @@
 # a cabinet and a delay) and works the effect panel through the X server as a hand does: a click
 # on the amp brings up its page; a click on another tab and Return (then Down, Down, Return)
 # change nothing, the type menu included: the preset SAVE writes is the same before and after;
-# the delay's X/Y switch keeps its state on a click and on Return; a drag turns a knob, and the
+# the delay's X/Y switch changes on a click and keeps its state on Return, and its right-click
+# menu swaps the sets; a drag turns a knob, and the
 # saved preset changes. What the processor receives for a knob turn is checked headless against
 # the device peer of each generation.
 set -euo pipefail
@@ -55,18 +56,33 @@ x_wait_report 'grid shows 3, edited 1' || fail "the knob drag did not edit the p
 x_click 'name=saveButton'
 [ "$(bank_words "$bank" $preset)" != "$before" ] || fail "the knob drag did not reach the saved preset"
 
-# The delay's X/Y switch: a click and Return leave the set as it is, and nothing is edited.
+# The delay's X/Y switch: a click switches the set and a second one switches it back; Return
+# reaches no switch; nothing is edited.
 x_click 'id=block-0-1 '
 x_find ' name=EFFECTS_XY ' > /dev/null || fail "the delay shows no X/Y switch"
 xy=$(xy_state)
 x_click ' name=EFFECTS_XY '
-[ "$(xy_state)" = "$xy" ] || fail "a click turned the X/Y switch from $xy"
+[ "$(xy_state)" != "$xy" ] || fail "a click left the X/Y switch at $xy"
+x_click ' name=EFFECTS_XY '
+[ "$(xy_state)" = "$xy" ] || fail "a second click did not bring the X/Y switch back to $xy"
 x_key Return
 [ "$(xy_state)" = "$xy" ] || fail "Return turned the X/Y switch from $xy"
 x_wait_report 'grid shows 3, edited 0' || fail "the preset is marked edited with no change made"
 x_snapshot "$work/delay-page.png"
 
+# A right-click on the switch opens the X/Y menu and leaves the set as it is; the swap chosen
+# from it edits the preset.
+xdotool mousemove $(x_centre ' name=EFFECTS_XY ') mousedown 3 sleep 0.03 mouseup 3
+x_wait_for 'title=X <-> Y \(swap X and Y\)$' || fail "a right-click on the X/Y switch opened no menu"
+x_find 'title=X  -> Y \(copy X to Y\)$' > /dev/null || fail "the X/Y menu has no \"X  -> Y (copy X to Y)\""
+x_find 'title=X <-  \[\] \(paste to X from clipboard \[\]\)$' > /dev/null || fail "the X/Y menu offers no empty paste"
+x_snapshot "$work/xy-menu.png"
+x_choose 'title=X <-> Y \(swap X and Y\)$'
+x_wait_for 'title=X <-> Y' gone || fail "the X/Y menu stayed open"
+[ "$(xy_state)" = "$xy" ] || fail "the X/Y menu turned the switch from $xy"
+x_wait_report 'grid shows 3, edited 1' || fail "the swap did not edit the preset"
+
 x_click 'id=block-0-0 '
 x_snapshot "$work/panel.png"
 x_quit
-echo "panel check passed: the amp's page keeps its type on Return, a knob drag is saved, the X/Y switch keeps its state, snapshot $work/panel.png"
+echo "panel check passed: the amp's page keeps its type on Return, a knob drag is saved, the X/Y switch follows its clicks and its menu swaps the sets, snapshot $work/panel.png"

@@ -30,28 +30,9 @@ fi
 
 fail() { echo "$kind: $*"; x_ask layout > "$work/layout-at-failure.txt" 2> /dev/null || true; exit 1; }
 
-# wait_for what command pattern: asks again until the answer matches the extended regular
-# expression; bounded far above what any step needs (the program answers as soon as it can).
+# wait_for what command pattern: the answer to the command matches the pattern, or the check fails.
 wait_for() {
-  local what="$1" command="$2" pattern="$3" answer="" tries
-  for tries in $(seq 1 1200); do
-    answer=$(x_ask "$command") || fail "the program ended while waiting for $what"
-    grep -Eq -- "$pattern" <<< "$answer" && return 0
-    sleep 0.1
-  done
-  echo "$answer" | head -n 20
-  fail "no $what"
-}
-
-# x_pick pattern: chooses a menu item with the mouse. A menu takes a release over an item as the
-# choice only once it has seen the pointer over that item, after the menu has been up a moment,
-# as a hand's movement gives it; the pause is that movement, not a wait for an outcome.
-x_pick() {
-  local xy
-  xy=$(x_centre "$1") || fail "no menu item matches '$1'"
-  # shellcheck disable=SC2086
-  xdotool mousemove $xy sleep 0.4 mousemove_relative 1 0 sleep 0.1 mousedown 1 sleep 0.03 mouseup 1
-  x_ask sync > /dev/null
+  x_wait_answer "$2" "$3" || fail "no $1"
 }
 
 # The alert's message, as its label carries it: "<title>. <message>".
@@ -77,7 +58,7 @@ fi
 
 # 2. The processor as the preset source, then preset up recalls its preset 2.
 x_click 'name=SOURCE '
-x_pick 'title=Kestrix$'
+x_pick 'title=Kestrix$' || fail "no Kestrix source in the menu"
 wait_for "processor as the preset source" report 'preset source 2,'
 x_ask "peer clear" > /dev/null
 x_click 'name=presetUpButton '
@@ -101,7 +82,7 @@ x_snapshot "$work/knob.png" || fail "no snapshot after the knob turn"
 # 4. Sync and Backup of every bank, from the preset display's menu.
 run_sync() {
   x_click 'name=presetMenu '
-  x_pick 'title=Sync Banks From Hardware'
+  x_pick 'title=Sync Banks From Hardware' || fail "no Sync Banks From Hardware in the menu"
   wait_for "the sync options" layout 'text=SYNC '
   x_click 'text=SYNC '
 }

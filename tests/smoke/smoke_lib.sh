@@ -209,6 +209,31 @@ x_wait_for() {
   return 1
 }
 
+# x_wait_answer command pattern: asks again until the answer matches the extended regular
+# expression; false (printing the last answer) when it does not within a bound far above what
+# any step needs (the program answers as soon as it can).
+x_wait_answer() {
+  local answer="" tries
+  for tries in $(seq 1 1200); do
+    answer=$(x_ask "$1") || return 1
+    grep -Eq -- "$2" <<< "$answer" && return 0
+    sleep 0.1
+  done
+  echo "$answer" | head -n 20
+  return 1
+}
+
+# x_pick pattern: chooses a menu item with the mouse. A menu takes a release over an item as the
+# choice only once it has seen the pointer over that item, after the menu has been up a moment,
+# as a hand's movement gives it; the pause is that movement, not a wait for an outcome.
+x_pick() {
+  local xy
+  xy=$(x_centre "$1") || return 1
+  # shellcheck disable=SC2086
+  xdotool mousemove $xy sleep 0.4 mousemove_relative 1 0 sleep 0.1 mousedown 1 sleep 0.03 mouseup 1
+  x_ask sync > /dev/null
+}
+
 # x_wait_mapped title: waits until the X server shows a window of that title (a component can be
 # on the desktop a moment before the server maps its window, and a click there would go to the
 # window below); false when it is not shown within a bound far above any real delay.

@@ -33,6 +33,31 @@ namespace
 
     juce::Typeface::Ptr iconFace;
 
+    // The selector bar's X/Y switch: a key cap that names the active set, X while off, Y while on,
+    // pressed in a shade darker.
+    const juce::String xyOff = "xy_off.png", xyDownOff = "xy_down_off.png", xyOn = "xy_on.png",
+                       xyDownOn = "xy_down_on.png";
+
+    juce::Image drawXYSwitch (bool on, bool down)
+    {
+        const auto& pal = skinart::palette();
+        auto image = blank (30, 30);
+        juce::Graphics g (image);
+        const auto body = Rectangle<float> (2.0f, 2.0f, 26.0f, 26.0f).reduced (down ? 1.0f : 0.0f);
+        g.setColour (juce::Colours::black.withAlpha (0.5f));
+        g.fillRoundedRectangle (body.translated (0.0f, down ? 0.5f : 1.5f), 4.0f);
+        const auto top = on ? pal.accent : pal.panelLight, bottom = on ? pal.accent.darker (0.5f) : pal.panel;
+        g.setGradientFill (juce::ColourGradient (down ? bottom : top, 0.0f, body.getY(), down ? top : bottom, 0.0f,
+                                                 body.getBottom(), false));
+        g.fillRoundedRectangle (body, 4.0f);
+        g.setColour (pal.edge.darker (0.5f));
+        g.drawRoundedRectangle (body, 4.0f, 1.0f);
+        g.setColour (on ? juce::Colours::black : pal.text);
+        g.setFont (iconFace != nullptr ? juce::Font (iconFace).withHeight (20.0f) : juce::Font (20.0f, juce::Font::bold));
+        g.drawText (on ? "Y" : "X", body, juce::Justification::centred, false);
+        return image;
+    }
+
     // The page's backdrop: a panel under the tab row, with the graph's screen frame on the graph
     // page.
     juce::Image drawPage (bool withGraph)
@@ -296,8 +321,8 @@ namespace
         auto* xy = style->createNewChildElement ("Widget");
         xy->setAttribute ("name", "XY");
         label (*xy, n.fontSsb, pal.text, 12, centredLeft);
-        set (*xy, { { "labelTextRect", rect (34, 0, 40, 30) }, { "imageOff", k.toggleOff }, { "imageDownOff", k.toggleDownOff },
-                    { "imageOn", k.toggleOn }, { "imageDownOn", k.toggleDownOn }, { "knobCenterOffsetX", 0 },
+        set (*xy, { { "labelTextRect", rect (34, 0, 40, 30) }, { "imageOff", xyOff }, { "imageDownOff", xyDownOff },
+                    { "imageOn", xyOn }, { "imageDownOn", xyDownOn }, { "knobCenterOffsetX", 0 },
                     { "knobCenterOffsetY", 0 }, { "backgroundModifier", empty }, { "backgroundModifierOn", empty } });
     }
 
@@ -390,6 +415,10 @@ std::vector<widgetart::NamedImage> drawEditorArt (const juce::StringArray& typeN
     art.push_back ({ meterOff, drawMeter (false) });
     art.push_back ({ meterOn, drawMeter (true) });
     art.push_back ({ empty, blank (1, 1) });
+    art.push_back ({ xyOff, drawXYSwitch (false, false) });
+    art.push_back ({ xyDownOff, drawXYSwitch (false, true) });
+    art.push_back ({ xyOn, drawXYSwitch (true, false) });
+    art.push_back ({ xyDownOn, drawXYSwitch (true, true) });
     for (auto& name : typeNames)
         art.push_back ({ iconName (name), drawIcon (name) });
     return art;

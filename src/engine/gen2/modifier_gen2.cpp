@@ -95,6 +95,19 @@ int modifier2_first_free()
     return 0;
 }
 
+int modifier2_assign (int block_id, int param_id)
+{
+    const int id = modifier2_first_free();
+    if (id < MODIFIER2_FIRST_ID)
+        return -1;
+    modifier2_set_param (id, 8, 23, (float) block_id);
+    modifier2_set_param (id, 9, 23, (float) param_id);
+    static const int order[] = { 0, 1, 2, 3, 4, 5, 6, 7, 10, 11, 12 };
+    for (int index : order)
+        modifier2_set_param (id, index, 23, (float) param_defaults[index]);
+    return id;
+}
+
 int modifier2_find (int block_id, int param_id)
 {
     if (param_id == -1)

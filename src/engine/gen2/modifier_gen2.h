@@ -46,6 +46,9 @@ void engine2_modifiers_init();
 modifier2_record* modifier2_table();
 float* getModifierSourceValues();
 int modifier2_first_free();
+// Attaches the first free modifier to (block id, parameter id): writes both ids and the defaults
+// of the other columns. Its id, or -1 when all 24 are in use (nothing is written then).
+int modifier2_assign (int block_id, int param_id);
 int modifier2_find (int block_id, int param_id);
 void modifier2_load_default_by_id (int id);
 void modifier2_reset (int i, int mode);

@@ -151,6 +151,31 @@ TEST_F (Gen2Test, FindingAndTakingModifiers)
     EXPECT_EQ (modifier2_first_free(), 100);
 }
 
+TEST_F (Gen2Test, AssigningWritesTheTargetAndDefaultsAndSaysWhenNoneIsFree)
+{
+    const int id = modifier2_assign (110, 3);
+    ASSERT_EQ (id, 100);
+    const auto& r = record (id);
+    EXPECT_EQ (r.block_id, 110);
+    EXPECT_EQ (r.param_id, 3);
+    EXPECT_EQ (r.source, 0);
+    EXPECT_NEAR (r.middle, 0.5f, 1e-3f);
+    EXPECT_NEAR (r.end, 1.0f, 1e-3f);
+    EXPECT_NEAR (r.slope, 0.5f, 1e-3f);
+
+    for (int i = 0; i < MODIFIER2_COUNT; ++i)
+        attach (100, i, 1);
+    // All 24 in use: no id that could be taken for a record, and nothing written anywhere.
+    std::vector<int32_t> before;
+    for (int i = 0; i < MODIFIER2_COUNT; ++i)
+        before.insert (before.end(), modifier2_table()[i].raw, modifier2_table()[i].raw + ENGINE2_MODIFIER_ROW_WORDS);
+    EXPECT_EQ (modifier2_assign (120, 7), -1);
+    std::vector<int32_t> after;
+    for (int i = 0; i < MODIFIER2_COUNT; ++i)
+        after.insert (after.end(), modifier2_table()[i].raw, modifier2_table()[i].raw + ENGINE2_MODIFIER_ROW_WORDS);
+    EXPECT_EQ (before, after);
+}
+
 TEST_F (Gen2Test, AutoEngageMediumCounters)
 {
     const int id = attach (100, 3, 22);  // manual controller A
