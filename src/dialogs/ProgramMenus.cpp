@@ -76,7 +76,10 @@ juce::PopupMenu ProgramMenus::buildUtilitiesMenu (const Situation& s)
     juce::PopupMenu skins;
     for (int i = 0; i < s.skinNames.size(); ++i)
         skins.addItem (firstSkin + i, s.skinNames[i]);
-    skins.addSeparator();
+    // The separator stays even with no skins above it (addSeparator would drop it then).
+    juce::PopupMenu::Item separator;
+    separator.isSeparator = true;
+    skins.addItem (std::move (separator));
     skins.addItem (guiLog, "GUI Log...", s.ctrlHeld);
     // Always enabled: the framework greys out a submenu without items, and an empty skin list
     // must not make the entry look unavailable.

@@ -334,6 +334,8 @@ void ParameterProfilerBase::changeListenerCallback (juce::ChangeBroadcaster* sou
                 onPlacementAnswered (statusA.result);
             else if (statusA.functionId == parameterFunction && phase == Phase::probing)
                 handleParameterReply (true);
+            else if (phase == Phase::probing)
+                recoverHiddenReply();
             break;
 
         case parameterFunction:
@@ -377,19 +379,8 @@ void ParameterProfilerBase::timerCallback (int id)
     if (phase != Phase::probing)
         return;
 
-    // A change message can hide behind a later one: the answer may already be there.
-    if (auto* p = protocol())
-    {
-        KestrixParameterValue now;
-        p->getParameterValue (now);
-        const bool fresh = now.effectId != lastConsumed.effectId || now.paramId != lastConsumed.paramId
-                        || now.value != lastConsumed.value || now.valueText != lastConsumed.valueText;
-        if (fresh && now.effectId == effectId && now.paramId == parameterNumber)
-        {
-            handleParameterReply (false);
-            return;
-        }
-    }
+    if (recoverHiddenReply())
+        return;
 
     // One repeat; after it the profiler waits for the answer (or the user's Abort).
     if (! repeated)
@@ -397,6 +388,22 @@ void ParameterProfilerBase::timerCallback (int id)
         repeated = true;
         resendLast();
     }
+}
+
+// A change message can hide behind a later one: the answer may already be there.
+bool ParameterProfilerBase::recoverHiddenReply()
+{
+    auto* p = protocol();
+    if (p == nullptr || listened == nullptr)
+        return false;
+    KestrixParameterValue now;
+    p->getParameterValue (now);
+    const bool fresh = now.effectId != lastConsumed.effectId || now.paramId != lastConsumed.paramId
+                    || now.value != lastConsumed.value || now.valueText != lastConsumed.valueText;
+    if (! fresh || now.effectId != effectId || now.paramId != parameterNumber)
+        return false;
+    handleParameterReply (false);
+    return true;
 }
 
 // The variant's set went unanswered, or its answer hid behind a later change message.
@@ -421,6 +428,8 @@ void ParameterProfilerBase::finishSwitch()
 void ParameterProfilerBase::handleParameterReply (bool withStatus)
 {
     auto* p = listened;
+    if (p == nullptr)
+        return;
 
     if (withStatus)
     {

@@ -126,6 +126,7 @@ private:
     void timerCallback (int id);
     void handleParameterReply (bool withStatus);
     void finishSwitch();
+    bool recoverHiddenReply();
     void resendLast();
     void runProbeStep (int value, const juce::String& text);
     void classifyParameter();
