@@ -390,6 +390,18 @@ void ParameterProfilerBase::timerCallback (int id)
     }
 }
 
+// Asks again a few times, then gives the parameter up as unreadable and goes on.
+void ParameterProfilerBase::askAgainOrGiveUp()
+{
+    if (++invalidAnswers > maxInvalidAnswers)
+    {
+        nextParameter();
+        return;
+    }
+    startTimer (probeStep == 0 ? queryTimeout : setTimeout, 3000);
+    resendLast();
+}
+
 // A change message can hide behind a later one: the answer may already be there.
 bool ParameterProfilerBase::recoverHiddenReply()
 {
@@ -442,14 +454,8 @@ void ParameterProfilerBase::handleParameterReply (bool withStatus)
             afterLastParameter();
             return;
         }
-        // Another refusal: ask again a few times, then give the parameter up.
-        if (++invalidAnswers > maxInvalidAnswers)
-        {
-            nextParameter();
-            return;
-        }
-        startTimer (probeStep == 0 ? queryTimeout : setTimeout, 3000);
-        resendLast();
+        // Another refusal.
+        askAgainOrGiveUp();
         return;
     }
 
@@ -465,14 +471,8 @@ void ParameterProfilerBase::handleParameterReply (bool withStatus)
 
     if (generation.resendsInvalidAnswers && ! isValidText (reply.valueText, generation.validCharacters))
     {
-        // An answer that cannot be read: ask again a few times, then give the parameter up.
-        if (++invalidAnswers > maxInvalidAnswers)
-        {
-            nextParameter();
-            return;
-        }
-        startTimer (probeStep == 0 ? queryTimeout : setTimeout, 3000);
-        resendLast();
+        // An answer that cannot be read.
+        askAgainOrGiveUp();
         return;
     }
 

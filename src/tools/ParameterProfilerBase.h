@@ -127,6 +127,7 @@ private:
     void handleParameterReply (bool withStatus);
     void finishSwitch();
     bool recoverHiddenReply();
+    void askAgainOrGiveUp();
     void resendLast();
     void runProbeStep (int value, const juce::String& text);
     void classifyParameter();

@@ -235,3 +235,20 @@ TEST (ProfilerFirstGeneration, ClassifiesAndGivesUpUnreadableParametersAfterTheR
     EXPECT_EQ (queries, 1 + ParameterProfilerBase::maxInvalidAnswers);
     EXPECT_EQ (sets, 0);
 }
+
+TEST (ProfilerFirstGeneration, AProfileThatCannotBeWrittenIsReported)
+{
+    ProfilerRig<GraniteDevicePeer> p (1);
+    // A file where the model's folder should be made.
+    ASSERT_TRUE (p.folder.folder().getChildFile ("Profiles").createDirectory().wasOk());
+    ASSERT_TRUE (p.folder.folder().getChildFile ("Profiles/Granite").replaceWithText ("not a folder"));
+
+    const auto outcome = p.run();
+    EXPECT_TRUE (outcome.completed);
+    EXPECT_FALSE (outcome.written);
+    bool reported = false;
+    for (auto& q : p.rig.questions)
+        if (q.title == "Profile Complete...")
+            reported = q.message.startsWith ("The profile could not be written:") && q.icon == juce::MessageBoxIconType::WarningIcon;
+    EXPECT_TRUE (reported);
+}
