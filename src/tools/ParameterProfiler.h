@@ -12,6 +12,7 @@ public:
     ParameterProfiler();
     ~ParameterProfiler() override;
 
+    juce::String getResourceName() const override   { return "ParameterProfiler"; }
     void startProfiling() override;
 
     ORVO_DECLARE_SINGLETON (ParameterProfiler)

@@ -16,6 +16,7 @@ public:
     ParameterProfiler2();
     ~ParameterProfiler2() override;
 
+    juce::String getResourceName() const override   { return "ParameterProfiler2"; }
     void startProfiling() override;
 
     static constexpr int referencePreset = 384;

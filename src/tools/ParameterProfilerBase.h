@@ -3,6 +3,7 @@
 #include "device/protocol/KestrixProtocolRecords.h"
 #include "device/protocol/iProtocolClock.h"
 #include "device/link/iKestrixMidiProtocolHost.h"
+#include "config/iResourceManager.h"
 #include "tools/ParameterProfile.h"
 #include <juce_events/juce_events.h>
 #include <atomic>
@@ -19,8 +20,10 @@ class iKestrixMidiProtocol;
 
     The protocol is the current one at each step; the host is held for the run, so it is not
     replaced under the profiler. Whatever way a run ends (written, aborted, failed), finish()
-    gives back what the run changed.                                                         */
-class ParameterProfilerBase : public juce::ChangeListener
+    gives back what the run changed. The framework deletes the profilers at shut-down, before
+    the MIDI manager that owns the protocols.                                                */
+class ParameterProfilerBase : public iResourceManager,
+                              public juce::ChangeListener
 {
 public:
     struct Generation

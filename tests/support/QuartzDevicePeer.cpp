@@ -150,7 +150,11 @@ void QuartzDevicePeer::handleMessage (const Bytes& m)
     switch (function)
     {
         case SYSEX_QUERY_VERSION:
-            sendFrame (SYSEX_QUERY_VERSION, { (juce::uint8) version, (juce::uint8) revision });
+            if (restarts.load() > 0 && restartModel.load() >= 0)
+                send ({ 0xf0, manufacturerId[0], manufacturerId[1], manufacturerId[2], (juce::uint8) restartModel.load(),
+                        (juce::uint8) SYSEX_QUERY_VERSION, (juce::uint8) version, (juce::uint8) revision, 0xf7 });
+            else
+                sendFrame (SYSEX_QUERY_VERSION, { (juce::uint8) version, (juce::uint8) revision });
             break;
 
         case SYSEX_PARAM_SET:

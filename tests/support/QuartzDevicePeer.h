@@ -62,6 +62,9 @@ public:
     std::atomic<int> firmwareMessages { 0 };
     std::atomic<size_t> firmwareBytes { 0 };
     std::atomic<int> restartVersion { -1 }, restartRevision { -1 };
+    // After the restart the processor answers version queries as this model (0-2: in the first
+    // generation's form); -1: as itself.
+    std::atomic<int> restartModel { -1 };
     std::atomic<int> restarts { 0 };
 
     void sendFrame (int functionId, const Bytes& payload);

@@ -201,6 +201,19 @@ TEST_F (FirmwareTest, TheProcessorRestartsWithANewVersionAndTheUpdateSaysSo)
     EXPECT_TRUE (rig.statuses.contains (t + "...."));
 }
 
+TEST_F (FirmwareTest, AnAnswerFromAnotherModelIsNoSuccess)
+{
+    const auto image = firmwareFile (3, 0x7d, 2);
+    ASSERT_TRUE (file.replaceWithData (image.getData(), image.getSize()));
+    rig.peer.restartVersion = 3;
+    rig.peer.restartModel = 1;
+    const auto outcome = FirmwareUpdate::run (nullptr, {}, rig.clock);
+    EXPECT_EQ (outcome.result, KestrixUpdateFirmware::unclearAnswer);
+    EXPECT_EQ (rig.questions.getLast().message, FirmwareUpdate::resultText (KestrixUpdateFirmware::unclearAnswer));
+    EXPECT_EQ (rig.questions.getLast().icon, juce::MessageBoxIconType::WarningIcon);
+    EXPECT_TRUE (MidiManager::getInstance()->isEnabled());
+}
+
 TEST_F (FirmwareTest, NoAnswerAfterTheSendEndsWithTheTimeoutAndEverythingBack)
 {
     const auto image = firmwareFile (3, 0x7d, 2);
