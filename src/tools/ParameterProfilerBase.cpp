@@ -24,6 +24,12 @@ namespace
         return text.trimStart().getDoubleValue();
     }
 
+    iKestrixMidiProtocol* lookUpProtocol()
+    {
+        auto* midi = MidiManager::getInstanceWithoutCreating();
+        return midi != nullptr ? midi->getCurrentProtocol (kestrixDeviceID.load()) : nullptr;
+    }
+
     // Digits after the first "." up to the first blank or the end.
     int decimalsOf (const juce::String& text)
     {
@@ -61,40 +67,25 @@ bool ParameterProfilerBase::isValidText (const juce::String& text, const char* v
 
 iKestrixMidiProtocol* ParameterProfilerBase::protocol()
 {
-    auto* midi = MidiManager::getInstanceWithoutCreating();
-    auto* current = midi != nullptr ? midi->getCurrentProtocol (kestrixDeviceID.load()) : nullptr;
-
+    auto* current = lookUpProtocol();
     // Another host took over: go on with its protocol rather than one that may be gone.
     if (listened != nullptr && current != listened)
-    {
-        listened->removeChangeListener (this);
-        listened = nullptr;
-        if (current != nullptr)
-        {
-            current->addChangeListener (this);
-            listened = current;
-        }
-    }
+        listenTo (current);
     return current;
 }
 
 void ParameterProfilerBase::listen (bool shouldListen)
 {
-    if (! shouldListen)
-    {
-        if (listened != nullptr)
-            listened->removeChangeListener (this);
-        listened = nullptr;
-        return;
-    }
+    listenTo (shouldListen ? lookUpProtocol() : nullptr);
+}
 
-    auto* midi = MidiManager::getInstanceWithoutCreating();
-    auto* current = midi != nullptr ? midi->getCurrentProtocol (kestrixDeviceID.load()) : nullptr;
-    if (current == listened)
+void ParameterProfilerBase::listenTo (iKestrixMidiProtocol* p)
+{
+    if (p == listened)
         return;
     if (listened != nullptr)
         listened->removeChangeListener (this);
-    listened = current;
+    listened = p;
     if (listened != nullptr)
         listened->addChangeListener (this);
 }

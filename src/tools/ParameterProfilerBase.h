@@ -82,6 +82,7 @@ protected:
 
     iKestrixMidiProtocol* protocol();
     void listen (bool shouldListen);
+    void listenTo (iKestrixMidiProtocol* protocolToHear);
     void sleep (int ms);
     void startTimer (int id, int ms);
     void stopTimer (int id);
