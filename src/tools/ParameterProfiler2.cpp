@@ -1,4 +1,6 @@
 #include "tools/ParameterProfiler2.h"
+#include "AssetManager/AssetUtilities.h"
+#include "AssetManager/StructuredPreset.h"
 #include "config/SettingsGlobals.h"
 #include "device/protocol/SysexBuffers.h"
 #include "device/protocol/iKestrixMidiProtocol.h"
@@ -123,6 +125,18 @@ bool ParameterProfiler2::cutsProbeShort() const
 {
     // The gate's fifth parameter takes no bottom probe.
     return effectId == noiseGateEffect && parameterNumber == 4;
+}
+
+// The processor holds as many parameters for a block as the firmware model's record of it says;
+// an effect the model has no record of walks the configuration's list.
+int ParameterProfiler2::walkParameterCount() const
+{
+    auto* utilities = AssetUtilities::getInstanceWithoutCreating();
+    auto* tables = utilities != nullptr ? utilities->getBlockTables() : nullptr;
+    iPresetBlockTables::Gen2Block block;
+    if (tables != nullptr && tables->findGen2Block (effectId, block) && block.parameterCount > 0)
+        return block.parameterCount;
+    return ParameterProfilerBase::walkParameterCount();
 }
 
 void ParameterProfiler2::afterLastParameter()

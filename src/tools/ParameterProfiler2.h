@@ -35,6 +35,7 @@ protected:
     void onRunFinished() override;
     bool skipsParameter() const override;
     bool cutsProbeShort() const override;
+    int walkParameterCount() const override;
 
 private:
     void nextVariant();

@@ -245,7 +245,7 @@ void ParameterProfilerBase::startParameterWalk()
     parameterNumber = 0;
     probeStep = 0;
     invalidAnswers = 0;
-    parameterCount = countParameters (typeName);
+    parameterCount = walkParameterCount();
     if (parameterCount <= 0)
     {
         afterLastParameter();

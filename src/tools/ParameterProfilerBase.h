@@ -79,6 +79,8 @@ protected:
     virtual bool skipsParameter() const           { return false; }
     virtual bool cutsProbeShort() const           { return false; }
     virtual void writeProfileFile();
+    // How many parameters the walk of the current effect asks for: the configuration's list.
+    virtual int walkParameterCount() const   { return countParameters (typeName); }
 
     iKestrixMidiProtocol* protocol();
     void listen (bool shouldListen);

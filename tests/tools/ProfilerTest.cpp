@@ -2,6 +2,8 @@
 #include "tools/ToolRig.h"
 #include "config/ConfigTestFolder.h"
 #include "config/ConfigManager.h"
+#include "AssetManager/AssetUtilities.h"
+#include "AssetManager/StructuredPreset.h"
 #include "tools/ParameterProfile.h"
 #include "tools/ParameterProfiler.h"
 #include "tools/ParameterProfiler2.h"
@@ -78,6 +80,24 @@ juce::StringArray parameterRows (const juce::XmlElement& root)
     walk (root, {});
     return rows;
 }
+
+// The firmware model's block records: the filter block holds one parameter more than the
+// configuration lists.
+struct FilterBlockTables : iPresetBlockTables
+{
+    bool findGen2Block (int id, Gen2Block& out) override
+    {
+        if (id != 102)
+            return false;
+        out.effectId = id;
+        out.parameterCount = 3;
+        return true;
+    }
+    void setGen2BlockTag (int, int, int) override {}
+    double gen2ParameterDefault (int, int) override   { return 0.0; }
+    bool getParameterInfo (int, int, juce::String&, double&) override   { return false; }
+    bool findGen1Block (int, int&) override   { return false; }
+};
 } // namespace
 
 TEST (ProfilerTexts, ValidCharactersDifferByTheApostrophe)
@@ -98,6 +118,11 @@ TEST (ProfilerSecondGeneration, TheProfileWrittenMatchesTheProcessorsParameters)
     peer.setParameterKind (100, 3, Kind { 20, [] (int v) { return juce::String (v) + " %"; } });
     peer.setParameterKind (102, 0, Kind { 65534, [] (int v) { return "(" + juce::String (v * 12.5 / 65534.0, 1) + " dB)"; } });
     peer.setParameterKind (102, 1, Kind { 2, [] (int v) { return juce::StringArray ({ "LOW", "MID", "HIGH" })[v]; } });
+    peer.setParameterKind (102, 2, Kind { 1, [] (int v) { return "Q" + juce::String (v); } });
+    FilterBlockTables tables;
+    auto* utilities = AssetUtilities::getInstance();
+    auto* savedTables = utilities->getBlockTables();
+    utilities->setBlockTables (&tables);
 
     const int savedPolling = ParamPolling.load();
     ParamPolling = 1;
@@ -110,6 +135,7 @@ TEST (ProfilerSecondGeneration, TheProfileWrittenMatchesTheProcessorsParameters)
     });
 
     const auto outcome = p.run();
+    utilities->setBlockTables (savedTables);
     EXPECT_TRUE (outcome.completed);
     EXPECT_TRUE (outcome.written);
     EXPECT_TRUE (flagDuringRun);
@@ -139,7 +165,8 @@ TEST (ProfilerSecondGeneration, TheProfileWrittenMatchesTheProcessorsParameters)
         "Effect:Drive/Variant:1/ paramID=2 paramType=LOG default=0 minimum=20 maximum=20000 precision=0 unit=Hz numVals=65534",
         "Effect:Drive/Variant:1/ paramID=3 paramType=LIN default=20 minimum=0 maximum=100 precision=0 unit=% numVals=20",
         "Effect:Filter/Variant:0/ paramID=0 paramType=LIN default=0 minimum=0 maximum=12.5 precision=1 unit=dB numVals=65534",
-        "Effect:Filter/Variant:0/ paramID=1 paramType=INT default=0 minimum=0 maximum=2 precision=0 unit= numVals=3 item0=LOW item1=MID item2=HIGH" }))
+        "Effect:Filter/Variant:0/ paramID=1 paramType=INT default=0 minimum=0 maximum=2 precision=0 unit= numVals=3 item0=LOW item1=MID item2=HIGH",
+        "Effect:Filter/Variant:0/ paramID=2 paramType=INT default=0 minimum=0 maximum=1 precision=0 unit= numVals=2 item0=Q0 item1=Q1" }))
         << parameterRows (*root).joinIntoString ("\n");
     EXPECT_EQ (root->getChildElement (0)->getIntAttribute ("variantParamID"), 0);
     EXPECT_EQ (root->getChildElement (1)->getIntAttribute ("variantParamID"), -1);
