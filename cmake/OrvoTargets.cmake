@@ -28,5 +28,7 @@ target_precompile_headers(Orvo-Edit REUSE_FROM orvo)
 # What ships beside the program is copied next to the executable, so the build runs in place.
 add_custom_target(orvo_data ALL
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/data $<TARGET_FILE_DIR:Orvo-Edit>
+  # Where the firmware update's chooser opens; we ship no firmware.
+  COMMAND ${CMAKE_COMMAND} -E make_directory $<TARGET_FILE_DIR:Orvo-Edit>/Firmware
   COMMENT "Copying program data beside Orvo-Edit")
 add_dependencies(Orvo-Edit orvo_data)

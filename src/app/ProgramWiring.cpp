@@ -35,6 +35,10 @@
 #include "dialogs/TempoDialog.h"
 #include "editor/ModifierDialog.h"
 #include "editor/ModifierDialog2.h"
+#include "tools/KestrixUpdateFirmware.h"
+#include "tools/ProfilingActive.h"
+#include "tools/RunProfiler.h"
+#include "app/KestrixComponent.h"
 
 namespace ProgramWiring
 {
@@ -383,10 +387,12 @@ namespace
 
         s.runSavePresetDialog = [&presets] (int number) { return SavePresetDialog::run (presets, number); };
 
+        // While the profiler scans the processor, its answers are the profiler's alone.
+        s.isProfiling = [] { return profilingActive.load(); };
+
         // Not wired yet, each for want of its owner:
         // recallPreset, openSource, loadPresetIntoEditor and the source database seams: the
         //   preset manager's own source and recall operations (PresetManager).
-        // isProfiling: the parameter profiler (ParameterProfiler).
         // convertToSecondGeneration: the engine's conversion of a first-generation preset.
         // pasteEffectData: the grid editor's effect paste (PresetManager::pasteEffectData).
     }
@@ -420,6 +426,7 @@ namespace
         s.sendBank = nullptr;
         s.readBankSendOutcome = nullptr;
         s.runSavePresetDialog = nullptr;
+        s.isProfiling = nullptr;
         s.requestPreset = nullptr;
         s.isSettingGrid = nullptr;
         s.isEditBufferPatch = nullptr;
@@ -490,8 +497,15 @@ void install()
             if (strip == nullptr)
                 return;
             juce::Component::SafePointer<ControlLayoutManager> safeStrip (strip);
-            ProgramMenus::showUtilitiesMenu (*button, { [safeStrip] { if (safeStrip != nullptr) safeStrip->startBankSync (-1); },
-                                                        [safeStrip] { if (safeStrip != nullptr) safeStrip->connectToCurrentProtocol(); } });
+            ProgramMenus::StripActions actions { [safeStrip] { if (safeStrip != nullptr) safeStrip->startBankSync (-1); },
+                                                 [safeStrip] { if (safeStrip != nullptr) safeStrip->connectToCurrentProtocol(); } };
+            // The maintenance tools.
+            actions.runFirmwareUpdate = [safeStrip, reconnect = actions.reconnectToProtocol]
+            {
+                FirmwareUpdate::run (safeStrip != nullptr ? safeStrip->findParentComponentOfClass<KestrixComponent>() : nullptr, reconnect);
+            };
+            actions.runParameterProfiler = [] { runParameterProfiler(); };
+            ProgramMenus::showUtilitiesMenu (*button, actions);
         },
         [] (juce::Component* button)
         {

@@ -1,4 +1,6 @@
 #include "controlstrip/ControlLayoutManager.h"
+#include "tools/GUILogWindow.h"
+#include "tools/MIDILogWindow.h"
 #include "device/link/LiveProtocol.h"
 #include "controlstrip/ControlStripButton.h"
 #include "controlstrip/ControlStripSkin.h"
@@ -59,6 +61,9 @@ ControlLayoutManager::~ControlLayoutManager()
     document.removeChangeListener (this);
     clearWidgets();
     syncAndBackupThread.reset();
+    // The log windows go with the strip that opened them, at shut-down.
+    MIDILogWindow::deleteWindow();
+    GUILogWindow::deleteWindow();
 }
 
 PresetManager* ControlLayoutManager::presetManager() const

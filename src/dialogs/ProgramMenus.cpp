@@ -18,6 +18,8 @@
 #include "device/protocol/iKestrixMidiProtocol.h"
 #include "platform/DesktopOpener.h"
 #include "platform/SpecialFolders.h"
+#include "tools/GUILogWindow.h"
+#include "tools/MIDILogWindow.h"
 
 namespace
 {
@@ -56,6 +58,8 @@ ProgramMenus::Situation ProgramMenus::currentSituation (juce::Component& button)
     s.currentModel = DefaultProfile.load();
     if (auto* skins = SkinManager::getInstanceWithoutCreating())
         s.skinNames = skins->getSkinNames();
+    s.ctrlHeld = juce::ModifierKeys::getCurrentModifiersRealtime().isCtrlDown();
+    s.midiLogEnabled = MIDILogEnabled.load() != 0;
     return s;
 }
 
@@ -72,6 +76,11 @@ juce::PopupMenu ProgramMenus::buildUtilitiesMenu (const Situation& s)
     juce::PopupMenu skins;
     for (int i = 0; i < s.skinNames.size(); ++i)
         skins.addItem (firstSkin + i, s.skinNames[i]);
+    // The separator stays even with no skins above it (addSeparator would drop it then).
+    juce::PopupMenu::Item separator;
+    separator.isSeparator = true;
+    skins.addItem (std::move (separator));
+    skins.addItem (guiLog, "GUI Log...", s.ctrlHeld);
     // Always enabled: the framework greys out a submenu without items, and an empty skin list
     // must not make the entry look unavailable.
     juce::PopupMenu::Item skinsItem;
@@ -87,9 +96,14 @@ juce::PopupMenu ProgramMenus::buildUtilitiesMenu (const Situation& s)
         for (auto [id, model] : configItems)
             configs.addItem (id, ConfigManager::getModelName (model), ! s.deviceConnected || s.currentModel == model,
                              s.currentModel == model);
+        configs.addSeparator();
+        configs.addItem (runProfiler, "Run Profiler...", s.ctrlHeld);
         menu.addSubMenu ("Configs", configs);
         menu.addSeparator();
         menu.addItem (syncAndBackup, "Sync and Backup");
+        menu.addItem (updateFirmware, "Update Firmware");
+        menu.addSeparator();
+        menu.addItem (midiLog, "MIDI Log...", s.midiLogEnabled);
     }
     return menu;
 }
@@ -165,6 +179,30 @@ void ProgramMenus::performUtilitiesItem (int itemId, juce::Component& button, co
         case syncAndBackup:
             if (actions.launchSyncAndBackup)
                 actions.launchSyncAndBackup();
+            break;
+
+        case updateFirmware:
+            if (actions.runFirmwareUpdate)
+                actions.runFirmwareUpdate();
+            // The processor may come back with another version: the strip takes the protocol
+            // afresh and asks who is there.
+            if (actions.reconnectToProtocol)
+                actions.reconnectToProtocol();
+            if (auto* protocol = menuProtocol())
+                protocol->queryVersion (-1, -1);
+            break;
+
+        case runProfiler:
+            if (actions.runParameterProfiler)
+                actions.runParameterProfiler();
+            break;
+
+        case midiLog:
+            MIDILogWindow::showWindow (&button);
+            break;
+
+        case guiLog:
+            GUILogWindow::showWindow (&button);
             break;
 
         case editorSettings:

@@ -20,6 +20,12 @@ struct ProgramMenus
         syncAndBackup = 10,
         firstSkin = 10000,
 
+        // The maintenance tools.
+        updateFirmware = 11,
+        midiLog = 16,
+        guiLog = 17,
+        runProfiler = 123,
+
         // Known to the handler though the menu offers no entry for them.
         editorSettings = 2,
         guiSettings = 3,
@@ -37,6 +43,9 @@ struct ProgramMenus
     {
         std::function<void()> launchSyncAndBackup;
         std::function<void()> reconnectToProtocol;
+        // The maintenance tools the strip runs; the menu reconnects after the firmware update.
+        std::function<void()> runFirmwareUpdate;
+        std::function<void()> runParameterProfiler;
     };
 
     // What decides which items the utilities menu shows and enables.
@@ -47,6 +56,8 @@ struct ProgramMenus
         bool deviceConnected = false;   // a processor answers
         int currentModel = 3;           // DefaultProfile
         juce::StringArray skinNames;
+        bool ctrlHeld = false;          // Ctrl was down as the menu was built
+        bool midiLogEnabled = false;    // MIDILogEnabled
     };
 
     static Situation currentSituation (juce::Component& button);

@@ -1,4 +1,5 @@
 #include "app/ProgramWiring.h"
+#include "tools/ProfilingActive.h"
 #include "AssetManager/AssetLibraryEnvironment.h"
 #include "AssetManager/AssetManager.h"
 #include "AssetManager/AssetRecord.h"
@@ -429,4 +430,15 @@ TEST_F (ProgramWiringTest, FirstGenerationPresetsReadTheirAmpsAndCabinetsToo)
     EXPECT_EQ (record.ampsUsed, (std::vector<int> { 4 }));
     EXPECT_EQ (record.globalAmps, (std::vector<int> { 2 }));
     EXPECT_EQ (record.cabsUsed, (std::vector<int> { 3 })) << "parameter 12 is off: no second cabinet";
+}
+
+TEST_F (ProgramWiringTest, ThePresetManagerSeesTheProfilerRun)
+{
+    auto& isProfiling = PresetManager::getInstance()->getServices().isProfiling;
+    ASSERT_TRUE (isProfiling != nullptr);
+    EXPECT_FALSE (isProfiling());
+    profilingActive = true;
+    EXPECT_TRUE (isProfiling());
+    profilingActive = false;
+    EXPECT_FALSE (isProfiling());
 }

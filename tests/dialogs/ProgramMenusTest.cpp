@@ -61,12 +61,14 @@ TEST_F (ProgramMenusTest, UtilitiesMenuFollowsTheSituation)
     EXPECT_EQ (describeMenu (ProgramMenus::buildUtilitiesMenu (offline)),
                juce::StringArray ({ "Audio / MIDI Settings... [1]", "Application Settings... [5]", "---",
                                     "Reset Window Size... [1001]", "---", "Skins",
-                                    "Skins > Obsidian [10000]", "Skins > Daylight [10001]" }));
+                                    "Skins > Obsidian [10000]", "Skins > Daylight [10001]", "Skins > ---",
+                                    "Skins > GUI Log... [17] (disabled)" }));
 
     // Hosted without a main window and without skins: no audio entry, an empty skin list.
     ProgramMenus::Situation bare;
     EXPECT_EQ (describeMenu (ProgramMenus::buildUtilitiesMenu (bare)),
-               juce::StringArray ({ "Application Settings... [5]", "---", "Reset Window Size... [1001]", "---", "Skins" }));
+               juce::StringArray ({ "Application Settings... [5]", "---", "Reset Window Size... [1001]", "---", "Skins",
+                                    "Skins > ---", "Skins > GUI Log... [17] (disabled)" }));
 
     // Online with a processor answering: only the current model's configuration can be chosen.
     ProgramMenus::Situation connected = offline;
@@ -76,14 +78,43 @@ TEST_F (ProgramMenusTest, UtilitiesMenuFollowsTheSituation)
     const auto rows = describeMenu (ProgramMenus::buildUtilitiesMenu (connected));
     EXPECT_EQ (rows.joinIntoString ("|").fromFirstOccurrenceOf ("Configs|", true, false),
                "Configs|Configs > Basalt [12] (disabled)|Configs > Granite [13] (ticked)|"
-               "Configs > Quartz [14] (disabled)|---|Sync and Backup [10]");
+               "Configs > Quartz [14] (disabled)|Configs > ---|Configs > Run Profiler... [123] (disabled)|"
+               "---|Sync and Backup [10]|Update Firmware [11]|---|MIDI Log... [16] (disabled)");
 
     // Online but no processor answering: every model can be chosen.
     connected.deviceConnected = false;
     const auto free = describeMenu (ProgramMenus::buildUtilitiesMenu (connected));
     EXPECT_TRUE (free.contains ("Configs > Basalt [12]"));
     EXPECT_TRUE (free.contains ("Configs > Quartz [14]"));
-    EXPECT_FALSE (free.joinIntoString ("|").contains ("disabled"));
+    EXPECT_TRUE (free.contains ("Configs > Granite [13] (ticked)"));
+}
+
+TEST_F (ProgramMenusTest, ToolEntriesFollowCtrlTheMidiLogSettingAndTheConnection)
+{
+    struct Case { bool ctrl, midiLog, online; const char* expected; };
+    const Case cases[] = {
+        { false, false, false, "GUI Log... [17] (disabled)" },
+        { true,  true,  false, "GUI Log... [17]" },
+        { false, false, true,  "GUI Log... [17] (disabled)|Run Profiler... [123] (disabled)|Update Firmware [11]|MIDI Log... [16] (disabled)" },
+        { true,  false, true,  "GUI Log... [17]|Run Profiler... [123]|Update Firmware [11]|MIDI Log... [16] (disabled)" },
+        { false, true,  true,  "GUI Log... [17] (disabled)|Run Profiler... [123] (disabled)|Update Firmware [11]|MIDI Log... [16]" },
+    };
+    for (auto c : cases)
+    {
+        ProgramMenus::Situation s;
+        s.ctrlHeld = c.ctrl;
+        s.midiLogEnabled = c.midiLog;
+        s.online = c.online;
+        juce::StringArray tools;
+        for (auto row : describeMenu (ProgramMenus::buildUtilitiesMenu (s)))
+        {
+            row = row.fromLastOccurrenceOf (" > ", false, false);
+            for (auto* name : { "GUI Log", "Run Profiler", "Update Firmware", "MIDI Log" })
+                if (row.startsWith (name))
+                    tools.add (row);
+        }
+        EXPECT_EQ (tools.joinIntoString ("|"), c.expected) << c.ctrl << c.midiLog << c.online;
+    }
 }
 
 TEST_F (ProgramMenusTest, ModelChangeAsksOnlyAcrossGenerations)

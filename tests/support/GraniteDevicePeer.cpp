@@ -29,6 +29,23 @@ std::vector<juce::uint32> GraniteDevicePeer::factoryPreset (int slot)
     return words;
 }
 
+void GraniteDevicePeer::setParameterKind (int effectId, int paramId, ParameterKind kind)
+{
+    std::lock_guard<std::mutex> g (stateLock);
+    kinds[{ effectId, paramId }] = std::move (kind);
+}
+
+juce::String GraniteDevicePeer::answerText (int effectId, int paramId, int value) const
+{
+    {
+        std::lock_guard<std::mutex> g (stateLock);
+        auto k = kinds.find ({ effectId, paramId });
+        if (k != kinds.end())
+            return k->second.text (value);
+    }
+    return valueTextFor (effectId, paramId, value);
+}
+
 int GraniteDevicePeer::getParameter (int effectId, int paramId) const
 {
     std::lock_guard<std::mutex> g (stateLock);
@@ -159,6 +176,9 @@ void GraniteDevicePeer::handleMessage (const Bytes& m)
             if (m[12] == 1)
             {
                 std::lock_guard<std::mutex> g (stateLock);
+                auto k = kinds.find ({ e, p });
+                if (k != kinds.end())
+                    v = juce::jlimit (0, k->second.maximum, v);
                 parameters[{ e, p }] = v;
             }
             else
@@ -172,7 +192,7 @@ void GraniteDevicePeer::handleMessage (const Bytes& m)
                 reply.push_back (lowNibble (x));
                 reply.push_back (highNibble (x));
             }
-            auto text = valueTextFor (e, p, v).substring (0, 12);
+            auto text = answerText (e, p, v).substring (0, 12);
             for (int i = 0; i < text.length(); ++i)
                 reply.push_back ((juce::uint8) (text[i] & 0x7f));
             reply.push_back (0);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "support/DevicePeerTransport.h"
+#include <functional>
 #include <map>
 
 /*  A first-generation processor (Basalt or Granite) at the far end of the in-process MIDI link.
@@ -21,6 +22,17 @@ public:
     static juce::String valueTextFor (int effectId, int paramId, int value);
     // The 1,024 data bytes the peer holds in a preset slot until one is sent to it.
     static std::vector<juce::uint32> factoryPreset (int slot);
+
+    // A table of parameter kinds, as a profiler finds them: while it holds an entry for an effect's
+    // parameter, a set value is held within 0..maximum and answered with the entry's text.
+    struct ParameterKind
+    {
+        int maximum = 0;
+        std::function<juce::String (int)> text;
+    };
+    void setParameterKind (int effectId, int paramId, ParameterKind kind);
+    // The text the peer answers for a raw value: the table's, else valueTextFor's.
+    juce::String answerText (int effectId, int paramId, int value) const;
 
     int getParameter (int effectId, int paramId) const;
     std::vector<juce::uint32> getPreset (int slot) const;     // slot -1: edit buffer
@@ -55,6 +67,7 @@ private:
 
     mutable std::mutex stateLock;
     std::map<std::pair<int, int>, int> parameters;
+    std::map<std::pair<int, int>, ParameterKind> kinds;
     std::map<int, std::vector<juce::uint32>> presets;
     std::vector<std::pair<int, int>> placements;
     juce::String presetName;

@@ -29,6 +29,23 @@ QuartzDevicePeer::Image QuartzDevicePeer::factoryImage (int slot)
     return image;
 }
 
+void QuartzDevicePeer::setParameterKind (int effectId, int paramId, ParameterKind kind)
+{
+    std::lock_guard<std::mutex> g (stateLock);
+    kinds[{ effectId, paramId }] = std::move (kind);
+}
+
+juce::String QuartzDevicePeer::answerText (int effectId, int paramId, int value) const
+{
+    {
+        std::lock_guard<std::mutex> g (stateLock);
+        auto k = kinds.find ({ effectId, paramId });
+        if (k != kinds.end())
+            return k->second.text (value);
+    }
+    return valueTextFor (effectId, paramId, value);
+}
+
 int QuartzDevicePeer::getParameter (int effectId, int paramId) const
 {
     std::lock_guard<std::mutex> g (stateLock);
@@ -39,7 +56,8 @@ int QuartzDevicePeer::getParameter (int effectId, int paramId) const
 void QuartzDevicePeer::setParameterValue (int effectId, int paramId, int value)
 {
     std::lock_guard<std::mutex> g (stateLock);
-    parameters[{ effectId, paramId }] = value;
+    auto k = kinds.find ({ effectId, paramId });
+    parameters[{ effectId, paramId }] = k != kinds.end() ? juce::jlimit (0, k->second.maximum, value) : value;
 }
 
 QuartzDevicePeer::Image QuartzDevicePeer::getPresetImage (int slot) const
@@ -125,6 +143,8 @@ void QuartzDevicePeer::handleMessage (const Bytes& m)
         return receivePresetFrame (function, m);
     if (function >= SYSEX_CABIR_START && function <= SYSEX_CABIR_END)
         return receiveCabFrame (function, m);
+    if (function >= SYSEX_FW_UPDATE_START && function <= SYSEX_FW_UPDATE_END)
+        return receiveFirmwareFrame (function, m);
 
     if (! checksumMatches (m.data(), (int) m.size()))
         return answerStatus (function, MIDI_ERROR_BAD_CHKSUM);
@@ -135,7 +155,11 @@ void QuartzDevicePeer::handleMessage (const Bytes& m)
     switch (function)
     {
         case SYSEX_QUERY_VERSION:
-            sendFrame (SYSEX_QUERY_VERSION, { (juce::uint8) version, (juce::uint8) revision });
+            if (restarts.load() > 0 && restartModel.load() >= 0)
+                send ({ 0xf0, manufacturerId[0], manufacturerId[1], manufacturerId[2], (juce::uint8) restartModel.load(),
+                        (juce::uint8) SYSEX_QUERY_VERSION, (juce::uint8) version, (juce::uint8) revision, 0xf7 });
+            else
+                sendFrame (SYSEX_QUERY_VERSION, { (juce::uint8) version, (juce::uint8) revision });
             break;
 
         case SYSEX_PARAM_SET:
@@ -151,7 +175,7 @@ void QuartzDevicePeer::handleMessage (const Bytes& m)
             pack (reply, param, 2);
             pack (reply, current, 3);
             reply.push_back ((juce::uint8) (current & 0x7f));
-            for (auto c : valueTextFor (effect, param, current))
+            for (auto c : answerText (effect, param, current))
                 reply.push_back ((juce::uint8) (c & 0x7f));
             reply.push_back (0);
             sendFrame (SYSEX_PARAM_SET, reply);
@@ -231,6 +255,18 @@ void QuartzDevicePeer::handleMessage (const Bytes& m)
         default:
             answerStatus (function, MIDI_ERROR_MSG_NOT_RECOGNIZED);
             break;
+    }
+}
+
+void QuartzDevicePeer::receiveFirmwareFrame (int function, const Bytes& m)
+{
+    firmwareMessages.fetch_add (1);
+    firmwareBytes.fetch_add (m.size());
+    if (function == SYSEX_FW_UPDATE_END && restartVersion.load() >= 0)
+    {
+        version = restartVersion.load();
+        revision = juce::jmax (0, restartRevision.load());
+        restarts.fetch_add (1);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "support/DevicePeerTransport.h"
 #include <array>
+#include <functional>
 #include <map>
 
 /*  A second-generation processor (Quartz) at the far end of the in-process MIDI link. It answers
@@ -24,6 +25,17 @@ public:
     // The deterministic image the peer holds in a preset slot until one is sent to it.
     static Image factoryImage (int slot);
 
+    // A table of parameter kinds, as a profiler finds them: while it holds an entry for an effect's
+    // parameter, a set value is held within 0..maximum and answered with the entry's text.
+    struct ParameterKind
+    {
+        int maximum = 0;
+        std::function<juce::String (int)> text;
+    };
+    void setParameterKind (int effectId, int paramId, ParameterKind kind);
+    // The text the peer answers for a raw value: the table's, else valueTextFor's.
+    juce::String answerText (int effectId, int paramId, int value) const;
+
     int getParameter (int effectId, int paramId) const;
     void setParameterValue (int effectId, int paramId, int value);
     Image getPresetImage (int slot) const;      // slot -1: edit buffer
@@ -44,6 +56,17 @@ public:
     // -1: never.
     std::atomic<int> silentFromPreset { -1 };
 
+    // Firmware: the update's messages (FW_UPDATE_START / DATA / END) are taken in and counted,
+    // unanswered, as the processor does while it is 'AWAITING FILE'. After the last one it
+    // restarts with restartVersion / restartRevision when they are 0 or more.
+    std::atomic<int> firmwareMessages { 0 };
+    std::atomic<size_t> firmwareBytes { 0 };
+    std::atomic<int> restartVersion { -1 }, restartRevision { -1 };
+    // After the restart the processor answers version queries as this model (0-2: in the first
+    // generation's form); -1: as itself.
+    std::atomic<int> restartModel { -1 };
+    std::atomic<int> restarts { 0 };
+
     void sendFrame (int functionId, const Bytes& payload);
     void sendPresetDump (int slot);        // as answer to a dump request; slot -1 = edit buffer
     // A tuner message, as the processor sends one while its tuner is on: note 0-11 from A, string
@@ -57,9 +80,11 @@ private:
     void answerStatus (int functionId, int result);
     void receivePresetFrame (int functionId, const Bytes& m);
     void receiveCabFrame (int functionId, const Bytes& m);
+    void receiveFirmwareFrame (int functionId, const Bytes& m);
 
     mutable std::mutex stateLock;
     std::map<std::pair<int, int>, int> parameters;
+    std::map<std::pair<int, int>, ParameterKind> kinds;
     std::map<int, Image> presets;
     std::map<int, Image> cabinets;
     juce::String presetName;

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "config/Singleton.h"
+#include <juce_events/juce_events.h>
+
+/*  Short lines about what the interface does, collected for the GUI log window while that window
+    is shown. Off until the window switches it on; no file, only a bounded text that the window
+    takes on its refresh. A producer asks getInstanceWithoutCreating first, so nothing is made or
+    formatted while the window has never been opened.                                          */
+class GUILogger : private juce::Timer
+{
+public:
+    GUILogger() = default;
+    ~GUILogger() override;
+
+    // Appends "h:mm:ss : message \n" (the local time of day), cut to maxLineLength; the oldest
+    // characters go once more than maxPendingLength wait. Nothing while disabled.
+    void logMessage (const juce::String& message);
+
+    bool isDisabled() const noexcept         { return disabled.load(); }
+    void setDisabled (bool shouldBeDisabled) noexcept   { disabled = shouldBeDisabled; }
+
+    // The text logged since the last call; empties it.
+    juce::String takePendingText();
+
+    static juce::String formatLine (juce::Time when, const juce::String& message);
+
+    static constexpr int maxLineLength = 32184;
+    static constexpr int maxPendingLength = 163840;
+
+    ORVO_DECLARE_SINGLETON (GUILogger)
+
+private:
+    void timerCallback() override {}
+
+    juce::CriticalSection lock;
+    juce::String pendingText;
+    std::atomic<bool> disabled { true };
+
+    JUCE_DECLARE_NON_COPYABLE (GUILogger)
+};

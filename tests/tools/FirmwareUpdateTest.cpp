@@ -1,0 +1,267 @@
+// The firmware update: what it shows, what it refuses, the send and the processor's restart.
+#include "tools/ToolRig.h"
+#include "tools/KestrixUpdateFirmware.h"
+#include "device/link/MidiMergeThreadHost.h"
+#include "device/protocol/SysexBuffers.h"
+#include "support/TempFolder.h"
+#include <gtest/gtest.h>
+
+namespace
+{
+juce::MemoryBlock bytes (std::initializer_list<int> values)
+{
+    juce::MemoryBlock block;
+    for (int v : values)
+        block.append (&v, 1);
+    return block;
+}
+
+// A firmware file of `dataMessages` messages between its start and its end, as the processor's
+// maker would frame them: F0 00 2D 49 <model> <function> ... F7.
+juce::MemoryBlock firmwareFile (int model, int firstFunction, int dataMessages)
+{
+    juce::MemoryBlock file;
+    auto message = [&] (int function, int length)
+    {
+        juce::uint8 head[] { 0xf0, 0x00, 0x2d, 0x49, (juce::uint8) model, (juce::uint8) function };
+        file.append (head, sizeof (head));
+        for (int i = 0; i < length; ++i)
+        {
+            const auto b = (juce::uint8) ((i * 7 + function) & 0x7f);
+            file.append (&b, 1);
+        }
+        const juce::uint8 end = 0xf7;
+        file.append (&end, 1);
+    };
+    message (firstFunction, 8);
+    for (int i = 0; i < dataMessages; ++i)
+        message (126, 200);
+    message (127, 4);
+    return file;
+}
+
+struct FirmwareTest : ::testing::Test
+{
+    ToolRig<QuartzDevicePeer> rig { 3 };
+    TempFolder folder;
+    juce::File file = folder.child ("Quartz_10_03.syx");
+    juce::Array<ModalRunner::FileRequest> requests;
+
+    void SetUp() override
+    {
+        ModalRunner::setFileAnswerer ([this] (const ModalRunner::FileRequest& r)
+        {
+            requests.add (r);
+            // The processor answers the query the update sent as it began.
+            runMessageLoopUntil ([&] { rig.clock->advance (1); return versionNow().version != -1 || rig.peer.silent; });
+            ModalRunner::FileAnswer a;
+            a.chosen = true;
+            a.file = file;
+            return a;
+        });
+        // After the query that follows each wait for the restart, its answer (when one comes).
+        rig.afterWait = [this] (int ms)
+        {
+            if (ms == 2000 && ! rig.peer.silent)
+                runFromWorkerUntil ([&] { return versionNow().version != -1; });
+        };
+    }
+
+    KestrixVersionInfo versionNow()
+    {
+        KestrixVersionInfo info;
+        rig.protocol().getVersionInfo (info);
+        return info;
+    }
+
+    // The worker's wait on an event that always comes (bounded far above any real delay).
+    static void runFromWorkerUntil (std::function<bool()> condition)
+    {
+        for (int i = 0; i < eventBoundMs && ! condition(); ++i)
+            juce::Thread::sleep (1);
+    }
+
+    juce::StringArray questionTitles() const
+    {
+        juce::StringArray t;
+        for (auto& q : rig.questions)
+            t.add (q.title);
+        return t;
+    }
+};
+} // namespace
+
+TEST (FirmwareTexts, SummaryAndFileKinds)
+{
+    struct Case { int model, version, revision; const char* line; };
+    for (auto c : { Case { 3, 10, 3, "Model : Quartz : Version = 10.03" }, Case { 3, 10, 12, "Model : Quartz : Version = 10.12" },
+                    Case { 1, 4, 0, "Model : Granite : Version = 4.00" } })
+        EXPECT_EQ (FirmwareUpdate::versionLine ({ 0, c.model, c.version, c.revision }), c.line);
+
+    struct File { juce::MemoryBlock image; const char* model; const char* type; };
+    const File files[] = { { bytes ({ 0xf0, 0, 0x2d, 0x49, 3, 0x7d, 0xf7 }), "Quartz", "firmware" },
+                           { bytes ({ 0xf0, 0, 0x2d, 0x49, 0, 0x7f, 0xf7 }), "Basalt", "firmware" },
+                           { bytes ({ 0xf0, 0, 0x2d, 0x49, 3, 0x7e, 0xf7 }), "Quartz", "unknown" },
+                           { bytes ({ 0xf0, 0, 0x2d, 0x49, 7, 0x7d, 0xf7 }), "Unknown", "firmware" },
+                           { bytes ({ 0xf0, 0 }), "Unknown", "unknown" } };
+    for (auto& f : files)
+    {
+        EXPECT_EQ (FirmwareUpdate::fileModelName (f.image), f.model);
+        EXPECT_EQ (FirmwareUpdate::fileTypeText (f.image), f.type);
+    }
+
+    EXPECT_EQ (FirmwareUpdate::summary ("Quartz MIDI Out", { 0, 3, 10, 3 }, "fw.syx", files[2].image),
+               "MIDI Output : Quartz MIDI Out\nModel : Quartz : Version = 10.03\n"
+               "Firmware : fw.syx : Model = Quartz : File Type = unknown\n\n");
+}
+
+TEST (FirmwareTexts, OnlyAWholeAnswerFromTheSameModelWithANewVersionIsSuccess)
+{
+    using R = KestrixUpdateFirmware;
+    struct Case { KestrixVersionInfo before, after; bool decided; int result; };
+    const Case cases[] = {
+        { { 0, 3, 2, 5 }, { 0, 3, 3, 0 }, true, R::success },
+        { { 0, 3, 2, 5 }, { 0, 3, 2, 6 }, true, R::success },
+        { { 0, 3, 2, 5 }, { 0, 3, 2, 5 }, true, R::sameVersion },
+        { { 0, 3, 2, 5 }, { 0, 3, 3, -1 }, false, R::unclearAnswer },    // no revision
+        { { 0, 3, 2, 5 }, { 0, 1, 3, 0 }, false, R::unclearAnswer },     // another model
+        { { -1, -1, -1, -1 }, { 0, 3, 3, 0 }, false, R::unclearAnswer }, // nobody answered before
+        { { 0, 3, 2, 5 }, { -1, -1, -1, -1 }, false, R::noAnswer },
+    };
+    for (auto& c : cases)
+    {
+        R::Result r = R::noAnswer;
+        EXPECT_EQ (R::judge (c.before, c.after, r) == R::Verdict::decided, c.decided);
+        EXPECT_EQ ((int) r, c.result);
+    }
+}
+
+TEST_F (FirmwareTest, FilesThatCannotBeSentAreRefusedBeforeAnyByteGoesOut)
+{
+    juce::MemoryBlock tooLarge ((size_t) sysexBufferSize + 1, true);
+    tooLarge[0] = (char) 0xf0;
+    tooLarge[5] = (char) 0x7d;
+    for (auto& image : { bytes ({ 0xf0, 0, 0x2d, 0x49, 3 }), tooLarge })
+    {
+        ASSERT_TRUE (file.replaceWithData (image.getData(), image.getSize()));
+        rig.questions.clear();
+        const auto outcome = FirmwareUpdate::run (nullptr, {}, rig.clock);
+        EXPECT_FALSE (outcome.sent);
+        EXPECT_TRUE (outcome.refusal.startsWith ("Firmware Update Canceled!"));
+        ASSERT_EQ (rig.questions.size(), 1);
+        EXPECT_EQ (rig.questions[0].message, outcome.refusal);
+        EXPECT_TRUE (MidiManager::getInstance()->isEnabled());
+    }
+    EXPECT_EQ (rig.peer.firmwareMessages.load(), 0);
+    ASSERT_FALSE (requests.isEmpty());
+    EXPECT_EQ (requests[0].title, "Select a Firmware File...");
+    EXPECT_EQ (requests[0].pattern, "*.syx");
+    EXPECT_EQ (requests[0].initial.getFileName(), "Firmware");
+}
+
+TEST_F (FirmwareTest, TheProcessorRestartsWithANewVersionAndTheUpdateSaysSo)
+{
+    const auto image = firmwareFile (3, 0x7d, 30);
+    ASSERT_TRUE (file.replaceWithData (image.getData(), image.getSize()));
+    rig.peer.restartVersion = 3;
+    rig.peer.restartRevision = 1;
+
+    bool quietDuringRun = false;
+    ProgressWindowRun::setRunner ([&] (const ProgressWindowRun::Window& w, ProgressWindowRun::Body body)
+    {
+        rig.windowTitles.add (w.title);
+        quietDuringRun = ! MidiManager::getInstance()->isEnabled();
+        return rig.runWorker (std::move (body));
+    });
+
+    int reconnects = 0;
+    const auto outcome = FirmwareUpdate::run (nullptr, [&] { ++reconnects; }, rig.clock);
+    EXPECT_EQ (reconnects, 1);
+    EXPECT_TRUE (outcome.sent);
+    EXPECT_EQ (outcome.result, KestrixUpdateFirmware::success);
+    EXPECT_TRUE (quietDuringRun);
+    EXPECT_TRUE (MidiManager::getInstance()->isEnabled());
+    EXPECT_EQ (rig.windowTitles, juce::StringArray ({ "Updating Firmware..." }));
+
+    // Every byte of the file reached the processor, in its messages.
+    EXPECT_EQ (rig.peer.firmwareMessages.load(), 32);
+    EXPECT_EQ (rig.peer.firmwareBytes.load(), image.getSize());
+    EXPECT_GE (rig.lastBar.load(), 1.0);
+    EXPECT_EQ (rig.protocol().getProgressValue().load(), 1.0);
+
+    EXPECT_EQ (questionTitles(), juce::StringArray ({ "Ready to send firmware...", "Updating Firmware..." }));
+    EXPECT_TRUE (rig.questions[0].message.startsWith ("MIDI Output : Quartz MIDI Out\nModel : Quartz : Version = 2.05\n"
+                                                      "Firmware : Quartz_10_03.syx : Model = Quartz : File Type = firmware\n\n"));
+    EXPECT_EQ (rig.questions[1].message, "Firmware Update Success!");
+    EXPECT_EQ (rig.questions[1].icon, juce::MessageBoxIconType::NoIcon);
+
+    const juce::String t = KestrixUpdateFirmware::waitText;
+    EXPECT_EQ (rig.statuses.indexOf ("Firmware Send Finished..."), rig.statuses.indexOf ("Sending update...") + 1
+                                                                   + (rig.statuses.contains ("Sending... Please wait...") ? 1 : 0));
+    EXPECT_TRUE (rig.statuses.contains (t + "...."));
+}
+
+TEST_F (FirmwareTest, AnAnswerFromAnotherModelIsNoSuccess)
+{
+    const auto image = firmwareFile (3, 0x7d, 2);
+    ASSERT_TRUE (file.replaceWithData (image.getData(), image.getSize()));
+    rig.peer.restartVersion = 3;
+    rig.peer.restartModel = 1;
+    const auto outcome = FirmwareUpdate::run (nullptr, {}, rig.clock);
+    EXPECT_EQ (outcome.result, KestrixUpdateFirmware::unclearAnswer);
+    EXPECT_EQ (rig.questions.getLast().message, FirmwareUpdate::resultText (KestrixUpdateFirmware::unclearAnswer));
+    EXPECT_EQ (rig.questions.getLast().icon, juce::MessageBoxIconType::WarningIcon);
+    EXPECT_TRUE (MidiManager::getInstance()->isEnabled());
+}
+
+TEST_F (FirmwareTest, NoAnswerAfterTheSendEndsWithTheTimeoutAndEverythingBack)
+{
+    const auto image = firmwareFile (3, 0x7d, 2);
+    ASSERT_TRUE (file.replaceWithData (image.getData(), image.getSize()));
+
+    // The processor stops answering once the firmware is in (it never comes back).
+    rig.afterWait = [this] (int)
+    {
+        if (rig.peer.firmwareMessages.load() == 4)
+            rig.peer.silent = true;
+    };
+    const auto slept = rig.clock->getTotalSlept();
+    const auto outcome = FirmwareUpdate::run (nullptr, {}, rig.clock);
+    EXPECT_EQ (outcome.result, KestrixUpdateFirmware::noAnswer);
+    EXPECT_EQ (rig.questions.getLast().message,
+               "Firmware Update Unknown!\n(Did not get a response from the hardware.)\nPlease check your MIDI settings and try again.");
+    // The wait ran its course on the manual clock: 15 s before, then 100 s of cycles.
+    EXPECT_GE (rig.clock->getTotalSlept() - slept, 115000);
+    EXPECT_TRUE (MidiManager::getInstance()->isEnabled());
+}
+
+TEST_F (FirmwareTest, AbortCancelsTheSendAndSaysSo)
+{
+    const auto image = firmwareFile (7, 0x7e, 2);   // another model, an unknown kind: sent all the same
+    ASSERT_TRUE (file.replaceWithData (image.getData(), image.getSize()));
+    rig.abortNow = true;
+    const auto outcome = FirmwareUpdate::run (nullptr, {}, rig.clock);
+    EXPECT_TRUE (outcome.sent);
+    EXPECT_TRUE (outcome.aborted);
+    EXPECT_TRUE (rig.questions[0].message.contains ("Model = Unknown : File Type = unknown"));
+    EXPECT_EQ (rig.questions.getLast().message, "Firmware Update Canceled!");
+    EXPECT_TRUE (MidiManager::getInstance()->isEnabled());
+}
+
+TEST_F (FirmwareTest, CancelledQuestionsSendNothing)
+{
+    const auto image = firmwareFile (3, 0x7d, 2);
+    ASSERT_TRUE (file.replaceWithData (image.getData(), image.getSize()));
+    rig.answer = [] (const ModalRunner::Question&) { return 0; };
+    const auto outcome = FirmwareUpdate::run (nullptr, {}, rig.clock);
+    EXPECT_FALSE (outcome.sent);
+    EXPECT_EQ (questionTitles(), juce::StringArray ({ "Ready to send firmware..." }));
+
+    // Nobody answered before: the update asks first whether to send at all.
+    rig.peer.silent = true;
+    rig.questions.clear();
+    FirmwareUpdate::run (nullptr, {}, rig.clock);
+    EXPECT_EQ (questionTitles(), juce::StringArray ({ "No hardware detected!" }));
+    EXPECT_EQ (rig.peer.firmwareMessages.load(), 0);
+    EXPECT_TRUE (MidiManager::getInstance()->isEnabled());
+}

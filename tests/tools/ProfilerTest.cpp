@@ -1,0 +1,281 @@
+// The parameter profilers of both generations against a peer with a small table of parameters.
+#include "tools/ToolRig.h"
+#include "config/ConfigTestFolder.h"
+#include "config/ConfigManager.h"
+#include "AssetManager/AssetUtilities.h"
+#include "AssetManager/StructuredPreset.h"
+#include "tools/ParameterProfile.h"
+#include "tools/ParameterProfiler.h"
+#include "tools/ParameterProfiler2.h"
+#include "tools/ProfilingActive.h"
+#include "tools/RunProfiler.h"
+#include <cmath>
+#include <gtest/gtest.h>
+
+namespace
+{
+const char* const profilerConfig = R"(<CONFIG name="P">
+  <CabPool numUserCabs="0"/>
+  <EffectPool>
+    <EffectPoolInstance id="100" type="Drive" typeID="2"/>
+    <EffectPoolInstance id="101" type="Drive" typeID="2"/>
+    <EffectPoolInstance id="102" type="Filter" typeID="3"/>
+  </EffectPool>
+  <EffectParameterLists>
+    <EffectParameters name="Drive" typeID="2" typeParam="0">
+      <EffectParameter name="TYPE" id="0"/><EffectParameter name="LEVEL" id="1"/>
+      <EffectParameter name="TONE" id="2"/><EffectParameter name="MIX" id="3"/>
+    </EffectParameters>
+    <EffectParameters name="Filter" typeID="3">
+      <EffectParameter name="GAIN" id="0"/><EffectParameter name="MODE" id="1"/>
+    </EffectParameters>
+  </EffectParameterLists>
+  <EffectLayouts/>
+</CONFIG>)";
+
+template <class Peer>
+struct ProfilerRig
+{
+    explicit ProfilerRig (int model) : rig (model)
+    {
+        firmwareMajor = 7;
+        firmwareMinor = 10;
+        EXPECT_TRUE (ConfigManager::getInstance()->loadDocument (folder.write ("p.orvoml", profilerConfig)).wasOk());
+        // The folder's own answerer would hide the rig's.
+        ModalRunner::setAnswerer ([this] (const ModalRunner::Question& q) { rig.questions.add (q); return 1; });
+        rig.workerMovesClock = false;
+    }
+
+    ProfilerOutcome run()   { return runParameterProfiler (rig.clock); }
+
+    std::unique_ptr<juce::XmlElement> written (int model) const
+    {
+        return juce::parseXML (ParameterProfile::fileFor (model, 7, 10));
+    }
+
+    ConfigTestFolder folder;
+    ToolRig<Peer> rig;
+};
+
+juce::StringArray parameterRows (const juce::XmlElement& root)
+{
+    juce::StringArray rows;
+    std::function<void (const juce::XmlElement&, juce::String)> walk = [&] (const juce::XmlElement& e, juce::String prefix)
+    {
+        for (auto* child : e.getChildIterator())
+        {
+            if (child->hasTagName ("Parameter"))
+            {
+                juce::String row = prefix;
+                for (int i = 0; i < child->getNumAttributes(); ++i)
+                    row << " " << child->getAttributeName (i) << "=" << child->getAttributeValue (i);
+                rows.add (row.trim());
+            }
+            else
+            {
+                walk (*child, prefix + child->getTagName() + ":" + child->getAttributeValue (0) + "/");
+            }
+        }
+    };
+    walk (root, {});
+    return rows;
+}
+
+// The firmware model's block records: the filter block holds one parameter more than the
+// configuration lists.
+struct FilterBlockTables : iPresetBlockTables
+{
+    bool findGen2Block (int id, Gen2Block& out) override
+    {
+        if (id != 102)
+            return false;
+        out.effectId = id;
+        out.parameterCount = 3;
+        return true;
+    }
+    void setGen2BlockTag (int, int, int) override {}
+    double gen2ParameterDefault (int, int) override   { return 0.0; }
+    bool getParameterInfo (int, int, juce::String&, double&) override   { return false; }
+    bool findGen1Block (int, int&) override   { return false; }
+};
+} // namespace
+
+TEST (ProfilerTexts, ValidCharactersDifferByTheApostrophe)
+{
+    const juce::String text = "IT'S 5 dB";
+    EXPECT_TRUE (ParameterProfilerBase::isValidText (text, " 0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz~!@#$%^&*()_+-=`'{}|[]\\;:<>?./"));
+    EXPECT_FALSE (ParameterProfilerBase::isValidText (text, " 0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz~!@#$%^&*()_+-=`{}|[]\\;:<>?./"));
+}
+
+TEST (ProfilerSecondGeneration, TheProfileWrittenMatchesTheProcessorsParameters)
+{
+    ProfilerRig<QuartzDevicePeer> p (3);
+    auto& peer = p.rig.peer;
+    using Kind = QuartzDevicePeer::ParameterKind;
+    peer.setParameterKind (100, 0, Kind { 1, [] (int v) { return v == 0 ? juce::String ("CLEAN") : juce::String ("DIRTY"); } });
+    peer.setParameterKind (100, 1, Kind { 65534, [] (int v) { return juce::String (v * 10.0 / 65534.0, 2) + " dB"; } });
+    peer.setParameterKind (100, 2, Kind { 65534, [] (int v) { return juce::String (juce::roundToInt (20.0 * std::pow (1000.0, v / 65534.0))) + " Hz"; } });
+    peer.setParameterKind (100, 3, Kind { 20, [] (int v) { return juce::String (v) + " %"; } });
+    peer.setParameterKind (102, 0, Kind { 65534, [] (int v) { return "(" + juce::String (v * 12.5 / 65534.0, 1) + " dB)"; } });
+    peer.setParameterKind (102, 1, Kind { 2, [] (int v) { return juce::StringArray ({ "LOW", "MID", "HIGH" })[v]; } });
+    peer.setParameterKind (102, 2, Kind { 1, [] (int v) { return "Q" + juce::String (v); } });
+    FilterBlockTables tables;
+    auto* utilities = AssetUtilities::getInstance();
+    auto* savedTables = utilities->getBlockTables();
+    utilities->setBlockTables (&tables);
+
+    const int savedPolling = ParamPolling.load();
+    ParamPolling = 1;
+    bool flagDuringRun = false;
+    ProgressWindowRun::setRunner ([&] (const ProgressWindowRun::Window& w, ProgressWindowRun::Body body)
+    {
+        p.rig.windowTitles.add (w.title);
+        flagDuringRun = profilingActive.load() && ParamPolling.load() == 0;
+        return p.rig.runWorker (std::move (body));
+    });
+
+    const auto outcome = p.run();
+    utilities->setBlockTables (savedTables);
+    EXPECT_TRUE (outcome.completed);
+    EXPECT_TRUE (outcome.written);
+    EXPECT_TRUE (flagDuringRun);
+    EXPECT_FALSE (profilingActive.load());
+    EXPECT_EQ (ParamPolling.load(), 1);
+    ParamPolling = savedPolling;
+    EXPECT_EQ (p.rig.windowTitles, juce::StringArray ({ "Kestrix Profiler..." }));
+    juce::StringArray titles;
+    for (auto& q : p.rig.questions)
+        titles.add (q.title);
+    EXPECT_LT (titles.indexOf ("Kestrix Profiler..."), titles.indexOf ("Profile Complete..."));
+    EXPECT_TRUE (p.rig.statuses.contains ("Done!"));
+
+    // The second instance of a type is never placed.
+    for (auto [effect, cell] : peer.getPlacements())
+        EXPECT_NE (effect, 101);
+
+    const auto root = p.written (3);
+    ASSERT_NE (root, nullptr);
+    EXPECT_EQ (outcome.file.getFileName(), "Quartz_7_10.profile");
+    EXPECT_EQ (parameterRows (*root), juce::StringArray ({
+        "Effect:Drive/Variant:0/ paramID=0 paramType=INT default=0 minimum=0 maximum=1 precision=0 unit= numVals=2 item0=CLEAN item1=DIRTY",
+        "Effect:Drive/Variant:0/ paramID=1 paramType=LIN default=0 minimum=0 maximum=10 precision=2 unit=dB numVals=65534",
+        "Effect:Drive/Variant:0/ paramID=2 paramType=LOG default=0 minimum=20 maximum=20000 precision=0 unit=Hz numVals=65534",
+        "Effect:Drive/Variant:0/ paramID=3 paramType=LIN default=0 minimum=0 maximum=100 precision=0 unit=% numVals=20",
+        "Effect:Drive/Variant:1/ paramID=1 paramType=LIN default=0 minimum=0 maximum=10 precision=2 unit=dB numVals=65534",
+        "Effect:Drive/Variant:1/ paramID=2 paramType=LOG default=0 minimum=20 maximum=20000 precision=0 unit=Hz numVals=65534",
+        "Effect:Drive/Variant:1/ paramID=3 paramType=LIN default=20 minimum=0 maximum=100 precision=0 unit=% numVals=20",
+        "Effect:Filter/Variant:0/ paramID=0 paramType=LIN default=0 minimum=0 maximum=12.5 precision=1 unit=dB numVals=65534",
+        "Effect:Filter/Variant:0/ paramID=1 paramType=INT default=0 minimum=0 maximum=2 precision=0 unit= numVals=3 item0=LOW item1=MID item2=HIGH",
+        "Effect:Filter/Variant:0/ paramID=2 paramType=INT default=0 minimum=0 maximum=1 precision=0 unit= numVals=2 item0=Q0 item1=Q1" }))
+        << parameterRows (*root).joinIntoString ("\n");
+    EXPECT_EQ (root->getChildElement (0)->getIntAttribute ("variantParamID"), 0);
+    EXPECT_EQ (root->getChildElement (1)->getIntAttribute ("variantParamID"), -1);
+}
+
+TEST (ProfilerSecondGeneration, AbortGivesBackTheSettingsAndTheFlag)
+{
+    ProfilerRig<QuartzDevicePeer> p (3);
+    p.rig.peer.silent = true;
+    const auto settings = ParameterProfiler2::overriddenSettings();
+    std::vector<int> before;
+    for (auto* s : settings)
+        before.push_back (s->load());
+
+    ProgressWindowRun::setRunner ([&] (const ProgressWindowRun::Window&, ProgressWindowRun::Body body)
+    {
+        EXPECT_TRUE (profilingActive.load());
+        p.rig.abortNow = true;
+        return p.rig.runWorker (std::move (body));
+    });
+    const auto outcome = p.run();
+    EXPECT_TRUE (outcome.started);
+    EXPECT_FALSE (outcome.completed);
+    EXPECT_FALSE (profilingActive.load());
+    EXPECT_FALSE (ParameterProfiler2::getInstance()->isRunning());
+    for (size_t i = 0; i < settings.size(); ++i)
+        EXPECT_EQ (settings[i]->load(), before[i]) << i;
+    for (auto& q : p.rig.questions)
+        EXPECT_NE (q.title, "Profile Complete...");
+
+    // Cancelled at the question: nothing is overridden at all.
+    ParamPolling = 1;
+    p.rig.questions.clear();
+    ModalRunner::setAnswerer ([&] (const ModalRunner::Question& q) { p.rig.questions.add (q); return 0; });
+    EXPECT_FALSE (p.run().started);
+    EXPECT_EQ (ParamPolling.load(), 1);
+    ParamPolling = before[0];
+}
+
+TEST (ProfilerSecondGeneration, AHostChangeMidRunMovesTheProfilerToTheNewProtocol)
+{
+    ProfilerRig<QuartzDevicePeer> p (3);
+    p.rig.peer.silent = true;
+    KestrixMidiProtocol2Host other (p.rig.clock);
+    ProgressWindowRun::setRunner ([&] (const ProgressWindowRun::Window&, ProgressWindowRun::Body body)
+    {
+        // The reference preset never comes; meanwhile another host takes over.
+        MidiManager::getInstance()->setCurrentHost (&other);
+        p.rig.clock->advance (5000);
+        auto* profiler = ParameterProfiler2::getInstance();
+        profiler->stopProfiling();
+        p.rig.abortNow = true;
+        return p.rig.runWorker (std::move (body));
+    });
+    p.run();
+    MidiManager::getInstance()->setCurrentHost (p.rig.host.get());
+    EXPECT_FALSE (profilingActive.load());
+}
+
+TEST (ProfilerFirstGeneration, ClassifiesAndGivesUpUnreadableParametersAfterTheRetries)
+{
+    ProfilerRig<GraniteDevicePeer> p (1);
+    auto& peer = p.rig.peer;
+    using Kind = GraniteDevicePeer::ParameterKind;
+    peer.setParameterKind (100, 0, Kind { 254, [] (int v) { return juce::String (31 + v * (20000 - 31) / 254) + " Hz"; } });
+    peer.setParameterKind (100, 1, Kind { 2, [] (int v) { return juce::StringArray ({ "A", "B", "C" })[v]; } });
+    peer.setParameterKind (100, 2, Kind { 254, [] (int) { return juce::String ("IT'S"); } });
+    peer.setParameterKind (100, 3, Kind { 10, [] (int v) { return juce::String (v) + " %"; } });
+    peer.setParameterKind (102, 0, Kind { 254, [] (int v) { return juce::String (30 + v) + " Hz"; } });
+    peer.setParameterKind (102, 1, Kind { 5, [] (int v) { return juce::String (v); } });
+
+    const auto outcome = p.run();
+    EXPECT_TRUE (outcome.written);
+    EXPECT_EQ (outcome.file.getFileName(), "Granite_7_10.profile");
+    EXPECT_EQ (outcome.file.getParentDirectory().getFileName(), "Granite");
+
+    const auto root = p.written (1);
+    ASSERT_NE (root, nullptr);
+    const auto rows = parameterRows (*root);
+    ASSERT_EQ (rows.size(), 5) << rows.joinIntoString ("\n");
+    EXPECT_EQ (rows[0], "effectType=Drive effectID=100 paramType=16B paramID=0 default=0 minimum=31 maximum=20000 precision=0 unit=Hz numVals=255");
+    EXPECT_EQ (rows[1], "effectType=Drive effectID=100 paramType=INT paramID=1 default=0 minimum=0 maximum=2 precision=0 unit= numVals=3 item0=A item1=B item2=C");
+    EXPECT_EQ (rows[2], "effectType=Drive effectID=100 paramType=LIN paramID=3 default=0 minimum=0 maximum=100 precision=0 unit=% numVals=255");
+    EXPECT_TRUE (rows[3].startsWith ("effectType=Filter effectID=102 paramType=LIN paramID=0 default=0 minimum=30 maximum=284")) << rows[3];
+    EXPECT_TRUE (rows[4].contains ("paramType=INT paramID=1")) << rows[4];
+
+    // The unreadable parameter: its query asked again a bounded number of times, never a set
+    // with a value left from the parameter before.
+    int queries = 0, sets = 0;
+    for (auto& m : peer.getReceived())
+        if (m.size() >= 14 && m[5] == 2 && m[6] == 4 && m[7] == 6 && m[8] == 2 && m[9] == 0)
+            (m[12] == 1 ? sets : queries)++;
+    EXPECT_EQ (queries, 1 + ParameterProfilerBase::maxInvalidAnswers);
+    EXPECT_EQ (sets, 0);
+}
+
+TEST (ProfilerFirstGeneration, AProfileThatCannotBeWrittenIsReported)
+{
+    ProfilerRig<GraniteDevicePeer> p (1);
+    // A file where the model's folder should be made.
+    ASSERT_TRUE (p.folder.folder().getChildFile ("Profiles").createDirectory().wasOk());
+    ASSERT_TRUE (p.folder.folder().getChildFile ("Profiles/Granite").replaceWithText ("not a folder"));
+
+    const auto outcome = p.run();
+    EXPECT_TRUE (outcome.completed);
+    EXPECT_FALSE (outcome.written);
+    bool reported = false;
+    for (auto& q : p.rig.questions)
+        if (q.title == "Profile Complete...")
+            reported = q.message.startsWith ("The profile could not be written:") && q.icon == juce::MessageBoxIconType::WarningIcon;
+    EXPECT_TRUE (reported);
+}
