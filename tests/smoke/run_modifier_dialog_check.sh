@@ -42,7 +42,7 @@ x_click 'name=presetUpButton '
 wait_on "preset 2 recalled from the processor" report 'preset 2 "Sim 2", engine blocks \[106'
 
 # The amp's page; its knob that takes a modifier (the page draws it in its modifier form).
-x_click '^4 BlockComponent '
+x_click '^[0-9]+ BlockComponent '
 wait_on "the amp's page" layout "KestrixKnob .* name=$knob "
 overlay=$(x_ask layout | grep -A 4 "KestrixKnob .* name=$knob " | grep -m 1 'KestrixKnobRotaryOverlay') \
   || fail "the $knob knob has no overlay"

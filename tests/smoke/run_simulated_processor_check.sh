@@ -66,7 +66,7 @@ wait_for "preset 2 recalled from the processor" report 'preset 2 "Sim 2", engine
 x_ask "peer received" | grep -q '^c0 01$' || fail "the processor was not told to change to preset 2"
 
 # 3. A knob of the amp's page, turned with the mouse, reaches the processor.
-x_click '^6 BlockComponent '
+x_click '^[0-9]+ BlockComponent '
 wait_for "the amp's page" layout 'KestrixKnob .* name=DISTORT_LEVEL '
 overlay=$(x_ask layout | grep -A 4 'KestrixKnob .* name=DISTORT_LEVEL ' | grep -m 1 'KestrixKnobRotaryOverlay') \
   || fail "the level knob has no overlay"

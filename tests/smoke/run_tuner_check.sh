@@ -16,7 +16,7 @@ fresh_home "$work"
 export ORVO_SIMULATED_PROCESSOR=quartz
 
 editor_size() {
-  x_find '^1 KestrixComponent ' | awk '{ print $5 "x" $6 }'
+  x_find '^[0-9]+ KestrixComponent ' | awk '{ print $5 "x" $6 }'
 }
 
 x_start "$exe" "$work"

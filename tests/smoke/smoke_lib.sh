@@ -302,6 +302,8 @@ x_click_in_dialog() {
 # over it first (keys go to the window under the pointer).
 x_escape_window() {
   local line
+  # The window takes keys once it has the keyboard focus.
+  x_wait_for "^0 .*$1.* focused=1" || { echo "no window matching '$1' took the keyboard focus" >&2; return 1; }
   line=$(x_find "^0 .*$1") || { echo "no window matches '$1'" >&2; return 1; }
   # shellcheck disable=SC2086
   xdotool mousemove $(awk '{ printf "%d %d\n", $3 + $5 / 2, $4 + 8 }' <<< "$line")
