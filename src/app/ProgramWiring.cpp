@@ -380,12 +380,18 @@ namespace
 
         s.runSavePresetDialog = [&presets] (int number) { return SavePresetDialog::run (presets, number); };
 
+        // An effect asset's settings reach the engine through the custom effect buffer.
+        s.pasteEffectData = [&presets] (int effectId, const uint8_t* settings, int size, int model)
+        {
+            PresetManager::loadEffectSettings (PresetManager::getCustomEffectBuffer(), settings, size);
+            return presets.pasteEffectFromClipboard (effectId, true, model);
+        };
+
         // Not wired yet, each for want of its owner:
         // recallPreset, openSource, loadPresetIntoEditor and the source database seams: the
         //   preset manager's own source and recall operations (PresetManager).
         // isProfiling: the parameter profiler (ParameterProfiler).
         // convertToSecondGeneration: the engine's conversion of a first-generation preset.
-        // pasteEffectData: the grid editor's effect paste (PresetManager::pasteEffectData).
     }
 
     void unwirePresetManager (PresetManager& presets)
@@ -417,6 +423,7 @@ namespace
         s.sendBank = nullptr;
         s.readBankSendOutcome = nullptr;
         s.runSavePresetDialog = nullptr;
+        s.pasteEffectData = nullptr;
         s.requestPreset = nullptr;
         s.isSettingGrid = nullptr;
         s.isEditBufferPatch = nullptr;
