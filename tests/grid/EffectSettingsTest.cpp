@@ -1,4 +1,4 @@
-#include "GridPanelFixture.h"
+#include "EffectSettingsTestSupport.h"
 #include "config/ProfileManager.h"
 #include "engine/core/block_params.h"
 #include "engine/core/engine_state.h"
@@ -11,68 +11,12 @@
 
 /*  Capture of an effect's settings from the engine into a buffer and their application to an
     instance, on both generations, with the shipped configuration and profiles.               */
+using namespace effect_settings_test;
+
 namespace
 {
     struct SettingsGeneration { int model; const char* name; };
     void PrintTo (const SettingsGeneration& g, std::ostream* os)   { *os << g.name; }
-
-    constexpr int chorusId = 116;
-
-    // The stored words of an effect instance (every set on the second generation).
-    std::vector<int32_t> storedWords (int model, int effectId)
-    {
-        if (model == 3)
-        {
-            auto* b = findEngineBlockById (effectId);
-            std::vector<int32_t> words;
-            for (int s = 0; b != nullptr && s <= b->common_param_index; ++s)
-                for (int k = 0; k < b->param_count; ++k)
-                    words.push_back (engine2_state()[b->state_offset + s * engine2_type_stride (b->type) + k]);
-            return words;
-        }
-        auto* b = block_find_by_id (effectId);
-        return b != nullptr && b->params != nullptr ? std::vector<int32_t> (b->params, b->params + b->param_count) : std::vector<int32_t>();
-    }
-
-    void placeInEngine (int model, int effectId)
-    {
-        if (model == 3)
-        {
-            if (auto* b = findEngineBlockById (effectId))
-                engine2_store (b->in_use, 1);
-        }
-        else if (auto* b = block_find_by_id (effectId))
-        {
-            b->in_use = 1;
-        }
-    }
-
-    void loadDefaults (int model, int effectId)
-    {
-        if (model == 3)
-            engine2_block_load (findEngineBlockById (effectId), 23);
-        else
-            block_load_defaults (block_find_by_id (effectId), 23);
-    }
-
-    // Moves every stored word of the instance off its default, by a step its range allows.
-    void moveOffDefaults (int model, int effectId)
-    {
-        if (model == 3)
-        {
-            auto* b = findEngineBlockById (effectId);
-            for (int k = 0; k < b->param_count; ++k)
-                engine2_set_param_by_id (effectId, k, (float) block2_get_param_value (effectId, k) + 1.0f);
-        }
-        else
-        {
-            auto* b = block_find_by_id (effectId);
-            for (int k = 0; k < b->param_count; ++k)
-                b->params[k] += 1;
-            // The words as the block keeps them: those past their range come back inside it.
-            block_load_defaults (b, 0);
-        }
-    }
 
     class EffectSettings : public ::testing::TestWithParam<SettingsGeneration>
     {
