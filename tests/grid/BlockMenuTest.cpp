@@ -304,3 +304,65 @@ TEST (BlockMenu, NameSuggestionsFollowTheLibrary)
         EXPECT_EQ (EffectSettingsCommands::suggestName ("Chorus", db.get()), c.expected) << c.names[0];
     }
 }
+
+TEST (GateMenu, CopyPasteAndSaveOfTheGateSettings)
+{
+    MenuRig rig;
+    auto& panel = *rig.f.panel;
+    auto* gate = panel.getGateButton();
+    const auto gateType = EffectSettingsCommands::poolType (rig.graph(), 139);
+    ASSERT_TRUE (gateType.isNotEmpty());
+    auto openGateMenu = [&] (int result)
+    {
+        rig.answer = result;
+        panel.mouseUp (grid_test::mouseAt (*gate, { 5.0f, 5.0f }, juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier)));
+    };
+
+    openGateMenu (0);
+    ASSERT_NE (rig.shown, nullptr);
+    EXPECT_TRUE (itemOf (*rig.shown, 1003).enabled);
+    EXPECT_FALSE (itemOf (*rig.shown, 1004).enabled);
+
+    openGateMenu (EffectSettingsCommands::copyId);
+    EXPECT_EQ (rig.grid().getCopiedEffectId(), 139);
+    openGateMenu (0);
+    EXPECT_TRUE (itemOf (*rig.shown, 1004).enabled);
+    EXPECT_EQ (itemOf (*rig.shown, 1004).text, "Paste (" + EffectSettingsCommands::poolName (rig.graph(), 139) + ")");
+
+    rig.f.log.take();
+    openGateMenu (EffectSettingsCommands::pasteId);
+    EXPECT_EQ (panel.getPastedEffectId(), 139);
+    EXPECT_TRUE (rig.f.log.take().contains ("Message_GridFilterSelected_139"));
+    ASSERT_TRUE (panel.isTimerRunning (0));
+    rig.sends.clear();
+    panel.timerCallback (0);
+    EXPECT_EQ (rig.sends.size(), 1u);
+
+    // The library's names of the type count on.
+    const juce::File folder (rig.workspace.location (ORVOEDIT_EFFECTS));
+    for (auto* name : { "_1", "_2" })
+    {
+        std::vector<int32_t> buffer ((size_t) PresetManager::effectBufferWords, 0);
+        PresetManager::writeEffectName (buffer.data(), gateType + name);
+        buffer[PresetManager::effectIdWord] = 139;
+        const auto image = SysexCodec::buildEffectSysex (buffer.data(), 0x002D49, 3);
+        folder.getChildFile (gateType + name + ".syx").replaceWithData (image.data(), image.size());
+    }
+    auto library = EffectSettingsCommands::openLibrary();
+    library->refresh (false);
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return library->isListingComplete() && library->getNumAssets() == 2; }));
+
+    juce::String suggested;
+    ModalRunner::setDialogAnswerer ([&suggested] (const ModalRunner::DialogRequest& request)
+    {
+        if (auto* dialog = dynamic_cast<PasteEffectDialog*> (request.content))
+        {
+            suggested = dialog->getNameEditor().getText();
+            dialog->buttonClicked (&dialog->getCancelButton());
+        }
+        return 0;
+    });
+    openGateMenu (EffectSettingsCommands::saveId);
+    EXPECT_EQ (suggested, gateType + "_3");
+    EXPECT_EQ (folder.findChildFiles (juce::File::findFiles, false, "*.syx").size(), 2);   // cancelled: nothing written
+}
