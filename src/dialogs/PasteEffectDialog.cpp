@@ -74,6 +74,18 @@ void PasteEffectDialog::resized()
     messageLabel->setBounds (10, getHeight() - 80, getWidth() - 20, 80);
 }
 
+void PasteEffectDialog::focusGained (FocusChangeType)
+{
+    if (nameEditor->isShowing())
+        nameEditor->grabKeyboardFocus();
+}
+
+void PasteEffectDialog::parentHierarchyChanged()
+{
+    if (isShowing() && ! nameEditor->hasKeyboardFocus (false))
+        nameEditor->grabKeyboardFocus();
+}
+
 void PasteEffectDialog::buttonClicked (juce::Button* button)
 {
     if (button == saveButton.get())

@@ -36,6 +36,9 @@ public:
     void textEditorFocusLost (juce::TextEditor&) override     {}
     void paint (juce::Graphics&) override                     {}
     void resized() override;
+    // The window gives its content the focus once it shows: the name field takes it.
+    void focusGained (FocusChangeType) override;
+    void parentHierarchyChanged() override;
 
 private:
     void finish (int result);
