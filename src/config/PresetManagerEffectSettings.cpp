@@ -103,9 +103,24 @@ namespace
         return juce::jlimit (0, juce::jmin (maxValues, juce::jmax (0, storage)), (int) b[PresetManager::effectCountWord]);
     }
 
-    const int32_t* modifierRecord (const Buffer& b, int k, int stride)
+    using ModifierRecord = std::array<int32_t, PresetManager::effectModifierRecordWords>;
+
+    /*  The k-th stored modifier record (its first `values` words). One that belonged to another
+        instance of the target's type is given to the target; false for a record of any other
+        owner, which ends the list.                                                            */
+    template <class FindBlock>
+    bool takeModifierRecord (const Buffer& b, int k, int values, int ownerIndex, int target, int targetType,
+                             FindBlock findBlock, ModifierRecord& record)
     {
-        return b.data() + PresetManager::effectModifierWord + stride * k;
+        record.fill (0);
+        const auto* stored = b.data() + PresetManager::effectModifierWord + PresetManager::effectModifierRecordWords * k;
+        std::copy (stored, stored + values, record.begin());
+
+        const int g = record[(size_t) ownerIndex];
+        const auto* owner = g > 0 ? findBlock (g) : nullptr;
+        if (target > 0 && owner != nullptr && g != target && owner->type == targetType)
+            record[(size_t) ownerIndex] = target;
+        return record[(size_t) ownerIndex] == target;
     }
 
     struct SuspendedDocument
@@ -268,17 +283,10 @@ bool PresetManager::pasteEffectFromClipboard2 (int a, bool fromCustomBuffer, int
     const int records = fromFirstGeneration ? gen1SourceRecords : gen2ModifierRecords;
     const int values = fromFirstGeneration ? gen1SourceRecordValues : effectModifierRecordWords;
     const int ownerIndex = fromFirstGeneration ? gen1OwnerIndex : gen2OwnerIndex;
+    ModifierRecord record;
     for (int k = 0; k < juce::jmin (records, maxModifierRecords); ++k)
     {
-        std::array<int32_t, effectModifierRecordWords> record {};
-        const auto* stored = modifierRecord (b, k, effectModifierRecordWords);
-        std::copy (stored, stored + values, record.begin());
-
-        const int g = record[(size_t) ownerIndex];
-        auto* owner = g > 0 ? findEngineBlockById (g) : nullptr;
-        if (a > 0 && owner != nullptr && g != a && owner->type == block->type)
-            record[(size_t) ownerIndex] = a;
-        if (record[(size_t) ownerIndex] != a)
+        if (! takeModifierRecord (b, k, values, ownerIndex, a, block->type, findEngineBlockById, record))
             break;
 
         const int id = modifier2_first_free();
@@ -315,17 +323,10 @@ bool PresetManager::pasteEffectFromClipboard1 (int a, bool fromCustomBuffer)
         if (rows[row].block_id == a)
             modifier_reset_source (row);
 
+    ModifierRecord record;
     for (int k = 0; k < juce::jmin ((int) gen1ModifierRecords, maxModifierRecords); ++k)
     {
-        std::array<int32_t, effectModifierRecordWords> record {};
-        const auto* stored = modifierRecord (b, k, effectModifierRecordWords);
-        std::copy (stored, stored + effectModifierRecordWords, record.begin());
-
-        const int g = record[(size_t) gen1OwnerIndex];
-        fx_block* owner = g > 0 ? block_find_by_id (g) : nullptr;
-        if (a > 0 && owner != nullptr && g != a && owner->type == block->type)
-            record[(size_t) gen1OwnerIndex] = a;
-        if (record[(size_t) gen1OwnerIndex] != a)
+        if (! takeModifierRecord (b, k, effectModifierRecordWords, gen1OwnerIndex, a, block->type, block_find_by_id, record))
             break;
 
         const int row = modifier_first_free();

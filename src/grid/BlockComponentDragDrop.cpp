@@ -232,8 +232,11 @@ void BlockComponent::itemDropped (const SourceDetails& details)
     {
         if (table.asset != nullptr && table.asset->type == ASSET_EFFECT)
         {
+            auto* grid = getGrid();
             graph->selectBlock (blockId, true);
-            presets->applyEffectAssetToSelectedBlock (table.db, table.index);
+            // The loaded settings reach the processor with the edit buffer, as a paste's do.
+            if (presets->applyEffectAssetToSelectedBlock (table.db, table.index) && grid != nullptr)
+                grid->storeAfterPaste();
         }
         return;
     }
@@ -300,7 +303,8 @@ void BlockComponent::itemDropped (const SourceDetails& details)
             if (db != nullptr && db->getAssetUnchecked (0, ASSET_EFFECT) != nullptr)
             {
                 graph->selectBlock (target, true);
-                presets->applyEffectAssetToSelectedBlock (db, 0);
+                if (presets->applyEffectAssetToSelectedBlock (db, 0) && grid != nullptr)
+                    grid->storeAfterPaste();
             }
         }
     }

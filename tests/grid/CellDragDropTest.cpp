@@ -156,6 +156,7 @@ TEST (CellDragDrop, ACtrlDropOfACellCopiesItsSettingsIntoAFreeInstance)
     EXPECT_EQ (storedWords (3, free), settings);
     EXPECT_EQ (rig.graph().getBlockById (cellId (0, 1))->id, chorusId);
     EXPECT_GT (rig.graph().getNumUndoSnapshots(), undoBefore);
+    EXPECT_TRUE (rig.grid().isTimerRunning (BlockComponentGrid::pasteStoreTimer));
 }
 
 TEST (CellDragDrop, PlainAndAltDropsMoveAndSwap)
@@ -195,6 +196,8 @@ TEST (CellDragDrop, AnEffectAssetFromAListLoadsIntoTheCell)
     const auto* record = rig.graph().getBlockById (cellId (3, 3));
     ASSERT_TRUE (record->isEffect());
     EXPECT_EQ (storedWords (3, record->id), settings);
+    // The processor gets the edit buffer a while later, as after a paste.
+    EXPECT_TRUE (rig.grid().isTimerRunning (BlockComponentGrid::pasteStoreTimer));
 
     // Every instance placed: the cell that holds one of the type takes it into that one.
     const int second = rig.graph().getBlockById (cellId (3, 3))->id;
