@@ -5,8 +5,8 @@
 # (2, 3) and Edit > Paste place AMP 2 there with AMP 1's settings: SAVE writes the preset into the
 # bank file, whose bytes must hold AMP 2 in that cell with the same values as AMP 1. Then
 # Settings > Save Settings on AMP 2, a name typed into "Add Custom Effect..." and Return write the
-# effect file into the workspace's effects folder. The window is snapshotted with the cell's menu
-# open (the picture the README shows).
+# effect file into the workspace's effects folder. DELAY 1 dragged onto another cell moves there.
+# The window is snapshotted with the cell's menu open (the picture the README shows).
 set -euo pipefail
 exe="$1"
 work="$2"
@@ -76,6 +76,24 @@ saved=$(find "$HOME" -path '*Effects*' -name 'Stage Amp.syx' | head -n 1)
 [ -n "$saved" ] || x_fail "no \"Stage Amp.syx\" in the effects folder"
 [ "$(stat -c %s "$saved")" = 1687 ] || x_fail "the effect file is $(stat -c %s "$saved") bytes, not 1,687"
 
+# DELAY 1 dragged by hand from (0, 1) onto the empty cell (3, 8) moves there; SAVE writes it at
+# processor cell 8 * 4 + 3 = 35 (word 104) and empties cell 4 (word 42).
+read -r sx sy <<< "$(x_centre 'id=block-0-1 ')"
+read -r tx ty <<< "$(x_centre 'id=block-3-8 ')"
+xdotool mousemove "$sx" "$sy" mousedown 1
+for step in 1 2 3 4 5 6 7 8; do
+  xdotool mousemove $((sx + (tx - sx) * step / 8)) $((sy + (ty - sy) * step / 8))
+  x_ask sync > /dev/null
+done
+xdotool mouseup 1
+x_ask sync > /dev/null
+shown=$(x_cell 3 8)
+[ "${shown%|*}" = "DELAY 1" ] || x_fail "cell (3, 8) shows \"${shown%|*}\" after the drag, not DELAY 1"
+x_click 'name=saveButton'
+words=$(bank_words "$bank" $preset)
+[ "$(awk '{ print $105 }' <<< "$words")" = 112 ] || x_fail "the saved preset has no DELAY 1 in cell (3, 8) after the drag"
+[ "$(awk '{ print $43 }' <<< "$words")" = 0 ] || x_fail "the saved preset still has something in cell (0, 1) after the drag"
+
 # The picture: the cell's menu open at Edit, its paste item naming the copied amp.
 x_click 'id=block-3-5 ' 3
 x_wait_for 'title=Edit$' || x_fail "the menu did not open for the picture"
@@ -89,4 +107,4 @@ x_snapshot "$work/grid-copy-paste.png"
 xdotool key Escape Escape
 x_ask sync > /dev/null
 x_quit
-echo "grid copy check passed: AMP 1's settings pasted as AMP 2 reached the saved bank, \"Stage Amp.syx\" written ($saved), snapshot $work/grid-copy-paste.png"
+echo "grid copy check passed: AMP 1's settings pasted as AMP 2 reached the saved bank, DELAY 1 dragged to (3, 8) was saved there, \"Stage Amp.syx\" written ($saved), snapshot $work/grid-copy-paste.png"
