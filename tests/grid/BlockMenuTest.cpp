@@ -29,13 +29,12 @@ namespace
         return {};
     }
 
-    int blockAt (int row, int column)   { return row * 12 + column + 1; }
+    int blockAt (int row, int column)   { return cellBlockId (row, column); }
 
-    struct MenuRig
+    struct MenuRig : PanelRig
     {
-        MenuRig() : f ("", 3, true), workspace (3)
+        MenuRig()
         {
-            AssetManager::getInstance()->openLibraryDBs (true);
             ModalRunner::setMenuAnswerer ([this] (const juce::PopupMenu& menu, const juce::PopupMenu::Options&)
             {
                 shown = std::make_unique<juce::PopupMenu> (menu);
@@ -58,17 +57,6 @@ namespace
             ModalRunner::setDialogAnswerer ({});
         }
 
-        GridFilterGraph& graph()     { return f.model(); }
-        BlockComponentGrid& grid()   { return *f.panel->getBlockGrid(); }
-        BlockComponent& cell (int row, int column)   { return *grid().findBlockComponent (blockAt (row, column)); }
-
-        void place (int row, int column, int effectId)
-        {
-            const auto entry = *graph().getEffectInfo (effectId);
-            graph().applyEffectToBlock (blockAt (row, column), entry, true);
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (30);
-        }
-
         // Opens the cell's menu as a right click does and answers it.
         void choose (int row, int column, int result)
         {
@@ -78,10 +66,6 @@ namespace
             juce::MessageManager::getInstance()->runDispatchLoopUntil (30);
         }
 
-        // The program's wiring, which the fixture installs, points the library at the user's
-        // workspace: the test's own comes after it.
-        GridPanelFixture f;
-        assettest::Workspace workspace;
         PresetManager* presets = nullptr;
         std::function<void (int, const uint8_t*, int, bool)> recordedSends;
         std::vector<std::vector<uint8_t>> sends;

@@ -17,7 +17,7 @@ using namespace effect_settings_test;
 namespace
 {
     using SourceDetails = juce::DragAndDropTarget::SourceDetails;
-    int cellId (int row, int column)   { return row * 12 + column + 1; }
+    int cellId (int row, int column)   { return cellBlockId (row, column); }
 
     // A list view as far as a drop sees one: a table inside a host of a database's records.
     struct TableHost : juce::Component, iDBHost
@@ -38,25 +38,13 @@ namespace
         juce::Array<int> selection;
     };
 
-    struct DropRig
+    struct DropRig : PanelRig
     {
-        DropRig() : f ("", 3, true), workspace (3)
+        DropRig()
         {
-            AssetManager::getInstance()->openLibraryDBs (true);
             BlockComponent::setModifierKeysSource ([this] { return modifiers; });
         }
         ~DropRig()   { BlockComponent::setModifierKeysSource ({}); }
-
-        GridFilterGraph& graph()     { return f.model(); }
-        BlockComponentGrid& grid()   { return *f.panel->getBlockGrid(); }
-        BlockComponent& cell (int row, int column)   { return *grid().findBlockComponent (cellId (row, column)); }
-
-        void place (int row, int column, int effectId)
-        {
-            const auto entry = *graph().getEffectInfo (effectId);
-            graph().applyEffectToBlock (cellId (row, column), entry, true);
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (30);
-        }
 
         int otherInstanceOf (int effectId)
         {
@@ -74,8 +62,6 @@ namespace
             return SysexCodec::buildEffectSysex (PresetManager::getEffectClipboard(), 0x002D49, model);
         }
 
-        GridPanelFixture f;
-        assettest::Workspace workspace;
         juce::ModifierKeys modifiers;
     };
 }

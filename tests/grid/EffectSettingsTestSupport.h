@@ -1,6 +1,10 @@
 #pragma once
 
 #include "GridPanelFixture.h"
+#include "AssetManager/AssetTestSupport.h"
+#include "AssetManager/AssetManager.h"
+#include "grid/BlockComponent.h"
+#include "grid/BlockComponentGrid.h"
 #include "engine/core/block_params.h"
 #include "engine/core/engine_state.h"
 #include "engine/gen2/engine2.h"
@@ -71,4 +75,32 @@ namespace effect_settings_test
         }
     }
 
+
+    inline int cellBlockId (int row, int column)   { return row * 12 + column + 1; }
+
+    /*  A grid panel on the shipped second-generation configuration with a workspace of the
+        test's own. The program's wiring, which the panel's fixture installs, points the library
+        at the user's workspace: the test's own comes after it.                               */
+    struct PanelRig
+    {
+        PanelRig() : f ("", 3, true), workspace (3)
+        {
+            AssetManager::getInstance()->openLibraryDBs (true);
+        }
+
+        GridFilterGraph& graph()     { return f.model(); }
+        BlockComponentGrid& grid()   { return *f.panel->getBlockGrid(); }
+        BlockComponent& cell (int row, int column)   { return *grid().findBlockComponent (cellBlockId (row, column)); }
+
+        // An effect placed in a cell; the document places it in the engine on the model's message.
+        void place (int row, int column, int effectId)
+        {
+            const auto entry = *graph().getEffectInfo (effectId);
+            graph().applyEffectToBlock (cellBlockId (row, column), entry, true);
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (30);
+        }
+
+        GridPanelFixture f;
+        assettest::Workspace workspace;
+    };
 }
