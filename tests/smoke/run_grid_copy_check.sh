@@ -5,7 +5,8 @@
 # (2, 3) and Edit > Paste place AMP 2 there with AMP 1's settings: SAVE writes the preset into the
 # bank file, whose bytes must hold AMP 2 in that cell with the same values as AMP 1. Then
 # Settings > Save Settings on AMP 2, a name typed into "Add Custom Effect..." and Return write the
-# effect file into the workspace's effects folder. DELAY 1 dragged onto another cell moves there.
+# effect file into the workspace's effects folder, and Recall Settings brings it back into another
+# cell after AMP 2 was deleted. DELAY 1 dragged onto another cell moves there.
 # The window is snapshotted with the cell's menu open (the picture the README shows).
 set -euo pipefail
 exe="$1"
@@ -76,6 +77,31 @@ saved=$(find "$HOME" -path '*Effects*' -name 'Stage Amp.syx' | head -n 1)
 [ -n "$saved" ] || x_fail "no \"Stage Amp.syx\" in the effects folder"
 [ "$(stat -c %s "$saved")" = 1687 ] || x_fail "the effect file is $(stat -c %s "$saved") bytes, not 1,687"
 
+# AMP 2 deleted, then "Stage Amp" recalled from Settings > Recall Settings > Amp into the empty
+# cell (1, 9): the free amp comes back there with the saved settings (processor cell 9 * 4 + 1 = 37,
+# word 108). The recall list's "Amp" is the newest of the two menus that name it.
+x_click 'id=block-2-3 ' 3
+menu_item Delete
+x_wait_report 'engine blocks \[106 108 112\], grid shows 3' || x_fail "Delete left AMP 2 in the engine"
+x_click 'id=block-1-9 ' 3
+menu_item Settings 'Recall Settings'
+for tries in $(seq 1 600); do
+  [ "$(x_ask layout | grep -cE 'title=Amp$')" -ge 2 ] && break
+  sleep 0.05
+done
+read -r ax ay <<< "$(x_ask layout | grep -E 'title=Amp$' | tail -n 1 | awk '{ printf "%d %d\n", $3 + $5 / 2, $4 + $6 / 2 }')"
+xdotool mousemove "$ax" $((ay - 3))
+x_ask sync > /dev/null
+xdotool mousemove "$ax" "$ay"
+x_ask sync > /dev/null
+menu_item 'Stage Amp'
+shown=$(x_cell 1 9)
+[ "${shown%|*}" = "AMP 2" ] || x_fail "cell (1, 9) shows \"${shown%|*}\" after the recall, not AMP 2"
+x_click 'name=saveButton'
+words=$(bank_words "$bank" $preset)
+[ "$(awk '{ print $109 }' <<< "$words")" = 107 ] || x_fail "the saved preset has no AMP 2 in cell (1, 9) after the recall"
+[ "$(record_of "$words" 107)" = "$amp1" ] || x_fail "the recalled AMP 2 does not hold the saved settings"
+
 # DELAY 1 dragged by hand from (0, 1) onto the empty cell (3, 8) moves there; SAVE writes it at
 # processor cell 8 * 4 + 3 = 35 (word 104) and empties cell 4 (word 42).
 read -r sx sy <<< "$(x_centre 'id=block-0-1 ')"
@@ -107,4 +133,4 @@ x_snapshot "$work/grid-copy-paste.png"
 xdotool key Escape Escape
 x_ask sync > /dev/null
 x_quit
-echo "grid copy check passed: AMP 1's settings pasted as AMP 2 reached the saved bank, DELAY 1 dragged to (3, 8) was saved there, \"Stage Amp.syx\" written ($saved), snapshot $work/grid-copy-paste.png"
+echo "grid copy check passed: AMP 1's settings pasted as AMP 2 reached the saved bank, DELAY 1 dragged to (3, 8) was saved there, \"Stage Amp.syx\" written ($saved) and recalled, snapshot $work/grid-copy-paste.png"
