@@ -13,9 +13,17 @@ namespace
 {
     using namespace EffectSettingsCommands;
 
-    bool hasNoMenuOfItsOwn (const juce::String& type)
+    // The input's gate, the output and the controllers stand at the grid's ends, never in a cell.
+    // The configuration may name their types otherwise ("Noise Gate", "Control"): their effect
+    // ids tell them too.
+    bool hasNoMenuOfItsOwn (const GridFilterGraph& graph, const juce::String& type)
     {
-        return type.equalsIgnoreCase ("noisegate") || type.equalsIgnoreCase ("output") || type.equalsIgnoreCase ("controllers");
+        if (type.equalsIgnoreCase ("noisegate") || type.equalsIgnoreCase ("output") || type.equalsIgnoreCase ("controllers"))
+            return true;
+        for (int pseudo : { GridFilterGraph::inputEffectId, GridFilterGraph::outputEffectId, GridFilterGraph::controllersEffectId })
+            if (EffectSettingsCommands::poolType (graph, pseudo) == type)
+                return true;
+        return false;
     }
 
     // The pool's types in the order of their first entry.
@@ -78,7 +86,7 @@ int BlockComponent::showContextMenu()
     addItem (settings, saveCopiedId, "Save (" + copiedName + ") Settings", copiedType.isNotEmpty());
     for (const auto& type : types)
     {
-        if (hasNoMenuOfItsOwn (type))
+        if (hasNoMenuOfItsOwn (*graph, type))
             continue;
         juce::PopupMenu ofType;
         const bool enabled = graph->findFreeEffectIdOfType (type) >= 0 || type == cellType;
@@ -94,7 +102,7 @@ int BlockComponent::showContextMenu()
 
     for (const auto& type : types)
     {
-        if (hasNoMenuOfItsOwn (type))
+        if (hasNoMenuOfItsOwn (*graph, type))
             continue;
         juce::PopupMenu ofType;
         int count = 0;

@@ -42,7 +42,8 @@ int GridComponent::showContextMenu (juce::Button* button)
             types.addIfNotAlreadyThere (entry->type);
     for (const auto& type : types)
     {
-        if (! type.equalsIgnoreCase (gate ? "noisegate" : "output"))
+        // The button's own type, however the configuration names it.
+        if (! type.equalsIgnoreCase (gate ? "noisegate" : "output") && type != selfType)
             continue;
         juce::PopupMenu ofType;
         const bool enabled = graph.findFreeEffectIdOfType (type) >= 0 || type == selfType;

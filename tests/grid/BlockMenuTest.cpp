@@ -122,8 +122,15 @@ TEST (BlockMenu, ItemsFollowWhatTheCellHolds)
         EXPECT_FALSE (itemOf (m, 1004).enabled) << row.what;
         EXPECT_EQ (itemOf (m, 2001).text, "Save () Settings") << row.what;
         EXPECT_FALSE (itemOf (m, 2001).enabled) << row.what;
-        // The placed chorus's own pool item is disabled, another's enabled.
-        EXPECT_TRUE (itemOf (m, 1).found) << row.what;
+        // Every effect of a cell can be placed; the gate, the output and the controllers cannot.
+        for (int j = 0; j < rig.graph().getNumPoolEntries(); ++j)
+        {
+            const int id = rig.graph().getPoolEntry (j)->id;
+            const bool pseudo = id == 139 || id == 140 || id == 141;
+            EXPECT_EQ (itemOf (m, j + 1).found, ! pseudo) << row.what << ", effect " << id;
+            if (! pseudo)
+                EXPECT_EQ (itemOf (m, j + 1).enabled, ! rig.graph().containsEffectId (id, false)) << row.what << ", effect " << id;
+        }
     }
 }
 
