@@ -142,7 +142,6 @@ void BlockComponent::setDragHover (bool hovering)
     repaint();
 }
 
-
 //==============================================================================
 AssetDB* BlockComponent::getDB()
 {
