@@ -8,6 +8,11 @@
 #include "config/SettingsGlobals.h"
 #include "config/SettingsManager.h"
 
+AssetUtilities::Bytes AssetUtilities::buildEffectSysex (const int32_t* buffer) const
+{
+    return SysexCodec::buildEffectSysex (buffer, sysexID.load(), DefaultProfile.load());
+}
+
 AssetUtilities::Bytes AssetUtilities::buildGen1PresetSysex (const int32_t* values, int numValues, int number) const
 {
     Bytes dump ((size_t) SysexSize::presetGen1, 0);

@@ -70,6 +70,9 @@ public:
     Words decodeCabSysex (const uint8_t* image, int length) const               { return SysexCodec::decodeCabSysex (image, length); }
     int getSysexVersion (const uint8_t* image, int length) const noexcept       { return SysexCodec::getSysexVersion (image, length); }
     int getSysexEffectId (const uint8_t* image, int length) const noexcept      { return SysexCodec::getSysexEffectId (image, length); }
+    // The effect file of an effect settings buffer, for the manufacturer id of the setting
+    // sysexID and the current model.
+    Bytes buildEffectSysex (const int32_t* buffer) const;
 
     /*  Whether an image may be loaded under the current model configuration: its form must be
         the one of expectedSize and its model byte the model or one compatible with it. With

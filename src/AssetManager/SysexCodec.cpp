@@ -643,4 +643,23 @@ int getSysexEffectId (const uint8_t* image, int length) noexcept
     return image[75] | (image[76] << 4);
 }
 
+Bytes buildEffectSysex (const int32_t* buffer, int sysexId, int model)
+{
+    Bytes image ((size_t) SysexSize::effectGen2, 0);
+    SysexBytes::writeFrameStart (image.data(), sysexId, model);
+    image[5] = 0x12;
+    image[6] = 0x01;
+
+    constexpr int payload = SysexSize::effectGen2 - SysexSize::headerLength - 3;
+    if (buffer != nullptr)
+    {
+        const auto packed = packValues (buffer, effectBufferPackedWords, 3);
+        std::copy (packed.begin(), packed.begin() + payload, image.begin() + SysexSize::headerLength);
+    }
+
+    image[(size_t) SysexSize::effectGen2 - 1] = 0xF7;
+    updateSysexChecksum (image.data(), (int) image.size());
+    return image;
+}
+
 } // namespace SysexCodec

@@ -84,4 +84,10 @@ namespace SysexCodec
 
     int getSysexVersion (const uint8_t* image, int length) noexcept;
     int getSysexEffectId (const uint8_t* image, int length) noexcept;
+
+    // The effect file (1,687 bytes) of an effect settings buffer: F0, the manufacturer id, the
+    // model, 12 01 00 00, the buffer's first 715 words packed three bytes each and cut to 1,675
+    // bytes, the two checksum nibbles, F7.
+    constexpr int effectBufferPackedWords = 715;
+    Bytes buildEffectSysex (const int32_t* buffer, int sysexId, int model);
 }

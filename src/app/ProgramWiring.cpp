@@ -389,12 +389,17 @@ namespace
 
         // While the profiler scans the processor, its answers are the profiler's alone.
         s.isProfiling = [] { return profilingActive.load(); };
+        // An effect asset's settings reach the engine through the custom effect buffer.
+        s.pasteEffectData = [&presets] (int effectId, const uint8_t* settings, int size, int model)
+        {
+            PresetManager::loadEffectSettings (PresetManager::getCustomEffectBuffer(), settings, size);
+            return presets.pasteEffectFromClipboard (effectId, true, model);
+        };
 
         // Not wired yet, each for want of its owner:
         // recallPreset, openSource, loadPresetIntoEditor and the source database seams: the
         //   preset manager's own source and recall operations (PresetManager).
         // convertToSecondGeneration: the engine's conversion of a first-generation preset.
-        // pasteEffectData: the grid editor's effect paste (PresetManager::pasteEffectData).
     }
 
     void unwirePresetManager (PresetManager& presets)
@@ -427,6 +432,7 @@ namespace
         s.readBankSendOutcome = nullptr;
         s.runSavePresetDialog = nullptr;
         s.isProfiling = nullptr;
+        s.pasteEffectData = nullptr;
         s.requestPreset = nullptr;
         s.isSettingGrid = nullptr;
         s.isEditBufferPatch = nullptr;

@@ -234,6 +234,34 @@ public:
     void loadPresetImage (const uint8_t* image, int size, int presetNumber);
     // An effect asset's settings into the grid's selected block; false when nothing changed.
     bool applyEffectAssetToSelectedBlock (AssetDB* db, int index);
+
+    // --- Effect settings buffers (PresetManagerEffectSettings.cpp) ---------------------------
+    // Two buffers of 720 words, the effect clipboard and the custom effect buffer: name (0-31, one
+    // character per word), block state word (32), effect id (33), value count (34), the values
+    // (from 35) and the attached modifiers (from 235, 13 words each). Only the first 2,155 bytes
+    // are ever used.
+    static constexpr int effectBufferWords = 720, effectNameWords = 32, effectStateWord = 32, effectIdWord = 33,
+                         effectCountWord = 34, effectValuesWord = 35, effectModifierWord = 235,
+                         effectModifierRecordWords = 13;
+    static int32_t* getEffectClipboard() noexcept;
+    static int32_t* getCustomEffectBuffer() noexcept;
+    // The first 2,155 bytes of an effect's settings (an effect file's decoded words, the other
+    // buffer) into a buffer; the rest of the buffer becomes 0.
+    static void loadEffectSettings (int32_t* buffer, const void* bytes, int size);
+    static void copyClipboardToCustomBuffer();
+    // Words 0-31: the name padded with spaces, 31 seven-bit characters and a 0.
+    static void writeEffectName (int32_t* buffer, const juce::String& name);
+    static juce::String readEffectName (const int32_t* buffer);
+
+    // The engine's settings of an effect into a buffer (cleared first; left clear for an effect
+    // the preset does not hold).
+    void copyEffectToClipboard (int effectId, bool toCustomBuffer);
+    // A buffer's settings onto the engine's effect instance; modelOfSource is the model the
+    // settings came from (-1: this one). False when the engine has no such instance.
+    bool pasteEffectFromClipboard (int effectId, bool fromCustomBuffer, int modelOfSource);
+    // The effect file of the selected cell's effect, named name (empty: its type); the settings
+    // pass through the custom effect buffer.
+    std::vector<uint8_t> buildSelectedEffectSysex (const juce::String& name);
     // Makes a folder, bank file or processor bank the source (unless it is) and recalls a preset.
     bool setEditorSource (const juce::String& path, int type, int index);
     // Opens a preset where it lies: its database becomes the source and the preset is recalled.
@@ -372,6 +400,10 @@ public:
 
 private:
     void waitMs (int ms);
+    void copyEffectToClipboard1 (int effectId, bool toCustomBuffer);
+    void copyEffectToClipboard2 (int effectId, bool toCustomBuffer);
+    bool pasteEffectFromClipboard1 (int effectId, bool fromCustomBuffer);
+    bool pasteEffectFromClipboard2 (int effectId, bool fromCustomBuffer, int modelOfSource);
     bool recall (int number, int mode);
     void storeSmartStartup();
     juce::String chooseDefaultPath (SettingsText& setting, int location);

@@ -144,10 +144,13 @@ bool PresetManager::applyEffectAssetToSelectedBlock (AssetDB* db, int index)
     if (record == nullptr || record->type != ASSET_EFFECT)
         return false;
 
-    // Only an effect of this model's generation: the other's settings mean other parameters.
+    // Only settings this model can take: the second generation converts a first-generation
+    // model's; the editor writes its effect files in the long form on every model.
     const bool secondGeneration = DefaultProfile.load() == 3;
     const int format = record->format;
-    if (secondGeneration ? format != SYX_EFFECT_GEN2 : format != SYX_EFFECT_GEN1)
+    const bool firstGenerationSource = record->model >= 0 && record->model < 3;
+    if (secondGeneration ? format != SYX_EFFECT_GEN2
+                         : ! (format == SYX_EFFECT_GEN1 || (format == SYX_EFFECT_GEN2 && firstGenerationSource)))
         return false;
 
     auto* grid = GridFilterGraph::getInstance();
@@ -167,8 +170,12 @@ bool PresetManager::applyEffectAssetToSelectedBlock (AssetDB* db, int index)
     if (entry == nullptr)
         return false;   // no pool entry: nothing here could hold the effect
     const auto type = entry->type;
-    if (grid->findFreeEffectIdOfType (type) < 1)
-        return false;   // every instance is placed, the selected cell's included
+    // Every instance placed: only the selected cell's own instance of the type can take it (the
+    // shunt below frees it first).
+    const auto* cell = grid->getBlockById (selected);
+    const bool cellHoldsType = cell != nullptr && cell->isEffect() && cell->type == type;
+    if (grid->findFreeEffectIdOfType (type) < 1 && ! cellHoldsType)
+        return false;
 
     int target = 0;
     if (record->effectId == GridFilterGraph::inputEffectId || record->effectId == GridFilterGraph::outputEffectId

@@ -142,11 +142,6 @@ void BlockComponent::setDragHover (bool hovering)
     repaint();
 }
 
-void BlockComponent::itemDragExit (const SourceDetails&)
-{
-    setDragHover (false);
-}
-
 //==============================================================================
 AssetDB* BlockComponent::getDB()
 {
@@ -214,7 +209,14 @@ void BlockComponent::mouseUp (const juce::MouseEvent& e)
     mouseClicked = true;
     if (e.mods.isPopupMenu())
     {
-        // The block menu lands with the clipboard and drag and drop.
+        if (menuEnabled)
+        {
+            // The menu's command may delete this cell: the button's own handling is skipped then.
+            juce::Component::SafePointer<BlockComponent> self (this);
+            showContextMenu();
+            if (self == nullptr)
+                return;
+        }
     }
     else if (e.mods.isMiddleButtonDown() && graph != nullptr)
     {

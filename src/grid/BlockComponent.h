@@ -4,6 +4,7 @@
 #include "AssetManager/AssetDB.h"
 #include "grid/GridUnitSkin.h"
 #include <juce_gui_basics/juce_gui_basics.h>
+#include <functional>
 
 class GridFilterGraph;
 class BlockComponentGrid;
@@ -66,10 +67,29 @@ public:
     // Sends the selection message of this cell's effect after a delay (timer 0).
     void announceSelectionAfter (int milliseconds);
 
-    // juce::DragAndDropTarget: cells accept nothing yet.
-    bool isInterestedInDragSource (const SourceDetails&) override   { return false; }
-    void itemDragExit (const SourceDetails&) override;
-    void itemDropped (const SourceDetails&) override   {}
+    // The context menu: built, shown and its command run; the chosen result (0: dismissed).
+    int showContextMenu();
+    // A menu command on the cell blockId after the menu closed (the cell itself may be gone).
+    static void runMenuCommand (int result, GridFilterGraph* graph, BlockComponentGrid* grid, int blockId, int effectId,
+                                const juce::String& cellType, const juce::String& copiedType, int pasteTarget);
+
+    // Drag and drop onto the cell: other cells ("_BlockItem_"), grid tools ("_ToolItem_") and
+    // assets dragged from a list view's table.
+    bool isInterestedInDragSource (const SourceDetails& details) override;
+    void itemDragEnter (const SourceDetails& details) override;
+    void itemDragMove (const SourceDetails& details) override;
+    void itemDragExit (const SourceDetails& details) override;
+    void itemDropped (const SourceDetails& details) override;
+    // The cursor a drag over this cell shows (MDICursorManager kinds), 0 when the cell is not
+    // lit for it.
+    int cursorKindFor (const SourceDetails& details, juce::ModifierKeys modifiers) const;
+    // Writes this cell's settings as an effect file into the asset manager's clipboard folder,
+    // which then lists only it. False when nothing was written.
+    bool copyToClipboardFolder();
+    // Where the drag and drop reads the modifier keys (window managers keep Ctrl- and Alt-drags
+    // for themselves; tests set them). Empty: the keyboard's.
+    static void setModifierKeysSource (std::function<juce::ModifierKeys()> source);
+    static juce::ModifierKeys currentDragModifiers();
 
     // iDBHost: a dragged cell offers its settings through the asset manager's clipboard.
     AssetDB* getDB() override;
@@ -78,6 +98,7 @@ public:
 
     void mouseMove (const juce::MouseEvent& e) override;
     void mouseDown (const juce::MouseEvent& e) override;
+    void mouseDrag (const juce::MouseEvent& e) override;
     void mouseUp (const juce::MouseEvent& e) override;
     void mouseDoubleClick (const juce::MouseEvent& e) override;
     void resized() override;

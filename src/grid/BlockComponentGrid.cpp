@@ -33,6 +33,7 @@ BlockComponentGrid::~BlockComponentGrid()
     if (graph != nullptr)
         graph->removeChangeListener (this);
     stopTimer (cableRefreshTimer);
+    stopTimer (pasteStoreTimer);
     animator.cancelAllAnimations (false);
     draggedCable = nullptr;
     cables.clear();
@@ -243,6 +244,11 @@ void BlockComponentGrid::timerCallback (int timerID)
         refreshCables();
         stopTimer (cableRefreshTimer);
     }
+    else if (timerID == pasteStoreTimer)
+    {
+        stopTimer (pasteStoreTimer);
+        storeEditBufferNow();
+    }
 }
 
 void BlockComponentGrid::endRowColumnDrag()
@@ -438,6 +444,10 @@ bool BlockComponentGrid::keyPressed (const juce::KeyPress& key)
 
     if (key.getModifiers().isCtrlDown())
     {
+        // Copy, cut and paste leave the key to others as well.
+        if (handleClipboardKey (key))
+            return false;
+
         int action = 0;
         switch (juce::CharacterFunctions::toUpperCase ((juce::juce_wchar) code))
         {

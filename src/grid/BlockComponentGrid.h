@@ -104,6 +104,18 @@ public:
     void endRowColumnDrag();
 
     //==============================================================================
+    // Effect settings between cells (BlockComponentGridClipboard.cpp). Ctrl+C, Ctrl+X and
+    // Ctrl+V on the selected cell; true when the key was one of them (handled or not).
+    bool handleClipboardKey (const juce::KeyPress& key);
+    // The edit buffer goes to the processor a while after a paste (timer 2), once for a burst.
+    void storeAfterPaste();
+    // A dropped cell: the two cells change places in the list, then in the model.
+    void swapBlocks (int a, int b);
+    void moveBlock (int a, int b);
+    static constexpr int pasteStoreTimer = 2;
+    static constexpr int pasteStoreMs = 500;
+
+    //==============================================================================
     bool keyPressed (const juce::KeyPress& key) override;
     bool keyPressed (const juce::KeyPress& key, juce::Component* origin) override;
     void mouseMove (const juce::MouseEvent& e) override;
@@ -121,6 +133,7 @@ public:
     static constexpr float animationStartSpeed = 4.0f, animationEndSpeed = 0.0f;
 
 private:
+    void storeEditBufferNow();
     void takeKeyboardAfterPress (const juce::MouseEvent& e);
     void releaseKeySource();
     void listenToEditorMouse();

@@ -73,6 +73,11 @@ public:
     // The panel's skin reader (both grid sections).
     void readGridSkin();
 
+    // The gate's or output's menu (copy, paste, save and recall of its settings); returns the
+    // chosen result (0: dismissed) after running it.
+    int showContextMenu (juce::Button* pseudoBlockButton);
+    int getPastedEffectId() const noexcept              { return pastedEffectId; }
+
     // juce::Component
     void mouseDrag (const juce::MouseEvent&) override;
     void mouseUp (const juce::MouseEvent&) override;

@@ -262,8 +262,10 @@ void GridComponent::timerCallback (int timerId)
     switch (timerId)
     {
         case storeTimer:
+            // After a paste or recall on the gate or output: the edit buffer to the processor.
             stopTimer (storeTimer);
-            storeEditBuffer();
+            presetManager.storePreset (presetManager.getCurrentPresetNumber(), PresetManager::storeToEditBuffer);
+            presetManager.setPresetEdited (true);
             break;
 
         case refreshTimer:
@@ -301,8 +303,9 @@ void GridComponent::mouseUp (const juce::MouseEvent& e)
         return;
 
     stopTimer (cableDragTimer);
-    // The pseudo-block menu of a popup click comes with the block menu.
-    if (! e.mods.isPopupMenu() && blockGrid->isDrawingCable())
+    if (e.mods.isPopupMenu())
+        showContextMenu (dynamic_cast<juce::Button*> (e.eventComponent));
+    else if (blockGrid->isDrawingCable())
         blockGrid->endCableDrag (e.getEventRelativeTo (blockGrid.get()));
 }
 

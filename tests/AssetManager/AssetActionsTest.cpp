@@ -335,3 +335,39 @@ TEST (AssetActions, EffectAssetLandsOnTheSelectedCellOrNothingChanges)
     grid->clearAll();
     grid->loadEffectPool (nullptr);
 }
+
+TEST (AssetActions, TheEditorsOwnEffectFilesLoadOnTheFirstGeneration)
+{
+    ActionsFixture f (1);
+    auto* grid = GridFilterGraph::getInstance();
+    const auto pool = juce::parseXML (R"(<CONFIG><EffectPool>
+        <EffectPoolInstance name="Amp 1" id="106" type="Amp"/>
+        <EffectPoolInstance name="Amp 2" id="107" type="Amp"/>
+        </EffectPool></CONFIG>)");
+    grid->loadEffectPool (pool.get());
+    grid->clearAll();
+    grid->fillEmptyGrid();
+    const int cellA = grid->getBlockIdAt (0), cellB = grid->getBlockIdAt (1);
+    grid->applyEffectToBlock (cellA, *grid->getEffectInfo (106), true);
+    grid->applyEffectToBlock (cellB, *grid->getEffectInfo (107), true);
+    grid->selectBlock (cellA, false);
+
+    // The long form the editor writes on every model, saved from a first- and a second-generation one.
+    std::vector<int32_t> buffer ((size_t) PresetManager::effectBufferWords, 0);
+    buffer[PresetManager::effectIdWord] = 106;
+    AssetDB::Ptr db (new AssetDB());
+    addRecord (*db, SysexCodec::buildEffectSysex (buffer.data(), 0x002D49, 1), "Granite amp");
+    addRecord (*db, SysexCodec::buildEffectSysex (buffer.data(), 0x002D49, 3), "Quartz amp");
+
+    // Every amp placed, one of them in the selected cell: that one takes the settings.
+    EXPECT_TRUE (f.presets->applyEffectAssetToSelectedBlock (db.get(), 0));
+    EXPECT_EQ (grid->getBlockById (cellA)->id, 106);
+    ASSERT_EQ (f.rec.pastes.size(), 1u);
+    EXPECT_EQ (f.rec.pastes[0].first, 106);
+    // A second-generation model's settings mean other parameters here.
+    EXPECT_FALSE (f.presets->applyEffectAssetToSelectedBlock (db.get(), 1));
+    EXPECT_EQ (f.rec.pastes.size(), 1u);
+
+    grid->clearAll();
+    grid->loadEffectPool (nullptr);
+}

@@ -1,0 +1,219 @@
+#include "EffectSettingsTestSupport.h"
+#include "BlockGridTestSupport.h"
+#include "AssetManager/LibraryTestSupport.h"
+#include "AssetManager/AssetManager.h"
+#include "AssetManager/AssetRecord.h"
+#include "grid/BlockComponent.h"
+#include "grid/BlockComponentGrid.h"
+#include "grid/GridToolComponent.h"
+#include "grid/GridToolbar.h"
+#include "mdi/MDICursorManager.h"
+#include <gtest/gtest.h>
+
+/*  Drags onto a cell: the cursor each one shows, and what the drops of cells, tools and effect
+    assets from a list view's table do, on the shipped second-generation configuration.       */
+using namespace effect_settings_test;
+
+namespace
+{
+    using SourceDetails = juce::DragAndDropTarget::SourceDetails;
+    int cellId (int row, int column)   { return cellBlockId (row, column); }
+
+    // A list view as far as a drop sees one: a table inside a host of a database's records.
+    struct TableHost : juce::Component, iDBHost
+    {
+        TableHost()   { addAndMakeVisible (table); }
+        AssetDB* getDB() override                       { return db.get(); }
+        juce::Array<int>& getSelectedIndexes() override { return selection; }
+        int getFirstSelectedIndex() override            { return db != nullptr && db->getNumAssets() > 0 ? 0 : -1; }
+
+        void hold (const std::vector<uint8_t>& bytes)
+        {
+            auto image = std::make_shared<std::vector<uint8_t>> (bytes);
+            db->insertAsset (AssetRecord::fromImage (image, image->data(), (int) image->size()).release(), -1);
+        }
+
+        AssetDB::Ptr db { new AssetDB() };
+        juce::TableListBox table;
+        juce::Array<int> selection;
+    };
+
+    struct DropRig : PanelRig
+    {
+        DropRig()
+        {
+            BlockComponent::setModifierKeysSource ([this] { return modifiers; });
+        }
+        ~DropRig()   { BlockComponent::setModifierKeysSource ({}); }
+
+        int otherInstanceOf (int effectId)
+        {
+            const auto type = graph().getEffectInfo (effectId)->type;
+            for (int j = 0; j < graph().getNumPoolEntries(); ++j)
+                if (auto* e = graph().getPoolEntry (j); e->type == type && e->id != effectId)
+                    return e->id;
+            return -1;
+        }
+
+        // The effect file of an instance's present settings, as a model's file.
+        std::vector<uint8_t> effectFile (int effectId, int model)
+        {
+            PresetManager::getInstance()->copyEffectToClipboard (effectId, false);
+            return SysexCodec::buildEffectSysex (PresetManager::getEffectClipboard(), 0x002D49, model);
+        }
+
+        juce::ModifierKeys modifiers;
+    };
+}
+
+TEST (CellDragDrop, EachDragShowsItsCursor)
+{
+    DropRig rig;
+    rig.place (0, 1, chorusId);
+    rig.place (0, 2, 112);
+    const int free = rig.otherInstanceOf (chorusId);
+    ASSERT_GT (free, 0);
+
+    TableHost effects, otherModel, unknownEffect, preset, empty;
+    effects.hold (rig.effectFile (chorusId, 3));
+    otherModel.hold (rig.effectFile (chorusId, 1));
+    auto unknown = rig.effectFile (chorusId, 3);
+    unknown[108] = unknown[109] = 0x7F;   // word 33: an effect id no pool entry has
+    unknownEffect.hold (unknown);
+    preset.hold (assettest::gen2Preset (3, "Preset"));
+    GridToolComponent tool (3, "bypass");
+    juce::Component stranger;
+
+    const auto ctrl = juce::ModifierKeys (juce::ModifierKeys::ctrlModifier);
+    const auto alt = juce::ModifierKeys (juce::ModifierKeys::altModifier);
+    struct Row { const char* what; juce::String description; juce::Component* source; juce::ModifierKeys mods; int kind; };
+    const Row rows[] = {
+        { "tool",                     "_ToolItem_",  &tool,                 {},   MDICursorManager::normal },
+        { "cell",                     "_BlockItem_", &rig.cell (0, 1),      {},   MDICursorManager::move },
+        { "cell with Alt",            "_BlockItem_", &rig.cell (0, 1),      alt,  MDICursorManager::swap },
+        { "cell with Ctrl, free one", "_BlockItem_", &rig.cell (0, 1),      ctrl, MDICursorManager::copy },
+        { "no cell",                  "_BlockItem_", &stranger,             {},   0 },
+        { "effect of the model",      "",            &effects.table,        {},   MDICursorManager::copy },
+        { "effect of another model",  "",            &otherModel.table,     {},   MDICursorManager::noop },
+        { "effect the pool lacks",    "",            &unknownEffect.table,  {},   MDICursorManager::noop },
+        { "a preset",                 "",            &preset.table,         {},   MDICursorManager::noop },
+        { "nothing selected",         "",            &empty.table,          {},   MDICursorManager::normal },
+    };
+    auto& target = rig.cell (1, 5);
+    for (const auto& row : rows)
+        EXPECT_EQ (target.cursorKindFor (SourceDetails (row.description, row.source, {}), row.mods), row.kind) << row.what;
+
+    // Both instances placed: a Ctrl-drag of one has nowhere to copy to.
+    rig.place (0, 3, free);
+    ASSERT_EQ (rig.graph().findFreeEffectIdOfType (rig.graph().getEffectInfo (chorusId)->type), -1);
+    EXPECT_EQ (target.cursorKindFor (SourceDetails ("_BlockItem_", &rig.cell (0, 1), {}), ctrl), MDICursorManager::noop);
+    EXPECT_FALSE (rig.cell (0, 1).isInterestedInDragSource (SourceDetails ("_BlockItem_", &rig.cell (0, 1), {})));
+}
+
+TEST (CellDragDrop, ACtrlDropOfACellCopiesItsSettingsIntoAFreeInstance)
+{
+    DropRig rig;
+    rig.place (0, 1, chorusId);
+    moveOffDefaults (3, chorusId);
+    const auto settings = storedWords (3, chorusId);
+    const int free = rig.otherInstanceOf (chorusId);
+
+    // What the clipboard folder held before, a folder inside it included.
+    const juce::File clipboard (rig.workspace.location (CNP));
+    clipboard.getChildFile ("old.syx").replaceWithText ("old");
+    clipboard.getChildFile ("Kept").createDirectory();
+
+    rig.graph().selectBlock (cellId (0, 1), true);
+    ASSERT_TRUE (rig.cell (0, 1).copyToClipboardFolder());
+    EXPECT_FALSE (clipboard.getChildFile ("old.syx").exists());
+    EXPECT_TRUE (clipboard.getChildFile ("Kept").isDirectory());
+    EXPECT_EQ (clipboard.findChildFiles (juce::File::findFiles, false, "*.syx").size(), 1);
+    // The drop need not wait for the folder's scan.
+    auto* db = rig.cell (0, 1).getDB();
+    ASSERT_NE (db, nullptr);
+    ASSERT_NE (db->getAssetUnchecked (0, ASSET_EFFECT), nullptr);
+
+    rig.modifiers = juce::ModifierKeys (juce::ModifierKeys::ctrlModifier);
+    const int undoBefore = rig.graph().getNumUndoSnapshots();
+    rig.cell (1, 6).itemDropped (SourceDetails ("_BlockItem_", &rig.cell (0, 1), {}));
+    const auto* record = rig.graph().getBlockById (cellId (1, 6));
+    ASSERT_TRUE (record->isEffect());
+    EXPECT_EQ (record->id, free);
+    EXPECT_EQ (storedWords (3, free), settings);
+    EXPECT_EQ (rig.graph().getBlockById (cellId (0, 1))->id, chorusId);
+    EXPECT_GT (rig.graph().getNumUndoSnapshots(), undoBefore);
+    EXPECT_TRUE (rig.grid().isTimerRunning (BlockComponentGrid::pasteStoreTimer));
+}
+
+TEST (CellDragDrop, PlainAndAltDropsMoveAndSwap)
+{
+    DropRig rig;
+    rig.place (0, 1, chorusId);
+    rig.place (2, 4, 112);
+
+    // Blocks keep their ids where they go: where an effect stands is its record's list index.
+    auto indexOf = [&rig] (int effectId) { return rig.graph().indexOfBlockId (rig.graph().getBlockIdOfEffect (effectId)); };
+    auto& from = rig.cell (0, 1);
+    rig.cell (0, 7).itemDropped (SourceDetails ("_BlockItem_", &from, {}));
+    EXPECT_EQ (indexOf (chorusId), 7);
+    EXPECT_FALSE (rig.graph().getBlock (1)->isEffect());
+
+    rig.modifiers = juce::ModifierKeys (juce::ModifierKeys::altModifier);
+    auto* moved = rig.grid().getBlockComponentAt (7);
+    rig.grid().getBlockComponentAt (2 * 12 + 4)->itemDropped (SourceDetails ("_BlockItem_", moved, {}));
+    EXPECT_EQ (indexOf (chorusId), 2 * 12 + 4);
+    EXPECT_EQ (indexOf (112), 7);
+    // The cells stand where their blocks are.
+    for (int i : { 1, 7, 2 * 12 + 4 })
+        EXPECT_EQ (rig.grid().getBlockComponentAt (i)->getBlockId(), rig.graph().getBlockIdAt (i)) << i;
+}
+
+TEST (CellDragDrop, AnEffectAssetFromAListLoadsIntoTheCell)
+{
+    DropRig rig;
+    rig.place (0, 1, chorusId);
+    moveOffDefaults (3, chorusId);
+    const auto settings = storedWords (3, chorusId);
+    TableHost list;
+    list.hold (rig.effectFile (chorusId, 3));
+    loadDefaults (3, chorusId);
+
+    rig.cell (3, 3).itemDropped (SourceDetails ("", &list.table, {}));
+    const auto* record = rig.graph().getBlockById (cellId (3, 3));
+    ASSERT_TRUE (record->isEffect());
+    EXPECT_EQ (storedWords (3, record->id), settings);
+    // The processor gets the edit buffer a while later, as after a paste.
+    EXPECT_TRUE (rig.grid().isTimerRunning (BlockComponentGrid::pasteStoreTimer));
+
+    // Every instance placed: the cell that holds one of the type takes it into that one.
+    const int second = rig.graph().getBlockById (cellId (3, 3))->id;
+    ASSERT_EQ (rig.graph().findFreeEffectIdOfType (record->type), -1);
+    loadDefaults (3, second);
+    rig.cell (3, 3).itemDropped (SourceDetails ("", &list.table, {}));
+    EXPECT_EQ (rig.graph().getBlockById (cellId (3, 3))->id, second);
+    EXPECT_EQ (storedWords (3, second), settings);
+}
+
+TEST (CellDragDrop, ToolsDroppedOnACellActOnIt)
+{
+    DropRig rig;
+    rig.place (1, 1, chorusId);
+    auto* toolbar = rig.f.panel->getToolbar();
+    ASSERT_NE (toolbar, nullptr);
+    GridToolComponent* trash = nullptr;
+    GridToolComponent* bypass = nullptr;
+    for (auto* child : toolbar->getChildren())
+        if (auto* tool = dynamic_cast<GridToolComponent*> (child))
+        {
+            if (tool->getToolId() == 5) trash = tool;
+            if (tool->getToolId() == 3) bypass = tool;
+        }
+    ASSERT_NE (trash, nullptr);
+    ASSERT_NE (bypass, nullptr);
+
+    rig.cell (1, 1).itemDropped (SourceDetails ("_ToolItem_", bypass, {}));
+    EXPECT_TRUE (rig.graph().getBlockById (cellId (1, 1))->bypass);
+    rig.cell (1, 1).itemDropped (SourceDetails ("_ToolItem_", trash, {}));
+    EXPECT_TRUE (rig.graph().getBlockById (cellId (1, 1))->isEmptyCell());
+    EXPECT_FALSE (rig.graph().getBlockById (cellId (1, 1))->bypass);
+}
