@@ -66,10 +66,15 @@ public:
     // Sends the selection message of this cell's effect after a delay (timer 0).
     void announceSelectionAfter (int milliseconds);
 
-    // juce::DragAndDropTarget: cells accept nothing yet.
-    bool isInterestedInDragSource (const SourceDetails&) override   { return false; }
+    // juce::DragAndDropTarget: cells take the grid's tools ("_ToolItem_").
+    bool isInterestedInDragSource (const SourceDetails& details) override   { return isToolDrag (details); }
     void itemDragExit (const SourceDetails&) override;
-    void itemDropped (const SourceDetails&) override   {}
+    void itemDropped (const SourceDetails& details) override                { applyDroppedTool (details); }
+
+    // A grid tool dragged onto the cell: the tool's action on this cell's block, as if it were
+    // selected (it stays unselected), then the grid refreshes.
+    static bool isToolDrag (const SourceDetails& details);
+    void applyDroppedTool (const SourceDetails& details);
 
     // iDBHost: a dragged cell offers its settings through the asset manager's clipboard.
     AssetDB* getDB() override;

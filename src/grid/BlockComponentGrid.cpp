@@ -182,8 +182,8 @@ void BlockComponentGrid::refreshBlocks (bool animate)
         const juce::Rectangle<int> target (x - e / 2, y, blockWidth + e, blockHeight + e);
 
         // The cells of a row or column that a selector drags follow the mouse instead.
-        const bool inDraggedColumn = columnGrabOffset >= 0 && i % columns == dragColumn % columns;
-        const bool inDraggedRow = rowGrabOffset >= 0 && i >= columns * dragRow && i < columns * dragRow + columns;
+        const bool inDraggedColumn = columnDragging && i % columns == draggedColumn % columns;
+        const bool inDraggedRow = rowDragging && i >= columns * draggedRow && i < columns * draggedRow + columns;
         if (! inDraggedColumn && ! inDraggedRow)
         {
             if (animate)
@@ -244,10 +244,76 @@ void BlockComponentGrid::timerCallback (int timerID)
     }
 }
 
+void BlockComponentGrid::dragRow (int row, int y)
+{
+    if (graph == nullptr || row < 0 || row >= rows)
+        return;
+    auto* first = cells[row * columns];
+    if (! rowDragging)
+    {
+        // A flag, not the offset's sign: the bar's origin may lie below the row's top.
+        graph->holdNotifications();
+        rowGrabOffset = y - (first != nullptr ? first->getY() : 0);
+        rowDragging = true;
+    }
+    draggedRow = dragTarget = row;
+    for (int c = 0; c < columns; ++c)
+        if (auto* cell = cells[row * columns + c])
+        {
+            animator.cancelAnimation (cell, false);
+            cell->setTopLeftPosition (cell->getX(), y - rowGrabOffset);
+        }
+    refreshCables();
+}
+
+void BlockComponentGrid::dragColumn (int column, int x)
+{
+    if (graph == nullptr || column < 0 || column >= columns)
+        return;
+    auto* top = cells[column];
+    if (! columnDragging)
+    {
+        graph->holdNotifications();
+        columnGrabOffset = x - (top != nullptr ? top->getX() : 0);
+        columnDragging = true;
+    }
+    draggedColumn = dragTarget = column;
+    for (int r = 0; r < rows; ++r)
+        if (auto* cell = cells[r * columns + column])
+        {
+            animator.cancelAnimation (cell, false);
+            cell->setTopLeftPosition (x - columnGrabOffset, cell->getY());
+        }
+    refreshCables();
+}
+
+void BlockComponentGrid::swapRowCells (int row, bool upwards)
+{
+    const int other = upwards ? row - 1 : row + 1;
+    if (graph == nullptr || row < 0 || row >= rows || other < 0 || other >= rows)
+        return;
+    for (int c = 0; c < columns; ++c)
+        cells.swap (other * columns + c, row * columns + c);
+    graph->swapRows (row, upwards);
+    refreshBlocks (true);
+}
+
+void BlockComponentGrid::swapColumnCells (int column, bool leftwards)
+{
+    const int other = leftwards ? column - 1 : column + 1;
+    if (graph == nullptr || column < 0 || column >= columns || other < 0 || other >= columns)
+        return;
+    for (int r = 0; r < rows; ++r)
+        cells.swap (other + r * columns, column + r * columns);
+    graph->swapColumns (column, leftwards);
+    refreshBlocks (true);
+}
+
 void BlockComponentGrid::endRowColumnDrag()
 {
-    dragRow = dragColumn = -1;
+    draggedRow = draggedColumn = dragTarget = -1;
     rowGrabOffset = columnGrabOffset = -1;
+    rowDragging = columnDragging = false;
     if (graph != nullptr)
     {
         graph->clearFlagAndMarkChanged();
@@ -332,20 +398,23 @@ void BlockComponentGrid::changeListenerCallback (juce::ChangeBroadcaster* source
 }
 
 //==============================================================================
-void BlockComponentGrid::performAction (int action, int)
+void BlockComponentGrid::performAction (int action, int targetBlockId)
 {
     if (graph == nullptr)
         return;
 
-    auto* selected = getSelectedBlockComponent();
+    // A block dropped on a tool, or a tool dropped on a block, names its cell; it stays
+    // unselected. Keys and tool clicks act on the selected cell.
+    const bool targeted = targetBlockId > 0;
+    auto* selected = targeted ? findBlockComponent (targetBlockId) : getSelectedBlockComponent();
     const int id = graph->getSelectedBlockId();
-    const bool pseudoBlock = id == GridFilterGraph::inputSelection || id == GridFilterGraph::outputSelection
-                          || id == GridFilterGraph::controllersSelection;
+    const bool pseudoBlock = ! targeted && (id == GridFilterGraph::inputSelection || id == GridFilterGraph::outputSelection
+                                            || id == GridFilterGraph::controllersSelection);
     if (selected == nullptr && ! pseudoBlock)
         return;
 
     const int blockId = selected != nullptr ? selected->getBlockId() : id;
-    if (selected != nullptr)
+    if (selected != nullptr && ! targeted)
         graph->selectBlock (blockId, true);
 
     switch (action)
