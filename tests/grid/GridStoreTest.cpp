@@ -3,8 +3,8 @@
 #include "support/QuartzDevicePeer.h"
 #include <gtest/gtest.h>
 
-/*  Grid edits that the processor's edit buffer must follow: the store goes out as the edit
-    buffer (not a numbered preset) and the image it is made from holds the edit.             */
+/*  Grid edits that the processor's edit buffer must follow: a Quartz peer's edit buffer holds
+    the grid after an undo of a placement and after "Delete All Blocks".                      */
 namespace
 {
     // A second-generation image holds cell k's effect id in word 34 + 2 k (k = column * 4 + row).

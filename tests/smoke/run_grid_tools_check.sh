@@ -79,8 +79,9 @@ x_wait_report 'edited 1' || fail "the bypass did not mark the preset edited"
 x_ask "peer clear" > /dev/null
 drag_to 'SelectorItemDragAndDropOverlayComponent .* name=selector_row_0 ' 'name=selector_row_1 '
 x_wait_report 'engine blocks \[108 106 112\], grid shows 3' || fail "the row drag did not swap rows 0 and 1 in the engine"
-expect_cell 0 0 "CABINET 1" "" "the row drag"
-expect_cell 1 0 "AMP 1" "" "the row drag"
+expect_cell 0 0 "CABINET 1" 0 "the row drag"
+expect_cell 1 0 "AMP 1" 0 "the row drag"
+expect_cell 1 1 "DELAY 1" 1 "the row drag (the selection moves with its block)"
 # ... at the processor, which gets the new grid (function 0c) ...
 wait_peer '^f0 00 2d 49 03 0c ' || fail "the processor did not get the new grid"
 x_snapshot "$work/grid-tools.png" || fail "no snapshot after the edits"
