@@ -186,14 +186,14 @@ TEST (GridOnDevice, QuartzReceivesCtrlBAsTheBypassThenTheGrid)
     s.run();
 }
 
-TEST (GridOnDevice, GraniteReceivesCtrlBAsTheBypassThenTheGrid)
-{
-    GridOnDevice<GraniteLink, GraniteSettingsScope> s (false);
-    s.run();
-}
-
 TEST (GridOnDevice, ACableEndedByAPressOnACellReachesTheEngineAndTheQuartzGrid)
 {
     GridOnDevice<QuartzLink, QuartzSettings> s (true);
     s.runCable();
+}
+
+TEST (GridOnDevice, GraniteReceivesCtrlBAsTheBypassThenTheGrid)
+{
+    GridOnDevice<GraniteLink, GraniteSettingsScope> s (false);
+    s.run();
 }

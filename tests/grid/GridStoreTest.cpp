@@ -35,14 +35,11 @@ namespace
             MidiManager::getInstance()->setCurrentHost (&host);
             panel = std::make_unique<GridPanelFixture> ("", 3, true);
             presets = PresetManager::getInstance();
-            panel->document->setPresetManager (presets);
-            // The start-up preset's load goes first: a grid built before it would be replaced.
             deliver();
         }
 
         ~StoreFixture()
         {
-            panel->document->setPresetManager (nullptr);
             panel.reset();
             MidiManager::getInstance()->setCurrentHost (nullptr);
             link.reset();
