@@ -244,45 +244,35 @@ void BlockComponentGrid::timerCallback (int timerID)
     }
 }
 
-void BlockComponentGrid::dragRow (int row, int y)
-{
-    if (graph == nullptr || row < 0 || row >= rows)
-        return;
-    auto* first = cells[row * columns];
-    if (! rowDragging)
-    {
-        // A flag, not the offset's sign: the bar's origin may lie below the row's top.
-        graph->holdNotifications();
-        rowGrabOffset = y - (first != nullptr ? first->getY() : 0);
-        rowDragging = true;
-    }
-    draggedRow = dragTarget = row;
-    for (int c = 0; c < columns; ++c)
-        if (auto* cell = cells[row * columns + c])
-        {
-            animator.cancelAnimation (cell, false);
-            cell->setTopLeftPosition (cell->getX(), y - rowGrabOffset);
-        }
-    refreshCables();
-}
+void BlockComponentGrid::dragRow (int row, int y)         { dragLine (true, row, y); }
+void BlockComponentGrid::dragColumn (int column, int x)   { dragLine (false, column, x); }
 
-void BlockComponentGrid::dragColumn (int column, int x)
+void BlockComponentGrid::dragLine (bool isRow, int line, int position)
 {
-    if (graph == nullptr || column < 0 || column >= columns)
+    if (graph == nullptr || line < 0 || line >= (isRow ? rows : columns))
         return;
-    auto* top = cells[column];
-    if (! columnDragging)
+
+    auto cellOf = [&] (int k) { return isRow ? cells[line * columns + k] : cells[k * columns + line]; };
+    bool& dragging = isRow ? rowDragging : columnDragging;
+    int& grabOffset = isRow ? rowGrabOffset : columnGrabOffset;
+    if (! dragging)
     {
+        // A flag, not the offset's sign: the bar's origin may lie past the line's start.
         graph->holdNotifications();
-        columnGrabOffset = x - (top != nullptr ? top->getX() : 0);
-        columnDragging = true;
+        auto* first = cellOf (0);
+        grabOffset = position - (first == nullptr ? 0 : isRow ? first->getY() : first->getX());
+        dragging = true;
     }
-    draggedColumn = dragTarget = column;
-    for (int r = 0; r < rows; ++r)
-        if (auto* cell = cells[r * columns + column])
+    (isRow ? draggedRow : draggedColumn) = dragTarget = line;
+
+    for (int k = 0; k < (isRow ? columns : rows); ++k)
+        if (auto* cell = cellOf (k))
         {
             animator.cancelAnimation (cell, false);
-            cell->setTopLeftPosition (x - columnGrabOffset, cell->getY());
+            if (isRow)
+                cell->setTopLeftPosition (cell->getX(), position - grabOffset);
+            else
+                cell->setTopLeftPosition (position - grabOffset, cell->getY());
         }
     refreshCables();
 }

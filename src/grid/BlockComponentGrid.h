@@ -135,6 +135,7 @@ public:
     static constexpr float animationStartSpeed = 4.0f, animationEndSpeed = 0.0f;
 
 private:
+    void dragLine (bool isRow, int line, int position);
     void takeKeyboardAfterPress (const juce::MouseEvent& e);
     void releaseKeySource();
     void listenToEditorMouse();

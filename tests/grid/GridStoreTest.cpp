@@ -63,6 +63,18 @@ namespace
             graph.timerCallback (GridFilterGraph::storeEditBufferTimer);
         }
 
+        // An empty grid, then the delay and the amp beside it, each placed and stored on the
+        // model's timer (called by hand in place of its 1.3 s) and each at the peer.
+        void placeDelayThenAmp()
+        {
+            buildGrid (model(), {});
+            model().resetUndo();
+            place (0, 0, 112);
+            ASSERT_TRUE (peerHolds (112, 0));
+            place (0, 1, 106);
+            ASSERT_TRUE (peerHolds (112, 106));
+        }
+
         // Waits for the peer's edit buffer to hold the effect ids given at (0, 0) and (0, 1).
         bool peerHolds (int first, int second)
         {
@@ -88,16 +100,9 @@ TEST (GridStore, UndoingAPlacementStoresTheEditBufferWithoutIt)
     StoreFixture f;
     ASSERT_TRUE (f.panel->configLoaded);
     auto& graph = f.model();
-    buildGrid (graph, {});
-    graph.resetUndo();
+    ASSERT_NO_FATAL_FAILURE (f.placeDelayThenAmp());
 
-    // Two placements, each stored on the model's timer (1.3 s, called by hand) ...
-    f.place (0, 0, 112);
-    ASSERT_TRUE (f.peerHolds (112, 0));
-    f.place (0, 1, 106);
-    ASSERT_TRUE (f.peerHolds (112, 106));
-
-    // ... and the undo of the second.
+    // The undo of the second placement.
     graph.undo();
     f.deliver();
     ASSERT_TRUE (graph.isTimerRunning (GridFilterGraph::storeEditBufferTimer));
@@ -111,12 +116,7 @@ TEST (GridStore, DeletingAllBlocksStoresTheEmptiedGridAtOnce)
     StoreFixture f;
     ASSERT_TRUE (f.panel->configLoaded);
     auto& graph = f.model();
-    buildGrid (graph, {});
-    graph.resetUndo();
-    f.place (0, 0, 112);
-    ASSERT_TRUE (f.peerHolds (112, 0));
-    f.place (0, 1, 106);
-    ASSERT_TRUE (f.peerHolds (112, 106));
+    ASSERT_NO_FATAL_FAILURE (f.placeDelayThenAmp());
     f.presets->setPresetEdited (false);
 
     graph.deleteAllBlocks();
