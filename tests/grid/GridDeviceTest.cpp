@@ -2,6 +2,7 @@
 #include "config/PresetManager.h"
 #include "support/GraniteLink.h"
 #include "support/ProtocolTestSupport.h"
+#include "grid/GridPeerSupport.h"
 #include "document/EngineGridCells.h"
 
 /*  End to end: Ctrl+B on the selected cell of the grid reaches a device peer of each generation
@@ -25,17 +26,6 @@ namespace
             return -1;
         return secondGeneration ? (m[6] | m[7] << 7) : (m[6] | m[7] << 4);
     }
-
-    struct PeerHost : iKestrixMidiProtocolHost
-    {
-        iKestrixMidiProtocol* protocol = nullptr;
-        iKestrixMidiProtocol* getProtocol() override   { return protocol; }
-    };
-
-    struct QuartzSettings : ProtocolSettingsScope
-    {
-        QuartzSettings()   { DefaultProfile = 3; }
-    };
 
     template <class Link, class Settings>
     struct GridOnDevice

@@ -19,11 +19,6 @@ namespace
 
     constexpr int rowPitch = 42, columnPitch = 60;
 
-    struct QuietHost : GridModelHost
-    {
-        void wait (int) override {}
-    };
-
     struct ChangeCount : juce::ChangeListener
     {
         explicit ChangeCount (GridFilterGraph& m) : model (m)   { model.addChangeListener (this); }
@@ -60,7 +55,7 @@ namespace
                                        juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier), dragged);
         }
 
-        QuietHost host;
+        QuietGridHost host;
     };
 }
 

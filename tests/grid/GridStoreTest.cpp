@@ -1,5 +1,6 @@
 #include "GridPanelFixture.h"
 #include "support/ProtocolTestSupport.h"
+#include "grid/GridPeerSupport.h"
 #include "support/QuartzDevicePeer.h"
 #include <gtest/gtest.h>
 
@@ -12,17 +13,6 @@ namespace
     {
         return (int) image[(size_t) (34 + 2 * (column * 4 + row))];
     }
-
-    struct PeerHost : iKestrixMidiProtocolHost
-    {
-        iKestrixMidiProtocol* protocol = nullptr;
-        iKestrixMidiProtocol* getProtocol() override   { return protocol; }
-    };
-
-    struct QuartzSettings : ProtocolSettingsScope
-    {
-        QuartzSettings()   { DefaultProfile = 3; }
-    };
 
     /*  The grid panel of the program (shipped configuration, the program's wiring) with a Quartz
         peer at the far end of the link; a store of the edit buffer reaches the peer's buffer.  */
@@ -87,9 +77,9 @@ namespace
             });
         }
 
-        QuartzSettings settings;
+        grid_test::QuartzSettings settings;
         std::unique_ptr<QuartzLink> link;
-        PeerHost host;
+        grid_test::PeerHost host;
         std::unique_ptr<GridPanelFixture> panel;
         PresetManager* presets = nullptr;
     };

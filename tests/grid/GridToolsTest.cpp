@@ -22,9 +22,9 @@ namespace
   </Tools>
 </GridUnitSkin>)";
 
-    struct QuietHost : GridModelHost
+    // Counts the stores of the edit buffer.
+    struct StoreCountingHost : QuietGridHost
     {
-        void wait (int) override {}
         void storeEditBuffer() override   { ++stores; }
         int stores = 0;
     };
@@ -72,7 +72,7 @@ namespace
             target.itemDropped (juce::DragAndDropTarget::SourceDetails ("_BlockItem_", &block, { 5, 5 }));
         }
 
-        QuietHost host;
+        StoreCountingHost host;
         int answer = 1;
     };
 }
