@@ -160,6 +160,14 @@ std::vector<EngineGridCells::ModifierLink> EngineGridCells::readModifierLinks() 
     return links;
 }
 
+void EngineGridCells::resetModifiers() const
+{
+    if (secondGeneration)
+        engine2_modifiers_init();
+    else
+        engine_modifiers_init();
+}
+
 void EngineGridCells::setModifierSource (int index, int source) const
 {
     // Index 0 of a modifier's words is its source, in both generations.

@@ -57,6 +57,8 @@ public:
     };
     std::vector<ModifierLink> readModifierLinks() const;
     void setModifierSource (int index, int source) const;
+    // Every modifier of the generation back to its start state.
+    void resetModifiers() const;
 
     // Whether this generation has a block with that effect id.
     bool hasBlock (int effectId) const;

@@ -181,7 +181,7 @@ const GridConnectionRecord* GridFilterGraph::getConnection (int index) const
 bool GridFilterGraph::hasNoEffectBlocks() const
 {
     for (auto& record : blocks)
-        if (record.id > firstEffectId && record.id <= 255)
+        if (record.id >= firstEffectId && record.id <= 255)
             return false;
     return true;
 }

@@ -103,7 +103,7 @@ public:
     int getSelectedBlockId() const noexcept     { return selectedBlockId; }
     bool getSelectionByte() const noexcept      { return selectionNotify; }
     bool hasChanged() const noexcept            { return changed; }
-    // No record holds an effect id from 101 to 255.
+    // No record holds an effect id from 100 (the first effect) to 255.
     bool hasNoEffectBlocks() const;
     bool isConnected (int src, int dst, int srcChannel, int dstChannel) const;
     // Both blockids exist, differ, and dst's column is src's or the next one.
@@ -165,6 +165,9 @@ public:
 
     void clearAll();
     void fillEmptyGrid();
+    /*  Every cell empty, every cable gone, blockids from 1 again, the engine's modifiers off; one
+        undo state; then the host stores the edit buffer and marks the preset edited.          */
+    void deleteAllBlocks();
     // Rebuilds the grid from the current generation's engine cells after a preset load.
     void loadFromEngineGrid();
 

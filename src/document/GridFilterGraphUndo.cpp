@@ -195,6 +195,30 @@ void GridFilterGraph::fillEmptyGrid()
     changed = false;
 }
 
+void GridFilterGraph::deleteAllBlocks()
+{
+    {
+        const juce::ScopedLock sl (lock);
+        blocks.clear();
+    }
+    connections.clear();
+    lastBlockId = 0;
+    for (int n = 0; n < columns * rows; ++n)
+        addBlock ("block", 0, GridBlockRecord::emptyKind);
+    markChanged();
+    normaliseConnections();
+
+    host->suspendEngine (true);
+    EngineGridCells (host->getModelIndex()).resetModifiers();
+    host->suspendEngine (false);
+
+    pushUndoState();
+    // The document rebuilds the engine's grid on the change message: the stored preset must be
+    // made from the emptied grid, not from the one before.
+    dispatchPendingMessages();
+    host->storeEditBuffer();
+}
+
 void GridFilterGraph::loadFromEngineGrid()
 {
     clearAll();

@@ -90,6 +90,10 @@ public:
     // for themselves; tests set them). Empty: the keyboard's.
     static void setModifierKeysSource (std::function<juce::ModifierKeys()> source);
     static juce::ModifierKeys currentDragModifiers();
+    // A grid tool dragged onto the cell: the tool's action on this cell's block, as if it were
+    // selected (it stays unselected), then the grid refreshes.
+    static bool isToolDrag (const SourceDetails& details);
+    void applyDroppedTool (const SourceDetails& details);
 
     // iDBHost: a dragged cell offers its settings through the asset manager's clipboard.
     AssetDB* getDB() override;

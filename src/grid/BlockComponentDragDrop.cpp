@@ -248,41 +248,7 @@ void BlockComponent::itemDropped (const SourceDetails& details)
 
     if (description == toolItem)
     {
-        auto* tool = dynamic_cast<GridToolComponent*> (source);
-        auto* panel = findParentComponentOfClass<GridComponent>();
-        if (tool == nullptr || panel == nullptr)
-            return;
-        switch (tool->getToolId())
-        {
-            case 4:
-                graph->makeShunt (target, true);
-                graph->setBlockBypass (target, false, true);
-                graph->pushUndoState();
-                break;
-            case 3:
-                graph->toggleBlockBypass (target);
-                graph->pushUndoState();
-                break;
-            case 5:
-                graph->makeEmpty (target, true);
-                graph->setBlockBypass (target, false, true);
-                graph->pushUndoState();
-                break;
-            case 2:
-                if (grid != nullptr)
-                {
-                    const auto at = details.localPosition + getPosition();
-                    grid->beginCableDrag (target, at.x, at.y);
-                }
-                break;
-            case 8:
-                panel->initializeBlock (target);
-                break;
-            default:
-                break;
-        }
-        if (grid != nullptr)
-            grid->refreshBlocks (true);
+        applyDroppedTool (details);
         return;
     }
 

@@ -184,8 +184,8 @@ void BlockComponentGrid::refreshBlocks (bool animate)
         const juce::Rectangle<int> target (x - e / 2, y, blockWidth + e, blockHeight + e);
 
         // The cells of a row or column that a selector drags follow the mouse instead.
-        const bool inDraggedColumn = columnGrabOffset >= 0 && i % columns == dragColumn % columns;
-        const bool inDraggedRow = rowGrabOffset >= 0 && i >= columns * dragRow && i < columns * dragRow + columns;
+        const bool inDraggedColumn = columnDragging && i % columns == draggedColumn % columns;
+        const bool inDraggedRow = rowDragging && i >= columns * draggedRow && i < columns * draggedRow + columns;
         if (! inDraggedColumn && ! inDraggedRow)
         {
             if (animate)
@@ -251,10 +251,66 @@ void BlockComponentGrid::timerCallback (int timerID)
     }
 }
 
+void BlockComponentGrid::dragRow (int row, int y)         { dragLine (true, row, y); }
+void BlockComponentGrid::dragColumn (int column, int x)   { dragLine (false, column, x); }
+
+void BlockComponentGrid::dragLine (bool isRow, int line, int position)
+{
+    if (graph == nullptr || line < 0 || line >= (isRow ? rows : columns))
+        return;
+
+    auto cellOf = [&] (int k) { return isRow ? cells[line * columns + k] : cells[k * columns + line]; };
+    bool& dragging = isRow ? rowDragging : columnDragging;
+    int& grabOffset = isRow ? rowGrabOffset : columnGrabOffset;
+    if (! dragging)
+    {
+        // A flag, not the offset's sign: the bar's origin may lie past the line's start.
+        graph->holdNotifications();
+        auto* first = cellOf (0);
+        grabOffset = position - (first == nullptr ? 0 : isRow ? first->getY() : first->getX());
+        dragging = true;
+    }
+    (isRow ? draggedRow : draggedColumn) = dragTarget = line;
+
+    for (int k = 0; k < (isRow ? columns : rows); ++k)
+        if (auto* cell = cellOf (k))
+        {
+            animator.cancelAnimation (cell, false);
+            if (isRow)
+                cell->setTopLeftPosition (cell->getX(), position - grabOffset);
+            else
+                cell->setTopLeftPosition (position - grabOffset, cell->getY());
+        }
+    refreshCables();
+}
+
+void BlockComponentGrid::swapRowCells (int row, bool upwards)
+{
+    const int other = upwards ? row - 1 : row + 1;
+    if (graph == nullptr || row < 0 || row >= rows || other < 0 || other >= rows)
+        return;
+    for (int c = 0; c < columns; ++c)
+        cells.swap (other * columns + c, row * columns + c);
+    graph->swapRows (row, upwards);
+    refreshBlocks (true);
+}
+
+void BlockComponentGrid::swapColumnCells (int column, bool leftwards)
+{
+    const int other = leftwards ? column - 1 : column + 1;
+    if (graph == nullptr || column < 0 || column >= columns || other < 0 || other >= columns)
+        return;
+    for (int r = 0; r < rows; ++r)
+        cells.swap (other + r * columns, column + r * columns);
+    graph->swapColumns (column, leftwards);
+    refreshBlocks (true);
+}
+
 void BlockComponentGrid::endRowColumnDrag()
 {
-    dragRow = dragColumn = -1;
+    draggedRow = draggedColumn = dragTarget = -1;
     rowGrabOffset = columnGrabOffset = -1;
+    rowDragging = columnDragging = false;
     if (graph != nullptr)
     {
         graph->clearFlagAndMarkChanged();
@@ -339,20 +395,23 @@ void BlockComponentGrid::changeListenerCallback (juce::ChangeBroadcaster* source
 }
 
 //==============================================================================
-void BlockComponentGrid::performAction (int action, int)
+void BlockComponentGrid::performAction (int action, int targetBlockId)
 {
     if (graph == nullptr)
         return;
 
-    auto* selected = getSelectedBlockComponent();
+    // A block dropped on a tool, or a tool dropped on a block, names its cell; it stays
+    // unselected. Keys and tool clicks act on the selected cell.
+    const bool targeted = targetBlockId > 0;
+    auto* selected = targeted ? findBlockComponent (targetBlockId) : getSelectedBlockComponent();
     const int id = graph->getSelectedBlockId();
-    const bool pseudoBlock = id == GridFilterGraph::inputSelection || id == GridFilterGraph::outputSelection
-                          || id == GridFilterGraph::controllersSelection;
+    const bool pseudoBlock = ! targeted && (id == GridFilterGraph::inputSelection || id == GridFilterGraph::outputSelection
+                                            || id == GridFilterGraph::controllersSelection);
     if (selected == nullptr && ! pseudoBlock)
         return;
 
     const int blockId = selected != nullptr ? selected->getBlockId() : id;
-    if (selected != nullptr)
+    if (selected != nullptr && ! targeted)
         graph->selectBlock (blockId, true);
 
     switch (action)

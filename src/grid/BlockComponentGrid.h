@@ -50,7 +50,9 @@ public:
     void readBlockSpacing();
     void applySkin() override;
 
-    void performAction (int action, int blockId = -1);
+    // Acts on the selected cell (or pseudo-block); a positive targetBlockId names the cell
+    // instead, which then stays unselected (drops of blocks on tools and of tools on blocks).
+    void performAction (int action, int targetBlockId = -1);
 
     //==============================================================================
     BlockComponent* getSelectedBlockComponent() const;
@@ -99,9 +101,21 @@ public:
 
     //==============================================================================
     // Selector drags: the cells of the dragged row or column follow the mouse, not the layout.
-    void setDraggedRow (int row, int grabOffset) noexcept          { dragRow = row; rowGrabOffset = grabOffset; }
-    void setDraggedColumn (int column, int grabOffset) noexcept    { dragColumn = column; columnGrabOffset = grabOffset; }
+    void setDraggedRow (int row, int grabOffset) noexcept          { draggedRow = row; rowGrabOffset = grabOffset; rowDragging = row >= 0; }
+    void setDraggedColumn (int column, int grabOffset) noexcept    { draggedColumn = column; columnGrabOffset = grabOffset; columnDragging = column >= 0; }
+    /*  The cells of row r (column c) to the mouse's y (x), given in the dragging bar's
+        coordinates: the first call of a drag holds the model's change messages and takes the
+        grab offset, so that the cells keep where they were grabbed.                           */
+    void dragRow (int row, int y);
+    void dragColumn (int column, int x);
+    // Row a trades places with its upper (a - 1) or lower (a + 1) neighbour, in the cells and
+    // in the model; column a with its left or right one. Then an animated refresh.
+    void swapRowCells (int row, bool upwards);
+    void swapColumnCells (int column, bool leftwards);
+    // The release: the model's held messages end in one change message and one undo state.
     void endRowColumnDrag();
+    bool isDraggingRow() const noexcept      { return rowDragging; }
+    bool isDraggingColumn() const noexcept   { return columnDragging; }
 
     //==============================================================================
     // Effect settings between cells (BlockComponentGridClipboard.cpp). Ctrl+C, Ctrl+X and
@@ -134,6 +148,7 @@ public:
 
 private:
     void storeEditBufferNow();
+    void dragLine (bool isRow, int line, int position);
     void takeKeyboardAfterPress (const juce::MouseEvent& e);
     void releaseKeySource();
     void listenToEditorMouse();
@@ -150,8 +165,9 @@ private:
     int blockOffsetX = 0, blockOffsetY = 0;
     int copiedEffectId = -1;
     int blockWidth = 0, blockHeight = 0;
-    int dragColumn = -1, dragRow = -1, dragTarget = -1;
+    int draggedColumn = -1, draggedRow = -1, dragTarget = -1;
     int rowGrabOffset = -1, columnGrabOffset = -1;
+    bool rowDragging = false, columnDragging = false;
     CableComponent* draggedCable = nullptr;
     SkinManager* skinManager;
     KestrixFilter* filter;

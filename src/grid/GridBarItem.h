@@ -25,10 +25,15 @@ public:
     void setBeingDragged (bool isDragged) noexcept   { beingDragged = isDragged; }
     bool isBeingDragged() const noexcept             { return beingDragged; }
 
+    // Where the item was grabbed, in its own coordinates: a drag moves it by its grabbed point.
+    void setDragOffset (juce::Point<int> offset) noexcept   { dragOffset = offset; }
+    juce::Point<int> getDragOffset() const noexcept         { return dragOffset; }
+
 private:
     const int itemId;
     EditingMode editingMode = normalMode;
     bool beingDragged = false;
+    juce::Point<int> dragOffset;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (GridBarItem)
 };

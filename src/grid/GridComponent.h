@@ -58,6 +58,8 @@ public:
     void setCollapsed (bool shouldBeCollapsed);
     // The block grid's controllers action: to the controllers page, or back from it.
     void toggleControllersPage();
+    // The controllers tool: the controllers page, announced, and the model's selection -2.
+    void showControllersPage();
     bool isCollapsed() const noexcept                   { return collapsed; }
 
     // Resets one block (a grid id, or -1 / 1000 / -2 for the pseudo-blocks) or every effect block

@@ -199,14 +199,9 @@ void GridComponent::buttonClicked (juce::Button* button)
 //==============================================================================
 void GridComponent::changeListenerCallback (juce::ChangeBroadcaster* source)
 {
-    // After an initialisation the next change message, from whichever broadcaster, is the
-    // echo of its own store: it is swallowed once.
-    if (skipNextPresetChange)
-    {
-        skipNextPresetChange = false;
-        return;
-    }
-
+    // An initialisation's store comes back as one message of the preset manager, swallowed in
+    // reloadFromPreset. The model's and the others' messages are never taken for it: a selection
+    // made right after (a block dropped on the init tool selects none first) is announced.
     if (source == &filter)
     {
         // Waits for a running audio callback to finish, nothing more.
@@ -236,11 +231,9 @@ void GridComponent::changeListenerCallback (juce::ChangeBroadcaster* source)
 
 void GridComponent::reloadFromPreset()
 {
-    if (skipNextPresetChange)
-    {
-        skipNextPresetChange = false;
-        return;
-    }
+    // The echo of an initialisation's store brings no preset content, so the test below passes
+    // it by; a message that does bring a preset is never lost to the flag.
+    skipNextPresetChange = false;
 
     // Only a message that brought preset content rebuilds the cells. The preset manager also
     // re-announces its edited state (the amp names an amp's page refreshes when it opens): a
@@ -353,8 +346,13 @@ void GridComponent::toggleControllersPage()
     }
     else
     {
-        announce (effectMessage + "_" + juce::String (controllersEffectId));
-        currentEffectId = controllersEffectId;
-        graph.selectBlock (controllersGridId, true);
+        showControllersPage();
     }
+}
+
+void GridComponent::showControllersPage()
+{
+    announce (effectMessage + "_" + juce::String (controllersEffectId));
+    currentEffectId = controllersEffectId;
+    graph.selectBlock (controllersGridId, true);
 }

@@ -1,4 +1,5 @@
 #include "grid/GridItemBar.h"
+#include <limits>
 
 GridItemBar::GridItemBar() = default;
 
@@ -102,4 +103,35 @@ void GridItemBar::updateAllItemPositions (bool animate)
 void GridItemBar::resized()
 {
     updateAllItemPositions (false);
+}
+
+void GridItemBar::moveDraggedItem (GridBarItem& item, juce::Point<int> position)
+{
+    const int current = items.indexOf (&item);
+    if (current < 0)
+        return;
+
+    const int lead = vertical ? position.y - item.getDragOffset().y : position.x - item.getDragOffset().x;
+
+    // The slot starts as the layout places them.
+    int best = current, bestDistance = std::numeric_limits<int>::max(), pos = leadingOffset;
+    const int thickness = getThickness();
+    for (int i = 0; i < items.size(); ++i)
+    {
+        int preferred = 0, minimum = 0, maximum = 0;
+        if (! items.getUnchecked (i)->getToolbarItemSizes (thickness, vertical, preferred, minimum, maximum))
+            continue;
+        const int distance = std::abs (lead - pos);
+        if (distance < bestDistance)
+        {
+            best = i;
+            bestDistance = distance;
+        }
+        pos += juce::jlimit (minimum, juce::jmax (minimum, maximum), preferred) + itemGap;
+    }
+
+    const int target = juce::jlimit (current - 1, current + 1, best);
+    if (target != current)
+        items.move (current, target);
+    updateAllItemPositions (true);
 }

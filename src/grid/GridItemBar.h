@@ -43,6 +43,11 @@ public:
 
     void updateAllItemPositions (bool animate);
 
+    /*  An item dragged along the bar, grabbed at its drag offset, with the mouse at that point in
+        the bar's coordinates: it moves at most one place toward the slot nearest its leading
+        edge, and the bar lays itself out again with animation.                              */
+    void moveDraggedItem (GridBarItem& item, juce::Point<int> position);
+
     int getLength() const noexcept     { return vertical ? getHeight() : getWidth(); }
     int getThickness() const noexcept  { return vertical ? getWidth() : getHeight(); }
 

@@ -28,8 +28,14 @@ public:
 
     void paint (juce::Graphics&) override;
 
+    // The framework's rule for a tool bar (its own item drags while editing): the selector
+    // drags never reach the bar through the framework; their overlay calls itemDragMove.
     bool isInterestedInDragSource (const SourceDetails&) override;
-    void itemDragMove (const SourceDetails&) override   {}
+    // One step of a selector drag: the row or column follows the mouse and moves at most one
+    // place per call; then the item moves in the bar.
+    void itemDragMove (const SourceDetails&) override;
+    void endItemDrag (const juce::MouseEvent&);
+    int getDragIndex() const noexcept   { return dragIndex; }
     // An item dragged out of the bar stays in it.
     void itemDragExit (const SourceDetails&) override   {}
     void itemDropped (const SourceDetails&) override    {}

@@ -1,6 +1,10 @@
 #include "grid/GridToolComponent.h"
+#include "app/ModalRunner.h"
 #include "config/PresetManager.h"
+#include "config/SettingsGlobals.h"
 #include "document/GridFilterGraph.h"
+#include "grid/BlockComponent.h"
+#include "grid/BlockComponentGrid.h"
 #include "grid/GridComponent.h"
 #include "grid/GridToolbar.h"
 #include "grid/GridToolbarItemFactory.h"
@@ -11,7 +15,10 @@ GridToolComponent::GridToolComponent (int toolId, const juce::String& label)
     setName (label);
 }
 
-GridToolComponent::~GridToolComponent() = default;
+GridToolComponent::~GridToolComponent()
+{
+    helpBubble.reset();
+}
 
 void GridToolComponent::setToolName (const juce::String& name)
 {
@@ -35,8 +42,8 @@ bool GridToolComponent::readToolSkin()
     if (panel == nullptr)
         return false;
 
+    // The help bubble shows the text in place of the framework's tooltip.
     looks = GridUnitSkin (panel->getSkin()).readToolLooks();
-    setTooltip (looks.forItemId (getToolId()).toolTip);
     skinPending = false;
     return true;
 }
@@ -110,4 +117,188 @@ void GridToolComponent::applySkin()
     readToolSkin();
     resized();
     repaint();
+}
+
+//==============================================================================
+bool GridToolComponent::canBeDragged (int toolId) noexcept
+{
+    using F = GridToolbarItemFactory;
+    return toolId != F::controllers && toolId != F::undo && toolId != F::redo;
+}
+
+void GridToolComponent::mouseDown (const juce::MouseEvent& e)
+{
+    dragging = false;
+    juce::Button::mouseDown (e);
+}
+
+void GridToolComponent::mouseDrag (const juce::MouseEvent& e)
+{
+    if (e.mouseWasClicked() || dragging || ! canBeDragged (getToolId()))
+    {
+        juce::Button::mouseDrag (e);
+        return;
+    }
+
+    auto* container = juce::DragAndDropContainer::findParentDragContainerFor (this);
+    if (container == nullptr)
+        return;
+
+    dragging = true;
+    // The tool's own picture at half opacity; over other windows too, so it reaches the grid.
+    auto image = createComponentSnapshot (getLocalBounds(), true, 1.0f).convertedToFormat (juce::Image::ARGB);
+    image.multiplyAllAlphas (0.5f);
+    container->startDragging (dragDescription, this, juce::ScaledImage (image), true);
+}
+
+void GridToolComponent::mouseUp (const juce::MouseEvent& e)
+{
+    auto* toolbar = findToolbar();
+    if (toolbar == nullptr || findPanel() == nullptr)
+        return;
+
+    if (! dragging && enabledState)
+        applyClick (e.mods.isPopupMenu());
+
+    juce::Button::mouseUp (e);
+    toolbar->repaint();
+}
+
+bool GridToolComponent::confirmForAllBlocks (bool popupClick) const
+{
+    const bool initTool = getToolId() == GridToolbarItemFactory::init;
+    const juce::String question = initTool ? "Are you sure you want to initialize all blocks?"
+                                           : "Are you sure you want to delete all blocks?";
+    return ModalRunner::showOkCancel (juce::MessageBoxIconType::WarningIcon,
+                                      initTool ? "Initialize All Blocks..." : "Delete All Blocks...",
+                                      popupClick ? question : "There are no effect blocks selected...\n" + question,
+                                      "OK", "Cancel");
+}
+
+void GridToolComponent::applyClick (bool popupClick)
+{
+    auto* toolbar = findToolbar();
+    auto* panel = findPanel();
+    if (toolbar == nullptr || panel == nullptr)
+        return;
+
+    auto& model = toolbar->getModel();
+    auto& grid = toolbar->getBlockGrid();
+    const int shown = panel->getCurrentEffectId();
+    const bool blockSelected = panel->getSelectedBlockComponent() != nullptr;
+
+    using F = GridToolbarItemFactory;
+    switch (getToolId())
+    {
+        case F::undo:
+            model.undo();
+            grid.refreshBlocks (true);
+            break;
+
+        case F::redo:
+            model.redo();
+            grid.refreshBlocks (true);
+            break;
+
+        case F::init:
+            if (! popupClick && blockSelected && ! model.hasNoEffectBlocks() && shown != 0 && shown < GridFilterGraph::firstShuntId)
+                toolbar->applyTool (F::init);
+            else if (! popupClick && (shown == GridComponent::noiseGateEffectId || shown == GridComponent::outputEffectId
+                                      || shown == GridComponent::controllersEffectId))
+                toolbar->applyTool (F::init);
+            else if (confirmForAllBlocks (popupClick))
+            {
+                panel->initializeAllBlocks (model.getSelectedBlockId());
+                grid.refreshBlocks (true);
+            }
+            break;
+
+        case F::trash:
+            if (! popupClick && blockSelected && shown != 0)
+                toolbar->applyTool (F::trash);
+            else if (confirmForAllBlocks (popupClick))
+            {
+                model.deleteAllBlocks();
+                grid.rebuildBlocks();
+            }
+            break;
+
+        case F::controllers:
+            toolbar->setControllersActive (true);
+            panel->showControllersPage();
+            break;
+
+        default:
+            toolbar->applyTool (getToolId());
+            break;
+    }
+}
+
+//==============================================================================
+bool GridToolComponent::isInterestedInDragSource (const SourceDetails& details)
+{
+    return details.description == "_BlockItem_";
+}
+
+void GridToolComponent::itemDropped (const SourceDetails& details)
+{
+    auto* block = dynamic_cast<BlockComponent*> (details.sourceComponent.get());
+    auto* toolbar = findToolbar();
+    if (block == nullptr || toolbar == nullptr || findPanel() == nullptr)
+        return;
+
+    auto& grid = toolbar->getBlockGrid();
+    const int blockId = block->getBlockId();
+
+    // As a click on the tool would do to that block, with its one undo step. Controllers has
+    // nothing to do to a block; undo and redo act on the grid, not on the block.
+    using F = GridToolbarItemFactory;
+    switch (getToolId())
+    {
+        case F::cable:
+        {
+            const auto at = grid.getLocalPoint (this, details.localPosition);
+            grid.beginCableDrag (blockId, at.x, at.y);
+            break;
+        }
+        case F::bypass:
+        case F::shunt:
+        case F::trash:
+        case F::init:
+            grid.performAction (getToolId(), blockId);
+            break;
+        default:
+            break;
+    }
+    grid.refreshBlocks (true);
+}
+
+//==============================================================================
+juce::String GridToolComponent::getHelpText() const
+{
+    if (showTooltips.load() == 0)
+        return {};
+    return looks.forItemId (getToolId()).toolTip;
+}
+
+void GridToolComponent::mouseMove (const juce::MouseEvent& e)
+{
+    if (e.eventComponent == this)
+    {
+        const auto text = getHelpText();
+        if (text.isNotEmpty())
+        {
+            // Made on first show: a bubble on the desktop needs a display.
+            if (helpBubble == nullptr)
+            {
+                helpBubble = std::make_unique<juce::BubbleMessageComponent> (150);
+                helpBubble->setAlwaysOnTop (true);
+                helpBubble->addToDesktop (0);
+            }
+            juce::AttributedString message;
+            message.append (text, juce::Font (14.0f), juce::Colours::black);
+            helpBubble->showAt (this, message, helpBubbleMs, true, false);
+        }
+    }
+    juce::Button::mouseMove (e);
 }

@@ -9,7 +9,26 @@ SelectorComponent::SelectorComponent (int itemId, const juce::String& name, bool
     setName (name);
 }
 
-SelectorComponent::~SelectorComponent() = default;
+SelectorComponent::~SelectorComponent()
+{
+    overlay.reset();
+}
+
+void SelectorComponent::setEditingMode (EditingMode mode)
+{
+    GridBarItem::setEditingMode (mode);
+    overlay.reset();
+    overlay = std::make_unique<SelectorItemDragAndDropOverlayComponent> (vertical, getName());
+    addAndMakeVisible (*overlay);
+    overlay->parentSizeChanged();
+    resized();
+}
+
+void SelectorComponent::endDrag (const juce::MouseEvent& e)
+{
+    if (auto* bar = findParentComponentOfClass<GridSelectors>())
+        bar->endItemDrag (e);
+}
 
 bool SelectorComponent::readSelectorSkin()
 {
@@ -17,8 +36,10 @@ bool SelectorComponent::readSelectorSkin()
     if (panel == nullptr)
         return false;
 
-    // Every selector item stays in the bar's editable mode, the one its drags work in.
-    setEditingMode (editableOnToolbar);
+    // Every selector item stays in the bar's editable mode, the one its drags work in, with
+    // one overlay (made again only when it is missing: this runs from the first paint too).
+    if (overlay == nullptr || getEditingMode() != editableOnToolbar)
+        setEditingMode (editableOnToolbar);
     look = GridUnitSkin (panel->getSkin()).readSelectorLook();
     skinRead = true;
     return true;

@@ -239,4 +239,9 @@ TEST_F (CellFixture, AClickOnASecondCellSelectsItHoweverQuicklyTheButtonComesUp)
         EXPECT_FALSE (cellAt (1, 2).getToggleState());
         EXPECT_EQ (grid->getSelectedBlockComponent(), &cellAt (1, 3));
     }
+
+    // The next Delete empties the cell the second click selected, not the first.
+    EXPECT_TRUE (grid->keyPressed (juce::KeyPress (juce::KeyPress::deleteKey), &panel));
+    EXPECT_TRUE (model.getBlockById (blockIdAt (1, 3))->isEmptyCell());
+    EXPECT_EQ (model.getBlockById (blockIdAt (1, 2))->id, 116);
 }

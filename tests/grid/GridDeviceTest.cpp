@@ -2,6 +2,8 @@
 #include "config/PresetManager.h"
 #include "support/GraniteLink.h"
 #include "support/ProtocolTestSupport.h"
+#include "grid/GridPeerSupport.h"
+#include "document/EngineGridCells.h"
 
 /*  End to end: Ctrl+B on the selected cell of the grid reaches a device peer of each generation
     as the bypass of that block's effect, followed by the grid.                                 */
@@ -24,17 +26,6 @@ namespace
             return -1;
         return secondGeneration ? (m[6] | m[7] << 7) : (m[6] | m[7] << 4);
     }
-
-    struct PeerHost : iKestrixMidiProtocolHost
-    {
-        iKestrixMidiProtocol* protocol = nullptr;
-        iKestrixMidiProtocol* getProtocol() override   { return protocol; }
-    };
-
-    struct QuartzSettings : ProtocolSettingsScope
-    {
-        QuartzSettings()   { DefaultProfile = 3; }
-    };
 
     template <class Link, class Settings>
     struct GridOnDevice
@@ -107,6 +98,57 @@ namespace
             EXPECT_TRUE (cell.isBypassedLook());
         }
 
+        // The effect id and input rows of processor cell k in a second-generation grid message.
+        static std::pair<int, int> gridCell (const Bytes& m, int k)
+        {
+            const size_t at = (size_t) (6 + 4 * k);
+            return { m[at] | m[at + 1] << 7, m[at + 2] | m[at + 3] << 7 };
+        }
+
+        // A cable drawn from the selected AMP with Ctrl+L and ended by a press on DELAY beside it.
+        void runCable()
+        {
+            buildGrid (model, { { 1, 2, 106 }, { 1, 3, 112 } });
+            model.normaliseConnections();
+            grid->rebuildBlocks();
+            ASSERT_TRUE (runMessageLoopUntil ([&] { return countGrids() >= 1; }, eventBoundMs));
+
+            auto& amp = *grid->getBlockComponentAt (1 * 12 + 2);
+            amp.mouseDown (mouseAt (amp, { 20.0f, 20.0f }));
+            amp.mouseUp (mouseAt (amp, { 20.0f, 20.0f }, juce::ModifierKeys()));
+            runMessageLoopUntil ([&] { return amp.getToggleState(); }, eventBoundMs);
+            const auto ctrlL = juce::KeyPress ('l', juce::ModifierKeys (juce::ModifierKeys::ctrlModifier), 0);
+            EXPECT_TRUE (grid->keyPressed (ctrlL, &panel));
+            link->peer.clearReceived();
+
+            auto& delay = *grid->getBlockComponentAt (1 * 12 + 3);
+            const auto centre = delay.getLocalBounds().getCentre().toFloat();
+            grid->mouseMove (mouseAt (*grid, delay.getBounds().getCentre().toFloat()));
+            delay.mouseDown (mouseAt (delay, centre));
+            delay.mouseUp (mouseAt (delay, centre, juce::ModifierKeys()));
+
+            // The processor's cell of DELAY (column 3, row 1) takes row 1 of column 2.
+            const int delayCell = 3 * 4 + 1, rowOne = 1 << 1;
+            std::pair<int, int> sent;
+            ASSERT_TRUE (runMessageLoopUntil ([&]
+            {
+                for (auto& m : link->peer.getReceived())
+                    if (isGrid (m) && gridCell (m, delayCell).second != 0)
+                    {
+                        sent = gridCell (m, delayCell);
+                        return true;
+                    }
+                return false;
+            }, eventBoundMs)) << model.isConnected (blockIdAt (1, 2), blockIdAt (1, 3), 0, 0);
+            EXPECT_EQ (sent, std::make_pair (112, rowOne));
+
+            // The engine routes it too.
+            const auto routed = EngineGridCells (3).readCell (delayCell);
+            EXPECT_EQ (routed.inputMask, rowOne);
+            EXPECT_EQ (routed.inputIds[1], 106);
+            EXPECT_EQ (model.getSelectedBlockId(), blockIdAt (1, 3));
+        }
+
         int countGrids() const
         {
             int n = 0;
@@ -132,6 +174,12 @@ TEST (GridOnDevice, QuartzReceivesCtrlBAsTheBypassThenTheGrid)
 {
     GridOnDevice<QuartzLink, QuartzSettings> s (true);
     s.run();
+}
+
+TEST (GridOnDevice, ACableEndedByAPressOnACellReachesTheEngineAndTheQuartzGrid)
+{
+    GridOnDevice<QuartzLink, QuartzSettings> s (true);
+    s.runCable();
 }
 
 TEST (GridOnDevice, GraniteReceivesCtrlBAsTheBypassThenTheGrid)

@@ -9,6 +9,12 @@
 #include "engine/gen2/engine2_profile.h"
 #include "grid/GridComponent.h"
 
+// The model's host without the processor: no pause, nothing stored.
+struct QuietGridHost : GridModelHost
+{
+    void wait (int) override {}
+};
+
 // Collects the panel's action messages once the message loop has delivered them.
 struct MessageLog : juce::ActionListener
 {

@@ -3,12 +3,6 @@
 
 namespace
 {
-    // The model's host without the processor: no pause, nothing stored.
-    struct QuietHost : GridModelHost
-    {
-        void wait (int) override {}
-    };
-
     struct SelectionFixture : GridPanelFixture
     {
         SelectionFixture() : GridPanelFixture ("")
@@ -27,7 +21,7 @@ namespace
             return log.take();
         }
 
-        QuietHost host;
+        QuietGridHost host;
     };
 
     juce::StringArray one (const char* message)   { return juce::StringArray (message); }

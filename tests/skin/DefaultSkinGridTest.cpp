@@ -93,6 +93,8 @@ TEST (DefaultSkin, CarriesTheGridSections)
         toolNames.add (tool->getStringAttribute ("name"));
         expectAttributes (tool, { "upImage", "overImage", "downImage", "disabledImage", "toolTip" }, "Tool");
         expectImages (s, tool, { "upImage", "overImage", "downImage", "disabledImage" }, "Tool");
+        // The help bubble shows this text: an empty one would leave the tool unexplained.
+        EXPECT_TRUE (tool->getStringAttribute ("toolTip").trim().isNotEmpty()) << tool->getStringAttribute ("name");
     }
     EXPECT_EQ (toolNames, juce::StringArray ({ "Controllers", "Cable", "Bypass", "Shunt", "Delete", "Undo", "Redo", "Initialize" }));
 

@@ -62,3 +62,16 @@ x_wait_report() {
 x_cell() {
   x_find "id=block-$1-$2 " | sed -n 's/.* id=block-[0-9]*-[0-9]* text=\(.*\) on=\([01]\).*/\1|\2/p'
 }
+
+# word_of_cell cell: the word of a preset that holds the effect id of processor cell `cell`
+# (column * 4 + row); the next word holds its input rows.
+word_of_cell() { echo $((34 + 2 * $1)); }
+
+# expect_cell row column name on what: fails (with the check's own `fail`) unless the cell shows
+# that name (any, when empty) and is selected (on = 1) or not (0), naming what came before.
+expect_cell() {
+  local shown
+  shown=$(x_cell "$1" "$2")
+  [ "${shown#*|}" = "$4" ] || fail "cell ($1, $2) \"${shown%|*}\" should be $([ "$4" = 1 ] && echo selected || echo unselected) after $5"
+  [ -z "$3" ] || [ "${shown%|*}" = "$3" ] || fail "cell ($1, $2) shows \"${shown%|*}\", not \"$3\", after $5"
+}

@@ -16,15 +16,8 @@ start_on_bank "$exe" "$work" "$bank"
 # Preset 7 is slot 6; a cell's effect id is word 34 + 2 * cell, its input rows word 35 + 2 * cell
 # (cell = column * 4 + row): AMP 1 cell 0, CABINET cell 1, DELAY 1 cell 4.
 preset=6
-word_of_cell() { echo $((34 + 2 * $1)); }
 
 fail() { echo "grid check: $*"; x_snapshot "$work/grid-failed.png" || true; exit 1; }
-expect_cell() {
-  local shown
-  shown=$(x_cell "$1" "$2")
-  [ "${shown#*|}" = "$4" ] || fail "cell ($1, $2) \"${shown%|*}\" should be $([ "$4" = 1 ] && echo selected || echo unselected) after $5"
-  [ -z "$3" ] || [ "${shown%|*}" = "$3" ] || fail "cell ($1, $2) shows \"${shown%|*}\", not \"$3\", after $5"
-}
 
 x_start "$exe" "$work"
 x_wait_report 'preset 7 "Smoke 7", engine blocks \[106 108 112\], grid shows 3' || fail "preset 7 is not shown"
