@@ -1,6 +1,7 @@
 #include "SkinDocuments.h"
 #include "ControlSkin.h"
 #include "GridSkin.h"
+#include "ManagerSkin.h"
 
 namespace skindocs
 {
@@ -77,6 +78,9 @@ std::unique_ptr<juce::XmlElement> createViewSettingsXml()
         titlebar->setAttribute ("tabHeight", 30);
         titlebar->setAttribute ("titlebarHeight", 24);
     }
+
+    // The asset manager's views, source tree, file-type icons and overlays.
+    managerskin::addSections (*root);
 
     return root;
 }
