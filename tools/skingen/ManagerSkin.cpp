@@ -257,7 +257,7 @@ void addSections (juce::XmlElement& root)
     trees->setAttribute ("closedImage", closedImage);
     trees->setAttribute ("panelColorOffset", -0.3);
     trees->setAttribute ("lineColorOffset", 0.6);
-    trees->setAttribute ("targetSelectedColorOffset", 0.5);
+    trees->setAttribute ("targetSelectedColorOffset", -0.3);
     trees->setAttribute ("targetActiveColorOffset", 1.0);
 
     auto* tree = trees->createNewChildElement ("TREEVIEW");
