@@ -60,7 +60,7 @@ namespace
         return text;
     }
 
-    void raise (juce::Component& window)
+    void raiseWindow (juce::Component& window)
     {
         auto* peerWindow = dynamic_cast<juce::ResizableWindow*> (&window);
         if (window.isShowing())
@@ -131,6 +131,13 @@ AssetManagerWindow::~AssetManagerWindow()
 
     if (getInstanceWithoutCreating() == this)
         MDIPanelWindow::assetManagerPanelOf = nullptr;
+
+    // A main window still docked here at the end of the run is the main window's to delete.
+    auto* editor = dynamic_cast<KestrixComponent*> (editorComponent);
+    if (auto* main = editor != nullptr ? editor->getMainWindow() : nullptr)
+        if (panel != nullptr && MDIPanel::findEnclosing (main) == panel)
+            if (auto* holder = main->getParentComponent())
+                holder->removeChildComponent (main);
     clearContentComponent();
     panel = nullptr;
     clearSingletonInstance();
@@ -220,7 +227,7 @@ void AssetManagerWindow::showWindowAtPath (const juce::String& path, juce::Compo
             setSize (1036, 680);
         panel->setLayoutMode (MDIPanel::Docked);
     }
-    raise (*this);
+    raiseWindow (*this);
 }
 
 void AssetManagerWindow::installOpener()
@@ -396,7 +403,7 @@ void AssetManagerWindow::timerCallback (int timerId)
     stopTimer (raiseEditorTimer);
     auto* editor = dynamic_cast<KestrixComponent*> (editorComponent);
     if (auto* main = editor != nullptr ? editor->getMainWindow() : nullptr)
-        raise (*main);
+        raiseWindow (*main);
 }
 
 void AssetManagerWindow::closeButtonPressed()

@@ -8,15 +8,6 @@ namespace
 {
     std::atomic<int> nextItemUid { 0 };
 
-    juce::String filePathOf (const SourceTreeViewItem* item)
-    {
-        if (item == nullptr)
-            return {};
-        if (auto* file = item->getFile())
-            return file->getFullPathName();
-        return item->path;
-    }
-
     bool isApplyingSkin()
     {
         auto* skins = SkinManager::getInstanceWithoutCreating();
@@ -576,6 +567,15 @@ SourceTreeView::~SourceTreeView()
     rootItem = nullptr;
 }
 
+juce::String SourceTreeView::getItemPath (const SourceTreeViewItem* item)
+{
+    if (item == nullptr)
+        return {};
+    if (auto* file = item->getFile())
+        return file->getFullPathName();
+    return item->path;
+}
+
 juce::Viewport& SourceTreeView::getViewport() const
 {
     return *viewport;
@@ -967,7 +967,7 @@ AssetDB* SourceTreeView::getDB()
     }
 
     auto* parent = selectedItem->getParentItem();
-    auto candidate = filePathOf (parent);
+    auto candidate = getItemPath (parent);
     const bool parentIsRoot = parent == rootItem || parent->getFunction().contains ("_ROOT");
 
     if (parentIsRoot)
@@ -978,7 +978,7 @@ AssetDB* SourceTreeView::getDB()
             hostDB = assets->openNodeDB (node);
             return hostDB.get();
         }
-        candidate = filePathOf (selectedItem);
+        candidate = getItemPath (selectedItem);
     }
 
     hostDB = assets->openDB (candidate);
@@ -999,7 +999,7 @@ juce::Array<int>& SourceTreeView::getSelectedIndexes()
         auto* record = db->getAsset (i);
         if (record == nullptr)
             continue;
-        auto target = filePathOf (first);
+        auto target = getItemPath (first);
         if (record->type == ASSET_FAVORITE && first->getNodeElement() != nullptr)
             target = first->getNodeElement()->getStringAttribute ("favoriteFilePath");
         if (OMXMLParserHelper::isSameLocation (record->path, target))

@@ -142,6 +142,9 @@ public:
     juce::File getSelectedFile (int index) const;
     void scrollToTop();
 
+    // The full path of an item's file (its path when it has none); empty for no item.
+    static juce::String getItemPath (const SourceTreeViewItem* item);
+
     // Node lookups over the selection and the items.
     juce::XmlElement* getNodeElementOfSelection (int index) const;
     juce::XmlElement* getSelectedXmlNode (int index) const;

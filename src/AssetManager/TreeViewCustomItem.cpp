@@ -6,10 +6,11 @@
 #include "AssetManager/Wyn_TreePanelComponent.h"
 #include "config/SettingsGlobals.h"
 #include "config/SkinManager.h"
+#include "config/XmlReader.h"
 
 namespace
 {
-    juce::Image skinImage (const juce::String& name)
+    juce::Image treeSkinImage (const juce::String& name)
     {
         if (name.isEmpty())
             return {};
@@ -24,7 +25,7 @@ namespace
         return path.isNotEmpty() ? path : function;
     }
 
-    juce::File fileOf (const juce::String& path)
+    juce::File treeFileOf (const juce::String& path)
     {
         return juce::File::isAbsolutePath (path) ? juce::File (path) : juce::File();
     }
@@ -193,7 +194,7 @@ void TreeViewCustomItem::openLocationChildren()
     {
         if (child->getStringAttribute ("type") != "xmlNode")
             continue;
-        auto* item = new TreeViewCustomItem (0, child, ownerView, parentList, 0, fileOf (locationOf (*child)), thread, false,
+        auto* item = new TreeViewCustomItem (0, child, ownerView, parentList, 0, treeFileOf (locationOf (*child)), thread, false,
                                              {}, ASSET_FILE, 256, -1);
         addSubItem (item);
         madeAny = true;
@@ -219,9 +220,9 @@ void TreeViewCustomItem::refreshContents()
     clearSubItems();
 
     if (isXmlNode)
-        file = fileOf (locationOf (*nodeElement));
+        file = treeFileOf (locationOf (*nodeElement));
     else if (nodeElement != nullptr && nodeElement->getStringAttribute ("type") == "fileNode")
-        file = fileOf (nodeElement->getStringAttribute ("function"));
+        file = treeFileOf (nodeElement->getStringAttribute ("function"));
     path = file.getFullPathName();
 
     isDirectory = file != juce::File() && file.isDirectory();
@@ -338,9 +339,9 @@ void TreeViewCustomItem::rebuildFromList()
             {
                 std::unique_ptr<juce::XmlElement> view;
                 if (entry.fileSize > 0 && entry.fileSize <= largestViewFile)
-                    view = juce::parseXML (f);
+                    view = XmlReader::parse (f);
                 const auto viewPath = view != nullptr ? view->getStringAttribute ("name") : juce::String();
-                const auto target = fileOf (viewPath);
+                const auto target = treeFileOf (viewPath);
                 auto node = OMXMLParserHelper::createFavoriteNode (*templateNode, target.getFileName(), f.getFullPathName(),
                                                                   target.getFullPathName(),
                                                                   helper != nullptr ? helper->getTypeIcon (ASSET_FAVORITE, 0, false, false) : juce::String());
@@ -405,7 +406,7 @@ void TreeViewCustomItem::loadIcon()
     const auto nodeIcon = nodeElement != nullptr ? nodeElement->getStringAttribute ("icon") : juce::String();
 
     if (file == juce::File() && nodeIcon.isNotEmpty())
-        icon = skinImage (nodeIcon);
+        icon = treeSkinImage (nodeIcon);
 
     // This system gives no icons for files: folders and drives take the skin's, files that of
     // their kind.
@@ -414,7 +415,7 @@ void TreeViewCustomItem::loadIcon()
                                             0, false, false, false);
 
     if (nodeIcon.isNotEmpty() && entryKind == 0)
-        if (auto image = skinImage (nodeIcon); image.isValid())
+        if (auto image = treeSkinImage (nodeIcon); image.isValid())
             icon = image;
 }
 

@@ -15,14 +15,6 @@ namespace
         return s;
     }
 
-    juce::String fullPathOf (SourceTreeViewItem* item)
-    {
-        if (item == nullptr)
-            return {};
-        auto* file = item->getFile();
-        return file != nullptr ? file->getFullPathName() : item->path;
-    }
-
     SourceTreeViewItem* topLevelOf (SourceTreeViewItem* item, SourceTreeViewItem* root)
     {
         while (item != nullptr && item->getParentItem() != nullptr && item->getParentItem() != root)
@@ -30,7 +22,7 @@ namespace
         return item;
     }
 
-    juce::Image skinImage (const juce::String& name)
+    juce::Image panelSkinImage (const juce::String& name)
     {
         return name.isEmpty() ? juce::Image() : getSkinImageByHash (name.hashCode64());
     }
@@ -123,7 +115,7 @@ void Wyn_TreePanelComponent::storeSelectionInViewConfig()
         return;
 
     view->getTreeConfig()->setAttribute ("defaultTreeNode", location->getStringAttribute ("function"));
-    view->getTreeConfig()->setAttribute ("defaultViewPath", fullPathOf (tree->getSelectedItem (0)));
+    view->getTreeConfig()->setAttribute ("defaultViewPath", SourceTreeView::getItemPath (tree->getSelectedItem (0)));
 }
 
 void Wyn_TreePanelComponent::restoreLocation (SourceTreeViewItem* item)
@@ -141,7 +133,7 @@ void Wyn_TreePanelComponent::restoreLocation (SourceTreeViewItem* item)
         && SourceTreeView::findItemWithAttribute (item, "function", lastLocationFunction) == nullptr)
         return;
 
-    const auto itemPath = favorite.isNotEmpty() ? favorite : fullPathOf (item);
+    const auto itemPath = favorite.isNotEmpty() ? favorite : SourceTreeView::getItemPath (item);
 
     if (! restoringLocation)
     {
@@ -183,7 +175,7 @@ void Wyn_TreePanelComponent::restoreLocation (SourceTreeViewItem* item)
         for (int i = 0; i < n; ++i)
         {
             auto* child = item->getSubItem (i);
-            const auto childPath = withoutTrailingSeparator (fullPathOf (child));
+            const auto childPath = withoutTrailingSeparator (SourceTreeView::getItemPath (child));
             if (childPath == L)
             {
                 done = true;
@@ -281,7 +273,7 @@ void Wyn_TreePanelComponent::showViewPath (const juce::String& pathToShow, juce:
     }
 
     const auto targetPath = withoutTrailingSeparator (juce::File::isAbsolutePath (pathToShow) ? juce::File (pathToShow).getFullPathName() : pathToShow);
-    const auto itemPath = withoutTrailingSeparator (fullPathOf (I));
+    const auto itemPath = withoutTrailingSeparator (SourceTreeView::getItemPath (I));
     lastLocationPath = targetPath;
     restoringLocation = true;
 
@@ -307,7 +299,7 @@ void Wyn_TreePanelComponent::showViewPath (const juce::String& pathToShow, juce:
         for (int i = 0; i < I->getNumSubItems(); ++i)
         {
             auto* child = I->getSubItem (i);
-            const auto childPath = withoutTrailingSeparator (fullPathOf (child));
+            const auto childPath = withoutTrailingSeparator (SourceTreeView::getItemPath (child));
             if (childPath == targetPath)
             {
                 child->setSelected (true, true);
@@ -350,7 +342,7 @@ void Wyn_TreePanelComponent::fileClicked (const juce::File& file, const juce::Mo
         // the location selected before is selected again.
         if (auto* item = tree->getItemOnLastSelectedRow())
         {
-            lastLocationPath = fullPathOf (item);
+            lastLocationPath = SourceTreeView::getItemPath (item);
             lastLocationFunction = item->getFunction();
             item->setSelected (true, true);
         }
@@ -404,8 +396,8 @@ void Wyn_TreePanelComponent::applyTreeViewsSkin()
         textOffsetY = look->getIntAttribute ("textOffsetY");
         iconOffsetX = look->getIntAttribute ("iconOffsetX");
         iconOffsetY = look->getIntAttribute ("iconOffsetY");
-        openedImage = skinImage (look->getStringAttribute ("openedImage"));
-        closedImage = skinImage (look->getStringAttribute ("closedImage"));
+        openedImage = panelSkinImage (look->getStringAttribute ("openedImage"));
+        closedImage = panelSkinImage (look->getStringAttribute ("closedImage"));
         panelColorOffset = look->getDoubleAttribute ("panelColorOffset");
         lineColorOffset = look->getDoubleAttribute ("lineColorOffset");
         targetSelectedColorOffset = look->getDoubleAttribute ("targetSelectedColorOffset");
@@ -415,7 +407,7 @@ void Wyn_TreePanelComponent::applyTreeViewsSkin()
     overlayImage = {};
     if (auto* overlays = root != nullptr ? root->getChildByName ("ICONOVERLAYS") : nullptr)
         if (auto* noop = overlays->getChildByName ("NOOP"))
-            overlayImage = skinImage (noop->getStringAttribute ("image"));
+            overlayImage = panelSkinImage (noop->getStringAttribute ("image"));
 
     skinApplied = true;
     if (tree != nullptr)

@@ -2,6 +2,7 @@
 // splitters, colours and titles, the view configurations with their history and favourites, the
 // walk to a remembered location, the title-bar menus and the opener the strip's button reaches.
 #include "AssetTestSupport.h"
+#include "ManagerTestSupport.h"
 #include "AssetManager/AssetManager.h"
 #include "AssetManager/AssetManagerComponent.h"
 #include "AssetManager/AssetManagerWindow.h"
@@ -17,47 +18,7 @@ using namespace assettest;
 
 namespace
 {
-    const char* const viewFixture = R"(<OMSKIN>
-      <VIEWS><VIEW name="DEFAULT" baseColor="FF404040" defaultTreeNode="ORVOEDIT_PRESETS" defaultViewPath="ORVOEDIT_PRESETS"
-                   defaultViewport="DEFAULT" defaultViewportMode="LISTVIEW">
-        <TREEPANEL treeview="T" collapsed="false" defaultWidth="180"/><INFOPANEL collapsed="true" defaultWidth="100"/>
-        <TOOLBARS toolbar="DEFAULT"/>
-      </VIEW></VIEWS>
-      <VIEWPORTS><VIEWPORT name="DEFAULT" fileFilter="*.syx"/></VIEWPORTS>
-      <TREEVIEWS rowHeight="20" indentChildren="16" lineColorOffset="0.5">
-        <TREEVIEW name="T">
-          <NODE name="Orvo-Edit" type="xmlNode" function="ORVOEDIT_ROOT" openByDefault="true">
-            <NODE name="Banks" type="xmlNode" function="ORVOEDIT_BANKS" fileFilter="BANK,FOLDER" viewport="DEFAULT"/>
-            <NODE name="Presets" type="xmlNode" function="ORVOEDIT_PRESETS" fileFilter="PRESET,FOLDER" viewport="DEFAULT"/>
-          </NODE>
-          <NODE name="COMPUTER" type="xmlNode" function="COMPUTER_ROOT">
-            <NODE name="Workspace" type="xmlNode" function="COMPUTER_WORKSPACE" fileFilter="FOLDER" viewport="DEFAULT"/>
-          </NODE>
-        </TREEVIEW>
-      </TREEVIEWS>
-    </OMSKIN>)";
-
-    struct ViewRig
-    {
-        ViewRig()
-        {
-            OMXMLParserHelper::getInstance()->setSkinRoot (document.get());
-            ModalRunner::setAnswerer ([] (const ModalRunner::Question&) { return 0; });
-        }
-        ~ViewRig()
-        {
-            ModalRunner::setAnswerer ({});
-            ModalRunner::setMenuAnswerer ({});
-            OMXMLParserHelper::getInstance()->setSkinRoot (nullptr);
-        }
-
-        juce::String presets() const   { return ws.location (ORVOEDIT_PRESETS); }
-        juce::String banks() const     { return ws.location (ORVOEDIT_BANKS); }
-
-        juce::ScopedJuceInitialiser_GUI gui;
-        Workspace ws;
-        std::unique_ptr<juce::XmlElement> document { juce::parseXML (viewFixture) };
-    };
+    using ViewRig = ManagerRig;
 
     juce::String selectedPath (AssetManagerComponent& view)
     {
@@ -154,7 +115,7 @@ TEST (AssetView, AppliesTheDefaultViewAndTitlesByTheWorkspace)
 
     // Under the computer's node the title is the whole path.
     auto* root = view.getTreePanel()->getSourceTree()->getRootItem();
-    root->getSubItem (1)->setSelected (true, true);
+    ManagerRig::child (root, "COMPUTER")->setSelected (true, true);
     view.setViewTitle (rig.banks(), {});
     EXPECT_EQ (view.getName(), rig.banks());
 }

@@ -3,6 +3,7 @@
 // tree uses, and items rebuilt or databases dropped while the tree still shows them.
 #include "AssetTestSupport.h"
 #include "LibraryTestSupport.h"
+#include "ManagerTestSupport.h"
 #include "AssetManager/AssetManager.h"
 #include "AssetManager/AssetManagerComponent.h"
 #include "AssetManager/OMXMLParserHelper.h"
@@ -15,75 +16,7 @@ using namespace assettest;
 
 namespace
 {
-    const char* const treeFixture = R"(<OMSKIN>
-      <VIEWS><VIEW name="DEFAULT" baseColor="FF404040" defaultTreeNode="ORVOEDIT_PRESETS" defaultViewPath="ORVOEDIT_PRESETS"
-                   defaultViewport="DEFAULT" defaultViewportMode="LISTVIEW">
-        <TREEPANEL treeview="T" collapsed="false" defaultWidth="180"/><INFOPANEL collapsed="true" defaultWidth="100"/>
-        <TOOLBARS toolbar="DEFAULT"/>
-      </VIEW></VIEWS>
-      <VIEWPORTS><VIEWPORT name="DEFAULT" fileFilter="*.syx"/></VIEWPORTS>
-      <TREEVIEWS rowHeight="20" indentChildren="16" fontSize="12" lineColorOffset="0.5" textOffsetX="20">
-        <TREEVIEW name="T">
-          <NODE name="Orvo-Edit" type="xmlNode" function="ORVOEDIT_ROOT" openByDefault="true">
-            <NODE name="Banks" type="xmlNode" function="ORVOEDIT_BANKS" fileFilter="BANK,FOLDER" viewport="DEFAULT"/>
-            <NODE name="Presets" type="xmlNode" function="ORVOEDIT_PRESETS" fileFilter="PRESET,FOLDER" viewport="DEFAULT"/>
-          </NODE>
-          <NODE name="Utilities" type="xmlNode" function="UTILITIES_ROOT">
-            <NODE name="Favorites" type="xmlNode" function="UTILITIES_FAVORITES" fileFilter="FOLDER" viewport="DEFAULT"/>
-          </NODE>
-          <NODE name="COMPUTER" type="xmlNode" function="COMPUTER_ROOT">
-            <NODE name="Drives" type="xmlNode" function="COMPUTER_ROOT_DRIVES" fileFilter="FOLDER" viewport="DEFAULT"
-                  nodeContextMenu="N" assetContextMenu="A"/>
-          </NODE>
-          <NODE name="Plain" type="xmlNode" function="ORVOEDIT_CABS"/>
-        </TREEVIEW>
-      </TREEVIEWS>
-      <FILETYPES><TYPE name="FAVORITE" icon="t-fav.png"/><TYPE name="FOLDER" icon="t-folder.png"/>
-                 <TYPE name="DRIVE" icon="t-drive.png"/><TYPE name="CAB" icon="t-cab.png" iconEdited="t-cab-e.png"/></FILETYPES>
-      <ICONOVERLAYS><NOOP image="t-noop.png"/></ICONOVERLAYS>
-    </OMSKIN>)";
-
-    // The workspace, the fixture as the skin's view settings, and the drives of the test's own.
-    struct TreeRig
-    {
-        TreeRig()
-        {
-            OMXMLParserHelper::getInstance()->setSkinRoot (document.get());
-            OMXMLParserHelper::setVolumeSource ([this] { return volumes; });
-        }
-        ~TreeRig()
-        {
-            OMXMLParserHelper::setVolumeSource ({});
-            OMXMLParserHelper::getInstance()->setSkinRoot (nullptr);
-        }
-
-        juce::XmlElement* treeview() const   { return document->getChildByName ("TREEVIEWS")->getChildByName ("TREEVIEW"); }
-
-        static SourceTreeViewItem* child (SourceTreeViewItem* item, const juce::String& name)
-        {
-            for (int i = 0; item != nullptr && i < item->getNumSubItems(); ++i)
-                if (auto* c = item->getSubItem (i); c->getUniqueName() == name || (c->getFile() != nullptr && c->getFile()->getFileName() == name))
-                    return c;
-            return nullptr;
-        }
-
-        static juce::StringArray names (SourceTreeViewItem* item)
-        {
-            juce::StringArray result;
-            for (int i = 0; item != nullptr && i < item->getNumSubItems(); ++i)
-            {
-                auto* c = item->getSubItem (i);
-                auto* node = c->getNodeElement();
-                result.add (node != nullptr ? node->getStringAttribute ("name") : c->getUniqueName());
-            }
-            return result;
-        }
-
-        juce::ScopedJuceInitialiser_GUI gui;
-        Workspace ws;
-        std::unique_ptr<juce::XmlElement> document { juce::parseXML (treeFixture) };
-        std::vector<platform::VolumeInfo> volumes;
-    };
+    using TreeRig = ManagerRig;
 
     void writePreset (const juce::File& file, int number, const juce::String& name)
     {

@@ -262,50 +262,41 @@ void addSections (juce::XmlElement& root)
 
     auto* tree = trees->createNewChildElement ("TREEVIEW");
     tree->setAttribute ("name", "LOCATIONS");
-    const auto folder = iconName ("folder"), bank = iconName ("bank"), preset = iconName ("preset"),
-               effect = iconName ("effect"), cab = iconName ("cab"), drive = iconName ("drive"), fav = iconName ("favorite");
-    // Nodes with nodes below them list no folder of their own (their filter is empty).
+    // The locations as a table: each group's node, then the nodes below it. A group lists no
+    // folder of its own (its filter is empty); "Orvo-Edit" starts open.
+    struct Location { const char* name; const char* function; const char* icon; const char* filter; };
+    struct Group { Location group; std::vector<Location> children; };
+    const char* const all = "FOLDER,BANK,PRESET,EFFECT,CAB";
+    const Group groups[] = {
+        { { "Orvo-Edit", "ORVOEDIT_ROOT", "folder", "" },
+          { { "Banks", "ORVOEDIT_BANKS", "bank", "BANK,FOLDER" }, { "Presets", "ORVOEDIT_PRESETS", "preset", "PRESET,FOLDER" },
+            { "Effects", "ORVOEDIT_EFFECTS", "effect", "EFFECT,FOLDER" }, { "Cabs", "ORVOEDIT_CABS", "cab", "CAB,FOLDER" } } },
+        { { "Kestrix", "KESTRIX_ROOT", "drive", "" },
+          { { "Bank A", "KESTRIX_BANKA", "bank", "PRESET" }, { "Bank B", "KESTRIX_BANKB", "bank", "PRESET" },
+            { "Bank C", "KESTRIX_BANKC", "bank", "PRESET" }, { "Cabs", "KESTRIX_CABS", "cab", "CAB" } } },
+        { { "Utilities", "UTILITIES_ROOT", "folder", "" },
+          { { "Cache", "UTILITIES_CACHE", "folder", "*.*" }, { "Backups", "UTILITIES_BACKUPS", "folder", "BANK,PRESET,FOLDER" },
+            { "Limbo", "UTILITIES_LIMBO", "folder", "BANK,PRESET,EFFECT,CAB,FOLDER" },
+            { "Snapshots", "UTILITIES_SNAPSHOTS", "folder", "BANK,PRESET,FOLDER" },
+            { "Favorites", "UTILITIES_FAVORITES", "favorite", "FOLDER" } } },
+        { { "Orvo-Change", "ORVOCHANGE_ROOT", "folder", "" },
+          { { "Presets", "ORVOCHANGE_PRESETS", "preset", "PRESET,FOLDER" }, { "Cabs", "ORVOCHANGE_CABS", "cab", "CAB,FOLDER" },
+            { "Effects", "ORVOCHANGE_EFFECTS", "effect", "EFFECT,FOLDER" } } },
+        { { "Keepers", "KEEPERS_ROOT", nullptr, "" },
+          { { "Presets", "KEEPERS_PRESETS", "preset", "PRESET,FOLDER" }, { "Cabs", "KEEPERS_CABS", "cab", "CAB,FOLDER" },
+            { "Effects", "KEEPERS_EFFECTS", "effect", "EFFECT,FOLDER" } } },
+        { { "COMPUTER", "COMPUTER_ROOT", "drive", "" },
+          { { "Workspace", "COMPUTER_WORKSPACE", "folder", all }, { "Desktop", "COMPUTER_DESKTOP", "folder", all },
+            { "Documents", "COMPUTER_DOCUMENTS", "folder", all }, { "Drives", "COMPUTER_ROOT_DRIVES", "drive", all } } },
+    };
+    // A location's icon is its kind's; the keepers' group has the keeper mark.
+    auto iconOf = [] (const Location& l) { return l.icon != nullptr ? iconName (l.icon) : juce::String ("keepers.png"); };
+    for (const auto& g : groups)
     {
-        auto* edit = addNode (*tree, "Orvo-Edit", "ORVOEDIT_ROOT", folder, {}, true);
-        addNode (*edit, "Banks", "ORVOEDIT_BANKS", bank, "BANK,FOLDER");
-        addNode (*edit, "Presets", "ORVOEDIT_PRESETS", preset, "PRESET,FOLDER");
-        addNode (*edit, "Effects", "ORVOEDIT_EFFECTS", effect, "EFFECT,FOLDER");
-        addNode (*edit, "Cabs", "ORVOEDIT_CABS", cab, "CAB,FOLDER");
-    }
-    {
-        auto* kestrix = addNode (*tree, "Kestrix", "KESTRIX_ROOT", drive, {});
-        addNode (*kestrix, "Bank A", "KESTRIX_BANKA", bank, "PRESET");
-        addNode (*kestrix, "Bank B", "KESTRIX_BANKB", bank, "PRESET");
-        addNode (*kestrix, "Bank C", "KESTRIX_BANKC", bank, "PRESET");
-        addNode (*kestrix, "Cabs", "KESTRIX_CABS", cab, "CAB");
-    }
-    {
-        auto* utilities = addNode (*tree, "Utilities", "UTILITIES_ROOT", folder, {});
-        addNode (*utilities, "Cache", "UTILITIES_CACHE", folder, "*.*");
-        addNode (*utilities, "Backups", "UTILITIES_BACKUPS", folder, "BANK,PRESET,FOLDER");
-        addNode (*utilities, "Limbo", "UTILITIES_LIMBO", folder, "BANK,PRESET,EFFECT,CAB,FOLDER");
-        addNode (*utilities, "Snapshots", "UTILITIES_SNAPSHOTS", folder, "BANK,PRESET,FOLDER");
-        addNode (*utilities, "Favorites", "UTILITIES_FAVORITES", fav, "FOLDER");
-    }
-    {
-        auto* change = addNode (*tree, "Orvo-Change", "ORVOCHANGE_ROOT", folder, {});
-        addNode (*change, "Presets", "ORVOCHANGE_PRESETS", preset, "PRESET,FOLDER");
-        addNode (*change, "Cabs", "ORVOCHANGE_CABS", cab, "CAB,FOLDER");
-        addNode (*change, "Effects", "ORVOCHANGE_EFFECTS", effect, "EFFECT,FOLDER");
-    }
-    {
-        auto* keepers = addNode (*tree, "Keepers", "KEEPERS_ROOT", "keepers.png", {});
-        addNode (*keepers, "Presets", "KEEPERS_PRESETS", preset, "PRESET,FOLDER");
-        addNode (*keepers, "Cabs", "KEEPERS_CABS", cab, "CAB,FOLDER");
-        addNode (*keepers, "Effects", "KEEPERS_EFFECTS", effect, "EFFECT,FOLDER");
-    }
-    {
-        auto* computer = addNode (*tree, "COMPUTER", "COMPUTER_ROOT", drive, {});
-        const juce::String everything = "FOLDER,BANK,PRESET,EFFECT,CAB";
-        addNode (*computer, "Workspace", "COMPUTER_WORKSPACE", folder, everything);
-        addNode (*computer, "Desktop", "COMPUTER_DESKTOP", folder, everything);
-        addNode (*computer, "Documents", "COMPUTER_DOCUMENTS", folder, everything);
-        addNode (*computer, "Drives", "COMPUTER_ROOT_DRIVES", drive, everything);
+        auto* node = addNode (*tree, g.group.name, g.group.function, iconOf (g.group), g.group.filter,
+                              juce::String (g.group.function) == "ORVOEDIT_ROOT");
+        for (const auto& child : g.children)
+            addNode (*node, child.name, child.function, iconOf (child), child.filter);
     }
 
     // The icons of each kind of asset, and of each effect by id.
