@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The asset manager's window, reached as a user reaches it: the strip's manager button, clicked
 # through the X server, shows "Orvo-Manage" with a view at the preset source (the smoke bank in
-# the home's Music folder). The view's tree is opened down to the processor's bank A by clicks on
-# its rows, and the manager window is snapshotted (the picture the README shows).
+# the home's Music folder) and the four title-bar buttons; "Settings" opens the application
+# settings on Auditions. The view's tree is opened down to the processor's bank A by clicks on its
+# rows and the manager window is snapshotted (the picture the README shows); bank A's button lists
+# its slots, and "Window" > "Tabbed" puts the view on a tab.
 set -euo pipefail
 exe="$1"
 work="$2"
@@ -39,6 +41,13 @@ for button in View Window Settings Orvo-Edit; do
   x_find "TextButton .* text=$button " > /dev/null || x_fail "the manager's title bar has no \"$button\" button"
 done
 
+# "Settings" opens the application settings on their Auditions page; Escape closes them.
+x_click 'TextButton .* text=Settings '
+x_wait_for 'TabBarButton .* text=Auditions on=1' || x_fail "\"Settings\" did not open the application settings on Auditions"
+xdotool mousemove $(x_centre 'name=Application Settings') > /dev/null
+x_key Escape
+x_wait_for 'TabBarButton .* text=Auditions' gone || x_fail "Escape did not close the application settings"
+
 # The processor's node: opened by a click on its button when it is closed, then bank A chosen.
 wait_tree ' name=Kestrix ' || x_fail "the tree shows no processor node"
 if tree_row ' open=0 .* name=Kestrix ' > /dev/null; then
@@ -58,6 +67,12 @@ read -r _ _ _ y _ h _ _ ex _ <<< "$(tree_row ' name=Bank A ')"
 x_click_at "${ex#expander=}" $((y + h / 2))
 wait_tree ' open=1 .* name=Bank A ' || x_fail "a click on bank A's button did not open it"
 wait_tree ' name=001\.syx ' || x_fail "bank A, opened, lists no slot 001"
+
+# "Window" > "Tabbed" puts the view on a tab named after its location.
+x_click 'TextButton .* text=Window '
+x_wait_for 'title=Tabbed' || x_fail "\"Window\" opened no menu with \"Tabbed\""
+x_choose 'title=Tabbed'
+x_wait_for 'TabBarButton .* text=Kestrix/BankA ' || x_fail "\"Tabbed\" shows no tab for the view"
 x_quit
 
-echo "manager check passed: the manager button showed \"Orvo-Manage\" with a view at the bank file; the tree opened to the processor's bank A; snapshot $work/manager.png"
+echo "manager check passed: the manager button showed \"Orvo-Manage\" with a view at the bank file; Settings opened on Auditions; the tree opened to the processor's bank A and its slots; Tabbed put the view on a tab; snapshot $work/manager.png"
