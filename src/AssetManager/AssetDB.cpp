@@ -201,6 +201,9 @@ void AssetDB::loadNodeEntries (juce::XmlElement* node)
     {
         stopScan();
         nodeCopy = std::make_unique<juce::XmlElement> (*node);
+        // A drives node as the tree configuration gives it has no children: one per drive.
+        if (nodeCopy->getChildByName ("NODE") == nullptr && helper != nullptr)
+            helper->addDriveNodes (*nodeCopy);
         source = nodeCopy.get();
     }
 
@@ -225,6 +228,45 @@ void AssetDB::loadNodeEntries (juce::XmlElement* node)
         record->uid = index++;
         assets.add (record.release());
     }
+
+    sendChangeMessage();
+}
+
+juce::File AssetDB::writeXmlAsNewFile (const juce::XmlElement& element, const juce::String& baseName)
+{
+    const juce::File folder (locationPath);
+    if (! juce::File::isAbsolutePath (locationPath) || ! folder.isDirectory())
+        return {};
+
+    auto legal = juce::File::createLegalFileName (baseName);
+    if (legal.isEmpty())
+        legal = "View";
+    auto target = folder.getChildFile (legal + ".sorvy");
+    for (int n = 2; target.exists(); ++n)
+        target = folder.getChildFile (legal + " (" + juce::String (n) + ").sorvy");
+    if (target.getParentDirectory() != folder)
+        return {};
+
+    juce::XmlElement::TextFormat format;
+    format.dtd = {};
+    format.lineWrapLength = 60;
+    const auto text = element.toString (format);
+    if (! FileWriting::replaceWithBytes (target, text.toRawUTF8(), text.getNumBytesAsUTF8()))
+        return {};
+
+    refresh (false);
+    return target;
+}
+
+void AssetDB::selectAssetByPath (const juce::String& path)
+{
+    const juce::ScopedLock sl (assets.getLock());
+    for (auto* record : assets)
+        if (record->path == path)
+        {
+            record->isSelected = true;
+            return;
+        }
 }
 
 void AssetDB::setIgnoreHiddenFiles (bool ignore)

@@ -48,6 +48,14 @@ public:
     // removes drives under it while the view shows them).
     void loadNodeEntries (juce::XmlElement* node);
     juce::XmlElement* getNodeElement() const noexcept   { return nodeElement; }
+
+    // Writes the element as a new ".sorvy" file in this database's folder: the base name made
+    // legal, or with " (2)", " (3)" ... added when taken; then the listing is refreshed. The
+    // file written, or a missing file when nothing could be written.
+    juce::File writeXmlAsNewFile (const juce::XmlElement& element, const juce::String& baseName);
+
+    // Marks the first record of exactly that path selected; nothing else changes, nothing is sent.
+    void selectAssetByPath (const juce::String& path);
     juce::XmlElement* getNodeCopy() const noexcept      { return nodeCopy.get(); }
 
     // juce::ChangeListener: listing progress, or the device host's change.

@@ -55,6 +55,24 @@ AssetDB::Ptr AssetManager::openDB (const juce::String& path)
     return db;
 }
 
+AssetDB::Ptr AssetManager::openNodeDB (juce::XmlElement* node)
+{
+    if (node == nullptr)
+        return nullptr;
+
+    for (auto* db : openDBs)
+        if (db->getNodeElement() == node)
+        {
+            db->refresh (false);
+            return db;
+        }
+
+    AssetDB::Ptr db (new AssetDB());
+    db->loadNodeEntries (node);
+    openDBs.add (db);
+    return db;
+}
+
 void AssetManager::openFolderDatabase (const juce::String& path)
 {
     if (! juce::File::isAbsolutePath (path.trim()) || ! juce::File (path.trim()).isDirectory())

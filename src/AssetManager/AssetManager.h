@@ -30,6 +30,10 @@ public:
     // The database of a path, found or opened; null when none is open and the path does not exist.
     AssetDB::Ptr openDB (const juce::String& path);
 
+    // The database listing a tree NODE's child nodes, made on first use and kept in the open
+    // list; asking again for the same element refreshes it.
+    AssetDB::Ptr openNodeDB (juce::XmlElement* node);
+
     // Opens (or finds) an existing folder's database and empties the folder.
     void openFolderDatabase (const juce::String& path);
 

@@ -2,6 +2,7 @@
 #include "AssetManager/AssetLibraryEnvironment.h"
 #include "platform/SpecialFolders.h"
 #include "platform/Volumes.h"
+#include "config/SkinManager.h"
 
 ORVO_IMPLEMENT_SINGLETON (OMXMLParserHelper)
 
@@ -63,6 +64,20 @@ namespace
                 return found;
         return nullptr;
     }
+}
+
+namespace
+{
+    OMXMLParserHelper::VolumeSource& volumeSource()
+    {
+        static OMXMLParserHelper::VolumeSource source;
+        return source;
+    }
+}
+
+void OMXMLParserHelper::setVolumeSource (VolumeSource source)
+{
+    volumeSource() = std::move (source);
 }
 
 OMXMLParserHelper::OMXMLParserHelper() = default;
@@ -158,7 +173,7 @@ int OMXMLParserHelper::getAssetTypeFlag (const juce::String& typeText)
 
 juce::String OMXMLParserHelper::getIconForAssetType (const juce::String& typeString, int effectId, bool edited, bool unknown) const
 {
-    const auto* list = findElement (skinRoot, "FILETYPES");
+    const auto* list = findElement (getSkinDocument(), "FILETYPES");
     if (list == nullptr)
         return {};
 
@@ -202,7 +217,7 @@ void OMXMLParserHelper::getDriveDisplayName (juce::StringArray& names, juce::Str
 {
     paths.clear();
 
-    for (const auto& volume : platform::listVolumes())
+    for (const auto& volume : volumeSource() ? volumeSource()() : platform::listVolumes())
     {
         const auto path = volume.root.getFullPathName();
         juce::String name;
@@ -239,4 +254,177 @@ void OMXMLParserHelper::createLibraryFolders() const
 
     for (int id = 1; id <= 27; ++id)
         juce::File (getLocationSubPath (id)).createDirectory();
+}
+
+//==============================================================================
+const juce::XmlElement* OMXMLParserHelper::getSkinDocument() const
+{
+    if (skinRoot != nullptr)
+        return skinRoot;
+    auto* skins = SkinManager::getInstanceWithoutCreating();
+    return skins != nullptr ? skins->getSkinRoot() : nullptr;
+}
+
+juce::Image OMXMLParserHelper::getIconOverlayImage (int assetType, int effectId, bool edited, bool unknown, bool withOverlay) const
+{
+    auto icon = getSkinImageByHash (getTypeIcon (assetType, effectId, edited, unknown).hashCode64());
+    if (! withOverlay || ! icon.isValid())
+        return icon;
+
+    juce::String overlayName;
+    if (auto* root = getSkinDocument())
+        if (auto* overlays = root->getChildByName ("ICONOVERLAYS"))
+            if (auto* noop = overlays->getChildByName ("NOOP"))
+                overlayName = noop->getStringAttribute ("image");
+    if (overlayName.isEmpty())
+        return icon;
+
+    // The cached image is shared: the overlay goes onto a copy of its own.
+    icon.duplicateIfShared();
+    juce::Graphics g (icon);
+    g.setOpacity (1.0f);
+    g.drawImageAt (getSkinImageByHash (overlayName.hashCode64()), 0, 0);
+    return icon;
+}
+
+juce::String OMXMLParserHelper::getLocationNodeKey (int locationId)
+{
+    switch (locationId)
+    {
+        case ORVOEDIT_BANKS:       case ORVOEDIT_PRESETS:   case ORVOEDIT_EFFECTS:  case ORVOEDIT_CABS:
+        case UTILITIES_CACHE:      case UTILITIES_BACKUPS:  case UTILITIES_LIMBO:   case UTILITIES_SNAPSHOTS:
+        case ORVOCHANGE_PRESETS:   case ORVOCHANGE_CABS:
+        case KEEPERS_ROOT:         case KEEPERS_PRESETS:    case KEEPERS_CABS:      case KEEPERS_EFFECTS:
+        case KESTRIX_BANKA:        case KESTRIX_BANKB:      case KESTRIX_BANKC:     case KESTRIX_CABS:
+            for (const auto& entry : locations)
+                if (entry.id == locationId && entry.key != nullptr)
+                    return entry.key;
+            return {};
+        default:
+            return {};
+    }
+}
+
+juce::String OMXMLParserHelper::getNodeKeyForPath (const juce::String& path) const
+{
+    for (int id = 0; id <= CNP; ++id)
+        if (path == getLocationSubPath (id))
+            return getLocationNodeKey (id);
+    return {};
+}
+
+juce::XmlElement* OMXMLParserHelper::findElementWithAttribute (juce::XmlElement* start, const juce::String& tag,
+                                                               const juce::String& attribute, const juce::String& value)
+{
+    if (start == nullptr)
+        return nullptr;
+    if (start->hasTagName (tag) && start->getStringAttribute (attribute) == value)
+        return start;
+    for (auto* child : start->getChildIterator())
+        if (auto* found = findElementWithAttribute (child, tag, attribute, value))
+            return found;
+    return nullptr;
+}
+
+juce::XmlElement* OMXMLParserHelper::findNodeByFunction (juce::XmlElement* start, const juce::String& path,
+                                                         const juce::String& function) const
+{
+    juce::ignoreUnused (path);
+    auto key = function;
+    if (getLocationPath (key).isEmpty())
+        key = getNodeKeyForPath (function);
+    return key.isEmpty() ? start : findElementWithAttribute (start, "NODE", "function", key);
+}
+
+juce::XmlElement* OMXMLParserHelper::findNodeForFunction (juce::XmlElement* start, const juce::String& path) const
+{
+    if (start == nullptr)
+        return nullptr;
+    if (start->hasTagName ("NODE"))
+    {
+        const auto location = getLocationPath (start->getStringAttribute ("function"));
+        if (location.isNotEmpty() && (location == path || (start->getNumChildElements() == 0 && path.contains (location))))
+            return start;
+    }
+    for (auto* child : start->getChildIterator())
+        if (auto* found = findNodeForFunction (child, path))
+            return found;
+    return nullptr;
+}
+
+juce::XmlElement* OMXMLParserHelper::getViewByName (juce::XmlElement* document, const juce::String& name)
+{
+    auto* views = document != nullptr ? document->getChildByName ("VIEWS") : nullptr;
+    return views != nullptr ? views->getChildByAttribute ("name", name) : nullptr;
+}
+
+juce::XmlElement* OMXMLParserHelper::getTreeViewByName (juce::XmlElement* document, const juce::String& name)
+{
+    auto* trees = document != nullptr ? document->getChildByName ("TREEVIEWS") : nullptr;
+    return trees != nullptr ? trees->getChildByAttribute ("name", name) : nullptr;
+}
+
+juce::XmlElement* OMXMLParserHelper::getTreeViewForView (juce::XmlElement* document, juce::XmlElement* view)
+{
+    auto* panel = view != nullptr ? view->getChildByName ("TREEPANEL") : nullptr;
+    return panel != nullptr ? getTreeViewByName (document, panel->getStringAttribute ("treeview")) : nullptr;
+}
+
+juce::String OMXMLParserHelper::resolveViewPath (const juce::String& text) const
+{
+    const auto location = getLocationPath (text);
+    if (location.isNotEmpty())
+        return location;
+
+    if (juce::File::isAbsolutePath (text) && juce::File (text).isDirectory()
+        && ! text.endsWithChar (juce::File::getSeparatorChar()))
+        return text + juce::File::getSeparatorString();
+    return text;
+}
+
+//==============================================================================
+namespace
+{
+    void copyNodeMenus (juce::XmlElement& node, const juce::XmlElement& from)
+    {
+        for (auto* name : { "viewport", "bankEditViewport", "fileFilter", "defaultViewportMode", "nodeContextMenu", "assetContextMenu" })
+            node.setAttribute (name, from.getStringAttribute (name));
+    }
+}
+
+std::unique_ptr<juce::XmlElement> OMXMLParserHelper::createDriveNode (const juce::XmlElement& parent, const juce::String& name,
+                                                                      const juce::String& rootPath, const juce::String& icon)
+{
+    auto node = std::make_unique<juce::XmlElement> ("NODE");
+    node->setAttribute ("name", name);
+    node->setAttribute ("type", "xmlNode");
+    node->setAttribute ("openByDefault", parent.getStringAttribute ("openByDefault"));
+    node->setAttribute ("function", rootPath);
+    node->setAttribute ("icon", icon);
+    copyNodeMenus (*node, parent);
+    return node;
+}
+
+std::unique_ptr<juce::XmlElement> OMXMLParserHelper::createFavoriteNode (const juce::XmlElement& templateNode, const juce::String& name,
+                                                                         const juce::String& favoriteFile, const juce::String& viewPath,
+                                                                         const juce::String& icon)
+{
+    auto node = std::make_unique<juce::XmlElement> ("NODE");
+    node->setAttribute ("name", name);
+    node->setAttribute ("favoriteFilePath", favoriteFile);
+    node->setAttribute ("type", "xmlNode");
+    node->setAttribute ("openByDefault", "false");
+    node->setAttribute ("function", viewPath);
+    node->setAttribute ("icon", icon);
+    copyNodeMenus (*node, templateNode);
+    return node;
+}
+
+void OMXMLParserHelper::addDriveNodes (juce::XmlElement& drivesNode) const
+{
+    juce::StringArray names, paths;
+    juce::Array<int> kinds;
+    getDriveDisplayName (names, paths, kinds);
+    for (int i = 0; i < paths.size(); ++i)
+        drivesNode.addChildElement (createDriveNode (drivesNode, names[i], paths[i], getTypeIcon (kinds[i], -1, false, false)).release());
 }

@@ -2,6 +2,7 @@
 #include "app/StandaloneFilterWindow.h"
 #include "config/SettingsFile.h"
 #include "AssetManager/AssetManager.h"
+#include "AssetManager/AssetManagerWindow.h"
 #include "app/DeviceManagerFactory.h"
 #include "app/DialogFrame.h"
 #include "app/KestrixComponent.h"
@@ -58,8 +59,11 @@ StandaloneFilterWindow::StandaloneFilterWindow (const juce::String& title, juce:
     if (deviceManager == nullptr)
         juce::JUCEApplicationBase::quit();
 
-    // dropHost = AssetManagerWindow::getInstance()->getMainComponent() once the asset manager's
-    // window exists; it is refreshed on every timer tick.
+    // The asset manager's window is made (hidden) with the main window, whose drags can dock
+    // into its panel; the strip's manager button shows it at the preset source.
+    AssetManagerWindow::installOpener();
+    if (auto* manager = AssetManagerWindow::getInstance())
+        dropHost = manager->getMainComponent();
 
     // The processor is asked for its identity; with no current protocol there is nothing to ask.
     if (auto* protocol = currentProtocol())
@@ -175,7 +179,7 @@ StandaloneFilterWindow::~StandaloneFilterWindow()
 
     saveWindowBounds();
 
-    // The asset manager's window is deleted here (AssetManagerWindow::deleteInstance).
+    AssetManagerWindow::deleteInstance();
 
     auto* settings = getGlobalSettings();
     if (settings != nullptr && deviceManager != nullptr)
@@ -282,7 +286,8 @@ double StandaloneFilterWindow::currentScale() const
 
 void StandaloneFilterWindow::timerCallback (int timerID)
 {
-    // dropHost follows the asset manager window's panel on every tick.
+    if (auto* manager = AssetManagerWindow::getInstanceWithoutCreating())
+        dropHost = manager->getMainComponent();
 
     if (timerID == statusTimerId)
     {

@@ -1,4 +1,5 @@
 #include "config/SkinManager.h"
+#include "config/FileWriting.h"
 #include "config/AppProperties.h"
 #include "config/ImageDecoder.h"
 #include "config/SettingsGlobals.h"
@@ -435,20 +436,18 @@ juce::File SkinManager::currentSkinFile() const
     return getSkinsFolder().getChildFile (defaultSkinFile.get().substring (0, 256));
 }
 
-void SkinManager::saveSkinSettings (const juce::XmlElement& settings, bool userFile)
+bool SkinManager::saveSkinSettings (const juce::XmlElement& settings, bool userFile)
 {
     const auto folder = currentSkinFile().getParentDirectory();
     if (! folder.isAChildOf (getSkinsFolder()) && folder != getSkinsFolder())
-        return;
+        return false;
 
     const auto target = folder.getChildFile (userFile ? userViewSettingsName : shippedViewSettingsName);
 
-    // Written beside the target and renamed over it, so a failed write never leaves half a file.
-    juce::TemporaryFile temp (target);
     juce::XmlElement::TextFormat format;
     format.lineWrapLength = 60;
-    if (settings.writeTo (temp.getFile(), format))
-        temp.overwriteTargetFileWithTemporary();
+    const auto text = settings.toString (format);
+    return FileWriting::replaceWithBytes (target, text.toRawUTF8(), text.getNumBytesAsUTF8());
 }
 
 //==============================================================================

@@ -77,8 +77,10 @@ public:
     // "colour1,x1,y1,colour2,x2,y2" as a linear gradient; malformed parts read as 0.
     static juce::ColourGradient parseGradient (const juce::String& text);
 
-    // Writes the manager's view settings beside the current skin file ("user.sorvy" or "OM.sorvy").
-    void saveSkinSettings (const juce::XmlElement& settings, bool userFile);
+    // Writes the manager's view settings beside the current skin file ("user.sorvy" or "OM.sorvy"),
+    // through a new file renamed over the old one. False when nothing was written: the skin's
+    // folder lies outside "Skins", or a byte could not be written (the old file is kept).
+    bool saveSkinSettings (const juce::XmlElement& settings, bool userFile);
 
     static constexpr double requiredEngineVersion = 2.0;
     static constexpr const char* invalidSkinText = "Not a valid Skin file";

@@ -2,6 +2,7 @@
 #include "widgets/KestrixLabel.h"
 #include "widgets/WidgetMath.h"
 #include "AssetManager/AssetManager.h"
+#include "AssetManager/OMXMLParserHelper.h"
 #include "app/KestrixComponent.h"
 #include "app/ModalRunner.h"
 #include "config/ProfileManager.h"
@@ -39,8 +40,8 @@ namespace
 class KestrixDisplayMenu::CabinetItem : public juce::PopupMenu::CustomComponent
 {
 public:
-    CabinetItem (const juce::String& textToShow, bool isSelected, bool isPresent)
-        : text (textToShow), selected (isSelected), present (isPresent) {}
+    CabinetItem (const juce::String& textToShow, bool isSelected, bool isPresent, const juce::Image& iconToShow)
+        : text (textToShow), selected (isSelected), present (isPresent), icon (iconToShow) {}
 
     void getIdealSize (int& idealWidth, int& idealHeight) override
     {
@@ -60,11 +61,14 @@ public:
         g.setColour (present ? textColour : textColour.withMultipliedAlpha (0.5f));
         g.setFont (getLookAndFeel().getPopupMenuFont());
         g.drawFittedText (text, getLocalBounds().reduced (getHeight(), 0), juce::Justification::centredLeft, 1);
+        if (icon.isValid())
+            g.drawImageWithin (icon, 2, 2, getHeight() - 4, getHeight() - 4, juce::RectanglePlacement::centred);
     }
 
 private:
     juce::String text;
     bool selected, present;
+    juce::Image icon;
 };
 
 KestrixDisplayMenu::KestrixDisplayMenu (const juce::String& name, const juce::String& text,
@@ -195,9 +199,11 @@ bool KestrixDisplayMenu::isCabinetList() const noexcept
     return (effectId == 108 || effectId == 109) && (parameterId == 0 || parameterId == 2);
 }
 
-juce::String KestrixDisplayMenu::userCabinetText (int index, bool& assetPresent) const
+juce::String KestrixDisplayMenu::userCabinetText (int index, bool& assetPresent, bool* assetModified) const
 {
     assetPresent = false;
+    if (assetModified != nullptr)
+        *assetModified = false;
     // The asset library is there once the program runs; a widget does not bring it up.
     auto* assets = AssetManager::getInstanceWithoutCreating();
     auto db = assets != nullptr ? assets->getDeviceCabDB() : nullptr;
@@ -206,6 +212,8 @@ juce::String KestrixDisplayMenu::userCabinetText (int index, bool& assetPresent)
         return {};
 
     assetPresent = true;
+    if (assetModified != nullptr)
+        *assetModified = asset->modified;
     juce::String text = "(" + asset->name + ")";
     if (isSecondGenerationModel())
         if (auto deviceName = ProfileManager::getInstance()->getCabName (index, false); deviceName.isNotEmpty())
@@ -389,19 +397,34 @@ void KestrixDisplayMenu::addCabinetItems (juce::PopupMenu& menu)
     juce::PopupMenu userCabs;
     for (int i = factoryCount; i < items.size(); ++i)
     {
-        bool present = false;
-        if (auto deviceText = userCabinetText (i, present); present)
+        bool present = false, modified = false;
+        if (auto deviceText = userCabinetText (i, present, &modified); present)
             items.set (i, deviceText);
+
+        // The cabinet icon, marked when the slot holds no cabinet.
+        juce::Image icon;
+        if (auto* helper = OMXMLParserHelper::getInstance())
+            icon = helper->getIconOverlayImage (ASSET_CAB, 0, modified, false, ! present);
 
         juce::PopupMenu::Item item (items[i]);
         item.itemID = i + 1;
         item.isTicked = i == shown;
-        item.customComponent = new CabinetItem (items[i], i == selectedIndex, present);
+        item.customComponent = new CabinetItem (items[i], i == selectedIndex, present, icon);
         userCabs.addItem (item);
     }
 
     if (items.size() > factoryCount)
-        menu.addSubMenu ("USER CABS", userCabs, true, nullptr, selectedIndex >= factoryCount);
+    {
+        std::unique_ptr<juce::Drawable> icon;
+        if (auto* helper = OMXMLParserHelper::getInstance())
+            if (auto image = helper->getIconOverlayImage (ASSET_CAB, 0, false, false, false); image.isValid())
+            {
+                auto drawable = std::make_unique<juce::DrawableImage>();
+                drawable->setImage (image);
+                icon = std::move (drawable);
+            }
+        menu.addSubMenu ("USER CABS", userCabs, true, std::move (icon), selectedIndex >= factoryCount);
+    }
 }
 
 void KestrixDisplayMenu::showDropDownList()

@@ -122,7 +122,7 @@ private:
     class CabinetItem;
 
     // The text of a user cabinet from the device's cabinet list; empty when it has none.
-    juce::String userCabinetText (int index, bool& assetPresent) const;
+    juce::String userCabinetText (int index, bool& assetPresent, bool* assetModified = nullptr) const;
     void addCabinetItems (juce::PopupMenu& menu);
 
     juce::String labelText;

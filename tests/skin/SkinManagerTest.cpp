@@ -1,3 +1,4 @@
+#include "support/FileSizeLimit.h"
 #include "SkinTestFolder.h"
 #include "app/ModalRunner.h"
 #include "config/SettingsGlobals.h"
@@ -326,11 +327,20 @@ TEST_F (SkinManagerTest, ViewSettingsAreSavedBesideTheCurrentSkin)
     juce::XmlElement settings ("OMSKIN");
     settings.setAttribute ("skin", "om.zip");
     settings.createNewChildElement ("VIEWS")->setAttribute ("from", "saved");
-    skins.saveSkinSettings (settings, true);
+    EXPECT_TRUE (skins.saveSkinSettings (settings, true));
 
     const auto user = folder.skins().getChildFile ("Deep/Er/user.sorvy");
     ASSERT_TRUE (user.existsAsFile());
     EXPECT_EQ (om.loadFileAsString(), omBefore);
+
+    // A disk that takes no more than a few bytes: the write says so and the old file stays.
+    const auto userBefore = user.loadFileAsString();
+    settings.getChildByName ("VIEWS")->setAttribute ("from", "lost");
+    {
+        FileSizeLimit limit (16);
+        EXPECT_FALSE (skins.saveSkinSettings (settings, true));
+    }
+    EXPECT_EQ (user.loadFileAsString(), userBefore);
 
     OMViewsPersistent = 1;
     ASSERT_EQ (skins.loadSkinDocument (folder.skins().getChildFile ("Deep/Er/S.sorvy")), "");

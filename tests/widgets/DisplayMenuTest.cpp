@@ -1,3 +1,4 @@
+#include "AssetManager/OMXMLParserHelper.h"
 #include "ControlsTestSupport.h"
 #include "app/ModalRunner.h"
 #include "config/ConfigTestFolder.h"
@@ -56,7 +57,7 @@ protected:
     }
 
     // Answers the next popup with the item whose text matches, remembering what was offered.
-    struct OfferedItem { juce::String text; int id; bool enabled, ticked; };
+    struct OfferedItem { juce::String text; int id; bool enabled, ticked; bool hasImage = false; };
     std::vector<OfferedItem> offered;
     std::vector<std::pair<juce::String, std::vector<OfferedItem>>> subMenus;
 
@@ -82,7 +83,7 @@ protected:
                     }
                     subMenus.push_back ({ item.text, inner });
                 }
-                offered.push_back ({ item.text, item.itemID, item.isEnabled, item.isTicked });
+                offered.push_back ({ item.text, item.itemID, item.isEnabled, item.isTicked, item.image != nullptr });
                 if (item.text == choice)
                     answer = item.itemID;
             }
@@ -279,10 +280,18 @@ TEST_F (DisplayMenuTest, FirstGenerationCabinetListNamesFactoryCabinetsAndGroups
     EXPECT_EQ (menu->getItems()[38], "Factory 39");
     EXPECT_EQ (menu->getItems()[39], "cab 39");   // no device cabinet list: the given text stays
 
+    // The skin's cabinet icon marks the user cabinets' submenu.
+    auto skin = juce::parseXML (R"(<OMSKIN><FILETYPES><TYPE name="CAB" icon="dm-cab.png"/></FILETYPES></OMSKIN>)");
+    juce::ImageCache::addImageToCache (juce::Image (juce::Image::ARGB, 4, 4, true), juce::String ("dm-cab.png").hashCode64());
+    OMXMLParserHelper::getInstance()->setSkinRoot (skin.get());
+
     menu->setValue (41.0, false);
     ChangeCounter changes (*menu);
     answerMenusWith ("Factory 3");
     menu->showDropDownList();
+    OMXMLParserHelper::getInstance()->setSkinRoot (nullptr);
+    EXPECT_TRUE (offered[39].hasImage);
+    EXPECT_FALSE (offered[0].hasImage);
 
     ASSERT_EQ (offered.size(), 40u);
     EXPECT_EQ (offered[38].text, "Factory 39");

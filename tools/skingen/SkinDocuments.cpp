@@ -3,6 +3,7 @@
 #include "GridSkin.h"
 #include "LookAndFeelSkin.h"
 #include "TunerSkin.h"
+#include "ManagerSkin.h"
 
 namespace skindocs
 {
@@ -65,6 +66,9 @@ std::unique_ptr<juce::XmlElement> createViewSettingsXml()
         titlebar->setAttribute ("titlebarHeight", 24);
         lafskin::linkDefaultView (*titlebar);
     }
+
+    // The asset manager's views, source tree, file-type icons and overlays.
+    managerskin::addSections (*root);
 
     return root;
 }

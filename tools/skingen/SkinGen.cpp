@@ -11,6 +11,7 @@
 #include "EditorSkin.h"
 #include "GridSkin.h"
 #include "LookAndFeelSkin.h"
+#include "ManagerSkin.h"
 #include "SkinArt.h"
 #include "SkinDocuments.h"
 #include "TunerSkin.h"
@@ -157,6 +158,9 @@ int main (int argc, char** argv)
     for (auto& [kind, name] : cursors)
         viewArchive.add (name, png (skinart::drawCursor (kind, 32)));
     viewArchive.add (names.missingImage, png (skinart::drawMissingImage (32)));
+    // The asset manager's icons, tree buttons, overlays and fixed pictures.
+    for (auto& [name, image] : managerskin::drawPictures())
+        viewArchive.add (name, png (image));
 
     if (! skinArchive.write (folder.getChildFile (names.skinArchive)))
         return fail ("cannot write " + names.skinArchive);
