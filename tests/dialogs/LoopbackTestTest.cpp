@@ -42,11 +42,12 @@ struct Loopback : DialogMidiLink
         DialogMidiLink::TearDown();
     }
 
-    // Waits in real time for what the cords carry, then lets the test's own 500 ms pass.
+    // Waits in real time for what the cords carry, until every callback of each delivery has
+    // returned (the spy can be told before the test is), then lets the test's own 500 ms pass.
     bool runTest (LoopbackTest& test, int expectedArrivals)
     {
         test.start();
-        runMessageLoopUntil ([&] { return spy.count >= expectedArrivals; }, eventBoundMs);
+        runMessageLoopUntil ([&] { return spy.count >= expectedArrivals && backend->isQuiet(); }, eventBoundMs);
         pumpMessages (20);
         clock->advance (LoopbackTest::timeoutMs);
         if (! runMessageLoopUntil ([&] { return listener.count > 0; }, eventBoundMs))
@@ -75,7 +76,7 @@ TEST_F (Loopback, TheMessageComingBackOnTheProcessorInputPasses)
     EXPECT_FALSE (midi().isEnabled());
     midi().updateStatus();
     EXPECT_EQ (midi().getProbeCount(), probesBefore);
-    runMessageLoopUntil ([&] { return spy.count >= 1; }, eventBoundMs);
+    runMessageLoopUntil ([&] { return spy.count >= 1 && backend->isQuiet(); }, eventBoundMs);
     pumpMessages (20);
     clock->advance (LoopbackTest::timeoutMs);
     ASSERT_TRUE (runMessageLoopUntil ([&] { return listener.count > 0; }, eventBoundMs)) << "no result announced";
@@ -116,11 +117,11 @@ TEST_F (Loopback, FailsWithoutTheExactMessageOnTheProcessorInput)
         spy.count = 0;
         LoopbackTest test (&listener, clock);
         test.start();
-        ASSERT_TRUE (runMessageLoopUntil ([&] { return spy.count >= row.loopedBack; }, eventBoundMs));
+        ASSERT_TRUE (runMessageLoopUntil ([&] { return spy.count >= row.loopedBack && backend->isQuiet(); }, eventBoundMs));
         if (! row.injected.empty())
         {
             inject (row.injected);
-            ASSERT_TRUE (runMessageLoopUntil ([&] { return spy.count >= row.loopedBack + 1; }, eventBoundMs));
+            ASSERT_TRUE (runMessageLoopUntil ([&] { return spy.count >= row.loopedBack + 1 && backend->isQuiet(); }, eventBoundMs));
         }
         pumpMessages (50);
         clock->advance (LoopbackTest::timeoutMs);
@@ -146,7 +147,7 @@ TEST_F (Loopback, TwoPressesWithinTheTimeOutSendOneMessageAndShowOneResult)
     EXPECT_EQ (page.getLoopbackResultLabel().getText(), "Testing...");
     clock->advance (200);
     page.getLoopbackButton().triggerClick();
-    ASSERT_TRUE (runMessageLoopUntil ([&] { return spy.count >= 1; }, eventBoundMs));
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return spy.count >= 1 && backend->isQuiet(); }, eventBoundMs));
     pumpMessages (50);
     EXPECT_EQ (spy.count.load(), 1) << "one message sent";
     EXPECT_EQ (page.getLoopbackResultLabel().getText(), "Testing...");
