@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AssetManager/AssetDB.h"
+#include "AssetManager/Wyn_ListViewComponent.h"
 #include <juce_gui_basics/juce_gui_basics.h>
 
 /*  The middle of an asset view: the toolbars and the list or table of the location's assets.
@@ -23,7 +24,11 @@ public:
     void setColumnMode (bool listMode) noexcept   { listModeOn = listMode; }
     bool isListMode() const noexcept              { return listModeOn; }
 
+    // The list or table of the location's assets.
+    Wyn_ListViewComponent* getListView() noexcept   { return &listView; }
+
 private:
+    Wyn_ListViewComponent listView;
     juce::String locationPath;
     juce::XmlElement* node = nullptr;
     AssetDB::Ptr database;

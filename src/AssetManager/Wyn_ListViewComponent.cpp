@@ -1,0 +1,445 @@
+#include "AssetManager/Wyn_ListViewComponent.h"
+#include "AssetManager/AssetLibraryEnvironment.h"
+#include "AssetManager/AssetUtilities.h"
+#include "AssetManager/OMXMLParserHelper.h"
+#include "AssetManager/ViewportSettings.h"
+#include "config/SkinManager.h"
+#include "document/GridFilterGraph.h"
+#include <algorithm>
+
+namespace
+{
+    juce::Image skinImage (const char* name)
+    {
+        return getSkinImageByHash (juce::String (name).hashCode64());
+    }
+
+    // Skips the leading characters that are neither letters nor digits.
+    juce::String::CharPointerType skipLeadingMarks (juce::String::CharPointerType t)
+    {
+        while (! t.isEmpty() && ! t.isLetterOrDigit())
+            ++t;
+        return t;
+    }
+}
+
+//==============================================================================
+int RowTextComparator::compareText (const juce::String& a, const juce::String& b)
+{
+    auto ta = skipLeadingMarks (a.getCharPointer());
+    auto tb = skipLeadingMarks (b.getCharPointer());
+    const auto r = ta.compareIgnoreCase (tb);
+    return r < 0 ? -1 : (r > 0 ? 1 : 0);
+}
+
+int RowTextComparator::compareElements (const AssetRowTexts& a, const AssetRowTexts& b) const
+{
+    int result = 0;
+    if (! juce::isPositiveAndBelow (fieldId, AssetColumns::numFields))
+        result = 0;
+    else if (AssetColumns::isNumericField (fieldId) || AssetColumns::isDateField (fieldId))
+    {
+        const auto x = a[(size_t) fieldId].getLargeIntValue();
+        const auto y = b[(size_t) fieldId].getLargeIntValue();
+        result = x < y ? -1 : (y < x ? 1 : 0);
+    }
+    else
+    {
+        result = compareText (a[(size_t) fieldId], b[(size_t) fieldId]);
+    }
+
+    if (result == 0)
+    {
+        // Ties go by the database index as text, so "10" comes before "9".
+        const auto r = a[(size_t) DB_ID].compare (b[(size_t) DB_ID]);
+        result = r < 0 ? -1 : (r > 0 ? 1 : 0);
+    }
+    return result * direction;
+}
+
+//==============================================================================
+void ListViewLook::read (const juce::XmlElement& v)
+{
+    auto fontOf = [&v] (const char* name, juce::Font& f)
+    {
+        if (! v.hasAttribute (name))
+            return;
+        // "name,size" or a size alone; the skin's own typefaces come first.
+        const auto text = v.getStringAttribute (name);
+        const auto size = (float) v.getDoubleAttribute ("fontSize", 13.0);
+        auto parts = juce::StringArray::fromTokens (text, ",", {});
+        const auto typefaceName = parts[0].trim();
+        const auto height = parts.size() > 1 ? parts[1].getFloatValue() : size;
+        if (auto* typeface = typefaceName.isNotEmpty() ? SkinManager::getInstanceWithoutCreating() != nullptr
+                                                            ? SkinManager::getInstanceWithoutCreating()->findTypeface (typefaceName) : nullptr
+                                                       : nullptr)
+            f = juce::Font (juce::Typeface::Ptr (typeface)).withHeight (height > 0 ? height : size);
+        else
+            f = juce::Font (height > 0 ? height : size);
+    };
+    auto colourOf = [&v] (const char* name, juce::Colour& c)
+    {
+        if (v.hasAttribute (name))
+            c = juce::Colour::fromString (v.getStringAttribute (name));
+    };
+    auto intOf = [&v] (const char* name, int& i)
+    {
+        if (v.hasAttribute (name))
+            i = v.getIntAttribute (name);
+    };
+
+    if (v.hasAttribute ("fontSize") && ! v.hasAttribute ("font"))
+        font = juce::Font ((float) v.getDoubleAttribute ("fontSize"));
+    fontOf ("font", font);
+    fontUnknown = fontEdited = fontUnsaved = fontLoaded = fontURL = font;
+    fontOf ("fontUnknown", fontUnknown);
+    fontOf ("fontEdited", fontEdited);
+    fontOf ("fontUnsaved", fontUnsaved);
+    fontOf ("fontLoaded", fontLoaded);
+    fontOf ("fontURL", fontURL);
+
+    colourOf ("fontColor", fontColor);
+    colourOf ("fontColorUnknown", fontColorUnknown);
+    colourOf ("fontColorSelected", fontColorSelected);
+    colourOf ("fontColorSelectedLoaded", fontColorSelectedLoaded);
+    colourOf ("fontColorEdited", fontColorEdited);
+    colourOf ("fontColorUnsaved", fontColorUnsaved);
+    colourOf ("fontColorLoaded", fontColorLoaded);
+    colourOf ("fontColorURL", fontColorURL);
+    colourOf ("fontColorTarget", fontColorTarget);
+    colourOf ("cellColor", cellColor);
+    colourOf ("cellColorUnknown", cellColorUnknown);
+    colourOf ("cellColorSelected", cellColorSelected);
+    colourOf ("cellColorEdited", cellColorEdited);
+    colourOf ("cellColorUnsaved", cellColorUnsaved);
+    colourOf ("cellColorLoaded", cellColorLoaded);
+    colourOf ("cellColorTarget", cellColorTarget);
+    colourOf ("cellBorderLeftColor", cellBorderLeftColor);
+    colourOf ("cellBorderTopColor", cellBorderTopColor);
+    colourOf ("cellBorderRightColor", cellBorderRightColor);
+    colourOf ("cellBorderBottomColor", cellBorderBottomColor);
+    intOf ("cellBorderLeftThickness", cellBorderLeftThickness);
+    intOf ("cellBorderTopThickness", cellBorderTopThickness);
+    intOf ("cellBorderRightThickness", cellBorderRightThickness);
+    intOf ("cellBorderBottomThickness", cellBorderBottomThickness);
+    intOf ("cellHeight", cellHeight);
+    cellHeight = juce::jmax (1, cellHeight);   // a row of no height would divide by zero in the list mode
+    intOf ("cellAlign", cellAlign);
+    intOf ("cellPaddingX", cellPaddingX);
+    intOf ("cellPaddingY", cellPaddingY);
+}
+
+//==============================================================================
+Wyn_ListViewComponent::Wyn_ListViewComponent()
+{
+    addAndMakeVisible (table);
+    table.setMultipleSelectionEnabled (true);
+}
+
+Wyn_ListViewComponent::~Wyn_ListViewComponent()
+{
+    if (db != nullptr)
+        db->removeChangeListener (this);
+    rows.clear();
+}
+
+int Wyn_ListViewComponent::getNumRows()
+{
+    return viewMode == listView ? rowsPerGroup : (int) rows.size();
+}
+
+int Wyn_ListViewComponent::getAssetRowForCell (int columnId, int tableRow) const
+{
+    if (viewMode == tableView)
+        return tableRow;
+    if (viewMode != listView)
+        return -1;
+    const auto index = table.getHeader().getIndexOfColumnId (columnId, false);
+    return tableRow + (index > 0 && columnsPerGroup > 0 ? index / columnsPerGroup : 0) * rowsPerGroup;
+}
+
+int Wyn_ListViewComponent::getAssetIndexForRow (int assetRow) const
+{
+    if (! juce::isPositiveAndBelow (assetRow, (int) rows.size()))
+        return -1;
+    return (*rows[(size_t) assetRow])[(size_t) DB_ID].getIntValue();
+}
+
+int Wyn_ListViewComponent::getUidForRow (int assetRow) const
+{
+    if (! juce::isPositiveAndBelow (assetRow, (int) rows.size()))
+        return -1;
+    return (*rows[(size_t) assetRow])[(size_t) DB_UID].getIntValue();
+}
+
+AssetRecord* Wyn_ListViewComponent::getAssetForRow (int assetRow) const
+{
+    const auto index = getAssetIndexForRow (assetRow);
+    return db != nullptr && index >= 0 ? db->getAsset (index, ASSET_ANY) : nullptr;
+}
+
+int Wyn_ListViewComponent::getRowForAssetIndex (int assetIndex) const
+{
+    const auto text = juce::String (assetIndex);
+    for (size_t i = 0; i < rows.size(); ++i)
+        if ((*rows[i])[(size_t) DB_ID] == text)
+            return (int) i;
+    return -1;
+}
+
+juce::String Wyn_ListViewComponent::formatDate (juce::int64 millis)
+{
+    const juce::Time time (millis);
+    return time.formatted ("%m/%d/%y %I:%M ") + (time.getHours() >= 12 ? "PM" : "AM");
+}
+
+juce::Component* Wyn_ListViewComponent::refreshComponentForCell (int, int, bool, juce::Component* existing)
+{
+    delete existing;
+    return nullptr;
+}
+
+void Wyn_ListViewComponent::paintCell (juce::Graphics& g, int rowNumber, int columnId, int width, int height, bool)
+{
+    if (! skinApplied)
+        applySkin();
+
+    int assetRow = rowNumber;
+    int field = columnId;
+    if (viewMode == listView)
+    {
+        assetRow = getAssetRowForCell (columnId, rowNumber);
+        field = getFieldIdForColumn (columnId);
+    }
+
+    juce::String text;
+    juce::int64 value = 0;
+    AssetRecord* record = nullptr;
+    if (juce::isPositiveAndBelow (assetRow, (int) rows.size()) && juce::isPositiveAndBelow (field, AssetColumns::numFields))
+    {
+        const auto& row = *rows[(size_t) assetRow];
+        text = row[(size_t) field];
+        value = text.getLargeIntValue();
+        record = getAssetForRow (assetRow);
+        if (record == nullptr)
+            return;
+    }
+    else
+    {
+        field = -1;
+    }
+
+    const bool loaded = record != nullptr && isLoaded (*record);
+    const bool unsaved = record != nullptr && isUnsaved (*record);
+    const bool selected = record != nullptr && record->isSelected;
+    const bool known = record == nullptr || db == nullptr || isKnown (*db, *record);
+
+    if (record != nullptr)
+    {
+        auto background = look.cellColor;
+        if (loaded && ! unsaved)      background = look.cellColorLoaded;
+        else if (loaded)              background = look.cellColorEdited;
+        else if (selected)            background = look.cellColorSelected;
+        else if (! known)             background = look.cellColorUnknown;
+        else if (unsaved)             background = look.cellColorUnsaved;
+        g.fillAll (background);
+    }
+
+    bool urlStyle = false;
+    int contentX = 0, contentY = 0;
+    auto placeImage = [&] (const juce::Image& image)
+    {
+        if (! image.isValid())
+            return;
+        auto area = juce::Justification (look.cellAlign).appliedToRectangle (image.getBounds(), juce::Rectangle<int> (0, 0, width, height));
+        area.translate (look.cellPaddingX, look.cellPaddingY);
+        g.drawImageAt (image, area.getX(), area.getY());
+    };
+
+    if (record != nullptr)
+    {
+        const auto& row = *rows[(size_t) assetRow];
+        switch (field)
+        {
+            case USER_KEEPER:
+                placeImage (skinImage (value != 0 ? "keepers.png" : "keepers_off.png"));
+                text.clear();
+                break;
+            case DB_ICON:
+            {
+                const auto type = row[(size_t) ASSET_TYPE].getIntValue();
+                const auto model = row[(size_t) ASSET_PRODUCT].getIntValue();
+                juce::Image icon;
+                if (record->nodeXml != nullptr && record->nodeXml->getStringAttribute ("icon").isNotEmpty())
+                    icon = getSkinImageByHash (record->nodeXml->getStringAttribute ("icon").hashCode64());
+                else if (auto* helper = OMXMLParserHelper::getInstanceWithoutCreating())
+                    icon = helper->getIconOverlayImage (type, row[(size_t) ASSET_EFFECT_TYPE].getIntValue(), record->isEdited, ! known, false);
+                placeImage (icon);
+                if (type < ASSET_FILE && ! AssetUtilities::isModelCompatible (model, AssetLibraryEnvironment::getModelIndex()))
+                    placeImage (look.overlayNoop);
+                if (model == 3)
+                    placeImage (look.overlayOrvo2);
+                text.clear();
+                break;
+            }
+            case ASSET_LOCATION:
+                if (auto* utilities = AssetUtilities::getInstanceWithoutCreating())
+                    text = utilities->getPresetNumberText ((int) value, false, true, db.get());
+                break;
+            case ASSET_TYPE:
+                if (auto* utilities = AssetUtilities::getInstanceWithoutCreating())
+                    text = utilities->getAssetTypeName ((int) value);
+                break;
+            case DB_FILE_SIZE: case DB_VOLUME_FREE: case DB_VOLUME_SIZE:
+                text = juce::File::descriptionOfSizeInBytes (value);
+                break;
+            case DB_DATE_CREATED: case DB_DATE_MODIFIED: case DB_DATE_UPLOADED:
+                text = formatDate (value);
+                break;
+            case ASSET_PRODUCT:
+                text = AssetUtilities::getModelName ((int) value);
+                break;
+            case ASSET_EFFECT_TYPE:
+            {
+                auto* grid = GridFilterGraph::getInstanceWithoutCreating();
+                auto* info = grid != nullptr ? grid->getEffectInfo ((int) value) : nullptr;
+                text = info != nullptr ? info->name : juce::String();
+                break;
+            }
+            case DB_RATING:
+            {
+                const auto full = skinImage ("rate.png");
+                const auto empty = skinImage ("rate-empty.png");
+                for (int star = 0; star < 5; ++star)
+                {
+                    const auto& image = value > star ? full : empty;
+                    if (image.isValid())
+                        g.drawImageAt (image, look.cellPaddingX + star * image.getWidth(), look.cellPaddingY);
+                }
+                text.clear();
+                break;
+            }
+            case USER_CLIP_URL:
+            {
+                const auto play = skinImage ("clip-play.png");
+                placeImage (play);
+                contentX = play.isValid() ? play.getWidth() : 0;
+                urlStyle = true;
+                break;
+            }
+            case DB_URL: case USER_CABS_USED: case USER_URL:
+                urlStyle = true;
+                break;
+            default:
+                break;
+        }
+    }
+
+    if (text.isNotEmpty() && record != nullptr)
+    {
+        auto colour = look.fontColor;
+        auto font = look.font;
+        if (selected && loaded)           { colour = look.fontColorSelectedLoaded; font = look.fontLoaded; }
+        else if (urlStyle)                { colour = look.fontColorURL; font = look.fontURL; }
+        else if (loaded && ! unsaved)     { colour = look.fontColorLoaded; font = look.fontLoaded; }
+        else if (loaded)                  { colour = look.fontColorEdited; font = look.fontEdited; }
+        else if (selected)                { colour = look.fontColorSelected; }
+        else if (unsaved)                 { colour = look.fontColorUnsaved; font = look.fontUnsaved; }
+        else if (! known)                 { colour = look.fontColorUnknown; font = look.fontUnknown; }
+        g.setColour (colour);
+        g.setFont (font);
+        g.drawText (text, look.cellPaddingX + contentX, look.cellPaddingY + contentY, width - 4, height,
+                    juce::Justification (look.cellAlign), true);
+    }
+
+    if (look.cellBorderLeftThickness != 0)
+        g.setColour (look.cellBorderLeftColor), g.fillRect (0, 0, look.cellBorderLeftThickness, height);
+    if (look.cellBorderTopThickness != 0)
+        g.setColour (look.cellBorderTopColor), g.fillRect (0, 0, width, look.cellBorderTopThickness);
+    if (look.cellBorderRightThickness != 0)
+        g.setColour (look.cellBorderRightColor), g.fillRect (width - look.cellBorderRightThickness, 0, look.cellBorderRightThickness, height);
+    if (look.cellBorderBottomThickness != 0)
+        g.setColour (look.cellBorderBottomColor), g.fillRect (0, height - look.cellBorderBottomThickness, width, look.cellBorderBottomThickness);
+}
+
+int Wyn_ListViewComponent::getColumnAutoSizeWidth (int columnId)
+{
+    int widest = 32;
+    const auto field = getFieldIdForColumn (columnId);
+    if (! juce::isPositiveAndBelow (field, AssetColumns::numFields))
+        return widest + 8;
+    for (int tableRow = 0; tableRow < getNumRows(); ++tableRow)
+    {
+        const auto assetRow = getAssetRowForCell (columnId, tableRow);
+        if (juce::isPositiveAndBelow (assetRow, (int) rows.size()))
+            widest = juce::jmax (widest, look.font.getStringWidth ((*rows[(size_t) assetRow])[(size_t) field]));
+    }
+    return widest + 8;
+}
+
+void Wyn_ListViewComponent::sortOrderChanged (int newSortColumnId, bool isForwards)
+{
+    sortColumnId = newSortColumnId;
+    sortForward = isForwards;
+    if (db == nullptr)
+        return;
+    sortRows();
+    table.updateContent();
+    repaint();
+}
+
+void Wyn_ListViewComponent::sortRows()
+{
+    const RowTextComparator comparator { getFieldIdForColumn (sortColumnId), sortForward ? 1 : -1 };
+    std::sort (rows.begin(), rows.end(),
+               [&comparator] (const std::unique_ptr<AssetRowTexts>& a, const std::unique_ptr<AssetRowTexts>& b)
+               { return comparator (a.get(), b.get()); });
+}
+
+//==============================================================================
+juce::Array<int>& Wyn_ListViewComponent::getSelectedIndexes()
+{
+    selectedIndexes.clearQuick();
+    if (db != nullptr)
+        for (size_t i = 0; i < rows.size(); ++i)
+        {
+            const auto index = (*rows[i])[(size_t) DB_ID].getIntValue();
+            if (auto* record = db->getAsset (index, ASSET_ANY); record != nullptr && record->isSelected)
+                selectedIndexes.add (index);
+        }
+    return selectedIndexes;
+}
+
+int Wyn_ListViewComponent::getFirstSelectedIndex()
+{
+    const auto& selection = getSelectedIndexes();
+    return selection.isEmpty() ? -1 : selection.getFirst();
+}
+
+void Wyn_ListViewComponent::resized()
+{
+    if (! skinApplied)
+        applySkin();
+    table.setBounds (getLocalBounds());
+    if (viewMode == listView)
+    {
+        configureColumns();
+        table.updateContent();
+    }
+}
+
+void Wyn_ListViewComponent::applySkin()
+{
+    skinApplied = true;
+    if (auto* viewports = ViewportSettings::getViewports (getSettingsDocument()))
+        look.read (*viewports);
+    table.setRowHeight (look.cellHeight);
+    if (getHeader().getNumColumns (false) == 0)
+        setupDefaultColumns();
+}
+
+void Wyn_ListViewComponent::changeListenerCallback (juce::ChangeBroadcaster* source)
+{
+    if (db != nullptr && source == db.get())
+        refreshRows (false);
+}

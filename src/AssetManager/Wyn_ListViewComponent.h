@@ -1,0 +1,217 @@
+#pragma once
+
+#include "AssetManager/AssetColumns.h"
+#include "AssetManager/AssetDB.h"
+#include "AssetManager/iDBHost.h"
+#include "app/iSkinableComponent.h"
+#include <juce_gui_basics/juce_gui_basics.h>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class AssetManagerComponent;
+
+/*  One row of the list: the texts of every field of one asset, by field id. DB_ID holds the
+    asset's index in its database, which is how a row finds its asset again.               */
+using AssetRowTexts = std::vector<juce::String>;
+
+/*  The order of two rows by one field: numbers as numbers, times as 64-bit numbers, any other
+    text ignoring case and leading characters that are neither letters nor digits. Equal
+    values fall back to the DB_ID texts compared as text, and only rows with equal DB_ID texts
+    compare equal, so the sort sees a strict weak ordering.                                   */
+struct RowTextComparator
+{
+    int fieldId = DB_ID;
+    int direction = 1;
+
+    int compareElements (const AssetRowTexts& a, const AssetRowTexts& b) const;
+    bool operator() (const AssetRowTexts* a, const AssetRowTexts* b) const   { return compareElements (*a, *b) < 0; }
+
+    static int compareText (const juce::String& a, const juce::String& b);
+};
+
+/*  The look of the list's cells, read from the skin's VIEWPORTS element.                    */
+struct ListViewLook
+{
+    juce::Font font, fontUnknown, fontEdited, fontUnsaved, fontLoaded, fontURL;
+    juce::Colour fontColor { juce::Colours::black }, fontColorUnknown { juce::Colours::grey },
+                 fontColorSelected { juce::Colours::white }, fontColorSelectedLoaded { juce::Colours::white },
+                 fontColorEdited { juce::Colours::black }, fontColorUnsaved { juce::Colours::black },
+                 fontColorLoaded { juce::Colours::black }, fontColorURL { juce::Colours::blue },
+                 fontColorTarget { juce::Colours::black };
+    juce::Colour cellColor { juce::Colours::white }, cellColorUnknown { juce::Colours::lightgrey },
+                 cellColorSelected { juce::Colours::darkblue }, cellColorEdited { juce::Colours::orange },
+                 cellColorUnsaved { juce::Colours::lightyellow }, cellColorLoaded { juce::Colours::lightgreen },
+                 cellColorTarget { juce::Colours::lightblue };
+    juce::Colour cellBorderLeftColor, cellBorderTopColor, cellBorderRightColor, cellBorderBottomColor;
+    int cellBorderLeftThickness = 0, cellBorderTopThickness = 0, cellBorderRightThickness = 0, cellBorderBottomThickness = 0;
+    int cellHeight = 18;
+    int cellAlign = juce::Justification::centredLeft;
+    int cellPaddingX = 2, cellPaddingY = 0;
+    juce::Image overlayNoop, overlayOrvo2;
+
+    // Reads every attribute the element has; the ones it lacks keep their values.
+    void read (const juce::XmlElement& viewports);
+};
+
+/*  The assets of one database as a table (one row per asset, one column per field) or as a
+    list (the rows flowing down and then across in groups of columns). It keeps the rows'
+    texts, built again whenever its database changes; the columns come from the viewport
+    settings of the view's settings document.                                                */
+class Wyn_ListViewComponent : public juce::Component,
+                              public juce::TableListBoxModel,
+                              public juce::ChangeListener,
+                              public iSkinableComponent,
+                              public iDBHost
+{
+public:
+    enum ViewMode { tableView = 0, listView = 1 };
+
+    Wyn_ListViewComponent();
+    ~Wyn_ListViewComponent() override;
+
+    // The view whose settings document and current node the list reads; found from the
+    // parents when not set.
+    void setView (AssetManagerComponent* v) noexcept   { view = v; }
+    AssetManagerComponent* getView() const;
+    // The settings document the columns and conditions come from: the view's, else one set
+    // here (tests, a list without a view).
+    void setSettingsDocument (juce::XmlElement* document) noexcept   { ownDocument = document; }
+    juce::XmlElement* getSettingsDocument() const;
+    void setCurrentNode (juce::XmlElement* n) noexcept   { ownNode = n; }
+    juce::XmlElement* getCurrentNode() const;
+
+    juce::TableListBox& getTable() noexcept        { return table; }
+    juce::TableHeaderComponent& getHeader() noexcept   { return table.getHeader(); }
+    int getViewMode() const noexcept               { return viewMode; }
+    void setViewMode (int mode) noexcept           { viewMode = mode; }
+    int getSortColumnId() const noexcept           { return sortColumnId; }
+    bool isSortForward() const noexcept            { return sortForward; }
+    const ListViewLook& getLook() const noexcept   { return look; }
+    ListViewLook& getLook() noexcept               { return look; }
+
+    // ---- columns and viewport settings
+    void setupDefaultColumns();
+    void configureColumns();
+    void setHeaderHeight (int mode, int height);
+    juce::String getFileFilter();
+    bool passesFileFilter (int assetIndex, const AssetRowTexts& row);
+    int getFieldIdForColumn (int tableColumnId) const;
+    void writeViewSettings();
+    // The viewport the location names ("DEFAULT" when it names none), null when missing.
+    juce::XmlElement* resolveViewport();
+    juce::XmlElement* getCurrentViewport() const noexcept   { return currentViewport; }
+    int getRowsPerGroup() const noexcept      { return rowsPerGroup; }
+    int getGroupCount() const noexcept        { return groupCount; }
+    int getColumnsPerGroup() const noexcept   { return columnsPerGroup; }
+    void setShowHiddenFiles (bool show) noexcept   { showHiddenFiles = show; }
+    bool isShowingHiddenFiles() const noexcept     { return showHiddenFiles; }
+    void setColumnsNeedReload (bool reload) noexcept { columnsNeedReload = reload; }
+
+    // ---- the states a row is painted by
+    static bool isLoaded (const AssetRecord& r) noexcept    { return r.highlight[0]; }
+    static bool isUnsaved (const AssetRecord& r) noexcept   { return r.highlight[0] ? r.highlight[1] : (r.modified || r.stateFlags[AssetRecord::movedFlag]); }
+    // A processor slot is known once it was read or written; anything else always is.
+    static bool isKnown (const AssetDB& d, const AssetRecord& r) noexcept
+    {
+        return (d.getKind() != DB_DEVICE_BANK && d.getKind() != DB_DEVICE_CABS) || r.stateFlags[AssetRecord::syncedFlag];
+    }
+
+    // ---- search settings
+    bool getUseWildcards() const noexcept          { return useWildcards; }
+    bool getCaseSensitive() const noexcept         { return caseSensitive; }
+    bool getVisibleFieldsOnly() const noexcept     { return visibleFieldsOnly; }
+    bool getFriendlyEffectNames() const noexcept   { return friendlyEffectNames; }
+
+    // ---- rows and search
+    /*  Where the composed texts get their names: an effect's, an amp type's and a cabinet's.
+        The program's come from the signal-chain model and the profile.                      */
+    struct NameSources
+    {
+        std::function<juce::String (int effectId)> effectName;
+        std::function<juce::String (int ampType)> ampName;
+        std::function<juce::String (int cabNumber)> cabName;
+    };
+    static void setNameSources (NameSources sources);
+    // The texts of one record at index i of its database.
+    static AssetRowTexts buildRowTexts (const AssetRecord& record, int index, bool friendlyEffectNames);
+
+    void loadRows (AssetDB::Ptr newDB, juce::XmlElement* newNode, bool forceReset);
+    void refreshRows (bool forceReset);
+    void setSearchText (const juce::String& text);
+    const juce::String& getSearchText() const noexcept   { return searchText; }
+    void setSearchFields (const juce::String& fields)    { searchFields = fields; refreshRows (false); }
+    void setUseWildcards (bool on)                       { useWildcards = on; refreshRows (false); }
+    void setCaseSensitive (bool on)                      { caseSensitive = on; refreshRows (false); }
+    void setVisibleFieldsOnly (bool on)                  { visibleFieldsOnly = on; refreshRows (false); }
+    void setFriendlyEffectNames (bool on)                { friendlyEffectNames = on; refreshRows (false); }
+    bool matchesSearch (const AssetRowTexts& row) const;
+    // Called when the list is given another database: the view empties its search field.
+    std::function<void()> onDatabaseChanged;
+
+    int getNumRows() override;
+    int getNumAssetRows() const noexcept          { return (int) rows.size(); }
+    const AssetRowTexts& getRow (int assetRow) const   { return *rows[(size_t) assetRow]; }
+    int getAssetRowForCell (int columnId, int tableRow) const;
+    int getAssetIndexForRow (int assetRow) const;
+    int getUidForRow (int assetRow) const;
+    AssetRecord* getAssetForRow (int assetRow) const;
+    // The asset row showing a database index, -1 when it is not shown.
+    int getRowForAssetIndex (int assetIndex) const;
+
+    // ---- painting and sorting
+    void paintRowBackground (juce::Graphics&, int, int, int, bool) override {}
+    void paintCell (juce::Graphics&, int rowNumber, int columnId, int width, int height, bool rowIsSelected) override;
+    juce::Component* refreshComponentForCell (int, int, bool, juce::Component* existing) override;
+    void sortOrderChanged (int newSortColumnId, bool isForwards) override;
+    int getColumnAutoSizeWidth (int columnId) override;
+    void sortRows();
+
+    // The texts of cells that are formatted from their value.
+    static juce::String formatDate (juce::int64 millisSince1970);
+
+    // ---- iDBHost: the selection is the records' own mark, shared by every view of them.
+    AssetDB* getDB() override   { return db.get(); }
+    juce::Array<int>& getSelectedIndexes() override;
+    int getFirstSelectedIndex() override;
+
+    void resized() override;
+    void applySkin() override;
+    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
+
+private:
+    class Table : public juce::TableListBox
+    {
+    public:
+        explicit Table (Wyn_ListViewComponent& o) : juce::TableListBox ("ViewportList", &o), owner (o) {}
+        Wyn_ListViewComponent& owner;
+    };
+
+    void autoSizeColumn (int columnId);
+    bool isColumnVisible (juce::XmlElement& column);
+
+    Table table { *this };
+    AssetManagerComponent* view = nullptr;
+    juce::XmlElement* ownDocument = nullptr;
+    juce::XmlElement* ownNode = nullptr;
+
+    AssetDB::Ptr db;
+    juce::XmlElement* node = nullptr;
+    juce::XmlElement* currentViewport = nullptr;
+    std::vector<std::unique_ptr<AssetRowTexts>> rows;
+    int viewMode = tableView;
+    int rowsPerGroup = 0, groupCount = 0, columnsPerGroup = 0;
+    int sortColumnId = DB_ID;
+    bool sortForward = true;
+    juce::String fileFilter;
+    bool showHiddenFiles = false;
+    bool columnsNeedReload = false;
+    bool skinApplied = false;
+    ListViewLook look;
+    juce::String searchText;
+    juce::String searchFields { "ALL" };
+    bool useWildcards = false, caseSensitive = false, visibleFieldsOnly = true, friendlyEffectNames = false;
+    juce::Array<int> selectedIndexes;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Wyn_ListViewComponent)
+};
