@@ -257,6 +257,9 @@ namespace
 }
 
 //==============================================================================
+int AssetDB::getAssetNodeType (int index) const                { return nodeTypeOf (getAsset (index, ASSET_ANY)); }
+juce::String AssetDB::getAssetNodeFunction (int index) const   { return nodeFunctionOf (getAsset (index, ASSET_ANY)); }
+
 void XMLFunctionMapper::logMessage (const juce::String& source, const juce::String& text)
 {
     lastLogLine = source + " : " + text;
