@@ -193,6 +193,60 @@ juce::String Wyn_ListViewComponent::formatDate (juce::int64 millis)
     return time.formatted ("%m/%d/%y %I:%M ") + (time.getHours() >= 12 ? "PM" : "AM");
 }
 
+juce::Image Wyn_ListViewComponent::buildGridSnapshot (const GridCells& cells)
+{
+    juce::Image image (juce::Image::ARGB, 240, 64, true);
+    juce::Graphics g (image);
+    auto* helper = OMXMLParserHelper::getInstanceWithoutCreating();
+
+    for (int column = 0; column < 12; ++column)
+        for (int row = 0; row < 4; ++row)
+        {
+            const auto& cell = cells[(size_t) (column * 4 + row)];
+            const float x = 20.0f * (float) column, y = 16.0f * (float) row;
+            if (helper != nullptr && cell.blockId != 0)
+            {
+                const auto icon = helper->getIconOverlayImage (ASSET_EFFECT, cell.blockId, false, false, false);
+                if (icon.isValid())
+                    g.drawImageAt (icon, (int) x, (int) y);
+            }
+            if (cell.bypassed)
+            {
+                g.setColour (juce::Colours::black.withAlpha (0.4f));
+                g.fillRect (x, y, 16.0f, 16.0f);
+                g.setColour (juce::Colours::white);
+                g.drawLine (x, y + 8.0f, x + 16.0f, y + 8.0f, 0.7f);
+            }
+            if (column > 0)
+            {
+                g.setColour (juce::Colours::white);
+                for (int k = 0; k < 4; ++k)
+                    if ((cell.inputs & (1 << k)) != 0)
+                        g.drawLine (x, y + 8.0f, x - 4.0f, 16.0f * (float) k + 8.0f, 0.7f);
+            }
+        }
+    return image;
+}
+
+Wyn_ListViewComponent::GridCells Wyn_ListViewComponent::readGridCells (const AssetRecord& record)
+{
+    GridCells cells {};
+    if (record.model != 3 || record.type != ASSET_PRESET)
+        return cells;
+    const auto* words = record.getDecodedImage();
+    const auto size = record.getDecodedSize();
+    // Cell c's block id and its input flags follow the preset's name, two words a cell.
+    constexpr int firstCellWord = 34;
+    if (words == nullptr || size < firstCellWord + 2 * 48)
+        return cells;
+    for (int c = 0; c < 48; ++c)
+    {
+        cells[(size_t) c].blockId = words[firstCellWord + 2 * c];
+        cells[(size_t) c].inputs = words[firstCellWord + 2 * c + 1] & 15;
+    }
+    return cells;
+}
+
 juce::Component* Wyn_ListViewComponent::refreshComponentForCell (int, int, bool, juce::Component* existing)
 {
     delete existing;

@@ -5,6 +5,7 @@
 #include "AssetManager/iDBHost.h"
 #include "app/iSkinableComponent.h"
 #include <juce_gui_basics/juce_gui_basics.h>
+#include <array>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -169,6 +170,15 @@ public:
 
     // The texts of cells that are formatted from their value.
     static juce::String formatDate (juce::int64 millisSince1970);
+
+    /*  The preview of a preset's grid: 12 columns of 4 cells, 16 x 16 on a pitch of 20 across
+        and 16 down, each cell's icon, a bypassed block darkened and struck through, and a line
+        from each cell to every cell of the column before that feeds it.                    */
+    struct GridCell { int blockId = 0; int inputs = 0; bool bypassed = false; };
+    using GridCells = std::array<GridCell, 48>;
+    static juce::Image buildGridSnapshot (const GridCells& cells);
+    // The cells of a second-generation preset's image; empty cells for anything else.
+    static GridCells readGridCells (const AssetRecord& record);
 
     // ---- iDBHost: the selection is the records' own mark, shared by every view of them.
     AssetDB* getDB() override   { return db.get(); }
