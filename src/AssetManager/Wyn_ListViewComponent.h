@@ -147,8 +147,6 @@ public:
     void setVisibleFieldsOnly (bool on)                  { visibleFieldsOnly = on; refreshRows (false); }
     void setFriendlyEffectNames (bool on)                { friendlyEffectNames = on; refreshRows (false); }
     bool matchesSearch (const AssetRowTexts& row) const;
-    // Called when the list is given another database: the view empties its search field.
-    std::function<void()> onDatabaseChanged;
 
     int getNumRows() override;
     int getNumAssetRows() const noexcept          { return (int) rows.size(); }

@@ -1,6 +1,8 @@
 #include "AssetManager/Wyn_ListViewComponent.h"
+#include "AssetManager/AssetManagerComponent.h"
 #include "AssetManager/AssetUtilities.h"
 #include "AssetManager/OMXMLParserHelper.h"
+#include "AssetManager/Wyn_SearchWidgetComponent.h"
 #include "config/ProfileManager.h"
 #include "document/GridFilterGraph.h"
 
@@ -253,8 +255,11 @@ void Wyn_ListViewComponent::loadRows (AssetDB::Ptr newDB, juce::XmlElement* newN
         if (db != nullptr)
             db->removeChangeListener (this);
         db = nullptr;
-        if (onDatabaseChanged)
-            onDatabaseChanged();
+        // The search field empties; the list hears of it through the field's own delay.
+        juce::Component* scope = getView();
+        if (scope == nullptr)
+            scope = getParentComponent();
+        Wyn_SearchWidgetComponent::clearSearch (scope, "SEARCH_FIELD_WIDGET");
     }
 
     db = newDB;
