@@ -58,75 +58,70 @@ int RowTextComparator::compareElements (const AssetRowTexts& a, const AssetRowTe
 }
 
 //==============================================================================
-void ListViewLook::read (const juce::XmlElement& v)
+void ListViewLook::read (const juce::XmlElement& v, const juce::XmlElement* overlays)
 {
-    auto fontOf = [&v] (const char* name, juce::Font& f)
+    // Everything the element lacks goes back to nothing: a transparent colour, a zero.
+    *this = ListViewLook();
+
+    const auto size = (float) v.getDoubleAttribute ("fontSize", 0.0);
+    auto fontOf = [&v, size] (const char* name)
     {
-        if (! v.hasAttribute (name))
-            return;
-        // "name,size" or a size alone; the skin's own typefaces come first.
-        const auto text = v.getStringAttribute (name);
-        const auto size = (float) v.getDoubleAttribute ("fontSize", 13.0);
-        auto parts = juce::StringArray::fromTokens (text, ",", {});
-        const auto typefaceName = parts[0].trim();
-        const auto height = parts.size() > 1 ? parts[1].getFloatValue() : size;
-        if (auto* typeface = typefaceName.isNotEmpty() ? SkinManager::getInstanceWithoutCreating() != nullptr
-                                                            ? SkinManager::getInstanceWithoutCreating()->findTypeface (typefaceName) : nullptr
-                                                       : nullptr)
-            f = juce::Font (juce::Typeface::Ptr (typeface)).withHeight (height > 0 ? height : size);
-        else
-            f = juce::Font (height > 0 ? height : size);
+        juce::Font f (size);
+        if (auto* typeface = getSkinTypeface (v.getStringAttribute (name)))
+            f = juce::Font (juce::Typeface::Ptr (typeface));
+        return f.withHeight (size);
     };
-    auto colourOf = [&v] (const char* name, juce::Colour& c)
+    auto colourOf = [&v] (const char* name)
     {
-        if (v.hasAttribute (name))
-            c = juce::Colour::fromString (v.getStringAttribute (name));
-    };
-    auto intOf = [&v] (const char* name, int& i)
-    {
-        if (v.hasAttribute (name))
-            i = v.getIntAttribute (name);
+        return juce::Colour ((juce::uint32) v.getStringAttribute (name).getHexValue64());
     };
 
-    if (v.hasAttribute ("fontSize") && ! v.hasAttribute ("font"))
-        font = juce::Font ((float) v.getDoubleAttribute ("fontSize"));
-    fontOf ("font", font);
-    fontUnknown = fontEdited = fontUnsaved = fontLoaded = fontURL = font;
-    fontOf ("fontUnknown", fontUnknown);
-    fontOf ("fontEdited", fontEdited);
-    fontOf ("fontUnsaved", fontUnsaved);
-    fontOf ("fontLoaded", fontLoaded);
-    fontOf ("fontURL", fontURL);
+    font = fontOf ("font");
+    fontUnknown = fontOf ("fontUnknown");
+    fontEdited = fontOf ("fontEdited");
+    fontUnsaved = fontOf ("fontUnsaved");
+    fontLoaded = fontOf ("fontLoaded");
+    fontURL = fontOf ("fontURL").withStyle (juce::Font::underlined);
 
-    colourOf ("fontColor", fontColor);
-    colourOf ("fontColorUnknown", fontColorUnknown);
-    colourOf ("fontColorSelected", fontColorSelected);
-    colourOf ("fontColorSelectedLoaded", fontColorSelectedLoaded);
-    colourOf ("fontColorEdited", fontColorEdited);
-    colourOf ("fontColorUnsaved", fontColorUnsaved);
-    colourOf ("fontColorLoaded", fontColorLoaded);
-    colourOf ("fontColorURL", fontColorURL);
-    colourOf ("fontColorTarget", fontColorTarget);
-    colourOf ("cellColor", cellColor);
-    colourOf ("cellColorUnknown", cellColorUnknown);
-    colourOf ("cellColorSelected", cellColorSelected);
-    colourOf ("cellColorEdited", cellColorEdited);
-    colourOf ("cellColorUnsaved", cellColorUnsaved);
-    colourOf ("cellColorLoaded", cellColorLoaded);
-    colourOf ("cellColorTarget", cellColorTarget);
-    colourOf ("cellBorderLeftColor", cellBorderLeftColor);
-    colourOf ("cellBorderTopColor", cellBorderTopColor);
-    colourOf ("cellBorderRightColor", cellBorderRightColor);
-    colourOf ("cellBorderBottomColor", cellBorderBottomColor);
-    intOf ("cellBorderLeftThickness", cellBorderLeftThickness);
-    intOf ("cellBorderTopThickness", cellBorderTopThickness);
-    intOf ("cellBorderRightThickness", cellBorderRightThickness);
-    intOf ("cellBorderBottomThickness", cellBorderBottomThickness);
-    intOf ("cellHeight", cellHeight);
-    cellHeight = juce::jmax (1, cellHeight);   // a row of no height would divide by zero in the list mode
-    intOf ("cellAlign", cellAlign);
-    intOf ("cellPaddingX", cellPaddingX);
-    intOf ("cellPaddingY", cellPaddingY);
+    fontColor = colourOf ("fontColor");
+    fontColorLoaded = colourOf ("fontColorLoaded");
+    fontColorUnknown = colourOf ("fontColorUnknown");
+    fontColorURL = colourOf ("fontColorURL");
+    fontColorUnsaved = colourOf ("fontColorUnsaved");
+    fontColorSelected = colourOf ("fontColorSelected");
+    fontColorSelectedLoaded = colourOf ("fontColorSelectedLoaded");
+    fontColorEdited = colourOf ("fontColorEdited");
+    fontColorTarget = colourOf ("fontColorTarget");
+    cellColor = colourOf ("cellColor");
+    cellColorEdited = colourOf ("cellColorEdited");
+    cellColorLoaded = colourOf ("cellColorLoaded");
+    cellColorUnknown = colourOf ("cellColorUnknown");
+    cellColorUnsaved = colourOf ("cellColorUnsaved");
+    cellColorSelected = colourOf ("cellColorSelected");
+    cellColorTarget = colourOf ("cellColorTarget");
+    cellBorderLeftColor = colourOf ("cellBorderLeftColor");
+    cellBorderRightColor = colourOf ("cellBorderRightColor");
+    cellBorderTopColor = colourOf ("cellBorderTopColor");
+    cellBorderBottomColor = colourOf ("cellBorderBottomColor");
+
+    cellBorderLeftThickness = v.getIntAttribute ("cellBorderLeftThickness");
+    cellBorderRightThickness = v.getIntAttribute ("cellBorderRightThickness");
+    cellBorderTopThickness = v.getIntAttribute ("cellBorderTopThickness");
+    cellBorderBottomThickness = v.getIntAttribute ("cellBorderBottomThickness");
+    // A row of no height would leave the list mode nothing to divide by.
+    cellHeight = juce::jmax (1, v.getIntAttribute ("cellHeight"));
+    headerHeight = v.getIntAttribute ("headerHeight");
+    cellAlign = v.getIntAttribute ("cellAlign");
+    cellPaddingX = v.getIntAttribute ("cellPaddingX");
+    cellPaddingY = v.getIntAttribute ("cellPaddingY");
+
+    if (overlays != nullptr)
+    {
+        if (auto* noop = overlays->getChildByName ("NOOP"))
+            overlayNoop = getSkinImageByHash (noop->getStringAttribute ("image").hashCode64());
+        if (auto* orvo2 = overlays->getChildByName ("ORVO2"))
+            overlayOrvo2 = getSkinImageByHash (orvo2->getStringAttribute ("image").hashCode64());
+    }
 }
 
 //==============================================================================
@@ -484,12 +479,19 @@ void Wyn_ListViewComponent::resized()
 
 void Wyn_ListViewComponent::applySkin()
 {
+    auto* document = getSettingsDocument();
+    if (auto* viewports = ViewportSettings::getViewports (document))
+    {
+        look.read (*viewports, document->getChildByName ("ICONOVERLAYS"));
+        table.setRowHeight (look.cellHeight);
+        table.setHeaderHeight (viewMode == listView ? 0 : look.headerHeight);
+    }
+    setupDefaultColumns();
+    if (getHeader().getIndexOfColumnId (sortColumnId, false) >= 0)
+        getHeader().setSortColumnId (sortColumnId, sortForward);
+    table.setMultipleSelectionEnabled (true);
+    table.updateContent();
     skinApplied = true;
-    if (auto* viewports = ViewportSettings::getViewports (getSettingsDocument()))
-        look.read (*viewports);
-    table.setRowHeight (look.cellHeight);
-    if (getHeader().getNumColumns (false) == 0)
-        setupDefaultColumns();
 }
 
 void Wyn_ListViewComponent::changeListenerCallback (juce::ChangeBroadcaster* source)

@@ -35,24 +35,21 @@ struct RowTextComparator
 struct ListViewLook
 {
     juce::Font font, fontUnknown, fontEdited, fontUnsaved, fontLoaded, fontURL;
-    juce::Colour fontColor { juce::Colours::black }, fontColorUnknown { juce::Colours::grey },
-                 fontColorSelected { juce::Colours::white }, fontColorSelectedLoaded { juce::Colours::white },
-                 fontColorEdited { juce::Colours::black }, fontColorUnsaved { juce::Colours::black },
-                 fontColorLoaded { juce::Colours::black }, fontColorURL { juce::Colours::blue },
-                 fontColorTarget { juce::Colours::black };
-    juce::Colour cellColor { juce::Colours::white }, cellColorUnknown { juce::Colours::lightgrey },
-                 cellColorSelected { juce::Colours::darkblue }, cellColorEdited { juce::Colours::orange },
-                 cellColorUnsaved { juce::Colours::lightyellow }, cellColorLoaded { juce::Colours::lightgreen },
-                 cellColorTarget { juce::Colours::lightblue };
+    juce::Colour fontColor, fontColorUnknown, fontColorSelected, fontColorSelectedLoaded, fontColorEdited,
+                 fontColorUnsaved, fontColorLoaded, fontColorURL, fontColorTarget;
+    juce::Colour cellColor, cellColorUnknown, cellColorSelected, cellColorEdited, cellColorUnsaved,
+                 cellColorLoaded, cellColorTarget;
     juce::Colour cellBorderLeftColor, cellBorderTopColor, cellBorderRightColor, cellBorderBottomColor;
     int cellBorderLeftThickness = 0, cellBorderTopThickness = 0, cellBorderRightThickness = 0, cellBorderBottomThickness = 0;
-    int cellHeight = 18;
-    int cellAlign = juce::Justification::centredLeft;
-    int cellPaddingX = 2, cellPaddingY = 0;
+    int cellHeight = 1;
+    int headerHeight = 0;
+    int cellAlign = 0;
+    int cellPaddingX = 0, cellPaddingY = 0;
     juce::Image overlayNoop, overlayOrvo2;
 
-    // Reads every attribute the element has; the ones it lacks keep their values.
-    void read (const juce::XmlElement& viewports);
+    // Reads every attribute; one the element lacks is transparent or 0. The overlays come from
+    // the ICONOVERLAYS element when given.
+    void read (const juce::XmlElement& viewports, const juce::XmlElement* overlays);
 };
 
 /*  The assets of one database as a table (one row per asset, one column per field) or as a

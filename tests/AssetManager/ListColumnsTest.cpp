@@ -9,7 +9,7 @@
 namespace
 {
     const char* const columnsFixture = R"(<OMSKIN>
-      <VIEWPORTS headerHeight="22" cellHeight="10">
+      <VIEWPORTS headerHeight="22" cellHeight="10" fontSize="13">
         <VIEWPORT name="DEFAULT" fileFilter="ANY" defaultSort="DB_ID" sortForward="true">
           <COLUMN id="DB_ID" text="#" defaultWidth="40"/>
           <COLUMN id="ASSET_NAME" text="Name" defaultWidth="120"/>

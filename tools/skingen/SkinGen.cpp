@@ -11,6 +11,7 @@
 #include "EditorSkin.h"
 #include "GridSkin.h"
 #include "ManagerSkin.h"
+#include "ListSkin.h"
 #include "SkinArt.h"
 #include "SkinDocuments.h"
 #include "WidgetArt.h"
@@ -149,6 +150,9 @@ int main (int argc, char** argv)
     viewArchive.add (names.missingImage, png (skinart::drawMissingImage (32)));
     // The asset manager's icons, tree buttons, overlays and fixed pictures.
     for (auto& [name, image] : managerskin::drawPictures())
+        viewArchive.add (name, png (image));
+    // The asset lists' stars and clip mark, the footer's cancel and colour-picker buttons.
+    for (auto& [name, image] : listskin::drawPictures())
         viewArchive.add (name, png (image));
 
     if (! skinArchive.write (folder.getChildFile (names.skinArchive)))
