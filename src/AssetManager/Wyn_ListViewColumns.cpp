@@ -3,6 +3,7 @@
 #include "AssetManager/OMXMLParserHelper.h"
 #include "AssetManager/ViewportSettings.h"
 #include "AssetManager/XMLFunctionMapper.h"
+#include "AssetManager/XmlIdOrderComparator.h"
 
 namespace
 {
@@ -329,4 +330,32 @@ void Wyn_ListViewComponent::writeViewSettings()
     {
         // A layout that could not be written leaves the list and its settings as they were.
     }
+}
+
+void Wyn_ListViewComponent::captureViewport (juce::XmlElement& copy)
+{
+    copy.setAttribute ("fileFilter", fileFilter);
+    copy.setAttribute ("defaultSort", OMXMLParserHelper::getColumnIdName (sortColumnId));
+    copy.setAttribute ("sortForward", sortForward ? "true" : "false");
+
+    auto& header = getHeader();
+    for (auto* column : copy.getChildWithTagNameIterator ("COLUMN"))
+    {
+        const auto id = OMXMLParserHelper::getColumnIdForName (column->getStringAttribute ("id"));
+        if (id <= 0 || header.getIndexOfColumnId (id, false) < 0)
+            continue;
+        column->setAttribute ("defaultWidth", header.getColumnWidth (id));
+        if (column->getStringAttribute ("visible") != "CONDITION")
+            column->setAttribute ("visible", header.isColumnVisible (id) ? "true" : "false");
+    }
+
+    struct HeaderOrder : public iColumnOrderSource
+    {
+        explicit HeaderOrder (Wyn_ListViewComponent& l) : list (l) {}
+        int getColumnIdForName (const juce::String& name) const override   { return OMXMLParserHelper::getColumnIdForName (name); }
+        int getColumnGroupForColumn (int columnId) const override           { return list.getHeader().getIndexOfColumnId (columnId, false); }
+        int getViewMode() const override                                     { return list.getViewMode(); }
+        Wyn_ListViewComponent& list;
+    };
+    XmlIdOrderComparator::sortColumns (copy, HeaderOrder (*this));
 }

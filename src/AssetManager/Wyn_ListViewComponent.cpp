@@ -1,5 +1,6 @@
 #include "AssetManager/Wyn_ListViewComponent.h"
 #include "AssetManager/AssetLibraryEnvironment.h"
+#include "AssetManager/GridPreviewComponent.h"
 #include "AssetManager/AssetUtilities.h"
 #include "AssetManager/OMXMLParserHelper.h"
 #include "AssetManager/ViewportSettings.h"
@@ -129,10 +130,13 @@ Wyn_ListViewComponent::Wyn_ListViewComponent()
 {
     addAndMakeVisible (table);
     table.setMultipleSelectionEnabled (true);
+    table.addMouseListener (this, true);
 }
 
 Wyn_ListViewComponent::~Wyn_ListViewComponent()
 {
+    table.removeMouseListener (this);
+    gridPreview.reset();
     if (db != nullptr)
         db->removeChangeListener (this);
     rows.clear();
@@ -463,6 +467,61 @@ int Wyn_ListViewComponent::getFirstSelectedIndex()
 {
     const auto& selection = getSelectedIndexes();
     return selection.isEmpty() ? -1 : selection.getFirst();
+}
+
+void Wyn_ListViewComponent::hidePreview()
+{
+    if (gridPreview != nullptr)
+        gridPreview->scheduleHide (100);
+}
+
+void Wyn_ListViewComponent::mouseExit (const juce::MouseEvent&)
+{
+    hidePreview();
+}
+
+void Wyn_ListViewComponent::mouseMove (const juce::MouseEvent& e)
+{
+    auto& header = getHeader();
+    const auto screen = e.getScreenPosition();
+    const bool focused = windowHasFocus ? windowHasFocus() : (getTopLevelComponent() != nullptr && getTopLevelComponent()->hasKeyboardFocus (true));
+    if (! gridSnapshotShown || db == nullptr || rows.empty() || viewMode == listView
+        || header.getIndexOfColumnId (ASSET_EFFECTS_USED, false) < 0 || ! header.isColumnVisible (ASSET_EFFECTS_USED)
+        || ! focused || ! getScreenBounds().expanded (1).contains (screen))
+    {
+        hidePreview();
+        return;
+    }
+
+    const auto position = e.getEventRelativeTo (&table).getPosition();
+    const auto row = table.getRowContainingPosition (position.x, position.y);
+    if (row < 0 || ! table.getCellPosition (ASSET_EFFECTS_USED, row, true).contains (position) || row >= db->getNumAssets())
+    {
+        hidePreview();
+        return;
+    }
+
+    if (gridPreview == nullptr)
+    {
+        gridPreview = std::make_unique<GridPreviewComponent>();
+        gridPreview->setAlwaysOnTop (true);
+        gridPreview->addToDesktop (0);
+        gridPreview->setInterceptsMouseClicks (false, false);
+        gridPreview->setWatchedWindow (getTopLevelComponent());
+    }
+
+    if (row != hoverRow && juce::isPositiveAndBelow (row, (int) rows.size()))
+    {
+        if (auto* record = getAssetForRow (row))
+            gridPreview->setImage (buildGridSnapshot (readGridCells (*record)));
+        gridPreview->scheduleShow (500);
+    }
+    else if (row == hoverRow && juce::isPositiveAndBelow (row, (int) rows.size()))
+    {
+        gridPreview->scheduleShow (500);
+    }
+    gridPreview->setPosition (screen.toInt() + juce::Point<int> (24, 0));
+    hoverRow = row;
 }
 
 void Wyn_ListViewComponent::resized()

@@ -11,6 +11,7 @@
 #include <vector>
 
 class AssetManagerComponent;
+class GridPreviewComponent;
 
 /*  One row of the list: the texts of every field of one asset, by field id. DB_ID holds the
     asset's index in its database, which is how a row finds its asset again.               */
@@ -96,6 +97,9 @@ public:
     bool passesFileFilter (int assetIndex, const AssetRowTexts& row);
     int getFieldIdForColumn (int tableColumnId) const;
     void writeViewSettings();
+    // Puts the list's filter, sort and columns (widths, shown or hidden, and in the table their
+    // order in the header) into a copy of its viewport, as a favourite view keeps it.
+    void captureViewport (juce::XmlElement& viewportCopy);
     // The viewport the location names ("DEFAULT" when it names none), null when missing.
     juce::XmlElement* resolveViewport();
     juce::XmlElement* getCurrentViewport() const noexcept   { return currentViewport; }
@@ -180,6 +184,16 @@ public:
     juce::Array<int>& getSelectedIndexes() override;
     int getFirstSelectedIndex() override;
 
+    // The grid preview while the pointer rests on a preset's effects cell. The bubble is a
+    // window of its own: it is made the first time it is to show, not with the list.
+    void mouseMove (const juce::MouseEvent&) override;
+    void mouseExit (const juce::MouseEvent&) override;
+    void setGridSnapshotShown (bool shown) noexcept   { gridSnapshotShown = shown; }
+    GridPreviewComponent* getGridPreview() const noexcept   { return gridPreview.get(); }
+    int getHoverRow() const noexcept   { return hoverRow; }
+    // Whether the window holding the list has the keyboard focus (the preview shows only then).
+    std::function<bool()> windowHasFocus;
+
     void resized() override;
     void applySkin() override;
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
@@ -217,6 +231,10 @@ private:
     juce::String searchFields { "ALL" };
     bool useWildcards = false, caseSensitive = false, visibleFieldsOnly = true, friendlyEffectNames = false;
     juce::Array<int> selectedIndexes;
+    std::unique_ptr<GridPreviewComponent> gridPreview;
+    bool gridSnapshotShown = true;
+    int hoverRow = -1;
+    void hidePreview();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Wyn_ListViewComponent)
 };
