@@ -131,10 +131,13 @@ Wyn_ListViewComponent::Wyn_ListViewComponent()
     addAndMakeVisible (table);
     table.setMultipleSelectionEnabled (true);
     table.addMouseListener (this, true);
+    table.addKeyListener (this);
 }
 
 Wyn_ListViewComponent::~Wyn_ListViewComponent()
 {
+    timers.reset();
+    table.removeKeyListener (this);
     table.removeMouseListener (this);
     gridPreview.reset();
     if (db != nullptr)
@@ -465,6 +468,11 @@ juce::Array<int>& Wyn_ListViewComponent::getSelectedIndexes()
 
 int Wyn_ListViewComponent::getFirstSelectedIndex()
 {
+    // The clicked asset while it is selected; else the first selected one (a selection made
+    // by a command or another view has no clicked row here).
+    const auto clicked = getAssetIndexForRow (clickedRow);
+    if (auto* record = clicked >= 0 && db != nullptr ? db->getAsset (clicked, ASSET_ANY) : nullptr; record != nullptr && record->isSelected)
+        return clicked;
     const auto& selection = getSelectedIndexes();
     return selection.isEmpty() ? -1 : selection.getFirst();
 }

@@ -4,6 +4,7 @@
 #include "AssetManager/AssetDB.h"
 #include "AssetManager/iDBHost.h"
 #include "app/iSkinableComponent.h"
+#include "device/protocol/iProtocolClock.h"
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <array>
 #include <functional>
@@ -61,6 +62,7 @@ class Wyn_ListViewComponent : public juce::Component,
                               public juce::TableListBoxModel,
                               public juce::ChangeListener,
                               public iSkinableComponent,
+                              public juce::KeyListener,
                               public iDBHost
 {
 public:
@@ -179,6 +181,27 @@ public:
     // The cells of a second-generation preset's image; empty cells for anything else.
     static GridCells readGridCells (const AssetRecord& record);
 
+    // ---- clicks, keys and auditions. The list's timers run on this clock (the real one unless
+    // a test gives its own).
+    void setClock (std::shared_ptr<iProtocolClock> clock);
+    enum ListTimers { clickAuditionTimer = 0, scrollUpTimer = 1, scrollDownTimer = 2, repaintTimer = 3 };
+    bool isListTimerRunning (int timerId) const;
+    void cellClicked (int rowNumber, int columnId, const juce::MouseEvent&) override;
+    void cellClicked (int rowNumber, int columnId, const juce::MouseEvent&, bool fromKeyboard);
+    void cellDoubleClicked (int rowNumber, int columnId, const juce::MouseEvent&) override;
+    void backgroundClicked (const juce::MouseEvent&) override;
+    void rowBackgroundClicked (int rowNumber, const juce::MouseEvent&);
+    void updateSelectionFromClick (int rowNumber, int columnId, const juce::MouseEvent&);
+    void setAllRowsSelected (bool select);
+    void refreshRowSelection();
+    juce::SparseSet<int> collectSelectedAssets() const;
+    int countSelectedRows() const;
+    void openAssetByUid (int uid, bool fromDoubleClick);
+    using juce::Component::keyPressed;
+    bool keyPressed (const juce::KeyPress& key, juce::Component* originatingComponent) override;
+    void listTimerCallback (int timerId);
+    int getClickedRow() const noexcept   { return clickedRow; }
+
     // ---- iDBHost: the selection is the records' own mark, shared by every view of them.
     AssetDB* getDB() override   { return db.get(); }
     juce::Array<int>& getSelectedIndexes() override;
@@ -233,6 +256,12 @@ private:
     juce::Array<int> selectedIndexes;
     std::unique_ptr<GridPreviewComponent> gridPreview;
     bool gridSnapshotShown = true;
+    int clickedRow = -1, rawRow = -1, rawColumnId = -1, anchorRow = -1, anchorAssetIndex = -1, clickState = 0;
+    std::shared_ptr<iProtocolClock> clock;
+    std::unique_ptr<iProtocolTimerSet> timers;
+    iProtocolTimerSet& getTimers();
+    void setAssetSelected (int assetIndex, bool selected);
+    void openContainer (AssetRecord& record, int assetIndex);
     int hoverRow = -1;
     void hidePreview();
 
