@@ -289,6 +289,7 @@ void Wyn_ListViewComponent::paintCell (juce::Graphics& g, int rowNumber, int col
     const bool unsaved = record != nullptr && isUnsaved (*record);
     const bool selected = record != nullptr && record->isSelected;
     const bool known = record == nullptr || db == nullptr || isKnown (*db, *record);
+    bool markedTarget = false;
 
     if (record != nullptr)
     {
@@ -299,6 +300,25 @@ void Wyn_ListViewComponent::paintCell (juce::Graphics& g, int rowNumber, int col
         else if (! known)             background = look.cellColorUnknown;
         else if (unsaved)             background = look.cellColorUnsaved;
         g.fillAll (background);
+
+        // Where a drag in progress would land.
+        if (dragOver && db != nullptr)
+        {
+            const bool inFootprint = dropRow < assetRow && assetRow < dropRow + draggedCount;
+            const bool container = record->isFolder || record->type == ASSET_FOLDER || record->type == ASSET_BANK;
+            g.setColour (look.cellColorTarget);
+            if (assetRow == dropRow && container)
+                g.fillAll();
+            else if (db->isBank() || db->isCabSlots())
+            {
+                if (assetRow == dropRow && dropMode == dropInsert)
+                    g.fillRect (0, 0, width, 3);
+                else if (assetRow == dropRow || (inFootprint && dropMode != dropInsert))
+                    g.fillAll(), markedTarget = true;
+            }
+            else if (db->getKind() == DB_FOLDER && dropMode == dropOnto && (assetRow == dropRow || inFootprint))
+                g.fillAll(), markedTarget = true;
+        }
     }
 
     bool urlStyle = false;
@@ -401,6 +421,7 @@ void Wyn_ListViewComponent::paintCell (juce::Graphics& g, int rowNumber, int col
         else if (loaded)                  { colour = look.fontColorEdited; font = look.fontEdited; }
         else if (selected)                { colour = look.fontColorSelected; }
         else if (unsaved)                 { colour = look.fontColorUnsaved; font = look.fontUnsaved; }
+        else if (dragOver && markedTarget) { colour = look.fontColorTarget; }
         else if (! known)                 { colour = look.fontColorUnknown; font = look.fontUnknown; }
         g.setColour (colour);
         g.setFont (font);

@@ -63,6 +63,9 @@ class Wyn_ListViewComponent : public juce::Component,
                               public juce::ChangeListener,
                               public iSkinableComponent,
                               public juce::KeyListener,
+                              public juce::DragAndDropTarget,
+                              public juce::DragAndDropContainer,
+                              public juce::FileDragAndDropTarget,
                               public iDBHost
 {
 public:
@@ -202,6 +205,43 @@ public:
     void listTimerCallback (int timerId);
     int getClickedRow() const noexcept   { return clickedRow; }
 
+    // ---- drag and drop
+    enum DropMode { dropNotAllowed = 1, dropOnto = 2, dropInsert = 3 };
+    enum TransferMode { noTransfer = 0, copyTransfer, moveTransfer, swapTransfer };
+
+    /*  What a drag does, from where it comes and the keys held: within one list the setting
+        decides (Ctrl copies, Alt swaps, Shift moves); between folders of one volume a move;
+        anything else a copy. Volumes are compared by device, and banks count as volumes of
+        their own when the setting says so.                                                  */
+    struct DragSituation
+    {
+        bool sameList = false, fromControlStrip = false, sameVolume = false, treatAsVolumes = false;
+        bool ctrl = false, alt = false, shift = false;
+    };
+    static int chooseTransferMode (const DragSituation& situation, int withinBankDefault);
+    // The cursor kind a drag shows: 4 refused, 2 copy, 3 swap, 5 move.
+    static int cursorKindFor (int dropMode, int transferMode);
+
+    juce::var getDragSourceDescription (const juce::SparseSet<int>& selectedRows) override;
+    bool isInterestedInDragSource (const SourceDetails&) override;
+    void itemDragEnter (const SourceDetails&) override;
+    void itemDragMove (const SourceDetails&) override;
+    void itemDragExit (const SourceDetails&) override;
+    void itemDropped (const SourceDetails&) override;
+    bool isInterestedInFileDrag (const juce::StringArray& files) override;
+    void fileDragEnter (const juce::StringArray& files, int x, int y) override;
+    void fileDragMove (const juce::StringArray& files, int x, int y) override;
+    void fileDragExit (const juce::StringArray& files) override;
+    void filesDropped (const juce::StringArray& files, int x, int y) override;
+    // The drop the drag would make at a point of the list, with its source and modifier keys.
+    int getDropRow() const noexcept        { return dropRow; }
+    int getDropMode() const noexcept       { return dropMode; }
+    int getTransferMode() const noexcept   { return transferMode; }
+    const juce::Result& getLastDropResult() const noexcept   { return lastDropResult; }
+    bool isDragOver() const noexcept       { return dragOver; }
+    // Works out drop row, drop mode and transfer for a drag of the source at (x, y).
+    void evaluateDrag (juce::Component* source, int x, int y, juce::ModifierKeys mods);
+
     // ---- iDBHost: the selection is the records' own mark, shared by every view of them.
     AssetDB* getDB() override   { return db.get(); }
     juce::Array<int>& getSelectedIndexes() override;
@@ -256,6 +296,11 @@ private:
     juce::Array<int> selectedIndexes;
     std::unique_ptr<GridPreviewComponent> gridPreview;
     bool gridSnapshotShown = true;
+    bool dragOver = false;
+    juce::Result lastDropResult = juce::Result::ok();
+    int dropRow = -1, dropMode = dropInsert, transferMode = noTransfer, draggedCount = 0, dropTargetUid = -1;
+    iDBHost* sourceHostFor (juce::Component* source);
+    void prepareFileSource (const juce::StringArray& files);
     int clickedRow = -1, rawRow = -1, rawColumnId = -1, anchorRow = -1, anchorAssetIndex = -1, clickState = 0;
     std::shared_ptr<iProtocolClock> clock;
     std::unique_ptr<iProtocolTimerSet> timers;
