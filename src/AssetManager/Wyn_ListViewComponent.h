@@ -200,6 +200,8 @@ public:
     juce::SparseSet<int> collectSelectedAssets() const;
     int countSelectedRows() const;
     void openAssetByUid (int uid, bool fromDoubleClick);
+    // The same with the keys a drop was made with (the strip's drop of a row of this list).
+    void openAssetByUid (int uid, bool fromDoubleClick, juce::ModifierKeys mods);
     using juce::Component::keyPressed;
     bool keyPressed (const juce::KeyPress& key, juce::Component* originatingComponent) override;
     void listTimerCallback (int timerId);

@@ -249,9 +249,13 @@ void Wyn_ListViewComponent::openContainer (AssetRecord& record, int assetIndex)
 
 void Wyn_ListViewComponent::openAssetByUid (int uid, bool fromDoubleClick)
 {
+    openAssetByUid (uid, fromDoubleClick, juce::ModifierKeys::currentModifiers);
+}
+
+void Wyn_ListViewComponent::openAssetByUid (int uid, bool fromDoubleClick, juce::ModifierKeys mods)
+{
     if (db == nullptr)
         return;
-    const auto& mods = juce::ModifierKeys::currentModifiers;
     const int option = mods.isCommandDown() ? OMEditOptionCommand.load() : mods.isShiftDown() ? OMEditOptionShift.load()
                                                                                             : OMEditOptionDefault.load();
     auto* record = db->getAssetByUid (uid);
@@ -271,7 +275,7 @@ void Wyn_ListViewComponent::openAssetByUid (int uid, bool fromDoubleClick)
                 v->openNode (juce::File (record->path), true);
         }
         else if (presets != nullptr)
-            presets->editPresetViaImport (db.get(), index, altHeld());
+            presets->editPresetViaImport (db.get(), index, mods.isAltDown());
     }
     else if (option == 2)
     {
