@@ -301,10 +301,17 @@ bool Wyn_ListViewComponent::passesFileFilter (int assetIndex, const AssetRowText
 {
     if (showHiddenFiles)
         return true;
+    return passesFileFilter (assetIndex, row, getFileFilter());
+}
+
+bool Wyn_ListViewComponent::passesFileFilter (int assetIndex, const AssetRowTexts& row, const juce::String& filter)
+{
+    if (showHiddenFiles)
+        return true;
     if (db != nullptr)
         if (auto* record = db->getAsset (assetIndex); record != nullptr && record->nodeXml != nullptr)
             return true;
-    return ViewportSettings::filterPasses (getFileFilter(), row[(size_t) ASSET_TYPE].getIntValue());
+    return ViewportSettings::filterPasses (filter, row[(size_t) ASSET_TYPE].getIntValue());
 }
 
 int Wyn_ListViewComponent::getFieldIdForColumn (int column) const

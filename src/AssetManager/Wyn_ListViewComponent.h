@@ -100,6 +100,8 @@ public:
     void setHeaderHeight (int mode, int height);
     juce::String getFileFilter();
     bool passesFileFilter (int assetIndex, const AssetRowTexts& row);
+    // The same with the filter already resolved (one resolve for all rows of a rebuild).
+    bool passesFileFilter (int assetIndex, const AssetRowTexts& row, const juce::String& filter);
     int getFieldIdForColumn (int tableColumnId) const;
     void writeViewSettings();
     // Puts the list's filter, sort and columns (widths, shown or hidden, and in the table their
@@ -153,6 +155,10 @@ public:
     void setVisibleFieldsOnly (bool on)                  { visibleFieldsOnly = on; refreshRows (false); }
     void setFriendlyEffectNames (bool on)                { friendlyEffectNames = on; refreshRows (false); }
     bool matchesSearch (const AssetRowTexts& row) const;
+    // What one search looks at, worked out once for all rows.
+    struct SearchPlan { std::vector<int> fields; bool textOnly = false, numbersOnly = false; };
+    SearchPlan makeSearchPlan() const;
+    bool matchesSearch (const AssetRowTexts& row, const SearchPlan& plan) const;
 
     int getNumRows() override;
     int getNumAssetRows() const noexcept          { return (int) rows.size(); }
@@ -283,6 +289,8 @@ private:
     juce::XmlElement* node = nullptr;
     juce::XmlElement* currentViewport = nullptr;
     std::vector<std::unique_ptr<AssetRowTexts>> rows;
+    std::vector<AssetRowTexts> filteredTexts;   // every asset's texts that pass the file filter
+    bool rowTextsValid = false, reuseRowTexts = false;
     int viewMode = tableView;
     int rowsPerGroup = 0, groupCount = 0, columnsPerGroup = 0;
     int sortColumnId = DB_ID;

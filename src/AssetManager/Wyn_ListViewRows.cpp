@@ -186,10 +186,11 @@ AssetRowTexts Wyn_ListViewComponent::buildRowTexts (const AssetRecord& r, int in
     return row;
 }
 
-bool Wyn_ListViewComponent::matchesSearch (const AssetRowTexts& row) const
+Wyn_ListViewComponent::SearchPlan Wyn_ListViewComponent::makeSearchPlan() const
 {
-    if (searchText.isEmpty())
-        return true;
+    SearchPlan plan;
+    plan.textOnly = searchFields.contains ("TEXT_ONLY");
+    plan.numbersOnly = searchFields.contains ("NUMBERS_ONLY");
 
     // "ALL" leaves out the last field, the volume's size.
     bool wanted[AssetColumns::numFields] {};
@@ -205,22 +206,32 @@ bool Wyn_ListViewComponent::matchesSearch (const AssetRowTexts& row) const
                 wanted[id] = true;
     }
 
-    const bool textOnly = searchFields.contains ("TEXT_ONLY");
-    const bool numbersOnly = searchFields.contains ("NUMBERS_ONLY");
     auto& header = const_cast<Wyn_ListViewComponent*> (this)->getHeader();
-
     for (int k = 0; k < AssetColumns::numFields; ++k)
+        if (wanted[k] && ! (visibleFieldsOnly && (header.getIndexOfColumnId (k, false) < 0 || ! header.isColumnVisible (k))))
+            plan.fields.push_back (k);
+    return plan;
+}
+
+bool Wyn_ListViewComponent::matchesSearch (const AssetRowTexts& row) const
+{
+    return matchesSearch (row, makeSearchPlan());
+}
+
+bool Wyn_ListViewComponent::matchesSearch (const AssetRowTexts& row, const SearchPlan& plan) const
+{
+    if (searchText.isEmpty())
+        return true;
+
+    for (auto k : plan.fields)
     {
-        if (! wanted[k])
-            continue;
         const auto& t = row[(size_t) k];
-        const bool numeric = t.containsOnly ("0123456789.");
-        if (textOnly && numeric)
-            continue;
-        if (numbersOnly && ! numeric)
-            continue;
-        if (visibleFieldsOnly && (header.getIndexOfColumnId (k, false) < 0 || ! header.isColumnVisible (k)))
-            continue;
+        if (plan.textOnly || plan.numbersOnly)
+        {
+            const bool numeric = t.containsOnly ("0123456789.");
+            if ((plan.textOnly && numeric) || (plan.numbersOnly && ! numeric))
+                continue;
+        }
         if (useWildcards && t.matchesWildcard (searchText, ! caseSensitive))
             return true;
         if (caseSensitive ? t.contains (searchText) : t.containsIgnoreCase (searchText))
@@ -232,7 +243,10 @@ bool Wyn_ListViewComponent::matchesSearch (const AssetRowTexts& row) const
 void Wyn_ListViewComponent::setSearchText (const juce::String& text)
 {
     searchText = text;
+    // Only the search changed: the texts built last time are filtered again, not built again.
+    reuseRowTexts = true;
     refreshRows (false);
+    reuseRowTexts = false;
 }
 
 void Wyn_ListViewComponent::refreshRows (bool forceReset)
@@ -268,19 +282,29 @@ void Wyn_ListViewComponent::loadRows (AssetDB::Ptr newDB, juce::XmlElement* newN
     const auto previousTableRows = getNumRows();
 
     rows.clear();
-    if (db != nullptr)
+    const auto plan = makeSearchPlan();
+    if (! (reuseRowTexts && rowTextsValid && ! dbChanged))
     {
-        rows.reserve ((size_t) db->getNumAssets());
-        for (int i = 0; i < db->getNumAssets(); ++i)
+        // Every asset's texts, kept for the searches that follow until the database changes.
+        filteredTexts.clear();
+        rowTextsValid = db != nullptr;
+        const auto filter = db != nullptr ? getFileFilter() : juce::String();
+        if (db != nullptr)
         {
-            auto* record = db->getAsset (i, ASSET_ANY);
-            if (record == nullptr)
-                continue;
-            auto row = std::make_unique<AssetRowTexts> (buildRowTexts (*record, i, friendlyEffectNames));
-            if (passesFileFilter (i, *row) && matchesSearch (*row))
-                rows.push_back (std::move (row));
+            filteredTexts.reserve ((size_t) db->getNumAssets());
+            for (int i = 0; i < db->getNumAssets(); ++i)
+                if (auto* record = db->getAsset (i, ASSET_ANY))
+                {
+                    auto row = buildRowTexts (*record, i, friendlyEffectNames);
+                    if (passesFileFilter (i, row, filter))
+                        filteredTexts.push_back (std::move (row));
+                }
         }
     }
+    rows.reserve (filteredTexts.size());
+    for (auto& row : filteredTexts)
+        if (matchesSearch (row, plan))
+            rows.push_back (std::make_unique<AssetRowTexts> (row));
 
     if (fullReset && ! columnsNeedReload)
     {
