@@ -76,12 +76,7 @@ void TreeViewCustomItemDnDTargetComponent::paint (juce::Graphics& g)
 
 iDBHost* TreeViewCustomItemDnDTargetComponent::hostOf (juce::Component* source)
 {
-    if (auto* host = dynamic_cast<iDBHost*> (source))
-        return host;
-    if (auto* table = dynamic_cast<juce::TableListBox*> (source))
-        if (auto* list = table->findParentComponentOfClass<Wyn_ListViewComponent>())
-            return list;
-    return nullptr;
+    return Wyn_ListViewComponent::assetHostOf (source);
 }
 
 bool TreeViewCustomItemDnDTargetComponent::isInterestedInDragSource (const SourceDetails& details)

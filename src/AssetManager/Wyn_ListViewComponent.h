@@ -247,6 +247,8 @@ public:
     int getTransferMode() const noexcept   { return transferMode; }
     const juce::Result& getLastDropResult() const noexcept   { return lastDropResult; }
     bool isDragOver() const noexcept       { return dragOver; }
+    // The assets a dragged component stands for: an asset host itself, or a list's table.
+    static iDBHost* assetHostOf (juce::Component* source);
     // Works out drop row, drop mode and transfer for a drag of the source at (x, y).
     void evaluateDrag (juce::Component* source, int x, int y, juce::ModifierKeys mods);
 

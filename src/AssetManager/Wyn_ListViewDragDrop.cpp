@@ -65,13 +65,20 @@ juce::var Wyn_ListViewComponent::getDragSourceDescription (const juce::SparseSet
     return numbers.joinIntoString (" ");
 }
 
-iDBHost* Wyn_ListViewComponent::sourceHostFor (juce::Component* source)
+iDBHost* Wyn_ListViewComponent::assetHostOf (juce::Component* source)
 {
     if (auto* host = dynamic_cast<iDBHost*> (source))
         return host;
     if (auto* table = dynamic_cast<juce::TableListBox*> (source))
         if (auto* list = table->findParentComponentOfClass<Wyn_ListViewComponent>())
             return list;
+    return nullptr;
+}
+
+iDBHost* Wyn_ListViewComponent::sourceHostFor (juce::Component* source)
+{
+    if (auto* host = assetHostOf (source))
+        return host;
     if (dynamic_cast<PresetDisplayComponent*> (source) != nullptr)
         if (auto* strip = source->findParentComponentOfClass<ControlLayoutManager>())
             return dynamic_cast<iDBHost*> (strip);
