@@ -10,7 +10,7 @@
 
 namespace
 {
-    juce::Image skinImage (const char* name)
+    juce::Image listSkinImage (const char* name)
     {
         return getSkinImageByHash (juce::String (name).hashCode64());
     }
@@ -338,7 +338,7 @@ void Wyn_ListViewComponent::paintCell (juce::Graphics& g, int rowNumber, int col
         switch (field)
         {
             case USER_KEEPER:
-                placeImage (skinImage (value != 0 ? "keepers.png" : "keepers_off.png"));
+                placeImage (listSkinImage (value != 0 ? "keepers.png" : "keepers_off.png"));
                 text.clear();
                 break;
             case DB_ICON:
@@ -384,8 +384,8 @@ void Wyn_ListViewComponent::paintCell (juce::Graphics& g, int rowNumber, int col
             }
             case DB_RATING:
             {
-                const auto full = skinImage ("rate.png");
-                const auto empty = skinImage ("rate-empty.png");
+                const auto full = listSkinImage ("rate.png");
+                const auto empty = listSkinImage ("rate-empty.png");
                 for (int star = 0; star < 5; ++star)
                 {
                     const auto& image = value > star ? full : empty;
@@ -397,7 +397,7 @@ void Wyn_ListViewComponent::paintCell (juce::Graphics& g, int rowNumber, int col
             }
             case USER_CLIP_URL:
             {
-                const auto play = skinImage ("clip-play.png");
+                const auto play = listSkinImage ("clip-play.png");
                 placeImage (play);
                 contentX = play.isValid() ? play.getWidth() : 0;
                 urlStyle = true;
