@@ -78,6 +78,11 @@ public:
     int getFirstSelectedIndex() override;
     void setAllSelected (bool selected);
 
+    // The tree node a record stands for: its kind (0 a location, 1 a folder, 2 a favourite,
+    // 3 any other or none) and its function ("UNKNOWN_FUNCTION" when it has none).
+    int getAssetNodeType (int index) const;
+    juce::String getAssetNodeFunction (int index) const;
+
     // Records. In a folder a type filter other than ANY counts only records of that type.
     AssetRecord* getAsset (int index, int typeFilter = ASSET_ANY) const;
     AssetRecord* getAssetUnchecked (int index, int typeFilter = ASSET_ANY) const;

@@ -62,6 +62,10 @@ public:
     // Ends whatever batch the current device host runs (its claim, timers and pending items).
     static void cancelDeviceTransfers();
 
+    // Plays the host's first selected asset on the processor: a preset into the edit buffer,
+    // a cabinet loaded for listening; nothing for other kinds or without a current host.
+    static void auditionAsset (iDBHost* host, bool altHeld);
+
     // Bank A for 0, B for 1, C for anything else.
     AssetDB::Ptr getBankDB (int bank);
 

@@ -192,6 +192,7 @@ bool AssetManagerComponent::captureViewSettings (juce::XmlElement& copy)
 
     // The list's columns go into the copy once the list view records them.
     auto* custom = new juce::XmlElement (*source);
+    viewport->getListView()->captureViewport (*custom);
     custom->setAttribute ("name", "USER_CUSTOM_" + viewportName);
     view->setAttribute ("defaultViewport", "USER_CUSTOM_" + viewportName);
     viewports->addChildElement (custom);

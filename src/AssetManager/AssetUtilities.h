@@ -27,6 +27,10 @@ public:
     using Bytes = SysexCodec::Bytes;
     using Words = SysexCodec::Words;
 
+    // The three-letter tag of an effect id the list shows in place of its name; empty for an id
+    // that has none.
+    static juce::String getEffectTag (int effectId);
+
     // Type names as the library shows them; "(Unknown)" for anything not exactly one entry.
     juce::String getAssetTypeName (int assetType) const;
 

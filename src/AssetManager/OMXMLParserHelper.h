@@ -46,6 +46,11 @@ public:
     // The flag of a type string (trimmed, case-sensitive); "ANY", "" and "*.*" give ANY, else 0.
     static int getAssetTypeFlag (const juce::String& typeText);
 
+    // The list's fields by name (the COLUMN ids, sort and search field names): -1 for a name
+    // that is no field, and the empty name for an id that has none.
+    static int getColumnIdForName (const juce::String& name);
+    static juce::String getColumnIdName (int id);
+
     // Icons from the skin's FILETYPES list.
     void setSkinRoot (const juce::XmlElement* root) noexcept   { skinRoot = root; }
     juce::String getIconForAssetType (const juce::String& typeString, int effectId, bool edited, bool unknown) const;

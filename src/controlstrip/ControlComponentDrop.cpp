@@ -2,6 +2,8 @@
 #include "controlstrip/ControlLayoutManager.h"
 #include "AssetManager/AssetDB.h"
 #include "AssetManager/AssetRecord.h"
+#include "AssetManager/AssetManager.h"
+#include "AssetManager/Wyn_ListViewComponent.h"
 #include "AssetManager/iDBHost.h"
 #include "config/PresetManager.h"
 #include "config/SettingsGlobals.h"
@@ -133,12 +135,23 @@ void ControlComponent::itemDropped (const SourceDetails& details)
         return;   // the strip's own preset dropped back on it is already the editor's
 
     const auto modifiers = modifiersAtDrop();
+
+    // A row of an asset list opens as a double click in that list would, with the edit option
+    // the drop's keys select.
+    if (auto* list = source->findParentComponentOfClass<Wyn_ListViewComponent>(); list != nullptr && dynamic_cast<iDBHost*> (source) == nullptr)
+    {
+        list->openAssetByUid (dragged.asset->uid, false, modifiers);
+        return;
+    }
+
     switch (dropActionFor (modifiers, dragged.asset->type))
     {
         case DropAction::editAtSource:
             presetManager.editPresetAtSource (dragged.db, dragged.index);
             break;
         case DropAction::audition:
+            AssetManager::auditionAsset (dropHostOf (source), modifiers.isAltDown());
+            break;
         case DropAction::import:
             presetManager.editPresetViaImport (dragged.db, dragged.index, modifiers.isAltDown());
             break;

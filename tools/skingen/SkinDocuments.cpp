@@ -4,6 +4,7 @@
 #include "LookAndFeelSkin.h"
 #include "TunerSkin.h"
 #include "ManagerSkin.h"
+#include "ListSkin.h"
 
 namespace skindocs
 {
@@ -69,6 +70,9 @@ std::unique_ptr<juce::XmlElement> createViewSettingsXml()
 
     // The asset manager's views, source tree, file-type icons and overlays.
     managerskin::addSections (*root);
+
+    // The asset lists' look, viewports, conditions and swatches (after the tree's nodes).
+    listskin::addSections (*root);
 
     return root;
 }

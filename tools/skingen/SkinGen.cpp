@@ -12,6 +12,7 @@
 #include "GridSkin.h"
 #include "LookAndFeelSkin.h"
 #include "ManagerSkin.h"
+#include "ListSkin.h"
 #include "SkinArt.h"
 #include "SkinDocuments.h"
 #include "TunerSkin.h"
@@ -160,6 +161,9 @@ int main (int argc, char** argv)
     viewArchive.add (names.missingImage, png (skinart::drawMissingImage (32)));
     // The asset manager's icons, tree buttons, overlays and fixed pictures.
     for (auto& [name, image] : managerskin::drawPictures())
+        viewArchive.add (name, png (image));
+    // The asset lists' stars and clip mark, the footer's cancel and colour-picker buttons.
+    for (auto& [name, image] : listskin::drawPictures())
         viewArchive.add (name, png (image));
 
     if (! skinArchive.write (folder.getChildFile (names.skinArchive)))

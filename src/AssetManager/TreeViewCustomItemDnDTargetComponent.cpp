@@ -1,0 +1,278 @@
+#include "AssetManager/TreeViewCustomItemDnDTargetComponent.h"
+#include "AssetManager/AssetManager.h"
+#include "AssetManager/SourceTreeView.h"
+#include "AssetManager/Wyn_ListViewComponent.h"
+#include "AssetManager/Wyn_TreePanelComponent.h"
+#include "app/ModalRunner.h"
+#include "config/SettingsGlobals.h"
+#include "mdi/MDICursorManager.h"
+#include "platform/Volumes.h"
+
+namespace
+{
+    std::function<juce::ModifierKeys()>& treeDropModifiers()
+    {
+        static std::function<juce::ModifierKeys()> source;
+        return source;
+    }
+
+    juce::ModifierKeys treeDropKeys (juce::ModifierKeys fallback)
+    {
+        return treeDropModifiers() ? treeDropModifiers()() : fallback;
+    }
+
+    bool liesInside (const juce::String& path, const juce::String& folder)
+    {
+        return path.isNotEmpty() && folder.isNotEmpty() && juce::File (path).isAChildOf (juce::File (folder));
+    }
+
+    int cursorKindOf (int dropMode, int transfer)
+    {
+        if (dropMode == TreeViewCustomItemDnDTargetComponent::refused)
+            return MDICursorManager::noop;
+        return transfer == TreeViewCustomItemDnDTargetComponent::copyTransfer ? MDICursorManager::copy
+             : transfer == TreeViewCustomItemDnDTargetComponent::swapTransfer ? MDICursorManager::swap : MDICursorManager::move;
+    }
+}
+
+TreeViewCustomItemDnDTargetComponent::TreeViewCustomItemDnDTargetComponent (const juce::String& path) : targetPath (path) {}
+
+TreeViewCustomItemDnDTargetComponent::~TreeViewCustomItemDnDTargetComponent()
+{
+    if (listeningForKeys)
+        if (auto* panel = findParentComponentOfClass<Wyn_TreePanelComponent>())
+            panel->removeKeyListener (this);
+}
+
+void TreeViewCustomItemDnDTargetComponent::setModifierSource (std::function<juce::ModifierKeys()> source)
+{
+    treeDropModifiers() = std::move (source);
+}
+
+int TreeViewCustomItemDnDTargetComponent::chooseTransfer (bool sameVolume, juce::ModifierKeys mods)
+{
+    if (sameVolume)
+        return mods.isCtrlDown() ? copyTransfer : mods.isAltDown() ? swapTransfer : moveTransfer;
+    return mods.isShiftDown() ? moveTransfer : mods.isAltDown() ? swapTransfer : copyTransfer;
+}
+
+int TreeViewCustomItemDnDTargetComponent::decideDrop (int mode, const juce::String& dragged, const juce::String& target,
+                                                      bool targetIsFolder, bool topLevelRow, bool sameFolder)
+{
+    if (sameFolder || ! targetIsFolder || topLevelRow || mode == swapTransfer)
+        return refused;
+    if (juce::File (dragged) == juce::File (target))
+        return refused;
+    if (mode == copyTransfer)
+        return liesInside (target, dragged) ? refused : copyDrop;
+    return (liesInside (dragged, target) || liesInside (target, dragged)) ? refused : moveDrop;
+}
+
+void TreeViewCustomItemDnDTargetComponent::paint (juce::Graphics& g)
+{
+    if (auto* panel = findParentComponentOfClass<Wyn_TreePanelComponent>())
+        g.fillAll (highlighted ? panel->findColour (juce::TextEditor::highlightColourId).withAlpha (0.5f) : juce::Colours::transparentBlack);
+}
+
+iDBHost* TreeViewCustomItemDnDTargetComponent::hostOf (juce::Component* source)
+{
+    return Wyn_ListViewComponent::assetHostOf (source);
+}
+
+bool TreeViewCustomItemDnDTargetComponent::isInterestedInDragSource (const SourceDetails& details)
+{
+    auto* source = details.sourceComponent.get();
+    if (source == nullptr)
+        return false;
+    if (dynamic_cast<iDBHost*> (source) != nullptr)
+        return true;
+    for (auto* c = source->getParentComponent(); c != nullptr; c = c->getParentComponent())
+        if (dynamic_cast<iDBHost*> (c) != nullptr)
+            return true;
+    return false;
+}
+
+void TreeViewCustomItemDnDTargetComponent::itemDragEnter (const SourceDetails& details)
+{
+    if (! isInterestedInDragSource (details))
+        return;
+    if (auto* cursors = MDICursorManager::getInstanceWithoutCreating())
+        cursors->updateCursorForModifiers (this);
+    highlighted = true;
+    repaint();
+}
+
+void TreeViewCustomItemDnDTargetComponent::itemDragExit (const SourceDetails&)
+{
+    if (auto* cursors = MDICursorManager::getInstanceWithoutCreating())
+        cursors->resetCursor (this);
+    highlighted = false;
+    repaint();
+}
+
+SourceTreeViewItem* TreeViewCustomItemDnDTargetComponent::rowItemAt (int y, bool& topLevel) const
+{
+    topLevel = false;
+    auto* tree = findParentComponentOfClass<SourceTreeView>();
+    if (tree == nullptr)
+        return nullptr;
+    const auto contentY = tree->getContentComponent()->getLocalPoint (this, juce::Point<int> (0, y)).y;
+    for (int row = 0; row < tree->getNumRowsInTree(); ++row)
+        if (auto* item = tree->getItemOnRow (row))
+        {
+            const auto area = item->getItemPosition (false);
+            if (contentY >= area.getY() && contentY < area.getY() + item->itemHeight)
+            {
+                topLevel = item->getParentItem() == tree->getRootItem();
+                return item;
+            }
+        }
+    return nullptr;
+}
+
+juce::String TreeViewCustomItemDnDTargetComponent::sourceLocation (iDBHost* host) const
+{
+    if (auto* tree = dynamic_cast<SourceTreeView*> (host))
+    {
+        auto* item = tree->getSelectedItem (0);
+        return item != nullptr && item->getFile() != nullptr ? item->getFile()->getFullPathName() : juce::String();
+    }
+    return host != nullptr && host->getDB() != nullptr ? host->getDB()->getLocationPath() : juce::String();
+}
+
+juce::String TreeViewCustomItemDnDTargetComponent::draggedPath (juce::Component* source, iDBHost* host) const
+{
+    if (auto* tree = source != nullptr ? (dynamic_cast<SourceTreeView*> (source) != nullptr ? dynamic_cast<SourceTreeView*> (source)
+                                                                                            : source->findParentComponentOfClass<SourceTreeView>())
+                                       : nullptr)
+    {
+        auto* item = tree->getSelectedItem (0);
+        return item != nullptr && item->getFile() != nullptr ? item->getFile()->getFullPathName() : juce::String();
+    }
+    if (host == nullptr || host->getDB() == nullptr)
+        return {};
+    auto* record = host->getDB()->getAsset (host->getFirstSelectedIndex(), ASSET_ANY);
+    return record != nullptr ? record->path : juce::String();
+}
+
+void TreeViewCustomItemDnDTargetComponent::decide (juce::Component* source, int y, juce::ModifierKeys mods)
+{
+    bool topLevel = false;
+    if (auto* item = rowItemAt (y, topLevel); item != nullptr && item->getFile() != nullptr)
+        targetPath = item->getFile()->getFullPathName();
+
+    auto* host = hostOf (source);
+    const auto location = sourceLocation (host);
+    const bool sameFolder = location.isNotEmpty() && juce::File (location) == juce::File (targetPath);
+    // Compared by device: volume labels are empty on most systems here and say nothing anyway.
+    const bool sameVolume = location.isNotEmpty() && platform::onSameVolume (juce::File (location), juce::File (targetPath));
+    transfer = chooseTransfer (sameVolume, mods);
+
+    dropMode = host == nullptr ? refused
+                               : decideDrop (transfer, draggedPath (source, host), targetPath, juce::File (targetPath).isDirectory(),
+                                             topLevel, sameFolder);
+
+    if (dropMode != refused)
+    {
+        auto* tree = dynamic_cast<SourceTreeView*> (host);
+        if (auto* first = tree != nullptr ? tree->getSelectedItem (0) : nullptr; first != nullptr && first->getEntryKind() == 0)
+            dropMode = refused;
+        if (auto* db = host->getDB())
+            for (auto index : host->getSelectedIndexes())
+                if (auto* r = db->getAsset (index, ASSET_ANY); r != nullptr && r->nodeXml != nullptr
+                    && r->nodeXml->getStringAttribute ("type") == "xmlNode")
+                    dropMode = refused;
+    }
+}
+
+void TreeViewCustomItemDnDTargetComponent::itemDragMove (const SourceDetails& details)
+{
+    if (! isInterestedInDragSource (details))
+        return;
+    decide (details.sourceComponent.get(), details.localPosition.y, treeDropKeys (juce::ModifierKeys::currentModifiers));
+    if (auto* cursors = MDICursorManager::getInstanceWithoutCreating())
+        cursors->setCursor (this, cursorKindOf (dropMode, transfer));
+    highlighted = true;
+    repaint();
+}
+
+void TreeViewCustomItemDnDTargetComponent::itemDropped (const SourceDetails& details)
+{
+    if (auto* cursors = MDICursorManager::getInstanceWithoutCreating())
+        cursors->resetCursor (this);
+    highlighted = false;
+    repaint();
+
+    auto* source = details.sourceComponent.get();
+    if (! isInterestedInDragSource (details))
+        return;
+
+    // The drop is decided again with its own keys: the last move may have been checked for
+    // another transfer than the one the drop's keys choose.
+    decide (source, details.localPosition.y, treeDropKeys (juce::ModifierKeys::currentModifiers));
+    if (! juce::File (targetPath).isDirectory())
+        return;
+    auto* assets = AssetManager::getInstance();
+    auto target = assets != nullptr ? assets->openDB (targetPath) : nullptr;
+    if (target == nullptr || target->getKind() != DB_FOLDER)
+        return;
+    auto* host = hostOf (source);
+    if (host == nullptr)
+        return;
+
+    if (dropMode != refused)
+    {
+        bool proceed = true;
+        if (OMWarnDnDFilesInTrees != 0)
+        {
+            bool ticked = false;
+            const auto verb = transfer == moveTransfer ? "move" : transfer == copyTransfer ? "copy" : "swap";
+            const auto answer = ModalRunner::showAlertWithTickBox (juce::MessageBoxIconType::QuestionIcon, "Drag and Drop...",
+                                                                   juce::String ("Are you sure you want to ") + verb + " the selected file(s)?",
+                                                                   "Don't show me this warning again in OM trees.", ticked);
+            OMWarnDnDFilesInTrees = ticked ? 0 : 1;
+            proceed = answer != 0;
+        }
+
+        AssetDB::Ptr sourceFolder;
+        if (proceed && dynamic_cast<SourceTreeView*> (host) != nullptr)
+        {
+            // A row of a tree stands for its file: the transfer takes it from its folder.
+            const juce::File dragged (details.description.toString());
+            sourceFolder = assets->openDB (dragged.getParentDirectory().getFullPathName());
+            if (sourceFolder == nullptr)
+                proceed = false;
+            else
+            {
+                sourceFolder->selectAssetByPath (dragged.getFullPathName());
+                host = sourceFolder.get();
+            }
+        }
+
+        if (proceed && transfer == copyTransfer)
+            target->copyAssets (host, target.get(), -1, dropMode == copyDrop, 2);
+        else if (proceed && transfer == moveTransfer)
+            target->moveAssets (host, target.get(), -1, dropMode == copyDrop, 2);
+    }
+    sendChangeMessage();
+}
+
+bool TreeViewCustomItemDnDTargetComponent::keyPressed (const juce::KeyPress& key, juce::Component*)
+{
+    if (key.getKeyCode() != juce::KeyPress::escapeKey)
+        return false;
+    bool used = false;
+    if (auto* container = juce::DragAndDropContainer::findParentDragContainerFor (this); container != nullptr && container->isDragAndDropActive())
+    {
+        used = true;
+        if (auto* cursors = MDICursorManager::getInstanceWithoutCreating())
+            cursors->resetCursor (this);
+    }
+    if (listeningForKeys)
+    {
+        if (auto* panel = findParentComponentOfClass<Wyn_TreePanelComponent>())
+            panel->removeKeyListener (this);
+        listeningForKeys = false;
+    }
+    return used;
+}

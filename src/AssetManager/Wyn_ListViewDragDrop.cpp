@@ -1,0 +1,353 @@
+#include "AssetManager/Wyn_ListViewComponent.h"
+#include "AssetManager/AssetManager.h"
+#include "AssetManager/DBHostComponent.h"
+#include "AssetManager/SourceTreeView.h"
+#include "app/ModalRunner.h"
+#include "config/SettingsGlobals.h"
+#include "controlstrip/ControlLayoutManager.h"
+#include "controlstrip/PresetDisplayComponent.h"
+#include "grid/BlockComponent.h"
+#include "mdi/MDICursorManager.h"
+#include "platform/Volumes.h"
+
+namespace
+{
+    template <class T>
+    T* selfOrAncestor (juce::Component* c)
+    {
+        if (auto* t = dynamic_cast<T*> (c))
+            return t;
+        return c != nullptr ? c->findParentComponentOfClass<T>() : nullptr;
+    }
+
+    juce::String filesDescription (const juce::StringArray& files)   { return "files " + files.joinIntoString (","); }
+
+    bool isInside (const juce::String& path, const juce::String& folder)
+    {
+        return juce::File (path).isAChildOf (juce::File (folder));
+    }
+}
+
+int Wyn_ListViewComponent::chooseTransferMode (const DragSituation& s, int withinBankDefault)
+{
+    if (s.sameList && ! s.fromControlStrip)
+    {
+        if (s.ctrl)   return copyTransfer;
+        if (s.alt)    return swapTransfer;
+        if (s.shift)  return moveTransfer;
+        return withinBankDefault == 1 ? moveTransfer : withinBankDefault == 2 ? copyTransfer
+             : withinBankDefault == 3 ? swapTransfer : noTransfer;
+    }
+    if (s.sameVolume && ! s.fromControlStrip && ! s.treatAsVolumes)
+    {
+        if (s.ctrl)   return copyTransfer;
+        if (s.alt)    return swapTransfer;
+        return moveTransfer;
+    }
+    if (s.shift)  return moveTransfer;
+    if (s.alt)    return swapTransfer;
+    return copyTransfer;
+}
+
+int Wyn_ListViewComponent::cursorKindFor (int mode, int transfer)
+{
+    if (mode == dropNotAllowed)
+        return 4;
+    return transfer == copyTransfer ? 2 : transfer == swapTransfer ? 3 : 5;
+}
+
+juce::var Wyn_ListViewComponent::getDragSourceDescription (const juce::SparseSet<int>&)
+{
+    juce::StringArray numbers;
+    const auto selected = collectSelectedAssets();
+    for (int i = 0; i < selected.size(); ++i)
+        numbers.add (juce::String (selected[i]));
+    return numbers.joinIntoString (" ");
+}
+
+iDBHost* Wyn_ListViewComponent::assetHostOf (juce::Component* source)
+{
+    if (auto* host = dynamic_cast<iDBHost*> (source))
+        return host;
+    if (auto* table = dynamic_cast<juce::TableListBox*> (source))
+        if (auto* list = table->findParentComponentOfClass<Wyn_ListViewComponent>())
+            return list;
+    return nullptr;
+}
+
+iDBHost* Wyn_ListViewComponent::sourceHostFor (juce::Component* source)
+{
+    if (auto* host = assetHostOf (source))
+        return host;
+    if (dynamic_cast<PresetDisplayComponent*> (source) != nullptr)
+        if (auto* strip = source->findParentComponentOfClass<ControlLayoutManager>())
+            return dynamic_cast<iDBHost*> (strip);
+    return nullptr;
+}
+
+bool Wyn_ListViewComponent::isInterestedInDragSource (const SourceDetails& details)
+{
+    auto* source = details.sourceComponent.get();
+    if (dynamic_cast<DBHostComponent*> (source) != nullptr || dynamic_cast<juce::TableListBox*> (source) != nullptr
+        || dynamic_cast<PresetDisplayComponent*> (source) != nullptr)
+        return true;
+    return db != nullptr && db->getKind() == DB_FOLDER
+        && (dynamic_cast<BlockComponent*> (source) != nullptr || dynamic_cast<SourceTreeView*> (source) != nullptr);
+}
+
+void Wyn_ListViewComponent::itemDragEnter (const SourceDetails&)
+{
+    if (db == nullptr)
+        return;
+    if (db->getKind() != DB_FOLDER && dropRow >= (int) rows.size())
+        return;
+    dragOver = true;
+    repaint();
+}
+
+void Wyn_ListViewComponent::itemDragExit (const SourceDetails&)
+{
+    dragOver = false;
+    if (auto* cursors = MDICursorManager::getInstanceWithoutCreating())
+        cursors->resetCursor (this);
+    repaint();
+}
+
+void Wyn_ListViewComponent::evaluateDrag (juce::Component* source, int x, int y, juce::ModifierKeys mods)
+{
+    if (db == nullptr)
+        return;
+
+    auto* sourceList = selfOrAncestor<Wyn_ListViewComponent> (source);
+    auto* strip = selfOrAncestor<ControlLayoutManager> (source);
+    auto* tree = selfOrAncestor<SourceTreeView> (source);
+    auto* host = sourceHostFor (source);
+    auto* sourceDB = host != nullptr ? host->getDB() : nullptr;
+    draggedCount = sourceList != nullptr ? sourceList->countSelectedRows() : 0;
+    dragOver = true;
+
+    DragSituation s;
+    s.sameList = sourceList == this;
+    s.fromControlStrip = strip != nullptr;
+    // Volumes are compared by the device the folders lie on: labels are empty for most
+    // volumes here, and equal labels said nothing about the device anyway.
+    s.sameVolume = sourceDB != nullptr && platform::onSameVolume (juce::File (db->getLocationPath()), juce::File (sourceDB->getLocationPath()));
+    s.treatAsVolumes = OMTreatBanksAsVolumes != 0 && (db->hasFixedSlots() || (sourceDB != nullptr && sourceDB->hasFixedSlots()));
+    s.ctrl = mods.isCommandDown();
+    s.alt = mods.isAltDown();
+    s.shift = mods.isShiftDown();
+    transferMode = chooseTransferMode (s, OMDnDWithinBankDefualt.load());
+    const bool sameDatabase = s.sameList || (sourceDB != nullptr && sourceDB == db.get());
+
+    // Where the drag is: the row under it and, in the list mode, the group of columns.
+    const auto tableY = y - table.getY();
+    const auto header = table.getHeaderHeight();
+    const auto rowHeight = juce::jmax (1, table.getRowHeight());
+    const auto rowTop = table.getViewport() != nullptr ? header - table.getViewport()->getViewPositionY() : header;
+    const auto inRows = tableY - rowTop;
+    dropRow = inRows >= 0 ? inRows / rowHeight : -1;
+    if (viewMode == listView && dropRow >= 0)
+    {
+        auto& h = getHeader();
+        const auto visible = h.getNumColumns (true);
+        int groupWidth = 0;
+        if (visible > columnsPerGroup && columnsPerGroup > 0)
+            groupWidth = h.getColumnPosition (columnsPerGroup).getX();
+        else if (visible > 0)
+            groupWidth = h.getColumnPosition (visible - 1).getRight();
+        const auto contentX = x + (table.getViewport() != nullptr ? table.getViewport()->getViewPositionX() : 0);
+        const auto group = groupWidth > 0 ? contentX / groupWidth : 0;
+        dropRow = juce::jmin (dropRow, getNumRows() - 1) + group * rowsPerGroup;
+    }
+
+    const auto targetRecord = getAssetForRow (dropRow);
+    if (db->getKind() != DB_FOLDER)
+    {
+        if (db->getKind() == DB_UNSET && dropRow < 0)
+            dropMode = dropNotAllowed;
+        else if (juce::isPositiveAndBelow (dropRow, (int) rows.size()))
+            dropMode = (! s.alt && inRows % rowHeight < 6) ? dropInsert : dropOnto;
+        else
+            dropMode = dropNotAllowed;
+    }
+    else
+    {
+        draggedCount = 1;
+        const auto targetPath = targetRecord != nullptr ? targetRecord->path : db->getLocationPath();
+        juce::String draggedPath;
+        if (tree != nullptr)
+        {
+            if (auto* item = tree->getSelectedItem (0); item != nullptr && item->getFile() != nullptr)
+                draggedPath = item->getFile()->getFullPathName();
+        }
+        else if (host != nullptr && sourceDB != nullptr)
+        {
+            const auto selection = host->getSelectedIndexes();
+            for (auto index : selection)
+                if (auto* r = sourceDB->getAsset (index, ASSET_ANY); r != nullptr && (strip == nullptr)
+                    && (r->path == targetPath || isInside (targetPath, r->path)))
+                {
+                    draggedPath = r->path;
+                    break;
+                }
+            if (draggedPath.isEmpty() && ! selection.isEmpty())
+                if (auto* r = sourceDB->getAsset (selection.getFirst(), ASSET_ANY))
+                    draggedPath = r->path;
+        }
+
+        const auto same = [] (const juce::String& a, const juce::String& b)
+        { return juce::File (a) == juce::File (b); };
+        if (transferMode == swapTransfer || same (draggedPath, targetPath))
+            dropMode = dropNotAllowed;
+        else if (transferMode == copyTransfer && sameDatabase)
+            dropMode = dropInsert;
+        else if (transferMode == copyTransfer && ! isInside (targetPath, draggedPath))
+            dropMode = dropInsert;
+        else if (transferMode == moveTransfer && sameDatabase && targetRecord != nullptr
+                 && (targetRecord->isFolder || targetRecord->type == ASSET_FOLDER || targetRecord->type == ASSET_BANK))
+            dropMode = dropOnto;
+        else if (transferMode == moveTransfer && ! sameDatabase && ! isInside (targetPath, draggedPath) && ! isInside (draggedPath, targetPath))
+            dropMode = dropOnto;
+        else
+            dropMode = dropNotAllowed;
+    }
+
+    // A slot takes only an asset of its own form.
+    if (db->getKind() == DB_BANK_FILE || db->getKind() == DB_DEVICE_BANK || db->getKind() == DB_DEVICE_CABS)
+    {
+        const auto slotIndex = getAssetIndexForRow (dropRow);
+        auto* slot = db->getAsset (slotIndex, ASSET_ANY);
+        if (slot == nullptr)
+            dropMode = dropNotAllowed;
+        else if (host != nullptr && sourceDB != nullptr)
+            for (auto index : host->getSelectedIndexes())
+                if (auto* r = sourceDB->getAsset (index, ASSET_ANY); r != nullptr && r->format != slot->format)
+                    dropMode = dropNotAllowed;
+    }
+
+    // Nothing lands on itself, and the tree's own nodes are never moved or swapped.
+    if (sameDatabase && transferMode != noTransfer && host != nullptr && ! host->getSelectedIndexes().isEmpty())
+    {
+        auto* first = sourceDB != nullptr ? sourceDB->getAsset (host->getFirstSelectedIndex(), ASSET_ANY) : nullptr;
+        if (first != nullptr && targetRecord != nullptr && first->uid == targetRecord->uid)
+            dropMode = dropNotAllowed;
+        else if ((dropMode == dropOnto || dropMode == dropInsert) && (transferMode == moveTransfer || transferMode == swapTransfer))
+            for (auto index : host->getSelectedIndexes())
+                if (auto* r = sourceDB->getAsset (index, ASSET_ANY); r != nullptr && r->nodeXml != nullptr
+                    && r->nodeXml->getStringAttribute ("type") == "xmlNode")
+                    dropMode = dropNotAllowed;
+    }
+
+    if (auto* cursors = MDICursorManager::getInstanceWithoutCreating())
+        cursors->setCursor (this, cursorKindFor (dropMode, transferMode));
+    repaint();
+}
+
+void Wyn_ListViewComponent::itemDragMove (const SourceDetails& details)
+{
+    evaluateDrag (details.sourceComponent.get(), details.localPosition.x, details.localPosition.y,
+                  juce::ModifierKeys::currentModifiers);
+}
+
+void Wyn_ListViewComponent::itemDropped (const SourceDetails& details)
+{
+    if (auto* cursors = MDICursorManager::getInstanceWithoutCreating())
+        cursors->resetCursor (this);
+    if (db == nullptr || dropMode <= dropNotAllowed)
+    {
+        dragOver = false;
+        return;
+    }
+
+    // The drop is checked again with its own keys: the last move may have been checked for
+    // another transfer than the one the drop's keys now choose.
+    auto* source = details.sourceComponent.get();
+    evaluateDrag (source, details.localPosition.x, details.localPosition.y, juce::ModifierKeys::currentModifiers);
+    dragOver = false;
+    if (dropMode <= dropNotAllowed || transferMode == noTransfer)
+        return;
+    if (db->getKind() != DB_FOLDER && ! juce::isPositiveAndBelow (dropRow, (int) rows.size()))
+        return;
+
+    dropTargetUid = getUidForRow (dropRow);
+    const auto targetIdentity = getAssetForRow (dropRow) != nullptr ? getAssetForRow (dropRow)->getIdentity() : 0;
+    const auto mode = transferMode;
+    const auto insert = dropMode == dropInsert;
+
+    if (OMWarnDnDFilesInViews != 0 && db->getKind() == DB_FOLDER)
+    {
+        bool ticked = false;
+        const auto verb = mode == moveTransfer ? "move" : mode == copyTransfer ? "copy" : "swap";
+        const auto answer = ModalRunner::showAlertWithTickBox (juce::MessageBoxIconType::QuestionIcon, "Drag and Drop...",
+                                                               juce::String ("Are you sure you want to ") + verb + " the selected file(s)?",
+                                                               "Don't show me this warning again in OM views.", ticked);
+        OMWarnDnDFilesInViews = ticked ? 0 : 1;
+        if (answer != 1 || db == nullptr)
+            return;
+
+        // The dialog's message loop may have rebuilt the rows: find the target again by what it is.
+        if (targetIdentity != 0)
+        {
+            dropTargetUid = -1;
+            for (int i = 0; i < db->getNumAssets(); ++i)
+                if (auto* r = db->getAsset (i, ASSET_ANY); r != nullptr && r->getIdentity() == targetIdentity)
+                    dropTargetUid = r->uid;
+            if (dropTargetUid < 0)
+                return;
+        }
+    }
+
+    auto* host = sourceHostFor (source);
+    if (host == nullptr)
+        return;
+    AssetDB::Ptr target (db);
+    juce::Result result = juce::Result::ok();
+    if (mode == copyTransfer)       result = target->copyAssets (host, this, dropTargetUid, insert, 2);
+    else if (mode == moveTransfer)  result = target->moveAssets (host, this, dropTargetUid, insert, 2);
+    else                            result = target->swapAssets (host, this, dropTargetUid, insert, 2);
+    lastDropResult = result;
+    getTimers().startTimer (repaintTimer, 1);
+}
+
+void Wyn_ListViewComponent::prepareFileSource (const juce::StringArray& files)
+{
+    if (files.isEmpty())
+        return;
+    auto* assets = AssetManager::getInstance();
+    auto folder = assets != nullptr ? assets->openDB (juce::File (files[0]).getParentDirectory().getFullPathName()) : nullptr;
+    auto* substitute = DBHostComponent::getInstance();
+    substitute->setDragSource (folder.get());
+    if (folder != nullptr)
+        for (int i = 0; i < folder->getNumAssets(); ++i)
+            if (auto* r = folder->getAsset (i, ASSET_ANY))
+                r->isSelected = files.contains (r->path);
+}
+
+bool Wyn_ListViewComponent::isInterestedInFileDrag (const juce::StringArray& files)
+{
+    prepareFileSource (files);
+    return ! files.isEmpty() && isInterestedInDragSource ({ filesDescription (files), DBHostComponent::getInstance(), {} });
+}
+
+void Wyn_ListViewComponent::fileDragEnter (const juce::StringArray& files, int x, int y)
+{
+    prepareFileSource (files);
+    itemDragEnter ({ filesDescription (files), files.isEmpty() ? nullptr : DBHostComponent::getInstance(), { x, y } });
+}
+
+void Wyn_ListViewComponent::fileDragMove (const juce::StringArray&, int x, int y)
+{
+    evaluateDrag (DBHostComponent::getInstance(), x, y, juce::ModifierKeys::currentModifiers);
+}
+
+void Wyn_ListViewComponent::fileDragExit (const juce::StringArray& files)
+{
+    DBHostComponent::getInstance()->setDragSource (nullptr);
+    itemDragExit ({ filesDescription (files), DBHostComponent::getInstance(), {} });
+}
+
+void Wyn_ListViewComponent::filesDropped (const juce::StringArray& files, int x, int y)
+{
+    prepareFileSource (files);
+    itemDropped ({ filesDescription (files), DBHostComponent::getInstance(), { x, y } });
+}

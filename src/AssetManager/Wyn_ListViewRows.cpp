@@ -1,0 +1,343 @@
+#include "AssetManager/Wyn_ListViewComponent.h"
+#include "AssetManager/AssetManagerComponent.h"
+#include "AssetManager/AssetUtilities.h"
+#include "AssetManager/OMXMLParserHelper.h"
+#include "AssetManager/Wyn_SearchWidgetComponent.h"
+#include "config/ProfileManager.h"
+#include "document/GridFilterGraph.h"
+
+namespace
+{
+    Wyn_ListViewComponent::NameSources nameSources;
+
+    juce::String effectNameOf (int id)
+    {
+        if (nameSources.effectName)
+            return nameSources.effectName (id);
+        auto* grid = GridFilterGraph::getInstanceWithoutCreating();
+        auto* info = grid != nullptr ? grid->getEffectInfo (id) : nullptr;
+        return info != nullptr ? info->name : juce::String();
+    }
+
+    juce::String ampNameOf (int value)
+    {
+        if (nameSources.ampName)
+            return nameSources.ampName (value);
+        auto* profile = ProfileManager::getInstanceWithoutCreating();
+        return profile != nullptr ? profile->getValueLabel (value, 0) : juce::String();
+    }
+
+    juce::String cabNameOf (int number)
+    {
+        if (nameSources.cabName)
+            return nameSources.cabName (number);
+        auto* profile = ProfileManager::getInstanceWithoutCreating();
+        return profile != nullptr ? profile->getCabName (number, true) : juce::String();
+    }
+
+    juce::String joined (const std::vector<int>& values, const char* separator, juce::String (*textOf) (int))
+    {
+        juce::StringArray texts;
+        for (auto v : values)
+            texts.add (textOf (v).substring (0, 256));
+        return texts.joinIntoString (separator);
+    }
+
+    juce::String effectsText (const std::vector<int>& effects, bool friendly)
+    {
+        juce::StringArray texts;
+        for (auto id : effects)
+        {
+            const auto name = id != 0 ? effectNameOf (id) : juce::String();
+            if (friendly)
+            {
+                texts.add (name.substring (0, 256));
+                continue;
+            }
+            // The tag and the number the effect's name ends with: "Amp 1" gives AMP1.
+            int digitsStart = name.length();
+            while (digitsStart > 0 && juce::CharacterFunctions::isDigit (name[digitsStart - 1]))
+                --digitsStart;
+            const auto number = name.substring (digitsStart).getIntValue();
+            texts.add ((AssetUtilities::getEffectTag (id) + juce::String (number)).substring (0, 4));
+        }
+        return texts.joinIntoString (", ");
+    }
+
+    juce::String ampsText (const std::vector<int>& amps, int model)
+    {
+        if (model != 3)
+            return joined (amps, " / ", ampNameOf);
+        auto a = [&amps] (size_t i) { return ampNameOf (amps[i]).substring (0, 256); };
+        switch (amps.size())
+        {
+            case 1:  return a (0);
+            case 2:  return a (0) + " (" + a (1) + ") ";
+            case 4:  return a (0) + " / " + a (2) + " (" + a (1) + " / " + a (3) + ")";
+            default: return {};
+        }
+    }
+
+    juce::String cabsText (const std::vector<int>& cabs, int model)
+    {
+        if (model != 3)
+            return joined (cabs, " / ", cabNameOf);
+        if (cabs.size() < 4)
+            return {};
+
+        // Cabinet 1 stands for an empty place everywhere but the first of each half.
+        auto c = [&cabs] (size_t i) { return cabNameOf (cabs[i]).substring (0, 256); };
+        auto half = [&cabs, &c] (size_t first)
+        {
+            juce::String text = c (first);
+            if (cabs[first + 1] != 1) text << " | " << c (first + 1);
+            text << " ( ";
+            if (cabs[first + 2] != 1) text << c (first + 2);
+            if (cabs[first + 3] != 1) text << " | " << c (first + 3);
+            text << " ) ";
+            return text;
+        };
+        auto text = half (0);
+        if (cabs.size() == 8)
+            text << " / " << half (4);
+        return text;
+    }
+}
+
+juce::String AssetUtilities::getEffectTag (int id)
+{
+    struct Range { int first, last; const char* tag; };
+    static const Range tags[] =
+    {
+        { 100, 101, "CPR" }, { 102, 103, "GEQ" }, { 160, 161, "GEQ" }, { 104, 105, "PEQ" }, { 162, 163, "PEQ" },
+        { 106, 107, "AMP" }, { 108, 109, "CAB" }, { 110, 111, "REV" }, { 112, 113, "DLY" }, { 114, 115, "MTD" },
+        { 116, 117, "CHO" }, { 118, 119, "FLG" }, { 120, 121, "ROT" }, { 122, 123, "PHR" }, { 124, 125, "WAH" },
+        { 126, 126, "FRM" }, { 127, 127, "VOL" }, { 166, 168, "VOL" }, { 128, 129, "PAN" }, { 130, 130, "PIT" },
+        { 153, 153, "PIT" }, { 131, 132, "FIL" }, { 164, 165, "FIL" }, { 133, 134, "DRV" }, { 135, 135, "ENH" },
+        { 136, 136, "FXL" }, { 137, 138, "MIX" }, { 140, 140, "OUT" }, { 141, 141, "CTL" }, { 142, 142, "SND" },
+        { 143, 143, "RTN" }, { 144, 145, "SYN" }, { 146, 146, "VOC" }, { 147, 147, "MGT" }, { 148, 149, "XVR" },
+        { 139, 139, "GTE" }, { 150, 151, "GTE" }, { 152, 152, "RNG" }, { 154, 155, "MBC" }, { 156, 157, "QCH" },
+        { 158, 159, "RES" }
+    };
+    for (auto& range : tags)
+        if (id >= range.first && id <= range.last)
+            return range.tag;
+    return {};
+}
+
+void Wyn_ListViewComponent::setNameSources (NameSources sources)
+{
+    nameSources = std::move (sources);
+}
+
+AssetRowTexts Wyn_ListViewComponent::buildRowTexts (const AssetRecord& r, int index, bool friendly)
+{
+    AssetRowTexts row ((size_t) AssetColumns::numFields);
+    auto set = [&row] (int field, const juce::String& text) { row[(size_t) field] = text; };
+    auto number = [] (juce::int64 v) { return juce::String (v); };
+
+    set (USER_KEEPER, r.keeper ? "1" : "0");
+    set (DB_ICON, number (r.type));
+    set (ASSET_TYPE, number (r.type));
+    set (DB_ID, number (index));
+    set (ASSET_LOCATION, number (r.number));
+    set (DB_UID, number (r.uid));
+    set (ASSET_NAME, r.type >= ASSET_FILE && r.name.isEmpty() ? r.fileName : r.name);
+    set (DB_FILE_NAME, r.fileName);
+    set (DB_FILE_TYPE, r.fileTypeText);
+    set (DB_FILE_SIZE, number (r.fileSize));
+    set (DB_VOLUME_SIZE, number (r.volumeSize));
+    set (DB_VOLUME_FREE, number (r.volumeFree));
+    set (DB_DATE_CREATED, number (r.createdTime.toMilliseconds()));
+    set (DB_DATE_MODIFIED, number (r.modifiedTime.toMilliseconds()));
+    set (ASSET_PRODUCT, number (r.model));
+    set (ASSET_VERSION, number (r.version));
+    set (ASSET_EFFECT_TYPE, number ((juce::uint32) r.effectId));
+    set (ASSET_GLOBAL_AMPS, number (r.globalAmps.empty() ? 0u : (juce::uint32) r.globalAmps.front()));
+    set (DB_URL, r.assetUrl);
+    set (USER_CLIP_URL, r.clipUrl());
+    set (USER_DESCRIPTION, r.description);
+    set (USER_ASSET_NAME, r.userAssetName);
+    set (USER_HANDLE, r.userName);
+    set (USER_SETUP, r.userSetup);
+    set (USER_GUITAR, r.guitarUsed);
+    set (USER_GENRE, r.genre);
+    set (USER_ARTIST, r.artist);
+    set (USER_SONG, r.song);
+    set (USER_GUITARIST, r.guitarist);
+    set (USER_URL, r.userUrl());
+    set (DB_RATING, number ((juce::uint32) r.rating));
+    set (DB_DOWNLOADS, number ((juce::uint32) r.downloads));
+    set (DB_USER_UPLOADS, number ((juce::uint32) r.userUploads));
+    set (DB_DATE_UPLOADED, number (r.dateUploaded.toMilliseconds()));
+    set (USER_GAIN, number (r.gain));
+    set (USER_MIX, number (r.mix));
+
+    if (r.type < ASSET_FILE)
+    {
+        set (ASSET_EFFECTS_USED, effectsText (r.effectsUsed, friendly));
+        set (ASSET_AMPS_USED, ampsText (r.ampsUsed, r.model));
+        set (ASSET_CABS_USED, cabsText (r.cabsUsed, r.model));
+        juce::StringArray userCabs;
+        for (auto cab : r.userCabs)
+            userCabs.add (juce::String ((juce::uint32) cab).substring (0, 32));
+        set (USER_CABS_USED, userCabs.joinIntoString (" / "));
+    }
+    return row;
+}
+
+Wyn_ListViewComponent::SearchPlan Wyn_ListViewComponent::makeSearchPlan() const
+{
+    SearchPlan plan;
+    plan.textOnly = searchFields.contains ("TEXT_ONLY");
+    plan.numbersOnly = searchFields.contains ("NUMBERS_ONLY");
+
+    // "ALL" leaves out the last field, the volume's size.
+    bool wanted[AssetColumns::numFields] {};
+    if (searchFields.contains ("ALL"))
+    {
+        for (int k = 0; k < AssetColumns::numFields - 1; ++k)
+            wanted[k] = true;
+    }
+    else
+    {
+        for (auto& item : juce::StringArray::fromTokens (searchFields, ",", {}))
+            if (auto id = OMXMLParserHelper::getColumnIdForName (item); id > 0)
+                wanted[id] = true;
+    }
+
+    auto& header = const_cast<Wyn_ListViewComponent*> (this)->getHeader();
+    for (int k = 0; k < AssetColumns::numFields; ++k)
+        if (wanted[k] && ! (visibleFieldsOnly && (header.getIndexOfColumnId (k, false) < 0 || ! header.isColumnVisible (k))))
+            plan.fields.push_back (k);
+    return plan;
+}
+
+bool Wyn_ListViewComponent::matchesSearch (const AssetRowTexts& row) const
+{
+    return matchesSearch (row, makeSearchPlan());
+}
+
+bool Wyn_ListViewComponent::matchesSearch (const AssetRowTexts& row, const SearchPlan& plan) const
+{
+    if (searchText.isEmpty())
+        return true;
+
+    for (auto k : plan.fields)
+    {
+        const auto& t = row[(size_t) k];
+        if (plan.textOnly || plan.numbersOnly)
+        {
+            const bool numeric = t.containsOnly ("0123456789.");
+            if ((plan.textOnly && numeric) || (plan.numbersOnly && ! numeric))
+                continue;
+        }
+        if (useWildcards && t.matchesWildcard (searchText, ! caseSensitive))
+            return true;
+        if (caseSensitive ? t.contains (searchText) : t.containsIgnoreCase (searchText))
+            return true;
+    }
+    return false;
+}
+
+void Wyn_ListViewComponent::setSearchText (const juce::String& text)
+{
+    searchText = text;
+    // Only the search changed: the texts built last time are filtered again, not built again.
+    reuseRowTexts = true;
+    refreshRows (false);
+    reuseRowTexts = false;
+}
+
+void Wyn_ListViewComponent::refreshRows (bool forceReset)
+{
+    if (db != nullptr)
+        loadRows (db, node, forceReset);
+}
+
+void Wyn_ListViewComponent::loadRows (AssetDB::Ptr newDB, juce::XmlElement* newNode, bool forceReset)
+{
+    if (! skinApplied)
+        applySkin();
+
+    const bool dbChanged = db.get() != newDB.get();
+    const bool fullReset = dbChanged || db == nullptr || forceReset || (viewMode == listView && groupCount == 0);
+    node = newNode;
+
+    if (dbChanged)
+    {
+        if (db != nullptr)
+            db->removeChangeListener (this);
+        db = nullptr;
+        // The search field empties; the list hears of it through the field's own delay.
+        juce::Component* scope = getView();
+        if (scope == nullptr)
+            scope = getParentComponent();
+        Wyn_SearchWidgetComponent::clearSearch (scope, "SEARCH_FIELD_WIDGET");
+    }
+
+    db = newDB;
+    if (db != nullptr && dbChanged)
+        db->addChangeListener (this);
+    const auto previousTableRows = getNumRows();
+
+    rows.clear();
+    const auto plan = makeSearchPlan();
+    if (! (reuseRowTexts && rowTextsValid && ! dbChanged))
+    {
+        // Every asset's texts, kept for the searches that follow until the database changes.
+        filteredTexts.clear();
+        rowTextsValid = db != nullptr;
+        const auto filter = db != nullptr ? getFileFilter() : juce::String();
+        if (db != nullptr)
+        {
+            filteredTexts.reserve ((size_t) db->getNumAssets());
+            for (int i = 0; i < db->getNumAssets(); ++i)
+                if (auto* record = db->getAsset (i, ASSET_ANY))
+                {
+                    auto row = buildRowTexts (*record, i, friendlyEffectNames);
+                    if (passesFileFilter (i, row, filter))
+                        filteredTexts.push_back (std::move (row));
+                }
+        }
+    }
+    rows.reserve (filteredTexts.size());
+    for (auto& row : filteredTexts)
+        if (matchesSearch (row, plan))
+            rows.push_back (std::make_unique<AssetRowTexts> (row));
+
+    if (fullReset && ! columnsNeedReload)
+    {
+        configureColumns();
+        if (getHeader().getIndexOfColumnId (sortColumnId, false) >= 0)
+            getHeader().setSortColumnId (sortColumnId, sortForward);
+        sortRows();
+    }
+    else
+    {
+        if (dbChanged && ((db != nullptr && db->getKind() == DB_BANK_FILE) || (fullReset && columnsNeedReload)))
+            configureColumns();
+        if (dbChanged)
+            columnsNeedReload = false;
+        sortRows();
+    }
+
+    table.updateContent();
+    if (getNumRows() == previousTableRows)
+        repaint();
+    resized();
+
+    if (fullReset)
+    {
+        table.updateContent();
+        if (auto* viewport = table.getViewport())
+        {
+            auto position = viewport->getViewPosition();
+            if (viewport->getHorizontalScrollBar().getRangeLimit().getLength() <= viewport->getHorizontalScrollBar().getCurrentRangeSize())
+                position.x = 0;
+            if (viewport->getVerticalScrollBar().getRangeLimit().getLength() <= viewport->getVerticalScrollBar().getCurrentRangeSize())
+                position.y = 0;
+            viewport->setViewPosition (position);
+        }
+    }
+}

@@ -1,0 +1,194 @@
+// Dragging assets onto a list: the transfer the keys and the source choose, where the drop
+// lands, and a drop of two presets from one bank's list onto another bank's list.
+#include "LibraryTestSupport.h"
+#include "AssetManager/Wyn_ListViewComponent.h"
+#include "config/SettingsGlobals.h"
+#include "platform/Volumes.h"
+#include <gtest/gtest.h>
+
+using namespace assettest;
+
+namespace
+{
+    const char* const dragFixture = R"(<OMSKIN><VIEWPORTS cellHeight="20">
+        <VIEWPORT name="DEFAULT" fileFilter="ANY" defaultSort="DB_ID" sortForward="true">
+          <COLUMN id="ASSET_NAME" text="Name" defaultWidth="120"/>
+        </VIEWPORT></VIEWPORTS></OMSKIN>)";
+
+    struct ModifiersHeld
+    {
+        explicit ModifiersHeld (juce::ModifierKeys m)   { juce::ModifierKeys::currentModifiers = m; }
+        ~ModifiersHeld()                                { juce::ModifierKeys::currentModifiers = {}; }
+    };
+}
+
+TEST (ListDragDrop, TransferModeFromSourceKeysAndVolumes)
+{
+    using L = Wyn_ListViewComponent;
+    struct Case { bool sameList, strip, sameVolume, banks; const char* keys; int withinBank; int expected; };
+    const Case cases[] =
+    {
+        { true, false, true, true, "", 1, L::moveTransfer },     // within one bank: the setting
+        { true, false, true, true, "", 3, L::swapTransfer },
+        { true, false, true, true, "", 7, L::noTransfer },
+        { true, false, true, true, "c", 3, L::copyTransfer },
+        { true, false, true, true, "s", 3, L::moveTransfer },
+        { true, false, true, true, "ca", 1, L::copyTransfer },   // Ctrl before Alt
+        { false, false, true, false, "", 1, L::moveTransfer },   // folders of one volume
+        { false, false, true, false, "a", 1, L::swapTransfer },
+        { false, false, false, false, "", 1, L::copyTransfer },  // another volume
+        { false, false, false, false, "s", 1, L::moveTransfer },
+        { false, false, true, true, "", 1, L::copyTransfer },    // banks count as volumes
+        { false, false, true, true, "sa", 1, L::moveTransfer },  // Shift before Alt
+        { false, false, true, true, "a", 1, L::swapTransfer },
+        { true, true, true, false, "", 1, L::copyTransfer },     // from the strip
+    };
+    for (auto& c : cases)
+    {
+        L::DragSituation s;
+        s.sameList = c.sameList;
+        s.fromControlStrip = c.strip;
+        s.sameVolume = c.sameVolume;
+        s.treatAsVolumes = c.banks;
+        const juce::String keys (c.keys);
+        s.ctrl = keys.contains ("c");
+        s.alt = keys.contains ("a");
+        s.shift = keys.contains ("s");
+        EXPECT_EQ (L::chooseTransferMode (s, c.withinBank), c.expected) << c.sameList << c.sameVolume << c.banks << " " << c.keys;
+    }
+
+    EXPECT_EQ (L::cursorKindFor (L::dropNotAllowed, L::copyTransfer), 4);
+    EXPECT_EQ (L::cursorKindFor (L::dropOnto, L::copyTransfer), 2);
+    EXPECT_EQ (L::cursorKindFor (L::dropInsert, L::swapTransfer), 3);
+    EXPECT_EQ (L::cursorKindFor (L::dropOnto, L::moveTransfer), 5);
+    EXPECT_EQ (L::cursorKindFor (L::dropOnto, L::noTransfer), 5);
+}
+
+TEST (ListDragDrop, FoldersOnTwoDevicesCopyEvenWithEqualVolumeLabels)
+{
+    // Volume labels are empty here for every drive: compared by label, a folder in memory and
+    // one on the disk were one volume and a drag between them a move. By device they are two.
+    juce::ScopedJuceInitialiser_GUI gui;
+    TempFolder disk;
+    const juce::File memoryRoot ("/dev/shm");
+    if (! memoryRoot.isDirectory() || platform::onSameVolume (disk.get(), memoryRoot))
+        GTEST_SKIP() << "no second device to compare with";
+    const auto memory = memoryRoot.getNonexistentChildFile ("orvo-list-drag", {}, false);
+    ASSERT_TRUE (memory.createDirectory());
+    ASSERT_EQ (disk.get().getVolumeLabel(), memory.getVolumeLabel());
+
+    auto document = juce::parseXML (dragFixture);
+    auto folderDB = [] (const juce::File& folder)
+    {
+        AssetDB::Ptr db (new AssetDB (folder.getFullPathName()));
+        EXPECT_TRUE (waitFor ([&] { return db->isListingComplete(); }));
+        auto* r = new AssetRecord();
+        r->name = "Clean";
+        r->type = ASSET_PRESET;
+        r->path = folder.getChildFile ("Clean.syx").getFullPathName();
+        r->isSelected = true;
+        db->insertAsset (r, -1);
+        return db;
+    };
+    auto target = folderDB (disk.get()), source = folderDB (memory), beside = folderDB (disk.get().getChildFile ("beside"));
+
+    Wyn_ListViewComponent targetList, sourceList, besideList;
+    for (auto* list : { &targetList, &sourceList, &besideList })
+    {
+        list->setSettingsDocument (document.get());
+        list->setSize (300, 200);
+    }
+    targetList.loadRows (target, nullptr, true);
+    sourceList.loadRows (source, nullptr, true);
+    besideList.loadRows (beside, nullptr, true);
+
+    targetList.evaluateDrag (&sourceList.getTable(), 40, 150, {});
+    EXPECT_EQ (targetList.getTransferMode(), Wyn_ListViewComponent::copyTransfer);
+    targetList.evaluateDrag (&besideList.getTable(), 40, 150, {});
+    EXPECT_EQ (targetList.getTransferMode(), Wyn_ListViewComponent::moveTransfer);
+
+    // Within one folder a copy inserts but a move onto a preset is refused: a drag checked with
+    // Ctrl and dropped without it is checked again as the move it has become, and runs nothing.
+    auto* lead = new AssetRecord();
+    lead->name = "Lead";
+    lead->uid = 7;
+    lead->type = ASSET_PRESET;
+    lead->path = disk.get().getChildFile ("Lead.syx").getFullPathName();
+    target->insertAsset (lead, -1);
+    targetList.refreshRows (true);
+    const auto files = filesUnder (disk.get());
+    const juce::DragAndDropTarget::SourceDetails own ("0", &targetList.getTable(), { 40, 30 });
+    targetList.evaluateDrag (&targetList.getTable(), 40, 30, juce::ModifierKeys::commandModifier);
+    EXPECT_EQ (targetList.getTransferMode(), Wyn_ListViewComponent::copyTransfer);
+    EXPECT_NE (targetList.getDropMode(), Wyn_ListViewComponent::dropNotAllowed);
+    targetList.itemDropped (own);
+    EXPECT_EQ (targetList.getTransferMode(), Wyn_ListViewComponent::moveTransfer);
+    EXPECT_EQ (targetList.getDropMode(), Wyn_ListViewComponent::dropNotAllowed);
+    EXPECT_EQ (target->getNumAssets(), 2);
+    EXPECT_EQ (filesUnder (disk.get()), files);
+    memory.deleteRecursively();
+}
+
+TEST (ListDragDrop, TwoPresetsDraggedOntoAnotherBanksSlotsMoveAndUndo)
+{
+    juce::ScopedJuceInitialiser_GUI gui;
+    Library lib { 3 };
+    auto bankA = lib.bankFile ("A.syx", gen2Bank (0, "A"));
+    auto bankB = lib.bankFile ("B.syx", gen2Bank (0, "B"));
+    auto document = juce::parseXML (dragFixture);
+
+    Wyn_ListViewComponent listA, listB;
+    for (auto* list : { &listA, &listB })
+    {
+        list->setSettingsDocument (document.get());
+        list->setSize (300, 400);
+    }
+    listA.loadRows (bankA, nullptr, true);
+    listB.loadRows (bankB, nullptr, true);
+    select (*bankB, { 20, 21 });
+
+    const int header = listA.getTable().getHeaderHeight();
+    const juce::Point<int> overSlot5 { 40, header + 5 * 20 + 10 }, topOfSlot5 { 40, header + 5 * 20 + 2 };
+    const juce::DragAndDropTarget::SourceDetails fromB ("20 21", &listB.getTable(), overSlot5);
+
+    // Between two banks the default is a copy; lower in the row it goes over the slots.
+    listA.evaluateDrag (&listB.getTable(), overSlot5.x, overSlot5.y, {});
+    EXPECT_EQ (listA.getDropRow(), 5);
+    EXPECT_EQ (listA.getDropMode(), Wyn_ListViewComponent::dropOnto);
+    EXPECT_EQ (listA.getTransferMode(), Wyn_ListViewComponent::copyTransfer);
+    listA.evaluateDrag (&listB.getTable(), topOfSlot5.x, topOfSlot5.y, {});
+    EXPECT_EQ (listA.getDropMode(), Wyn_ListViewComponent::dropInsert);
+    listA.evaluateDrag (&listB.getTable(), topOfSlot5.x, topOfSlot5.y, juce::ModifierKeys::altModifier);
+    EXPECT_EQ (listA.getDropMode(), Wyn_ListViewComponent::dropOnto) << "Alt never inserts";
+
+    // Checked as a copy while moving, dropped with Shift: the drop is a move, checked as one.
+    listA.itemDragMove (fromB);
+    EXPECT_EQ (listA.getTransferMode(), Wyn_ListViewComponent::copyTransfer);
+    {
+        ModifiersHeld shift (juce::ModifierKeys::shiftModifier);
+        listA.itemDropped (fromB);
+    }
+    ASSERT_TRUE (listA.getLastDropResult().wasOk()) << listA.getLastDropResult().getErrorMessage();
+    EXPECT_EQ (listA.getTransferMode(), Wyn_ListViewComponent::moveTransfer);
+    EXPECT_EQ (namesOf (*bankA, 4, 4), juce::StringArray ({ "A4", "B20", "B21", "A7" }));
+    EXPECT_EQ (nameAt (*bankB, 20), "(EMPTY)");
+    EXPECT_EQ (nameAt (*bankB, 21), "(EMPTY)");
+    EXPECT_FALSE (listA.isDragOver());
+
+    // Both lists show it once the banks' change messages arrive, and each bank takes its part back.
+    EXPECT_TRUE (waitFor ([&] { return listA.getRow (5)[ASSET_NAME].trimEnd() == "B20"; }));
+    EXPECT_TRUE (waitFor ([&] { return listB.getRow (20)[ASSET_NAME].trimEnd() == "(EMPTY)"; }));
+    ASSERT_TRUE (bankA->undo());
+    ASSERT_TRUE (bankB->undo());
+    EXPECT_EQ (namesOf (*bankA, 4, 4), juce::StringArray ({ "A4", "A5", "A6", "A7" }));
+    EXPECT_EQ (namesOf (*bankB, 20, 2), juce::StringArray ({ "B20", "B21" }));
+
+    // Onto the first dragged asset within its own list: refused.
+    select (*bankA, { 5 });
+    listA.evaluateDrag (&listA.getTable(), overSlot5.x, overSlot5.y, {});
+    EXPECT_EQ (listA.getDropMode(), Wyn_ListViewComponent::dropNotAllowed);
+
+    // Leaving the list ends the drag's marks.
+    listA.itemDragExit (fromB);
+    EXPECT_FALSE (listA.isDragOver());
+}

@@ -1,0 +1,165 @@
+// The list's selection by clicks and keys (held in the records, shared by every view) and the
+// deferred audition of a clicked preset on the current processor host.
+#include "AssetManager/AssetDB.h"
+#include "AssetManager/AssetManager.h"
+#include "AssetManager/Wyn_ListViewComponent.h"
+#include "config/SettingsGlobals.h"
+#include "device/link/MidiManager.h"
+#include "device/link/iKestrixMidiProtocolHost.h"
+#include "support/ManualProtocolClock.h"
+#include <gtest/gtest.h>
+
+namespace
+{
+    const char* const selectionFixture = R"(<OMSKIN><VIEWPORTS cellHeight="10">
+        <VIEWPORT name="DEFAULT" fileFilter="ANY" defaultSort="DB_ID" sortForward="true">
+          <COLUMN id="ASSET_NAME" text="Name" defaultWidth="100"/>
+        </VIEWPORT></VIEWPORTS></OMSKIN>)";
+
+    // A processor host that only counts what it is asked to play.
+    struct AuditionHost : public iKestrixMidiProtocolHost
+    {
+        void sendPresetToEditBuffer (const juce::uint8*, int size) override   { sent.add ("preset " + juce::String (size)); }
+        void auditionCab (const juce::uint8*, int size, int item, bool, int) override
+        {
+            sent.add ("cab " + juce::String (size) + " " + juce::String (item));
+        }
+        juce::StringArray sent;
+    };
+
+    struct SelectionRig
+    {
+        SelectionRig()
+        {
+            const uint8_t image[] = { 0xF0, 0x00, 0x2D, 0x49, 0x03, 0x00, 0x00, 0x00, 0x00, 0xF7 };
+            for (int i = 0; i < 6; ++i)
+            {
+                auto* r = new AssetRecord();
+                r->name = "P" + juce::String (i);
+                r->uid = 100 + i;
+                r->setData (image, (int) sizeof (image), false, false);
+                r->type = i == 5 ? ASSET_CAB : ASSET_PRESET;
+                db->insertAsset (r, -1);
+            }
+            list.setSettingsDocument (document.get());
+            list.setClock (clock);
+            list.setSize (300, 40);   // 4 rows of 10 pixels
+            list.loadRows (db, nullptr, true);
+            MidiManager::getInstance()->setCurrentHost (&host);
+        }
+        ~SelectionRig()
+        {
+            MidiManager::getInstance()->setCurrentHost (nullptr);
+            OMAutoAuditionOnClick = 0;
+            OMAutoAuditionCabs = 0;
+            juce::ModifierKeys::currentModifiers = {};
+        }
+
+        juce::MouseEvent click (juce::ModifierKeys mods, int clicks = 1)
+        {
+            auto source = juce::Desktop::getInstance().getMainMouseSource();
+            return juce::MouseEvent (source, {}, mods, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, &list, &list,
+                                     juce::Time(), {}, juce::Time(), clicks, false);
+        }
+        void clickRow (int row, juce::ModifierKeys mods = {})
+        {
+            if (list.getViewMode() == Wyn_ListViewComponent::tableView)
+                list.getTable().selectRowsBasedOnModifierKeys (row, mods, false);
+            list.cellClicked (row, list.getViewMode() == Wyn_ListViewComponent::listView ? ASSET_NAME : ASSET_NAME, click (mods));
+        }
+        juce::String selected() const
+        {
+            juce::String s;
+            for (int i = 0; i < db->getNumAssets(); ++i)
+                s << (db->getAsset (i)->isSelected ? "x" : ".");
+            return s;
+        }
+
+        juce::ScopedJuceInitialiser_GUI gui;
+        std::unique_ptr<juce::XmlElement> document { juce::parseXML (selectionFixture) };
+        AssetDB::Ptr db { new AssetDB() };
+        std::shared_ptr<ManualProtocolClock> clock = std::make_shared<ManualProtocolClock>();
+        AuditionHost host;
+        Wyn_ListViewComponent list;
+    };
+}
+
+TEST (ListSelection, ClicksShiftAndCtrlRangesAndSelectAll)
+{
+    SelectionRig rig;
+    rig.clickRow (1);
+    EXPECT_EQ (rig.selected(), ".x....");
+    rig.clickRow (3, juce::ModifierKeys::shiftModifier);
+    EXPECT_EQ (rig.selected(), ".xxx..");
+    rig.clickRow (2, juce::ModifierKeys::commandModifier);
+    EXPECT_EQ (rig.selected(), ".x.x..");
+    EXPECT_EQ (rig.list.getSelectedIndexes(), juce::Array<int> ({ 1, 3 }));
+
+    // Every view of the database sees the same selection.
+    Wyn_ListViewComponent other;
+    other.setSettingsDocument (rig.document.get());
+    other.loadRows (rig.db, nullptr, true);
+    EXPECT_EQ (other.getSelectedIndexes(), juce::Array<int> ({ 1, 3 }));
+
+    EXPECT_TRUE (rig.list.keyPressed (juce::KeyPress ('a', juce::ModifierKeys::commandModifier, 'a'), &rig.list.getTable()));
+    EXPECT_EQ (rig.selected(), "xxxxxx");
+    EXPECT_EQ (rig.list.getTable().getNumSelectedRows(), 6);
+    EXPECT_FALSE (rig.list.keyPressed (juce::KeyPress ('q', juce::ModifierKeys::commandModifier, 'q'), &rig.list.getTable()));
+
+    // In the list mode a Shift range runs down the groups in row order.
+    rig.list.setViewMode (Wyn_ListViewComponent::listView);
+    rig.list.setupDefaultColumns();
+    rig.list.refreshRows (true);
+    ASSERT_EQ (rig.list.getRowsPerGroup(), 4);
+    rig.list.cellClicked (3, ASSET_NAME, rig.click ({}));
+    EXPECT_EQ (rig.selected(), "...x..");
+    rig.list.cellClicked (0, AssetColumns::numFields + ASSET_NAME, rig.click (juce::ModifierKeys::shiftModifier));
+    EXPECT_EQ (rig.selected(), "...xx.");
+}
+
+TEST (ListSelection, ClickAuditionWaitsForTheDoubleClickTimeOnTheClock)
+{
+    SelectionRig rig;
+    OMAutoAuditionOnClick = 1;
+
+    rig.clickRow (2);
+    EXPECT_TRUE (rig.list.isListTimerRunning (Wyn_ListViewComponent::clickAuditionTimer));
+    rig.clock->advance (449);
+    EXPECT_TRUE (rig.host.sent.isEmpty());
+    rig.clock->advance (1);
+    EXPECT_EQ (rig.host.sent, juce::StringArray ({ "preset 10" }));
+
+    // A double click inside the time cancels the audition.
+    rig.host.sent.clear();
+    rig.clickRow (1);
+    rig.list.cellDoubleClicked (1, ASSET_NAME, rig.click ({}, 2));
+    rig.clock->advance (500);
+    EXPECT_TRUE (rig.host.sent.isEmpty());
+
+    // A cabinet plays only when cabinets are auditioned.
+    rig.clickRow (5);
+    rig.clock->advance (500);
+    EXPECT_TRUE (rig.host.sent.isEmpty());
+    OMAutoAuditionCabs = 1;
+    rig.clickRow (5);
+    rig.clock->advance (500);
+    EXPECT_EQ (rig.host.sent, juce::StringArray ({ "cab 10 5" }));
+
+    // Without a current host nothing is sent and nothing fails.
+    MidiManager::getInstance()->setCurrentHost (nullptr);
+    AssetManager::auditionAsset (&rig.list, false);
+    EXPECT_EQ (rig.host.sent.size(), 1);
+}
+
+TEST (ListSelection, ArrowKeysStayInsideTheRows)
+{
+    SelectionRig rig;
+    rig.clickRow (5);
+    EXPECT_TRUE (rig.list.keyPressed (juce::KeyPress (juce::KeyPress::downKey), &rig.list.getTable()));
+    EXPECT_EQ (rig.list.getClickedRow(), 5);
+    EXPECT_EQ (rig.selected(), ".....x");
+    EXPECT_TRUE (rig.list.keyPressed (juce::KeyPress (juce::KeyPress::upKey), &rig.list.getTable()));
+    EXPECT_EQ (rig.selected(), "....x.");
+    // Arrow keys from elsewhere in the view are not the list's.
+    EXPECT_FALSE (rig.list.keyPressed (juce::KeyPress (juce::KeyPress::upKey), &rig.list));
+}
