@@ -285,7 +285,9 @@ TEST_F (RequestsTest, PresetLeavesAsOneMessagePerFrameWhateverTheBufferSize)
 
     clock->advance (10);
     EXPECT_FALSE (protocol().isSendingSysEx());
-    ASSERT_TRUE (runMessageLoopUntil ([&] { return link->changes.count > 0; }, eventBoundMs));
+    // The send's end waits out the request time on the clock before it tells: the clock keeps
+    // moving, since the send thread may reach that wait only after the step above.
+    ASSERT_TRUE (runMessageLoopUntil ([&] { clock->advance (1); return link->changes.count > 0; }, eventBoundMs));
 
     const auto stored = peer().getPresetImage (5);
     EXPECT_TRUE (std::equal (image.begin(), image.end(), stored.begin()));
@@ -387,7 +389,7 @@ TEST_F (RequestsTest, ABlockWithoutOutputEndsWithAnErrorStatus)
     EXPECT_EQ (reply.result, MIDI_ERROR_FUNCTION_FAIL);
     EXPECT_LT (protocol().getProgressValue().load(), 1.0);
     EXPECT_FALSE (protocol().isSendingSysEx());
-    ASSERT_TRUE (runMessageLoopUntil ([&] { return link->changes.count > changesBefore; }, eventBoundMs));
+    ASSERT_TRUE (runMessageLoopUntil ([&] { clock->advance (1); return link->changes.count > changesBefore; }, eventBoundMs));
     clock->advance (20);
     EXPECT_TRUE (midiLogText().contains ("\\\\ END (!SEND_FAILED!)"));
 }
