@@ -1,4 +1,5 @@
 #include "AssetManager/Wyn_TreePanelComponent.h"
+#include "AssetManager/XMLFunctionMapper.h"
 #include "AssetManager/AssetLibraryEnvironment.h"
 #include "AssetManager/AssetManagerComponent.h"
 #include "AssetManager/ColourOffset.h"
@@ -346,8 +347,10 @@ void Wyn_TreePanelComponent::fileClicked (const juce::File& file, const juce::Mo
 
     if (e.mods.isPopupMenu())
     {
-        // The node menus come with the command set; until then a right-click opens nothing and
-        // the location selected before is selected again.
+        // The clicked node's menu, then the location selected before is selected again.
+        auto* clicked = tree->getSelectedItem (0);
+        XMLFunctionMapper::showMenuForComponent (5, clicked != nullptr ? clicked->getNodeElement() : nullptr,
+                                                 tree.get(), view, this);
         if (auto* item = tree->getItemOnLastSelectedRow())
         {
             lastLocationPath = fullPathOf (item);
