@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 #include <juce_gui_basics/juce_gui_basics.h>
 
 class AssetManagerComponent;
@@ -99,6 +100,19 @@ public:
     // writes no log line.
     static bool runDeviceTransfer (int commandId, const juce::String& arguments, iDBHost* host,
                                    AssetManagerComponent* view, juce::Component* target);
+
+    /*  The host's selection remembered by identity (a record's path, uid and type). A modal
+        loop (a menu, a prompt, a dialog) lets change messages rebuild the records; restore
+        marks the same assets again afterwards, wherever they now are.                        */
+    struct SelectionByIdentity
+    {
+        explicit SelectionByIdentity (iDBHost* host);
+        void restore() const;
+        struct Id { const AssetRecord* record; juce::String path; int uid; int type; };
+        iDBHost* host = nullptr;
+        AssetDB* db = nullptr;
+        std::vector<Id> ids;
+    };
 
     // ---- Handlers of the library, view and list commands ----------------------------------------
     static void pasteAssetsAt (iDBHost* host, bool insert, int order);

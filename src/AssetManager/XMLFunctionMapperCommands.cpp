@@ -58,40 +58,6 @@ namespace
         return view != nullptr && view->getTreePanel() != nullptr ? view->getTreePanel()->getSourceTree() : nullptr;
     }
 
-    // The first selected record, looked up again by identity: a modal loop (a menu, a prompt, a
-    // dialog) lets change messages rebuild the rows, so an index read before it may have moved.
-    struct SelectionMark
-    {
-        explicit SelectionMark (iDBHost* h) : host (h)
-        {
-            if (host == nullptr || host->getDB() == nullptr)
-                return;
-            db = host->getDB();
-            index = host->getFirstSelectedIndex();
-            if (auto* r = db->getAsset (index, ASSET_ANY))
-                path = r->path, uid = r->uid, type = r->type;
-        }
-
-        // The record's index now, -1 when it is gone.
-        int reread() const
-        {
-            if (db == nullptr || index < 0)
-                return -1;
-            if (auto* r = db->getAsset (index, ASSET_ANY); r != nullptr && r->path == path && r->uid == uid)
-                return index;
-            for (int i = 0; i < db->getNumAssets(); ++i)
-                if (auto* r = db->getAsset (i, ASSET_ANY); r != nullptr && r->path == path && r->uid == uid && r->type == type)
-                    return i;
-            return -1;
-        }
-
-        iDBHost* host = nullptr;
-        AssetDB::Ptr db;
-        int index = -1;
-        juce::String path;
-        int uid = -1, type = 0;
-    };
-
     // Where commands that open menus and dialogs centre them.
     juce::Component* centreOf (AssetManagerComponent* view, juce::Component* target)
     {
@@ -100,6 +66,35 @@ namespace
 
     // A command that has no wiring in this build yet: it logs its id like any other.
     bool runNotYetWired (int) { return false; }
+}
+
+//==============================================================================
+XMLFunctionMapper::SelectionByIdentity::SelectionByIdentity (iDBHost* h) : host (h)
+{
+    db = host != nullptr ? host->getDB() : nullptr;
+    if (db == nullptr)
+        return;
+    const auto indexes = host->getSelectedIndexes();
+    for (auto index : indexes)
+        if (auto* r = db->getAsset (index, ASSET_ANY))
+            ids.push_back ({ r, r->path, r->uid, r->type });
+}
+
+void XMLFunctionMapper::SelectionByIdentity::restore() const
+{
+    if (db == nullptr || host == nullptr || host->getDB() != db || ids.empty())
+        return;
+    // The same records still there and marked: nothing was rebuilt.
+    const auto stillMarked = [this] (const Id& id)
+    {
+        return db->getAssetList().contains (const_cast<AssetRecord*> (id.record)) && id.record->isSelected;
+    };
+    if (std::all_of (ids.begin(), ids.end(), stillMarked))
+        return;
+    for (int i = 0; i < db->getNumAssets(); ++i)
+        if (auto* r = db->getAsset (i, ASSET_ANY))
+            r->isSelected = std::any_of (ids.begin(), ids.end(), [r] (const Id& id)
+                                         { return id.path == r->path && id.uid == r->uid && id.type == r->type; });
 }
 
 //==============================================================================
@@ -122,7 +117,7 @@ juce::String XMLFunctionMapper::getFunctionName (int commandId)
 void XMLFunctionMapper::pasteAssetsAt (iDBHost* host, bool insert, int order)
 {
     auto* db = host != nullptr ? host->getDB() : nullptr;
-    auto* manager = AssetManager::getInstance();
+    auto* manager = AssetDB::getLibrary();
     if (db == nullptr || manager == nullptr)
         return;
     int target = host->getFirstSelectedIndex();
@@ -189,9 +184,8 @@ void XMLFunctionMapper::executeFunction (int commandId, const juce::String& argu
                                          AssetManagerComponent* view, juce::Component* target)
 {
     const bool altHeld = juce::ModifierKeys::currentModifiers.isAltDown();
-    const SelectionMark first (host);
-    const int firstIndex = first.index;
     AssetDB::Ptr db = host != nullptr ? host->getDB() : nullptr;
+    const int firstIndex = db != nullptr ? host->getFirstSelectedIndex() : -1;
     const int kind = db != nullptr ? db->getKind() : -1;
     auto* firstAsset = db != nullptr ? db->getAsset (firstIndex, ASSET_ANY) : nullptr;
     auto* list = listOf (view);
@@ -235,7 +229,7 @@ void XMLFunctionMapper::executeFunction (int commandId, const juce::String& argu
                 {
                     const auto function = firstAsset->nodeXml != nullptr ? firstAsset->nodeXml->getStringAttribute ("function") : juce::String();
                     if (firstAsset->type == ASSET_BANK || function.startsWith ("KESTRIX_BANK"))
-                        if (auto* manager = AssetManager::getInstance())
+                        if (auto* manager = AssetDB::getLibrary())
                             if (auto opened = manager->openDB (firstAsset->path))
                                 bank = opened;
                 }
@@ -401,7 +395,9 @@ void XMLFunctionMapper::executeFunction (int commandId, const juce::String& argu
             auto options = juce::PopupMenu::Options();
             if (target != nullptr)
                 options = options.withTargetComponent (target);
-            const int chosen = ModalRunner::showPopupMenu (menu, options);
+            const SelectionByIdentity selection (host);
+            const int chosen = menu.getNumItems() > 0 ? ModalRunner::showPopupMenu (menu, options) : 0;
+            selection.restore();
             if (chosen != 0)
                 if (auto* entry = getCommandIdForComponent (chosen))
                 {

@@ -52,12 +52,16 @@ namespace
 
     int showAndRun (const juce::PopupMenu& menu, iDBHost* host, AssetManagerComponent* view, juce::Component* target)
     {
+        if (menu.getNumItems() == 0)
+            return 0;
         auto options = juce::PopupMenu::Options();
         if (target != nullptr)
             options = options.withTargetComponent (target);
+        const XMLFunctionMapper::SelectionByIdentity selection (host);
         const int chosen = ModalRunner::showPopupMenu (menu, options);
         if (chosen == 0)
             return 0;
+        selection.restore();
         const auto* entry = XMLFunctionMapper::getCommandIdForComponent (chosen);
         if (entry == nullptr)
             return 0;
@@ -123,6 +127,10 @@ juce::PopupMenu XMLFunctionMapper::createMenuFromXML (juce::XmlElement* menuXml,
     if (menuXml == nullptr)
         return menu;
     const auto name = menuXml->getStringAttribute ("name");
+    // The conditions and ticks read the view's list, or the list the menu is for.
+    auto* list = listOf (view);
+    if (list == nullptr)
+        list = dynamic_cast<Wyn_ListViewComponent*> (host);
     if (firstItemId <= 1)
     {
         registry.clear();
@@ -157,19 +165,19 @@ juce::PopupMenu XMLFunctionMapper::createMenuFromXML (juce::XmlElement* menuXml,
                 if (source == nullptr || menusBeingBuilt.count (source) != 0)
                     continue;
                 logMessage (builderSource, tag + arrows (depth) + name + "_ " + text + "-> : function = " + function);
-                if (getItemMatchesConditionFromXML (child, "visible", host, view))
+                if (getItemMatchesConditionFromXML (child, "visible", host, view, list))
                 {
                     const int outerDepth = depth;
                     auto sub = createMenuFromXML (source, host, view, nextItemId, depth + 1);
                     menuDepth = outerDepth;
-                    const bool enabled = getItemMatchesConditionFromXML (child, "enabled", host, view) && sub.containsAnyActiveItems();
+                    const bool enabled = getItemMatchesConditionFromXML (child, "enabled", host, view, list) && sub.containsAnyActiveItems();
                     menu.addSubMenu (text, sub, enabled);
                 }
             }
             else
             {
                 logMessage (builderSource, tag + arrows (depth) + name + " |_ " + text + " : function = " + function);
-                if (getItemMatchesConditionFromXML (child, "visible", host, view))
+                if (getItemMatchesConditionFromXML (child, "visible", host, view, list))
                 {
                     const auto iconName = child->getStringAttribute ("icon");
                     auto icon = iconName.isNotEmpty() ? juce::ImageCache::getFromHashCode (iconName.hashCode64()) : juce::Image();
@@ -182,8 +190,8 @@ juce::PopupMenu XMLFunctionMapper::createMenuFromXML (juce::XmlElement* menuXml,
                     }
                     juce::PopupMenu::Item item (text);
                     item.itemID = nextItemId;
-                    item.isEnabled = getItemMatchesConditionFromXML (child, "enabled", host, view);
-                    item.isTicked = isItemTicked (child, view);
+                    item.isEnabled = getItemMatchesConditionFromXML (child, "enabled", host, view, list);
+                    item.isTicked = view != nullptr && isCommandTicked (view, list, function, child->getStringAttribute ("arguments"));
                     item.image = std::move (drawable);
                     menu.addItem (std::move (item));
                     registry.push_back ({ nextItemId, getFunctionId (function), child->getStringAttribute ("arguments") });
@@ -261,7 +269,7 @@ juce::XmlElement* XMLFunctionMapper::createSendToCabMenu()
     const int count = quartz ? AssetLibraryEnvironment::getNumUserCabs() : 10;
     sendToCabMenu = std::make_unique<juce::XmlElement> ("MENU");
     sendToCabMenu->setAttribute ("name", "SEND_TO_CAB_MENU");
-    auto* manager = AssetManager::getInstance();
+    auto* manager = AssetDB::getLibrary();
     auto cabs = manager != nullptr ? manager->getDeviceCabDB() : AssetDB::Ptr();
     for (int i = 0; i < count; ++i)
     {

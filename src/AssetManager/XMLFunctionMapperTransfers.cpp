@@ -56,7 +56,7 @@ void XMLFunctionMapper::createNewAssetFor (int commandId, const juce::String& ar
     AssetDB::Ptr folderDB;
     if (auto* first = db->getAsset (host->getFirstSelectedIndex(), ASSET_ANY);
         first != nullptr && first->type == ASSET_FOLDER && arguments != "HERE")
-        if (auto* manager = AssetManager::getInstance())
+        if (auto* manager = AssetDB::getLibrary())
             if ((folderDB = manager->openDB (first->path)) != nullptr)
                 target = folderDB.get();
     createNewAsset (target, commandId == 75 ? 32 : commandId == 76 ? 1 : 2);
@@ -68,7 +68,9 @@ void XMLFunctionMapper::createNewAsset (iDBHost* target, int kind)
     if (db == nullptr || db->getKind() != DB_FOLDER)
         return;
     const juce::String question = kind == 32 ? "New Folder Name..." : kind == 1 ? "New Bank File Name..." : "New Preset Name...";
+    const SelectionByIdentity selection (target);
     const auto text = ModalRunner::askForText (question, question);
+    selection.restore();
     if (text.isEmpty())
         return;
     if (kind == 32)
@@ -138,7 +140,7 @@ bool XMLFunctionMapper::runDeviceTransfer (int commandId, const juce::String& ar
     AssetDB::Ptr source = db;
     const bool bankSelected = first != nullptr && first->type == ASSET_BANK;
     if (bankSelected)
-        if (auto* manager = AssetManager::getInstance())
+        if (auto* manager = AssetDB::getLibrary())
             if (auto opened = manager->openDB (first->path))
                 source = opened;
     const bool bankLike = kind == DB_BANK_FILE || bankSelected;
@@ -163,7 +165,9 @@ bool XMLFunctionMapper::runDeviceTransfer (int commandId, const juce::String& ar
                 request.title = "Select Target Bank In Hardware To Send This Bank To...";
                 request.content = &dialog;
                 request.centreAround = view;
+                const SelectionByIdentity selection (host);
                 const int chosen = ModalRunner::runDialog (request);
+                selection.restore();
                 if (chosen > 0)
                     if (auto* h = deviceHost())
                         h->sendBank (chosen - 1, source.get());
@@ -236,7 +240,7 @@ bool XMLFunctionMapper::runDeviceTransfer (int commandId, const juce::String& ar
                         h->auditionCab (first->getRawData(), first->getDataSize(), -1, false, -1);
                 return false;
             }
-            auto* manager = AssetManager::getInstance();
+            auto* manager = AssetDB::getLibrary();
             auto cabs = manager != nullptr ? manager->getDeviceCabDB() : AssetDB::Ptr();
             if (cabs == nullptr)
                 break;
