@@ -3,6 +3,7 @@
 #include "GridSkin.h"
 #include "ManagerSkin.h"
 #include "ListSkin.h"
+#include "ManagerMenus.h"
 
 namespace skindocs
 {
@@ -85,6 +86,9 @@ std::unique_ptr<juce::XmlElement> createViewSettingsXml()
 
     // The asset lists' look, viewports, conditions and swatches (after the tree's nodes).
     listskin::addSections (*root);
+
+    // The manager's menus and the conditions their items name (after the lists' conditions).
+    managermenus::addSections (*root);
 
     return root;
 }
