@@ -31,7 +31,7 @@ namespace
         return item;
     }
 
-    juce::Image skinImage (const juce::String& name)
+    juce::Image treePanelSkinImage (const juce::String& name)
     {
         return name.isEmpty() ? juce::Image() : getSkinImageByHash (name.hashCode64());
     }
@@ -407,8 +407,8 @@ void Wyn_TreePanelComponent::applyTreeViewsSkin()
         textOffsetY = look->getIntAttribute ("textOffsetY");
         iconOffsetX = look->getIntAttribute ("iconOffsetX");
         iconOffsetY = look->getIntAttribute ("iconOffsetY");
-        openedImage = skinImage (look->getStringAttribute ("openedImage"));
-        closedImage = skinImage (look->getStringAttribute ("closedImage"));
+        openedImage = treePanelSkinImage (look->getStringAttribute ("openedImage"));
+        closedImage = treePanelSkinImage (look->getStringAttribute ("closedImage"));
         panelColorOffset = look->getDoubleAttribute ("panelColorOffset");
         lineColorOffset = look->getDoubleAttribute ("lineColorOffset");
         targetSelectedColorOffset = look->getDoubleAttribute ("targetSelectedColorOffset");
@@ -418,7 +418,7 @@ void Wyn_TreePanelComponent::applyTreeViewsSkin()
     overlayImage = {};
     if (auto* overlays = root != nullptr ? root->getChildByName ("ICONOVERLAYS") : nullptr)
         if (auto* noop = overlays->getChildByName ("NOOP"))
-            overlayImage = skinImage (noop->getStringAttribute ("image"));
+            overlayImage = treePanelSkinImage (noop->getStringAttribute ("image"));
 
     skinApplied = true;
     if (tree != nullptr)

@@ -115,6 +115,8 @@ public:
     };
 
     // ---- Handlers of the library, view and list commands ----------------------------------------
+    // The list of the view's viewport, null without one.
+    static Wyn_ListViewComponent* listViewOf (AssetManagerComponent* view);
     static void pasteAssetsAt (iDBHost* host, bool insert, int order);
     static void setViewMode (Wyn_ListViewComponent* list, int mode);
     static void stepHistory (AssetManagerComponent* view, int step);

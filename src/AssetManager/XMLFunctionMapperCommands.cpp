@@ -48,27 +48,22 @@ namespace
     constexpr int lastCommandId = 96;
     static_assert (sizeof (commandNames) / sizeof (commandNames[0]) == lastCommandId + 1, "one name per command id");
 
-    Wyn_ListViewComponent* listOf (AssetManagerComponent* view)
-    {
-        return view != nullptr && view->getViewport() != nullptr ? view->getViewport()->getListView() : nullptr;
-    }
-
     SourceTreeView* treeOf (AssetManagerComponent* view)
     {
         return view != nullptr && view->getTreePanel() != nullptr ? view->getTreePanel()->getSourceTree() : nullptr;
     }
 
-    // Where commands that open menus and dialogs centre them.
-    juce::Component* centreOf (AssetManagerComponent* view, juce::Component* target)
-    {
-        return target != nullptr ? target : view;
-    }
-
-    // A command that has no wiring in this build yet: it logs its id like any other.
-    bool runNotYetWired (int) { return false; }
+    // The three rename commands wait for the rename dialog and the database's renames; until
+    // they are wired here they only write their log line.
+    void renameNotYetWired (int) {}
 }
 
 //==============================================================================
+Wyn_ListViewComponent* XMLFunctionMapper::listViewOf (AssetManagerComponent* view)
+{
+    return view != nullptr && view->getViewport() != nullptr ? view->getViewport()->getListView() : nullptr;
+}
+
 XMLFunctionMapper::SelectionByIdentity::SelectionByIdentity (iDBHost* h) : host (h)
 {
     db = host != nullptr ? host->getDB() : nullptr;
@@ -171,7 +166,7 @@ void XMLFunctionMapper::openContainer (AssetManagerComponent* view)
         recent = settings->getRecentPresetFolders();
     if (! recent.isEmpty())
         request.initial = juce::File (recent[recent.size() - 1]);
-    else if (auto* list = listOf (view); list != nullptr && list->getDB() != nullptr)
+    else if (auto* list = listViewOf (view); list != nullptr && list->getDB() != nullptr)
         request.initial = juce::File (list->getDB()->getLocationPath());
     request.recentFolders = recent;
     const auto answer = ModalRunner::chooseFile (request);
@@ -188,7 +183,7 @@ void XMLFunctionMapper::executeFunction (int commandId, const juce::String& argu
     const int firstIndex = db != nullptr ? host->getFirstSelectedIndex() : -1;
     const int kind = db != nullptr ? db->getKind() : -1;
     auto* firstAsset = db != nullptr ? db->getAsset (firstIndex, ASSET_ANY) : nullptr;
-    auto* list = listOf (view);
+    auto* list = listViewOf (view);
     auto* tree = treeOf (view);
     juce::String result ("OK");
 
@@ -367,7 +362,7 @@ void XMLFunctionMapper::executeFunction (int commandId, const juce::String& argu
 
         // ---- renaming and new items
         case 33: case 34: case 35:
-            runNotYetWired (commandId);
+            renameNotYetWired (commandId);
             break;
         case 75: case 76: case 77:
             createNewAssetFor (commandId, arguments, host);

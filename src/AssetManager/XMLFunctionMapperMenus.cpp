@@ -27,16 +27,11 @@ namespace
         return juce::String::repeatedString ("->", juce::jmax (0, depth));
     }
 
-    Wyn_ListViewComponent* listOf (AssetManagerComponent* view)
-    {
-        return view != nullptr && view->getViewport() != nullptr ? view->getViewport()->getListView() : nullptr;
-    }
-
     // The MENU of that name in the view's settings (or those of the list the menu is for).
     juce::XmlElement* findMenu (AssetManagerComponent* view, iDBHost* host, const juce::String& name)
     {
         auto* document = view != nullptr ? view->getViewConfig() : nullptr;
-        auto* list = listOf (view);
+        auto* list = XMLFunctionMapper::listViewOf (view);
         if (list == nullptr)
             list = dynamic_cast<Wyn_ListViewComponent*> (host);
         if (document == nullptr && list != nullptr)
@@ -86,14 +81,14 @@ bool XMLFunctionMapper::isItemTicked (juce::XmlElement* item, AssetManagerCompon
 {
     if (view == nullptr || item == nullptr)
         return false;
-    return isCommandTicked (view, listOf (view), item->getStringAttribute ("function"), item->getStringAttribute ("arguments"));
+    return isCommandTicked (view, XMLFunctionMapper::listViewOf (view), item->getStringAttribute ("function"), item->getStringAttribute ("arguments"));
 }
 
 bool XMLFunctionMapper::isCommandTicked (AssetManagerComponent* view, Wyn_ListViewComponent* list,
                                          const juce::String& functionName, const juce::String& arguments)
 {
     if (list == nullptr)
-        list = listOf (view);
+        list = XMLFunctionMapper::listViewOf (view);
     switch (getFunctionId (functionName))
     {
         case 55: return list != nullptr && list->getViewMode() == 0;
@@ -128,7 +123,7 @@ juce::PopupMenu XMLFunctionMapper::createMenuFromXML (juce::XmlElement* menuXml,
         return menu;
     const auto name = menuXml->getStringAttribute ("name");
     // The conditions and ticks read the view's list, or the list the menu is for.
-    auto* list = listOf (view);
+    auto* list = XMLFunctionMapper::listViewOf (view);
     if (list == nullptr)
         list = dynamic_cast<Wyn_ListViewComponent*> (host);
     if (firstItemId <= 1)
@@ -247,7 +242,7 @@ juce::XmlElement* XMLFunctionMapper::createFieldsMenu (AssetManagerComponent* vi
 {
     fieldsMenu = std::make_unique<juce::XmlElement> ("MENU");
     fieldsMenu->setAttribute ("name", "SORT_BY_MENU");
-    if (auto* list = listOf (view))
+    if (auto* list = XMLFunctionMapper::listViewOf (view))
     {
         auto& header = list->getHeader();
         const int count = header.getNumColumns (visibleOnly);

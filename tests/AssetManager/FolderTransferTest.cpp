@@ -7,14 +7,6 @@ using namespace assettest;
 
 namespace
 {
-    juce::StringArray expected (std::initializer_list<const char*> names)
-    {
-        juce::StringArray s;
-        for (auto* n : names)
-            s.add (n);
-        return s;
-    }
-
     int indexOfFile (AssetDB& db, const juce::String& name)
     {
         for (int i = 0; i < db.getNumAssets(); ++i)

@@ -63,6 +63,7 @@ namespace
                 { "Clear", "CLEAR_ASSETS", "", "IN_SLOTS", "HAS_SELECTION", "" },
                 { "Delete", "DELETE_ASSETS", "", "IN_FOLDER", "HAS_SELECTION", "" },
                 separator,
+                { "Save Bank", "SAVE", "", "IN_BANK_FILE", "", bankIcon },
                 { "Rename...", "RENAME_UNIFIED", "", "RENAMEABLE", "", "" },
                 { "Save As...", "SAVE_SELECTED_AS", "", "ONE_SELECTED", "", "" },
                 { "Export Preset...", "EXPORT_PRESET", "", "ONE_PRESET", "", presetIcon },
