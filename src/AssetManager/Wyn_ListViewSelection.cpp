@@ -125,23 +125,23 @@ void Wyn_ListViewComponent::backgroundClicked (const juce::MouseEvent& e)
     if (e.mods.isPopupMenu())
     {
         setAllRowsSelected (false);
-        XMLFunctionMapper::showMenuForComponent (6, getCurrentViewport(), this, getView(), this);
+        XMLFunctionMapper::showMenuForComponent (6, getCurrentViewport(), this, getView(), nullptr);
     }
 }
 
 void Wyn_ListViewComponent::showRowMenu (int assetIndex)
 {
     // A row's menu is named by its asset's node; an asset without one is offered the
-    // viewport's menu for files.
+    // viewport's menu for files. Right-click menus open at the pointer.
     auto* record = db != nullptr ? db->getAsset (assetIndex, ASSET_ANY) : nullptr;
     if (record != nullptr && record->nodeXml != nullptr)
     {
-        XMLFunctionMapper::showMenuForComponent (7, record->nodeXml, this, getView(), this);
+        XMLFunctionMapper::showMenuForComponent (7, record->nodeXml, this, getView(), nullptr);
         return;
     }
     if (record == nullptr)
     {
-        XMLFunctionMapper::showMenuForComponent (6, getCurrentViewport(), this, getView(), this);
+        XMLFunctionMapper::showMenuForComponent (6, getCurrentViewport(), this, getView(), nullptr);
         return;
     }
     std::unique_ptr<juce::XmlElement> fileNode;
@@ -150,7 +150,7 @@ void Wyn_ListViewComponent::showRowMenu (int assetIndex)
     else
         fileNode = std::make_unique<juce::XmlElement> ("VIEWPORT");
     fileNode->setAttribute ("type", "fileNode");
-    XMLFunctionMapper::showMenuForComponent (7, fileNode.get(), this, getView(), this);
+    XMLFunctionMapper::showMenuForComponent (7, fileNode.get(), this, getView(), nullptr);
 }
 
 void Wyn_ListViewComponent::rowBackgroundClicked (int, const juce::MouseEvent&)

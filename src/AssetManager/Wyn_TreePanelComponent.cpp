@@ -347,10 +347,10 @@ void Wyn_TreePanelComponent::fileClicked (const juce::File& file, const juce::Mo
 
     if (e.mods.isPopupMenu())
     {
-        // The clicked node's menu, then the location selected before is selected again.
+        // The clicked node's menu at the pointer, then the location selected before is selected again.
         auto* clicked = tree->getSelectedItem (0);
         XMLFunctionMapper::showMenuForComponent (5, clicked != nullptr ? clicked->getNodeElement() : nullptr,
-                                                 tree.get(), view, this);
+                                                 tree.get(), view, nullptr);
         if (auto* item = tree->getItemOnLastSelectedRow())
         {
             lastLocationPath = fullPathOf (item);
