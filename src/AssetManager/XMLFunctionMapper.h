@@ -39,7 +39,8 @@ public:
     static SourceTreeViewItem* findItemWithFunction (SourceTreeViewItem* start, const juce::String& function);
 
     // The mapper's one log writer: "source : text", kept as the last line and handed to the
-    // log sink when there is one.
+    // log sink when there is one. The GUI log connects here: its sink writes the line only when
+    // the GUI logger already exists and is not disabled, and never creates it.
     static void logMessage (const juce::String& source, const juce::String& text);
     static juce::String getLastLogLine();
     using LogSink = std::function<void (const juce::String& line)>;
