@@ -448,3 +448,29 @@ TEST (XmlMenus, TheCommandChosenActsOnTheAssetsSelectedWhenTheMenuOpened)
     selected.sort (false);
     EXPECT_EQ (selected.joinIntoString (","), "P1,P2");
 }
+
+TEST (DeviceTransfers, SelectedBankNodesChooseTheBanks)
+{
+    juce::ScopedJuceInitialiser_GUI gui;
+    PinnedHost pinned;
+    AssetDB::Ptr tree (new AssetDB());
+    juce::OwnedArray<juce::XmlElement> nodes;
+    for (auto* function : { "KESTRIX_BANKA", "KESTRIX_BANKB", "KESTRIX_BANKC", "KESTRIX_CABS" })
+    {
+        auto* node = nodes.add (new juce::XmlElement ("NODE"));
+        node->setAttribute ("function", function);
+        auto* r = new AssetRecord();
+        r->nodeXml = node;
+        tree->insertAsset (r, -1);
+    }
+    tree->getAsset (1)->isSelected = true;
+    tree->getAsset (2)->isSelected = true;
+    tree->getAsset (3)->isSelected = true;   // not a bank: no flag
+
+    XMLFunctionMapper::executeFunction (26, "", tree.get(), nullptr);
+    XMLFunctionMapper::executeFunction (22, "", tree.get(), nullptr);
+    XMLFunctionMapper::executeFunction (19, "1", tree.get(), nullptr);   // a mask wins over the selection
+    EXPECT_EQ (pinned.host.calls.joinIntoString ("|"), "sendSelectedBanks 011|receiveSelectedBanks 011|receiveSelectedBanks 100");
+    for (int i = 0; i < tree->getNumAssets(); ++i)
+        tree->getAsset (i)->nodeXml = nullptr;
+}
