@@ -126,10 +126,13 @@ juce::PopupMenu XMLFunctionMapper::createMenuFromXML (juce::XmlElement* menuXml,
     auto* list = XMLFunctionMapper::listViewOf (view);
     if (list == nullptr)
         list = dynamic_cast<Wyn_ListViewComponent*> (host);
+    // A sub-menu that comes first in its menu also starts at id 1; only a top-level build
+    // forgets the menus being built.
+    if (depth <= 1)
+        menusBeingBuilt.clear();
     if (firstItemId <= 1)
     {
         registry.clear();
-        menusBeingBuilt.clear();
         logMessage (builderSource, menuXml->getTagName() + "========================= " + name + " =========================");
     }
     // A menu that contains itself, directly or through others, would never end: skip the repeat.

@@ -152,6 +152,8 @@ namespace
         <MENU name="SUB"><ITEM text="S1" function="UNDO_DB_OPERATION"/><ITEM text="Back" arguments="MAIN"/></MENU>
         <MENU name="SUB"><ITEM text="Second of the name" function="SAVE"/></MENU>
         <MENU name="SELF"><ITEM text="Me" arguments="SELF"/><ITEM text="Dead" function="NOT_A_COMMAND"/></MENU>
+        <MENU name="RING_A"><ITEM text="To B" arguments="RING_B"/><ITEM text="A" function="SAVE"/></MENU>
+        <MENU name="RING_B"><ITEM text="To A" arguments="RING_A"/><ITEM text="B" function="SAVE"/></MENU>
       </MENUS>
     </OMSKIN>)";
 
@@ -208,6 +210,8 @@ TEST (XmlMenus, AMenuThatContainsItselfEndsAndAChoiceRunsItsCommand)
     MenuRig rig;
     const auto self = XMLFunctionMapper::getMenuByName ("SELF", &rig.list, nullptr);
     EXPECT_EQ (describe (self), "Dead#1");
+    // Two menus that lead to each other through their first items.
+    EXPECT_EQ (describe (XMLFunctionMapper::getMenuByName ("RING_A", &rig.list, nullptr)), "To B[B#1] A#2");
 
     {
         MenuAnswer answer (2);   // "True": SELECT_INVERSE
