@@ -131,6 +131,12 @@ public:
 
     // Hidden files in the listing (on by default).
     void setIgnoreHiddenFiles (bool ignore);
+    bool ignoresHiddenFiles() const noexcept   { return ignoreHidden; }
+    // A new folder in a folder database under a legal name, numbered when taken; the folder
+    // made, or a missing file when none could be.
+    juce::File createFolder (const juce::String& name);
+    // One asset's selected mark; nothing for an index without an asset.
+    void setAssetSelected (int index, bool selected);
 
     // Accessors.
     int getKind() const noexcept                          { return kind; }

@@ -4,6 +4,7 @@
 #include "AssetManager/AssetDB.h"
 #include "AssetManager/iDBHost.h"
 #include "app/iSkinableComponent.h"
+#include "config/SettingsGlobals.h"
 #include "device/protocol/iProtocolClock.h"
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <array>
@@ -202,6 +203,8 @@ public:
     void rowBackgroundClicked (int rowNumber, const juce::MouseEvent&);
     void updateSelectionFromClick (int rowNumber, int columnId, const juce::MouseEvent&);
     void setAllRowsSelected (bool select);
+    // The right-click menu of an asset's row (the background's for no asset).
+    void showRowMenu (int assetIndex);
     void refreshRowSelection();
     juce::SparseSet<int> collectSelectedAssets() const;
     int countSelectedRows() const;
@@ -262,6 +265,11 @@ public:
     void mouseMove (const juce::MouseEvent&) override;
     void mouseExit (const juce::MouseEvent&) override;
     void setGridSnapshotShown (bool shown) noexcept   { gridSnapshotShown = shown; }
+    bool isGridSnapshotShown() const noexcept         { return gridSnapshotShown; }
+    const juce::String& getSearchFields() const noexcept   { return searchFields; }
+    // Whether the effects-used column shows icons; new lists take the stored setting.
+    bool getEffectIconsShown() const noexcept         { return effectIconsShown; }
+    void setEffectIconsShown (bool shown)             { effectIconsShown = shown; refreshRows (false); }
     GridPreviewComponent* getGridPreview() const noexcept   { return gridPreview.get(); }
     int getHoverRow() const noexcept   { return hoverRow; }
     // Whether the window holding the list has the keyboard focus (the preview shows only then).
@@ -313,6 +321,7 @@ private:
     int dropRow = -1, dropMode = dropInsert, transferMode = noTransfer, draggedCount = 0, dropTargetUid = -1;
     iDBHost* sourceHostFor (juce::Component* source);
     void prepareFileSource (const juce::StringArray& files);
+    bool effectIconsShown = ShowEffectIconsInOM.load() != 0;
     int clickedRow = -1, rawRow = -1, rawColumnId = -1, anchorRow = -1, anchorAssetIndex = -1, clickState = 0;
     std::shared_ptr<iProtocolClock> clock;
     std::unique_ptr<iProtocolTimerSet> timers;

@@ -1,4 +1,5 @@
 #include "AssetManager/Wyn_ListViewComponent.h"
+#include "AssetManager/XMLFunctionMapper.h"
 #include "AssetManager/AssetEditCommands.h"
 #include "AssetManager/AssetManager.h"
 #include "AssetManager/AssetManagerComponent.h"
@@ -70,6 +71,7 @@ void Wyn_ListViewComponent::cellClicked (int row, int columnId, const juce::Mous
     {
         if (db == nullptr || ! juce::isPositiveAndBelow (a, db->getNumAssets()))
             setAllRowsSelected (false);
+        showRowMenu (a);
         return;
     }
 
@@ -121,7 +123,34 @@ void Wyn_ListViewComponent::cellDoubleClicked (int row, int columnId, const juce
 void Wyn_ListViewComponent::backgroundClicked (const juce::MouseEvent& e)
 {
     if (e.mods.isPopupMenu())
+    {
         setAllRowsSelected (false);
+        XMLFunctionMapper::showMenuForComponent (6, getCurrentViewport(), this, getView(), nullptr);
+    }
+}
+
+void Wyn_ListViewComponent::showRowMenu (int assetIndex)
+{
+    // A row's menu is named by its asset's node; an asset without one is offered the
+    // viewport's menu for files. Right-click menus open at the pointer.
+    auto* record = db != nullptr ? db->getAsset (assetIndex, ASSET_ANY) : nullptr;
+    if (record != nullptr && record->nodeXml != nullptr)
+    {
+        XMLFunctionMapper::showMenuForComponent (7, record->nodeXml, this, getView(), nullptr);
+        return;
+    }
+    if (record == nullptr)
+    {
+        XMLFunctionMapper::showMenuForComponent (6, getCurrentViewport(), this, getView(), nullptr);
+        return;
+    }
+    std::unique_ptr<juce::XmlElement> fileNode;
+    if (auto* viewport = getCurrentViewport())
+        fileNode = std::make_unique<juce::XmlElement> (*viewport);
+    else
+        fileNode = std::make_unique<juce::XmlElement> ("VIEWPORT");
+    fileNode->setAttribute ("type", "fileNode");
+    XMLFunctionMapper::showMenuForComponent (7, fileNode.get(), this, getView(), nullptr);
 }
 
 void Wyn_ListViewComponent::rowBackgroundClicked (int, const juce::MouseEvent&)

@@ -1,4 +1,5 @@
 #include "AssetManager/Wyn_TreePanelComponent.h"
+#include "AssetManager/XMLFunctionMapper.h"
 #include "AssetManager/AssetLibraryEnvironment.h"
 #include "AssetManager/AssetManagerComponent.h"
 #include "AssetManager/ColourOffset.h"
@@ -338,8 +339,10 @@ void Wyn_TreePanelComponent::fileClicked (const juce::File& file, const juce::Mo
 
     if (e.mods.isPopupMenu())
     {
-        // The node menus come with the command set; until then a right-click opens nothing and
-        // the location selected before is selected again.
+        // The clicked node's menu at the pointer, then the location selected before is selected again.
+        auto* clicked = tree->getSelectedItem (0);
+        XMLFunctionMapper::showMenuForComponent (5, clicked != nullptr ? clicked->getNodeElement() : nullptr,
+                                                 tree.get(), view, nullptr);
         if (auto* item = tree->getItemOnLastSelectedRow())
         {
             lastLocationPath = SourceTreeView::getItemPath (item);

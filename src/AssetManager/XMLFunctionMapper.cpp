@@ -275,15 +275,7 @@ bool XMLFunctionMapper::isFunctionTicked (AssetManagerComponent* view, Wyn_ListV
 {
     if (tickRule)
         return tickRule (view, command);
-    if (list != nullptr)
-    {
-        if (command == "TOGGLE_USE_WILDCARDS")                  return list->getUseWildcards();
-        if (command == "TOGGLE_SEARCH_IS_CASE_SENSITIVE")       return list->getCaseSensitive();
-        if (command == "TOGGLE_SEARCH_VISIBLE_FIELDS_ONLY")     return list->getVisibleFieldsOnly();
-        if (command == "TOGGLE_EFFECTS_USED_FRIENDLY_NAMES")    return list->getFriendlyEffectNames();
-        if (command == "SHOW_HIDDEN_FILES_TOGGLE")              return list->isShowingHiddenFiles();
-    }
-    return false;
+    return isCommandTicked (view, list, command, {});
 }
 
 int XMLFunctionMapper::countChangedAssets (AssetDB& db)

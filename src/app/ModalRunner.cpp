@@ -73,9 +73,30 @@ int ModalRunner::ask (const Question& question)
             window.removeCustomComponent (0);
             return result;
         }
+        case Question::Kind::textPrompt:
+        {
+            juce::AlertWindow window (question.title, question.message, question.icon);
+            window.addTextEditor ("text", {});
+            window.addButton (question.button1, 0, juce::KeyPress (juce::KeyPress::escapeKey));
+            window.addButton (question.button2, 1, juce::KeyPress (juce::KeyPress::returnKey));
+            const int result = window.runModalLoop();
+            question.text = window.getTextEditorContents ("text");
+            return result;
+        }
     }
    #endif
     return 0;
+}
+
+juce::String ModalRunner::askForText (const juce::String& title, const juce::String& message)
+{
+    Question question;
+    question.kind = Question::Kind::textPrompt;
+    question.title = title;
+    question.message = message;
+    question.button1 = "Cancel";
+    question.button2 = "OK";
+    return ask (question) == 1 ? question.text : juce::String();
 }
 
 void ModalRunner::showMessage (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& message)

@@ -10,12 +10,13 @@ class ModalRunner
 public:
     struct Question
     {
-        enum class Kind { message, okCancel, yesNoCancel, tickBoxAlert };
+        enum class Kind { message, okCancel, yesNoCancel, tickBoxAlert, textPrompt };
         Kind kind = Kind::message;
         juce::MessageBoxIconType icon = juce::MessageBoxIconType::NoIcon;
         juce::String title, message, button1, button2, button3;
         juce::String tickBoxText;
         mutable bool tickBoxTicked = false;   // an answerer ticks the box by setting it
+        mutable juce::String text;            // a text prompt's field; an answerer types by setting it
     };
 
     // Returns the button the user chose: for okCancel 1 = OK, 0 = Cancel; for yesNoCancel
@@ -36,6 +37,10 @@ public:
     static int showAlertWithTickBox (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& message,
                                      const juce::String& tickBoxText, bool& ticked,
                                      const juce::String& button1 = "Cancel", const juce::String& button2 = "OK");
+
+    // A text prompt: one empty field, "Cancel" (0, Escape) and "OK" (1, Return). The text typed
+    // when OK was chosen, else an empty string.
+    static juce::String askForText (const juce::String& title, const juce::String& message);
 
     // Installs an answerer in place of the real windows (tests); an empty one restores them.
     static void setAnswerer (Answerer answerer);

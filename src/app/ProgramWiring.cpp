@@ -36,6 +36,8 @@
 #include "editor/ModifierDialog.h"
 #include "editor/ModifierDialog2.h"
 #include "tools/KestrixUpdateFirmware.h"
+#include "tools/GUILogger.h"
+#include "AssetManager/XMLFunctionMapper.h"
 #include "tools/ProfilingActive.h"
 #include "tools/RunProfiler.h"
 #include "app/KestrixComponent.h"
@@ -523,6 +525,13 @@ void install()
     // tempo field again.
     ControlLayoutManager::setTempoDialogHandler ([] (ControlLayoutManager& strip) { return TempoDialog::run (strip); });
 
+    // The asset manager's command lines reach the GUI log while its window has it switched on.
+    XMLFunctionMapper::setLogSink ([] (const juce::String& line)
+    {
+        if (auto* gui = GUILogger::getInstanceWithoutCreating())
+            gui->logMessage (line);
+    });
+
     // Modifier dialogs: a right-click on a page widget that can take a modifier opens the dialog
     // of the model's generation.
     iKestrixWidget::setModifierDialogFactory ([] (iKestrixWidget& widget, KestrixFilter& document,
@@ -543,6 +552,7 @@ void uninstall()
     ControlLayoutManager::setMenuHandlers ({}, {});
     ControlLayoutManager::setTempoDialogHandler ({});
     iKestrixWidget::setModifierDialogFactory ({});
+    XMLFunctionMapper::setLogSink ({});
     if (auto* presets = PresetManager::getInstanceWithoutCreating())
         unwirePresetManager (*presets);
 

@@ -7,14 +7,6 @@ using namespace assettest;
 
 namespace
 {
-    juce::StringArray listOf (std::initializer_list<const char*> names)
-    {
-        juce::StringArray s;
-        for (auto* n : names)
-            s.add (n);
-        return s;
-    }
-
     int indexOfFile (AssetDB& db, const juce::String& name)
     {
         for (int i = 0; i < db.getNumAssets(); ++i)
@@ -74,7 +66,7 @@ TEST (FolderTransfers, CopiesTakeFreeNamesAndBankPresetsTheirLegalNames)
         select (*src, { 0 });
         ASSERT_TRUE (dst->copyAssets (src.get(), dst.get(), -1, true, 0).wasOk());
     }
-    EXPECT_EQ (filesIn (dest), listOf ({ "Clean(2).syx", "Clean(3).syx", "Clean.syx" }));
+    EXPECT_EQ (filesIn (dest), expected ({ "Clean(2).syx", "Clean(3).syx", "Clean.syx" }));
 
     // A file that already carries a number counts on from the highest one there.
     ASSERT_TRUE (waitFor ([&] { return dst->isListingComplete() && dst->getNumAssets() == 3; }));
@@ -103,13 +95,13 @@ TEST (FolderTransfers, MovesIntoASubFolderGoToTheTrashOnlyAfterTheCopy)
     // Onto a file row of the same folder: nothing moves.
     selectFiles (*db, { "a.syx" });
     ASSERT_TRUE (db->moveAssets (db.get(), db.get(), db->getAsset (indexOfFile (*db, "b.syx"))->uid, true, 0).wasOk());
-    EXPECT_EQ (filesIn (folder), listOf ({ "Sub", "a.syx", "b.syx", "c.syx" }));
+    EXPECT_EQ (filesIn (folder), expected ({ "Sub", "a.syx", "b.syx", "c.syx" }));
 
     ASSERT_TRUE (waitFor ([&] { return db->isListingComplete() && db->getNumAssets() == 4; }));
     selectFiles (*db, { "a.syx", "b.syx", "c.syx" });
     ASSERT_TRUE (db->moveAssets (db.get(), db.get(), db->getAsset (indexOfFile (*db, "Sub"))->uid, true, 0).wasOk());
-    EXPECT_EQ (filesIn (folder), listOf ({ "Sub" }));
-    EXPECT_EQ (filesIn (folder.getChildFile ("Sub")), listOf ({ "a.syx", "b.syx", "c.syx" }));
+    EXPECT_EQ (filesIn (folder), expected ({ "Sub" }));
+    EXPECT_EQ (filesIn (folder.getChildFile ("Sub")), expected ({ "a.syx", "b.syx", "c.syx" }));
     EXPECT_TRUE (lib.trashFiles().getChildFile ("b.syx").existsAsFile());
 }
 
@@ -128,7 +120,7 @@ TEST (FolderTransfers, AFolderNeverGoesIntoItselfOrItsOwnDescendant)
     selectFiles (*rootDB, { "Outer", "loose.syx" });
     auto result = rootDB->moveAssets (rootDB.get(), rootDB.get(), rootDB->getAsset (indexOfFile (*rootDB, "Outer"))->uid, true, 0);
     EXPECT_TRUE (result.wasOk()) << result.getErrorMessage();
-    EXPECT_EQ (filesIn (root), listOf ({ "Outer" }));
+    EXPECT_EQ (filesIn (root), expected ({ "Outer" }));
     EXPECT_TRUE (outer.getChildFile ("loose.syx").existsAsFile());
 
     // Outer into Inner, which lies inside it: refused and reported, nothing lost.
@@ -155,8 +147,8 @@ TEST (FolderTransfers, SwapOverBetweenTwoFolders)
 
     select (*l, { 0 });
     ASSERT_TRUE (r->swapAssets (l.get(), r.get(), r->getAsset (0)->uid, false, 0).wasOk());
-    EXPECT_EQ (filesIn (left), listOf ({ "R.syx" }));
-    EXPECT_EQ (filesIn (right), listOf ({ "L.syx" }));
+    EXPECT_EQ (filesIn (left), expected ({ "R.syx" }));
+    EXPECT_EQ (filesIn (right), expected ({ "L.syx" }));
     EXPECT_TRUE (lib.trashFiles().getChildFile ("L.syx").existsAsFile());
     EXPECT_TRUE (lib.trashFiles().getChildFile ("R.syx").existsAsFile());
 }
@@ -183,8 +175,8 @@ TEST (FolderTransfers, AFailedCopyKeepsEverySource)
     EXPECT_TRUE (moved.failed());
     EXPECT_TRUE (swapped.failed());
     EXPECT_TRUE (fromBank.failed());
-    EXPECT_EQ (filesIn (left), listOf ({ "L.syx" }));
-    EXPECT_EQ (filesIn (right), listOf ({ "R.syx" }));
+    EXPECT_EQ (filesIn (left), expected ({ "L.syx" }));
+    EXPECT_EQ (filesIn (right), expected ({ "R.syx" }));
     EXPECT_EQ (nameAt (*bank, 2), "F2") << "a bank slot is blanked only once its file is written";
     EXPECT_EQ (left.getChildFile ("L.syx").getSize(), 6487);
 }

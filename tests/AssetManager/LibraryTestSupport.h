@@ -53,6 +53,15 @@ namespace assettest
         return image;
     }
 
+    // The names a transfer's result is compared with.
+    inline juce::StringArray expected (std::initializer_list<const char*> names)
+    {
+        juce::StringArray s;
+        for (auto* n : names)
+            s.add (n);
+        return s;
+    }
+
     inline juce::String nameAt (AssetDB& db, int index)
     {
         auto* r = db.getAsset (index, ASSET_ANY);

@@ -16,14 +16,6 @@ namespace
         int uidAt (AssetDB& db, int index)   { return db.getAsset (index)->uid; }
         juce::File limbo() const             { return lib.folder (UTILITIES_LIMBO); }
     };
-
-    juce::StringArray expected (std::initializer_list<const char*> names)
-    {
-        juce::StringArray s;
-        for (auto* n : names)
-            s.add (n);
-        return s;
-    }
 }
 
 TEST (SlotTransfers, InsertPushesTheLastSlotsIntoLimbo)

@@ -5,6 +5,7 @@
 #include "TunerSkin.h"
 #include "ManagerSkin.h"
 #include "ListSkin.h"
+#include "ManagerMenus.h"
 
 namespace skindocs
 {
@@ -73,6 +74,9 @@ std::unique_ptr<juce::XmlElement> createViewSettingsXml()
 
     // The asset lists' look, viewports, conditions and swatches (after the tree's nodes).
     listskin::addSections (*root);
+
+    // The manager's menus and the conditions their items name (after the lists' conditions).
+    managermenus::addSections (*root);
 
     return root;
 }

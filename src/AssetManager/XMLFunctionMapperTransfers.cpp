@@ -1,0 +1,259 @@
+#include "AssetManager/XMLFunctionMapper.h"
+#include "AssetManager/AssetDB.h"
+#include "AssetManager/AssetLibraryEnvironment.h"
+#include "AssetManager/AssetManager.h"
+#include "AssetManager/AssetManagerComponent.h"
+#include "AssetManager/AssetUtilities.h"
+#include "AssetManager/LibraryFiles.h"
+#include "AssetManager/SaveBankAsDialog.h"
+#include "app/ModalRunner.h"
+#include "device/link/KestrixSyncAndBackupThread.h"
+#include "device/link/MidiManager.h"
+#include "device/link/iKestrixMidiProtocolHost.h"
+
+namespace
+{
+    XMLFunctionMapper::SyncLauncher syncLauncher;
+
+    iKestrixMidiProtocolHost* deviceHost()
+    {
+        auto* midi = MidiManager::getInstanceWithoutCreating();
+        return midi != nullptr ? midi->getCurrentHost() : nullptr;
+    }
+
+    bool isQuartz()   { return AssetLibraryEnvironment::getModelIndex() == 3; }
+}
+
+//==============================================================================
+juce::File AssetDB::createFolder (const juce::String& name)
+{
+    const juce::File folder (getLocationPath());
+    if (getKind() != DB_FOLDER || ! juce::File::isAbsolutePath (getLocationPath()) || ! folder.isDirectory())
+        return {};
+    // The name is made legal (no separator, no "..", not hidden) and numbered when taken, so
+    // the new folder always lies inside this one and replaces nothing.
+    const auto made = LibraryFiles::freeFile (folder, name, {});
+    if (! made.getParentDirectory().isAChildOf (folder.getParentDirectory()) || made.getParentDirectory() != folder
+        || ! made.createDirectory().wasOk())
+        return {};
+    refresh (true);
+    return made;
+}
+
+void AssetDB::setAssetSelected (int index, bool selected)
+{
+    if (auto* record = getAsset (index, ASSET_ANY))
+        record->isSelected = selected;
+}
+
+//==============================================================================
+void XMLFunctionMapper::createNewAssetFor (int commandId, const juce::String& arguments, iDBHost* host)
+{
+    auto* db = host != nullptr ? host->getDB() : nullptr;
+    if (db == nullptr)
+        return;
+    iDBHost* target = host;
+    AssetDB::Ptr folderDB;
+    if (auto* first = db->getAsset (host->getFirstSelectedIndex(), ASSET_ANY);
+        first != nullptr && first->type == ASSET_FOLDER && arguments != "HERE")
+        if (auto* manager = AssetDB::getLibrary())
+            if ((folderDB = manager->openDB (first->path)) != nullptr)
+                target = folderDB.get();
+    createNewAsset (target, commandId == 75 ? 32 : commandId == 76 ? 1 : 2);
+}
+
+void XMLFunctionMapper::createNewAsset (iDBHost* target, int kind)
+{
+    AssetDB::Ptr db = target != nullptr ? target->getDB() : nullptr;
+    if (db == nullptr || db->getKind() != DB_FOLDER)
+        return;
+    const juce::String question = kind == 32 ? "New Folder Name..." : kind == 1 ? "New Bank File Name..." : "New Preset Name...";
+    const SelectionByIdentity selection (target);
+    const auto text = ModalRunner::askForText (question, question);
+    selection.restore();
+    if (text.isEmpty())
+        return;
+    if (kind == 32)
+    {
+        db->createFolder (text);
+        return;
+    }
+    auto* utilities = AssetUtilities::getInstance();
+    if (utilities == nullptr)
+        return;
+    const int format = kind == 1 ? (isQuartz() ? 128 : 1) : (isQuartz() ? 16 : 2);
+    const auto image = utilities->createSysexImage (format, 0, text);
+    if (image.empty())
+        return;
+    // A legal, free name: a new file never replaces an asset already there.
+    db->writeAssetFile (image.data(), (int) image.size(), text, true);
+    db->refresh (true);
+}
+
+//==============================================================================
+void XMLFunctionMapper::setSyncLauncher (SyncLauncher launcher)   { syncLauncher = std::move (launcher); }
+
+void XMLFunctionMapper::bankFlagsFromSelection (iDBHost* host, int (&flags)[3])
+{
+    flags[0] = flags[1] = flags[2] = 0;
+    auto* db = host != nullptr ? host->getDB() : nullptr;
+    if (db == nullptr)
+        return;
+    const auto indexes = host->getSelectedIndexes();
+    for (auto index : indexes)
+        if (auto* r = db->getAsset (index, ASSET_ANY); r != nullptr && r->nodeXml != nullptr)
+        {
+            const auto function = r->nodeXml->getStringAttribute ("function");
+            if (function == "KESTRIX_BANKA") flags[0] = 1;
+            if (function == "KESTRIX_BANKB") flags[1] = 1;
+            if (function == "KESTRIX_BANKC") flags[2] = 1;
+        }
+}
+
+void XMLFunctionMapper::bankFlagsFromMask (int mask, int (&flags)[3])
+{
+    for (int i = 0; i < 3; ++i)
+        flags[i] = mask == -1 || (mask & (1 << i)) != 0 ? 1 : 0;
+}
+
+void XMLFunctionMapper::uploadSelectedAssets (iDBHost* host)
+{
+    runDeviceTransfer (31, {}, host, nullptr, nullptr);
+}
+
+void XMLFunctionMapper::downloadSelectedAssets (iDBHost* host)
+{
+    runDeviceTransfer (23, {}, host, nullptr, nullptr);
+}
+
+bool XMLFunctionMapper::runDeviceTransfer (int commandId, const juce::String& arguments, iDBHost* host,
+                                           AssetManagerComponent* view, juce::Component* target)
+{
+    AssetDB::Ptr db = host != nullptr ? host->getDB() : nullptr;
+    if (db == nullptr)
+        return true;
+    const int kind = db->getKind();
+    const int bank = db->getBankIndex();
+    auto* first = db->getAsset (host->getFirstSelectedIndex(), ASSET_ANY);
+
+    // A bank file selected in a folder is the source of what is sent or fetched.
+    AssetDB::Ptr source = db;
+    const bool bankSelected = first != nullptr && first->type == ASSET_BANK;
+    if (bankSelected)
+        if (auto* manager = AssetDB::getLibrary())
+            if (auto opened = manager->openDB (first->path))
+                source = opened;
+    const bool bankLike = kind == DB_BANK_FILE || bankSelected;
+
+    int flags[3] = { 0, 0, 0 };
+    switch (commandId)
+    {
+        case 2: case 27:
+            if (auto* h = deviceHost())
+            {
+                if (kind == DB_DEVICE_CABS)       h->sendAllCabs();
+                else if (kind == DB_DEVICE_BANK)  h->sendBank (bank, nullptr);
+            }
+            break;
+        case 28:
+            if (kind == DB_DEVICE_CABS || kind == DB_DEVICE_BANK)
+                return runDeviceTransfer (27, arguments, host, view, target);
+            if (bankLike)
+            {
+                SaveBankAsDialog dialog ("Warning!!!  This will overwrite the selected bank in the hardware with the currently edited bank!\nSelect target bank.");
+                ModalRunner::DialogRequest request;
+                request.title = "Select Target Bank In Hardware To Send This Bank To...";
+                request.content = &dialog;
+                request.centreAround = view;
+                const SelectionByIdentity selection (host);
+                const int chosen = ModalRunner::runDialog (request);
+                selection.restore();
+                if (chosen > 0)
+                    if (auto* h = deviceHost())
+                        h->sendBank (chosen - 1, source.get());
+            }
+            break;
+        case 31:
+            if (auto* h = deviceHost())
+            {
+                if (kind == DB_DEVICE_CABS)       h->sendSelectedCabs();
+                else if (kind == DB_DEVICE_BANK)  h->sendSelectedPresets (bank, nullptr);
+                else if (bankLike)                h->sendSelectedPresets (-1, source.get());
+                else                              h->sendSelectedPresets (bank, nullptr);
+            }
+            break;
+        case 32:
+            if (auto* h = deviceHost())
+            {
+                if (kind == DB_DEVICE_CABS)       h->sendModifiedCabs();
+                else if (kind == DB_DEVICE_BANK)  h->sendModifiedPresets (bank, nullptr);
+                else if (bankLike)                h->sendModifiedPresets (-1, source.get());
+            }
+            break;
+        case 23:
+            if (auto* h = deviceHost())
+            {
+                if (kind == DB_DEVICE_BANK)       h->receiveSelectedPresets (bank, nullptr);
+                else if (bankLike)                h->receiveSelectedPresets (-1, source.get());
+            }
+            break;
+        case 20: if (auto* h = deviceHost()) h->receiveAllBanks(); break;
+        case 21: if (auto* h = deviceHost()) h->receiveBank (bank, nullptr); break;
+        case 24: if (auto* h = deviceHost()) h->receiveMissingPresets (bank, nullptr); break;
+        case 25: if (auto* h = deviceHost()) h->receiveModifiedPresets (bank, nullptr); break;
+        case 30: if (auto* h = deviceHost()) h->sendAllCabs(); break;
+        case 19: case 22: case 26: case 29:
+            if ((commandId == 19 || commandId == 26) && arguments.isNotEmpty())
+                bankFlagsFromMask (arguments.getIntValue(), flags);
+            else
+                bankFlagsFromSelection (host, flags);
+            if (auto* h = deviceHost())
+            {
+                if (commandId == 19 || commandId == 22) h->receiveSelectedBanks (flags);
+                else                                    h->sendSelectedBanks (flags);
+            }
+            break;
+        case 8: case 9:
+        {
+            int mask = arguments.isNotEmpty() ? arguments.getIntValue()
+                                              : bank == 0 ? 1 : bank == 1 || bank == 2 ? (1 << bank) : bank;
+            if (mask != -1)
+                mask |= 8;
+            juce::Component* parent = view;
+            if (syncLauncher)
+                syncLauncher (commandId == 9 ? mask : -1, parent, commandId == 8, mask);
+            else
+            {
+                bool completed = false;
+                KestrixSyncAndBackupThread thread;
+                thread.launchSyncAndBackup (&completed, commandId == 9 ? mask : -1, parent, 5, commandId == 8, mask);
+            }
+            break;
+        }
+        case 96:
+        {
+            const int n = arguments.getIntValue() - 1;
+            if (n < 0)
+            {
+                if (first != nullptr && first->getRawData() != nullptr)
+                    if (auto* h = deviceHost())
+                        h->auditionCab (first->getRawData(), first->getDataSize(), -1, false, -1);
+                return false;
+            }
+            auto* manager = AssetDB::getLibrary();
+            auto cabs = manager != nullptr ? manager->getDeviceCabDB() : AssetDB::Ptr();
+            if (cabs == nullptr)
+                break;
+            // The cabinet is copied into the slot: the user's file stays where it is.
+            cabs->copyAssets (host, cabs.get(), isQuartz() ? n : n + 1, false, 2);
+            cabs->setAllSelected (false);
+            cabs->setAssetSelected (n, true);
+            if (auto* h = deviceHost())
+                h->sendSelectedCabs();
+            break;
+        }
+        default:
+            break;
+    }
+    return true;
+}

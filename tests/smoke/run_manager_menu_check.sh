@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# The asset manager's menus, driven through the X server: the strip's manager button shows the
+# manager; a right-click on the processor's bank A in the source tree opens the node's menu,
+# with the processor's bank commands that a bank node offers (snapshotted with the menu drawn
+# over the manager, the picture the README shows); "Add View To Favorites" from it writes one
+# favourite file into the library's favourites folder.
+set -euo pipefail
+exe="$1"
+work="$2"
+source "$(dirname "$0")/smoke_lib.sh"
+source "$(dirname "$0")/editor_lib.sh"
+bank="$work/Menu Bank.syx"
+start_on_bank "$exe" "$work" "$bank"
+
+favourites() { find "$HOME" -path '*Favorites*' -type f | wc -l; }
+
+x_start "$exe" "$work"
+x_wait_for 'name=Workspace Settings|name=saveButton' || x_fail "no component matching 'name=Workspace Settings|name=saveButton' appeared"
+if x_find 'name=Workspace Settings' > /dev/null; then x_click 'TextButton.*id=save '; fi
+x_wait_for 'name=saveButton' || x_fail "no component matching 'name=saveButton' appeared"
+
+x_click 'name=OMButton'
+x_wait_for 'SourceTreeView::ContentComponent' || x_fail "the manager did not show its tree"
+x_ask sync > /dev/null
+before=$(favourites)
+
+# Bank A is the seventh row of the tree (rows of 20 pixels): Orvo-Edit and its four
+# locations, then the processor and its banks.
+line=$(x_find 'SourceTreeView::ContentComponent')
+x=$(awk '{ print $3 + 70 }' <<< "$line")
+y=$(awk '{ print $4 + 6 * 20 + 10 }' <<< "$line")
+xdotool mousemove "$x" "$y" mousedown 3 sleep 0.03 mouseup 3
+x_wait_for 'title=Add View To Favorites' || x_fail "the node's menu did not open"
+x_find 'title=Download This Bank' > /dev/null || x_fail "bank A's menu lacks the processor's bank commands"
+x_find 'title=Sync And Backup This Bank' > /dev/null || x_fail "bank A's menu lacks the sync"
+x_snapshot "$work/manager-menu.png"
+
+x_choose 'title=Add View To Favorites'
+x_wait_for 'title=Add View To Favorites' gone || x_fail "the menu stayed open"
+x_ask sync > /dev/null
+after=$(favourites)
+[ "$after" -eq $((before + 1)) ] || { echo "favourites before $before, after $after: the command wrote no favourite"; exit 1; }
+x_quit
+echo "manager menu check passed"
