@@ -251,6 +251,13 @@ public:
     // renamed over path. False, writing nothing, unless there are 128 preset images of exactly
     // the model's preset form, or when the write failed (errorComponent: also says so).
     bool writeBankFile (const juce::String& path, int bankIndex, juce::Component* errorComponent = nullptr);
+    // The bank image writeBankFile would write, slot numbers of bankIndex in each dump, built from
+    // copies: no record, slot number or undo step changes. Empty when describeBankWriteRefusal
+    // gives a reason.
+    std::vector<uint8_t> buildBankImage (int bankIndex) const;
+    // Writes buildBankImage through a temporary file renamed over path, leaving the database as it
+    // is (backups and sends to the processor). False, writing nothing, when there is no image.
+    bool writeBankImage (const juce::String& path, int bankIndex) const;
     // Why writeBankFile would refuse this database's slots as a bank of the current model;
     // empty when it would write them.
     juce::String describeBankWriteRefusal() const;
