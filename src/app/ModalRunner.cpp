@@ -73,6 +73,16 @@ int ModalRunner::ask (const Question& question)
             window.removeCustomComponent (0);
             return result;
         }
+        case Question::Kind::textPrompt:
+        {
+            juce::AlertWindow window (question.title, question.message, question.icon);
+            window.addTextEditor ("text", question.text);
+            window.addButton (question.button1, 0, juce::KeyPress (juce::KeyPress::escapeKey));
+            window.addButton (question.button2, 1, juce::KeyPress (juce::KeyPress::returnKey));
+            const int result = window.runModalLoop();
+            question.text = window.getTextEditorContents ("text");
+            return result;
+        }
     }
    #endif
     return 0;
@@ -104,6 +114,16 @@ int ModalRunner::showAlertWithTickBox (juce::MessageBoxIconType icon, const juce
     question.tickBoxTicked = ticked;
     const int result = ask (question);
     ticked = question.tickBoxTicked;
+    return result;
+}
+
+int ModalRunner::askForText (const juce::String& title, const juce::String& message, juce::String& text,
+                             const juce::String& button1, const juce::String& button2)
+{
+    auto question = makeQuestion (Question::Kind::textPrompt, juce::MessageBoxIconType::NoIcon, title, message, button1, button2);
+    question.text = text;
+    const int result = ask (question);
+    text = question.text;
     return result;
 }
 

@@ -10,12 +10,13 @@ class ModalRunner
 public:
     struct Question
     {
-        enum class Kind { message, okCancel, yesNoCancel, tickBoxAlert };
+        enum class Kind { message, okCancel, yesNoCancel, tickBoxAlert, textPrompt };
         Kind kind = Kind::message;
         juce::MessageBoxIconType icon = juce::MessageBoxIconType::NoIcon;
         juce::String title, message, button1, button2, button3;
         juce::String tickBoxText;
         mutable bool tickBoxTicked = false;   // an answerer ticks the box by setting it
+        mutable juce::String text;            // a text prompt's field: an answerer types by setting it
     };
 
     // Returns the button the user chose: for okCancel 1 = OK, 0 = Cancel; for yesNoCancel
@@ -36,6 +37,11 @@ public:
     static int showAlertWithTickBox (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& message,
                                      const juce::String& tickBoxText, bool& ticked,
                                      const juce::String& button1 = "Cancel", const juce::String& button2 = "OK");
+
+    // An alert with one text field holding text, no icon: button1 returns 0 (Escape), button2
+    // returns 1 (Return); text takes the field's contents when the alert closed.
+    static int askForText (const juce::String& title, const juce::String& message, juce::String& text,
+                           const juce::String& button1 = "Cancel", const juce::String& button2 = "OK");
 
     // Installs an answerer in place of the real windows (tests); an empty one restores them.
     static void setAnswerer (Answerer answerer);
