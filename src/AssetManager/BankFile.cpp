@@ -175,12 +175,7 @@ juce::String AssetDB::saveBankAs (juce::Component* centreAround, const juce::Str
 
     applySlotNumbers (true, false);
 
-    SaveBankAsDialog dialog ("Select Bank for Bank File :");
-    ModalRunner::DialogRequest dialogRequest;
-    dialogRequest.title = "Select Bank For Bank File...";
-    dialogRequest.content = &dialog;
-    dialogRequest.centreAround = centreAround;
-    const int result = ModalRunner::runDialog (dialogRequest);
+    const int result = SaveBankAsDialog::chooseBank (SaveBankAsDialog::bankFileTitle, "Select Bank for Bank File :", centreAround);
 
     // Once a file is chosen the bank is written whatever the letter question answered.
     const int bank = result >= 1 && result <= 3 ? result - 1 : bankIndex;
