@@ -2,6 +2,7 @@
 #include "ControlSkin.h"
 #include "GridSkin.h"
 #include "ManagerSkin.h"
+#include "ToolbarSkin.h"
 #include "ListSkin.h"
 
 namespace skindocs
@@ -85,6 +86,9 @@ std::unique_ptr<juce::XmlElement> createViewSettingsXml()
 
     // The asset lists' look, viewports, conditions and swatches (after the tree's nodes).
     listskin::addSections (*root);
+
+    // The asset views' toolbar set, toolbars and widgets.
+    toolbarskin::addSections (*root);
 
     return root;
 }
