@@ -23,6 +23,7 @@ RenameAssetDialog::RenameAssetDialog (const juce::String& assetName, const juce:
     assetNameEditor->setInputRestrictions (31, assetNameCharacters);
     assetNameEditor->setSelectAllWhenFocused (true);
     assetNameEditor->setWantsKeyboardFocus (true);
+    assetNameEditor->setExplicitFocusOrder (1);   // the field the dialog opens in
     assetNameEditor->setText (assetName, false);
     assetNameEditor->addListener (this);
     addAndMakeVisible (*assetNameEditor);

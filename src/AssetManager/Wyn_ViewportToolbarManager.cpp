@@ -381,6 +381,18 @@ void ViewToolbar::itemSizes (GridBarItem& item, int& preferred, int& minimum, in
     item.getToolbarItemSizes (getThickness(), isVertical(), preferred, minimum, maximum);
 }
 
+juce::Point<int> ViewToolbar::lengthLimits()
+{
+    juce::Point<int> limits;
+    for (int i = 0; i < getNumItems(); ++i)
+    {
+        int p, mn, mx;
+        itemSizes (*getItemComponent (i), p, mn, mx);
+        limits += { mn, mx };
+    }
+    return limits;
+}
+
 int ViewToolbar::getPreferredLength()
 {
     int sum = 0;
@@ -393,29 +405,8 @@ int ViewToolbar::getPreferredLength()
     return sum;
 }
 
-int ViewToolbar::getMinimumLength()
-{
-    int sum = 0;
-    for (int i = 0; i < getNumItems(); ++i)
-    {
-        int p, mn, mx;
-        itemSizes (*getItemComponent (i), p, mn, mx);
-        sum += mn;
-    }
-    return sum;
-}
-
-int ViewToolbar::getMaximumLength()
-{
-    int sum = 0;
-    for (int i = 0; i < getNumItems(); ++i)
-    {
-        int p, mn, mx;
-        itemSizes (*getItemComponent (i), p, mn, mx);
-        sum += mx;
-    }
-    return sum;
-}
+int ViewToolbar::getMinimumLength()   { return lengthLimits().x; }
+int ViewToolbar::getMaximumLength()   { return lengthLimits().y; }
 
 void ViewToolbar::resized()
 {
@@ -453,12 +444,14 @@ void ViewToolbar::mouseDown (const juce::MouseEvent& e)
 void ViewToolbar::updateToggleStates()
 {
     auto* view = findParentComponentOfClass<AssetManagerComponent>();
+    auto* viewport = view != nullptr ? view->getViewport() : nullptr;
+    auto* list = viewport != nullptr ? viewport->getListView() : nullptr;
     for (int i = 0; i < getNumItems(); ++i)
         if (auto* button = dynamic_cast<Wyn_ViewportToolbarButton*> (getItemComponent (i)))
             if (auto* widget = factory.findWidget (button->getWidgetName()))
             {
                 const bool ticked = view != nullptr
-                                    && XMLFunctionMapper::isFunctionTicked (view, nullptr, widget->getStringAttribute ("function"));
+                                    && XMLFunctionMapper::isFunctionTicked (view, list, widget->getStringAttribute ("function"));
                 button->setToggleState (ticked, juce::dontSendNotification);
             }
 }

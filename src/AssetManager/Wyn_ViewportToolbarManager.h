@@ -129,6 +129,7 @@ public:
 
 private:
     void itemSizes (GridBarItem& item, int& preferred, int& minimum, int& maximum);
+    juce::Point<int> lengthLimits();   // the sums of the items' minimum (x) and maximum (y)
 
     juce::String name;
     ViewToolbarItemFactory factory;
