@@ -30,7 +30,7 @@ namespace
         return item;
     }
 
-    juce::Image skinImage (const juce::String& name)
+    juce::Image treePanelImage (const juce::String& name)
     {
         return name.isEmpty() ? juce::Image() : getSkinImageByHash (name.hashCode64());
     }
@@ -404,8 +404,8 @@ void Wyn_TreePanelComponent::applyTreeViewsSkin()
         textOffsetY = look->getIntAttribute ("textOffsetY");
         iconOffsetX = look->getIntAttribute ("iconOffsetX");
         iconOffsetY = look->getIntAttribute ("iconOffsetY");
-        openedImage = skinImage (look->getStringAttribute ("openedImage"));
-        closedImage = skinImage (look->getStringAttribute ("closedImage"));
+        openedImage = treePanelImage (look->getStringAttribute ("openedImage"));
+        closedImage = treePanelImage (look->getStringAttribute ("closedImage"));
         panelColorOffset = look->getDoubleAttribute ("panelColorOffset");
         lineColorOffset = look->getDoubleAttribute ("lineColorOffset");
         targetSelectedColorOffset = look->getDoubleAttribute ("targetSelectedColorOffset");
@@ -415,7 +415,7 @@ void Wyn_TreePanelComponent::applyTreeViewsSkin()
     overlayImage = {};
     if (auto* overlays = root != nullptr ? root->getChildByName ("ICONOVERLAYS") : nullptr)
         if (auto* noop = overlays->getChildByName ("NOOP"))
-            overlayImage = skinImage (noop->getStringAttribute ("image"));
+            overlayImage = treePanelImage (noop->getStringAttribute ("image"));
 
     skinApplied = true;
     if (tree != nullptr)

@@ -10,13 +10,13 @@
 
 namespace
 {
-    ViewToolbarItemFactory::CommandRunner& commandRunner()
+    ViewToolbarItemFactory::CommandRunner& toolbarCommandRunner()
     {
         static ViewToolbarItemFactory::CommandRunner runner;
         return runner;
     }
 
-    const juce::XmlElement* firstNamed (const juce::XmlElement* document, const char* group, const char* tag,
+    const juce::XmlElement* firstToolbarElement (const juce::XmlElement* document, const char* group, const char* tag,
                                         const juce::String& name)
     {
         if (document == nullptr)
@@ -28,7 +28,7 @@ namespace
         return nullptr;
     }
 
-    juce::Image skinImage (const juce::XmlElement& widget, const char* attribute)
+    juce::Image toolbarImage (const juce::XmlElement& widget, const char* attribute)
     {
         const auto file = widget.getStringAttribute (attribute);
         return file.isEmpty() ? juce::Image() : getSkinImageByHash (file.hashCode64());
@@ -144,13 +144,13 @@ void Wyn_ViewportToolbarButton::readSkin (const juce::XmlElement* widget)
 
     const auto type = widget->getStringAttribute ("type");
     kind = type == "TOGGLE_BUTTON" ? 1 : type == "TEXT_BUTTON" ? 2 : 0;
-    upImage = skinImage (*widget, "upImage");
-    overImage = skinImage (*widget, "overImage");
-    downImage = skinImage (*widget, "downImage");
-    disabledImage = skinImage (*widget, "disabledImage");
-    upImageOn = skinImage (*widget, "upImageOn");
-    overImageOn = skinImage (*widget, "overImageOn");
-    downImageOn = skinImage (*widget, "downImageOn");
+    upImage = toolbarImage (*widget, "upImage");
+    overImage = toolbarImage (*widget, "overImage");
+    downImage = toolbarImage (*widget, "downImage");
+    disabledImage = toolbarImage (*widget, "disabledImage");
+    upImageOn = toolbarImage (*widget, "upImageOn");
+    overImageOn = toolbarImage (*widget, "overImageOn");
+    downImageOn = toolbarImage (*widget, "downImageOn");
     text = widget->getStringAttribute ("text");
     toolTip = widget->getStringAttribute ("toolTip");
     setButtonText (text);
@@ -241,7 +241,7 @@ void Wyn_ViewportToolbarButton::mouseDown (const juce::MouseEvent& e)
 //==============================================================================
 void ViewToolbarItemFactory::setCommandRunner (CommandRunner runner)
 {
-    commandRunner() = std::move (runner);
+    toolbarCommandRunner() = std::move (runner);
 }
 
 ViewToolbarItemFactory::ViewToolbarItemFactory (const juce::XmlElement* doc, const juce::String& name)
@@ -260,7 +260,7 @@ void ViewToolbarItemFactory::readWidgetNames()
 
 const juce::XmlElement* ViewToolbarItemFactory::findWidget (const juce::String& name) const
 {
-    return firstNamed (document, "WIDGETS", "WIDGET", name);
+    return firstToolbarElement (document, "WIDGETS", "WIDGET", name);
 }
 
 void ViewToolbarItemFactory::getAllToolbarItemIds (juce::Array<int>& ids)
@@ -280,7 +280,7 @@ void ViewToolbarItemFactory::getDefaultItemSet (juce::Array<int>& ids)
     alignCodes.clear();
     created = 0;
 
-    auto* definition = firstNamed (document, "TOOLBARS", "TOOLBAR", toolbarName);
+    auto* definition = firstToolbarElement (document, "TOOLBARS", "TOOLBAR", toolbarName);
     if (definition == nullptr)
         return;
 
@@ -351,8 +351,8 @@ void ViewToolbarItemFactory::buttonClicked (juce::Button* button)
         auto* view = toolbar->findParentComponentOfClass<AssetManagerComponent>();
         auto* viewport = view != nullptr ? view->getViewport() : nullptr;
         iDBHost* host = viewport != nullptr ? viewport->getAssetDB() : nullptr;
-        if (commandRunner())
-            commandRunner() (widget->getStringAttribute ("function"), widget->getStringAttribute ("arguments"),
+        if (toolbarCommandRunner())
+            toolbarCommandRunner() (widget->getStringAttribute ("function"), widget->getStringAttribute ("arguments"),
                              host, view, button);
     }
     toolbar->sendSynchronousChangeMessage();
@@ -527,7 +527,7 @@ void Wyn_ViewportToolbarManager::readSkin()
             setName = reference->getStringAttribute ("toolbar");
     }
 
-    if (auto* set = firstNamed (doc, "TOOLBARS", "TOOLBAR", setName))
+    if (auto* set = firstToolbarElement (doc, "TOOLBARS", "TOOLBAR", setName))
         for (auto* child : set->getChildWithTagNameIterator ("TOOLBAR"))
         {
             auto* bar = toolbars.add (new ViewToolbar (doc, child->getStringAttribute ("toolbar"), vertical));
