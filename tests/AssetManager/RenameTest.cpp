@@ -204,3 +204,37 @@ TEST (RenameCommands, PromptsRenameTheSelectedAssetAndSayWhatWasRefused)
     EXPECT_FALSE (RenameCommands::renameUnified (host, nullptr));
     EXPECT_TRUE (asked.isEmpty());
 }
+
+TEST (RenameCommands, TheDialogRenamesBothOnlyWhenConfirmed)
+{
+    juce::ScopedJuceInitialiser_GUI gui;
+    Library lib (3);
+    const auto folder = lib.folder (ORVOEDIT_PRESETS);
+    writeFile (folder.getChildFile ("Clean.syx"), gen2Preset (0, "Clean"));
+    auto db = lib.listedFolder (folder, 1);
+    ASSERT_NE (db, nullptr);
+    FirstAssetHost host (db);
+
+    // The dialog as the user leaves it: new names typed, then RENAME (1) or CANCEL (0).
+    for (int result : { 0, 1 })
+    {
+        juce::StringArray titles;
+        ModalRunner::setDialogAnswerer ([&] (const ModalRunner::DialogRequest& r)
+        {
+            titles.add (r.title);
+            auto* dialog = dynamic_cast<RenameAssetDialog*> (r.content);
+            dialog->getAssetNameEditor().setText ("Edge", false);
+            dialog->getFileNameEditor().setText ("Edge Lead", false);
+            if (result == 1)
+                dialog->textEditorReturnKeyPressed (dialog->getAssetNameEditor());
+            else
+                dialog->textEditorEscapeKeyPressed (dialog->getAssetNameEditor());
+            return result;
+        });
+        EXPECT_EQ (RenameCommands::renameUnified (host, nullptr), result == 1);
+        ModalRunner::setDialogAnswerer ({});
+        EXPECT_EQ (titles, juce::StringArray ("Rename Asset..."));
+    }
+    EXPECT_EQ (filesIn (folder), juce::StringArray ("Edge Lead.syx"));
+    EXPECT_EQ (nameInFile (folder.getChildFile ("Edge Lead.syx")), "Edge");
+}
