@@ -252,11 +252,29 @@ public:
     // program's AssetManager unless one was installed (tests install their own).
     static AssetManager* getLibrary();
     static void setLibrary (AssetManager* manager);
+    // --- Renaming (AssetDBRename.cpp) -------------------------------------------------------
+    // Writes the name into a copy of the asset's image (the device's name field, cut to fit),
+    // gives the copy to the record and, in a folder, saves it over the asset's file; then
+    // refreshes. False when there is no such asset or the file could not be written.
+    bool renameAsset (int index, const juce::String& newName);
+    // Gives the asset's file a new name in its own folder: the name made legal, ".syx" added when
+    // the old file is a .syx and the new name has no extension. Never replaces another file:
+    // a taken name is refused. Device cabinet slots only take the name the list shows. The
+    // database is refreshed once the outcome is known; a failure says why.
+    juce::Result renameFile (int index, const juce::String& newName);
+
     // --- Export, bank files (AssetExport.cpp, BankFile.cpp) -----------------------------------
     // Writes assets 0-127 as one bank file of the current model's form through a temporary file
     // renamed over path. False, writing nothing, unless there are 128 preset images of exactly
     // the model's preset form, or when the write failed (errorComponent: also says so).
     bool writeBankFile (const juce::String& path, int bankIndex, juce::Component* errorComponent = nullptr);
+    // The bank image writeBankFile would write, slot numbers of bankIndex in each dump, built from
+    // copies: no record, slot number or undo step changes. Empty when describeBankWriteRefusal
+    // gives a reason.
+    std::vector<uint8_t> buildBankImage (int bankIndex) const;
+    // Writes buildBankImage through a temporary file renamed over path, leaving the database as it
+    // is (backups and sends to the processor). False, writing nothing, when there is no image.
+    bool writeBankImage (const juce::String& path, int bankIndex) const;
     // Why writeBankFile would refuse this database's slots as a bank of the current model;
     // empty when it would write them.
     juce::String describeBankWriteRefusal() const;

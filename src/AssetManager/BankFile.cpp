@@ -50,11 +50,69 @@ juce::String AssetDB::describeBankWriteRefusal() const
     return {};
 }
 
+std::vector<uint8_t> AssetDB::buildBankImage (int bank) const
+{
+    if (describeBankWriteRefusal().isNotEmpty())
+        return {};
+
+    const bool secondGeneration = DefaultProfile.load() == 3;
+    const int presetSize = secondGeneration ? SysexSize::presetGen2 : SysexSize::presetGen1;
+    bank = juce::jlimit (0, 2, bank);
+
+    std::vector<uint8_t> buffer;
+    const juce::ScopedLock sl (assets.getLock());
+    if (secondGeneration)
+    {
+        buffer.assign ((size_t) SysexSize::bankGen2, 0);
+        for (int k = 0; k < SysexSize::presetsPerBank; ++k)
+        {
+            const auto* r = assets.getUnchecked (k);
+            auto* dump = buffer.data() + (size_t) k * (size_t) presetSize;
+            std::copy (r->getRawData(), r->getRawData() + presetSize, dump);
+            SysexCodec::setDumpSlotNumber (bank * SysexSize::presetsPerBank + k, dump, presetSize, false);
+        }
+        return buffer;
+    }
+
+    buffer.assign ((size_t) SysexSize::bankGen1, 0);
+    const int id = sysexID.load();
+    buffer[0] = 0xF0;
+    buffer[1] = (uint8_t) ((id >> 16) & 0x7F);
+    buffer[2] = (uint8_t) ((id >> 8) & 0x7F);
+    buffer[3] = (uint8_t) (id & 0x7F);
+    // A first-generation bank keeps its own model: a Basalt bank saved while Granite is
+    // the model stays a Basalt bank.
+    const bool ownModel = firstGenBankImage.size() > 4 && firstGenBankImage[4] < 2;
+    buffer[4] = ownModel ? firstGenBankImage[4] : (uint8_t) DefaultProfile.load();
+    buffer[5] = 0x04;
+    buffer[6] = (uint8_t) (bank + 2);
+    for (int k = 0; k < SysexSize::presetsPerBank; ++k)
+    {
+        const auto* src = assets.getUnchecked (k)->getRawData() + SysexSize::headerLength;
+        std::copy (src, src + SysexSize::gen1PresetPayload,
+                   buffer.begin() + SysexSize::headerLength + (size_t) k * SysexSize::gen1PresetPayload);
+    }
+    const int payloadLength = SysexSize::presetsPerBank * SysexSize::gen1PresetPayload;
+    const int sum = nibblePairChecksum (buffer.data() + SysexSize::headerLength, payloadLength);
+    const size_t end = (size_t) SysexSize::headerLength + (size_t) payloadLength;
+    buffer[end] = (uint8_t) (sum & 0x0F);
+    buffer[end + 1] = (uint8_t) ((sum >> 4) & 0x0F);
+    buffer[end + 2] = 0xF7;
+    return buffer;
+}
+
+bool AssetDB::writeBankImage (const juce::String& path, int bank) const
+{
+    if (! juce::File::isAbsolutePath (path))
+        return false;
+    const auto image = buildBankImage (bank);
+    return ! image.empty() && AssetExportFiles::writeWhole (juce::File (path), image.data(), image.size());
+}
+
 bool AssetDB::writeBankFile (const juce::String& path, int bank, juce::Component* errorComponent)
 {
     const bool secondGeneration = DefaultProfile.load() == 3;
     const int presetSize = secondGeneration ? SysexSize::presetGen2 : SysexSize::presetGen1;
-    const int presetFormat = secondGeneration ? SYX_PRESET_GEN2 : SYX_PRESET_GEN1;
     bank = juce::jlimit (0, 2, bank);
 
     auto fail = [errorComponent]
@@ -64,60 +122,24 @@ bool AssetDB::writeBankFile (const juce::String& path, int bank, juce::Component
         return false;
     };
 
-    if (! juce::File::isAbsolutePath (path))
+    if (! juce::File::isAbsolutePath (path) || describeBankWriteRefusal().isNotEmpty())
         return fail();
 
-    if (describeBankWriteRefusal().isNotEmpty())
-        return fail();
-
+    // Saving the bank makes it this bank: the slots take the numbers the file gives them.
     applySlotNumbers (true, false);
-
-    std::vector<uint8_t> buffer;
+    if (secondGeneration)
     {
         const juce::ScopedLock sl (assets.getLock());
-        if (secondGeneration)
+        for (int k = 0; k < SysexSize::presetsPerBank; ++k)
         {
-            buffer.assign ((size_t) SysexSize::bankGen2, 0);
-            for (int k = 0; k < SysexSize::presetsPerBank; ++k)
-            {
-                auto* r = assets.getUnchecked (k);
-                std::vector<uint8_t> image (r->getRawData(), r->getRawData() + presetSize);
-                SysexCodec::setDumpSlotNumber (bank * SysexSize::presetsPerBank + k, image.data(), presetSize, false);
-                // The slot keeps the number the file gives it.
-                r->setData (image.data(), presetSize, true, false);
-                std::copy (image.begin(), image.end(), buffer.begin() + (size_t) k * (size_t) presetSize);
-            }
-        }
-        else
-        {
-            buffer.assign ((size_t) SysexSize::bankGen1, 0);
-            const int id = sysexID.load();
-            buffer[0] = 0xF0;
-            buffer[1] = (uint8_t) ((id >> 16) & 0x7F);
-            buffer[2] = (uint8_t) ((id >> 8) & 0x7F);
-            buffer[3] = (uint8_t) (id & 0x7F);
-            // A first-generation bank keeps its own model: a Basalt bank saved while Granite is
-            // the model stays a Basalt bank.
-            const bool ownModel = firstGenBankImage.size() > 4 && firstGenBankImage[4] < 2;
-            buffer[4] = ownModel ? firstGenBankImage[4] : (uint8_t) DefaultProfile.load();
-            buffer[5] = 0x04;
-            buffer[6] = (uint8_t) (bank + 2);
-            for (int k = 0; k < SysexSize::presetsPerBank; ++k)
-            {
-                const auto* src = assets.getUnchecked (k)->getRawData() + SysexSize::headerLength;
-                std::copy (src, src + SysexSize::gen1PresetPayload,
-                           buffer.begin() + SysexSize::headerLength + (size_t) k * SysexSize::gen1PresetPayload);
-            }
-            const int payloadLength = SysexSize::presetsPerBank * SysexSize::gen1PresetPayload;
-            const int sum = nibblePairChecksum (buffer.data() + SysexSize::headerLength, payloadLength);
-            const size_t end = (size_t) SysexSize::headerLength + (size_t) payloadLength;
-            buffer[end] = (uint8_t) (sum & 0x0F);
-            buffer[end + 1] = (uint8_t) ((sum >> 4) & 0x0F);
-            buffer[end + 2] = 0xF7;
+            auto* r = assets.getUnchecked (k);
+            std::vector<uint8_t> image (r->getRawData(), r->getRawData() + presetSize);
+            SysexCodec::setDumpSlotNumber (bank * SysexSize::presetsPerBank + k, image.data(), presetSize, false);
+            r->setData (image.data(), presetSize, true, false);
         }
     }
 
-    if (! AssetExportFiles::writeWhole (juce::File (path), buffer.data(), buffer.size()))
+    if (! writeBankImage (path, bank))
         return fail();
     return true;
 }
@@ -153,12 +175,7 @@ juce::String AssetDB::saveBankAs (juce::Component* centreAround, const juce::Str
 
     applySlotNumbers (true, false);
 
-    SaveBankAsDialog dialog ("Select Bank for Bank File :");
-    ModalRunner::DialogRequest dialogRequest;
-    dialogRequest.title = "Select Bank For Bank File...";
-    dialogRequest.content = &dialog;
-    dialogRequest.centreAround = centreAround;
-    const int result = ModalRunner::runDialog (dialogRequest);
+    const int result = SaveBankAsDialog::chooseBank (SaveBankAsDialog::bankFileTitle, "Select Bank for Bank File :", centreAround);
 
     // Once a file is chosen the bank is written whatever the letter question answered.
     const int bank = result >= 1 && result <= 3 ? result - 1 : bankIndex;

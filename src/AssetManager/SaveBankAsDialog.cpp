@@ -16,6 +16,7 @@ SaveBankAsDialog::SaveBankAsDialog (const juce::String& prompt)
     bankBox->addItem ("B", 2);
     bankBox->addItem ("C", 3);
     bankBox->setSelectedId (1, juce::dontSendNotification);
+    bankBox->setEditableText (true);
     bankBox->addListener (this);
     addAndMakeVisible (*bankBox);
 
@@ -51,7 +52,7 @@ void SaveBankAsDialog::resized()
 void SaveBankAsDialog::buttonClicked (juce::Button* button)
 {
     if (button == saveButton.get())
-        finish (bankBox->getSelectedItemIndex() + 1);
+        finish (typedBank (bankBox->getText()));
     else if (button == cancelButton.get())
         finish (0);
 }
@@ -61,3 +62,26 @@ void SaveBankAsDialog::finish (int value)
     result = value;
     DialogFrame::closeEnclosingDialog (*this, value);
 }
+
+int SaveBankAsDialog::typedBank (const juce::String& text)
+{
+    // The box takes typing: only its own letters name a bank, whatever item was picked before.
+    const juce::StringArray letters { "A", "B", "C" };
+    return letters.indexOf (text) + 1;
+}
+
+int SaveBankAsDialog::chooseBank (const juce::String& title, const juce::String& message, juce::Component* centreAround)
+{
+    SaveBankAsDialog dialog (message);
+    return DialogFrame::showModal (title, dialog, centreAround);
+}
+
+int SaveBankAsDialog::chooseTargetBankForUpload (juce::Component* centreAround)
+{
+    return chooseBank (uploadTitle, overwriteWarning, centreAround);
+}
+
+const char* const SaveBankAsDialog::bankFileTitle = "Select Bank For Bank File...";
+const char* const SaveBankAsDialog::uploadTitle = "Select Target Bank In Hardware To Send This Bank To...";
+const char* const SaveBankAsDialog::overwriteWarning =
+    "Warning!!!  This will overwrite the selected bank in the hardware with the currently edited bank!\nSelect target bank.";

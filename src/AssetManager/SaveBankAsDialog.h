@@ -3,9 +3,9 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <memory>
 
-/*  The bank-letter question: a prompt, a box with "A", "B" and "C", SAVE and CANCEL. Shown
-    inside a modal dialog window (ModalRunner::runDialog), which it closes with 1, 2 or 3 for
-    the chosen bank, or 0.                                                                      */
+/*  The bank-letter question: a prompt, a box with "A", "B" and "C" that also takes typing,
+    SAVE and CANCEL. Shown in the dialog frame (DialogFrame::showModal), which it closes with
+    1, 2 or 3 for the chosen bank, or 0 (also for SAVE on a typed text that names no bank).    */
 class SaveBankAsDialog : public juce::Component,
                          public juce::ComboBox::Listener,
                          public juce::Button::Listener,
@@ -28,6 +28,18 @@ public:
     juce::Button& getSaveButton() noexcept       { return *saveButton; }
     juce::Button& getCancelButton() noexcept     { return *cancelButton; }
     juce::Label& getPromptLabel() noexcept       { return *promptLabel; }
+
+    // The result SAVE gives for the box's text: 1, 2, 3 for "A", "B", "C", else 0.
+    static int typedBank (const juce::String& text);
+
+    // Shows the question in the dialog frame centred on centreAround; the modal result.
+    static int chooseBank (const juce::String& title, const juce::String& message, juce::Component* centreAround);
+    // The question before a bank is sent over the processor's bank: its warning, its own title.
+    static int chooseTargetBankForUpload (juce::Component* centreAround);
+
+    static const char* const bankFileTitle;      // saving a bank file and the strip's bank send
+    static const char* const uploadTitle;        // sending a bank from the manager
+    static const char* const overwriteWarning;   // both sends' message
 
 private:
     void finish (int value);

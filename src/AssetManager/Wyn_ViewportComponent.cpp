@@ -7,6 +7,7 @@
 Wyn_ViewportComponent::Wyn_ViewportComponent()
 {
     addAndMakeVisible (listView);
+    addAndMakeVisible (toolbarManager);
 }
 
 Wyn_ViewportComponent::~Wyn_ViewportComponent()
@@ -70,8 +71,10 @@ void Wyn_ViewportComponent::setColumnMode (bool listMode)
 
 void Wyn_ViewportComponent::resized()
 {
-    // The toolbars above the list take no height until there are any.
-    const int toolbarDepth = 0;
+    // The toolbars wrap into as many rows as the width needs; none take no height.
+    toolbarManager.setBounds (0, 0, getWidth(), toolbarManager.getTotalDepth());
+    const int toolbarDepth = toolbarManager.getNumToolbars() > 0 ? toolbarManager.getTotalDepth() : 0;
+    toolbarManager.setSize (getWidth(), toolbarDepth);
     listView.setBounds (gap, toolbarDepth + gap, getWidth() - gap, getHeight() - toolbarDepth - gap);
 }
 

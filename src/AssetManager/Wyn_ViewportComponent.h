@@ -2,6 +2,7 @@
 
 #include "AssetManager/AssetDB.h"
 #include "AssetManager/Wyn_ListViewComponent.h"
+#include "AssetManager/Wyn_ViewportToolbarManager.h"
 #include <juce_gui_basics/juce_gui_basics.h>
 
 class Wyn_ProgressWidgetComponent;
@@ -39,10 +40,14 @@ public:
 
     void resized() override;
 
+    // The toolbars above the list (the view's toolbar set).
+    Wyn_ViewportToolbarManager& getToolbarManager() noexcept   { return toolbarManager; }
+
 private:
     void releaseAssetDB();
 
     Wyn_ListViewComponent listView;
+    Wyn_ViewportToolbarManager toolbarManager { false, {} };
     juce::String locationPath;
     juce::XmlElement* node = nullptr;
     AssetDB::Ptr database;

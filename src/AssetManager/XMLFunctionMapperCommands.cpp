@@ -1,3 +1,4 @@
+#include "AssetManager/RenameCommands.h"
 #include "AssetManager/XMLFunctionMapper.h"
 #include "AssetManager/AssetDB.h"
 #include "AssetManager/AssetEditCommands.h"
@@ -52,10 +53,6 @@ namespace
     {
         return view != nullptr && view->getTreePanel() != nullptr ? view->getTreePanel()->getSourceTree() : nullptr;
     }
-
-    // The three rename commands wait for the rename dialog and the database's renames; until
-    // they are wired here they only write their log line.
-    void renameNotYetWired (int) {}
 }
 
 //==============================================================================
@@ -361,8 +358,17 @@ void XMLFunctionMapper::executeFunction (int commandId, const juce::String& argu
         case 51: AssetEditCommands::setAllSelected (host, false); break;
 
         // ---- renaming and new items
-        case 33: case 34: case 35:
-            renameNotYetWired (commandId);
+        case 33:
+            if (host != nullptr)
+                RenameCommands::renameAsset (*host);
+            break;
+        case 34:
+            if (host != nullptr)
+                RenameCommands::renameFile (*host);
+            break;
+        case 35:
+            if (host != nullptr)
+                RenameCommands::renameUnified (*host, target != nullptr ? target : (juce::Component*) view);
             break;
         case 75: case 76: case 77:
             createNewAssetFor (commandId, arguments, host);

@@ -76,7 +76,7 @@ int ModalRunner::ask (const Question& question)
         case Question::Kind::textPrompt:
         {
             juce::AlertWindow window (question.title, question.message, question.icon);
-            window.addTextEditor ("text", {});
+            window.addTextEditor ("text", question.text);
             window.addButton (question.button1, 0, juce::KeyPress (juce::KeyPress::escapeKey));
             window.addButton (question.button2, 1, juce::KeyPress (juce::KeyPress::returnKey));
             const int result = window.runModalLoop();
@@ -90,13 +90,8 @@ int ModalRunner::ask (const Question& question)
 
 juce::String ModalRunner::askForText (const juce::String& title, const juce::String& message)
 {
-    Question question;
-    question.kind = Question::Kind::textPrompt;
-    question.title = title;
-    question.message = message;
-    question.button1 = "Cancel";
-    question.button2 = "OK";
-    return ask (question) == 1 ? question.text : juce::String();
+    juce::String text;
+    return askForText (title, message, text) == 1 ? text : juce::String();
 }
 
 void ModalRunner::showMessage (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& message)
@@ -125,6 +120,16 @@ int ModalRunner::showAlertWithTickBox (juce::MessageBoxIconType icon, const juce
     question.tickBoxTicked = ticked;
     const int result = ask (question);
     ticked = question.tickBoxTicked;
+    return result;
+}
+
+int ModalRunner::askForText (const juce::String& title, const juce::String& message, juce::String& text,
+                             const juce::String& button1, const juce::String& button2)
+{
+    auto question = makeQuestion (Question::Kind::textPrompt, juce::MessageBoxIconType::NoIcon, title, message, button1, button2);
+    question.text = text;
+    const int result = ask (question);
+    text = question.text;
     return result;
 }
 

@@ -16,7 +16,7 @@ public:
         juce::String title, message, button1, button2, button3;
         juce::String tickBoxText;
         mutable bool tickBoxTicked = false;   // an answerer ticks the box by setting it
-        mutable juce::String text;            // a text prompt's field; an answerer types by setting it
+        mutable juce::String text;            // a text prompt's field: an answerer types by setting it
     };
 
     // Returns the button the user chose: for okCancel 1 = OK, 0 = Cancel; for yesNoCancel
@@ -38,8 +38,12 @@ public:
                                      const juce::String& tickBoxText, bool& ticked,
                                      const juce::String& button1 = "Cancel", const juce::String& button2 = "OK");
 
-    // A text prompt: one empty field, "Cancel" (0, Escape) and "OK" (1, Return). The text typed
-    // when OK was chosen, else an empty string.
+    // An alert with one text field holding text, no icon: button1 returns 0 (Escape), button2
+    // returns 1 (Return); text takes the field's contents when the alert closed.
+    static int askForText (const juce::String& title, const juce::String& message, juce::String& text,
+                           const juce::String& button1 = "Cancel", const juce::String& button2 = "OK");
+    // The same prompt with an empty field and "Cancel" / "OK": the text typed when OK was chosen,
+    // else an empty string.
     static juce::String askForText (const juce::String& title, const juce::String& message);
 
     // Installs an answerer in place of the real windows (tests); an empty one restores them.

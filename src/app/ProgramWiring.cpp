@@ -38,6 +38,7 @@
 #include "tools/KestrixUpdateFirmware.h"
 #include "tools/GUILogger.h"
 #include "AssetManager/XMLFunctionMapper.h"
+#include "AssetManager/Wyn_ViewportToolbarManager.h"
 #include "tools/ProfilingActive.h"
 #include "tools/RunProfiler.h"
 #include "app/KestrixComponent.h"
@@ -532,6 +533,13 @@ void install()
             gui->logMessage (line);
     });
 
+    // A manager toolbar's button runs its widget's command through the manager's dispatcher.
+    ViewToolbarItemFactory::setCommandRunner ([] (const juce::String& function, const juce::String& arguments,
+                                                 iDBHost* host, AssetManagerComponent* view, juce::Component* button)
+    {
+        XMLFunctionMapper::executeFunction (XMLFunctionMapper::getFunctionId (function), arguments, host, view, button);
+    });
+
     // Modifier dialogs: a right-click on a page widget that can take a modifier opens the dialog
     // of the model's generation.
     iKestrixWidget::setModifierDialogFactory ([] (iKestrixWidget& widget, KestrixFilter& document,
@@ -553,6 +561,7 @@ void uninstall()
     ControlLayoutManager::setTempoDialogHandler ({});
     iKestrixWidget::setModifierDialogFactory ({});
     XMLFunctionMapper::setLogSink ({});
+    ViewToolbarItemFactory::setCommandRunner ({});
     if (auto* presets = PresetManager::getInstanceWithoutCreating())
         unwirePresetManager (*presets);
 

@@ -2,7 +2,6 @@
 // preset change takes, with the processor's reply matched to the request that waits for it.
 #include "config/PresetManager.h"
 #include "AssetManager/AssetDB.h"
-#include "AssetManager/AssetDBBankStandIns.h"
 #include "AssetManager/AssetManager.h"
 #include "AssetManager/AssetUtilities.h"
 #include "AssetManager/SysexCodec.h"

@@ -178,13 +178,8 @@ void ControlLayoutManager::showStoreMenu (juce::Component* button)
         case 24: toggleSetting (KestrixBankEditAutoSave); break;
         case 10:
         {
-            SaveBankAsDialog chooser ("Warning!!!  This will overwrite the selected bank in the hardware with the "
-                                      "currently edited bank!\nSelect target bank.");
-            ModalRunner::DialogRequest request;
-            request.title = "Select Bank For Bank File...";
-            request.content = &chooser;
-            request.centreAround = this;
-            const int result = ModalRunner::runDialog (request);
+            const int result = SaveBankAsDialog::chooseBank (SaveBankAsDialog::bankFileTitle,
+                                                             SaveBankAsDialog::overwriteWarning, this);
             if (result > 0)
                 presets->sendBankToDevice (result - 1);
             break;

@@ -147,3 +147,47 @@ TEST (BankFile, SaveAsSuggestsAFreeNameAndWritesTheChosenBank)
         EXPECT_EQ (bytes[6], expectedBank);
     }
 }
+
+TEST (BankFile, AnImageForABackupOrASendLeavesTheDatabaseAsItIs)
+{
+    for (int model : { 1, 3 })
+    {
+        Workspace ws (model);
+        AssetDB::Ptr db (new AssetDB());
+        fillBank (*db, model == 3 ? SYX_PRESET_GEN2 : SYX_PRESET_GEN1);
+
+        std::vector<Bytes> before;
+        for (int k = 0; k < 128; ++k)
+        {
+            const auto* r = db->getAssetUnchecked (k);
+            before.emplace_back (r->getRawData(), r->getRawData() + r->getDataSize());
+        }
+        const int snapshots = db->getNumUndoSnapshots();
+
+        const auto copy = ws.root().getChildFile ("copy.syx");
+        ASSERT_TRUE (db->writeBankImage (copy.getFullPathName(), 1)) << model;
+        for (int k = 0; k < 128; ++k)
+        {
+            const auto* r = db->getAssetUnchecked (k);
+            EXPECT_EQ (Bytes (r->getRawData(), r->getRawData() + r->getDataSize()), before[(size_t) k]) << model << " " << k;
+        }
+        EXPECT_EQ (db->getNumUndoSnapshots(), snapshots) << model;
+        EXPECT_FALSE (db->canUndo()) << model;
+
+        // The same bytes the saving writer puts in a bank file.
+        const auto saved = ws.root().getChildFile ("saved.syx");
+        ASSERT_TRUE (db->writeBankFile (saved.getFullPathName(), 1));
+        EXPECT_EQ (readAll (copy), readAll (saved)) << model;
+        EXPECT_EQ (Bytes (db->buildBankImage (1)), readAll (saved)) << model;
+    }
+
+    // Each slot's form is checked as for a saved bank: a cabinet in a slot writes nothing.
+    Workspace ws (3);
+    AssetDB::Ptr db (new AssetDB());
+    for (int k = 0; k < 128; ++k)
+        addRecord (*db, preset (k == 5 ? SYX_CAB_GEN2 : SYX_PRESET_GEN2, k, "x"));
+    const auto refused = ws.root().getChildFile ("refused.syx");
+    EXPECT_TRUE (db->buildBankImage (0).empty());
+    EXPECT_FALSE (db->writeBankImage (refused.getFullPathName(), 0));
+    EXPECT_FALSE (refused.exists());
+}

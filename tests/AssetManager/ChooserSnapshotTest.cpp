@@ -1,5 +1,6 @@
 #include "ExportTestSupport.h"
 #include "AssetManager/SaveBankAsDialog.h"
+#include "app/DialogFrame.h"
 #include "app/LibraryFileChooser.h"
 #include <gtest/gtest.h>
 
@@ -100,7 +101,7 @@ TEST (ChooserSnapshot, SaveBankAsDialogLaysOutAndAnswersTheBank)
     juce::Image image (juce::Image::ARGB, dialog.getWidth(), dialog.getHeight(), true);
     {
         juce::Graphics g (image);
-        g.fillAll (ModalRunner::DialogRequest().background);
+        g.fillAll (DialogFrame::background());
         dialog.paintEntireComponent (g, true);
     }
     EXPECT_TRUE (hasContent (image));
@@ -113,4 +114,32 @@ TEST (ChooserSnapshot, SaveBankAsDialogLaysOutAndAnswersTheBank)
     dialog.getCancelButton().triggerClick();
     waitFor ([&] { return dialog.getResult() == 0; }, 2000);
     EXPECT_EQ (dialog.getResult(), 0);
+}
+
+TEST (ChooserSnapshot, SaveBankAsBoxTakesTypingAndOnlyItsLettersNameABank)
+{
+    const struct { const char* typed; int result; } cases[] = {
+        { "A", 1 }, { "B", 2 }, { "C", 3 }, { "D", 0 }, { "a", 0 }, { "", 0 }, { "B ", 0 }, { "AB", 0 },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (SaveBankAsDialog::typedBank (c.typed), c.result) << c.typed;
+
+    SaveBankAsDialog dialog ("Select Bank for Bank File :");
+    EXPECT_TRUE (dialog.getBankBox().isTextEditable());
+    dialog.getBankBox().setText ("Z", juce::dontSendNotification);
+    dialog.getSaveButton().triggerClick();
+    waitFor ([&] { return dialog.getResult() >= 0; }, 2000);
+    EXPECT_EQ (dialog.getResult(), 0);
+
+    // Each opener shows it in the light grey frame; a send from the manager has its own title.
+    juce::Array<ModalRunner::DialogRequest> shown;
+    ModalRunner::setDialogAnswerer ([&] (const ModalRunner::DialogRequest& r) { shown.add (r); return 3; });
+    EXPECT_EQ (SaveBankAsDialog::chooseTargetBankForUpload (nullptr), 3);
+    EXPECT_EQ (SaveBankAsDialog::chooseBank (SaveBankAsDialog::bankFileTitle, "x", nullptr), 3);
+    ModalRunner::setDialogAnswerer ({});
+    ASSERT_EQ (shown.size(), 2);
+    EXPECT_EQ (shown[0].title, "Select Target Bank In Hardware To Send This Bank To...");
+    EXPECT_EQ (shown[1].title, "Select Bank For Bank File...");
+    for (const auto& r : shown)
+        EXPECT_TRUE (r.background == DialogFrame::background() && r.escapeCloses && ! r.resizable);
 }

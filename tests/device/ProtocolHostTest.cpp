@@ -1,7 +1,6 @@
 #include "support/HostRig.h"
 #include "AssetManager/AssetTestSupport.h"
 #include "AssetManager/AssetManager.h"
-#include "AssetManager/AssetDBBankStandIns.h"
 #include "device/link/KestrixMidiProtocol2Host.h"
 #include "device/link/KestrixSyncAndBackupThread.h"
 #include "device/protocol/KestrixSysexFunction.h"

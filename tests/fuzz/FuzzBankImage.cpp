@@ -3,7 +3,6 @@
     its slots. The rebuilt image must be a whole bank of that model.                          */
 #include "FuzzSupport.h"
 #include "AssetManager/AssetDB.h"
-#include "AssetManager/AssetDBBankStandIns.h"
 #include "AssetManager/SysexCodec.h"
 #include "config/SettingsGlobals.h"
 
@@ -51,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
         std::abort();
 
     DefaultProfile = db.getDeviceModel();
-    const auto rebuilt = AssetDBStandIn::buildBankImage (db, db.getBankIndex());
+    const auto rebuilt = db.buildBankImage (db.getBankIndex());
     const int expected = db.getDeviceModel() == 3 ? SysexSize::bankGen2 : SysexSize::bankGen1;
     if (! rebuilt.empty() && (int) rebuilt.size() != expected)
         std::abort();

@@ -114,3 +114,102 @@ TEST (DefaultManagerSkin, EveryViewNodeAndIconTheManagerReadsIsThere)
     for (auto* name : { "pane-gripper.png", "keepers.png", "keepers_off.png", "frame-resize.png" })
         EXPECT_TRUE (shipped.hasImage (name)) << name;
 }
+
+// The toolbars' part of the cross-references: the view's set, each toolbar it lists, each
+// widget a toolbar holds, each widget's command and pictures and font.
+TEST (DefaultManagerSkin, TheToolbarsTheViewNamesAreAllThere)
+{
+    // The command names the manager's dispatcher knows.
+    const juce::StringArray commands {
+        "NEW_ASSET", "SAVE", "SAVE_BANK_AS", "SAVE_BANK_AS_BANK_FILE", "SAVE_BANK_AS_PRESETS",
+        "SAVE_BANK_TO_BACKUPS", "SAVE_SELECTED_AS", "LAUNCH_SYNC_AND_BACKUP",
+        "LAUNCH_SYNC_AND_BACKUP_SILENT", "IMPORT_ASSET", "IMPORT_BANK_FILE", "IMPORT_PRESET_FROM_CSV",
+        "EXPORT_PRESET", "EXPORT_PRESET_AS_CSV", "EXPORT_SELECTED_PRESETS",
+        "EXPORT_SELECTED_PRESETS_AS_CSV", "OPEN_CONTAINER", "SHOW_ASSET_IN_OS", "DOWNLOAD_BANK",
+        "DOWNLOAD_ALL_BANKS", "DOWNLOAD_THIS_BANK", "DOWNLOAD_SELECTED_BANKS", "DOWNLOAD_SELECTED_ASSETS",
+        "DOWNLOAD_UNKNOWN_ASSETS", "DOWNLOAD_CHANGED_ASSETS", "UPLOAD_BANK", "UPLOAD_ALL_BANKS",
+        "UPLOAD_THIS_BANK", "UPLOAD_SELECTED_BANKS", "UPLOAD_CABS", "UPLOAD_SELECTED_ASSETS",
+        "UPLOAD_CHANGED_ASSETS", "RENAME_ASSET", "RENAME_FILE", "RENAME_UNIFIED", "CUT_ASSETS",
+        "COPY_ASSETS", "CLEAR_ASSETS", "DELETE_ASSETS", "PASTE_ASSETS", "PASTE_ASSETS_VIA_INSERT",
+        "PASTE_ASSETS_OVER", "PASTE_ASSETS_BY_NUMBERS", "UNDO_DB_OPERATION", "REDO_DB_OPERATION",
+        "REVERT_BANK_HERE", "REVERT_BANK_TO_ZERO", "REVERT_BANK_DISCARDING", "SELECT_ALL_ASSETS",
+        "SELECT_INVERSE", "DESELECT_ALL_ASSETS", "SHOW_MENU", "SHOW_VIEWPORT_MENU", "SHOW_NODE_MENU",
+        "DETAIL_VIEW", "LIST_VIEW", "VIEW_MODE_TOGGLE", "TREE_PANEL_TOGGLE", "INFO_PANEL_TOGGLE",
+        "SORT_ASSETS_BY", "REFRESH_VIEW", "ADD_VIEW_TO_FAVORITES", "LOAD_SELECTED_FAVORITE",
+        "SHOW_HIDDEN_FILES_TOGGLE", "HIDE_SYSTEM_FILES_TOGGLE", "GO_UP_DIRECTORY", "GO_BACK_HISTORY",
+        "GO_FORWARD_HISTORY", "SHOW_COLOR_PICKER", "CANCEL_TRANSFERS", "NEW_VIEW_HERE", "PROPERTIES",
+        "OPEN_NODE", "NEW_FOLDER", "NEW_BANK_FILE", "NEW_PRESET_FILE", "EDIT_ASSET_AT_SOURCE",
+        "EDIT_ASSET_AT_IMPORT", "AUDITION_ASSET", "SHARE_ASSETS_VIA_ORVOCHANGE", "KEEPER_LIST_TOGGLE",
+        "CLEAR_SEARCH_WIDGET", "PERFORM_SEARCH", "SET_SEARCH_FIELDS", "TOGGLE_SEARCH_VISIBLE_FIELDS_ONLY",
+        "TOGGLE_SEARCH_IS_CASE_SENSITIVE", "TOGGLE_USE_WILDCARDS", "TOGGLE_EFFECTS_USED_FRIENDLY_NAMES",
+        "TOGGLE_EFFECTS_USED_ICONS_HIDDEN", "TOGGLE_EFFECTS_GRID_SNAPSHOT", "SET_SORT_FIELD",
+        "SHOW_VISIBLE_FIELDS_MENU", "SHOW_ALL_FIELDS_MENU", "SHOW_SEND_TO_CAB_MENU", "SEND_CAB_TO_SLOT"
+    };
+
+    ShippedManagerSkin shipped;
+    ASSERT_TRUE (shipped.loaded);
+    auto* root = shipped.skins.getSkinRoot();
+    auto* view = OMXMLParserHelper::getViewByName (root, "DEFAULT");
+    ASSERT_NE (view, nullptr);
+    auto* reference = view->getChildByName ("TOOLBARS");
+    ASSERT_NE (reference, nullptr);
+    const auto setName = reference->getStringAttribute ("toolbar");
+    EXPECT_GT (reference->getIntAttribute ("defaultDepth"), 0);
+
+    auto* toolbars = root->getChildByName ("TOOLBARS");
+    auto* widgets = root->getChildByName ("WIDGETS");
+    ASSERT_NE (toolbars, nullptr);
+    ASSERT_NE (widgets, nullptr);
+
+    // Sets and definitions are found by the first TOOLBAR of a name: no two may share one.
+    juce::StringArray toolbarNames;
+    for (auto* t : toolbars->getChildWithTagNameIterator ("TOOLBAR"))
+    {
+        EXPECT_FALSE (toolbarNames.contains (t->getStringAttribute ("name"))) << t->getStringAttribute ("name");
+        toolbarNames.add (t->getStringAttribute ("name"));
+    }
+    auto named = [] (juce::XmlElement* parent, const char* tag, const juce::String& name) -> juce::XmlElement*
+    {
+        for (auto* e : parent->getChildWithTagNameIterator (tag))
+            if (e->getStringAttribute ("name") == name)
+                return e;
+        return nullptr;
+    };
+
+    auto* set = named (toolbars, "TOOLBAR", setName);
+    ASSERT_NE (set, nullptr) << setName;
+    EXPECT_GT (set->getNumChildElements(), 0);
+    bool hasSearchField = false;
+    for (auto* child : set->getChildWithTagNameIterator ("TOOLBAR"))
+    {
+        auto* definition = named (toolbars, "TOOLBAR", child->getStringAttribute ("toolbar"));
+        ASSERT_NE (definition, nullptr) << child->getStringAttribute ("toolbar");
+        EXPECT_NE (definition, set);
+        for (auto* item : definition->getChildIterator())
+        {
+            const auto tag = item->getTagName();
+            EXPECT_TRUE (tag == "WIDGET" || tag == "SEPARATOR" || tag == "SPACER" || tag == "FLEXIBLE_SPACER") << tag;
+            if (tag != "WIDGET")
+                continue;
+            auto* widget = named (widgets, "WIDGET", item->getStringAttribute ("widget"));
+            ASSERT_NE (widget, nullptr) << item->getStringAttribute ("widget");
+            const auto type = widget->getStringAttribute ("type");
+            EXPECT_TRUE (juce::StringArray ({ "TEXT_BUTTON", "TOGGLE_BUTTON", "IMAGE_BUTTON", "TEXT_EDITOR_SINGLE_LINE" }).contains (type)) << type;
+            if (type == "TEXT_EDITOR_SINGLE_LINE")
+            {
+                hasSearchField = widget->getStringAttribute ("name") == "SEARCH_FIELD_WIDGET";
+                continue;
+            }
+            EXPECT_TRUE (commands.contains (widget->getStringAttribute ("function"))) << widget->getStringAttribute ("function");
+            for (auto* attribute : { "upImage", "overImage", "downImage", "upImageOn", "overImageOn", "downImageOn", "disabledImage" })
+                if (widget->getStringAttribute (attribute).isNotEmpty())
+                    EXPECT_TRUE (shipped.hasImage (widget->getStringAttribute (attribute))) << widget->getStringAttribute (attribute);
+            if (type == "IMAGE_BUTTON")
+                EXPECT_TRUE (shipped.hasImage (widget->getStringAttribute ("upImage"))) << widget->getStringAttribute ("name");
+            const auto face = widget->getStringAttribute ("fontFace");
+            if (face.isNotEmpty())
+                EXPECT_NE (getSkinTypeface (shipped.skins, face), getSkinTypeface (shipped.skins, "_missing_font.stf")) << face;
+        }
+    }
+    EXPECT_TRUE (hasSearchField);
+}

@@ -4,6 +4,7 @@
 #include "LookAndFeelSkin.h"
 #include "TunerSkin.h"
 #include "ManagerSkin.h"
+#include "ToolbarSkin.h"
 #include "ListSkin.h"
 #include "ManagerMenus.h"
 
@@ -77,6 +78,9 @@ std::unique_ptr<juce::XmlElement> createViewSettingsXml()
 
     // The manager's menus and the conditions their items name (after the lists' conditions).
     managermenus::addSections (*root);
+
+    // The asset views' toolbar set, toolbars and widgets.
+    toolbarskin::addSections (*root);
 
     return root;
 }

@@ -13,6 +13,7 @@
 #include "LookAndFeelSkin.h"
 #include "ManagerSkin.h"
 #include "ListSkin.h"
+#include "ToolbarSkin.h"
 #include "SkinArt.h"
 #include "SkinDocuments.h"
 #include "TunerSkin.h"
@@ -164,6 +165,9 @@ int main (int argc, char** argv)
         viewArchive.add (name, png (image));
     // The asset lists' stars and clip mark, the footer's cancel and colour-picker buttons.
     for (auto& [name, image] : listskin::drawPictures())
+        viewArchive.add (name, png (image));
+    // The asset views' toolbar buttons.
+    for (auto& [name, image] : toolbarskin::drawPictures())
         viewArchive.add (name, png (image));
 
     if (! skinArchive.write (folder.getChildFile (names.skinArchive)))

@@ -3,7 +3,6 @@
 #include "device/protocol/KestrixSysexFunction2.h"
 #include "device/protocol/SysexBuffers.h"
 #include "AssetManager/AssetManager.h"
-#include "AssetManager/AssetDBBankStandIns.h"
 #include "AssetManager/SysexCodec.h"
 #include "app/ModalRunner.h"
 #include "config/ProfileManager.h"

@@ -4,7 +4,6 @@
 #include "device/protocol/KestrixMIDIProtocol.h"
 #include "device/protocol/KestrixMIDIProtocol2.h"
 #include "AssetManager/AssetManager.h"
-#include "AssetManager/AssetDBBankStandIns.h"
 #include "AssetManager/AssetLibraryEnvironment.h"
 #include "AssetManager/SysexCodec.h"
 #include "config/SettingsGlobals.h"

@@ -4,7 +4,6 @@
 #include "device/protocol/KestrixMIDIProtocol.h"
 #include "device/protocol/KestrixSysexFunction.h"
 #include "AssetManager/AssetManager.h"
-#include "AssetManager/AssetDBBankStandIns.h"
 #include "AssetManager/OMXMLParserHelper.h"
 #include "AssetManager/SysexCodec.h"
 #include "config/SettingsGlobals.h"
@@ -69,7 +68,7 @@ void KestrixMidiProtocolHost::sendGen1Bank (int bank, AssetDB* db)
 
     const bool staged = source != nullptr && file != juce::File()
                         && file.create()
-                        && AssetDBStandIn::writeBankFile (*source, file.getFullPathName(), bank)
+                        && source->writeBankImage (file.getFullPathName(), bank)
                         && file.loadFileAsData (readBack)
                         && (int) readBack.getSize() >= gen1BankSize;
     file.deleteFile();

@@ -4,7 +4,6 @@
 #include "device/link/SyncBanksDialog.h"
 #include "device/protocol/iKestrixMidiProtocol.h"
 #include "AssetManager/AssetManager.h"
-#include "AssetManager/AssetDBBankStandIns.h"
 #include "AssetManager/OMXMLParserHelper.h"
 #include "app/ModalRunner.h"
 #include "config/PresetManager.h"
@@ -69,7 +68,7 @@ bool saveBankToBackups (iDBHost& database, bool syncPrefix)
     const auto file = folder.getChildFile (backupFileNameFor (database, syncPrefix, when));
 
     const bool written = juce::File::isAbsolutePath (folderPath) && file.isAChildOf (folder)
-                         && AssetDBStandIn::writeBankFile (*db, file.getFullPathName(), db->getBankIndex());
+                         && db->writeBankImage (file.getFullPathName(), db->getBankIndex());
 
     if (backups != nullptr)
         backups->refresh (true);

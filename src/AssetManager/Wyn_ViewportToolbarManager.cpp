@@ -1,0 +1,679 @@
+#include "AssetManager/Wyn_ViewportToolbarManager.h"
+#include "AssetManager/AssetDB.h"
+#include "AssetManager/AssetManagerComponent.h"
+#include "AssetManager/Wyn_SearchWidgetComponent.h"
+#include "AssetManager/Wyn_ViewportComponent.h"
+#include "AssetManager/XMLFunctionMapper.h"
+#include "app/DialogFrame.h"
+#include "app/ModalRunner.h"
+#include "config/SkinManager.h"
+
+namespace
+{
+    ViewToolbarItemFactory::CommandRunner& toolbarCommandRunner()
+    {
+        static ViewToolbarItemFactory::CommandRunner runner;
+        return runner;
+    }
+
+    const juce::XmlElement* firstToolbarElement (const juce::XmlElement* document, const char* group, const char* tag,
+                                        const juce::String& name)
+    {
+        if (document == nullptr)
+            return nullptr;
+        if (auto* list = document->getChildByName (group))
+            for (auto* e : list->getChildWithTagNameIterator (tag))
+                if (e->getStringAttribute ("name") == name)
+                    return e;
+        return nullptr;
+    }
+
+    juce::Image toolbarImage (const juce::XmlElement& widget, const char* attribute)
+    {
+        const auto file = widget.getStringAttribute (attribute);
+        return file.isEmpty() ? juce::Image() : getSkinImageByHash (file.hashCode64());
+    }
+
+    // The search field as an item of our bar: the field fills the item.
+    class SearchWidgetItem : public GridBarItem
+    {
+    public:
+        SearchWidgetItem (int itemId, const juce::String& widgetName, int alignCode, int sizeCode)
+            : GridBarItem (itemId, widgetName), field (itemId, widgetName, alignCode, sizeCode)
+        {
+            addAndMakeVisible (field);
+        }
+
+        bool getToolbarItemSizes (int thickness, bool vertical, int& preferred, int& minimum, int& maximum) override
+        {
+            return field.getToolbarItemSizes (thickness, vertical, preferred, minimum, maximum);
+        }
+        void paintButton (juce::Graphics&, bool, bool) override {}
+        void resized() override
+        {
+            field.setBounds (getLocalBounds());
+            field.contentAreaChanged (getLocalBounds());
+        }
+
+        Wyn_SearchWidgetComponent field;
+    };
+}
+
+//==============================================================================
+namespace ViewToolbarCodes
+{
+    int sizeCode (const juce::String& value)
+    {
+        if (value == "AUTO")
+            return 0;
+        if (value == "SCALE_TO_WIDGET")
+            return -2;
+        if (value == "SCALE_TO_BAR")
+            return -1;
+        if (value.containsChar (','))
+        {
+            const auto parts = juce::StringArray::fromTokens (value, ",", "");
+            return parts[1].trim().getIntValue() * 65536 + parts[0].trim().getIntValue();
+        }
+        return value.getIntValue();
+    }
+
+    int alignCode (const juce::String& value)
+    {
+        return value == "TOP_LEFT" ? -1 : 0;
+    }
+}
+
+//==============================================================================
+CustomToolbarSpacerComp::CustomToolbarSpacerComp (int itemId, float size, bool bar)
+    : GridBarItem (itemId, {}), fixedSize (size), drawBar (bar)
+{
+    setWantsKeyboardFocus (false);
+}
+
+bool CustomToolbarSpacerComp::getToolbarItemSizes (int thickness, bool, int& preferred, int& minimum, int& maximum)
+{
+    if (getEditingMode() == editableOnPalette)
+    {
+        preferred = maximum = minimum = thickness / (drawBar ? 3 : 2);
+        return true;
+    }
+    if (fixedSize <= 0.0f)
+    {
+        preferred = minimum = 4;
+        maximum = 32768;
+        return true;
+    }
+    if (getItemId() == ViewToolbarCodes::spacerId && fixedSize >= 1.0f)
+    {
+        preferred = minimum = maximum = (int) fixedSize;
+        return true;
+    }
+    maximum = juce::roundToInt ((float) thickness * fixedSize);
+    minimum = drawBar ? maximum : juce::jmin (4, maximum);
+    preferred = maximum;
+    return true;
+}
+
+void CustomToolbarSpacerComp::paintButton (juce::Graphics& g, bool, bool)
+{
+    if (! drawBar)
+        return;
+    g.setColour (juce::Colours::grey);
+    const auto w = (float) getWidth(), h = (float) getHeight();
+    auto* bar = findParentComponentOfClass<GridItemBar>();
+    if (bar != nullptr && bar->isVertical())
+        g.fillRect (w * 0.1f, h * 0.4f, w * 0.8f, h * 0.2f);
+    else
+        g.fillRect (w * 0.4f, h * 0.1f, w * 0.2f, h * 0.8f);
+}
+
+//==============================================================================
+Wyn_ViewportToolbarButton::Wyn_ViewportToolbarButton (int itemId, const juce::String& name, const juce::XmlElement* widget,
+                                                      int size, int align)
+    : GridBarItem (itemId, name), widgetName (name), sizeCode (size), alignCode (align)
+{
+    readSkin (widget);
+}
+
+void Wyn_ViewportToolbarButton::readSkin (const juce::XmlElement* widget)
+{
+    upImage = overImage = downImage = disabledImage = upImageOn = overImageOn = downImageOn = {};
+    if (widget == nullptr)
+        return;
+
+    const auto type = widget->getStringAttribute ("type");
+    kind = type == "TOGGLE_BUTTON" ? 1 : type == "TEXT_BUTTON" ? 2 : 0;
+    upImage = toolbarImage (*widget, "upImage");
+    overImage = toolbarImage (*widget, "overImage");
+    downImage = toolbarImage (*widget, "downImage");
+    disabledImage = toolbarImage (*widget, "disabledImage");
+    upImageOn = toolbarImage (*widget, "upImageOn");
+    overImageOn = toolbarImage (*widget, "overImageOn");
+    downImageOn = toolbarImage (*widget, "downImageOn");
+    text = widget->getStringAttribute ("text");
+    toolTip = widget->getStringAttribute ("toolTip");
+    setButtonText (text);
+    setTooltip (toolTip);
+
+    const auto face = widget->getStringAttribute ("fontFace");
+    if (face.isNotEmpty())
+    {
+        juce::Typeface::Ptr typeface (getSkinTypeface (face));
+        font = typeface != nullptr ? juce::Font (typeface) : juce::Font();
+        font.setHeight ((float) widget->getIntAttribute ("fontSize", 0));
+        textColour = juce::Colour ((juce::uint32) widget->getStringAttribute ("fontColor").getHexValue64());
+    }
+}
+
+int Wyn_ViewportToolbarButton::textWidth() const
+{
+    return font.getStringWidth (text);
+}
+
+bool Wyn_ViewportToolbarButton::getToolbarItemSizes (int thickness, bool vertical, int& preferred, int& minimum, int& maximum)
+{
+    int size = thickness;
+    if (sizeCode == 0)
+        size = upImage.isValid() ? thickness : thickness + textWidth();
+    else if (sizeCode == -2)
+        size = upImage.isValid() ? (vertical ? upImage.getHeight() : upImage.getWidth()) : thickness + textWidth();
+    else if (sizeCode > 0)
+        size = sizeCode & 0xffff;   // a width of its own in pixels (a pair: its first width)
+    preferred = minimum = maximum = size;
+    return true;
+}
+
+void Wyn_ViewportToolbarButton::paintButton (juce::Graphics& g, bool over, bool down)
+{
+    const bool on = getToggleState();
+    const auto& image = down ? (on ? downImageOn : downImage)
+                             : over ? (on ? overImageOn : overImage)
+                                    : (on ? upImageOn : upImage);
+
+    if (! image.isValid())
+    {
+        const auto colour = findColour (on ? juce::TextButton::buttonOnColourId : juce::TextButton::buttonColourId);
+        getLookAndFeel().drawButtonBackground (g, *this, colour, over, down);
+    }
+    else if (sizeCode == -1)
+    {
+        g.drawImageWithin (image, 0, 0, getWidth(), getHeight(), juce::RectanglePlacement::centred);
+    }
+    else if (alignCode == -1)
+    {
+        g.drawImageAt (image, 0, 0);
+    }
+    else
+    {
+        g.drawImageAt (image, (getWidth() - image.getWidth()) / 2, (getHeight() - image.getHeight()) / 2);
+    }
+
+    if (kind != 2 || text.isEmpty())
+        return;
+    g.setFont (font);
+    g.setColour (isEnabled() ? textColour : textColour.withMultipliedAlpha (0.5f));
+    if (image.isValid())
+    {
+        g.drawText (text, getLocalBounds(), juce::Justification::centred, false);
+        return;
+    }
+    const int yIndent = juce::jmin (4, proportionOfHeight (0.3f));
+    const int cornerSize = juce::jmin (getWidth(), getHeight()) / 2;
+    const int fontHeight = juce::roundToInt (font.getHeight() * 0.6f);
+    const int leftIndent = juce::jmin (fontHeight, 2 + cornerSize / (isConnectedOnLeft() ? 4 : 2));
+    const int rightIndent = juce::jmin (fontHeight, 2 + cornerSize / (isConnectedOnRight() ? 4 : 2));
+    g.drawFittedText (text, leftIndent, yIndent, getWidth() - leftIndent - rightIndent, getHeight() - yIndent * 2,
+                      juce::Justification::centred, 2, 0.7f);
+}
+
+void Wyn_ViewportToolbarButton::mouseDown (const juce::MouseEvent& e)
+{
+    if (e.mods.isPopupMenu())
+        if (auto* bar = findParentComponentOfClass<ViewToolbar>())
+        {
+            bar->showCustomiseMenu();
+            return;
+        }
+    GridBarItem::mouseDown (e);
+}
+
+//==============================================================================
+void ViewToolbarItemFactory::setCommandRunner (CommandRunner runner)
+{
+    toolbarCommandRunner() = std::move (runner);
+}
+
+ViewToolbarItemFactory::ViewToolbarItemFactory (const juce::XmlElement* doc, const juce::String& name)
+    : document (doc), toolbarName (name)
+{
+}
+
+void ViewToolbarItemFactory::readWidgetNames()
+{
+    widgetNames.clear();
+    if (document != nullptr)
+        if (auto* widgets = document->getChildByName ("WIDGETS"))
+            for (auto* w : widgets->getChildWithTagNameIterator ("WIDGET"))
+                widgetNames.add (w->getStringAttribute ("name"));
+}
+
+const juce::XmlElement* ViewToolbarItemFactory::findWidget (const juce::String& name) const
+{
+    return firstToolbarElement (document, "WIDGETS", "WIDGET", name);
+}
+
+void ViewToolbarItemFactory::getAllToolbarItemIds (juce::Array<int>& ids)
+{
+    readWidgetNames();
+    for (int i = 1; i <= widgetNames.size(); ++i)
+        ids.add (i);
+    ids.addArray ({ ViewToolbarCodes::separatorId, ViewToolbarCodes::spacerId,
+                    ViewToolbarCodes::flexibleSpacerId, ViewToolbarCodes::fixedSpacerId });
+}
+
+void ViewToolbarItemFactory::getDefaultItemSet (juce::Array<int>& ids)
+{
+    readWidgetNames();
+    ids.clear();
+    sizeCodes.clear();
+    alignCodes.clear();
+    created = 0;
+
+    auto* definition = firstToolbarElement (document, "TOOLBARS", "TOOLBAR", toolbarName);
+    if (definition == nullptr)
+        return;
+
+    for (auto* child : definition->getChildIterator())
+    {
+        const int size = ViewToolbarCodes::sizeCode (child->getStringAttribute ("widgetSize"));
+        const int align = ViewToolbarCodes::alignCode (child->getStringAttribute ("widgetAlign"));
+        int id = 0;
+        if (child->hasTagName ("WIDGET"))
+            id = widgetNames.indexOf (child->getStringAttribute ("widget")) + 1;
+        else if (child->hasTagName ("SEPARATOR"))
+            id = ViewToolbarCodes::separatorId;
+        else if (child->hasTagName ("SPACER"))
+            id = size <= 0 ? ViewToolbarCodes::spacerId : ViewToolbarCodes::fixedSpacerId;
+        else if (child->hasTagName ("FLEXIBLE_SPACER"))
+            id = ViewToolbarCodes::flexibleSpacerId;
+        if (id == 0)
+            continue;   // a widget name of no WIDGET, or an unknown element: no item
+        ids.add (id);
+        sizeCodes.add (size);
+        alignCodes.add (align);
+    }
+}
+
+GridBarItem* ViewToolbarItemFactory::createItem (int itemId)
+{
+    const int position = created++;
+    const int size = sizeCodes[position];
+    const int align = alignCodes[position];
+
+    switch (itemId)
+    {
+        case ViewToolbarCodes::separatorId:      return new CustomToolbarSpacerComp (itemId, 0.1f, true);
+        case ViewToolbarCodes::spacerId:         return new CustomToolbarSpacerComp (itemId, 0.5f, false);
+        case ViewToolbarCodes::flexibleSpacerId: return new CustomToolbarSpacerComp (itemId, 0.0f, false);
+        case ViewToolbarCodes::fixedSpacerId:    return new CustomToolbarSpacerComp (ViewToolbarCodes::spacerId, (float) size, false);
+        default: break;
+    }
+
+    const auto name = widgetNames[itemId - 1];
+    if (document != nullptr)
+        if (auto* widgets = document->getChildByName ("WIDGETS"))
+            for (auto* w : widgets->getChildWithTagNameIterator ("WIDGET"))
+            {
+                if (w->getStringAttribute ("name") != name)
+                    continue;
+                const auto type = w->getStringAttribute ("type");
+                if (type == "TEXT_BUTTON" || type == "TOGGLE_BUTTON" || type == "IMAGE_BUTTON")
+                {
+                    auto* button = new Wyn_ViewportToolbarButton (itemId, name, w, size, align);
+                    button->addListener (this);
+                    return button;
+                }
+                if (type == "TEXT_EDITOR_SINGLE_LINE")
+                    return new SearchWidgetItem (itemId, name, align, size);
+            }
+    return nullptr;
+}
+
+void ViewToolbarItemFactory::buttonClicked (juce::Button* button)
+{
+    auto* item = dynamic_cast<Wyn_ViewportToolbarButton*> (button);
+    if (toolbar == nullptr || item == nullptr)
+        return;
+
+    if (auto* widget = findWidget (item->getWidgetName()))
+    {
+        auto* view = toolbar->findParentComponentOfClass<AssetManagerComponent>();
+        auto* viewport = view != nullptr ? view->getViewport() : nullptr;
+        iDBHost* host = viewport != nullptr ? viewport->getAssetDB() : nullptr;
+        if (toolbarCommandRunner())
+            toolbarCommandRunner() (widget->getStringAttribute ("function"), widget->getStringAttribute ("arguments"),
+                             host, view, button);
+    }
+    toolbar->sendSynchronousChangeMessage();
+}
+
+//==============================================================================
+ViewToolbar::ViewToolbar (const juce::XmlElement* document, const juce::String& toolbarName, bool isVertical)
+    : name (toolbarName), factory (document, toolbarName)
+{
+    setName (toolbarName);
+    setVertical (isVertical);
+    setItemGap (0);
+    setLeadingOffset (0);
+}
+
+void ViewToolbar::initialise()
+{
+    factory.setToolbar (this);
+    fillWithDefaultItems (factory, false);
+    sendSynchronousChangeMessage();
+}
+
+void ViewToolbar::itemSizes (GridBarItem& item, int& preferred, int& minimum, int& maximum)
+{
+    preferred = minimum = maximum = 1;
+    item.getToolbarItemSizes (getThickness(), isVertical(), preferred, minimum, maximum);
+}
+
+juce::Point<int> ViewToolbar::lengthLimits()
+{
+    juce::Point<int> limits;
+    for (int i = 0; i < getNumItems(); ++i)
+    {
+        int p, mn, mx;
+        itemSizes (*getItemComponent (i), p, mn, mx);
+        limits += { mn, mx };
+    }
+    return limits;
+}
+
+int ViewToolbar::getPreferredLength()
+{
+    int sum = 0;
+    for (int i = 0; i < getNumItems(); ++i)
+    {
+        int p, mn, mx;
+        itemSizes (*getItemComponent (i), p, mn, mx);
+        sum += p;
+    }
+    return sum;
+}
+
+int ViewToolbar::getMinimumLength()   { return lengthLimits().x; }
+int ViewToolbar::getMaximumLength()   { return lengthLimits().y; }
+
+void ViewToolbar::resized()
+{
+    // As the framework's toolbar: every item starts at its preferred length and the room left
+    // (or missing) is shared out within the items' limits, so a flexible spacer takes the rest.
+    juce::StretchableObjectResizer resizer;
+    for (int i = 0; i < getNumItems(); ++i)
+    {
+        int p, mn, mx;
+        itemSizes (*getItemComponent (i), p, mn, mx);
+        resizer.addItem (p, mn, mx);
+    }
+    resizer.resizeToFit (getLength());
+
+    double pos = 0;
+    for (int i = 0; i < getNumItems(); ++i)
+    {
+        const int size = juce::roundToInt (resizer.getItemSize (i));
+        auto* item = getItemComponent (i);
+        if (isVertical())
+            item->setBounds (0, juce::roundToInt (pos), getThickness(), size);
+        else
+            item->setBounds (juce::roundToInt (pos), 0, size, getThickness());
+        item->setVisible (size > 0);
+        pos += resizer.getItemSize (i);
+    }
+}
+
+void ViewToolbar::mouseDown (const juce::MouseEvent& e)
+{
+    if (e.mods.isPopupMenu())
+        showCustomiseMenu();
+}
+
+void ViewToolbar::updateToggleStates()
+{
+    auto* view = findParentComponentOfClass<AssetManagerComponent>();
+    auto* viewport = view != nullptr ? view->getViewport() : nullptr;
+    auto* list = viewport != nullptr ? viewport->getListView() : nullptr;
+    for (int i = 0; i < getNumItems(); ++i)
+        if (auto* button = dynamic_cast<Wyn_ViewportToolbarButton*> (getItemComponent (i)))
+            if (auto* widget = factory.findWidget (button->getWidgetName()))
+            {
+                const bool ticked = view != nullptr
+                                    && XMLFunctionMapper::isFunctionTicked (view, list, widget->getStringAttribute ("function"));
+                button->setToggleState (ticked, juce::dontSendNotification);
+            }
+}
+
+void ViewToolbar::showCustomiseMenu()
+{
+    juce::PopupMenu menu;
+    menu.addItem (1, "Customize");
+    if (ModalRunner::showPopupMenu (menu, juce::PopupMenu::Options().withMousePosition()) != 1)
+        return;
+
+    ViewToolbarCustomisePanel panel (*this);
+    DialogFrame::showModal ("Customize", panel, this);
+}
+
+void ViewToolbar::setThickness (int newDepth)
+{
+    if (auto* manager = findParentComponentOfClass<Wyn_ViewportToolbarManager>())
+        manager->setDepth (newDepth);
+    else
+        setSize (isVertical() ? newDepth : getWidth(), isVertical() ? getHeight() : newDepth);
+}
+
+//==============================================================================
+Wyn_ViewportToolbarManager::Wyn_ViewportToolbarManager (bool isVertical, const juce::String& set)
+    : setName (set), vertical (isVertical)
+{
+}
+
+Wyn_ViewportToolbarManager::~Wyn_ViewportToolbarManager()
+{
+    for (auto* t : toolbars)
+        t->removeChangeListener (this);
+}
+
+void Wyn_ViewportToolbarManager::setDocument (const juce::XmlElement* settingsDocument)
+{
+    document = settingsDocument;
+    toolbarsRead = false;
+}
+
+const juce::XmlElement* Wyn_ViewportToolbarManager::findDocument() const
+{
+    if (document != nullptr)
+        return document;
+    auto* view = findParentComponentOfClass<AssetManagerComponent>();
+    return view != nullptr ? view->getViewConfig() : nullptr;
+}
+
+void Wyn_ViewportToolbarManager::readSkin()
+{
+    for (auto* t : toolbars)
+        t->removeChangeListener (this);
+    toolbars.clear();
+
+    auto* doc = findDocument();
+    const juce::XmlElement* defaultView = nullptr;
+    if (doc != nullptr)
+        if (auto* views = doc->getChildByName ("VIEWS"))
+            for (auto* v : views->getChildWithTagNameIterator ("VIEW"))
+                if (v->getStringAttribute ("name") == "DEFAULT")
+                {
+                    defaultView = v;
+                    break;
+                }
+
+    if (auto* reference = defaultView != nullptr ? defaultView->getChildByName ("TOOLBARS") : nullptr)
+    {
+        depth = reference->getIntAttribute ("defaultDepth", 0);
+        const auto flag = reference->getStringAttribute ("wrapToolbars").trimStart();
+        wrap = flag.isNotEmpty() && juce::String ("1tTyY").containsChar (flag[0]);
+        if (setName.isEmpty())
+            setName = reference->getStringAttribute ("toolbar");
+    }
+
+    if (auto* set = firstToolbarElement (doc, "TOOLBARS", "TOOLBAR", setName))
+        for (auto* child : set->getChildWithTagNameIterator ("TOOLBAR"))
+        {
+            auto* bar = toolbars.add (new ViewToolbar (doc, child->getStringAttribute ("toolbar"), vertical));
+            addAndMakeVisible (bar);
+            bar->initialise();
+            bar->addChangeListener (this);
+        }
+    toolbarsRead = true;
+}
+
+void Wyn_ViewportToolbarManager::paint (juce::Graphics&)
+{
+    if (! toolbarsRead)
+        readSkin();
+}
+
+void Wyn_ViewportToolbarManager::changeListenerCallback (juce::ChangeBroadcaster*)
+{
+    for (auto* t : toolbars)
+        t->updateToggleStates();
+}
+
+void Wyn_ViewportToolbarManager::setDepth (int newDepth)
+{
+    depth = newDepth;
+    resized();
+    if (auto* parent = getParentComponent())
+        parent->resized();
+}
+
+void Wyn_ViewportToolbarManager::resized()
+{
+    if (! toolbarsRead)
+        readSkin();
+
+    const int width = getWidth();
+    // A row of toolbars with their current lengths; fitting shares the difference to the width
+    // out within each toolbar's limits, earlier toolbars first.
+    struct Row
+    {
+        juce::Array<ViewToolbar*> bars;
+        juce::Array<double> sizes;
+        double fitted (int target)
+        {
+            juce::StretchableObjectResizer resizer;
+            for (int i = 0; i < bars.size(); ++i)
+                resizer.addItem (sizes[i], bars[i]->getMinimumLength(), bars[i]->getMaximumLength(), i);
+            resizer.resizeToFit (target);
+            double total = 0;
+            for (int i = 0; i < bars.size(); ++i)
+            {
+                sizes.set (i, resizer.getItemSize (i));
+                total += sizes[i];
+            }
+            return total;
+        }
+    };
+
+    juce::OwnedArray<Row> layout;
+    auto* first = layout.add (new Row());
+    for (auto* bar : toolbars)
+    {
+        first->bars.add (bar);
+        first->sizes.add (bar->getPreferredLength());
+    }
+
+    // Toolbars that do not fit move, last first, to the front of a new row; a row of one
+    // toolbar too long for the width stays as it is.
+    auto* current = first;
+    if (width != 0 && current->fitted (width) > width)
+    {
+        for (;;)
+        {
+            auto* next = layout.add (new Row());
+            while (current->fitted (width) > width && current->bars.size() > 1)
+            {
+                auto* bar = current->bars.getLast();
+                next->bars.insert (0, bar);
+                next->sizes.insert (0, bar->getWidth() > 0 ? bar->getWidth() : bar->getPreferredLength());
+                current->bars.removeLast();
+                current->sizes.removeLast();
+            }
+            if (next->bars.isEmpty() || next->fitted (width) <= width)
+                break;
+            current = next;
+        }
+    }
+    rows = layout.size();
+
+    for (int r = 0; r < layout.size(); ++r)
+    {
+        auto* row = layout[r];
+        row->fitted (width);
+        double x = 0;
+        for (int j = 0; j < row->bars.size(); ++j)
+        {
+            const auto size = row->sizes[j];
+            row->bars[j]->setBounds (juce::roundToInt (x), r * depth, juce::roundToInt (size), depth);
+            x += size;
+        }
+    }
+}
+
+//==============================================================================
+ViewToolbarCustomisePanel::ViewToolbarCustomisePanel (ViewToolbar& bar) : toolbar (bar)
+{
+    instructions.setText ("EXPERIMENTAL! DnD items to/from/edit toolbar.", juce::dontSendNotification);
+    addAndMakeVisible (instructions);
+
+    depthLabel.setText ("toolbar depth:", juce::dontSendNotification);
+    addAndMakeVisible (depthLabel);
+    depthSlider.setSliderStyle (juce::Slider::LinearHorizontal);
+    depthSlider.setRange (10.0, 200.0, 1.0);
+    depthSlider.setValue (50.0, juce::dontSendNotification);
+    depthSlider.onValueChange = [this] { toolbar.setThickness ((int) depthSlider.getValue()); };
+    addAndMakeVisible (depthSlider);
+
+    orientationButton.onClick = [this]
+    {
+        toolbar.setVertical (! toolbar.isVertical());
+        toolbar.resized();
+    };
+    addAndMakeVisible (orientationButton);
+
+    juce::Array<int> ids;
+    toolbar.getFactory().getAllToolbarItemIds (ids);
+    ViewToolbarItemFactory paletteFactory (nullptr, {});
+    for (int id : ids)
+        if (auto* item = id < 0 ? paletteFactory.createItem (id) : nullptr)
+        {
+            item->setEditingMode (GridBarItem::editableOnPalette);
+            addAndMakeVisible (palette.add (item));
+        }
+    setSize (500, 300);
+}
+
+void ViewToolbarCustomisePanel::resized()
+{
+    instructions.setBounds (10, 10, getWidth() - 20, 24);
+    int x = 10;
+    for (auto* item : palette)
+    {
+        item->setBounds (x, 44, 40, 40);
+        x += 48;
+    }
+    depthLabel.setBounds (10, getHeight() - 70, 100, 24);
+    depthSlider.setBounds (110, getHeight() - 70, getWidth() - 120, 24);
+    orientationButton.setBounds (10, getHeight() - 40, 160, 24);
+}

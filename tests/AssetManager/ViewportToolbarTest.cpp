@@ -1,0 +1,163 @@
+#include "AssetManager/Wyn_ViewportComponent.h"
+#include "AssetManager/Wyn_ViewportToolbarManager.h"
+#include "AssetManager/Wyn_SearchWidgetComponent.h"
+#include <gtest/gtest.h>
+
+namespace
+{
+    // A settings document with a toolbar set of the given toolbars, each defined by its XML.
+    std::unique_ptr<juce::XmlElement> toolbarDocument (int depth, const juce::StringArray& definitions,
+                                                       const juce::String& widgets = {})
+    {
+        juce::String xml = "<VIEWSETTINGS><VIEWS><VIEW name=\"DEFAULT\"><TOOLBARS toolbar=\"SET\" defaultDepth=\""
+                           + juce::String (depth) + "\" wrapToolbars=\"false\"/></VIEW></VIEWS><TOOLBARS><TOOLBAR name=\"SET\">";
+        for (int i = 0; i < definitions.size(); ++i)
+            xml << "<TOOLBAR toolbar=\"T" << i << "\"/>";
+        xml << "</TOOLBAR>";
+        for (int i = 0; i < definitions.size(); ++i)
+            xml << "<TOOLBAR name=\"T" << i << "\">" << definitions[i] << "</TOOLBAR>";
+        xml << "</TOOLBARS><WIDGETS>" << widgets << "</WIDGETS></VIEWSETTINGS>";
+        return juce::parseXML (xml);
+    }
+
+    juce::String spacerOf (int pixels)
+    {
+        return "<SPACER widgetSize=\"" + juce::String (pixels) + "\"/>";
+    }
+
+    struct Band
+    {
+        std::unique_ptr<juce::XmlElement> doc;
+        Wyn_ViewportToolbarManager manager { false, {} };
+
+        Band (std::unique_ptr<juce::XmlElement> d, int width) : doc (std::move (d))
+        {
+            manager.setDocument (doc.get());
+            manager.setBounds (0, 0, width, 24);
+        }
+    };
+}
+
+TEST (ViewportToolbars, SizeAndAlignmentCodes)
+{
+    const struct { const char* text; int code; } sizes[] = {
+        { "AUTO", 0 }, { "SCALE_TO_WIDGET", -2 }, { "SCALE_TO_BAR", -1 }, { "40,300", 300 * 65536 + 40 },
+        { "12", 12 }, { "", 0 }, { "auto", 0 },
+    };
+    for (const auto& c : sizes)
+        EXPECT_EQ (ViewToolbarCodes::sizeCode (c.text), c.code) << c.text;
+    EXPECT_EQ (ViewToolbarCodes::alignCode ("TOP_LEFT"), -1);
+    EXPECT_EQ (ViewToolbarCodes::alignCode ("CENTER"), 0);
+    EXPECT_EQ (ViewToolbarCodes::alignCode ("top_left"), 0);
+}
+
+TEST (ViewportToolbars, SpacersTakeTheirLengthsAndAFlexibleSpacerTheRest)
+{
+    juce::ScopedJuceInitialiser_GUI gui;
+    Band band (toolbarDocument (24, { spacerOf (12) + "<SPACER widgetSize=\"AUTO\"/><SEPARATOR/><FLEXIBLE_SPACER/>" + spacerOf (0) + "<NOPE/>" }), 400);
+    ASSERT_EQ (band.manager.getNumToolbars(), 1);
+    auto* bar = band.manager.getToolbar (0);
+    ASSERT_EQ (bar->getNumItems(), 5);
+    EXPECT_EQ (bar->getHeight(), 24);
+    bar->resized();
+
+    const int expected[] = { 12, 12, 2, -1, 12 };   // -1: what is left
+    int used = 0;
+    for (int i = 0; i < 5; ++i)
+        if (expected[i] >= 0)
+        {
+            EXPECT_EQ (bar->getItemComponent (i)->getWidth(), expected[i]) << i;
+            used += expected[i];
+        }
+    EXPECT_EQ (bar->getItemComponent (3)->getWidth(), 400 - used);
+
+    // A spacer of size 0 asks for 4 pixels, as on the palette's flexible spacer.
+    CustomToolbarSpacerComp zero (ViewToolbarCodes::spacerId, 0.0f, false);
+    int p = 0, mn = 0, mx = 0;
+    ASSERT_TRUE (zero.getToolbarItemSizes (24, false, p, mn, mx));
+    EXPECT_EQ (p, 4);
+    EXPECT_EQ (mn, 4);
+    EXPECT_EQ (mx, 32768);
+}
+
+TEST (ViewportToolbars, ToolbarsThatDoNotFitWrapIntoRowsInTheirOrder)
+{
+    juce::ScopedJuceInitialiser_GUI gui;
+    const struct { const char* what; int width; juce::StringArray bars; int rows; std::vector<juce::Point<int>> at; } cases[] = {
+        { "all fit", 400, { spacerOf (100), spacerOf (100), spacerOf (100) }, 1, { { 0, 0 }, { 100, 0 }, { 200, 0 } } },
+        { "third wraps", 250, { spacerOf (100), spacerOf (100), spacerOf (100) }, 2, { { 0, 0 }, { 100, 0 }, { 0, 24 } } },
+        { "last two wrap", 250, { spacerOf (100), spacerOf (100), spacerOf (60), spacerOf (60) }, 2,
+          { { 0, 0 }, { 100, 0 }, { 0, 24 }, { 60, 24 } } },
+        { "one too long", 250, { spacerOf (300) }, 2, { { 0, 0 } } },
+    };
+    for (const auto& c : cases)
+    {
+        Band band (toolbarDocument (24, c.bars), c.width);
+        EXPECT_EQ (band.manager.getNumRows(), c.rows) << c.what;
+        EXPECT_EQ (band.manager.getTotalDepth(), c.rows * 24) << c.what;
+        for (int i = 0; i < (int) c.at.size(); ++i)
+            EXPECT_EQ (band.manager.getToolbar (i)->getPosition(), c.at[(size_t) i]) << c.what << " " << i;
+    }
+
+    // In a viewport, two rows of depth 24 put the list 52 pixels down.
+    auto doc = toolbarDocument (24, { spacerOf (100), spacerOf (100), spacerOf (100) });
+    Wyn_ViewportComponent viewport;
+    viewport.getToolbarManager().setDocument (doc.get());
+    viewport.setSize (250, 300);
+    EXPECT_EQ (viewport.getListView()->getY(), 52);
+
+    // The depth slider's change sets the depth of every row.
+    viewport.getToolbarManager().getToolbar (0)->setThickness (30);
+    EXPECT_EQ (viewport.getToolbarManager().getToolbar (2)->getBounds(), juce::Rectangle<int> (0, 30, 100, 30));
+    EXPECT_EQ (viewport.getListView()->getY(), 64);
+}
+
+TEST (ViewportToolbars, ButtonsRunTheirWidgetsCommandAndTheSearchFieldTakesItsWidths)
+{
+    juce::ScopedJuceInitialiser_GUI gui;
+    const juce::String widgets =
+        "<WIDGET name=\"TREE\" type=\"TOGGLE_BUTTON\" text=\"Tree\" function=\"TREE_PANEL_TOGGLE\" arguments=\"x\"/>"
+        "<WIDGET name=\"SEARCH_FIELD_WIDGET\" type=\"TEXT_EDITOR_SINGLE_LINE\"/>"
+        "<WIDGET name=\"ODD\" type=\"SLIDER\"/>";
+    Band band (toolbarDocument (24, { "<WIDGET widget=\"TREE\" widgetSize=\"SCALE_TO_BAR\"/><WIDGET widget=\"MISSING\"/>"
+                                      "<WIDGET widget=\"ODD\"/><WIDGET widget=\"SEARCH_FIELD_WIDGET\" widgetSize=\"40,300\"/>"
+                                      "<WIDGET widget=\"SEARCH_FIELD_WIDGET\"/>" }, widgets), 900);
+    auto* bar = band.manager.getToolbar (0);
+    ASSERT_EQ (bar->getNumItems(), 3);   // no item for a missing widget or one of an unknown type
+
+    auto* button = dynamic_cast<Wyn_ViewportToolbarButton*> (bar->getItemComponent (0));
+    ASSERT_NE (button, nullptr);
+    EXPECT_EQ (button->getWidth(), 24);   // SCALE_TO_BAR: as long as the bar is thick
+
+    const struct { int item; int minimum, maximum; } searches[] = { { 1, 40, 300 }, { 2, 80, 52768 } };
+    for (const auto& s : searches)
+    {
+        int p = 0, mn = 0, mx = 0;
+        ASSERT_TRUE (bar->getItemComponent (s.item)->getToolbarItemSizes (24, false, p, mn, mx));
+        EXPECT_EQ (p, 333);
+        EXPECT_EQ (mn, s.minimum);
+        EXPECT_EQ (mx, s.maximum);
+    }
+
+    juce::StringArray ran;
+    ViewToolbarItemFactory::setCommandRunner ([&] (const juce::String& f, const juce::String& a, iDBHost*, AssetManagerComponent*, juce::Component* c)
+                                              { ran.add (f + "|" + a + (c == button ? "|button" : "")); });
+    button->triggerClick();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    ViewToolbarItemFactory::setCommandRunner ({});
+    EXPECT_EQ (ran, juce::StringArray ("TREE_PANEL_TOGGLE|x|button"));
+    EXPECT_FALSE (button->getToggleState());   // a click never toggles by itself
+}
+
+TEST (ViewportToolbars, ASetAndADefinitionOfOneNameHideTheDefinition)
+{
+    // Both lookups take the first TOOLBAR of the name: the set shadows a definition named alike,
+    // which is why the shipped settings keep the names apart.
+    juce::ScopedJuceInitialiser_GUI gui;
+    auto doc = juce::parseXML ("<V><VIEWS><VIEW name=\"DEFAULT\"><TOOLBARS toolbar=\"MAIN\" defaultDepth=\"24\"/></VIEW></VIEWS>"
+                               "<TOOLBARS><TOOLBAR name=\"MAIN\"><TOOLBAR toolbar=\"MAIN\"/></TOOLBAR>"
+                               "<TOOLBAR name=\"MAIN\"><SPACER widgetSize=\"12\"/></TOOLBAR></TOOLBARS></V>");
+    Band band (std::move (doc), 300);
+    ASSERT_EQ (band.manager.getNumToolbars(), 1);
+    EXPECT_EQ (band.manager.getToolbar (0)->getNumItems(), 0);
+}
