@@ -1,5 +1,5 @@
-#include "AssetManager/RenameCommands.h"
 #include "AssetManager/XMLFunctionMapper.h"
+#include "AssetManager/RenameCommands.h"
 #include "AssetManager/AssetDB.h"
 #include "AssetManager/AssetEditCommands.h"
 #include "AssetManager/AssetManager.h"
