@@ -3,7 +3,7 @@
 # through the X server as a hand does: a right-click on a knob of the amp's page opens the
 # "Parameter Modifier..." dialog; LFO 1A chosen in its source menu attaches a modifier, and the
 # processor receives the modifier's source (read back from the processor's side); the dialog is
-# snapshotted open, and OK closes it.
+# snapshotted open over the editor with its tuner shown, and OK closes it.
 #   run_modifier_dialog_check.sh <Orvo-Edit-SimulatedProcessor> <work folder> [snapshot to keep]
 set -euo pipefail
 exe="$1"
@@ -44,6 +44,12 @@ wait_on "preset 2 recalled from the processor" report 'preset 2 "Sim 2", engine 
 # The amp's page; its knob that takes a modifier (the page draws it in its modifier form).
 x_click '^[0-9]+ BlockComponent '
 wait_on "the amp's page" layout "KestrixKnob .* name=$knob "
+# The tuner shown under the strip while the processor tunes a string, so the picture shows both.
+x_click 'name=tunerButton '
+wait_on "the tuner panel" layout 'name=TUNER_DISPLAY '
+x_ask "peer tuner 7 5 70" > /dev/null
+wait_on "the processor's tuner" report 'tuner note 7, string 5, cents 7$'
+
 overlay=$(x_ask layout | grep -A 4 "KestrixKnob .* name=$knob " | grep -m 1 'KestrixKnobRotaryOverlay') \
   || fail "the $knob knob has no overlay"
 read -r x y < <(awk '{ printf "%d %d\n", $3 + $5 / 2, $4 + $6 / 2 }' <<< "$overlay")
