@@ -567,7 +567,11 @@ void Wyn_ListViewComponent::resized()
 
 void Wyn_ListViewComponent::applySkin()
 {
+    // Before the list sits in a view it has no view settings to read: it reads them at its first
+    // use inside one, or it would keep a header without columns.
     auto* document = getSettingsDocument();
+    if (document == nullptr)
+        return;
     if (auto* viewports = ViewportSettings::getViewports (document))
     {
         look.read (*viewports, document->getChildByName ("ICONOVERLAYS"));
