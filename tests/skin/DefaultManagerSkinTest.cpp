@@ -1,6 +1,7 @@
 // The asset manager's view settings as they ship ("OM.sorvy"), walked with the readers that use
 // them: the view's panels, the tree's look, every NODE's location key, the file-type icons and
 // overlays, each picture present in the archive.
+#include "AssetManager/XMLFunctionMapper.h"
 #include "AssetManager/OMXMLParserHelper.h"
 #include "app/ModalRunner.h"
 #include "config/SettingsGlobals.h"
@@ -119,33 +120,6 @@ TEST (DefaultManagerSkin, EveryViewNodeAndIconTheManagerReadsIsThere)
 // widget a toolbar holds, each widget's command and pictures and font.
 TEST (DefaultManagerSkin, TheToolbarsTheViewNamesAreAllThere)
 {
-    // The command names the manager's dispatcher knows.
-    const juce::StringArray commands {
-        "NEW_ASSET", "SAVE", "SAVE_BANK_AS", "SAVE_BANK_AS_BANK_FILE", "SAVE_BANK_AS_PRESETS",
-        "SAVE_BANK_TO_BACKUPS", "SAVE_SELECTED_AS", "LAUNCH_SYNC_AND_BACKUP",
-        "LAUNCH_SYNC_AND_BACKUP_SILENT", "IMPORT_ASSET", "IMPORT_BANK_FILE", "IMPORT_PRESET_FROM_CSV",
-        "EXPORT_PRESET", "EXPORT_PRESET_AS_CSV", "EXPORT_SELECTED_PRESETS",
-        "EXPORT_SELECTED_PRESETS_AS_CSV", "OPEN_CONTAINER", "SHOW_ASSET_IN_OS", "DOWNLOAD_BANK",
-        "DOWNLOAD_ALL_BANKS", "DOWNLOAD_THIS_BANK", "DOWNLOAD_SELECTED_BANKS", "DOWNLOAD_SELECTED_ASSETS",
-        "DOWNLOAD_UNKNOWN_ASSETS", "DOWNLOAD_CHANGED_ASSETS", "UPLOAD_BANK", "UPLOAD_ALL_BANKS",
-        "UPLOAD_THIS_BANK", "UPLOAD_SELECTED_BANKS", "UPLOAD_CABS", "UPLOAD_SELECTED_ASSETS",
-        "UPLOAD_CHANGED_ASSETS", "RENAME_ASSET", "RENAME_FILE", "RENAME_UNIFIED", "CUT_ASSETS",
-        "COPY_ASSETS", "CLEAR_ASSETS", "DELETE_ASSETS", "PASTE_ASSETS", "PASTE_ASSETS_VIA_INSERT",
-        "PASTE_ASSETS_OVER", "PASTE_ASSETS_BY_NUMBERS", "UNDO_DB_OPERATION", "REDO_DB_OPERATION",
-        "REVERT_BANK_HERE", "REVERT_BANK_TO_ZERO", "REVERT_BANK_DISCARDING", "SELECT_ALL_ASSETS",
-        "SELECT_INVERSE", "DESELECT_ALL_ASSETS", "SHOW_MENU", "SHOW_VIEWPORT_MENU", "SHOW_NODE_MENU",
-        "DETAIL_VIEW", "LIST_VIEW", "VIEW_MODE_TOGGLE", "TREE_PANEL_TOGGLE", "INFO_PANEL_TOGGLE",
-        "SORT_ASSETS_BY", "REFRESH_VIEW", "ADD_VIEW_TO_FAVORITES", "LOAD_SELECTED_FAVORITE",
-        "SHOW_HIDDEN_FILES_TOGGLE", "HIDE_SYSTEM_FILES_TOGGLE", "GO_UP_DIRECTORY", "GO_BACK_HISTORY",
-        "GO_FORWARD_HISTORY", "SHOW_COLOR_PICKER", "CANCEL_TRANSFERS", "NEW_VIEW_HERE", "PROPERTIES",
-        "OPEN_NODE", "NEW_FOLDER", "NEW_BANK_FILE", "NEW_PRESET_FILE", "EDIT_ASSET_AT_SOURCE",
-        "EDIT_ASSET_AT_IMPORT", "AUDITION_ASSET", "SHARE_ASSETS_VIA_ORVOCHANGE", "KEEPER_LIST_TOGGLE",
-        "CLEAR_SEARCH_WIDGET", "PERFORM_SEARCH", "SET_SEARCH_FIELDS", "TOGGLE_SEARCH_VISIBLE_FIELDS_ONLY",
-        "TOGGLE_SEARCH_IS_CASE_SENSITIVE", "TOGGLE_USE_WILDCARDS", "TOGGLE_EFFECTS_USED_FRIENDLY_NAMES",
-        "TOGGLE_EFFECTS_USED_ICONS_HIDDEN", "TOGGLE_EFFECTS_GRID_SNAPSHOT", "SET_SORT_FIELD",
-        "SHOW_VISIBLE_FIELDS_MENU", "SHOW_ALL_FIELDS_MENU", "SHOW_SEND_TO_CAB_MENU", "SEND_CAB_TO_SLOT"
-    };
-
     ShippedManagerSkin shipped;
     ASSERT_TRUE (shipped.loaded);
     auto* root = shipped.skins.getSkinRoot();
@@ -200,7 +174,8 @@ TEST (DefaultManagerSkin, TheToolbarsTheViewNamesAreAllThere)
                 hasSearchField = widget->getStringAttribute ("name") == "SEARCH_FIELD_WIDGET";
                 continue;
             }
-            EXPECT_TRUE (commands.contains (widget->getStringAttribute ("function"))) << widget->getStringAttribute ("function");
+            // A command the manager's dispatcher knows.
+            EXPECT_GT (XMLFunctionMapper::getFunctionId (widget->getStringAttribute ("function")), 0) << widget->getStringAttribute ("function");
             for (auto* attribute : { "upImage", "overImage", "downImage", "upImageOn", "overImageOn", "downImageOn", "disabledImage" })
                 if (widget->getStringAttribute (attribute).isNotEmpty())
                     EXPECT_TRUE (shipped.hasImage (widget->getStringAttribute (attribute))) << widget->getStringAttribute (attribute);
