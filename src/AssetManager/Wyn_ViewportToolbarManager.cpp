@@ -507,7 +507,11 @@ void Wyn_ViewportToolbarManager::readSkin()
         t->removeChangeListener (this);
     toolbars.clear();
 
+    // Before the band sits in a view it has no view settings: it reads them at its first use
+    // inside one, or the view would keep no toolbars.
     auto* doc = findDocument();
+    if (doc == nullptr)
+        return;
     const juce::XmlElement* defaultView = nullptr;
     if (doc != nullptr)
         if (auto* views = doc->getChildByName ("VIEWS"))
