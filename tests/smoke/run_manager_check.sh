@@ -60,6 +60,8 @@ read -r _ _ x y w h _ <<< "$(tree_row ' name=Bank A ')"
 x_click_at $((x + 30)) $((y + h / 2))
 wait_tree ' selected=1 .* name=Bank A ' || x_fail "a click on bank A did not select it"
 x_wait_for 'AssetManagerComponent .* name=Kestrix/BankA ' || x_fail "the view did not open the processor's bank A"
+# The view's toolbars stand above its list, with the bank's commands.
+x_wait_for 'text=Get Bank ' || x_fail "the view shows no toolbar with \"Get Bank\""
 x_snapshot "$work/manager.png"
 
 # Bank A's own button lists its slots.
