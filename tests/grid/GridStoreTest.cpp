@@ -50,7 +50,15 @@ namespace
             graph.pushUndoState();
             deliver();
             ASSERT_TRUE (graph.isTimerRunning (GridFilterGraph::storeEditBufferTimer));
+            ASSERT_TRUE (linkIdle());
             graph.timerCallback (GridFilterGraph::storeEditBufferTimer);
+        }
+
+        // A link still sending an earlier block refuses the next one (the program's timer
+        // tries again later): the test's hand-called store waits until it has finished.
+        bool linkIdle()
+        {
+            return runMessageLoopUntil ([&] { return ! link->protocol->isSendingSysEx(); });
         }
 
         // An empty grid, then the delay and the amp beside it, each placed and stored on the
@@ -96,6 +104,7 @@ TEST (GridStore, UndoingAPlacementStoresTheEditBufferWithoutIt)
     graph.undo();
     f.deliver();
     ASSERT_TRUE (graph.isTimerRunning (GridFilterGraph::storeEditBufferTimer));
+    ASSERT_TRUE (f.linkIdle());
     graph.timerCallback (GridFilterGraph::storeEditBufferTimer);
     EXPECT_TRUE (f.peerHolds (112, 0));
     EXPECT_TRUE (f.presets->isPresetEdited());
