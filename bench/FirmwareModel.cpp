@@ -91,7 +91,7 @@ namespace
             engine2_state()[PRESET2_CELLS_WORD + c[1] * 2] = c[0];
             engine2_state()[PRESET2_CELLS_WORD + c[1] * 2 + 1] = 1;
             if (auto* b = findEngineBlockById (c[0]))
-                grid2_place_cell_block (b);
+                grid2_place_cell_block (b, c[1]);
         }
         std::memcpy (engine2_state() + PRESET2_NAME_WORD, "Bench Lead", 10);
         const int targets[] = { BLOCK2_ID_MAIN_OUTPUT, BLOCK2_ID_CONTROL, BLOCK2_ID_NOISEGATE };
