@@ -141,7 +141,7 @@ if [ "${ORVO_SKIP_SANITIZERS:-0}" != 1 ]; then
   # tests wait on the clock or on another thread and leave the cores idle, and the build takes
   # only what they leave. Its output is shown when it is done.
   tsan="${ORVO_TSAN_BUILD_DIR:-$root/build-tsan}"
-  threaded=(test_device test_AssetManager test_app)
+  threaded=(test_device test_AssetManager test_app test_tools)
   mapfile -t threaded_parts < <(printf '%s\n' "${threaded[@]}" | with_shards)
   configure_tsan_tree "$tsan"
   tsan_log="$(mktemp)"
