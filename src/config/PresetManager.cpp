@@ -352,6 +352,12 @@ void PresetManager::handleProtocolMessage (const ProtocolMessage& message)
     startTimer (1, 333);
 }
 
+void PresetManager::cancelPendingEditBufferStore()
+{
+    editBufferStorePending = false;
+    stopTimer (editBufferRetryTimerId);
+}
+
 void PresetManager::timerCallback (int timerID)
 {
     switch (timerID)
@@ -370,6 +376,13 @@ void PresetManager::timerCallback (int timerID)
         case 2:
             stopTimer (2);
             recall (currentPreset, pendingRecallMode);
+            break;
+
+        case editBufferRetryTimerId:
+            if (! editBufferStorePending)
+                stopTimer (editBufferRetryTimerId);
+            else if (protocolIsFree() && ! (services.isSendingSysEx && services.isSendingSysEx()))
+                storePreset (currentPreset, storeToEditBuffer);
             break;
 
         case 3:

@@ -361,6 +361,13 @@ public:
     // Tests over a slow (instrumented) link lengthen it; the processor answers well within it.
     void setStoreReplyTimeout (int milliseconds) noexcept   { storeReplyTimeoutMs = juce::jmax (1, milliseconds); }
 
+    // An edit-buffer store refused while the link is busy is kept and sent once the link is
+    // free, so a quick second edit still reaches the processor; a preset loaded meanwhile drops it.
+    static constexpr int editBufferRetryTimerId = 1003;
+    static constexpr int editBufferRetryMs = 50;
+    bool isEditBufferStorePending() const noexcept           { return editBufferStorePending; }
+    void cancelPendingEditBufferStore();
+
 
     // Overwrites processor bank 0-2 with the bank file that is the source.
     void sendBankToDevice (int bank);
@@ -449,6 +456,7 @@ private:
     int recallTarget = -1;
     juce::String storeText, pendingPresetName;
     bool openDeviceAtStartup = false, deviceVersionValid = false, awaitingPatchDump = false;
+    bool editBufferStorePending = false;
     bool writeEditBufferOnSave = false, programChangeAfterStatus = false;
     int namesModel = 1, sysexIdAtReset = 0, slotCount = -1, deviceTextPreset = 1;
     bool statusReplyPending = false;

@@ -34,6 +34,8 @@ namespace
 //==============================================================================
 bool PresetManager::recallPreset (int number, int mode)
 {
+    // Another preset is on its way: an edit still waiting for the link must not land on it.
+    cancelPendingEditBufferStore();
     if (number == -1)
         number = currentPreset;
 
@@ -277,6 +279,8 @@ bool PresetManager::loadPresetIntoEditor (int number, int origin)
     const int size = getPresetSysexSize();
     recallTarget = currentPreset = number;
     loadingPreset = true;
+    // The edit waiting for the link belonged to the preset this one replaces.
+    cancelPendingEditBufferStore();
 
     auto* source = getSourceDocument();
     const auto* record = getPresetAssetData (number);

@@ -254,9 +254,19 @@ bool PresetManager::storePreset (int number, int mode)
     if (mode == storeToEditBuffer || mode == storeToNumberedPreset)
     {
         const bool sending = services.isSendingSysEx && services.isSendingSysEx();
-        // A busy processor got nothing: the preset keeps its EDIT mark.
+        // A busy processor got nothing: the preset keeps its EDIT mark. A live edit is sent
+        // again once the link is free; a numbered store is the user's to repeat.
         if (! protocolIsFree() || sending)
+        {
+            if (mode == storeToEditBuffer)
+            {
+                editBufferStorePending = true;
+                startTimer (editBufferRetryTimerId, editBufferRetryMs);
+            }
             return false;
+        }
+        if (mode == storeToEditBuffer)
+            cancelPendingEditBufferStore();
         if (mode == storeToNumberedPreset && ! needsIdentifiedProcessor())
             return false;
         if (! buildPresetImage (currentPreset, currentPresetName, mode == storeToNumberedPreset))

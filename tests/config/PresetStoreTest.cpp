@@ -133,6 +133,42 @@ TEST (PresetStore, ABusyProcessorKeepsTheEditMarkAndTheStoreFails)
     EXPECT_TRUE (f.calls.sent.empty());
 }
 
+TEST (PresetStore, AnEditRefusedWhileTheLinkSendsGoesOutOnceItIsFree)
+{
+    StoreFixture f (3);
+    auto& pm = *f.presets;
+    f.useSource (f.presetFolder (2), PresetManager::presetFolderSource);
+
+    f.calls.sendingSysEx = true;
+    pm.renameCurrentPreset ("Early");
+    EXPECT_FALSE (pm.storePreset (1, PresetManager::storeToEditBuffer));
+    EXPECT_TRUE (pm.isEditBufferStorePending());
+    pm.renameCurrentPreset ("Latest");
+
+    // Still busy: it keeps waiting and sends nothing.
+    pm.timerCallback (PresetManager::editBufferRetryTimerId);
+    EXPECT_TRUE (f.calls.sent.empty());
+
+    // Free: the editor's preset as it stands now goes out, once.
+    f.calls.sendingSysEx = false;
+    pm.timerCallback (PresetManager::editBufferRetryTimerId);
+    ASSERT_EQ (f.calls.sent.size(), 1u);
+    EXPECT_EQ (f.calls.sent[0].name, "Latest");
+    EXPECT_FALSE (f.calls.sent[0].stored);
+    EXPECT_FALSE (pm.isEditBufferStorePending());
+    EXPECT_FALSE (pm.isTimerRunning (PresetManager::editBufferRetryTimerId));
+
+    // A preset recalled meanwhile drops the waiting edit: it must not land on the new preset.
+    f.calls.sendingSysEx = true;
+    EXPECT_FALSE (pm.storePreset (1, PresetManager::storeToEditBuffer));
+    EXPECT_TRUE (pm.isEditBufferStorePending());
+    pm.recallPreset (2, PresetManager::recallStoredPreset);
+    EXPECT_FALSE (pm.isEditBufferStorePending());
+    f.calls.sendingSysEx = false;
+    pm.timerCallback (PresetManager::editBufferRetryTimerId);
+    EXPECT_EQ (f.calls.sent.size(), 1u);
+}
+
 TEST (PresetStore, DatabaseOnlyOnTheProcessorWaitsForAReplyOnlyWhenItSent)
 {
     StoreFixture f (3);
@@ -404,6 +440,15 @@ namespace
         ASSERT_TRUE (pm.storePreset (3, PresetManager::storeToEditBuffer));
         EXPECT_FALSE (pm.isStatusReplyPending());
         ASSERT_TRUE (waitFor ([&] { return nameIn (presetOf (link.peer, -1)) == "Audition"; }, eventBoundMs));
+
+        // A second edit at once, while the first may still be on its way: it reaches the
+        // processor all the same.
+        pm.renameCurrentPreset ("Audition");
+        pm.storePreset (3, PresetManager::storeToEditBuffer);
+        pm.renameCurrentPreset ("Second edit");
+        pm.storePreset (3, PresetManager::storeToEditBuffer);
+        ASSERT_TRUE (waitFor ([&] { return nameIn (presetOf (link.peer, -1)) == "Second edit"; }, eventBoundMs));
+        EXPECT_FALSE (pm.isEditBufferStorePending());
 
         // A numbered preset, once the protocol has sent the last one.
         ASSERT_TRUE (waitFor ([&] { return ! link.protocol->isSendingSysEx() && link.protocol->getTransferOwner() == nullptr; }, eventBoundMs));
