@@ -190,11 +190,18 @@ x_find() {
   x_ask layout | grep -E -m 1 -- "$1"
 }
 
-# x_centre pattern: "x y", the screen centre of the component x_find finds.
+# x_centre pattern: "x y", the screen centre of the component x_find finds, once it stands still:
+# a cell that the grid still animates into its place (after a preset change, slower under load)
+# would take the click where it was a moment ago.
 x_centre() {
-  local line
-  line=$(x_find "$1") || { echo "no component matches '$1'" >&2; return 1; }
-  awk '{ printf "%d %d\n", $3 + $5 / 2, $4 + $6 / 2 }' <<< "$line"
+  local line centre last="" tries
+  for tries in $(seq 1 200); do
+    line=$(x_find "$1") || { echo "no component matches '$1'" >&2; return 1; }
+    centre=$(awk '{ printf "%d %d\n", $3 + $5 / 2, $4 + $6 / 2 }' <<< "$line")
+    [ "$centre" = "$last" ] && break
+    last=$centre
+  done
+  echo "$centre"
 }
 
 # x_wait_for pattern [gone]: waits until a shown component matches the pattern (with "gone":
