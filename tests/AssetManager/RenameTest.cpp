@@ -238,3 +238,25 @@ TEST (RenameCommands, TheDialogRenamesBothOnlyWhenConfirmed)
     EXPECT_EQ (filesIn (folder), juce::StringArray ("Edge Lead.syx"));
     EXPECT_EQ (nameInFile (folder.getChildFile ("Edge Lead.syx")), "Edge");
 }
+
+TEST (RenameFile, APresetInsideABankFileNeverMovesTheBankFile)
+{
+    juce::ScopedJuceInitialiser_GUI gui;
+    Library lib (3);
+    const auto image = gen2Bank (0, "Slot ");
+    auto db = lib.bankFile ("Live.syx", image);
+    ASSERT_NE (db, nullptr);
+    ASSERT_EQ (db->getNumAssets(), 128);
+    const auto folder = lib.folder (ORVOEDIT_BANKS);
+
+    // The bank's own name is no change; any other is refused, the bank file where it was.
+    EXPECT_TRUE (db->renameFile (9, "Live.syx").wasOk());
+    for (const char* typed : { "Lead", "Slot 9.syx" })
+    {
+        const auto outcome = db->renameFile (9, typed);
+        EXPECT_TRUE (outcome.failed()) << typed;
+        EXPECT_TRUE (outcome.getErrorMessage().contains ("bank file")) << typed;
+        EXPECT_EQ (filesIn (folder), juce::StringArray ("Live.syx")) << typed;
+        EXPECT_EQ (renamedFileBytes (folder.getChildFile ("Live.syx")), image) << typed;
+    }
+}
