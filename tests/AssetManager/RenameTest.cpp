@@ -260,3 +260,29 @@ TEST (RenameFile, APresetInsideABankFileNeverMovesTheBankFile)
         EXPECT_EQ (renamedFileBytes (folder.getChildFile ("Live.syx")), image) << typed;
     }
 }
+
+TEST (RenameCommands, TheChosenSlotOfABankIsRenamedAfterItsRecordsWereRebuilt)
+{
+    juce::ScopedJuceInitialiser_GUI gui;
+    Library lib (3);
+    const auto image = gen2Bank (0, "Slot ");
+    auto db = lib.bankFile ("Live.syx", image);
+    ASSERT_NE (db, nullptr);
+    FirstAssetHost host (db);
+    host.selection = { 9 };
+
+    // While the dialog is up, the bank's records are made anew (the file read again): every
+    // record of a bank file has the bank's path, so only the slot tells them apart.
+    ModalRunner::setDialogAnswerer ([&] (const ModalRunner::DialogRequest& r)
+    {
+        db->importBankSysEx (image.data(), (int) image.size());
+        auto* dialog = dynamic_cast<RenameAssetDialog*> (r.content);
+        dialog->getAssetNameEditor().setText ("Edge", false);
+        dialog->textEditorReturnKeyPressed (dialog->getAssetNameEditor());
+        return 1;
+    });
+    EXPECT_TRUE (RenameCommands::renameUnified (host, nullptr));
+    ModalRunner::setDialogAnswerer ({});
+    EXPECT_EQ (nameAt (*db, 9), "Edge");
+    EXPECT_EQ (nameAt (*db, 0), "Slot 0");
+}
