@@ -52,15 +52,9 @@ cp "$presets/Taken.syx" "$work/taken.before"
 list_row() {
   x_ask listrows | grep -E -m 1 -- "$1"
 }
-# wait_row pattern [gone]: waits until a row matches (with "gone": until none does).
+# wait_row pattern: waits until a row on screen matches.
 wait_row() {
-  local tries
-  for tries in $(seq 1 600); do
-    if [ "${2:-}" = gone ]; then list_row "$1" > /dev/null || return 0
-    else list_row "$1" > /dev/null && return 0; fi
-    sleep 0.05
-  done
-  return 1
+  x_wait_answer listrows "$1" > /dev/null
 }
 # row_menu pattern: a right-click on the row's name, as a hand gives it.
 row_menu() {
