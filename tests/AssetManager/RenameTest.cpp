@@ -239,16 +239,28 @@ TEST (RenameCommands, TheDialogRenamesBothOnlyWhenConfirmed)
     EXPECT_EQ (nameInFile (folder.getChildFile ("Edge Lead.syx")), "Edge");
 }
 
-TEST (RenameFile, APresetInsideABankFileNeverMovesTheBankFile)
+namespace
 {
-    juce::ScopedJuceInitialiser_GUI gui;
-    Library lib (3);
-    const auto image = gen2Bank (0, "Slot ");
-    auto db = lib.bankFile ("Live.syx", image);
-    ASSERT_NE (db, nullptr);
-    ASSERT_EQ (db->getNumAssets(), 128);
-    const auto folder = lib.folder (ORVOEDIT_BANKS);
+    // A second-generation bank file of presets "Slot 0" to "Slot 127", open in the library.
+    class RenameInBankFile : public ::testing::Test
+    {
+    protected:
+        juce::ScopedJuceInitialiser_GUI gui;
+        Library lib { 3 };
+        const Bytes image = gen2Bank (0, "Slot ");
+        AssetDB::Ptr db = lib.bankFile ("Live.syx", image);
+        const juce::File folder = lib.folder (ORVOEDIT_BANKS);
 
+        void SetUp() override
+        {
+            ASSERT_NE (db, nullptr);
+            ASSERT_EQ (db->getNumAssets(), 128);
+        }
+    };
+}
+
+TEST_F (RenameInBankFile, APresetsFileNameNeverMovesTheBankFile)
+{
     // The bank's own name is no change; any other is refused, the bank file where it was.
     EXPECT_TRUE (db->renameFile (9, "Live.syx").wasOk());
     for (const char* typed : { "Lead", "Slot 9.syx" })
@@ -261,13 +273,8 @@ TEST (RenameFile, APresetInsideABankFileNeverMovesTheBankFile)
     }
 }
 
-TEST (RenameCommands, TheChosenSlotOfABankIsRenamedAfterItsRecordsWereRebuilt)
+TEST_F (RenameInBankFile, TheChosenSlotIsRenamedAfterTheRecordsWereRebuilt)
 {
-    juce::ScopedJuceInitialiser_GUI gui;
-    Library lib (3);
-    const auto image = gen2Bank (0, "Slot ");
-    auto db = lib.bankFile ("Live.syx", image);
-    ASSERT_NE (db, nullptr);
     FirstAssetHost host (db);
     host.selection = { 9 };
 
