@@ -111,19 +111,18 @@ juce::String RenameAssetDialog::assetNameForFileName (const juce::String& fileNa
 
 void RenameAssetDialog::textEditorTextChanged (juce::TextEditor& editor)
 {
+    // Every edit counts as the last, linked or not: switching the link on later copies from
+    // the field the user typed in, not over it.
+    if (&editor == assetNameEditor.get() || &editor == fileNameEditor.get())
+        lastEdited = &editor;
+
     if (! linkToggle->getToggleState())
         return;
 
     if (&editor == assetNameEditor.get())
-    {
         fileNameEditor->setText (fileNameForAssetName (assetNameEditor->getText()), false);
-        lastEdited = assetNameEditor.get();
-    }
     else if (&editor == fileNameEditor.get())
-    {
         assetNameEditor->setText (assetNameForFileName (fileNameEditor->getText()), false);
-        lastEdited = fileNameEditor.get();
-    }
 }
 
 void RenameAssetDialog::buttonClicked (juce::Button* button)

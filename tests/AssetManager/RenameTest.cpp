@@ -74,11 +74,14 @@ TEST (RenameAssetDialog, LinkedNamesFollowEachOtherAndResetRestoresBoth)
         EXPECT_EQ (other.getText(), c.otherField) << c.typed;
     }
 
-    // Switching the link on again copies from the field edited last: the file name.
+    // Switching the link on again copies from the field edited last, also when that edit was
+    // made unlinked: the file name.
+    typeInto (dialog, dialog.getAssetNameEditor(), "Crunch");
     dialog.getLinkToggle().setToggleState (false, juce::sendNotificationSync);
     typeInto (dialog, dialog.getFileNameEditor(), "Edge.syx");
     dialog.getLinkToggle().setToggleState (true, juce::sendNotificationSync);
     EXPECT_EQ (dialog.getAssetNameEditor().getText(), "Edge");
+    EXPECT_EQ (dialog.getFileNameEditor().getText(), "Edge.syx");
 
     dialog.getResetButton().triggerClick();
     juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
