@@ -5,8 +5,8 @@
 # "Rename..." opens the rename dialog with the asset name ready to be typed over; the typed name
 # and Return rename the row in the list, and "Save Bank" from the row's menu writes it into the
 # bank file, the other presets as they were. Then in the workspace's preset folder: a file name
-# that another file has is refused with a message and that file keeps its bytes; a free one
-# renames the file on disk, the name inside it with it.
+# that another file has is refused with a message and that file keeps its bytes; a free one,
+# with the names linked, renames the file on disk and the name inside it.
 set -euo pipefail
 exe="$1"
 work="$2"
@@ -142,12 +142,16 @@ x_wait_for 'AlertWindow .* name=Rename File\.\.\. ' gone || x_fail "OK left the 
 cmp -s "$presets/Taken.syx" "$work/taken.before" || x_fail "renaming onto Taken.syx changed that file"
 [ -f "$presets/Clean.syx" ] || x_fail "the refused rename moved Clean.syx"
 
-# A free file name: the file is renamed on disk, the asset name typed with it inside it.
+# A free file name, typed, then the link switched on: the asset name follows the file name, the
+# file is renamed on disk and holds the new asset name.
 open_rename_dialog ' file=Clean\.syx$'
-x_type "Lead Two"
 x_click_in_dialog 'Rename Asset\.\.\.' 'name=FileNameEditor ' || x_fail "the dialog has no file name field"
 x_key ctrl+a
-x_type "Lead Two"
+x_type "Lead Two.syx"
+x_click_in_dialog 'Rename Asset\.\.\.' 'name=Link Asset and File Names ' || x_fail "the dialog has no link toggle"
+x_find 'name=Link Asset and File Names .* on=1' > /dev/null || x_fail "a click did not switch the link on"
+x_find 'name=AssetNameEditor .* text=Lead Two( |$)' > /dev/null || x_fail "switching the link on did not give the asset the file's name"
+x_find 'name=FileNameEditor .* text=Lead Two\.syx( |$)' > /dev/null || x_fail "switching the link on changed the typed file name"
 x_click_in_dialog 'Rename Asset\.\.\.' 'name=RENAME ' || x_fail "the dialog has no RENAME button"
 x_wait_for '^0 .* name=Rename Asset\.\.\. ' gone || x_fail "RENAME left the rename dialog open"
 wait_row ' name=Lead Two file=Lead Two\.syx$' || x_fail "the list does not show the renamed file"
