@@ -108,6 +108,13 @@ x_key Return
 x_wait_for '^0 .* name=Rename Asset\.\.\. ' gone || x_fail "Return left the rename dialog open"
 wait_row ' name=Renamed Lead file=Rename Bank\.syx' || x_fail "the list does not show the new name"
 list_row ' name=Smoke 10 ' > /dev/null && x_fail "the list still shows the old name"
+# Escape is CANCEL: what was typed is dropped.
+open_rename_dialog ' name=Renamed Lead '
+x_type "Never Kept"
+x_key Escape
+x_wait_for '^0 .* name=Rename Asset\.\.\. ' gone || x_fail "Escape left the rename dialog open"
+list_row ' name=Never Kept ' > /dev/null && x_fail "a cancelled rename renamed the row"
+list_row ' name=Renamed Lead ' > /dev/null || x_fail "a cancelled rename lost the row's name"
 # In a bank file the rename waits for the bank's save.
 [ "$(preset_name "$bank" 9)" = "Smoke 10" ] || x_fail "the bank file changed before it was saved"
 
