@@ -44,6 +44,11 @@ juce::Result AssetDB::renameFile (int index, const juce::String& newName)
         outcome = juce::Result::fail ("\"" + newName + "\" is not a name for a file in this folder.");
     else if (target == oldFile)
         outcome = juce::Result::ok();
+    // A preset of a bank file has no file of its own: its file is the bank, which the view
+    // holds open and saves to by its name.
+    else if (kind == DB_BANK_FILE)
+        outcome = juce::Result::fail ("\"" + record->name.trimEnd() + "\" is a preset inside the bank file \""
+                                      + oldFile.getFileName() + "\"; the bank file keeps its name.");
     else if (target.exists())
         outcome = juce::Result::fail ("A file named \"" + target.getFileName() + "\" already exists; nothing was renamed.");
     else if (! record->hasFile || ! oldFile.existsAsFile() || ! oldFile.moveFileTo (target))

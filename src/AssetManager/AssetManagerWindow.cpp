@@ -1,6 +1,8 @@
 #include "AssetManager/AssetManagerWindow.h"
 #include "AssetManager/AssetManagerComponent.h"
 #include "AssetManager/OMXMLParserHelper.h"
+#include "AssetManager/Wyn_ListViewComponent.h"
+#include "AssetManager/Wyn_ViewportComponent.h"
 #include "app/KestrixComponent.h"
 #include "app/ModalRunner.h"
 #include "app/StandaloneFilterWindow.h"
@@ -11,6 +13,7 @@
 #include "dialogs/ApplicationSettings.h"
 #include "mdi/MDIPanel.h"
 #include "mdi/MDIPanelWindow.h"
+#include <map>
 
 ORVO_IMPLEMENT_SINGLETON (AssetManagerWindow)
 
@@ -55,6 +58,49 @@ namespace
                      << " expander=" << (r.getX() - tree->getIndentSize() / 2)
                      << " name=" << (node != nullptr ? node->getStringAttribute ("name") : item->getUniqueName())
                      << " path=" << (item->getFile() != nullptr ? item->getFile()->getFullPathName() : juce::String()) << '\n';
+            }
+        }
+        return text;
+    }
+
+    // For the windowed checks: the asset rows each view's list shows on screen, one a line:
+    // "<view> <row> x y w h selected=<0|1> unsaved=<0|1> name=<asset name> file=<file name>",
+    // the box covering the row's visible cells (a row spans several columns of a table, and in
+    // the list mode the rows flow down and then across).
+    juce::String describeListRows()
+    {
+        juce::String text;
+        auto* window = AssetManagerWindow::getInstanceWithoutCreating();
+        for (int v = 0; window != nullptr && v < window->getNumViews(); ++v)
+        {
+            auto* view = window->getView (v);
+            auto* list = view != nullptr && view->getViewport() != nullptr ? view->getViewport()->getListView() : nullptr;
+            if (list == nullptr || ! list->isShowing())
+                continue;
+            auto& table = list->getTable();
+            auto& header = table.getHeader();
+            const auto shown = table.getScreenBounds();
+            std::map<int, juce::Rectangle<int>> boxes;
+            for (int r = 0; r < table.getNumRows(); ++r)
+                for (int c = 0; c < header.getNumColumns (true); ++c)
+                {
+                    const int columnId = header.getColumnIdOfIndex (c, true);
+                    const int assetRow = list->getAssetRowForCell (columnId, r);
+                    const auto cell = table.getCellPosition (columnId, r, true).translated (shown.getX(), shown.getY())
+                                          .getIntersection (shown);
+                    if (assetRow < 0 || assetRow >= list->getNumAssetRows() || cell.isEmpty())
+                        continue;
+                    auto& box = boxes[assetRow];
+                    box = box.isEmpty() ? cell : box.getUnion (cell);
+                }
+            for (const auto& [assetRow, box] : boxes)
+            {
+                auto* record = list->getAssetForRow (assetRow);
+                if (record == nullptr)
+                    continue;
+                text << v << ' ' << assetRow << ' ' << box.getX() << ' ' << box.getY() << ' ' << box.getWidth() << ' ' << box.getHeight()
+                     << " selected=" << (record->isSelected ? 1 : 0) << " unsaved=" << (Wyn_ListViewComponent::isUnsaved (*record) ? 1 : 0)
+                     << " name=" << list->getRow (assetRow)[(size_t) ASSET_NAME] << " file=" << record->fileName << '\n';
             }
         }
         return text;
@@ -116,6 +162,10 @@ AssetManagerWindow::AssetManagerWindow()
     static bool treeCommandAdded = false;
     if (! std::exchange (treeCommandAdded, true))
         WindowCheckChannel::addCommand ("tree", [] (const juce::String&) { return describeTrees(); });
+
+    static bool listRowsCommandAdded = false;
+    if (! std::exchange (listRowsCommandAdded, true))
+        WindowCheckChannel::addCommand ("listrows", [] (const juce::String&) { return describeListRows(); });
 }
 
 AssetManagerWindow::~AssetManagerWindow()

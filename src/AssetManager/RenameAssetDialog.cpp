@@ -57,14 +57,34 @@ RenameAssetDialog::RenameAssetDialog (const juce::String& assetName, const juce:
 
     lastEdited = assetNameEditor.get();
     setSize (360, 200);
-    assetNameEditor->grabKeyboardFocus();
+    // Not on screen yet: the field gets the focus once the window showing the dialog has it.
+    focusHandOn = std::make_unique<FocusHandOn> (*this);
 }
 
 RenameAssetDialog::~RenameAssetDialog()
 {
+    focusHandOn.reset();
     // The labels leave the editors before the children go.
     assetNameLabel->attachToComponent (nullptr, false);
     fileNameLabel->attachToComponent (nullptr, false);
+}
+
+RenameAssetDialog::FocusHandOn::FocusHandOn (RenameAssetDialog& d) : dialog (d)
+{
+    juce::Desktop::getInstance().addFocusChangeListener (this);
+}
+
+RenameAssetDialog::FocusHandOn::~FocusHandOn()
+{
+    juce::Desktop::getInstance().removeFocusChangeListener (this);
+}
+
+void RenameAssetDialog::FocusHandOn::globalFocusChanged (juce::Component* focused)
+{
+    // Only a window (or panel) around the dialog that holds the focus itself: a field the
+    // user clicked keeps it.
+    if (focused != nullptr && focused != &dialog && focused->isParentOf (&dialog) && dialog.isShowing())
+        dialog.getAssetNameEditor().grabKeyboardFocus();
 }
 
 void RenameAssetDialog::resized()
@@ -91,19 +111,18 @@ juce::String RenameAssetDialog::assetNameForFileName (const juce::String& fileNa
 
 void RenameAssetDialog::textEditorTextChanged (juce::TextEditor& editor)
 {
+    // Every edit counts as the last, linked or not: switching the link on later copies from
+    // the field the user typed in, not over it.
+    if (&editor == assetNameEditor.get() || &editor == fileNameEditor.get())
+        lastEdited = &editor;
+
     if (! linkToggle->getToggleState())
         return;
 
     if (&editor == assetNameEditor.get())
-    {
         fileNameEditor->setText (fileNameForAssetName (assetNameEditor->getText()), false);
-        lastEdited = assetNameEditor.get();
-    }
     else if (&editor == fileNameEditor.get())
-    {
         assetNameEditor->setText (assetNameForFileName (fileNameEditor->getText()), false);
-        lastEdited = fileNameEditor.get();
-    }
 }
 
 void RenameAssetDialog::buttonClicked (juce::Button* button)

@@ -28,13 +28,16 @@ namespace
         bool valid() const noexcept   { return index >= 0; }
 
         // The asset's index now: the same record at the same place, else the record of the same
-        // file wherever it went; -1 when it is gone.
+        // file wherever it went; -1 when it is gone. In a container of fixed slots the slot is
+        // the asset (the records of a bank file all carry the bank's path).
         int find() const
         {
             if (! valid())
                 return -1;
             if (db->getAssetUnchecked (index, ASSET_ANY) == record && (path.isEmpty() || record->path == path))
                 return index;
+            if (db->hasFixedSlots())
+                return db->getAssetUnchecked (index, ASSET_ANY) != nullptr ? index : -1;
             if (path.isEmpty())
                 return -1;
             for (int i = 0; i < db->getNumAssets(); ++i)

@@ -74,11 +74,14 @@ TEST (RenameAssetDialog, LinkedNamesFollowEachOtherAndResetRestoresBoth)
         EXPECT_EQ (other.getText(), c.otherField) << c.typed;
     }
 
-    // Switching the link on again copies from the field edited last: the file name.
+    // Switching the link on again copies from the field edited last, also when that edit was
+    // made unlinked: the file name.
+    typeInto (dialog, dialog.getAssetNameEditor(), "Crunch");
     dialog.getLinkToggle().setToggleState (false, juce::sendNotificationSync);
     typeInto (dialog, dialog.getFileNameEditor(), "Edge.syx");
     dialog.getLinkToggle().setToggleState (true, juce::sendNotificationSync);
     EXPECT_EQ (dialog.getAssetNameEditor().getText(), "Edge");
+    EXPECT_EQ (dialog.getFileNameEditor().getText(), "Edge.syx");
 
     dialog.getResetButton().triggerClick();
     juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
@@ -237,4 +240,59 @@ TEST (RenameCommands, TheDialogRenamesBothOnlyWhenConfirmed)
     }
     EXPECT_EQ (filesIn (folder), juce::StringArray ("Edge Lead.syx"));
     EXPECT_EQ (nameInFile (folder.getChildFile ("Edge Lead.syx")), "Edge");
+}
+
+namespace
+{
+    // A second-generation bank file of presets "Slot 0" to "Slot 127", open in the library.
+    class RenameInBankFile : public ::testing::Test
+    {
+    protected:
+        juce::ScopedJuceInitialiser_GUI gui;
+        Library lib { 3 };
+        const Bytes image = gen2Bank (0, "Slot ");
+        AssetDB::Ptr db = lib.bankFile ("Live.syx", image);
+        const juce::File folder = lib.folder (ORVOEDIT_BANKS);
+
+        void SetUp() override
+        {
+            ASSERT_NE (db, nullptr);
+            ASSERT_EQ (db->getNumAssets(), 128);
+        }
+    };
+}
+
+TEST_F (RenameInBankFile, APresetsFileNameNeverMovesTheBankFile)
+{
+    // The bank's own name is no change; any other is refused, the bank file where it was.
+    EXPECT_TRUE (db->renameFile (9, "Live.syx").wasOk());
+    for (const char* typed : { "Lead", "Slot 9.syx" })
+    {
+        const auto outcome = db->renameFile (9, typed);
+        EXPECT_TRUE (outcome.failed()) << typed;
+        EXPECT_TRUE (outcome.getErrorMessage().contains ("bank file")) << typed;
+        EXPECT_EQ (filesIn (folder), juce::StringArray ("Live.syx")) << typed;
+        EXPECT_EQ (renamedFileBytes (folder.getChildFile ("Live.syx")), image) << typed;
+    }
+}
+
+TEST_F (RenameInBankFile, TheChosenSlotIsRenamedAfterTheRecordsWereRebuilt)
+{
+    FirstAssetHost host (db);
+    host.selection = { 9 };
+
+    // While the dialog is up, the bank's records are made anew (the file read again): every
+    // record of a bank file has the bank's path, so only the slot tells them apart.
+    ModalRunner::setDialogAnswerer ([&] (const ModalRunner::DialogRequest& r)
+    {
+        db->importBankSysEx (image.data(), (int) image.size());
+        auto* dialog = dynamic_cast<RenameAssetDialog*> (r.content);
+        dialog->getAssetNameEditor().setText ("Edge", false);
+        dialog->textEditorReturnKeyPressed (dialog->getAssetNameEditor());
+        return 1;
+    });
+    EXPECT_TRUE (RenameCommands::renameUnified (host, nullptr));
+    ModalRunner::setDialogAnswerer ({});
+    EXPECT_EQ (nameAt (*db, 9), "Edge");
+    EXPECT_EQ (nameAt (*db, 0), "Slot 0");
 }
