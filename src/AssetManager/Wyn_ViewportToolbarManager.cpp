@@ -648,7 +648,10 @@ void ViewToolbar::showCustomiseMenu()
     juce::Component::SafePointer<ViewToolbar> self (this);
     ViewToolbarCustomisePanel panel (*this);
     setCustomising (true);
-    DialogFrame::showModal ("Customize", panel, this);
+    // Centred on the view rather than on the toolbar, so that the toolbar stays in sight above
+    // the panel to take the palette's items.
+    juce::Component* around = findParentComponentOfClass<AssetManagerComponent>();
+    DialogFrame::showModal ("Customize", panel, around != nullptr ? around : getTopLevelComponent());
     if (self != nullptr)
         setCustomising (false);
 }
@@ -717,20 +720,38 @@ void Wyn_ViewportToolbarManager::readSkin()
             setName = reference->getStringAttribute ("toolbar");
     }
 
-    if (auto* set = firstToolbarElement (doc, "TOOLBARS", "TOOLBAR", setName))
+    // The toolbars keep their definitions and widgets in a copy of their own: a view replaces
+    // its settings document when it applies its configuration again, and the toolbars, read
+    // lazily, would be left holding the old one.
+    readFrom = doc;
+    definitions = std::make_unique<juce::XmlElement> ("TOOLBARSETTINGS");
+    for (auto* section : { "TOOLBARS", "WIDGETS" })
+        if (auto* e = doc->getChildByName (section))
+            definitions->addChildElement (new juce::XmlElement (*e));
+
+    if (auto* set = firstToolbarElement (definitions.get(), "TOOLBARS", "TOOLBAR", setName))
         for (auto* child : set->getChildWithTagNameIterator ("TOOLBAR"))
         {
-            auto* bar = toolbars.add (new ViewToolbar (doc, child->getStringAttribute ("toolbar"), vertical));
+            auto* bar = toolbars.add (new ViewToolbar (definitions.get(), child->getStringAttribute ("toolbar"), vertical));
             addAndMakeVisible (bar);
             bar->initialise();
             bar->addChangeListener (this);
         }
     toolbarsRead = true;
+    // The toolbars are read lazily, after the view opened its location and told its listeners:
+    // their toggles start from the view's state now, or a shown tree would show a dark toggle.
+    changeListenerCallback (nullptr);
+}
+
+bool Wyn_ViewportToolbarManager::needsReading() const
+{
+    // Unread, or the enclosing view has a settings document other than the one read.
+    return ! toolbarsRead || (document == nullptr && findDocument() != readFrom);
 }
 
 void Wyn_ViewportToolbarManager::paint (juce::Graphics&)
 {
-    if (! toolbarsRead)
+    if (needsReading())
         readSkin();
 }
 
@@ -750,7 +771,7 @@ void Wyn_ViewportToolbarManager::setDepth (int newDepth)
 
 void Wyn_ViewportToolbarManager::resized()
 {
-    if (! toolbarsRead)
+    if (needsReading())
         readSkin();
 
     const int width = getWidth();

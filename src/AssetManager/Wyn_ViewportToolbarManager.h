@@ -198,7 +198,11 @@ public:
 
 private:
     const juce::XmlElement* findDocument() const;
+    bool needsReading() const;
 
+    // Declared before the toolbars, which read it, so that it outlives them.
+    std::unique_ptr<juce::XmlElement> definitions;
+    const juce::XmlElement* readFrom = nullptr;   // compared only, never read
     juce::OwnedArray<ViewToolbar> toolbars;
     const juce::XmlElement* document = nullptr;
     juce::String setName;

@@ -1,4 +1,8 @@
+#include "ManagerTestSupport.h"
+#include "AssetManager/AssetManagerComponent.h"
+#include "AssetManager/Wyn_ListViewComponent.h"
 #include "AssetManager/Wyn_ViewportComponent.h"
+#include "AssetManager/XMLFunctionMapper.h"
 #include "AssetManager/Wyn_ViewportToolbarManager.h"
 #include "AssetManager/Wyn_SearchWidgetComponent.h"
 #include "app/ModalRunner.h"
@@ -266,4 +270,59 @@ TEST (ViewportToolbars, TheCustomisePanelOffersEveryWidgetAndAddsRemovesAndReord
     // Closed, the toolbar's items take their clicks again.
     EXPECT_FALSE (bar->isCustomising());
     EXPECT_EQ (bar->getComponentAt (centreOf (0)), bar->getItemComponent (0));
+}
+
+TEST (ViewportToolbars, TheTableToggleTakesTheTableAwayAndBringsItBack)
+{
+    // The fixture's view as a table with two columns under a header 22 high, and a toolbar with
+    // the table toggle.
+    assettest::ManagerRig rig;
+    rig.document->addChildElement (juce::parseXML ("<TOOLBARS><TOOLBAR name=\"DEFAULT\"><TOOLBAR toolbar=\"T\"/></TOOLBAR>"
+                                                   "<TOOLBAR name=\"T\"><WIDGET widget=\"MODE\"/></TOOLBAR></TOOLBARS>").release());
+    rig.document->addChildElement (juce::parseXML ("<WIDGETS><WIDGET name=\"MODE\" type=\"TOGGLE_BUTTON\" text=\"Table\""
+                                                   " function=\"VIEW_MODE_TOGGLE\"/></WIDGETS>").release());
+    rig.document->getChildByName ("VIEWS")->getChildByName ("VIEW")->getChildByName ("TOOLBARS")->setAttribute ("defaultDepth", 24);
+    auto* view = rig.document->getChildByName ("VIEWS")->getChildByName ("VIEW");
+    view->setAttribute ("defaultViewportMode", "TABLEVIEW");
+    auto* viewports = rig.document->getChildByName ("VIEWPORTS");
+    viewports->setAttribute ("headerHeight", 22);
+    for (auto* id : { "ASSET_NAME", "DB_FILE_NAME" })
+    {
+        auto* column = viewports->getChildByName ("VIEWPORT")->createNewChildElement ("COLUMN");
+        column->setAttribute ("id", id);
+        column->setAttribute ("text", id);
+        column->setAttribute ("defaultWidth", 100);
+    }
+
+    AssetManagerComponent asset ("View : 0");
+    asset.setSize (900, 600);
+    asset.applyViewConfig (rig.document.get(), true);
+    asset.openViewPath (rig.presets(), &asset, nullptr);
+    auto* list = asset.getViewport()->getListView();
+    auto shown = [list] { return juce::String (list->getHeader().getHeight()) + " " + juce::String (list->getHeader().getNumColumns (true)); };
+    ASSERT_EQ (shown(), "22 2");
+
+    // The toolbars are read once the view has opened its location: the toggle starts lit.
+    auto& band = asset.getViewport()->getToolbarManager();
+    band.resized();
+    ASSERT_EQ (band.getNumToolbars(), 1);
+    auto* bar = band.getToolbar (0);
+    auto* button = dynamic_cast<Wyn_ViewportToolbarButton*> (bar->getItemComponent (0));
+    ASSERT_NE (button, nullptr);
+    EXPECT_TRUE (button->getToggleState());
+
+    // Clicks run the command as the program connects it.
+    ViewToolbarItemFactory::setCommandRunner ([] (const juce::String& f, const juce::String& a, iDBHost* host,
+                                                  AssetManagerComponent* v, juce::Component* c)
+                                              { XMLFunctionMapper::executeFunction (XMLFunctionMapper::getFunctionId (f), a, host, v, c); });
+    bar->getFactory().buttonClicked (button);
+    EXPECT_EQ (list->getViewMode(), Wyn_ListViewComponent::listView);
+    EXPECT_EQ (list->getHeader().getHeight(), 0);
+    EXPECT_FALSE (button->getToggleState());
+
+    bar->getFactory().buttonClicked (button);
+    ViewToolbarItemFactory::setCommandRunner ({});
+    EXPECT_EQ (list->getViewMode(), Wyn_ListViewComponent::tableView);
+    EXPECT_EQ (shown(), "22 2");
+    EXPECT_TRUE (button->getToggleState());
 }

@@ -27,7 +27,7 @@ namespace
         { "UP_BUTTON",          "IMAGE_BUTTON",  "Up",        "Up one folder",                  "GO_UP_DIRECTORY",    "", "up" },
         { "REFRESH_BUTTON",     "TEXT_BUTTON",   "Refresh",   "Read the location again",        "REFRESH_VIEW",       "", "" },
         { "TREE_BUTTON",        "TOGGLE_BUTTON", "Tree",      "Show or hide the locations",     "TREE_PANEL_TOGGLE",  "", "tree" },
-        { "MODE_BUTTON",        "TOGGLE_BUTTON", "List",      "List or table",                  "VIEW_MODE_TOGGLE",   "", "mode" },
+        { "MODE_BUTTON",        "TOGGLE_BUTTON", "Table",     "Table or list",                  "VIEW_MODE_TOGGLE",   "", "mode" },
         { "NEW_VIEW_BUTTON",    "TEXT_BUTTON",   "New View",  "Open this location in a new view", "NEW_VIEW_HERE",    "", "" },
         { "CUT_BUTTON",         "TEXT_BUTTON",   "Cut",       "Cut the selection",              "CUT_ASSETS",         "", "" },
         { "COPY_BUTTON",        "TEXT_BUTTON",   "Copy",      "Copy the selection",             "COPY_ASSETS",        "", "" },
