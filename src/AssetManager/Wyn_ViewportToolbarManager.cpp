@@ -378,10 +378,22 @@ GridBarItem* ViewToolbarItemFactory::createAddedItem (int itemId)
     if (widgetNames.isEmpty())
         readWidgetNames();
     const int listed = listedIds.indexOf (itemId);
-    // A fixed spacer the definition does not list has no length of its own: give it a small one
-    // rather than the stretching length a size of 0 means.
-    const int size = listed < 0 && itemId == ViewToolbarCodes::fixedSpacerId ? 8 : sizeCodes[listed];
-    return makeItem (itemId, size, alignCodes[listed]);
+    if (listed >= 0)
+        return makeItem (itemId, sizeCodes[listed], alignCodes[listed]);
+
+    // A widget this toolbar does not list takes the codes another toolbar gives it (a toggle's
+    // face is as wide as its picture there); a fixed spacer gets a small length of its own
+    // rather than the stretching one a size of 0 means.
+    if (itemId == ViewToolbarCodes::fixedSpacerId)
+        return makeItem (itemId, 8, 0);
+    const auto name = widgetNames[itemId - 1];
+    if (auto* toolbars = document != nullptr ? document->getChildByName ("TOOLBARS") : nullptr)
+        for (auto* definition : toolbars->getChildWithTagNameIterator ("TOOLBAR"))
+            for (auto* e : definition->getChildWithTagNameIterator ("WIDGET"))
+                if (name.isNotEmpty() && e->getStringAttribute ("widget") == name)
+                    return makeItem (itemId, ViewToolbarCodes::sizeCode (e->getStringAttribute ("widgetSize")),
+                                     ViewToolbarCodes::alignCode (e->getStringAttribute ("widgetAlign")));
+    return makeItem (itemId, 0, 0);
 }
 
 GridBarItem* ViewToolbarItemFactory::makeItem (int itemId, int size, int align)

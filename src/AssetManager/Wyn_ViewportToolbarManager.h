@@ -258,7 +258,13 @@ private:
     juce::TextButton orientationButton { "vertical/horizontal" };
     juce::TextButton restoreButton { "Restore to default set of items" };
     juce::ComboBox styleBox;
+    // The toolbars stand on the view's dark background, and their pictures are drawn for it.
+    struct PaletteArea : public juce::Component
+    {
+        void paint (juce::Graphics& g) override   { g.fillAll (juce::Colour (0xff15171b)); }
+    };
+
     juce::Viewport paletteView;
-    juce::Component paletteContent;
+    PaletteArea paletteContent;
     juce::OwnedArray<Entry> entries;
 };

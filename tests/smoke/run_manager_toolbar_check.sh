@@ -63,6 +63,7 @@ xdotool mouseup 1
 x_ask sync > /dev/null
 syncs_after=$(x_ask layout | grep -c 'name=SYNC_BUTTON ' || true)
 [ "$syncs_after" -eq $((syncs_before + 1)) ] || x_fail "the dropped widget was not added: $syncs_before before, $syncs_after after"
+x_wait_for 'DragImageComponent' gone || x_fail "the drag's picture stayed on the screen"
 x_snapshot "$work/manager-toolbar.png"
 
 x_escape_window 'name=Customize'
