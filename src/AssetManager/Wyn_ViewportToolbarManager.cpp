@@ -662,8 +662,16 @@ void ViewToolbar::showCustomiseMenu()
     setCustomising (true);
     // Centred on the view rather than on the toolbar, so that the toolbar stays in sight above
     // the panel to take the palette's items.
+    // The toolbar itself takes the mouse while the panel is up: its items are dragged along it
+    // and onto the palette.
     juce::Component* around = findParentComponentOfClass<AssetManagerComponent>();
-    DialogFrame::showModal ("Customize", panel, around != nullptr ? around : getTopLevelComponent());
+    ModalRunner::DialogRequest request;
+    request.title = "Customize";
+    request.content = &panel;
+    request.centreAround = around != nullptr ? around : getTopLevelComponent();
+    request.background = DialogFrame::background();
+    request.alsoTakesInput = this;
+    ModalRunner::runDialog (request);
     if (self != nullptr)
         setCustomising (false);
 }

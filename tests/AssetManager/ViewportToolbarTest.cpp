@@ -202,6 +202,7 @@ TEST (ViewportToolbars, TheCustomisePanelOffersEveryWidgetAndAddsRemovesAndReord
         if (panel == nullptr)
             return 0;
         panelShown = true;
+        EXPECT_EQ (request.alsoTakesInput, bar);   // its items are dragged while the panel is up
         EXPECT_EQ (panel->getBounds().getWidth(), 500);
         EXPECT_EQ (panel->getBounds().getHeight(), 300);
 

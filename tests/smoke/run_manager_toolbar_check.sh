@@ -3,7 +3,8 @@
 # manager; a click on the list/table toggle switches the list's mode (its table header appears or
 # goes) and lights or darkens the toggle; a right-click on a toolbar button offers "Customize",
 # whose palette holds the widgets; one dragged from the palette onto the toolbar is added there
-# (snapshotted with the panel open, the picture the README shows); closing the panel ends it.
+# (snapshotted with the panel open, the picture the README shows) and, dragged back onto the
+# palette, leaves the toolbar again; closing the panel ends it.
 set -euo pipefail
 exe="$1"
 work="$2"
@@ -49,22 +50,38 @@ x_find 'id=palette-WILDCARDS_BUTTON' > /dev/null || x_fail "the palette lacks th
 x_find 'id=palette-SEARCH_FIELD_WIDGET' > /dev/null || x_fail "the palette lacks the search field"
 
 syncs_before=$(x_ask layout | grep -c 'name=SYNC_BUTTON ' || true)
+# drag fx fy tx ty: a hand's drag, pressed at the one point and released at the other after a
+# few moves on the way; it waits until the program has handled the release.
+drag() {
+  local step
+  xdotool mousemove "$1" "$2" mousedown 1
+  for step in 1 2 3 4 5 6 7 8; do
+    xdotool mousemove $(($1 + ($3 - $1) * step / 8)) $(($2 + ($4 - $2) * step / 8))
+    x_ask sync > /dev/null
+  done
+  xdotool mouseup 1
+  x_ask sync > /dev/null
+}
+
+# The palette's "Sync..." dropped at the left edge of the toolbar's first button.
 read -r fx fy <<< "$(x_centre 'id=palette-SYNC_BUTTON')"
 target=$(x_find 'name=BACK_BUTTON')
-tx=$(awk '{ print $3 + 3 }' <<< "$target")
-ty=$(awk '{ print $4 + $6 / 2 }' <<< "$target")
-# A hand's drag: press, a few moves on the way, release over the toolbar's first button.
-xdotool mousemove "$fx" "$fy" mousedown 1
-for step in 1 2 3 4 5 6 7 8; do
-  xdotool mousemove $((fx + (tx - fx) * step / 8)) $((fy + (ty - fy) * step / 8))
-  x_ask sync > /dev/null
-done
-xdotool mouseup 1
-x_ask sync > /dev/null
+drag "$fx" "$fy" "$(awk '{ print $3 + 3 }' <<< "$target")" "$(awk '{ print $4 + $6 / 2 }' <<< "$target")"
 syncs_after=$(x_ask layout | grep -c 'name=SYNC_BUTTON ' || true)
 [ "$syncs_after" -eq $((syncs_before + 1)) ] || x_fail "the dropped widget was not added: $syncs_before before, $syncs_after after"
 x_wait_for 'DragImageComponent' gone || x_fail "the drag's picture stayed on the screen"
 x_snapshot "$work/manager-toolbar.png"
+
+# The added button, now the toolbar's first item, dragged back onto the palette leaves the toolbar.
+first=$(x_find 'ViewToolbar .*name=NAVIGATION_BAR')
+read -r fx fy <<< "$(awk '{ printf "%d %d\n", $3 + 10, $4 + $6 / 2 }' <<< "$first")"
+x_find "Wyn_ViewportToolbarButton $((fx - 10)) .*name=SYNC_BUTTON" > /dev/null || x_fail "the added button is not the toolbar's first"
+read -r px py <<< "$(x_centre 'id=palette-SEARCH_FIELD_WIDGET')"
+drag "$fx" "$fy" "$px" "$py"
+x_wait_for 'DragImageComponent' gone || x_fail "the drag's picture stayed on the screen"
+syncs_back=$(x_ask layout | grep -c 'name=SYNC_BUTTON ' || true)
+[ "$syncs_back" -eq "$syncs_before" ] || x_fail "the button dropped on the palette stayed: $syncs_back buttons, $syncs_before at first"
+x_find 'name=NAVIGATION_BAR' > /dev/null || x_fail "the toolbar went"
 
 x_escape_window 'name=Customize'
 x_wait_for 'name=toolbarDepth' gone || x_fail "the customise panel stayed open"
