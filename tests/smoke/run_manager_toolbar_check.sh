@@ -3,8 +3,8 @@
 # manager; a click on the list/table toggle switches the list's mode (its table header appears or
 # goes) and lights or darkens the toggle; a right-click on a toolbar button offers "Customize",
 # whose palette holds the widgets; one dragged from the palette onto the toolbar is added there
-# (snapshotted with the panel open, the picture the README shows) and, dragged back onto the
-# palette, leaves the toolbar again; closing the panel ends it.
+# (snapshotted with the panel open, the picture the README shows), dragged along the toolbar
+# moves, and dragged onto the palette leaves the toolbar again; closing the panel ends it.
 set -euo pipefail
 exe="$1"
 work="$2"
@@ -72,10 +72,21 @@ syncs_after=$(x_ask layout | grep -c 'name=SYNC_BUTTON ' || true)
 x_wait_for 'DragImageComponent' gone || x_fail "the drag's picture stayed on the screen"
 x_snapshot "$work/manager-toolbar.png"
 
-# The added button, now the toolbar's first item, dragged back onto the palette leaves the toolbar.
-first=$(x_find 'ViewToolbar .*name=NAVIGATION_BAR')
-read -r fx fy <<< "$(awk '{ printf "%d %d\n", $3 + 10, $4 + $6 / 2 }' <<< "$first")"
-x_find "Wyn_ViewportToolbarButton $((fx - 10)) .*name=SYNC_BUTTON" > /dev/null || x_fail "the added button is not the toolbar's first"
+# The added button is the toolbar's first item; dragged past the middle of "Forward" it moves
+# to stand between "Forward" and "Up".
+added=$(x_find 'ViewToolbar .*name=NAVIGATION_BAR')
+x_find "Wyn_ViewportToolbarButton $(awk '{ print $3 }' <<< "$added") .*name=SYNC_BUTTON" > /dev/null \
+  || x_fail "the added button is not the toolbar's first"
+read -r fx fy <<< "$(x_centre 'Wyn_ViewportToolbarButton.*name=SYNC_BUTTON')"
+forward=$(x_find 'name=FORWARD_BUTTON')
+drag "$fx" "$fy" "$(awk '{ print $3 + $5 - 3 }' <<< "$forward")" "$fy"
+x_wait_for 'DragImageComponent' gone || x_fail "the drag's picture stayed on the screen"
+x_of() { x_find "Wyn_ViewportToolbarButton .*name=$1 " | awk '{ print $3 }'; }
+[ "$(x_of FORWARD_BUTTON)" -lt "$(x_of SYNC_BUTTON)" ] && [ "$(x_of SYNC_BUTTON)" -lt "$(x_of UP_BUTTON)" ] \
+  || x_fail "the moved button is not between Forward and Up"
+
+# Dragged onto the palette, it leaves the toolbar.
+read -r fx fy <<< "$(x_centre 'Wyn_ViewportToolbarButton.*name=SYNC_BUTTON')"
 read -r px py <<< "$(x_centre 'id=palette-SEARCH_FIELD_WIDGET')"
 drag "$fx" "$fy" "$px" "$py"
 x_wait_for 'DragImageComponent' gone || x_fail "the drag's picture stayed on the screen"
