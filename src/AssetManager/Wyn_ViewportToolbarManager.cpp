@@ -57,6 +57,40 @@ namespace
 
         Wyn_SearchWidgetComponent field;
     };
+
+    // Drags an item while its toolbar is customised; covers the item so that it runs nothing.
+    class ItemDragOverlay : public juce::Component
+    {
+    public:
+        ItemDragOverlay()
+        {
+            setMouseCursor (juce::MouseCursor::DraggingHandCursor);
+        }
+
+        void parentSizeChanged() override
+        {
+            if (auto* parent = getParentComponent())
+                setBounds (parent->getLocalBounds());
+        }
+
+        void paint (juce::Graphics& g) override
+        {
+            g.setColour (juce::Colours::grey);
+            g.drawRect (getLocalBounds());
+        }
+
+        void mouseDrag (const juce::MouseEvent& e) override
+        {
+            auto* item = dynamic_cast<GridBarItem*> (getParentComponent());
+            if (item == nullptr || e.mouseWasClicked())
+                return;
+            if (auto* container = juce::DragAndDropContainer::findParentDragContainerFor (item))
+                if (! container->isDragAndDropActive())
+                    container->startDragging (ViewToolbar::dragDescription, item,
+                                              juce::ScaledImage (item->createComponentSnapshot (item->getLocalBounds())),
+                                              true);
+        }
+    };
 }
 
 //==============================================================================
@@ -174,7 +208,12 @@ int Wyn_ViewportToolbarButton::textWidth() const
 bool Wyn_ViewportToolbarButton::getToolbarItemSizes (int thickness, bool vertical, int& preferred, int& minimum, int& maximum)
 {
     int size = thickness;
-    if (sizeCode == 0)
+    const int style = displayStyle();
+    if (style == ViewToolbar::textOnly || (style == ViewToolbar::iconsWithText && ! upImage.isValid()))
+        size = thickness + textWidth();
+    else if (style == ViewToolbar::iconsWithText)
+        size = juce::jmax (thickness, textWidth() + 8);
+    else if (sizeCode == 0)
         size = upImage.isValid() ? thickness : thickness + textWidth();
     else if (sizeCode == -2)
         size = upImage.isValid() ? (vertical ? upImage.getHeight() : upImage.getWidth()) : thickness + textWidth();
@@ -184,17 +223,33 @@ bool Wyn_ViewportToolbarButton::getToolbarItemSizes (int thickness, bool vertica
     return true;
 }
 
+int Wyn_ViewportToolbarButton::displayStyle() const
+{
+    auto* bar = findParentComponentOfClass<ViewToolbar>();
+    return bar != nullptr ? bar->getDisplayStyle() : ViewToolbar::iconsOnly;
+}
+
 void Wyn_ViewportToolbarButton::paintButton (juce::Graphics& g, bool over, bool down)
 {
     const bool on = getToggleState();
-    const auto& image = down ? (on ? downImageOn : downImage)
-                             : over ? (on ? overImageOn : overImage)
-                                    : (on ? upImageOn : upImage);
+    const int style = displayStyle();
+    const auto& chosen = down ? (on ? downImageOn : downImage)
+                              : over ? (on ? overImageOn : overImage)
+                                     : (on ? upImageOn : upImage);
+    const auto image = style == ViewToolbar::textOnly ? juce::Image() : chosen;
 
     if (! image.isValid())
     {
         const auto colour = findColour (on ? juce::TextButton::buttonOnColourId : juce::TextButton::buttonColourId);
         getLookAndFeel().drawButtonBackground (g, *this, colour, over, down);
+    }
+    else if (style == ViewToolbar::iconsWithText)
+    {
+        // The picture above, the text on the line below it.
+        const int textHeight = juce::roundToInt (font.getHeight()) + 2;
+        g.drawImageWithin (image, 0, 0, getWidth(), juce::jmax (1, getHeight() - textHeight), juce::RectanglePlacement::centred);
+        paintText (g, getLocalBounds().removeFromBottom (textHeight), true);
+        return;
     }
     else if (sizeCode == -1)
     {
@@ -209,13 +264,18 @@ void Wyn_ViewportToolbarButton::paintButton (juce::Graphics& g, bool over, bool 
         g.drawImageAt (image, (getWidth() - image.getWidth()) / 2, (getHeight() - image.getHeight()) / 2);
     }
 
-    if (kind != 2 || text.isEmpty())
-        return;
+    // Pictures only: a text button keeps its text; showing text, every button has it.
+    if ((kind == 2 || style != ViewToolbar::iconsOnly) && text.isNotEmpty())
+        paintText (g, getLocalBounds(), image.isValid());
+}
+
+void Wyn_ViewportToolbarButton::paintText (juce::Graphics& g, juce::Rectangle<int> area, bool overImage)
+{
     g.setFont (font);
     g.setColour (isEnabled() ? textColour : textColour.withMultipliedAlpha (0.5f));
-    if (image.isValid())
+    if (overImage)
     {
-        g.drawText (text, getLocalBounds(), juce::Justification::centred, false);
+        g.drawText (text, area, juce::Justification::centred, false);
         return;
     }
     const int yIndent = juce::jmin (4, proportionOfHeight (0.3f));
@@ -278,6 +338,7 @@ void ViewToolbarItemFactory::getDefaultItemSet (juce::Array<int>& ids)
     ids.clear();
     sizeCodes.clear();
     alignCodes.clear();
+    listedIds.clear();
     created = 0;
 
     auto* definition = firstToolbarElement (document, "TOOLBARS", "TOOLBAR", toolbarName);
@@ -303,14 +364,40 @@ void ViewToolbarItemFactory::getDefaultItemSet (juce::Array<int>& ids)
         sizeCodes.add (size);
         alignCodes.add (align);
     }
+    listedIds = ids;
 }
 
 GridBarItem* ViewToolbarItemFactory::createItem (int itemId)
 {
     const int position = created++;
-    const int size = sizeCodes[position];
-    const int align = alignCodes[position];
+    return makeItem (itemId, sizeCodes[position], alignCodes[position]);
+}
 
+GridBarItem* ViewToolbarItemFactory::createAddedItem (int itemId)
+{
+    if (widgetNames.isEmpty())
+        readWidgetNames();
+    const int listed = listedIds.indexOf (itemId);
+    if (listed >= 0)
+        return makeItem (itemId, sizeCodes[listed], alignCodes[listed]);
+
+    // A widget this toolbar does not list takes the codes another toolbar gives it (a toggle's
+    // face is as wide as its picture there); a fixed spacer gets a small length of its own
+    // rather than the stretching one a size of 0 means.
+    if (itemId == ViewToolbarCodes::fixedSpacerId)
+        return makeItem (itemId, 8, 0);
+    const auto name = widgetNames[itemId - 1];
+    if (auto* toolbars = document != nullptr ? document->getChildByName ("TOOLBARS") : nullptr)
+        for (auto* definition : toolbars->getChildWithTagNameIterator ("TOOLBAR"))
+            for (auto* e : definition->getChildWithTagNameIterator ("WIDGET"))
+                if (name.isNotEmpty() && e->getStringAttribute ("widget") == name)
+                    return makeItem (itemId, ViewToolbarCodes::sizeCode (e->getStringAttribute ("widgetSize")),
+                                     ViewToolbarCodes::alignCode (e->getStringAttribute ("widgetAlign")));
+    return makeItem (itemId, 0, 0);
+}
+
+GridBarItem* ViewToolbarItemFactory::makeItem (int itemId, int size, int align)
+{
     switch (itemId)
     {
         case ViewToolbarCodes::separatorId:      return new CustomToolbarSpacerComp (itemId, 0.1f, true);
@@ -437,8 +524,113 @@ void ViewToolbar::resized()
 
 void ViewToolbar::mouseDown (const juce::MouseEvent& e)
 {
-    if (e.mods.isPopupMenu())
+    if (e.mods.isPopupMenu() && ! isCustomising())
         showCustomiseMenu();
+}
+
+void ViewToolbar::itemAdded (GridBarItem& item)
+{
+    if (! isEditingActive())
+        return;
+    auto* overlay = dragOverlays.add (new ItemDragOverlay());
+    item.addAndMakeVisible (overlay);
+    overlay->setBounds (item.getLocalBounds());
+}
+
+void ViewToolbar::setCustomising (bool customising)
+{
+    dragOverlays.clear();
+    setEditingActive (customising);
+    if (customising)
+        for (int i = 0; i < getNumItems(); ++i)
+            itemAdded (*getItemComponent (i));
+}
+
+void ViewToolbar::itemsEdited()
+{
+    resized();
+    if (auto* manager = findParentComponentOfClass<Wyn_ViewportToolbarManager>())
+        manager->setDepth (manager->getDepth());   // the toolbar's length changed: lay the rows out again
+    repaint();
+    sendSynchronousChangeMessage();
+}
+
+void ViewToolbar::addItemFromPalette (int itemId, int index)
+{
+    if (auto* item = factory.createAddedItem (itemId))
+    {
+        insertItem (item, index);
+        itemsEdited();
+    }
+}
+
+void ViewToolbar::removeItemAt (int index)
+{
+    auto* item = getItemComponent (index);
+    if (item == nullptr)
+        return;
+    for (int i = dragOverlays.size(); --i >= 0;)
+        if (dragOverlays.getUnchecked (i)->getParentComponent() == item)
+            dragOverlays.remove (i);
+    removeItem (index);
+    itemsEdited();
+}
+
+void ViewToolbar::moveItemTo (int fromIndex, int toIndex)
+{
+    moveItem (fromIndex, toIndex);
+    itemsEdited();
+}
+
+void ViewToolbar::restoreDefaultItems()
+{
+    dragOverlays.clear();
+    fillWithDefaultItems (factory, false);
+    itemsEdited();
+}
+
+int ViewToolbar::insertionIndexAt (juce::Point<int> position) const
+{
+    const int along = isVertical() ? position.y : position.x;
+    for (int i = 0; i < getNumItems(); ++i)
+    {
+        const auto bounds = getItemComponent (i)->getBounds();
+        if (along < (isVertical() ? bounds.getCentreY() : bounds.getCentreX()))
+            return i;
+    }
+    return getNumItems();
+}
+
+void ViewToolbar::setDisplayStyle (DisplayStyle style)
+{
+    displayStyle = style;
+    itemsEdited();
+}
+
+bool ViewToolbar::isInterestedInDragSource (const SourceDetails& details)
+{
+    if (! isCustomising() || details.description != juce::var (dragDescription))
+        return false;
+    auto* item = dynamic_cast<GridBarItem*> (details.sourceComponent.get());
+    return dynamic_cast<ViewToolbarCustomisePanel::Entry*> (details.sourceComponent.get()) != nullptr
+           || (item != nullptr && indexOfItem (item) >= 0);
+}
+
+void ViewToolbar::itemDropped (const SourceDetails& details)
+{
+    if (! isInterestedInDragSource (details))
+        return;
+    int to = insertionIndexAt (details.localPosition);
+    if (auto* entry = dynamic_cast<ViewToolbarCustomisePanel::Entry*> (details.sourceComponent.get()))
+    {
+        addItemFromPalette (entry->getItemId(), to);
+        return;
+    }
+    const int from = indexOfItem (dynamic_cast<GridBarItem*> (details.sourceComponent.get()));
+    if (to > from)
+        --to;   // the places after the item close up once it is lifted
+    if (to != from)
+        moveItemTo (from, to);
 }
 
 void ViewToolbar::updateToggleStates()
@@ -450,8 +642,10 @@ void ViewToolbar::updateToggleStates()
         if (auto* button = dynamic_cast<Wyn_ViewportToolbarButton*> (getItemComponent (i)))
             if (auto* widget = factory.findWidget (button->getWidgetName()))
             {
+                // The widget's arguments count: a search-field toggle is ticked for its fields.
                 const bool ticked = view != nullptr
-                                    && XMLFunctionMapper::isFunctionTicked (view, list, widget->getStringAttribute ("function"));
+                                    && XMLFunctionMapper::isCommandTicked (view, list, widget->getStringAttribute ("function"),
+                                                                           widget->getStringAttribute ("arguments"));
                 button->setToggleState (ticked, juce::dontSendNotification);
             }
 }
@@ -463,8 +657,23 @@ void ViewToolbar::showCustomiseMenu()
     if (ModalRunner::showPopupMenu (menu, juce::PopupMenu::Options().withMousePosition()) != 1)
         return;
 
+    juce::Component::SafePointer<ViewToolbar> self (this);
     ViewToolbarCustomisePanel panel (*this);
-    DialogFrame::showModal ("Customize", panel, this);
+    setCustomising (true);
+    // Centred on the view rather than on the toolbar, so that the toolbar stays in sight above
+    // the panel to take the palette's items.
+    // The toolbar itself takes the mouse while the panel is up: its items are dragged along it
+    // and onto the palette.
+    juce::Component* around = findParentComponentOfClass<AssetManagerComponent>();
+    ModalRunner::DialogRequest request;
+    request.title = "Customize";
+    request.content = &panel;
+    request.centreAround = around != nullptr ? around : getTopLevelComponent();
+    request.background = DialogFrame::background();
+    request.alsoTakesInput = this;
+    ModalRunner::runDialog (request);
+    if (self != nullptr)
+        setCustomising (false);
 }
 
 void ViewToolbar::setThickness (int newDepth)
@@ -531,20 +740,38 @@ void Wyn_ViewportToolbarManager::readSkin()
             setName = reference->getStringAttribute ("toolbar");
     }
 
-    if (auto* set = firstToolbarElement (doc, "TOOLBARS", "TOOLBAR", setName))
+    // The toolbars keep their definitions and widgets in a copy of their own: a view replaces
+    // its settings document when it applies its configuration again, and the toolbars, read
+    // lazily, would be left holding the old one.
+    readFrom = doc;
+    definitions = std::make_unique<juce::XmlElement> ("TOOLBARSETTINGS");
+    for (auto* section : { "TOOLBARS", "WIDGETS" })
+        if (auto* e = doc->getChildByName (section))
+            definitions->addChildElement (new juce::XmlElement (*e));
+
+    if (auto* set = firstToolbarElement (definitions.get(), "TOOLBARS", "TOOLBAR", setName))
         for (auto* child : set->getChildWithTagNameIterator ("TOOLBAR"))
         {
-            auto* bar = toolbars.add (new ViewToolbar (doc, child->getStringAttribute ("toolbar"), vertical));
+            auto* bar = toolbars.add (new ViewToolbar (definitions.get(), child->getStringAttribute ("toolbar"), vertical));
             addAndMakeVisible (bar);
             bar->initialise();
             bar->addChangeListener (this);
         }
     toolbarsRead = true;
+    // The toolbars are read lazily, after the view opened its location and told its listeners:
+    // their toggles start from the view's state now, or a shown tree would show a dark toggle.
+    changeListenerCallback (nullptr);
+}
+
+bool Wyn_ViewportToolbarManager::needsReading() const
+{
+    // Unread, or the enclosing view has a settings document other than the one read.
+    return ! toolbarsRead || (document == nullptr && findDocument() != readFrom);
 }
 
 void Wyn_ViewportToolbarManager::paint (juce::Graphics&)
 {
-    if (! toolbarsRead)
+    if (needsReading())
         readSkin();
 }
 
@@ -564,7 +791,7 @@ void Wyn_ViewportToolbarManager::setDepth (int newDepth)
 
 void Wyn_ViewportToolbarManager::resized()
 {
-    if (! toolbarsRead)
+    if (needsReading())
         readSkin();
 
     const int width = getWidth();
@@ -636,6 +863,37 @@ void Wyn_ViewportToolbarManager::resized()
 }
 
 //==============================================================================
+ViewToolbarCustomisePanel::Entry::Entry (GridBarItem* paletteItem, int id) : item (paletteItem), itemId (id)
+{
+    item->setEditingMode (GridBarItem::editableOnPalette);
+    item->setInterceptsMouseClicks (false, false);
+    addAndMakeVisible (*item);
+    setMouseCursor (juce::MouseCursor::DraggingHandCursor);
+    setComponentID ("palette-" + item->getName());
+}
+
+void ViewToolbarCustomisePanel::Entry::resized()
+{
+    item->setBounds (getLocalBounds());
+}
+
+void ViewToolbarCustomisePanel::Entry::paintOverChildren (juce::Graphics& g)
+{
+    g.setColour (juce::Colours::grey);
+    g.drawRect (getLocalBounds());
+}
+
+void ViewToolbarCustomisePanel::Entry::mouseDrag (const juce::MouseEvent& e)
+{
+    // The entry stays on the palette: the toolbar makes an item of its own for the id.
+    if (e.mouseWasClicked())
+        return;
+    if (auto* container = juce::DragAndDropContainer::findParentDragContainerFor (this))
+        if (! container->isDragAndDropActive())
+            container->startDragging (ViewToolbar::dragDescription, this,
+                                      juce::ScaledImage (createComponentSnapshot (getLocalBounds())), true);
+}
+
 ViewToolbarCustomisePanel::ViewToolbarCustomisePanel (ViewToolbar& bar) : toolbar (bar)
 {
     instructions.setText ("EXPERIMENTAL! DnD items to/from/edit toolbar.", juce::dontSendNotification);
@@ -643,6 +901,7 @@ ViewToolbarCustomisePanel::ViewToolbarCustomisePanel (ViewToolbar& bar) : toolba
 
     depthLabel.setText ("toolbar depth:", juce::dontSendNotification);
     addAndMakeVisible (depthLabel);
+    depthSlider.setName ("toolbarDepth");
     depthSlider.setSliderStyle (juce::Slider::LinearHorizontal);
     depthSlider.setRange (10.0, 200.0, 1.0);
     depthSlider.setValue (50.0, juce::dontSendNotification);
@@ -656,28 +915,82 @@ ViewToolbarCustomisePanel::ViewToolbarCustomisePanel (ViewToolbar& bar) : toolba
     };
     addAndMakeVisible (orientationButton);
 
+    restoreButton.setName ("restoreItems");
+    restoreButton.onClick = [this] { toolbar.restoreDefaultItems(); };
+    addAndMakeVisible (restoreButton);
+
+    styleBox.setName ("displayStyle");
+    styleBox.addItem ("Show icons only", 1 + ViewToolbar::iconsOnly);
+    styleBox.addItem ("Show icons and descriptions", 1 + ViewToolbar::iconsWithText);
+    styleBox.addItem ("Show descriptions only", 1 + ViewToolbar::textOnly);
+    styleBox.setSelectedId (1 + toolbar.getDisplayStyle(), juce::dontSendNotification);
+    styleBox.onChange = [this]
+    {
+        if (styleBox.getSelectedId() > 0)
+            toolbar.setDisplayStyle ((ViewToolbar::DisplayStyle) (styleBox.getSelectedId() - 1));
+    };
+    addAndMakeVisible (styleBox);
+
+    // Every item the toolbar can hold, made by its own factory as a toolbar item would be.
     juce::Array<int> ids;
     toolbar.getFactory().getAllToolbarItemIds (ids);
-    ViewToolbarItemFactory paletteFactory (nullptr, {});
     for (int id : ids)
-        if (auto* item = id < 0 ? paletteFactory.createItem (id) : nullptr)
-        {
-            item->setEditingMode (GridBarItem::editableOnPalette);
-            addAndMakeVisible (palette.add (item));
-        }
+        if (auto* item = toolbar.getFactory().createAddedItem (id))
+            paletteContent.addAndMakeVisible (entries.add (new Entry (item, id)));
+    paletteView.setViewedComponent (&paletteContent, false);
+    paletteView.setScrollBarsShown (true, false);
+    addAndMakeVisible (paletteView);
     setSize (500, 300);
+}
+
+ViewToolbarCustomisePanel::~ViewToolbarCustomisePanel()
+{
+    entries.clear();
+}
+
+void ViewToolbarCustomisePanel::layOutPalette()
+{
+    // At a palette's own thickness, left to right, a new line when the next does not fit.
+    constexpr int thickness = 24, gap = 4;
+    const int width = paletteView.getMaximumVisibleWidth();
+    int x = gap, y = gap;
+    for (auto* entry : entries)
+    {
+        int preferred = thickness, minimum = 0, maximum = 0;
+        entry->getItem().getToolbarItemSizes (thickness, false, preferred, minimum, maximum);
+        const int length = juce::jlimit (thickness, juce::jmax (thickness, width / 3), preferred);
+        if (x > gap && x + length > width)
+        {
+            x = gap;
+            y += thickness + gap;
+        }
+        entry->setBounds (x, y, length, thickness);
+        x += length + gap;
+    }
+    paletteContent.setSize (width, y + thickness + gap);
+}
+
+bool ViewToolbarCustomisePanel::isInterestedInDragSource (const SourceDetails& details)
+{
+    auto* item = dynamic_cast<GridBarItem*> (details.sourceComponent.get());
+    return details.description == juce::var (ViewToolbar::dragDescription) && item != nullptr && toolbar.indexOfItem (item) >= 0;
+}
+
+void ViewToolbarCustomisePanel::itemDropped (const SourceDetails& details)
+{
+    // A toolbar item dropped back on the palette leaves the toolbar.
+    if (isInterestedInDragSource (details))
+        toolbar.removeItemAt (toolbar.indexOfItem (dynamic_cast<GridBarItem*> (details.sourceComponent.get())));
 }
 
 void ViewToolbarCustomisePanel::resized()
 {
-    instructions.setBounds (10, 10, getWidth() - 20, 24);
-    int x = 10;
-    for (auto* item : palette)
-    {
-        item->setBounds (x, 44, 40, 40);
-        x += 48;
-    }
-    depthLabel.setBounds (10, getHeight() - 70, 100, 24);
-    depthSlider.setBounds (110, getHeight() - 70, getWidth() - 120, 24);
-    orientationButton.setBounds (10, getHeight() - 40, 160, 24);
+    instructions.setBounds (10, 8, getWidth() - 20, 24);
+    paletteView.setBounds (10, 36, getWidth() - 20, getHeight() - 36 - 80);
+    layOutPalette();
+    depthLabel.setBounds (10, getHeight() - 72, 100, 24);
+    depthSlider.setBounds (110, getHeight() - 72, getWidth() - 120, 24);
+    orientationButton.setBounds (10, getHeight() - 38, 130, 26);
+    styleBox.setBounds (148, getHeight() - 38, 170, 26);
+    restoreButton.setBounds (326, getHeight() - 38, getWidth() - 336, 26);
 }

@@ -54,6 +54,8 @@ public:
 
 private:
     int textWidth() const;
+    int displayStyle() const;
+    void paintText (juce::Graphics& g, juce::Rectangle<int> area, bool overImage);
 
     const juce::String widgetName;
     const int sizeCode, alignCode;
@@ -85,24 +87,30 @@ public:
     GridBarItem* createItem (int itemId) override;
     void buttonClicked (juce::Button* button) override;
 
+    // An item the customising user adds: it takes the codes of the first element of the
+    // toolbar's definition that lists it (none: AUTO, centred), wherever it is put.
+    GridBarItem* createAddedItem (int itemId);
+
     void setToolbar (ViewToolbar* bar) noexcept   { toolbar = bar; }
     const juce::XmlElement* findWidget (const juce::String& name) const;
 
 private:
     void readWidgetNames();
+    GridBarItem* makeItem (int itemId, int sizeCode, int alignCode);
 
     const juce::XmlElement* document;
     juce::String toolbarName;
     juce::StringArray widgetNames;
     // The codes of each listed id's element, by the id's position in the default set: an
     // element that makes no item shifts nothing after it.
-    juce::Array<int> sizeCodes, alignCodes;
+    juce::Array<int> sizeCodes, alignCodes, listedIds;
     int created = 0;
     ViewToolbar* toolbar = nullptr;
 };
 
 // One toolbar: its items laid out along it, a flexible spacer taking the room left over.
 class ViewToolbar : public GridItemBar,
+                    public juce::DragAndDropTarget,
                     public juce::ChangeBroadcaster
 {
 public:
@@ -127,12 +135,40 @@ public:
     // The depth slider's change: every row of the viewport takes it.
     void setThickness (int depth);
 
+    // Customising (while the customise panel is open): the items run no commands; each can be
+    // dragged along the bar to another place or onto the palette to take it off, and an item
+    // dragged from the palette is added where it is dropped.
+    static constexpr const char* dragDescription = "_viewToolbarItem_";
+    void setCustomising (bool customising);
+    bool isCustomising() const noexcept   { return isEditingActive(); }
+    void addItemFromPalette (int itemId, int index);
+    void removeItemAt (int index);
+    void moveItemTo (int fromIndex, int toIndex);
+    void restoreDefaultItems();
+    // The place an item dropped at that point takes: before the first item whose middle lies
+    // beyond the point along the bar, else at the end.
+    int insertionIndexAt (juce::Point<int> position) const;
+
+    // How the buttons show themselves (the customise panel's choice; pictures by default).
+    enum DisplayStyle { iconsOnly = 0, iconsWithText = 1, textOnly = 2 };
+    void setDisplayStyle (DisplayStyle style);
+    DisplayStyle getDisplayStyle() const noexcept   { return displayStyle; }
+
+    bool isInterestedInDragSource (const SourceDetails& details) override;
+    void itemDropped (const SourceDetails& details) override;
+
+protected:
+    void itemAdded (GridBarItem& item) override;
+
 private:
     void itemSizes (GridBarItem& item, int& preferred, int& minimum, int& maximum);
     juce::Point<int> lengthLimits();   // the sums of the items' minimum (x) and maximum (y)
+    void itemsEdited();
 
     juce::String name;
     ViewToolbarItemFactory factory;
+    DisplayStyle displayStyle = iconsOnly;
+    juce::OwnedArray<juce::Component> dragOverlays;
 };
 
 // The band of toolbars: a set's toolbars side by side, wrapped into rows when they do not fit.
@@ -162,7 +198,11 @@ public:
 
 private:
     const juce::XmlElement* findDocument() const;
+    bool needsReading() const;
 
+    // Declared before the toolbars, which read it, so that it outlives them.
+    std::unique_ptr<juce::XmlElement> definitions;
+    const juce::XmlElement* readFrom = nullptr;   // compared only, never read
     juce::OwnedArray<ViewToolbar> toolbars;
     const juce::XmlElement* document = nullptr;
     juce::String setName;
@@ -170,20 +210,61 @@ private:
     int depth = 24, rows = 1;
 };
 
-// The customise panel: the palette of every item, the depth slider and the orientation button.
-class ViewToolbarCustomisePanel : public juce::Component
+// The customise panel: the palette of every item the toolbar can hold (dragged onto the toolbar
+// to add one; a toolbar item dropped here is taken off), the display style, the restore button,
+// the depth slider and the orientation button.
+class ViewToolbarCustomisePanel : public juce::Component,
+                                  public juce::DragAndDropContainer,
+                                  public juce::DragAndDropTarget
 {
 public:
     explicit ViewToolbarCustomisePanel (ViewToolbar& toolbar);
+    ~ViewToolbarCustomisePanel() override;
     void resized() override;
 
     juce::Slider& getDepthSlider() noexcept        { return depthSlider; }
     juce::TextButton& getOrientationButton() noexcept { return orientationButton; }
+    juce::TextButton& getRestoreButton() noexcept  { return restoreButton; }
+    juce::ComboBox& getStyleBox() noexcept         { return styleBox; }
+
+    // One palette entry: an item of the toolbar's factory that takes no clicks of its own.
+    class Entry : public juce::Component
+    {
+    public:
+        Entry (GridBarItem* item, int itemId);
+        int getItemId() const noexcept           { return itemId; }
+        GridBarItem& getItem() const noexcept    { return *item; }
+        void resized() override;
+        void paintOverChildren (juce::Graphics& g) override;
+        void mouseDrag (const juce::MouseEvent& e) override;
+
+    private:
+        std::unique_ptr<GridBarItem> item;
+        const int itemId;
+    };
+
+    int getNumEntries() const noexcept         { return entries.size(); }
+    Entry* getEntry (int index) const          { return entries[index]; }
+
+    bool isInterestedInDragSource (const SourceDetails& details) override;
+    void itemDropped (const SourceDetails& details) override;
 
 private:
+    void layOutPalette();
+
     ViewToolbar& toolbar;
     juce::Label instructions, depthLabel;
     juce::Slider depthSlider;
     juce::TextButton orientationButton { "vertical/horizontal" };
-    juce::OwnedArray<GridBarItem> palette;
+    juce::TextButton restoreButton { "Restore to default set of items" };
+    juce::ComboBox styleBox;
+    // The toolbars stand on the view's dark background, and their pictures are drawn for it.
+    struct PaletteArea : public juce::Component
+    {
+        void paint (juce::Graphics& g) override   { g.fillAll (juce::Colour (0xff15171b)); }
+    };
+
+    juce::Viewport paletteView;
+    PaletteArea paletteContent;
+    juce::OwnedArray<Entry> entries;
 };

@@ -129,6 +129,14 @@ void XMLFunctionMapper::setViewMode (Wyn_ListViewComponent* list, int mode)
     if (list == nullptr)
         return;
     const bool changed = list->getViewMode() != mode;
+    // In a viewport the columns change with the mode as opening a location in that mode changes
+    // them: flagged for a later reload instead, they never came back, and a table shown again
+    // kept the list mode's empty header.
+    if (auto* viewport = list->findParentComponentOfClass<Wyn_ViewportComponent>(); viewport != nullptr && changed)
+    {
+        viewport->setColumnMode (mode == Wyn_ListViewComponent::listView);
+        return;
+    }
     list->setViewMode (mode);
     list->setColumnsNeedReload (true);
     list->refreshRows (changed);

@@ -182,6 +182,14 @@ namespace
         }
 
         void closeButtonPressed() override   { exitModalState (0); }
+
+        bool canModalEventBeSentToComponent (const juce::Component* target) override
+        {
+            auto* open = alsoTakesInput.getComponent();
+            return open != nullptr && target != nullptr && (target == open || open->isParentOf (target));
+        }
+
+        juce::Component::SafePointer<juce::Component> alsoTakesInput;
     };
 }
 
@@ -227,6 +235,7 @@ int ModalRunner::runDialog (const DialogRequest& request)
         return 0;
    #if JUCE_MODAL_LOOPS_PERMITTED
     RunnerDialogWindow window (request);
+    window.alsoTakesInput = request.alsoTakesInput;
     if (request.centreAround != nullptr)
         window.centreAroundComponent (request.centreAround, window.getWidth(), window.getHeight());
     else

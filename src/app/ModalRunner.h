@@ -91,6 +91,9 @@ public:
         juce::Colour background { 0xff303030 };
         bool escapeCloses = true;
         bool resizable = false;
+        // A component outside the dialog that still takes the mouse while the dialog is up (a
+        // toolbar being customised from it); null for none.
+        juce::Component* alsoTakesInput = nullptr;
     };
 
     using DialogAnswerer = std::function<int (const DialogRequest&)>;

@@ -59,6 +59,36 @@ void GridItemBar::fillWithDefaultItems (GridBarItemFactory& factory, bool animat
     updateAllItemPositions (animate);
 }
 
+void GridItemBar::insertItem (GridBarItem* item, int index)
+{
+    if (item == nullptr)
+        return;
+    items.insert (juce::isPositiveAndNotGreaterThan (index, items.size()) ? index : items.size(), item);
+    addAndMakeVisible (item);
+    if (editingActive)
+        item->setEditingMode (GridBarItem::editableOnToolbar);
+    itemAdded (*item);
+    updateAllItemPositions (false);
+}
+
+void GridItemBar::removeItem (int index)
+{
+    if (auto* item = items[index])
+    {
+        animator.cancelAnimation (item, false);
+        items.remove (index);
+        updateAllItemPositions (false);
+    }
+}
+
+void GridItemBar::moveItem (int fromIndex, int toIndex)
+{
+    if (! juce::isPositiveAndBelow (fromIndex, items.size()))
+        return;
+    items.move (fromIndex, juce::jlimit (0, items.size() - 1, toIndex));
+    updateAllItemPositions (false);
+}
+
 int GridItemBar::getItemId (int index) const
 {
     auto* item = items[index];

@@ -43,6 +43,12 @@ public:
 
     void updateAllItemPositions (bool animate);
 
+    // A customising user's edits: an item put in at an index (the bar owns it; an index out of
+    // range appends), one taken out and deleted, one moved to another place.
+    void insertItem (GridBarItem* item, int index);
+    void removeItem (int index);
+    void moveItem (int fromIndex, int toIndex);
+
     /*  An item dragged along the bar, grabbed at its drag offset, with the mouse at that point in
         the bar's coordinates: it moves at most one place toward the slot nearest its leading
         edge, and the bar lays itself out again with animation.                              */

@@ -1,6 +1,11 @@
+#include "ManagerTestSupport.h"
+#include "AssetManager/AssetManagerComponent.h"
+#include "AssetManager/Wyn_ListViewComponent.h"
 #include "AssetManager/Wyn_ViewportComponent.h"
+#include "AssetManager/XMLFunctionMapper.h"
 #include "AssetManager/Wyn_ViewportToolbarManager.h"
 #include "AssetManager/Wyn_SearchWidgetComponent.h"
+#include "app/ModalRunner.h"
 #include <gtest/gtest.h>
 
 namespace
@@ -160,4 +165,165 @@ TEST (ViewportToolbars, ASetAndADefinitionOfOneNameHideTheDefinition)
     Band band (std::move (doc), 300);
     ASSERT_EQ (band.manager.getNumToolbars(), 1);
     EXPECT_EQ (band.manager.getToolbar (0)->getNumItems(), 0);
+}
+
+TEST (ViewportToolbars, TheCustomisePanelOffersEveryWidgetAndAddsRemovesAndReordersItems)
+{
+    juce::ScopedJuceInitialiser_GUI gui;
+    const juce::String widgets =
+        "<WIDGET name=\"A\" type=\"TEXT_BUTTON\" text=\"Ay\" function=\"COPY_ASSETS\"/>"
+        "<WIDGET name=\"B\" type=\"TOGGLE_BUTTON\" text=\"Bee\" function=\"TREE_PANEL_TOGGLE\"/>"
+        "<WIDGET name=\"ODD\" type=\"SLIDER\"/>"
+        "<WIDGET name=\"C\" type=\"IMAGE_BUTTON\" text=\"Cee\" function=\"PASTE_ASSETS\"/>"
+        "<WIDGET name=\"SEARCH_FIELD_WIDGET\" type=\"TEXT_EDITOR_SINGLE_LINE\"/>";
+    Band band (toolbarDocument (24, { "<WIDGET widget=\"A\"/><WIDGET widget=\"B\" widgetSize=\"SCALE_TO_BAR\"/><SEPARATOR/>" }, widgets), 600);
+    auto* bar = band.manager.getToolbar (0);
+    auto ids = [bar]
+    {
+        juce::StringArray list;
+        for (int i = 0; i < bar->getNumItems(); ++i)
+            list.add (juce::String (bar->getItemId (i)));
+        return list.joinIntoString (" ");
+    };
+    auto centreOf = [bar] (int index) { return bar->getItemComponent (index)->getBounds().getCentre(); };
+    ASSERT_EQ (ids(), "1 2 -1");
+
+    juce::StringArray shown;
+    ModalRunner::setMenuAnswerer ([&] (const juce::PopupMenu& menu, const juce::PopupMenu::Options&)
+    {
+        for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+            shown.add (it.getItem().text);
+        return 1;
+    });
+    bool panelShown = false;
+    ModalRunner::setDialogAnswerer ([&] (const ModalRunner::DialogRequest& request)
+    {
+        auto* panel = dynamic_cast<ViewToolbarCustomisePanel*> (request.content);
+        if (panel == nullptr)
+            return 0;
+        panelShown = true;
+        EXPECT_EQ (request.alsoTakesInput, bar);   // its items are dragged while the panel is up
+        EXPECT_EQ (panel->getBounds().getWidth(), 500);
+        EXPECT_EQ (panel->getBounds().getHeight(), 300);
+
+        // The palette: every widget that makes an item (the slider-typed one makes none), each
+        // as its toolbar would show it, then the separator and the three spacers.
+        juce::Array<int> paletteIds;
+        for (int i = 0; i < panel->getNumEntries(); ++i)
+            paletteIds.add (panel->getEntry (i)->getItemId());
+        EXPECT_EQ (paletteIds, juce::Array<int> ({ 1, 2, 4, 5, -1, -2, -3, -4 }));
+        auto* paletteB = dynamic_cast<Wyn_ViewportToolbarButton*> (&panel->getEntry (1)->getItem());
+        EXPECT_TRUE (paletteB != nullptr && paletteB->getWidgetName() == "B" && paletteB->getKind() == 1);
+
+        // While customising, a click on an item lands on its drag cover, not on the button.
+        EXPECT_TRUE (bar->isCustomising());
+        EXPECT_NE (bar->getComponentAt (centreOf (0)), bar->getItemComponent (0));
+
+        using Details = juce::DragAndDropTarget::SourceDetails;
+        // A palette entry dropped before the first item's middle goes first ...
+        const Details fromPalette (ViewToolbar::dragDescription, panel->getEntry (2), centreOf (0) - juce::Point<int> (1, 0));
+        EXPECT_TRUE (bar->isInterestedInDragSource (fromPalette));
+        bar->itemDropped (fromPalette);
+        EXPECT_EQ (ids(), "4 1 2 -1");
+        // ... a toolbar item dropped past the end moves there ...
+        bar->itemDropped (Details (ViewToolbar::dragDescription, bar->getItemComponent (0), { bar->getWidth() + 50, 5 }));
+        EXPECT_EQ (ids(), "1 2 -1 4");
+        // ... one dropped between two neighbours takes the place between them ...
+        const auto between = (centreOf (1) + centreOf (2)) / 2;
+        bar->itemDropped (Details (ViewToolbar::dragDescription, bar->getItemComponent (0), between));
+        EXPECT_EQ (ids(), "2 1 -1 4");
+        // ... and one dropped on the palette leaves the toolbar; the palette takes no entry of its own.
+        const Details backToPalette (ViewToolbar::dragDescription, bar->getItemComponent (1), { 20, 60 });
+        EXPECT_TRUE (panel->isInterestedInDragSource (backToPalette));
+        EXPECT_FALSE (panel->isInterestedInDragSource (Details (ViewToolbar::dragDescription, panel->getEntry (0), { 20, 60 })));
+        panel->itemDropped (backToPalette);
+        EXPECT_EQ (ids(), "2 -1 4");
+
+        // What the palette added is a button of its own on the toolbar.
+        EXPECT_NE (dynamic_cast<Wyn_ViewportToolbarButton*> (bar->getItemComponent (2)), nullptr);
+
+        // Showing descriptions makes a bar-long toggle as long as the depth plus its text.
+        const int before = bar->getItemComponent (0)->getWidth();
+        panel->getStyleBox().setSelectedId (1 + ViewToolbar::textOnly, juce::sendNotificationSync);
+        EXPECT_EQ (bar->getDisplayStyle(), ViewToolbar::textOnly);
+        EXPECT_GT (bar->getItemComponent (0)->getWidth(), before);
+
+        // The depth slider from 10 to 200, at 50, sets the depth of the rows.
+        auto& slider = panel->getDepthSlider();
+        EXPECT_EQ (slider.getMinimum(), 10.0);
+        EXPECT_EQ (slider.getMaximum(), 200.0);
+        EXPECT_EQ (slider.getValue(), 50.0);
+        slider.setValue (40.0, juce::sendNotificationSync);
+        EXPECT_EQ (band.manager.getDepth(), 40);
+
+        // Restoring puts the definition's items back.
+        panel->getRestoreButton().onClick();
+        EXPECT_EQ (ids(), "1 2 -1");
+        return 0;
+    });
+
+    bar->showCustomiseMenu();
+    ModalRunner::setMenuAnswerer ({});
+    ModalRunner::setDialogAnswerer ({});
+    EXPECT_EQ (shown, juce::StringArray ("Customize"));
+    ASSERT_TRUE (panelShown);
+
+    // Closed, the toolbar's items take their clicks again.
+    EXPECT_FALSE (bar->isCustomising());
+    EXPECT_EQ (bar->getComponentAt (centreOf (0)), bar->getItemComponent (0));
+}
+
+TEST (ViewportToolbars, TheTableToggleTakesTheTableAwayAndBringsItBack)
+{
+    // The fixture's view as a table with two columns under a header 22 high, and a toolbar with
+    // the table toggle.
+    assettest::ManagerRig rig;
+    rig.document->addChildElement (juce::parseXML ("<TOOLBARS><TOOLBAR name=\"DEFAULT\"><TOOLBAR toolbar=\"T\"/></TOOLBAR>"
+                                                   "<TOOLBAR name=\"T\"><WIDGET widget=\"MODE\"/></TOOLBAR></TOOLBARS>").release());
+    rig.document->addChildElement (juce::parseXML ("<WIDGETS><WIDGET name=\"MODE\" type=\"TOGGLE_BUTTON\" text=\"Table\""
+                                                   " function=\"VIEW_MODE_TOGGLE\"/></WIDGETS>").release());
+    rig.document->getChildByName ("VIEWS")->getChildByName ("VIEW")->getChildByName ("TOOLBARS")->setAttribute ("defaultDepth", 24);
+    auto* view = rig.document->getChildByName ("VIEWS")->getChildByName ("VIEW");
+    view->setAttribute ("defaultViewportMode", "TABLEVIEW");
+    auto* viewports = rig.document->getChildByName ("VIEWPORTS");
+    viewports->setAttribute ("headerHeight", 22);
+    for (auto* id : { "ASSET_NAME", "DB_FILE_NAME" })
+    {
+        auto* column = viewports->getChildByName ("VIEWPORT")->createNewChildElement ("COLUMN");
+        column->setAttribute ("id", id);
+        column->setAttribute ("text", id);
+        column->setAttribute ("defaultWidth", 100);
+    }
+
+    AssetManagerComponent asset ("View : 0");
+    asset.setSize (900, 600);
+    asset.applyViewConfig (rig.document.get(), true);
+    asset.openViewPath (rig.presets(), &asset, nullptr);
+    auto* list = asset.getViewport()->getListView();
+    auto shown = [list] { return juce::String (list->getHeader().getHeight()) + " " + juce::String (list->getHeader().getNumColumns (true)); };
+    ASSERT_EQ (shown(), "22 2");
+
+    // The toolbars are read once the view has opened its location: the toggle starts lit.
+    auto& band = asset.getViewport()->getToolbarManager();
+    band.resized();
+    ASSERT_EQ (band.getNumToolbars(), 1);
+    auto* bar = band.getToolbar (0);
+    auto* button = dynamic_cast<Wyn_ViewportToolbarButton*> (bar->getItemComponent (0));
+    ASSERT_NE (button, nullptr);
+    EXPECT_TRUE (button->getToggleState());
+
+    // Clicks run the command as the program connects it.
+    ViewToolbarItemFactory::setCommandRunner ([] (const juce::String& f, const juce::String& a, iDBHost* host,
+                                                  AssetManagerComponent* v, juce::Component* c)
+                                              { XMLFunctionMapper::executeFunction (XMLFunctionMapper::getFunctionId (f), a, host, v, c); });
+    bar->getFactory().buttonClicked (button);
+    EXPECT_EQ (list->getViewMode(), Wyn_ListViewComponent::listView);
+    EXPECT_EQ (list->getHeader().getHeight(), 0);
+    EXPECT_FALSE (button->getToggleState());
+
+    bar->getFactory().buttonClicked (button);
+    ViewToolbarItemFactory::setCommandRunner ({});
+    EXPECT_EQ (list->getViewMode(), Wyn_ListViewComponent::tableView);
+    EXPECT_EQ (shown(), "22 2");
+    EXPECT_TRUE (button->getToggleState());
 }

@@ -3,11 +3,13 @@
 // overlays, each picture present in the archive.
 #include "AssetManager/XMLFunctionMapper.h"
 #include "AssetManager/OMXMLParserHelper.h"
+#include "AssetManager/Wyn_ViewportToolbarManager.h"
 #include "app/ModalRunner.h"
 #include "config/SettingsGlobals.h"
 #include "config/SkinManager.h"
 #include "platform/SpecialFolders.h"
 #include <gtest/gtest.h>
+#include <set>
 
 namespace
 {
@@ -176,15 +178,104 @@ TEST (DefaultManagerSkin, TheToolbarsTheViewNamesAreAllThere)
             }
             // A command the manager's dispatcher knows.
             EXPECT_GT (XMLFunctionMapper::getFunctionId (widget->getStringAttribute ("function")), 0) << widget->getStringAttribute ("function");
-            for (auto* attribute : { "upImage", "overImage", "downImage", "upImageOn", "overImageOn", "downImageOn", "disabledImage" })
-                if (widget->getStringAttribute (attribute).isNotEmpty())
-                    EXPECT_TRUE (shipped.hasImage (widget->getStringAttribute (attribute))) << widget->getStringAttribute (attribute);
-            if (type == "IMAGE_BUTTON")
-                EXPECT_TRUE (shipped.hasImage (widget->getStringAttribute ("upImage"))) << widget->getStringAttribute ("name");
-            const auto face = widget->getStringAttribute ("fontFace");
-            if (face.isNotEmpty())
-                EXPECT_NE (getSkinTypeface (shipped.skins, face), getSkinTypeface (shipped.skins, "_missing_font.stf")) << face;
         }
     }
     EXPECT_TRUE (hasSearchField);
+
+    // Every widget, on a toolbar or only on the customise palette, has the pictures it names and
+    // a face: a toggle draws no text of its own, so it needs a picture in both states, and a
+    // picture button needs its normal picture.
+    for (auto* widget : widgets->getChildWithTagNameIterator ("WIDGET"))
+    {
+        const auto name = widget->getStringAttribute ("name");
+        const auto type = widget->getStringAttribute ("type");
+        for (auto* attribute : { "upImage", "overImage", "downImage", "upImageOn", "overImageOn", "downImageOn", "disabledImage" })
+        {
+            const auto image = widget->getStringAttribute (attribute);
+            EXPECT_TRUE (image.isEmpty() || shipped.hasImage (image)) << name << " " << image;
+        }
+        if (type == "TOGGLE_BUTTON")
+        {
+            for (auto* attribute : { "upImage", "overImage", "downImage", "upImageOn", "overImageOn", "downImageOn" })
+                EXPECT_TRUE (shipped.hasImage (widget->getStringAttribute (attribute))) << name << " has no " << attribute;
+        }
+        const bool hasUp = shipped.hasImage (widget->getStringAttribute ("upImage"));
+        EXPECT_TRUE (type != "IMAGE_BUTTON" || hasUp) << name;
+        EXPECT_TRUE (type != "TEXT_BUTTON" || hasUp || widget->getStringAttribute ("text").isNotEmpty()) << name;
+        const auto face = widget->getStringAttribute ("fontFace");
+        EXPECT_TRUE (face.isEmpty() || getSkinTypeface (shipped.skins, face) != getSkinTypeface (shipped.skins, "_missing_font.stf")) << face;
+    }
+}
+
+// The shipped toggles drawn as the toolbar draws them: off and on, each face differs from the
+// bare button the look-and-feel draws when a picture is missing, and the two states differ.
+TEST (DefaultManagerSkin, EveryToolbarToggleShowsAFaceInBothStates)
+{
+    juce::ScopedJuceInitialiser_GUI gui;
+    ModalRunner::setAnswerer ([] (const ModalRunner::Question&) { return 1; });
+    OMViewsPersistent = 0;
+    const auto savedSkinFile = defaultSkinFile.get();
+    defaultSkinFile.set ("OE.sorvy");
+    // The buttons take their pictures through the skin singleton, as in the program.
+    auto* skins = SkinManager::getInstance();
+    skins->clearDocuments();
+    skins->clearResources();
+    ASSERT_TRUE (skins->loadDefaultSkin());
+    auto* widgets = skins->getSkinRoot() != nullptr ? skins->getSkinRoot()->getChildByName ("WIDGETS") : nullptr;
+    ASSERT_NE (widgets, nullptr);
+
+    // At the length the widget asks for on a bar 32 deep (or the given one).
+    auto render = [] (const juce::XmlElement& widget, bool on, int length = 0)
+    {
+        Wyn_ViewportToolbarButton button (1, widget.getStringAttribute ("name"), &widget, ViewToolbarCodes::sizeCode ("SCALE_TO_WIDGET"), 0);
+        int minimum = 0, maximum = 0;
+        if (length == 0)
+            button.getToolbarItemSizes (32, false, length, minimum, maximum);
+        button.setSize (length, 32);
+        button.setToggleState (on, juce::dontSendNotification);
+        return button.createComponentSnapshot (button.getLocalBounds());
+    };
+    auto same = [] (const juce::Image& a, const juce::Image& b)
+    {
+        if (a.getBounds() != b.getBounds())
+            return false;
+        for (int y = 0; y < a.getHeight(); ++y)
+            for (int x = 0; x < a.getWidth(); ++x)
+                if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
+                    return false;
+        return true;
+    };
+    // A face carries a mark: more than one colour where it is not transparent.
+    auto marked = [] (const juce::Image& image)
+    {
+        std::set<juce::uint32> colours;
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+                if (const auto c = image.getPixelAt (x, y); c.getAlpha() > 0)
+                    colours.insert (c.getARGB());
+        return colours.size() > 1;
+    };
+
+    int toggles = 0;
+    for (auto* widget : widgets->getChildWithTagNameIterator ("WIDGET"))
+    {
+        if (widget->getStringAttribute ("type") != "TOGGLE_BUTTON")
+            continue;
+        ++toggles;
+        juce::XmlElement bare (*widget);
+        for (auto* attribute : { "upImage", "overImage", "downImage", "upImageOn", "overImageOn", "downImageOn", "disabledImage" })
+            bare.removeAttribute (attribute);
+        const auto name = widget->getStringAttribute ("name");
+        const auto off = render (*widget, false), on = render (*widget, true);
+        EXPECT_FALSE (same (off, render (bare, false, off.getWidth()))) << name << " is blank while off";
+        EXPECT_FALSE (same (on, render (bare, true, on.getWidth()))) << name << " is blank while on";
+        EXPECT_TRUE (marked (off) && marked (on)) << name;
+        EXPECT_FALSE (same (off, on)) << name << " looks the same in both states";
+    }
+    EXPECT_GT (toggles, 0);
+
+    skins->clearDocuments();
+    skins->clearResources();
+    defaultSkinFile.set (savedSkinFile);
+    ModalRunner::setAnswerer ({});
 }

@@ -167,6 +167,7 @@ int main (int argc, char** argv)
     for (auto& [name, image] : listskin::drawPictures())
         viewArchive.add (name, png (image));
     // The asset views' toolbar buttons.
+    toolbarskin::setLabelTypeface (sans);
     for (auto& [name, image] : toolbarskin::drawPictures())
         viewArchive.add (name, png (image));
 

@@ -1,4 +1,6 @@
 #include "ToolbarSkin.h"
+#include "SkinArt.h"
+#include <algorithm>
 
 namespace toolbarskin
 {
@@ -16,13 +18,16 @@ namespace
         const char* picture;   // stem of its pictures, or empty for a drawn button
     };
 
+    // A toggle draws no text of its own: its pictures carry its label, in both states.
+    bool isToggle (const Widget& w)   { return juce::String (w.type) == "TOGGLE_BUTTON"; }
+
     const Widget widgets[] = {
         { "BACK_BUTTON",        "IMAGE_BUTTON",  "Back",      "Previous place",                 "GO_BACK_HISTORY",    "", "back" },
         { "FORWARD_BUTTON",     "IMAGE_BUTTON",  "Forward",   "Next place",                     "GO_FORWARD_HISTORY", "", "forward" },
         { "UP_BUTTON",          "IMAGE_BUTTON",  "Up",        "Up one folder",                  "GO_UP_DIRECTORY",    "", "up" },
         { "REFRESH_BUTTON",     "TEXT_BUTTON",   "Refresh",   "Read the location again",        "REFRESH_VIEW",       "", "" },
-        { "TREE_BUTTON",        "TOGGLE_BUTTON", "Tree",      "Show or hide the locations",     "TREE_PANEL_TOGGLE",  "", "" },
-        { "MODE_BUTTON",        "TOGGLE_BUTTON", "List",      "List or table",                  "VIEW_MODE_TOGGLE",   "", "" },
+        { "TREE_BUTTON",        "TOGGLE_BUTTON", "Tree",      "Show or hide the locations",     "TREE_PANEL_TOGGLE",  "", "tree" },
+        { "MODE_BUTTON",        "TOGGLE_BUTTON", "Table",     "Table or list",                  "VIEW_MODE_TOGGLE",   "", "mode" },
         { "NEW_VIEW_BUTTON",    "TEXT_BUTTON",   "New View",  "Open this location in a new view", "NEW_VIEW_HERE",    "", "" },
         { "CUT_BUTTON",         "TEXT_BUTTON",   "Cut",       "Cut the selection",              "CUT_ASSETS",         "", "" },
         { "COPY_BUTTON",        "TEXT_BUTTON",   "Copy",      "Copy the selection",             "COPY_ASSETS",        "", "" },
@@ -35,8 +40,8 @@ namespace
         { "CANCEL_BUTTON",      "TEXT_BUTTON",   "Stop",      "Cancel the running transfer",    "CANCEL_TRANSFERS",   "", "" },
         { "SEARCH_FIELD_WIDGET", "TEXT_EDITOR_SINGLE_LINE", "", "Search the list",              "",                   "", "" },
         { "CLEAR_SEARCH_BUTTON", "TEXT_BUTTON",  "Clear",     "Clear the search",               "CLEAR_SEARCH_WIDGET", "SEARCH_FIELD_WIDGET", "" },
-        { "WILDCARDS_BUTTON",   "TOGGLE_BUTTON", "*?",        "Wildcards in the search",        "TOGGLE_USE_WILDCARDS", "", "" },
-        { "CASE_BUTTON",        "TOGGLE_BUTTON", "Aa",        "Case-sensitive search",          "TOGGLE_SEARCH_IS_CASE_SENSITIVE", "", "" },
+        { "WILDCARDS_BUTTON",   "TOGGLE_BUTTON", "*?",        "Wildcards in the search",        "TOGGLE_USE_WILDCARDS", "", "wildcards" },
+        { "CASE_BUTTON",        "TOGGLE_BUTTON", "Aa",        "Case-sensitive search",          "TOGGLE_SEARCH_IS_CASE_SENSITIVE", "", "case" },
     };
 
     // The toolbars of the set, in order, and what each holds ("|" a separator, "~" a flexible
@@ -61,6 +66,37 @@ namespace
     }
 
     const char* const pictureStates[] = { "up", "over", "down", "disabled" };
+    const char* const toggleStates[] = { "up", "over", "down", "disabled", "up-on", "over-on", "down-on" };
+
+    juce::Typeface::Ptr labelFace;
+
+    // A toggle's face: its label in a frame, lit in amber while the toggle is on.
+    juce::Image drawToggleFace (const juce::String& label, const juce::String& state)
+    {
+        const auto& colours = skinart::palette();
+        const auto font = labelFace != nullptr ? juce::Font (labelFace).withHeight (13.0f) : juce::Font (13.0f);
+        const int width = juce::jmax (28, font.getStringWidth (label) + 14);
+        juce::Image image (juce::Image::ARGB, width, 24, true);
+        juce::Graphics g (image);
+        const bool on = state.endsWith ("-on");
+        const auto frame = juce::Rectangle<float> (0.5f, 2.5f, (float) width - 1.0f, 19.0f);
+
+        auto fill = on ? colours.accent : colours.panel;
+        if (state.startsWith ("over"))
+            fill = fill.brighter (0.25f);
+        else if (state.startsWith ("down"))
+            fill = on ? colours.accentDark : colours.panelLight;
+        g.setColour (state == "disabled" ? fill.withAlpha (0.4f) : fill);
+        g.fillRoundedRectangle (frame, 4.0f);
+        g.setColour (on ? colours.accentDark : colours.edge);
+        g.drawRoundedRectangle (frame, 4.0f, 1.0f);
+
+        const auto ink = on ? colours.background : colours.text;
+        g.setColour (state == "disabled" ? colours.textDim.withAlpha (0.6f) : ink);
+        g.setFont (font);
+        g.drawText (label, image.getBounds(), juce::Justification::centred, false);
+        return image;
+    }
 
     juce::Image drawArrow (const juce::String& stem, const juce::String& state)
     {
@@ -112,7 +148,10 @@ void addSections (juce::XmlElement& root)
             {
                 e = bar->createNewChildElement ("WIDGET");
                 e->setAttribute ("widget", item);
-                e->setAttribute ("widgetSize", item == "SEARCH_FIELD_WIDGET" ? "120,400" : "AUTO");
+                // A toggle's face is wider than the bar is deep: the item takes the face's width.
+                const bool toggle = std::any_of (std::begin (widgets), std::end (widgets),
+                                                 [&] (const Widget& w) { return item == w.name && isToggle (w); });
+                e->setAttribute ("widgetSize", item == "SEARCH_FIELD_WIDGET" ? "120,400" : toggle ? "SCALE_TO_WIDGET" : "AUTO");
             }
             e->setAttribute ("widgetAlign", "CENTER");
         }
@@ -127,11 +166,13 @@ void addSections (juce::XmlElement& root)
         e->setAttribute ("text", w.text);
         e->setAttribute ("toolTip", w.toolTip);
         const juce::String stem (w.picture);
-        const char* const attributes[][2] = { { "upImage", "up" }, { "overImage", "over" }, { "downImage", "down" },
-                                              { "upImageOn", "down" }, { "overImageOn", "down" }, { "downImageOn", "down" },
-                                              { "disabledImage", "disabled" } };
-        for (auto& [attribute, state] : attributes)
-            e->setAttribute (attribute, stem.isEmpty() ? juce::String() : pictureName (stem, state));
+        // A picture button shows its pressed picture while on; a toggle has lit pictures of its own.
+        const char* const attributes[][3] = { { "upImage", "up", "up" }, { "overImage", "over", "over" },
+                                              { "downImage", "down", "down" }, { "upImageOn", "down", "up-on" },
+                                              { "overImageOn", "down", "over-on" }, { "downImageOn", "down", "down-on" },
+                                              { "disabledImage", "disabled", "disabled" } };
+        for (auto& [attribute, state, toggleState] : attributes)
+            e->setAttribute (attribute, stem.isEmpty() ? juce::String() : pictureName (stem, isToggle (w) ? toggleState : state));
         e->setAttribute ("fontFace", skindocs::names().fontRegular);
         e->setAttribute ("fontSize", 13);
         e->setAttribute ("fontColor", "FF15171B");
@@ -144,9 +185,21 @@ std::vector<widgetart::NamedImage> drawPictures()
 {
     std::vector<widgetart::NamedImage> pictures;
     for (const auto& w : widgets)
-        if (juce::String (w.picture).isNotEmpty())
+    {
+        if (juce::String (w.picture).isEmpty())
+            continue;
+        if (isToggle (w))
+            for (auto* state : toggleStates)
+                pictures.push_back ({ pictureName (w.picture, state), drawToggleFace (w.text, state) });
+        else
             for (auto* state : pictureStates)
                 pictures.push_back ({ pictureName (w.picture, state), drawArrow (w.picture, state) });
+    }
     return pictures;
+}
+
+void setLabelTypeface (juce::Typeface::Ptr face)
+{
+    labelFace = face;
 }
 }

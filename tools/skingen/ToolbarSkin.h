@@ -13,4 +13,7 @@ namespace toolbarskin
 
     // Every picture the widgets name.
     std::vector<widgetart::NamedImage> drawPictures();
+
+    // The typeface the toggles' labels are drawn in.
+    void setLabelTypeface (juce::Typeface::Ptr face);
 }
