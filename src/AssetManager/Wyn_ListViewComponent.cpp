@@ -400,6 +400,22 @@ void Wyn_ListViewComponent::paintCell (juce::Graphics& g, int rowNumber, int col
             case ASSET_PRODUCT:
                 text = AssetUtilities::getModelName ((int) value);
                 break;
+            case ASSET_EFFECTS_USED:
+                // The effects as their icons, side by side in the order the preset uses them.
+                if (effectIconsShown)
+                {
+                    if (auto* helper = OMXMLParserHelper::getInstanceWithoutCreating())
+                        for (size_t i = 0; i < record->effectsUsed.size(); ++i)
+                        {
+                            const auto icon = helper->getIconOverlayImage (ASSET_EFFECT, record->effectsUsed[i], false, false, false);
+                            if (! icon.isValid())
+                                continue;
+                            const auto area = juce::Justification (look.cellAlign).appliedToRectangle (icon.getBounds(), juce::Rectangle<int> (0, 0, width, height));
+                            g.drawImageAt (icon, area.getX() + (int) i * icon.getWidth() + look.cellPaddingX, area.getY() + look.cellPaddingY);
+                        }
+                    text.clear();
+                }
+                break;
             case ASSET_EFFECT_TYPE:
             {
                 auto* grid = GridFilterGraph::getInstanceWithoutCreating();
@@ -600,6 +616,9 @@ void Wyn_ListViewComponent::applySkin()
     if (auto* viewports = ViewportSettings::getViewports (document))
     {
         look.read (*viewports, document->getChildByName ("ICONOVERLAYS"));
+        // Beside the last column and below the last row the list shows its plain cell colour,
+        // not the look-and-feel's list colour.
+        table.setColour (juce::ListBox::backgroundColourId, look.cellColor);
         table.setRowHeight (look.cellHeight);
         table.setHeaderHeight (viewMode == listView ? 0 : look.headerHeight);
     }
