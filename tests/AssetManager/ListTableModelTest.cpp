@@ -145,27 +145,6 @@ TEST (ListTableModel, GridPreviewDarkensAndStrikesABypassedCell)
 
 namespace
 {
-    // Amps of 67 parameters (40 in the first generation) and cabinets of 21; two sets each in
-    // the second generation.
-    struct PreviewBlockTables : iPresetBlockTables
-    {
-        bool findGen2Block (int id, Gen2Block& out) override
-        {
-            if (id == 106 || id == 107) { out = { id, 1, 67, 5 }; return true; }
-            if (id == 108 || id == 109) { out = { id, 1, 21, 6 }; return true; }
-            return false;
-        }
-        void setGen2BlockTag (int, int, int) override {}
-        double gen2ParameterDefault (int, int) override { return 0; }
-        bool getParameterInfo (int, int, juce::String& t, double& d) override { t = "INT"; d = 0; return true; }
-        bool findGen1Block (int id, int& count) override
-        {
-            if (id == 106 || id == 107) { count = 40; return true; }
-            if (id == 108 || id == 109) { count = 21; return true; }
-            return false;
-        }
-    };
-
     /*  A preset of either generation with an amp in column 0 and a cabinet fed by it in column
         1 (both in row 0); the words of each block follow the grid as the image keeps them.
         Values are (parameter index, value) of the block's words, past its first set for the
@@ -190,21 +169,14 @@ namespace
         block (106, secondGeneration ? 134 : 40, ampValues);
         block (108, secondGeneration ? 42 : 21, cabValues);
 
-        if (secondGeneration)
-            return SysexCodec::buildPresetSysex (words.data(), 0, false);
-        auto image = SysexCodec::createSysexImage (SYX_PRESET_GEN1, 3, "", 0x002D49);
-        const auto packed = SysexCodec::packValues (words.data(), 1024, 2);
-        std::copy (packed.begin(), packed.end(), image.begin() + 9);
-        SysexCodec::updateSysexChecksum (image.data(), (int) image.size());
-        return image;
+        return secondGeneration ? SysexCodec::buildPresetSysex (words.data(), 0, false) : assettest::gen1PresetImage (words);
     }
 }
 
 TEST (ListTableModel, GridPreviewShowsTheBypassThePresetHolds)
 {
     juce::ScopedJuceInitialiser_GUI gui;
-    PreviewBlockTables tables;
-    AssetUtilities::getInstance()->setBlockTables (&tables);
+    assettest::AmpCabBlockTables tables;
 
     // The bypass words: an amp's at 28, a cabinet's at 13 in both generations. The second
     // generation's second set of values does not bypass the block.
@@ -246,7 +218,6 @@ TEST (ListTableModel, GridPreviewShowsTheBypassThePresetHolds)
         EXPECT_NEAR (bypassed.getFloatAlpha(), 0.36f, 0.03f) << c.second;
         EXPECT_EQ (engaged.getAlpha(), 0) << c.second;
     }
-    AssetUtilities::getInstance()->setBlockTables (nullptr);
 }
 
 TEST (ListTableModel, EffectsColumnShowsIconsWhileTheOptionIsOn)
@@ -263,7 +234,7 @@ TEST (ListTableModel, EffectsColumnShowsIconsWhileTheOptionIsOn)
         </VIEWPORT>
       </VIEWPORTS>
       <FILETYPES><TYPE name="EFFECT" icon="t-effect.png">
-        <TYPE id="106" icon="t-amp.png"/><TYPE id="108" icon="t-cab.png"/>
+        <TYPE id="106" icon="list-icon-amp.png"/><TYPE id="108" icon="list-icon-cab.png"/>
       </TYPE></FILETYPES>
     </OMSKIN>)");
     auto solid = [] (juce::Colour colour)
@@ -272,8 +243,10 @@ TEST (ListTableModel, EffectsColumnShowsIconsWhileTheOptionIsOn)
         image.clear (image.getBounds(), colour);
         return image;
     };
-    juce::ImageCache::addImageToCache (solid (juce::Colours::red), juce::String ("t-amp.png").hashCode64());
-    juce::ImageCache::addImageToCache (solid (juce::Colours::lime), juce::String ("t-cab.png").hashCode64());
+    // Held here as well, so the cache keeps them while the test runs.
+    const auto ampIcon = solid (juce::Colours::red), cabIcon = solid (juce::Colours::lime);
+    juce::ImageCache::addImageToCache (ampIcon, juce::String ("list-icon-amp.png").hashCode64());
+    juce::ImageCache::addImageToCache (cabIcon, juce::String ("list-icon-cab.png").hashCode64());
     OMXMLParserHelper::getInstance()->setSkinRoot (document.get());
 
     AssetDB::Ptr db { new AssetDB() };
