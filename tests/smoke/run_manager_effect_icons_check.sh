@@ -4,7 +4,8 @@
 # with their effects; from a row's menu, "View" > "Search" > "Hide Effect Icons" turns the
 # effects' icons on. The window, snapshotted before and after with the pointer at the same place,
 # has changed (the list was painted again), and the settings the program writes when it quits
-# keep the icons on for new lists.
+# keep the icons on for new lists. The pointer resting on a preset's effects shows the picture of
+# its grid, its bypassed amp darkened (snapshotted for the README).
 set -euo pipefail
 exe="$1"
 work="$2"
@@ -16,7 +17,27 @@ store_default_workspace "$settings"
 set_setting "$settings" ShowEffectIconsInOM 0
 banks="$HOME/Documents/Corvane Audio/Workspace/OrvoEdit/Banks"
 mkdir -p "$banks"
-cp "$HOME/Music/Icons Bank.syx" "$banks/Icons Bank.syx"
+# The bank's first preset keeps its amp (the block in column 0, row 0) bypassed: its words get
+# the amp's record after the grid (id, a count of 200 words, the bypass word 28 set), and the
+# preset's messages their sums again.
+perl -e '
+  use strict; use warnings;
+  local $/; my @b = unpack ("C*", <STDIN>);
+  my $chunk = sub { 12 + $_[0] * 202 };
+  my @w;
+  for my $m (0 .. 31) { for my $k (0 .. 63) { my $o = $chunk->($m) + 8 + 3 * $k; $w[$m * 64 + $k] = $b[$o] | ($b[$o + 1] << 7) | ($b[$o + 2] << 14); } }
+  $w[130] = 106; $w[131] = 200; $w[132 + 28] = 1;
+  my $all = 0;
+  for my $m (0 .. 31) {
+    my $c = $chunk->($m);
+    for my $k (0 .. 63) { my $v = $w[$m * 64 + $k]; $all ^= $v; @b[$c + 8 + 3 * $k .. $c + 10 + 3 * $k] = map { ($v >> (7 * $_)) & 0x7F } 0 .. 2; }
+    my $x = 0; $x ^= $_ for @b[$c .. $c + 199]; $b[$c + 200] = $x & 0x7F;
+  }
+  my $f = $chunk->(32);
+  @b[$f + 6 .. $f + 8] = map { ($all >> (7 * $_)) & 0x7F } 0 .. 2;
+  my $x = 0; $x ^= $_ for @b[$f .. $f + 8]; $b[$f + 9] = $x & 0x7F;
+  binmode STDOUT; print pack ("C*", @b);
+' < "$HOME/Music/Icons Bank.syx" > "$banks/Icons Bank.syx"
 
 tree_row() {
   x_ask tree | grep -E -m 1 -- "$1"
@@ -75,6 +96,14 @@ x_wait_for 'title=Hide Effect Icons' gone || x_fail "the menu stayed open"
 rest
 x_snapshot "$work/icons.png"
 cmp -s "$work/tags.png" "$work/icons.png" && x_fail "the list looks the same after \"Hide Effect Icons\""
+
+# The pointer resting on the first preset's effects cell (right of the icon, "#" and name
+# columns) brings up the picture of its grid.
+xdotool mousemove $((lx + 170)) $((ly + 22 + 9))
+x_ask sync > /dev/null
+xdotool mousemove $((lx + 172)) $((ly + 22 + 9))
+x_wait_for '^0 GridPreviewComponent ' || x_fail "resting on a preset's effects showed no picture of its grid"
+x_snapshot "$work/preview.png"
 
 x_quit
 grep -q '<VALUE name="ShowEffectIconsInOM" val="1"' "$settings" \
