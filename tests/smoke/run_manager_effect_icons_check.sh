@@ -98,7 +98,19 @@ x_snapshot "$work/icons.png"
 cmp -s "$work/tags.png" "$work/icons.png" && x_fail "the list looks the same after \"Hide Effect Icons\""
 
 # The pointer resting on the first preset's effects cell (right of the icon, "#" and name
-# columns) brings up the picture of its grid.
+# columns) brings up the picture of its grid while the manager's window has the keyboard focus,
+# which a click on the selected row gives it (a closed menu does not always hand it back).
+manager_focused() {
+  x_ask layout | awk '/^0 / { inside = / AssetManagerWindow / } inside && / focused=1/ { found = 1 } END { exit !found }'
+}
+xdotool mousemove "$row_x" "$row_y" mousedown 1 sleep 0.03 mouseup 1
+x_ask sync > /dev/null
+focus_tries=0
+until manager_focused; do
+  focus_tries=$((focus_tries + 1))
+  [ "$focus_tries" -le 600 ] || x_fail "a click on a row did not give the manager's window the keyboard focus"
+  sleep 0.05
+done
 xdotool mousemove $((lx + 170)) $((ly + 22 + 9))
 x_ask sync > /dev/null
 xdotool mousemove $((lx + 172)) $((ly + 22 + 9))
@@ -108,4 +120,4 @@ x_snapshot "$work/preview.png"
 x_quit
 grep -q '<VALUE name="ShowEffectIconsInOM" val="1"' "$settings" \
   || { echo "the settings written at the end do not keep the effect icons on"; exit 1; }
-echo "manager effect icons check passed: the row menu's \"Hide Effect Icons\" repainted the list ($work/tags.png, $work/icons.png) and the settings keep the icons on"
+echo "manager effect icons check passed: the row menu's \"Hide Effect Icons\" repainted the list ($work/tags.png, $work/icons.png) , the settings keep the icons on and a preset's effects show its grid ($work/preview.png)"
