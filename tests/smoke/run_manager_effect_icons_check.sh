@@ -120,4 +120,4 @@ x_snapshot "$work/preview.png"
 x_quit
 grep -q '<VALUE name="ShowEffectIconsInOM" val="1"' "$settings" \
   || { echo "the settings written at the end do not keep the effect icons on"; exit 1; }
-echo "manager effect icons check passed: the row menu's \"Hide Effect Icons\" repainted the list ($work/tags.png, $work/icons.png) , the settings keep the icons on and a preset's effects show its grid ($work/preview.png)"
+echo "manager effect icons check passed: the row menu's \"Hide Effect Icons\" repainted the list ($work/tags.png, $work/icons.png), the settings keep the icons on and a preset's effects show its grid ($work/preview.png)"
