@@ -4,6 +4,8 @@
 #include "config/PresetManager.h"
 #include "config/SettingsGlobals.h"
 #include "app/ModalRunner.h"
+#include "engine/core/engine_tables.h"
+#include "engine/gen2/engine2_tables.h"
 
 ORVO_IMPLEMENT_SINGLETON (AssetUtilities)
 
@@ -109,6 +111,16 @@ int AssetUtilities::getBypassParamIndex (int blockType, int modelIndex) noexcept
         case 38:                            return second ? 4 : -1;
         default:                            return -1;
     }
+}
+
+int AssetUtilities::getEffectBlockType (int effectId, int modelIndex) noexcept
+{
+    if (modelIndex != 3)
+        return engine_type_of_id (effectId);
+    for (const auto& entry : engine2_effect_entries)
+        if (entry.id == effectId)
+            return entry.type;
+    return -1;
 }
 
 AssetUtilities::Bytes AssetUtilities::createSysexImage (int format, int number, const juce::String& name) const

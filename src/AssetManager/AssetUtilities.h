@@ -45,6 +45,9 @@ public:
 
     // The parameter that holds a block type's bypass state, or -1.
     static int getBypassParamIndex (int blockType, int modelIndex) noexcept;
+    // The block type of an effect id in the generation a model index runs (3: the second,
+    // else the first); -1 for an id that names no effect block there.
+    static int getEffectBlockType (int effectId, int modelIndex) noexcept;
 
     // Image operations.
     AssetType   getAssetType (const uint8_t* image, int length) const noexcept   { return SysexCodec::getAssetType (image, length); }

@@ -233,11 +233,12 @@ juce::Image Wyn_ListViewComponent::buildGridSnapshot (const GridCells& cells)
 Wyn_ListViewComponent::GridCells Wyn_ListViewComponent::readGridCells (const AssetRecord& record)
 {
     GridCells cells {};
-    if (record.model != 3 || record.type != ASSET_PRESET)
+    if (record.type != ASSET_PRESET)
         return cells;
     const auto* words = record.getDecodedImage();
     const auto size = record.getDecodedSize();
-    // Cell c's block id and its input flags follow the preset's name, two words a cell.
+    // Both generations' images keep the grid after the preset's name, two words a cell: the
+    // block id and the input flags.
     constexpr int firstCellWord = 34;
     if (words == nullptr || size < firstCellWord + 2 * 48)
         return cells;
@@ -245,6 +246,30 @@ Wyn_ListViewComponent::GridCells Wyn_ListViewComponent::readGridCells (const Ass
     {
         cells[(size_t) c].blockId = words[firstCellWord + 2 * c];
         cells[(size_t) c].inputs = words[firstCellWord + 2 * c + 1] & 15;
+    }
+
+    // A block is bypassed when this preset's own words for it hold its bypass switch on: the
+    // preview is of the hovered preset, whatever the processor model has loaded. The second
+    // generation reads the block's first set of values.
+    const bool second = record.model == 3;
+    const auto model = second ? 3 : 1;
+    for (auto& cell : cells)
+    {
+        const auto bypassIndex = AssetUtilities::getBypassParamIndex (AssetUtilities::getEffectBlockType (cell.blockId, model), model);
+        if (bypassIndex < 0)
+            continue;
+        if (second)
+        {
+            const auto& preset = record.getStructured();
+            const auto* block = StructuredPresetLayout::getEffectBlock (preset, cell.blockId, 0);
+            cell.bypassed = block != nullptr && (block - preset.words) + bypassIndex < StructuredPreset::numWords && block[bypassIndex] > 0;
+        }
+        else
+        {
+            const auto& preset = record.getStructuredGen1();
+            const auto* block = StructuredPresetLayout::getEffectBlock (preset, cell.blockId);
+            cell.bypassed = block != nullptr && (block - preset.words) + bypassIndex < StructuredPresetGen1::numWords && block[bypassIndex] > 0;
+        }
     }
     return cells;
 }
@@ -374,6 +399,22 @@ void Wyn_ListViewComponent::paintCell (juce::Graphics& g, int rowNumber, int col
                 break;
             case ASSET_PRODUCT:
                 text = AssetUtilities::getModelName ((int) value);
+                break;
+            case ASSET_EFFECTS_USED:
+                // The effects as their icons, side by side in the order the preset uses them.
+                if (effectIconsShown)
+                {
+                    if (auto* helper = OMXMLParserHelper::getInstanceWithoutCreating())
+                        for (size_t i = 0; i < record->effectsUsed.size(); ++i)
+                        {
+                            const auto icon = helper->getIconOverlayImage (ASSET_EFFECT, record->effectsUsed[i], false, false, false);
+                            if (! icon.isValid())
+                                continue;
+                            const auto area = juce::Justification (look.cellAlign).appliedToRectangle (icon.getBounds(), juce::Rectangle<int> (0, 0, width, height));
+                            g.drawImageAt (icon, area.getX() + (int) i * icon.getWidth() + look.cellPaddingX, area.getY() + look.cellPaddingY);
+                        }
+                    text.clear();
+                }
                 break;
             case ASSET_EFFECT_TYPE:
             {
@@ -575,6 +616,9 @@ void Wyn_ListViewComponent::applySkin()
     if (auto* viewports = ViewportSettings::getViewports (document))
     {
         look.read (*viewports, document->getChildByName ("ICONOVERLAYS"));
+        // Beside the last column and below the last row the list shows its plain cell colour,
+        // not the look-and-feel's list colour.
+        table.setColour (juce::ListBox::backgroundColourId, look.cellColor);
         table.setRowHeight (look.cellHeight);
         table.setHeaderHeight (viewMode == listView ? 0 : look.headerHeight);
     }

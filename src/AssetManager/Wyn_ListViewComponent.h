@@ -188,7 +188,8 @@ public:
     struct GridCell { int blockId = 0; int inputs = 0; bool bypassed = false; };
     using GridCells = std::array<GridCell, 48>;
     static juce::Image buildGridSnapshot (const GridCells& cells);
-    // The cells of a second-generation preset's image; empty cells for anything else.
+    // The cells of a preset's image of either generation, each block's bypass as the preset
+    // holds it; empty cells for anything else.
     static GridCells readGridCells (const AssetRecord& record);
 
     // ---- clicks, keys and auditions. The list's timers run on this clock (the real one unless

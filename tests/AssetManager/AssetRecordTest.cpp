@@ -8,47 +8,9 @@ using namespace assettest;
 
 namespace
 {
-    // Amp blocks of 67 parameters (40 in the first generation) and cabinet blocks of 21;
-    // two instances each in the second generation.
-    struct BlockCounts : iPresetBlockTables
-    {
-        bool findGen2Block (int id, Gen2Block& out) override
-        {
-            if (id == 106 || id == 107) { out = { id, 1, 67, 3 }; return true; }
-            if (id == 108 || id == 109) { out = { id, 1, 21, 4 }; return true; }
-            return false;
-        }
-        void setGen2BlockTag (int, int, int) override {}
-        double gen2ParameterDefault (int, int) override { return 0; }
-        bool getParameterInfo (int, int, juce::String& t, double& d) override { t = "INT"; d = 0; return true; }
-        bool findGen1Block (int id, int& count) override
-        {
-            if (id == 106 || id == 107) { count = 40; return true; }
-            if (id == 108 || id == 109) { count = 21; return true; }
-            return false;
-        }
-    };
-
-    struct TablesInstalled
-    {
-        BlockCounts tables;
-        TablesInstalled()  { AssetUtilities::getInstance()->setBlockTables (&tables); }
-        ~TablesInstalled() { AssetUtilities::getInstance()->setBlockTables (nullptr); }
-    };
-
     Bytes gen2Preset (const std::vector<int32_t>& words, int number = 0)
     {
         return SysexCodec::buildPresetSysex (words.data(), number, false);
-    }
-
-    // A first-generation preset whose 1,024 values are given.
-    Bytes gen1Preset (const std::vector<int32_t>& values)
-    {
-        auto image = SysexCodec::createSysexImage (SYX_PRESET_GEN1, 3, "", 0x002D49);
-        const auto packed = SysexCodec::packValues (values.data(), 1024, 2);
-        std::copy (packed.begin(), packed.end(), image.begin() + 9);
-        SysexCodec::updateSysexChecksum (image.data(), (int) image.size());
-        return image;
     }
 }
 
@@ -110,7 +72,7 @@ TEST (AssetRecord, SaveWritesAndClearsModifiedOnlyOnSuccess)
 
 TEST (AssetRecord, SecondGenerationUsageLists)
 {
-    TablesInstalled installed;
+    AmpCabBlockTables installed;
 
     auto words = presetWords ("Usage");
     words[34] = 108;  words[36] = 106;  words[38] = 250;  words[40] = 108;   // shunt 250 is not an effect
@@ -145,7 +107,7 @@ TEST (AssetRecord, SecondGenerationUsageLists)
 
 TEST (AssetRecord, FirstGenerationUsageLists)
 {
-    TablesInstalled installed;
+    AmpCabBlockTables installed;
 
     std::vector<int32_t> values (1024, 0);
     values[0] = 52;
@@ -155,7 +117,7 @@ TEST (AssetRecord, FirstGenerationUsageLists)
     values[36] = 106;
 
     AssetRecord r;
-    const auto image = gen1Preset (values);
+    const auto image = gen1PresetImage (values);
     r.setData (image.data(), (int) image.size(), true, false);
 
     EXPECT_EQ (r.model, 1);

@@ -2,6 +2,7 @@
 
 #include "AssetManager/AssetLibraryEnvironment.h"
 #include "AssetManager/AssetRecord.h"
+#include "AssetManager/AssetUtilities.h"
 #include "AssetManager/OMXMLParserHelper.h"
 #include "AssetManager/SysexCodec.h"
 #include "config/SettingsGlobals.h"
@@ -104,4 +105,39 @@ namespace assettest
         juce::File root() const   { return temp.get().getChildFile ("Workspace"); }
         juce::String location (int id) const   { return OMXMLParserHelper::getInstance()->getLocationSubPath (id); }
     };
+
+    /*  Block tables of amps (106, 107: 67 parameters, 40 in the first generation) and cabinets
+        (108, 109: 21), two sets each in the second generation, installed into the asset library
+        for the test's lifetime.                                                              */
+    struct AmpCabBlockTables : iPresetBlockTables
+    {
+        AmpCabBlockTables()  { AssetUtilities::getInstance()->setBlockTables (this); }
+        ~AmpCabBlockTables() override { AssetUtilities::getInstance()->setBlockTables (nullptr); }
+
+        bool findGen2Block (int id, Gen2Block& out) override
+        {
+            if (id == 106 || id == 107) { out = { id, 1, 67, 3 }; return true; }
+            if (id == 108 || id == 109) { out = { id, 1, 21, 4 }; return true; }
+            return false;
+        }
+        void setGen2BlockTag (int, int, int) override {}
+        double gen2ParameterDefault (int, int) override { return 0; }
+        bool getParameterInfo (int, int, juce::String& t, double& d) override { t = "INT"; d = 0; return true; }
+        bool findGen1Block (int id, int& count) override
+        {
+            if (id == 106 || id == 107) { count = 40; return true; }
+            if (id == 108 || id == 109) { count = 21; return true; }
+            return false;
+        }
+    };
+
+    // A first-generation preset (slot 3) whose 1,024 values are given.
+    inline Bytes gen1PresetImage (const std::vector<int32_t>& values)
+    {
+        auto image = SysexCodec::createSysexImage (SYX_PRESET_GEN1, 3, "", 0x002D49);
+        const auto packed = SysexCodec::packValues (values.data(), 1024, 2);
+        std::copy (packed.begin(), packed.end(), image.begin() + 9);
+        SysexCodec::updateSysexChecksum (image.data(), (int) image.size());
+        return image;
+    }
 }

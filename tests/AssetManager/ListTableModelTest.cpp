@@ -1,9 +1,17 @@
 // The list's table model: the order of rows, the texts formatted from values, the cells'
 // backgrounds by the asset's state and the grid preview picture.
+#include "AssetTestSupport.h"
 #include "AssetManager/AssetDB.h"
+#include "AssetManager/AssetManagerComponent.h"
+#include "AssetManager/AssetUtilities.h"
+#include "AssetManager/GridPreviewComponent.h"
+#include "AssetManager/OMXMLParserHelper.h"
 #include "AssetManager/Wyn_ListViewComponent.h"
+#include "AssetManager/Wyn_ViewportComponent.h"
+#include "AssetManager/XMLFunctionMapper.h"
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <map>
 #include <cstdlib>
 #include <ctime>
 
@@ -18,7 +26,7 @@ namespace
     }
 
     const char* const tableModelFixture = R"(<OMSKIN>
-      <VIEWPORTS cellHeight="18" cellColor="FFFFFFFF" cellColorSelected="FF0000FF" cellColorLoaded="FF00FF00"
+      <VIEWPORTS cellHeight="18" cellColor="FF203040" cellColorSelected="FF0000FF" cellColorLoaded="FF00FF00"
                  cellColorEdited="FFFF8000" cellColorUnsaved="FFFFFF00" cellColorUnknown="FF808080">
         <VIEWPORT name="DEFAULT" fileFilter="ANY" defaultSort="DB_ID" sortForward="true">
           <COLUMN id="DB_FILE_TYPE" text="Type" defaultWidth="100"/>
@@ -106,9 +114,14 @@ TEST (ListTableModel, CellBackgroundFollowsTheAssetsState)
     ASSERT_EQ (list.getNumAssetRows(), 5);
 
     const auto image = list.createComponentSnapshot (list.getLocalBounds());
-    const juce::uint32 expected[] = { 0xFFFFFFFF, 0xFF0000FF, 0xFF00FF00, 0xFFFF8000, 0xFFFFFF00 };
+    const juce::uint32 expected[] = { 0xFF203040, 0xFF0000FF, 0xFF00FF00, 0xFFFF8000, 0xFFFFFF00 };
     for (int row = 0; row < 5; ++row)
         EXPECT_EQ (image.getPixelAt (90, row * 18 + 9).getARGB(), expected[row]) << row;
+
+    // Beside the last column and below the last row the list shows its plain cell colour, not
+    // the look-and-feel's list colour.
+    EXPECT_EQ (image.getPixelAt (150, 9).getARGB(), 0xFF203040u);
+    EXPECT_EQ (image.getPixelAt (150, 5 * 18 + 40).getARGB(), 0xFF203040u);
 }
 
 TEST (ListTableModel, GridPreviewDarkensAndStrikesABypassedCell)
@@ -128,4 +141,150 @@ TEST (ListTableModel, GridPreviewDarkensAndStrikesABypassedCell)
     EXPECT_EQ (image.getPixelAt (20 + 18, 32 + 3).getAlpha(), 0);            // the gap stays clear
     EXPECT_EQ (image.getPixelAt (40 + 3, 32 + 3).getAlpha(), 0);             // the next cell too
     EXPECT_GT (image.getPixelAt (58, 30).getAlpha(), 0);                     // the input line in the gap
+}
+
+namespace
+{
+    /*  A preset of either generation with an amp in column 0 and a cabinet fed by it in column
+        1 (both in row 0); the words of each block follow the grid as the image keeps them.
+        Values are (parameter index, value) of the block's words, past its first set for the
+        second generation's second set.                                                         */
+    assettest::Bytes previewPresetImage (bool secondGeneration, std::map<int, int> ampValues, std::map<int, int> cabValues)
+    {
+        std::vector<int32_t> words = secondGeneration ? assettest::presetWords ("Preview") : std::vector<int32_t> (1024, 0);
+        if (! secondGeneration)
+            words[0] = 52;
+        words[34 + 0 * 2] = 106;
+        words[34 + 4 * 2] = 108;
+        words[34 + 4 * 2 + 1] = 1;
+        int pos = 130;
+        auto block = [&] (int id, int count, const std::map<int, int>& values)
+        {
+            words[(size_t) pos] = id;
+            words[(size_t) pos + 1] = count;
+            for (auto [k, v] : values)
+                words[(size_t) (pos + 2 + k)] = v;
+            pos += 2 + count;
+        };
+        block (106, secondGeneration ? 134 : 40, ampValues);
+        block (108, secondGeneration ? 42 : 21, cabValues);
+
+        return secondGeneration ? SysexCodec::buildPresetSysex (words.data(), 0, false) : assettest::gen1PresetImage (words);
+    }
+}
+
+TEST (ListTableModel, GridPreviewShowsTheBypassThePresetHolds)
+{
+    juce::ScopedJuceInitialiser_GUI gui;
+    assettest::AmpCabBlockTables tables;
+
+    // The bypass words: an amp's at 28, a cabinet's at 13 in both generations. The second
+    // generation's second set of values does not bypass the block.
+    struct Case { bool second; std::map<int, int> amp, cab; bool ampBypassed, cabBypassed; };
+    const Case cases[] =
+    {
+        { true,  { { 28, 0 }, { 67 + 28, 1 } }, { { 13, 1 } }, false, true },
+        { true,  { { 28, 1 } },                 { { 13, 0 } }, true,  false },
+        { false, { { 28, 1 } },                 { { 13, 0 } }, true,  false },
+        { false, { { 28, 0 } },                 { { 13, 5 } }, false, true },
+    };
+    for (const auto& c : cases)
+    {
+        const auto image = previewPresetImage (c.second, c.amp, c.cab);
+        AssetRecord record;
+        record.setData (image.data(), (int) image.size(), true, false);
+        ASSERT_EQ (record.type, ASSET_PRESET);
+        ASSERT_EQ (record.model == 3, c.second);
+
+        const auto cells = Wyn_ListViewComponent::readGridCells (record);
+        EXPECT_EQ (cells[0].blockId, 106);
+        EXPECT_EQ (cells[4].blockId, 108);
+        EXPECT_EQ (cells[4].inputs, 1);
+        EXPECT_EQ (cells[0].bypassed, c.ampBypassed) << c.second;
+        EXPECT_EQ (cells[4].bypassed, c.cabBypassed) << c.second;
+
+        // The bubble draws the picture at 90 %: a bypassed cell is darkened, an engaged one is
+        // left as its icon leaves it (no skin here: clear).
+        GridPreviewComponent preview;
+        preview.setImage (Wyn_ListViewComponent::buildGridSnapshot (cells));
+        juce::Image shown (juce::Image::ARGB, 240, 64, true);
+        {
+            juce::Graphics g (shown);
+            preview.paintContent (g, 240, 64);
+        }
+        const auto amp = shown.getPixelAt (3, 3), cab = shown.getPixelAt (20 + 3, 3);
+        const auto& bypassed = c.ampBypassed ? amp : cab;
+        const auto& engaged = c.ampBypassed ? cab : amp;
+        EXPECT_NEAR (bypassed.getFloatAlpha(), 0.36f, 0.03f) << c.second;
+        EXPECT_EQ (engaged.getAlpha(), 0) << c.second;
+    }
+}
+
+TEST (ListTableModel, EffectsColumnShowsIconsWhileTheOptionIsOn)
+{
+    juce::ScopedJuceInitialiser_GUI gui;
+    assettest::Workspace ws;
+    const auto savedSetting = ShowEffectIconsInOM.load();
+    ShowEffectIconsInOM = 0;
+
+    auto document = juce::parseXML (R"(<OMSKIN>
+      <VIEWPORTS cellHeight="18" cellColor="FF203040" fontColor="FFFFFFFF" fontSize="12" cellAlign="33" cellPaddingX="2">
+        <VIEWPORT name="DEFAULT" fileFilter="ANY" defaultSort="DB_ID" sortForward="true">
+          <COLUMN id="ASSET_EFFECTS_USED" text="Effects" defaultWidth="120"/>
+        </VIEWPORT>
+      </VIEWPORTS>
+      <FILETYPES><TYPE name="EFFECT" icon="t-effect.png">
+        <TYPE id="106" icon="list-icon-amp.png"/><TYPE id="108" icon="list-icon-cab.png"/>
+      </TYPE></FILETYPES>
+    </OMSKIN>)");
+    auto solid = [] (juce::Colour colour)
+    {
+        juce::Image image (juce::Image::ARGB, 16, 16, true);
+        image.clear (image.getBounds(), colour);
+        return image;
+    };
+    // Held here as well, so the cache keeps them while the test runs.
+    const auto ampIcon = solid (juce::Colours::red), cabIcon = solid (juce::Colours::lime);
+    juce::ImageCache::addImageToCache (ampIcon, juce::String ("list-icon-amp.png").hashCode64());
+    juce::ImageCache::addImageToCache (cabIcon, juce::String ("list-icon-cab.png").hashCode64());
+    OMXMLParserHelper::getInstance()->setSkinRoot (document.get());
+
+    AssetDB::Ptr db { new AssetDB() };
+    auto* record = new AssetRecord();
+    record->type = ASSET_PRESET;
+    record->effectsUsed = { 106, 108 };
+    db->insertAsset (record, -1);
+
+    // A view without settings of its own: its list reads the test's document.
+    AssetManagerComponent view ("View : 0");
+    auto& list = *view.getViewport()->getListView();
+    list.setSettingsDocument (document.get());
+    list.setBounds (0, 0, 200, 60);
+    list.loadRows (db, nullptr, true);
+    ASSERT_EQ (list.getNumAssetRows(), 1);
+    ASSERT_FALSE (list.getEffectIconsShown());
+
+    // Icons left-aligned and centred in the 18-pixel row: at x = 2 and 18, y = 1.
+    const auto asText = list.createComponentSnapshot (list.getLocalBounds());
+    EXPECT_NE (asText.getPixelAt (2 + 8, 9), juce::Colours::red);
+    EXPECT_NE (asText.getPixelAt (18 + 8, 9), juce::Colours::lime);
+
+    XMLFunctionMapper::executeFunction (90, "", &list, &view);
+    EXPECT_TRUE (list.getEffectIconsShown());
+    EXPECT_EQ (ShowEffectIconsInOM.load(), 1);
+    const auto asIcons = list.createComponentSnapshot (list.getLocalBounds());
+    EXPECT_EQ (asIcons.getPixelAt (2 + 8, 9), juce::Colours::red);
+    EXPECT_EQ (asIcons.getPixelAt (18 + 8, 9), juce::Colours::lime);
+    EXPECT_EQ (asIcons.getPixelAt (34 + 8, 9).getARGB(), 0xFF203040u);   // two effects, two icons
+
+    // Off again: the tags come back where the icons were.
+    XMLFunctionMapper::executeFunction (90, "", &list, &view);
+    EXPECT_FALSE (list.getEffectIconsShown());
+    EXPECT_EQ (ShowEffectIconsInOM.load(), 0);
+    const auto again = list.createComponentSnapshot (list.getLocalBounds());
+    for (int x = 0; x < 60; ++x)
+        ASSERT_EQ (again.getPixelAt (x, 9), asText.getPixelAt (x, 9)) << x;
+
+    OMXMLParserHelper::getInstance()->setSkinRoot (nullptr);
+    ShowEffectIconsInOM = savedSetting;
 }

@@ -373,6 +373,25 @@ juce::StringArray blockIconNames()
     return names;
 }
 
+juce::String effectTagOf (int effectId)
+{
+    juce::String tag;
+    auto find = [&tag, effectId] (const ModelTables& tables, juce::String (*tagOf) (int))
+    {
+        for (auto& instance : tables.instances)
+            if (instance.id == effectId)
+                tag = tagOf (instance.type);
+    };
+    find (firstGenerationTables(), firstGenerationTag);
+    find (secondGenerationTables(), secondGenerationTag);
+    return tag;
+}
+
+juce::Colour familyColourOf (const juce::String& tag)
+{
+    return familyColour (tag);
+}
+
 void addSections (juce::XmlElement& skin)
 {
     auto* unit = skin.createNewChildElement ("GridUnitSkin");

@@ -71,4 +71,10 @@ namespace gridskin
 
     // The "BlockIcon" names: "block", "shunt" and every pool instance name of both generations.
     juce::StringArray blockIconNames();
+
+    // The short type name of an effect id (the second generation's where both have the id, as
+    // the grid shows it) and the colour of its family, as the grid's block faces wear it; an
+    // id of no effect gives no name and the routing blocks' grey.
+    juce::String effectTagOf (int effectId);
+    juce::Colour familyColourOf (const juce::String& tag);
 }

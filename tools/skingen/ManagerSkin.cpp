@@ -1,4 +1,5 @@
 #include "ManagerSkin.h"
+#include "GridSkin.h"
 #include "SkinArt.h"
 #include "SkinDocuments.h"
 #include "../configgen/ModelTables.h"
@@ -134,6 +135,29 @@ namespace
         {
             image.multiplyAllAlphas (0.45f);
         }
+        return image;
+    }
+
+    /*  An effect's picture: a small block in the colour of its family and the first two letters
+        of its short name, as its block on the grid wears them; the shunts' a line across.     */
+    juce::Image drawEffectIcon (int id)
+    {
+        auto image = blank (16, 16);
+        juce::Graphics g (image);
+        const auto& pal = skinart::palette();
+        if (id >= 200)
+        {
+            g.setColour (pal.accent);
+            g.fillRect (1, 7, 14, 3);
+            return image;
+        }
+        const auto tag = gridskin::effectTagOf (id);
+        const auto body = gridskin::familyColourOf (tag).darker (0.2f);
+        g.setGradientFill (juce::ColourGradient (body.brighter (0.25f), 0.0f, 0.0f, body.darker (0.3f), 0.0f, 16.0f, false));
+        g.fillRoundedRectangle (0.5f, 1.5f, 15.0f, 13.0f, 2.5f);
+        g.setColour (pal.text);
+        g.setFont (juce::Font (10.0f, juce::Font::bold));
+        g.drawText (tag.substring (0, 2), juce::Rectangle<int> (0, 1, 16, 14), juce::Justification::centred, false);
         return image;
     }
 
@@ -332,9 +356,8 @@ std::vector<widgetart::NamedImage> drawPictures()
         for (const juce::String variant : { "", "edited", "unknown" })
             art.push_back ({ iconName (t.stem, variant), drawTypeIcon (t.stem, Colour (t.colour), variant) });
 
-    // Each effect's icon takes a shade of its own, stepping round the colour wheel by id.
     for (auto id : effectIconIds())
-        art.push_back ({ effectIcon (id), drawTypeIcon ("effect", Colour::fromHSV ((float) (id % 24) / 24.0f, 0.55f, 0.85f, 1.0f), {}) });
+        art.push_back ({ effectIcon (id), drawEffectIcon (id) });
 
     art.push_back ({ openedImage, drawTreeButton (true) });
     art.push_back ({ closedImage, drawTreeButton (false) });
