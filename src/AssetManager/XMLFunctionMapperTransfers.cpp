@@ -160,13 +160,9 @@ bool XMLFunctionMapper::runDeviceTransfer (int commandId, const juce::String& ar
                 return runDeviceTransfer (27, arguments, host, view, target);
             if (bankLike)
             {
-                SaveBankAsDialog dialog ("Warning!!!  This will overwrite the selected bank in the hardware with the currently edited bank!\nSelect target bank.");
-                ModalRunner::DialogRequest request;
-                request.title = "Select Target Bank In Hardware To Send This Bank To...";
-                request.content = &dialog;
-                request.centreAround = view;
+                // The bank question in the light dialog frame, as the other bank openers show it.
                 const SelectionByIdentity selection (host);
-                const int chosen = ModalRunner::runDialog (request);
+                const int chosen = SaveBankAsDialog::chooseTargetBankForUpload (view);
                 selection.restore();
                 if (chosen > 0)
                     if (auto* h = deviceHost())
