@@ -105,7 +105,7 @@ namespace transfercommands
     {
         const int serial = rig.host->getLastOutcome().serial;
         XMLFunctionMapper::executeFunction (command, args, host, nullptr);
-        EXPECT_TRUE (rig.pumpUntil ([&] { return rig.host->getLastOutcome().serial != serial && ! rig.host->isBusy(); }, 240000))
+        EXPECT_TRUE (rig.pumpUntil ([&] { return rig.host->getLastOutcome().serial != serial && ! rig.host->isBusy(); }, 240000, 5))
             << "command " << command << " " << args;
         return rig.host->getLastOutcome();
     }
@@ -159,6 +159,12 @@ namespace transfercommands
                 texts.add (q.title + ": " + q.message);
             return texts.joinIntoString ("\n");
         }
+    };
+
+    struct FixedBackupTime
+    {
+        FixedBackupTime()    { setBackupTimeSource ([] { return juce::Time (2011, 5, 30, 14, 5, 9, 0, true); }); }
+        ~FixedBackupTime()   { setBackupTimeSource ({}); }
     };
 
     template <class Rig>
@@ -294,7 +300,7 @@ TEST (TransferCommands, SyncMasksReachTheProcessorAsRequestsForTheirBanksOnly)
             bool completed = false;
             XMLFunctionMapper::setSyncLauncher ([&] (int banks, juce::Component* parent, bool dialog, int initialTicks)
             {
-                rig.runWindowUntilEnd();
+                rig.runWindowUntilEnd (5);
                 rig.sync.launchSyncAndBackup (&completed, banks, parent, 5, dialog, initialTicks);
             });
 
@@ -387,59 +393,101 @@ TEST (TransferCommands, ACabinetSentToSlotThreeArrivesThereAndItsFileStays)
 
 TEST (TransferCommands, AFirstGenerationBankIsBackedUpAndSentWithItsRecordsAndHistoryUntouched)
 {
-    GraniteRig rig (1, 4, 8192);
-    QuietQuestions questions;
-    setBackupTimeSource ([] { return juce::Time (2011, 5, 30, 14, 5, 9, 0, true); });
-    auto& bank = rig.bank (1);
-
-    // Bank B is fetched, then the processor's own bank B changes: what the send restores shows.
-    ASSERT_TRUE (runCommand (rig, 21, {}, &bank).isDone());
-    for (int k = 0; k < 128; ++k)
-        rig.peer.setPreset (128 + k, Words ((size_t) KestrixSysexFrame1::presetDataBytes, (juce::uint32) (k & 0x7f)));
-
-    struct Kept { assettest::Bytes bytes; int uid; bool modified; };
-    auto records = [&bank]
+    for (int model : { 1, 0 })   // Granite, Basalt
     {
-        std::vector<Kept> kept;
-        for (int k = 0; k < bank.getNumAssets(); ++k)
-            kept.push_back ({ assettest::bytesOf (bank.getAsset (k)), bank.getAsset (k)->uid, bank.getAsset (k)->modified });
-        return kept;
-    };
-    auto same = [] (const std::vector<Kept>& a, const std::vector<Kept>& b)
+        SCOPED_TRACE (model);
+        GraniteRig rig (model, 4, 8192);
+        rig.peer.model = model;
+        QuietQuestions questions;
+        FixedBackupTime backupTime;
+        auto& bank = rig.bank (1);
+
+        // Bank B is fetched, then the processor's own bank B changes: what the send restores shows.
+        ASSERT_TRUE (runCommand (rig, 21, {}, &bank).isDone());
+        for (int k = 0; k < 128; ++k)
+            rig.peer.setPreset (128 + k, Words ((size_t) KestrixSysexFrame1::presetDataBytes, (juce::uint32) (k & 0x7f)));
+
+        struct Kept { assettest::Bytes bytes; int uid; bool modified; };
+        auto records = [&bank]
+        {
+            std::vector<Kept> kept;
+            for (int k = 0; k < bank.getNumAssets(); ++k)
+                kept.push_back ({ assettest::bytesOf (bank.getAsset (k)), bank.getAsset (k)->uid, bank.getAsset (k)->modified });
+            return kept;
+        };
+        auto same = [] (const std::vector<Kept>& a, const std::vector<Kept>& b)
+        {
+            return a.size() == b.size() && std::equal (a.begin(), a.end(), b.begin(), [] (const Kept& x, const Kept& y)
+                   { return x.bytes == y.bytes && x.uid == y.uid && x.modified == y.modified; });
+        };
+        const auto before = records();
+        const int undoIndex = bank.getUndoIndex(), undoSnapshots = bank.getNumUndoSnapshots();
+
+        // The backup: one well-formed bank B dump holding the cache's presets.
+        XMLFunctionMapper::executeFunction (6, {}, &bank, nullptr);
+        const auto backups = juce::File (rig.workspace.location (9)).findChildFiles (juce::File::findFiles, false, "BACKUP_BANK_B_*.syx");
+        ASSERT_EQ (backups.size(), 1);
+        const auto backup = fileBytes (backups[0]);
+        EXPECT_EQ (KestrixSysexFrame1::checkDump (backup.data(), backup.size()), "");
+        ASSERT_EQ (backup.size(), (size_t) SysexSize::bankGen1);
+        EXPECT_EQ (backup[6], 3);
+        EXPECT_EQ (backup, bank.buildBankImage (1));
+
+        // The send: the processor takes the dump (it refuses an unsound one) and holds the presets.
+        const auto outcome = runCommand (rig, 28, {}, &bank);
+        EXPECT_TRUE (outcome.isDone()) << outcome.reason;
+        std::vector<DevicePeerTransport::Bytes> banksSent;
+        for (auto& m : rig.sentWithFunction (KESTRIX_PATCH_RCV))
+            if (m.size() == (size_t) SysexSize::bankGen1)
+                banksSent.push_back (m);
+        ASSERT_EQ (banksSent.size(), 1u);
+        EXPECT_EQ (KestrixSysexFrame1::checkDump (banksSent[0].data(), banksSent[0].size()), "");
+        EXPECT_EQ (banksSent[0][6], 3);
+        EXPECT_EQ (rig.peer.getLastBankModel(), model);
+        for (int k = 0; k < 128; ++k)
+            ASSERT_EQ (rig.peer.getPreset (128 + k), presetData (bank.getAsset (k))) << k;
+
+        EXPECT_TRUE (same (records(), before));
+        EXPECT_EQ (bank.getUndoIndex(), undoIndex);
+        EXPECT_EQ (bank.getNumUndoSnapshots(), undoSnapshots);
+        EXPECT_EQ (questions.asked(), "");
+    }
+}
+
+TEST (TransferCommands, WhatASlotCannotHoldIsNotSentOverTheProcessorsCabinet)
+{
+    // The slot keeps what it held, so sending it would overwrite the processor's cabinet there.
+    auto run = [] (auto& rig, int format)
     {
-        return a.size() == b.size() && std::equal (a.begin(), a.end(), b.begin(), [] (const Kept& x, const Kept& y)
-               { return x.bytes == y.bytes && x.uid == y.uid && x.modified == y.modified; });
+        QuietQuestions questions;
+        auto cabs = AssetManager::getInstance()->getDeviceCabDB();
+        ASSERT_NE (cabs, nullptr);
+        ASSERT_TRUE (assettest::waitFor ([&] { return cabs->getNumAssets() > 3; }));
+        const auto slotBefore = assettest::bytesOf (cabs->getAsset (2));
+
+        const auto folderPath = rig.workspace.root().getChildFile ("Not For A Slot");
+        ASSERT_TRUE (assettest::writeFile (folderPath.getChildFile ("Other.syx"), AssetUtilities::getInstance()->createSysexImage (format, 0, "Other")));
+        auto folder = AssetManager::getInstance()->openDB (folderPath.getFullPathName());
+        ASSERT_TRUE (assettest::waitFor ([&] { return folder->getNumAssets() == 1 && ! folder->getListing()->isStillLoading(); }));
+        folder->getAsset (0)->isSelected = true;
+
+        const int serial = rig.host->getLastOutcome().serial;
+        XMLFunctionMapper::executeFunction (96, "3", folder.get(), nullptr);
+        EXPECT_EQ (rig.host->getBatchState().cabToSendCursor, -1);
+        ASSERT_TRUE (rig.pumpUntil ([&] { return rig.backend->isQuiet() && ! rig.host->isBusy(); }));
+        EXPECT_EQ (rig.host->getLastOutcome().serial, serial);
+        EXPECT_TRUE (cabSlotsSent (rig.peer).empty());
+        EXPECT_EQ (assettest::bytesOf (cabs->getAsset (2)), slotBefore);
+        EXPECT_EQ (questions.asked(), "");
     };
-    const auto before = records();
-    const int undoIndex = bank.getUndoIndex(), undoSnapshots = bank.getNumUndoSnapshots();
-
-    // The backup: one well-formed bank B dump holding the cache's presets.
-    XMLFunctionMapper::executeFunction (6, {}, &bank, nullptr);
-    const auto backups = juce::File (rig.workspace.location (9)).findChildFiles (juce::File::findFiles, false, "BACKUP_BANK_B_*.syx");
-    ASSERT_EQ (backups.size(), 1);
-    const auto backup = fileBytes (backups[0]);
-    EXPECT_EQ (KestrixSysexFrame1::checkDump (backup.data(), backup.size()), "");
-    ASSERT_EQ (backup.size(), (size_t) SysexSize::bankGen1);
-    EXPECT_EQ (backup[6], 3);
-    EXPECT_EQ (backup, bank.buildBankImage (1));
-
-    // The send: the processor takes the dump (it refuses an unsound one) and holds the presets.
-    const auto outcome = runCommand (rig, 28, {}, &bank);
-    EXPECT_TRUE (outcome.isDone()) << outcome.reason;
-    std::vector<DevicePeerTransport::Bytes> banksSent;
-    for (auto& m : rig.sentWithFunction (KESTRIX_PATCH_RCV))
-        if (m.size() == (size_t) SysexSize::bankGen1)
-            banksSent.push_back (m);
-    ASSERT_EQ (banksSent.size(), 1u);
-    EXPECT_EQ (KestrixSysexFrame1::checkDump (banksSent[0].data(), banksSent[0].size()), "");
-    EXPECT_EQ (banksSent[0][6], 3);
-    EXPECT_EQ (rig.peer.getLastBankModel(), 1);
-    for (int k = 0; k < 128; ++k)
-        ASSERT_EQ (rig.peer.getPreset (128 + k), presetData (bank.getAsset (k))) << k;
-
-    EXPECT_TRUE (same (records(), before));
-    EXPECT_EQ (bank.getUndoIndex(), undoIndex);
-    EXPECT_EQ (bank.getNumUndoSnapshots(), undoSnapshots);
-    EXPECT_EQ (questions.asked(), "");
-    setBackupTimeSource ({});
+    {
+        SCOPED_TRACE ("a first-generation cabinet on Quartz");
+        QuartzRig rig (3, 4, 8192);
+        run (rig, SYX_CAB_GEN1);
+    }
+    {
+        SCOPED_TRACE ("a preset on Granite");
+        GraniteRig rig (1, 4, 8192);
+        run (rig, SYX_PRESET_GEN1);
+    }
 }
