@@ -44,43 +44,45 @@ namespace transfercommands
 
     Words peerPreset (const GraniteDevicePeer& peer, int slot)   { return peer.getPreset (slot); }
 
+    // What the processor holds in a slot until it is sent another preset.
+    Words factoryData (const QuartzDevicePeer&, int slot)
+    {
+        const auto image = QuartzDevicePeer::factoryImage (slot);
+        return Words (image.begin(), image.end());
+    }
+
+    Words factoryData (const GraniteDevicePeer&, int slot)   { return GraniteDevicePeer::factoryPreset (slot); }
+
+    // Byte 6 (a bank, a dump kind or a slot) of each message of a function the processor was sent.
+    std::vector<int> byteSixOf (const DevicePeerTransport& peer, int function)
+    {
+        std::vector<int> values;
+        for (auto& m : peer.getReceived())
+            if (m.size() > 6 && m[5] == function)
+                values.push_back (m[6]);
+        return values;
+    }
+
     // The banks (0 A, 1 B, 2 C) the processor was asked to send, in the order asked.
     std::vector<int> banksAskedOf (const QuartzDevicePeer& peer)
     {
-        std::vector<int> banks;
-        for (auto& m : peer.getReceived())
-            if (m.size() > 7 && m[5] == SYSEX_PATCH_DUMP && (banks.empty() || banks.back() != m[6]))
-                banks.push_back (m[6]);
+        auto banks = byteSixOf (peer, SYSEX_PATCH_DUMP);   // one request a preset
+        banks.erase (std::unique (banks.begin(), banks.end()), banks.end());
         return banks;
     }
 
     std::vector<int> banksAskedOf (const GraniteDevicePeer& peer)
     {
         std::vector<int> banks;
-        for (auto& m : peer.getReceived())
-            if (m.size() > 6 && m[5] == KESTRIX_PATCH_DUMP && m[6] >= 2 && m[6] <= 4)
-                banks.push_back (m[6] - 2);
+        for (int kind : byteSixOf (peer, KESTRIX_PATCH_DUMP))
+            if (kind >= 2 && kind <= 4)
+                banks.push_back (kind - 2);
         return banks;
     }
 
     // The slots the processor was sent cabinets for, in order.
-    std::vector<int> cabSlotsSent (const QuartzDevicePeer& peer)
-    {
-        std::vector<int> slots;
-        for (auto& m : peer.getReceived())
-            if (m.size() > 6 && m[5] == SYSEX_CABIR_START)
-                slots.push_back (m[6]);
-        return slots;
-    }
-
-    std::vector<int> cabSlotsSent (const GraniteDevicePeer& peer)
-    {
-        std::vector<int> slots;
-        for (auto& m : peer.getReceived())
-            if (m.size() > 6 && m[5] == KESTRIX_CAB_IR)
-                slots.push_back (m[6]);
-        return slots;
-    }
+    std::vector<int> cabSlotsSent (const QuartzDevicePeer& peer)    { return byteSixOf (peer, SYSEX_CABIR_START); }
+    std::vector<int> cabSlotsSent (const GraniteDevicePeer& peer)   { return byteSixOf (peer, KESTRIX_CAB_IR); }
 
     // The processor's cabinet slot holds the data of a cabinet file.
     bool holdsCabinet (const QuartzDevicePeer& peer, int slot, const assettest::Bytes& file)
@@ -245,8 +247,8 @@ namespace transfercommands
         // The other banks are as the processor had them.
         for (int b = 0; b < 3; ++b)
             if (b != target)
-                for (int k : { 0, 77, 127 })
-                    EXPECT_NE (peerPreset (rig.peer, b * 128 + k), presetData (bankFile->getAsset (k))) << b;
+                for (int k = 0; k < 128; ++k)
+                    ASSERT_EQ (peerPreset (rig.peer, b * 128 + k), factoryData (rig.peer, b * 128 + k)) << "bank " << b << " slot " << k;
 
         // Sending changes neither the file nor its records' history.
         EXPECT_EQ (fileBytes (file), original);
