@@ -399,7 +399,6 @@ TEST (TransferCommands, AFirstGenerationBankIsBackedUpAndSentWithItsRecordsAndHi
     {
         SCOPED_TRACE (model);
         GraniteRig rig (model, 4, 8192);
-        rig.peer.model = model;
         QuietQuestions questions;
         FixedBackupTime backupTime;
         auto& bank = rig.bank (1);
