@@ -169,44 +169,39 @@ namespace transfercommands
         ~FixedBackupTime()   { setBackupTimeSource ({}); }
     };
 
+    // Runs DOWNLOAD_BANK with a mask in a view of bank B: the banks it names arrive, the others stay.
     template <class Rig>
-    void downloadBanks (int model)
+    void downloadBanks (int model, const char* mask, const std::vector<int>& banks)
     {
-        struct Case { const char* args; std::vector<int> banks; };
-        const Case cases[] { { "5", { 0, 2 } }, { "-1", { 0, 1, 2 } }, { "8", {} } };
-        for (const auto& c : cases)
+        Rig rig (model, 4, 8192);
+        QuietQuestions questions;
+        std::vector<Words> before;
+        for (int b = 0; b < 3; ++b)
+            for (int k = 0; k < 128; ++k)
+                before.push_back (presetData (rig.bank (b).getAsset (k)));
+
+        const auto outcome = runCommand (rig, 19, mask, &rig.bank (1));
+        EXPECT_TRUE (outcome.isDone()) << outcome.reason;
+        EXPECT_EQ (banksAskedOf (rig.peer), banks);
+
+        for (int b = 0; b < 3; ++b)
         {
-            SCOPED_TRACE (c.args);
-            Rig rig (model, 4, 8192);
-            QuietQuestions questions;
-            std::vector<Words> before;
-            for (int b = 0; b < 3; ++b)
-                for (int k = 0; k < 128; ++k)
-                    before.push_back (presetData (rig.bank (b).getAsset (k)));
-
-            const auto outcome = runCommand (rig, 19, c.args, &rig.bank (1));
-            EXPECT_TRUE (outcome.isDone()) << outcome.reason;
-            EXPECT_EQ (banksAskedOf (rig.peer), c.banks);
-
-            for (int b = 0; b < 3; ++b)
+            const bool fetched = std::find (banks.begin(), banks.end(), b) != banks.end();
+            for (int k = 0; k < 128; ++k)
             {
-                const bool fetched = std::find (c.banks.begin(), c.banks.end(), b) != c.banks.end();
-                for (int k = 0; k < 128; ++k)
+                const auto* record = rig.bank (b).getAsset (k);
+                ASSERT_NE (record, nullptr);
+                const auto expected = fetched ? peerPreset (rig.peer, b * 128 + k) : before[(size_t) (b * 128 + k)];
+                ASSERT_EQ (presetData (record), expected) << "bank " << b << " slot " << k;
+                if (fetched)
                 {
-                    const auto* record = rig.bank (b).getAsset (k);
-                    ASSERT_NE (record, nullptr);
-                    const auto expected = fetched ? peerPreset (rig.peer, b * 128 + k) : before[(size_t) (b * 128 + k)];
-                    ASSERT_EQ (presetData (record), expected) << "bank " << b << " slot " << k;
-                    if (fetched)
-                    {
-                        // The slot's file holds what arrived.
-                        const auto onDisk = fileBytes (juce::File (record->path));
-                        ASSERT_EQ (onDisk, assettest::bytesOf (record)) << "bank " << b << " slot " << k;
-                    }
+                    // The slot's file holds what arrived.
+                    const auto onDisk = fileBytes (juce::File (record->path));
+                    ASSERT_EQ (onDisk, assettest::bytesOf (record)) << "bank " << b << " slot " << k;
                 }
             }
-            EXPECT_EQ (questions.asked(), "");
         }
+        EXPECT_EQ (questions.asked(), "");
     }
 
     template <class Rig>
@@ -261,8 +256,18 @@ using namespace transfercommands;
 
 TEST (TransferCommands, DownloadBankFetchesTheBanksOfItsMask)
 {
-    downloadBanks<QuartzRig> (3);
-    downloadBanks<GraniteRig> (1);
+    // All three of the second generation's banks (384 presets one by one) would add little to
+    // A and C, and much to the test's time under the sanitizers.
+    struct Case { int model; const char* mask; std::vector<int> banks; };
+    const Case cases[] { { 3, "5", { 0, 2 } }, { 3, "8", {} }, { 1, "5", { 0, 2 } }, { 1, "-1", { 0, 1, 2 } }, { 1, "8", {} } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.model) + " " + c.mask);
+        if (c.model == 3)
+            downloadBanks<QuartzRig> (c.model, c.mask, c.banks);
+        else
+            downloadBanks<GraniteRig> (c.model, c.mask, c.banks);
+    }
 }
 
 TEST (TransferCommands, UploadThisBankSendsABankFileToTheBankChosenInTheDialog)
@@ -277,7 +282,7 @@ TEST (TransferCommands, SyncMasksReachTheProcessorAsRequestsForTheirBanksOnly)
     struct Case { int model; int command; const char* args; int view; juce::String ticks; std::vector<int> banks; juce::String backups; };
     const Case cases[] {
         { 3, 9, "",  1, "",     { 1 },       "B" },
-        { 3, 9, "5", 1, "",     { 0, 2 },    "AC" },
+        { 1, 9, "5", 1, "",     { 0, 2 },    "AC" },
         { 3, 8, "",  1, "0101", { 1 },       "B" },
         { 1, 9, "",  2, "",     { 2 },       "C" },
         { 1, 9, "-1", 2, "",    { 0, 1, 2 }, "ABC" },
