@@ -204,8 +204,9 @@ namespace transfercommands
         EXPECT_EQ (questions.asked(), "");
     }
 
+    // UPLOAD_THIS_BANK in the bank file's own view, or in its folder's view with the file selected.
     template <class Rig>
-    void uploadBankFile (int model, int choice)
+    void uploadBankFile (int model, int choice, bool inFolder)
     {
         Rig rig (model, 4, 8192);
         QuietQuestions questions;
@@ -216,6 +217,13 @@ namespace transfercommands
         ASSERT_TRUE (assettest::waitFor ([&] { return bankFile->getNumAssets() == 128; }));
         ASSERT_EQ (bankFile->getKind(), DB_BANK_FILE);
         const int undoSnapshots = bankFile->getNumUndoSnapshots();
+        AssetDB::Ptr host = bankFile;
+        if (inFolder)
+        {
+            host = AssetManager::getInstance()->openDB (file.getParentDirectory().getFullPathName());
+            ASSERT_TRUE (assettest::waitFor ([&] { return host->getNumAssets() == 1 && ! host->getListing()->isStillLoading(); }));
+            host->getAsset (0)->isSelected = true;
+        }
 
         // The user picks the bank in the dialog's own box and presses SAVE.
         juce::StringArray shown;
@@ -232,7 +240,7 @@ namespace transfercommands
             return dialog->getResult();
         });
 
-        const auto outcome = runCommand (rig, 28, {}, bankFile.get());
+        const auto outcome = runCommand (rig, 28, {}, host.get());
         EXPECT_EQ (shown, juce::StringArray ("Select Target Bank In Hardware To Send This Bank To..."));
         EXPECT_TRUE (outcome.isDone()) << outcome.reason;
 
@@ -272,8 +280,9 @@ TEST (TransferCommands, DownloadBankFetchesTheBanksOfItsMask)
 
 TEST (TransferCommands, UploadThisBankSendsABankFileToTheBankChosenInTheDialog)
 {
-    uploadBankFile<QuartzRig> (3, 3);
-    uploadBankFile<GraniteRig> (1, 2);
+    uploadBankFile<QuartzRig> (3, 3, false);
+    uploadBankFile<GraniteRig> (1, 2, false);
+    uploadBankFile<GraniteRig> (1, 3, true);
 }
 
 TEST (TransferCommands, SyncMasksReachTheProcessorAsRequestsForTheirBanksOnly)
