@@ -6,6 +6,7 @@
 #include "AssetManager/AssetUtilities.h"
 #include "AssetManager/LibraryFiles.h"
 #include "AssetManager/SaveBankAsDialog.h"
+#include "AssetManager/SysexCodec.h"
 #include "app/ModalRunner.h"
 #include "device/link/KestrixSyncAndBackupThread.h"
 #include "device/link/MidiManager.h"
@@ -22,6 +23,14 @@ namespace
     }
 
     bool isQuartz()   { return AssetLibraryEnvironment::getModelIndex() == 3; }
+
+    // An asset's image numbered for slot 0: a cabinet and its copy in a slot compare equal.
+    std::vector<uint8_t> slotFreeImage (const AssetRecord& record)
+    {
+        std::vector<uint8_t> image (record.getRawData(), record.getRawData() + record.getDataSize());
+        SysexCodec::setDumpSlotNumber (0, image.data(), (int) image.size(), false);
+        return image;
+    }
 }
 
 //==============================================================================
@@ -160,13 +169,9 @@ bool XMLFunctionMapper::runDeviceTransfer (int commandId, const juce::String& ar
                 return runDeviceTransfer (27, arguments, host, view, target);
             if (bankLike)
             {
-                SaveBankAsDialog dialog ("Warning!!!  This will overwrite the selected bank in the hardware with the currently edited bank!\nSelect target bank.");
-                ModalRunner::DialogRequest request;
-                request.title = "Select Target Bank In Hardware To Send This Bank To...";
-                request.content = &dialog;
-                request.centreAround = view;
+                // The bank question in the light dialog frame, as the other bank openers show it.
                 const SelectionByIdentity selection (host);
-                const int chosen = ModalRunner::runDialog (request);
+                const int chosen = SaveBankAsDialog::chooseTargetBankForUpload (view);
                 selection.restore();
                 if (chosen > 0)
                     if (auto* h = deviceHost())
@@ -242,10 +247,18 @@ bool XMLFunctionMapper::runDeviceTransfer (int commandId, const juce::String& ar
             }
             auto* manager = AssetDB::getLibrary();
             auto cabs = manager != nullptr ? manager->getDeviceCabDB() : AssetDB::Ptr();
-            if (cabs == nullptr)
+            if (cabs == nullptr || first == nullptr || first->getRawData() == nullptr)
                 break;
+            const auto wanted = slotFreeImage (*first);
+            const int slotUid = isQuartz() ? n : n + 1;
             // The cabinet is copied into the slot: the user's file stays where it is.
-            cabs->copyAssets (host, cabs.get(), isQuartz() ? n : n + 1, false, 2);
+            cabs->copyAssets (host, cabs.get(), slotUid, false, 2);
+            // The copy passes over what a slot cannot hold (a preset, the other generation's
+            // cabinet). Sending the slot then would overwrite the processor's cabinet with what
+            // the slot held before, so it goes only when it now holds the chosen cabinet.
+            auto* slot = cabs->getAsset (n, ASSET_ANY);
+            if (slot == nullptr || slot->uid != slotUid || slot->getRawData() == nullptr || slotFreeImage (*slot) != wanted)
+                break;
             cabs->setAllSelected (false);
             cabs->setAssetSelected (n, true);
             if (auto* h = deviceHost())

@@ -78,6 +78,19 @@ int GraniteDevicePeer::getCabinetSlotsReceived() const
     return cabinetSlotsReceived;
 }
 
+std::vector<juce::uint8> GraniteDevicePeer::getCabinet (int slot) const
+{
+    std::lock_guard<std::mutex> g (stateLock);
+    auto i = cabinets.find (slot);
+    return i == cabinets.end() ? std::vector<juce::uint8>() : i->second;
+}
+
+int GraniteDevicePeer::getLastBankModel() const
+{
+    std::lock_guard<std::mutex> g (stateLock);
+    return lastBankModel;
+}
+
 std::vector<std::pair<int, int>> GraniteDevicePeer::getPlacements() const
 {
     std::lock_guard<std::mutex> g (stateLock);
@@ -149,6 +162,21 @@ void GraniteDevicePeer::receiveDump (const Bytes& m)
         const int slot = kind == 1 ? -1 : (m[7] | (m[8] << 4));
         std::lock_guard<std::mutex> g (stateLock);
         presets[slot] = words;
+    }
+    else if (kind <= 4)
+    {
+        // A bank: its 128 presets replace those of the bank the kind names (2 A, 3 B, 4 C).
+        const int bank = kind - 2;
+        std::lock_guard<std::mutex> g (stateLock);
+        for (int p = 0; p < 128; ++p)
+        {
+            std::vector<juce::uint32> words ((size_t) presetDataBytes);
+            const size_t first = 9 + (size_t) p * 2 * (size_t) presetDataBytes;
+            for (size_t i = 0; i < words.size(); ++i)
+                words[i] = (juce::uint32) fromNibbles (m[first + 2 * i], m[first + 2 * i + 1]);
+            presets[bank * 128 + p] = std::move (words);
+        }
+        lastBankModel = m[4];
     }
     answerStatus (KESTRIX_PATCH_RCV, 1);
 }
@@ -257,8 +285,12 @@ void GraniteDevicePeer::handleMessage (const Bytes& m)
                 const bool ok = sum == fromNibbles (m[8201], m[8202]);
                 if (ok)
                 {
+                    std::vector<juce::uint8> data ((size_t) cabDataBytes);
+                    for (size_t i = 0; i < data.size(); ++i)
+                        data[i] = (juce::uint8) fromNibbles (m[9 + 2 * i], m[10 + 2 * i]);
                     std::lock_guard<std::mutex> g (stateLock);
                     ++cabinetSlotsReceived;
+                    cabinets[m[6]] = std::move (data);
                 }
                 answerStatus (KESTRIX_CAB_IR, ok ? 1 : 0);
             }

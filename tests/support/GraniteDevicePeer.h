@@ -39,6 +39,10 @@ public:
     void setPreset (int slot, const std::vector<juce::uint32>& words);   // what the processor holds in a slot
     juce::String getPresetName() const;
     int getCabinetSlotsReceived() const;
+    // The 4,096 data bytes of the last sound cabinet sent to a slot; empty when none came.
+    std::vector<juce::uint8> getCabinet (int slot) const;
+    // The model byte of the last sound bank dump taken in; -1 before any.
+    int getLastBankModel() const;
     std::vector<std::pair<int, int>> getPlacements() const;
 
     // The next dump the peer sends has one data byte changed after its checksum was computed.
@@ -72,4 +76,6 @@ private:
     std::vector<std::pair<int, int>> placements;
     juce::String presetName;
     int cabinetSlotsReceived = 0;
+    std::map<int, std::vector<juce::uint8>> cabinets;
+    int lastBankModel = -1;
 };
