@@ -14,8 +14,10 @@ void AssetManagerComponent::applyViewConfig (const juce::XmlElement* document, b
     viewConfiguration = nullptr;
     treeConfiguration = nullptr;
 
-    // The tree's items point into the old copy: the tree goes with it.
+    // The tree's items point into the old copy: the tree goes with it, and the list forgets
+    // the node and viewport it kept from it.
     treePanel->setTreeRoot (nullptr);
+    viewport->getListView()->releaseSettingsElements();
     settingsDocument = document != nullptr ? std::make_unique<juce::XmlElement> (*document) : nullptr;
     if (settingsDocument == nullptr)
         return;
