@@ -19,7 +19,7 @@ using namespace assettest;
 
 namespace handlertest
 {
-    // Menus that the viewport and the nodes name by attribute, and a favourite view of the banks.
+    // Menus that the viewport and the nodes name by attribute, and the viewport's rows.
     void addMenusTo (juce::XmlElement& document)
     {
         auto menus = juce::parseXML (R"(<MENUS>
@@ -29,7 +29,14 @@ namespace handlertest
             <MENU name=""><ITEM text="Nameless" function="REFRESH_VIEW"/></MENU>
           </MENUS>)");
         document.addChildElement (menus.release());
-        document.getChildByName ("VIEWPORTS")->getChildByName ("VIEWPORT")->setAttribute ("toolsMenu", "VP_MENU");
+        // The list shows presets and folders in one column of names.
+        auto* viewport = document.getChildByName ("VIEWPORTS")->getChildByName ("VIEWPORT");
+        viewport->setAttribute ("toolsMenu", "VP_MENU");
+        viewport->setAttribute ("fileFilter", "PRESET,FOLDER");
+        auto* column = viewport->createNewChildElement ("COLUMN");
+        column->setAttribute ("id", "ASSET_NAME");
+        column->setAttribute ("text", "Name");
+        column->setAttribute ("defaultWidth", 120);
         if (auto* presets = OMXMLParserHelper::findElementWithAttribute (&document, "NODE", "function", "ORVOEDIT_PRESETS"))
             presets->setAttribute ("toolsMenu", "NODE_MENU");
     }
@@ -88,12 +95,15 @@ namespace handlertest
 
         ~PlacesRig()   { ModalRunner::setFileAnswerer ({}); }
 
-        // A fresh view on the presets folder, its tree standing on the banks node.
-        std::unique_ptr<AssetManagerComponent> makeView()
+        // A fresh view on the presets folder, its tree standing on the banks node (or on the
+        // top node above it).
+        std::unique_ptr<AssetManagerComponent> makeView (bool treeOnTopNode = false)
         {
             auto view = std::make_unique<AssetManagerComponent> ("View : 0");
+            view->setSize (1040, 600);
             view->applyViewConfig (document.get(), true);
-            if (auto* item = treeItem (*view, { "Orvo-Edit", "Banks" }))
+            auto* item = treeOnTopNode ? treeItem (*view, { "Orvo-Edit" }) : treeItem (*view, { "Orvo-Edit", "Banks" });
+            if (item != nullptr)
                 item->setSelected (true, true);
             return view;
         }
@@ -115,7 +125,7 @@ TEST (ShowingPlaces, EachCommandOpensThePlaceItNames)
     const auto live = juce::File (presets).getChildFile ("Live").getFullPathName();
 
     // What the view shows afterwards, and what went to the system's file browser.
-    struct Case { int command; const char* selected; const char* shows; const char* browsed; };
+    struct Case { int command; const char* selected; const char* shows; const char* browsed; bool treeOnTopNode = false; };
     const Case cases[] = {
         { 17, "", "banks", "" },              // the folder chooser picks the banks folder
         { 18, "Lead.syx", "presets", "presets" },   // a file: its folder
@@ -124,6 +134,7 @@ TEST (ShowingPlaces, EachCommandOpensThePlaceItNames)
         { 64, "Fav.sorvy", "banks", "" },     // a favourite opens its view
         { 64, "Lead.syx", "presets", "" },    // not a favourite: nothing
         { 67, "", "workspace", "" },          // the tree's item's parent
+        { 67, "", "presets", "", true },      // a top node's parent is the root: nothing
         { 74, "Live", "live", "" },           // a folder opens in the view
         { 74, "Fav.sorvy", "banks", "" },
         { 74, "Lead.syx", "banks", "" },      // a file: the tree's item opens
@@ -141,7 +152,7 @@ TEST (ShowingPlaces, EachCommandOpensThePlaceItNames)
     for (auto& c : cases)
     {
         SCOPED_TRACE (juce::String (c.command) + " " + c.selected);
-        auto view = rig.makeView();
+        auto view = rig.makeView (c.treeOnTopNode);
         ASSERT_EQ (withoutSlash (view->getPath()), presets);
         select (*rig.db, c.selected);
 
@@ -161,6 +172,9 @@ TEST (ShowingPlaces, EachCommandOpensThePlaceItNames)
         EXPECT_EQ (desktop.opened.joinIntoString ("|"), place (c.browsed));
         if (c.command == 64 || c.command == 74)
             EXPECT_EQ (view->getFavoriteFile() == rig.favourite, juce::String (c.selected) == "Fav.sorvy");
+        // A folder opened from the list takes the list's mode with it.
+        if (c.command == 74 && juce::String (c.selected) == "Live")
+            EXPECT_EQ (view->getCurrentNode()->getStringAttribute ("defaultViewportMode"), "LISTVIEW");
         if (c.command == 17)
         {
             ASSERT_EQ (requests.size(), 1);
@@ -173,6 +187,32 @@ TEST (ShowingPlaces, EachCommandOpensThePlaceItNames)
             EXPECT_TRUE (requests.isEmpty());
         }
     }
+}
+
+TEST (ShowingPlaces, TheFolderChooserStartsAtTheLastRecentFolderElseAtTheShownLocation)
+{
+    PlacesRig rig;
+    const auto live = juce::File (rig.presets()).getChildFile ("Live").getFullPathName();
+    struct Case { juce::StringArray recent; juce::String start; };
+    const Case cases[] = {
+        { {}, withoutSlash (rig.presets()) },
+        { { withoutSlash (rig.banks()), live }, live },
+    };
+    for (auto& c : cases)
+    {
+        exporttest::clearRecentLists();
+        for (auto& folder : c.recent)
+            exporttest::settings().getRecentPresetFolders().add (folder);
+        auto view = rig.makeView();
+        juce::Array<ModalRunner::FileRequest> requests;
+        ModalRunner::setFileAnswerer ([&] (const ModalRunner::FileRequest& r) { requests.add (r); return ModalRunner::FileAnswer(); });
+        XMLFunctionMapper::executeFunction (17, {}, rig.db.get(), view.get());
+        ASSERT_EQ (requests.size(), 1);
+        EXPECT_EQ (withoutSlash (requests[0].initial.getFullPathName()), c.start);
+        EXPECT_EQ (requests[0].recentFolders, c.recent);
+        EXPECT_EQ (withoutSlash (view->getPath()), withoutSlash (rig.presets())) << "cancelled: the view stays";
+    }
+    exporttest::clearRecentLists();
 }
 
 TEST (ShowingPlaces, ShowAssetInOSLeavesAPathThatIsNotThereAlone)
@@ -406,4 +446,59 @@ TEST (RenameFile, TheAssetSelectedWhenThePromptOpenedIsRenamedAfterTheListWasReb
     EXPECT_EQ (files.at ("Renamed.syx"), lead);
     EXPECT_TRUE (presets.getChildFile ("Live").isDirectory());
     EXPECT_TRUE (presets.getChildFile ("Fav.sorvy").existsAsFile());
+}
+
+namespace handlertest
+{
+    // What the list shows: its mode, its sort column, its options and its rows by file name.
+    juce::String listState (Wyn_ListViewComponent& list)
+    {
+        juce::StringArray names;
+        for (int row = 0; row < list.getNumAssetRows(); ++row)
+            if (auto* r = list.getAssetForRow (row))
+                names.add (r->fileName);
+        names.sort (false);
+        return "mode " + juce::String (list.getViewMode()) + " sort " + juce::String (list.getHeader().getSortColumnId())
+             + " icons " + juce::String ((int) list.getEffectIconsShown()) + "/" + juce::String (ShowEffectIconsInOM.load())
+             + " | " + names.joinIntoString (",");
+    }
+}
+
+TEST (ListOptions, EachToggleChangesWhatTheListShows)
+{
+    PlacesRig rig;
+    const juce::File presets (rig.presets());
+    ASSERT_TRUE (writeFile (presets.getChildFile (".Hidden.syx"), gen2Preset (1, "Hidden")));
+    const auto savedIcons = ShowEffectIconsInOM.load();
+    ShowEffectIconsInOM = 0;
+    auto view = rig.makeView();
+    auto* list = view->getViewport()->getListView();
+    ASSERT_TRUE (waitFor ([&] { return listState (*list).endsWith ("| Lead.syx,Live"); })) << listState (*list);
+    const auto name = juce::String (OMXMLParserHelper::getColumnIdForName ("ASSET_NAME"));
+
+    // Each step and what the list shows after it.
+    struct Step { int command; const char* arguments; juce::String shows; };
+    const Step steps[] = {
+        { 57, "", "mode 0 sort 0 icons 0/0 | Lead.syx,Live" },
+        { 57, "", "mode 1 sort 0 icons 0/0 | Lead.syx,Live" },          // twice: back where it was
+        { 55, "", "mode 0 sort 0 icons 0/0 | Lead.syx,Live" },
+        { 56, "", "mode 1 sort 0 icons 0/0 | Lead.syx,Live" },
+        { 55, "", "mode 0 sort 0 icons 0/0 | Lead.syx,Live" },
+        { 92, "ASSET_NAME", "mode 0 sort " + name + " icons 0/0 | Lead.syx,Live" },
+        { 65, "", "mode 0 sort " + name + " icons 0/0 | Fav.sorvy,Lead.syx,Live" },   // every file passes
+        { 65, "", "mode 0 sort " + name + " icons 0/0 | Lead.syx,Live" },
+        { 66, "", "mode 0 sort " + name + " icons 0/0 | .Hidden.syx,Lead.syx,Live" }, // the scan keeps hidden files
+        { 66, "", "mode 0 sort " + name + " icons 0/0 | Lead.syx,Live" },
+        { 90, "", "mode 0 sort " + name + " icons 1/1 | Lead.syx,Live" },             // the setting follows
+        { 90, "", "mode 0 sort " + name + " icons 0/0 | Lead.syx,Live" },
+    };
+    for (auto& s : steps)
+    {
+        SCOPED_TRACE (juce::String (s.command) + " " + s.arguments);
+        XMLFunctionMapper::executeFunction (s.command, s.arguments, list, view.get());
+        // A rescan reaches the rows through the database's change message.
+        waitFor ([&] { return rig.db->isListingComplete() && listState (*list) == s.shows; }, 20000);
+        EXPECT_EQ (listState (*list), s.shows);
+    }
+    ShowEffectIconsInOM = savedIcons;
 }
