@@ -415,18 +415,13 @@ TEST (NewItems, GoIntoTheSelectedFolderUnlessTheArgumentsSayHere)
     EXPECT_EQ (filesUnder (rig.ws.root()), before);
 }
 
-TEST (RenameFile, TheAssetSelectedWhenThePromptOpenedIsRenamedAfterTheListWasRebuilt)
+namespace handlertest
 {
-    PlacesRig rig;
-    const juce::File presets (rig.presets());
-    const auto lead = filesUnder (presets)["Lead.syx"];
-    select (*rig.db, "Lead.syx");
-
-    // While the prompt is open a change message rebuilds the records: fresh ones in another
-    // order, none of them marked.
-    ModalRunner::setAnswerer ([&] (const ModalRunner::Question& q)
+    // A change message during a modal loop rebuilds the records: fresh ones in another order,
+    // none of them marked, the old ones gone.
+    void rebuildRecords (AssetDB& db)
     {
-        auto& list = rig.db->getAssetList();
+        auto& list = db.getAssetList();
         std::vector<std::unique_ptr<AssetRecord>> fresh;
         for (int i = list.size(); --i >= 0;)
         {
@@ -436,16 +431,45 @@ TEST (RenameFile, TheAssetSelectedWhenThePromptOpenedIsRenamedAfterTheListWasReb
         list.clear();
         for (auto& r : fresh)
             list.add (r.release());
-        q.text = "Renamed";
-        return 1;
-    });
-    XMLFunctionMapper::executeFunction (34, {}, rig.db.get(), nullptr);
-    const auto files = filesUnder (presets);
-    EXPECT_EQ (files.count ("Lead.syx"), 0u);
-    ASSERT_EQ (files.count ("Renamed.syx"), 1u);
-    EXPECT_EQ (files.at ("Renamed.syx"), lead);
-    EXPECT_TRUE (presets.getChildFile ("Live").isDirectory());
-    EXPECT_TRUE (presets.getChildFile ("Fav.sorvy").existsAsFile());
+    }
+}
+
+TEST (ModalCalls, TheCommandActsOnTheAssetSelectedWhenThePromptOrChooserOpened)
+{
+    // Renaming the file (a prompt) and saving it under another name (a chooser).
+    struct Case { int command; const char* made; bool sourceStays; };
+    const Case cases[] = { { 34, "Renamed.syx", false }, { 7, "Copy.syx", true } };
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.command);
+        PlacesRig rig;
+        const juce::File presets (rig.presets());
+        const auto lead = filesUnder (presets)["Lead.syx"];
+        select (*rig.db, "Lead.syx");
+
+        ModalRunner::setAnswerer ([&] (const ModalRunner::Question& q)
+        {
+            rebuildRecords (*rig.db);
+            q.text = "Renamed";
+            return 1;
+        });
+        ModalRunner::setFileAnswerer ([&] (const ModalRunner::FileRequest&)
+        {
+            rebuildRecords (*rig.db);
+            ModalRunner::FileAnswer a;
+            a.chosen = true;
+            a.file = presets.getChildFile ("Copy.syx");
+            return a;
+        });
+        XMLFunctionMapper::executeFunction (c.command, {}, rig.db.get(), nullptr);
+
+        const auto files = filesUnder (presets);
+        EXPECT_EQ (files.count ("Lead.syx"), c.sourceStays ? 1u : 0u);
+        ASSERT_EQ (files.count (c.made), 1u);
+        EXPECT_EQ (files.at (c.made), lead);
+        EXPECT_TRUE (presets.getChildFile ("Live").isDirectory());
+        EXPECT_TRUE (presets.getChildFile ("Fav.sorvy").existsAsFile());
+    }
 }
 
 namespace handlertest
