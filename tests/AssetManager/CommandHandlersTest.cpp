@@ -1,7 +1,9 @@
 // The manager's commands that show places: saving a bank under a new file and showing it, the
 // folder chooser, the system's file browser, favourites, going up, opening the selected item,
-// new views and the menus that a viewport or a node names by attribute. Each runs through the
-// dispatcher on a real view of a workspace of the test's own, its questions answered.
+// new views and the menus that a viewport or a node names by attribute; new items in the
+// selected folder, commands whose prompt or chooser outlives the records, and the list options.
+// Each runs through the dispatcher on a real view of a workspace of the test's own, its
+// questions answered.
 #include "AssetTestSupport.h"
 #include "ExportTestSupport.h"
 #include "LibraryTestSupport.h"
@@ -20,7 +22,7 @@ using namespace assettest;
 namespace handlertest
 {
     // Menus that the viewport and the nodes name by attribute, and the viewport's rows.
-    void addMenusTo (juce::XmlElement& document)
+    void prepareSettings (juce::XmlElement& document)
     {
         auto menus = juce::parseXML (R"(<MENUS>
             <MENU name="VP_MENU"><ITEM text="Viewport's" function="REFRESH_VIEW"/></MENU>
@@ -61,6 +63,27 @@ namespace handlertest
         return path.endsWithChar ('/') ? path.dropLastCharacters (1) : path;
     }
 
+    // Every file chooser picks this file (none: cancelled), running whileOpen first as the
+    // chooser's loop would; each request is kept.
+    struct ChooserPicks
+    {
+        explicit ChooserPicks (const juce::File& file, std::function<void()> whileOpen = {})
+        {
+            ModalRunner::setFileAnswerer ([this, file, whileOpen] (const ModalRunner::FileRequest& r)
+            {
+                requests.add (r);
+                if (whileOpen)
+                    whileOpen();
+                ModalRunner::FileAnswer a;
+                a.chosen = file != juce::File();
+                a.file = file;
+                return a;
+            });
+        }
+        ~ChooserPicks()   { ModalRunner::setFileAnswerer ({}); }
+        juce::Array<ModalRunner::FileRequest> requests;
+    };
+
     struct DesktopCalls
     {
         DesktopCalls()    { platform::setDesktopLauncher ([this] (const juce::String& p) { opened.add (p); return true; }); }
@@ -74,7 +97,7 @@ namespace handlertest
     {
         PlacesRig()
         {
-            addMenusTo (*document);
+            prepareSettings (*document);
             const juce::File folder (presets());
             writeFile (folder.getChildFile ("Lead.syx"), gen2Preset (0, "Lead"));
             folder.getChildFile ("Live").createDirectory();
@@ -93,7 +116,11 @@ namespace handlertest
             waitFor ([this] { return db != nullptr && db->isListingComplete() && db->getNumAssets() == 3; });
         }
 
-        ~PlacesRig()   { ModalRunner::setFileAnswerer ({}); }
+        ~PlacesRig()
+        {
+            ModalRunner::setFileAnswerer ({});
+            ModalRunner::setDialogAnswerer ({});
+        }
 
         // A fresh view on the presets folder, its tree standing on the banks node (or on the
         // top node above it).
@@ -156,15 +183,8 @@ TEST (ShowingPlaces, EachCommandOpensThePlaceItNames)
         ASSERT_EQ (withoutSlash (view->getPath()), presets);
         select (*rig.db, c.selected);
 
-        juce::Array<ModalRunner::FileRequest> requests;
-        ModalRunner::setFileAnswerer ([&] (const ModalRunner::FileRequest& r)
-        {
-            requests.add (r);
-            ModalRunner::FileAnswer a;
-            a.chosen = true;
-            a.file = juce::File (banks);
-            return a;
-        });
+        ChooserPicks chooser { juce::File (banks) };
+        const auto& requests = chooser.requests;
         DesktopCalls desktop;
         XMLFunctionMapper::executeFunction (c.command, {}, rig.db.get(), view.get());
 
@@ -204,8 +224,8 @@ TEST (ShowingPlaces, TheFolderChooserStartsAtTheLastRecentFolderElseAtTheShownLo
         for (auto& folder : c.recent)
             exporttest::settings().getRecentPresetFolders().add (folder);
         auto view = rig.makeView();
-        juce::Array<ModalRunner::FileRequest> requests;
-        ModalRunner::setFileAnswerer ([&] (const ModalRunner::FileRequest& r) { requests.add (r); return ModalRunner::FileAnswer(); });
+        ChooserPicks cancelled { juce::File() };
+        const auto& requests = cancelled.requests;
         XMLFunctionMapper::executeFunction (17, {}, rig.db.get(), view.get());
         ASSERT_EQ (requests.size(), 1);
         EXPECT_EQ (withoutSlash (requests[0].initial.getFullPathName()), c.start);
@@ -291,13 +311,7 @@ TEST (SavingBanks, SaveBankAsWritesTheFileAndShowsItHereOrInANewView)
     {
         SCOPED_TRACE (c.arguments);
         const auto target = bankFolder.getChildFile (c.file);
-        ModalRunner::setFileAnswerer ([target] (const ModalRunner::FileRequest&)
-        {
-            ModalRunner::FileAnswer a;
-            a.chosen = true;
-            a.file = target;
-            return a;
-        });
+        ChooserPicks chooser { target };
         const int before = window.getNumViews();
         XMLFunctionMapper::executeFunction (3, c.arguments, db.get(), view);
 
@@ -307,26 +321,29 @@ TEST (SavingBanks, SaveBankAsWritesTheFileAndShowsItHereOrInANewView)
         EXPECT_EQ (window.getNumViews(), before + (c.here ? 0 : 1));
         auto* shown = c.here ? view : window.getView (window.getNumViews() - 1);
         EXPECT_EQ (shown->getPath(), target.getFullPathName());
+        // The rebuilt tree walks to the new file as its folders are listed.
+        if (c.here)
+            EXPECT_TRUE (waitFor ([&]
+            {
+                auto* item = view->getTreePanel()->getSourceTree()->getSelectedItem (0);
+                return item != nullptr && item->getFile() != nullptr && *item->getFile() == target;
+            }));
     }
 
     // SAVE_BANK_AS_BANK_FILE writes the file and shows nothing; a cancelled chooser writes nothing.
     const auto quiet = bankFolder.getChildFile ("Quiet.syx");
-    ModalRunner::setFileAnswerer ([quiet] (const ModalRunner::FileRequest&)
-    {
-        ModalRunner::FileAnswer a;
-        a.chosen = true;
-        a.file = quiet;
-        return a;
-    });
     const int views = window.getNumViews();
     const auto shownBefore = view->getPath();
-    XMLFunctionMapper::executeFunction (4, "HERE", db.get(), view);
+    {
+        ChooserPicks chooser { quiet };
+        XMLFunctionMapper::executeFunction (4, "HERE", db.get(), view);
+    }
     EXPECT_TRUE (quiet.existsAsFile());
     EXPECT_EQ (window.getNumViews(), views);
     EXPECT_EQ (view->getPath(), shownBefore);
 
     const auto files = filesUnder (bankFolder);
-    ModalRunner::setFileAnswerer ([] (const ModalRunner::FileRequest&) { return ModalRunner::FileAnswer(); });
+    ChooserPicks cancelled { juce::File() };
     XMLFunctionMapper::executeFunction (3, "HERE", db.get(), view);
     EXPECT_EQ (filesUnder (bankFolder), files);
     EXPECT_EQ (view->getPath(), shownBefore);
@@ -415,25 +432,6 @@ TEST (NewItems, GoIntoTheSelectedFolderUnlessTheArgumentsSayHere)
     EXPECT_EQ (filesUnder (rig.ws.root()), before);
 }
 
-namespace handlertest
-{
-    // A change message during a modal loop rebuilds the records: fresh ones in another order,
-    // none of them marked, the old ones gone.
-    void rebuildRecords (AssetDB& db)
-    {
-        auto& list = db.getAssetList();
-        std::vector<std::unique_ptr<AssetRecord>> fresh;
-        for (int i = list.size(); --i >= 0;)
-        {
-            fresh.push_back (std::make_unique<AssetRecord> (*list[i]));
-            fresh.back()->isSelected = false;
-        }
-        list.clear();
-        for (auto& r : fresh)
-            list.add (r.release());
-    }
-}
-
 TEST (ModalCalls, TheCommandActsOnTheAssetSelectedWhenThePromptOrChooserOpened)
 {
     // Renaming the file (a prompt) and saving it under another name (a chooser).
@@ -453,14 +451,7 @@ TEST (ModalCalls, TheCommandActsOnTheAssetSelectedWhenThePromptOrChooserOpened)
             q.text = "Renamed";
             return 1;
         });
-        ModalRunner::setFileAnswerer ([&] (const ModalRunner::FileRequest&)
-        {
-            rebuildRecords (*rig.db);
-            ModalRunner::FileAnswer a;
-            a.chosen = true;
-            a.file = presets.getChildFile ("Copy.syx");
-            return a;
-        });
+        ChooserPicks chooser { presets.getChildFile ("Copy.syx"), [&] { rebuildRecords (*rig.db); } };
         XMLFunctionMapper::executeFunction (c.command, {}, rig.db.get(), nullptr);
 
         const auto files = filesUnder (presets);
