@@ -97,6 +97,9 @@ void AssetManagerComponent::openViewPath (const juce::String& pathToOpen, juce::
         treePanel->showViewPath (P, treeConfiguration);
 
     viewport->openLocation (P, node);
+    // A list that kept its database across new view settings reads its viewport from them now.
+    if (auto* list = viewport->getListView(); list->getDB() != nullptr && list->getCurrentViewport() == nullptr)
+        list->refreshRows (true);
 
     juce::Image icon;
     if (auto* tree = treePanel->getSourceTree())

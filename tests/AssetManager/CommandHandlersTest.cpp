@@ -388,6 +388,43 @@ TEST (MenusByAttribute, TheViewportOrTheNodeNamesTheMenuOrTheFallbackDoes)
     ModalRunner::setMenuAnswerer ({});
 }
 
+TEST (MenusByAttribute, AFavouriteOfThePlaceShownBringsItsOwnViewport)
+{
+    PlacesRig rig;
+    // In the table the list reads its viewport only when it opens a location.
+    OMXMLParserHelper::getViewByName (rig.document.get(), "DEFAULT")->setAttribute ("defaultViewportMode", "TABLEVIEW");
+    auto view = rig.makeView();
+    auto* list = view->getViewport()->getListView();
+    ASSERT_EQ (list->getViewMode(), Wyn_ListViewComponent::tableView);
+
+    // A favourite of the presets folder itself, whose viewport names another menu.
+    const auto file = juce::File (rig.presets()).getSiblingFile ("Same.sorvy");
+    juce::XmlElement saved (*rig.document);
+    saved.setAttribute ("name", rig.presets());
+    saved.getChildByName ("VIEWPORTS")->getChildByName ("VIEWPORT")->setAttribute ("toolsMenu", "FALLBACK");
+    ASSERT_TRUE (saved.writeTo (file));
+    AssetDB::Ptr favourites (new AssetDB());
+    auto* record = new AssetRecord();
+    record->type = ASSET_FAVORITE;
+    record->path = file.getFullPathName();
+    record->isSelected = true;
+    favourites->insertAsset (record, -1);
+
+    XMLFunctionMapper::executeFunction (64, {}, favourites.get(), view.get());
+    ASSERT_EQ (view->getFavoriteFile(), file);
+    ASSERT_EQ (list->getDB(), rig.db.get());
+
+    juce::StringArray shown;
+    ModalRunner::setMenuAnswerer ([&] (const juce::PopupMenu& m, const juce::PopupMenu::Options&)
+    {
+        juce::PopupMenu::MenuItemIterator it (m);
+        shown.add (it.next() ? it.getItem().text : juce::String ("?"));
+        return 0;
+    });
+    XMLFunctionMapper::executeFunction (53, "toolsMenu", list, view.get());
+    EXPECT_EQ (shown, juce::StringArray ("Fallback"));
+}
+
 TEST (NewItems, GoIntoTheSelectedFolderUnlessTheArgumentsSayHere)
 {
     PlacesRig rig;
