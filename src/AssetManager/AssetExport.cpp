@@ -228,24 +228,32 @@ bool AssetDB::saveAssetFileAs (int index)
     if (record == nullptr)
         return false;
 
+    // The chooser's loop may rebuild the records under it: what is saved is taken first.
+    const bool isPlainFile = record->type == ASSET_FILE;
+    const auto sourcePath = record->path;
+    std::vector<uint8_t> image;
+    if (record->getRawData() != nullptr)
+        image.assign (record->getRawData(), record->getRawData() + record->getDataSize());
+    record = nullptr;
+
     const auto answer = ModalRunner::chooseFile (chooserRequest (ModalRunner::FileRequest::Mode::saveFile, "Save File as...",
-                                                                juce::File::isAbsolutePath (record->path) ? juce::File (record->path) : juce::File(),
+                                                                juce::File::isAbsolutePath (sourcePath) ? juce::File (sourcePath) : juce::File(),
                                                                 "*.*", SettingsManager::getInstance()->getRecentPresetFolders(), false));
     if (! answer.chosen || answer.file == juce::File())
         return false;
 
     bool ok = false;
-    if (record->type == ASSET_FILE)
+    if (isPlainFile)
     {
-        const juce::File source (record->path);
+        const juce::File source (sourcePath);
         juce::MemoryBlock data;
         ok = source == answer.file
              || (source.existsAsFile() && source.loadFileAsData (data)
                  && AssetExportFiles::writeWhole (answer.file, data.getData(), data.getSize()));
     }
-    else if (record->getRawData() != nullptr)
+    else if (! image.empty())
     {
-        ok = AssetExportFiles::writeWhole (answer.file, record->getRawData(), (size_t) record->getDataSize());
+        ok = AssetExportFiles::writeWhole (answer.file, image.data(), image.size());
     }
 
     refresh (true);

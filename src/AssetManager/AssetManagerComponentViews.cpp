@@ -14,8 +14,10 @@ void AssetManagerComponent::applyViewConfig (const juce::XmlElement* document, b
     viewConfiguration = nullptr;
     treeConfiguration = nullptr;
 
-    // The tree's items point into the old copy: the tree goes with it.
+    // The tree's items point into the old copy: the tree goes with it, and the list forgets
+    // the node and viewport it kept from it.
     treePanel->setTreeRoot (nullptr);
+    viewport->getListView()->releaseSettingsElements();
     settingsDocument = document != nullptr ? std::make_unique<juce::XmlElement> (*document) : nullptr;
     if (settingsDocument == nullptr)
         return;
@@ -95,6 +97,9 @@ void AssetManagerComponent::openViewPath (const juce::String& pathToOpen, juce::
         treePanel->showViewPath (P, treeConfiguration);
 
     viewport->openLocation (P, node);
+    // A list that kept its database across new view settings reads its viewport from them now.
+    if (auto* list = viewport->getListView(); list->getDB() != nullptr && list->getCurrentViewport() == nullptr)
+        list->refreshRows (true);
 
     juce::Image icon;
     if (auto* tree = treePanel->getSourceTree())

@@ -105,6 +105,9 @@ public:
     bool passesFileFilter (int assetIndex, const AssetRowTexts& row, const juce::String& filter);
     int getFieldIdForColumn (int tableColumnId) const;
     void writeViewSettings();
+    // Lets go of the node and viewport elements of a settings document that is about to go
+    // (a view taking other settings): nothing is written into it afterwards.
+    void releaseSettingsElements() noexcept   { node = nullptr; currentViewport = nullptr; }
     // Puts the list's filter, sort and columns (widths, shown or hidden, and in the table their
     // order in the header) into a copy of its viewport, as a favourite view keeps it.
     void captureViewport (juce::XmlElement& viewportCopy);

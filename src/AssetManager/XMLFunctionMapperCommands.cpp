@@ -214,6 +214,10 @@ void XMLFunctionMapper::executeFunction (int commandId, const juce::String& argu
                             view->getTreePanel()->rebuildTree();
                         view->openViewPath (path, view, nullptr);
                     }
+                    else if (auto* window = AssetManagerWindow::findEnclosing (view))
+                    {
+                        window->openViewAt (path, nullptr);
+                    }
                 }
             }
             break;
@@ -285,27 +289,43 @@ void XMLFunctionMapper::executeFunction (int commandId, const juce::String& argu
             if (auto* window = AssetManagerWindow::findEnclosing (view); window != nullptr && db != nullptr)
             {
                 if (firstAsset == nullptr)
+                {
                     window->openViewAt (db->getLocationPath(), db->getNodeElement() != nullptr ? db->getNodeElement()
                                                                : tree != nullptr ? tree->getSelectedNodeElement (0) : nullptr);
-                else if (auto* opened = window->openViewAt (firstAsset->path, tree != nullptr ? tree->getSelectedNodeElement (0) : nullptr);
-                         opened != nullptr && firstAsset->type == ASSET_FAVORITE)
-                    opened->openNode (juce::File (firstAsset->path), true);
+                }
+                else
+                {
+                    // Opening a view may rebuild the records: the asset is taken by value first.
+                    const auto path = firstAsset->path;
+                    const bool favourite = firstAsset->type == ASSET_FAVORITE;
+                    if (auto* opened = window->openViewAt (path, tree != nullptr ? tree->getSelectedNodeElement (0) : nullptr);
+                        opened != nullptr && favourite)
+                        opened->openNode (juce::File (path), true);
+                }
             }
             break;
         case 74:
             if (view != nullptr && tree != nullptr)
             {
+                // Selecting the tree's item tells its listeners, which may rebuild the records:
+                // the asset is taken by value first.
+                const auto path = firstAsset != nullptr ? firstAsset->path : juce::String();
+                const int type = firstAsset != nullptr ? firstAsset->type : 0;
+                auto* assetNode = firstAsset != nullptr ? firstAsset->nodeXml : nullptr;
                 if (auto* item = tree->getSelectedItem (0))
-                    item->setSelected (true, true);
-                if (firstAsset != nullptr && (firstAsset->type == ASSET_FOLDER || firstAsset->type == ASSET_BANK))
                 {
-                    auto* node = firstAsset->nodeXml != nullptr ? firstAsset->nodeXml : view->getCurrentNode();
+                    item->setSelected (true, true);
+                    item->setOpen (true);
+                }
+                if (firstAsset != nullptr && (type == ASSET_FOLDER || type == ASSET_BANK))
+                {
+                    auto* node = assetNode != nullptr ? assetNode : view->getCurrentNode();
                     if (node != nullptr)
                         node->setAttribute ("defaultViewportMode", list != nullptr && list->getViewMode() == 1 ? "LISTVIEW" : "TABLEVIEW");
-                    view->openViewPath (firstAsset->path, view->getViewport(), node);
+                    view->openViewPath (path, view->getViewport(), node);
                 }
-                else if (firstAsset != nullptr && firstAsset->type == ASSET_FAVORITE)
-                    view->openNode (juce::File (firstAsset->path), true);
+                else if (firstAsset != nullptr && type == ASSET_FAVORITE)
+                    view->openNode (juce::File (path), true);
                 else if (auto* item = tree->getSelectedItem (0); item != nullptr && item->getFile() != nullptr)
                     view->openViewPath (item->getFile()->getFullPathName(), firstAsset != nullptr ? (juce::Component*) view : (juce::Component*) tree,
                                         tree->getNodeElementOfSelection (0));

@@ -1,6 +1,7 @@
 // The manager's command table, its dispatcher and log lines, the menus built from the view
 // settings, and the device transfers the commands start on the current processor host.
 #include "AssetTestSupport.h"
+#include "LibraryTestSupport.h"
 #include "AssetManager/AssetDB.h"
 #include "AssetManager/AssetManager.h"
 #include "AssetManager/AssetUtilities.h"
@@ -430,16 +431,7 @@ TEST (XmlMenus, TheCommandChosenActsOnTheAssetsSelectedWhenTheMenuOpened)
     // order, none of them marked.
     ModalRunner::setMenuAnswerer ([&rig] (const juce::PopupMenu&, const juce::PopupMenu::Options&)
     {
-        auto& list = rig.db->getAssetList();
-        std::vector<std::unique_ptr<AssetRecord>> fresh;
-        for (int i = list.size(); --i >= 0;)
-        {
-            fresh.push_back (std::make_unique<AssetRecord> (*list[i]));
-            fresh.back()->isSelected = false;
-        }
-        list.clear();
-        for (auto& r : fresh)
-            list.add (r.release());
+        rebuildRecords (*rig.db);
         return 2;   // "True": SELECT_INVERSE
     });
     EXPECT_EQ (XMLFunctionMapper::showMenu ("MAIN", &rig.list, nullptr, nullptr), 50);

@@ -10,6 +10,22 @@
 
 namespace assettest
 {
+    // What a change message during a modal loop (a menu, a prompt, a chooser) may do to a
+    // database: fresh records in another order, none of them marked, the old ones gone.
+    inline void rebuildRecords (AssetDB& db)
+    {
+        auto& list = db.getAssetList();
+        std::vector<std::unique_ptr<AssetRecord>> fresh;
+        for (int i = list.size(); --i >= 0;)
+        {
+            fresh.push_back (std::make_unique<AssetRecord> (*list[i]));
+            fresh.back()->isSelected = false;
+        }
+        list.clear();
+        for (auto& r : fresh)
+            list.add (r.release());
+    }
+
     // A second-generation preset dump of a number and name.
     inline Bytes gen2Preset (int number, const juce::String& name)
     {
