@@ -1,6 +1,8 @@
 #include "AssetManager/AssetManagerWindow.h"
 #include "AssetManager/AssetManagerComponent.h"
 #include "AssetManager/OMXMLParserHelper.h"
+#include "AssetManager/Wyn_ListViewComponent.h"
+#include "AssetManager/Wyn_ViewportComponent.h"
 #include "app/KestrixComponent.h"
 #include "app/ModalRunner.h"
 #include "app/StandaloneFilterWindow.h"
@@ -28,6 +30,56 @@ namespace
         { UTILITIES_BACKUPS, "Backups" },         { UTILITIES_LIMBO, "Limbo" },            { DESKTOP, "Desktop" },
         { DOCUMENTS, "Documents" }
     };
+
+    // For the windowed checks: the asset rows each view's list shows on screen, one a line:
+    // "<view> <row> x y w h index=<database index> selected=<0|1> name=<asset name>" (the part of
+    // the row not scrolled out of sight), after a line "<view> list x y w h rows=<n>
+    // location=<path>" for the list itself. In the list mode a row is its name cell in its group.
+    juce::String describeLists()
+    {
+        juce::String text;
+        auto* window = AssetManagerWindow::getInstanceWithoutCreating();
+        for (int v = 0; window != nullptr && v < window->getNumViews(); ++v)
+        {
+            auto* view = window->getView (v);
+            auto* list = view != nullptr && view->getViewport() != nullptr ? view->getViewport()->getListView() : nullptr;
+            if (list == nullptr || ! list->isShowing())
+                continue;
+            auto& table = list->getTable();
+            const auto shown = table.getScreenBounds();
+            const auto area = list->getScreenBounds();
+            text << v << " list " << area.getX() << ' ' << area.getY() << ' ' << area.getWidth() << ' ' << area.getHeight()
+                 << " rows=" << list->getNumAssetRows() << " location=" << (list->getDB() != nullptr ? list->getDB()->getLocationPath() : juce::String()) << '\n';
+            const int groups = list->getViewMode() == Wyn_ListViewComponent::listView ? juce::jmax (1, list->getGroupCount()) : 1;
+            for (int tableRow = 0; tableRow < table.getNumRows(); ++tableRow)
+            {
+                const auto rowArea = table.getRowPosition (tableRow, true) + table.getScreenPosition();
+                if (! shown.intersects (rowArea))
+                    continue;
+                for (int group = 0; group < groups; ++group)
+                {
+                    auto cell = rowArea;
+                    int assetRow = tableRow;
+                    if (list->getViewMode() == Wyn_ListViewComponent::listView)
+                    {
+                        const int columnId = group * AssetColumns::numFields + ASSET_NAME;
+                        assetRow = list->getAssetRowForCell (columnId, tableRow);
+                        const auto column = list->getHeader().getColumnPosition (list->getHeader().getIndexOfColumnId (columnId, true));
+                        cell = rowArea.withX (rowArea.getX() + column.getX() - (table.getViewport() != nullptr ? table.getViewport()->getViewPositionX() : 0))
+                                      .withWidth (column.getWidth());
+                    }
+                    cell = cell.getIntersection (shown);
+                    auto* record = list->getAssetForRow (assetRow);
+                    if (record == nullptr || cell.isEmpty())
+                        continue;
+                    text << v << ' ' << assetRow << ' ' << cell.getX() << ' ' << cell.getY() << ' ' << cell.getWidth() << ' ' << cell.getHeight()
+                         << " index=" << list->getAssetIndexForRow (assetRow) << " selected=" << (record->isSelected ? 1 : 0)
+                         << " name=" << record->name.trimEnd() << '\n';
+                }
+            }
+        }
+        return text;
+    }
 
     enum ViewMenuItem { persistItem = 100, loadDefaultItem = 101, loadUserItem = 102, saveDefaultItem = 103, saveUserItem = 104 };
 
@@ -115,7 +167,10 @@ AssetManagerWindow::AssetManagerWindow()
 
     static bool treeCommandAdded = false;
     if (! std::exchange (treeCommandAdded, true))
+    {
         WindowCheckChannel::addCommand ("tree", [] (const juce::String&) { return describeTrees(); });
+        WindowCheckChannel::addCommand ("lists", [] (const juce::String&) { return describeLists(); });
+    }
 }
 
 AssetManagerWindow::~AssetManagerWindow()

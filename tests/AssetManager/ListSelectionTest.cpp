@@ -118,6 +118,25 @@ TEST (ListSelection, ClicksShiftAndCtrlRangesAndSelectAll)
     EXPECT_EQ (rig.selected(), "...xx.");
 }
 
+TEST (ListSelection, TheTablesRowMarksFollowTheRecordsAfterARebuildOrASort)
+{
+    // A bank read back from its file has no record selected; the table must not keep showing
+    // the row, or a press there is taken as no click and a drag from it carries nothing.
+    SelectionRig rig;
+    rig.clickRow (2);
+    ASSERT_TRUE (rig.list.getTable().isRowSelected (2));
+    rig.db->setAllSelected (false);
+    rig.db->getAsset (4)->isSelected = true;
+    rig.list.refreshRows (false);
+    EXPECT_FALSE (rig.list.getTable().isRowSelected (2));
+    EXPECT_TRUE (rig.list.getTable().isRowSelected (4));
+
+    // Sorted the other way round, the mark moves with its asset.
+    rig.list.sortOrderChanged (DB_ID, false);
+    EXPECT_TRUE (rig.list.getTable().isRowSelected (1));
+    EXPECT_EQ (rig.list.getTable().getNumSelectedRows(), 1);
+}
+
 TEST (ListSelection, ClickAuditionWaitsForTheDoubleClickTimeOnTheClock)
 {
     SelectionRig rig;
@@ -199,12 +218,13 @@ TEST (ListSelection, PasteByKeysIsUndoneAndRedoneInTheBank)
     EXPECT_EQ (pasted[1], numberedFor (bytesOf (bankA->getAsset (2)), 11));
     EXPECT_TRUE (waitFor ([&] { return listB.getRow (10)[ASSET_NAME].trimEnd() == "A1"; }));
 
-    // Ctrl+Z in the list takes the paste back to the bytes; Ctrl+Y brings it again.
-    EXPECT_TRUE (listB.keyPressed (ctrl ('z'), &listB.getTable()));
+    // Ctrl+Z in the list takes the paste back to the bytes; Ctrl+Y brings it again. The X
+    // server gives a letter typed with Ctrl as its control character, 0x1A for Ctrl+Z.
+    EXPECT_TRUE (listB.keyPressed (juce::KeyPress ('z', juce::ModifierKeys::commandModifier, 0x1A), &listB.getTable()));
     EXPECT_EQ (slots(), original);
     EXPECT_EQ (namesOf (*bankB, 9, 4), juce::StringArray ({ "B9", "B10", "B11", "B12" }));
     EXPECT_TRUE (waitFor ([&] { return listB.getRow (10)[ASSET_NAME].trimEnd() == "B10"; }));
-    EXPECT_TRUE (listB.keyPressed (ctrl ('y'), &listB.getTable()));
+    EXPECT_TRUE (listB.keyPressed (juce::KeyPress ('y', juce::ModifierKeys::commandModifier, 0x19), &listB.getTable()));
     EXPECT_EQ (slots(), pasted);
     EXPECT_TRUE (waitFor ([&] { return listB.getRow (11)[ASSET_NAME].trimEnd() == "A2"; }));
 
