@@ -32,6 +32,54 @@ namespace
         { DOCUMENTS, "Documents" }
     };
 
+    // For the windowed checks: a line "<view> list x y w h rows=<n> location=<path>" for each
+    // view's list, then the asset rows it shows on screen, one a line: "<view> <row> x y w h
+    // index=<database index> selected=<0|1> unsaved=<0|1> name=<asset name> file=<file name>",
+    // the box covering the row's visible cells (a row spans several columns of a table, and in the
+    // list mode the rows flow down and then across).
+    juce::String describeLists()
+    {
+        juce::String text;
+        auto* window = AssetManagerWindow::getInstanceWithoutCreating();
+        for (int v = 0; window != nullptr && v < window->getNumViews(); ++v)
+        {
+            auto* view = window->getView (v);
+            auto* list = view != nullptr && view->getViewport() != nullptr ? view->getViewport()->getListView() : nullptr;
+            if (list == nullptr || ! list->isShowing())
+                continue;
+            auto& table = list->getTable();
+            auto& header = table.getHeader();
+            const auto shown = table.getScreenBounds();
+            const auto area = list->getScreenBounds();
+            text << v << " list " << area.getX() << ' ' << area.getY() << ' ' << area.getWidth() << ' ' << area.getHeight()
+                 << " rows=" << list->getNumAssetRows() << " location=" << (list->getDB() != nullptr ? list->getDB()->getLocationPath() : juce::String()) << '\n';
+            std::map<int, juce::Rectangle<int>> boxes;
+            for (int r = 0; r < table.getNumRows(); ++r)
+                for (int c = 0; c < header.getNumColumns (true); ++c)
+                {
+                    const int columnId = header.getColumnIdOfIndex (c, true);
+                    const int assetRow = list->getAssetRowForCell (columnId, r);
+                    const auto cell = table.getCellPosition (columnId, r, true).translated (shown.getX(), shown.getY())
+                                          .getIntersection (shown);
+                    if (assetRow < 0 || assetRow >= list->getNumAssetRows() || cell.isEmpty())
+                        continue;
+                    auto& box = boxes[assetRow];
+                    box = box.isEmpty() ? cell : box.getUnion (cell);
+                }
+            for (const auto& [assetRow, box] : boxes)
+            {
+                auto* record = list->getAssetForRow (assetRow);
+                if (record == nullptr)
+                    continue;
+                text << v << ' ' << assetRow << ' ' << box.getX() << ' ' << box.getY() << ' ' << box.getWidth() << ' ' << box.getHeight()
+                     << " index=" << list->getAssetIndexForRow (assetRow) << " selected=" << (record->isSelected ? 1 : 0)
+                     << " unsaved=" << (Wyn_ListViewComponent::isUnsaved (*record) ? 1 : 0)
+                     << " name=" << record->name.trimEnd() << " file=" << record->fileName << '\n';
+            }
+        }
+        return text;
+    }
+
     enum ViewMenuItem { persistItem = 100, loadDefaultItem = 101, loadUserItem = 102, saveDefaultItem = 103, saveUserItem = 104 };
 
     // For the windowed checks: the rows each view's tree shows, on screen, one a line:
@@ -58,49 +106,6 @@ namespace
                      << " expander=" << (r.getX() - tree->getIndentSize() / 2)
                      << " name=" << (node != nullptr ? node->getStringAttribute ("name") : item->getUniqueName())
                      << " path=" << (item->getFile() != nullptr ? item->getFile()->getFullPathName() : juce::String()) << '\n';
-            }
-        }
-        return text;
-    }
-
-    // For the windowed checks: the asset rows each view's list shows on screen, one a line:
-    // "<view> <row> x y w h selected=<0|1> unsaved=<0|1> name=<asset name> file=<file name>",
-    // the box covering the row's visible cells (a row spans several columns of a table, and in
-    // the list mode the rows flow down and then across).
-    juce::String describeListRows()
-    {
-        juce::String text;
-        auto* window = AssetManagerWindow::getInstanceWithoutCreating();
-        for (int v = 0; window != nullptr && v < window->getNumViews(); ++v)
-        {
-            auto* view = window->getView (v);
-            auto* list = view != nullptr && view->getViewport() != nullptr ? view->getViewport()->getListView() : nullptr;
-            if (list == nullptr || ! list->isShowing())
-                continue;
-            auto& table = list->getTable();
-            auto& header = table.getHeader();
-            const auto shown = table.getScreenBounds();
-            std::map<int, juce::Rectangle<int>> boxes;
-            for (int r = 0; r < table.getNumRows(); ++r)
-                for (int c = 0; c < header.getNumColumns (true); ++c)
-                {
-                    const int columnId = header.getColumnIdOfIndex (c, true);
-                    const int assetRow = list->getAssetRowForCell (columnId, r);
-                    const auto cell = table.getCellPosition (columnId, r, true).translated (shown.getX(), shown.getY())
-                                          .getIntersection (shown);
-                    if (assetRow < 0 || assetRow >= list->getNumAssetRows() || cell.isEmpty())
-                        continue;
-                    auto& box = boxes[assetRow];
-                    box = box.isEmpty() ? cell : box.getUnion (cell);
-                }
-            for (const auto& [assetRow, box] : boxes)
-            {
-                auto* record = list->getAssetForRow (assetRow);
-                if (record == nullptr)
-                    continue;
-                text << v << ' ' << assetRow << ' ' << box.getX() << ' ' << box.getY() << ' ' << box.getWidth() << ' ' << box.getHeight()
-                     << " selected=" << (record->isSelected ? 1 : 0) << " unsaved=" << (Wyn_ListViewComponent::isUnsaved (*record) ? 1 : 0)
-                     << " name=" << list->getRow (assetRow)[(size_t) ASSET_NAME] << " file=" << record->fileName << '\n';
             }
         }
         return text;
@@ -161,11 +166,10 @@ AssetManagerWindow::AssetManagerWindow()
 
     static bool treeCommandAdded = false;
     if (! std::exchange (treeCommandAdded, true))
+    {
         WindowCheckChannel::addCommand ("tree", [] (const juce::String&) { return describeTrees(); });
-
-    static bool listRowsCommandAdded = false;
-    if (! std::exchange (listRowsCommandAdded, true))
-        WindowCheckChannel::addCommand ("listrows", [] (const juce::String&) { return describeListRows(); });
+        WindowCheckChannel::addCommand ("lists", [] (const juce::String&) { return describeLists(); });
+    }
 }
 
 AssetManagerWindow::~AssetManagerWindow()

@@ -503,7 +503,7 @@ void Wyn_ListViewComponent::sortOrderChanged (int newSortColumnId, bool isForwar
         return;
     sortRows();
     table.updateContent();
-    repaint();
+    refreshRowSelection();
 }
 
 void Wyn_ListViewComponent::sortRows()

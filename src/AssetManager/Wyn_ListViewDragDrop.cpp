@@ -26,6 +26,48 @@ namespace
     {
         return juce::File (path).isAChildOf (juce::File (folder));
     }
+
+    /*  Which asset a drop acts on, kept across a modal question: the record's identity while
+        the record lives; once a folder was listed again its records are new, and the file's
+        path names the asset (a slot's path is its container's, so only in folders).          */
+    struct DroppedAsset
+    {
+        juce::int64 identity = 0;
+        juce::String path;
+    };
+
+    DroppedAsset droppedAssetOf (const AssetRecord& r)   { return { r.getIdentity(), r.path }; }
+
+    AssetRecord* findDroppedAsset (AssetDB& db, const DroppedAsset& asset)
+    {
+        AssetRecord* byPath = nullptr;
+        for (int i = 0; i < db.getNumAssets(); ++i)
+            if (auto* r = db.getAsset (i, ASSET_ANY))
+            {
+                if (r->getIdentity() == asset.identity)
+                    return r;
+                if (byPath == nullptr && db.getKind() == DB_FOLDER && asset.path.isNotEmpty() && r->path == asset.path)
+                    byPath = r;
+            }
+        return byPath;
+    }
+
+    // Marks the dragged assets selected again, and only them; false when none is left.
+    bool selectDroppedAgain (AssetDB& db, const std::vector<DroppedAsset>& dragged)
+    {
+        std::vector<AssetRecord*> found;
+        for (const auto& asset : dragged)
+            if (auto* r = findDroppedAsset (db, asset))
+                found.push_back (r);
+        if (found.empty())
+            return dragged.empty();
+        for (int i = 0; i < db.getNumAssets(); ++i)
+            if (auto* r = db.getAsset (i, ASSET_ANY))
+                r->isSelected = false;
+        for (auto* r : found)
+            r->isSelected = true;
+        return true;
+    }
 }
 
 int Wyn_ListViewComponent::chooseTransferMode (const DragSituation& s, int withinBankDefault)
@@ -261,7 +303,8 @@ void Wyn_ListViewComponent::itemDropped (const SourceDetails& details)
 
     // The drop is checked again with its own keys: the last move may have been checked for
     // another transfer than the one the drop's keys now choose.
-    auto* source = details.sourceComponent.get();
+    const juce::WeakReference<juce::Component> sourceRef (details.sourceComponent);
+    auto* source = sourceRef.get();
     evaluateDrag (source, details.localPosition.x, details.localPosition.y, juce::ModifierKeys::currentModifiers);
     dragOver = false;
     if (dropMode <= dropNotAllowed || transferMode == noTransfer)
@@ -270,37 +313,51 @@ void Wyn_ListViewComponent::itemDropped (const SourceDetails& details)
         return;
 
     dropTargetUid = getUidForRow (dropRow);
-    const auto targetIdentity = getAssetForRow (dropRow) != nullptr ? getAssetForRow (dropRow)->getIdentity() : 0;
     const auto mode = transferMode;
     const auto insert = dropMode == dropInsert;
+    AssetDB::Ptr target (db);
+    auto* host = sourceHostFor (source);
+    if (host == nullptr)
+        return;
 
     if (OMWarnDnDFilesInViews != 0 && db->getKind() == DB_FOLDER)
     {
+        // The dialog's message loop may list the folders again, rebuild the rows or take the
+        // source away: what the drop acts on is kept by what it is, not by row, uid or pointer.
+        AssetDB::Ptr sourceDB (host->getDB());
+        std::vector<DroppedAsset> dragged;
+        if (sourceDB != nullptr)
+            for (auto index : host->getSelectedIndexes())
+                if (auto* r = sourceDB->getAsset (index, ASSET_ANY))
+                    dragged.push_back (droppedAssetOf (*r));
+        auto* targetRecord = getAssetForRow (dropRow);
+        const bool ontoAnAsset = targetRecord != nullptr;
+        const auto targetAsset = ontoAnAsset ? droppedAssetOf (*targetRecord) : DroppedAsset();
+        const juce::Component::SafePointer<Wyn_ListViewComponent> self (this);
+
         bool ticked = false;
         const auto verb = mode == moveTransfer ? "move" : mode == copyTransfer ? "copy" : "swap";
         const auto answer = ModalRunner::showAlertWithTickBox (juce::MessageBoxIconType::QuestionIcon, "Drag and Drop...",
                                                                juce::String ("Are you sure you want to ") + verb + " the selected file(s)?",
                                                                "Don't show me this warning again in OM views.", ticked);
         OMWarnDnDFilesInViews = ticked ? 0 : 1;
-        if (answer != 1 || db == nullptr)
+        if (answer != 1 || self == nullptr || db != target)
             return;
 
-        // The dialog's message loop may have rebuilt the rows: find the target again by what it is.
-        if (targetIdentity != 0)
+        host = sourceHostFor (sourceRef.get());
+        if (host == nullptr || host->getDB() != sourceDB.get())
+            return;
+        if (sourceDB != nullptr && ! selectDroppedAgain (*sourceDB, dragged))
+            return;
+        if (ontoAnAsset)
         {
-            dropTargetUid = -1;
-            for (int i = 0; i < db->getNumAssets(); ++i)
-                if (auto* r = db->getAsset (i, ASSET_ANY); r != nullptr && r->getIdentity() == targetIdentity)
-                    dropTargetUid = r->uid;
-            if (dropTargetUid < 0)
+            auto* found = findDroppedAsset (*target, targetAsset);
+            if (found == nullptr)
                 return;
+            dropTargetUid = found->uid;
         }
     }
 
-    auto* host = sourceHostFor (source);
-    if (host == nullptr)
-        return;
-    AssetDB::Ptr target (db);
     juce::Result result = juce::Result::ok();
     if (mode == copyTransfer)       result = target->copyAssets (host, this, dropTargetUid, insert, 2);
     else if (mode == moveTransfer)  result = target->moveAssets (host, this, dropTargetUid, insert, 2);

@@ -326,6 +326,10 @@ void Wyn_ListViewComponent::loadRows (AssetDB::Ptr newDB, juce::XmlElement* newN
     if (getNumRows() == previousTableRows)
         repaint();
     resized();
+    // The table keeps marks of its own on the rows it shows selected: after a rebuild they
+    // follow the records again (a bank read back from its file has none selected). A row the
+    // table still marked would take a press as no click, and a drag from it would carry nothing.
+    refreshRowSelection();
 
     if (fullReset)
     {

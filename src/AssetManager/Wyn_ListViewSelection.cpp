@@ -368,7 +368,10 @@ bool Wyn_ListViewComponent::keyPressed (const juce::KeyPress& key, juce::Compone
 
     if (key.getModifiers().isCommandDown())
     {
-        const auto letter = juce::CharacterFunctions::toUpperCase ((juce::juce_wchar) (key.getTextCharacter() != 0 ? key.getTextCharacter() : code));
+        // A letter typed with Ctrl comes from the X server as its control character (Ctrl+Z as
+        // 0x1A); the key code still names the letter.
+        const auto typed = key.getTextCharacter();
+        const auto letter = juce::CharacterFunctions::toUpperCase (typed >= ' ' ? typed : (juce::juce_wchar) code);
         const juce::String handled ("ACVXYZ");
         if (! handled.containsChar (letter))
             return false;

@@ -192,3 +192,74 @@ TEST (ListDragDrop, TwoPresetsDraggedOntoAnotherBanksSlotsMoveAndUndo)
     listA.itemDragExit (fromB);
     EXPECT_FALSE (listA.isDragOver());
 }
+
+TEST (ListDragDrop, FoldersListedAgainWhileTheDropAsksStillMoveTheDraggedFileIntoItsTarget)
+{
+    // The confirmation runs a message loop: both folders are listed again there, so every
+    // record, uid and row the drop knew is gone. The drop finds its file and its target again
+    // by what they are and moves the file into the sub-folder it was dropped on.
+    juce::ScopedJuceInitialiser_GUI gui;
+    Library lib { 3 };
+    const auto presets = lib.folder (ORVOEDIT_PRESETS);
+    const auto there = presets.getChildFile ("There"), from = presets.getChildFile ("From");
+    ASSERT_TRUE (there.getChildFile ("Sub").createDirectory());
+    writeFile (there.getChildFile ("Lead.syx"), gen2Preset (0, "Lead"));
+    writeFile (from.getChildFile ("Crunch.syx"), gen2Preset (0, "Crunch"));
+    writeFile (from.getChildFile ("Clean.syx"), gen2Preset (0, "Clean"));
+    auto target = lib.listedFolder (there, 2), source = lib.listedFolder (from, 2);
+    ASSERT_NE (target, nullptr);
+    ASSERT_NE (source, nullptr);
+
+    auto document = juce::parseXML (dragFixture);
+    Wyn_ListViewComponent targetList, sourceList;
+    for (auto* list : { &targetList, &sourceList })
+    {
+        list->setSettingsDocument (document.get());
+        list->setSize (300, 200);
+    }
+    targetList.loadRows (target, nullptr, true);
+    sourceList.loadRows (source, nullptr, true);
+    auto rowOf = [] (Wyn_ListViewComponent& list, const juce::String& file)
+    {
+        for (int row = 0; row < list.getNumAssetRows(); ++row)
+            if (auto* r = list.getAssetForRow (row); r != nullptr && r->fileName == file)
+                return row;
+        return -1;
+    };
+    const int subRow = rowOf (targetList, "Sub");
+    ASSERT_GE (subRow, 0);
+    source->setAllSelected (false);
+    source->getAsset (sourceList.getAssetIndexForRow (rowOf (sourceList, "Crunch.syx")))->isSelected = true;
+
+    const int header = targetList.getTable().getHeaderHeight();
+    const juce::Point<int> overSub { 40, header + subRow * 20 + 10 };
+    targetList.evaluateDrag (&sourceList.getTable(), overSub.x, overSub.y, {});
+    ASSERT_EQ (targetList.getTransferMode(), Wyn_ListViewComponent::moveTransfer);
+    ASSERT_EQ (targetList.getDropMode(), Wyn_ListViewComponent::dropOnto);
+
+    const auto savedWarning = OMWarnDnDFilesInViews.load();
+    OMWarnDnDFilesInViews = 1;
+    int asked = 0;
+    lib.answer = [&] (const ModalRunner::Question& q)
+    {
+        ++asked;
+        EXPECT_EQ (q.message, "Are you sure you want to move the selected file(s)?");
+        writeFile (there.getChildFile ("Aa.syx"), gen2Preset (0, "Aa"));
+        writeFile (from.getChildFile ("Bb.syx"), gen2Preset (0, "Bb"));
+        target->refresh (false);
+        source->refresh (false);
+        EXPECT_TRUE (waitFor ([&] { return target->isListingComplete() && source->isListingComplete()
+                                           && targetList.getNumAssetRows() == 3 && sourceList.getNumAssetRows() == 3; }));
+        return 1;
+    };
+    targetList.itemDropped ({ "0", &sourceList.getTable(), overSub });
+    OMWarnDnDFilesInViews = savedWarning;
+
+    EXPECT_EQ (asked, 1);
+    ASSERT_TRUE (targetList.getLastDropResult().wasOk()) << targetList.getLastDropResult().getErrorMessage();
+    EXPECT_TRUE (there.getChildFile ("Sub").getChildFile ("Crunch.syx").existsAsFile());
+    EXPECT_FALSE (from.getChildFile ("Crunch.syx").exists());
+    EXPECT_TRUE (from.getChildFile ("Clean.syx").existsAsFile()) << "only the dragged file moves";
+    EXPECT_TRUE (from.getChildFile ("Bb.syx").existsAsFile());
+    EXPECT_FALSE (there.getChildFile ("Crunch.syx").exists()) << "into the sub-folder, not beside it";
+}

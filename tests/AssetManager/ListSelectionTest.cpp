@@ -1,5 +1,6 @@
 // The list's selection by clicks and keys (held in the records, shared by every view) and the
 // deferred audition of a clicked preset on the current processor host.
+#include "LibraryTestSupport.h"
 #include "AssetManager/AssetDB.h"
 #include "AssetManager/AssetManager.h"
 #include "AssetManager/Wyn_ListViewComponent.h"
@@ -117,6 +118,25 @@ TEST (ListSelection, ClicksShiftAndCtrlRangesAndSelectAll)
     EXPECT_EQ (rig.selected(), "...xx.");
 }
 
+TEST (ListSelection, TheTablesRowMarksFollowTheRecordsAfterARebuildOrASort)
+{
+    // A bank read back from its file has no record selected; the table must not keep showing
+    // the row, or a press there is taken as no click and a drag from it carries nothing.
+    SelectionRig rig;
+    rig.clickRow (2);
+    ASSERT_TRUE (rig.list.getTable().isRowSelected (2));
+    rig.db->setAllSelected (false);
+    rig.db->getAsset (4)->isSelected = true;
+    rig.list.refreshRows (false);
+    EXPECT_FALSE (rig.list.getTable().isRowSelected (2));
+    EXPECT_TRUE (rig.list.getTable().isRowSelected (4));
+
+    // Sorted the other way round, the mark moves with its asset.
+    rig.list.sortOrderChanged (DB_ID, false);
+    EXPECT_TRUE (rig.list.getTable().isRowSelected (1));
+    EXPECT_EQ (rig.list.getTable().getNumSelectedRows(), 1);
+}
+
 TEST (ListSelection, ClickAuditionWaitsForTheDoubleClickTimeOnTheClock)
 {
     SelectionRig rig;
@@ -162,4 +182,56 @@ TEST (ListSelection, ArrowKeysStayInsideTheRows)
     EXPECT_EQ (rig.selected(), "....x.");
     // Arrow keys from elsewhere in the view are not the list's.
     EXPECT_FALSE (rig.list.keyPressed (juce::KeyPress (juce::KeyPress::upKey), &rig.list));
+}
+
+TEST (ListSelection, PasteByKeysIsUndoneAndRedoneInTheBank)
+{
+    using namespace assettest;
+    juce::ScopedJuceInitialiser_GUI gui;
+    Library lib { 3 };
+    auto bankA = lib.bankFile ("A.syx", gen2Bank (0, "A"));
+    auto bankB = lib.bankFile ("B.syx", gen2Bank (0, "B"));
+    auto document = juce::parseXML (selectionFixture);
+    Wyn_ListViewComponent listA, listB;
+    for (auto* list : { &listA, &listB })
+    {
+        list->setSettingsDocument (document.get());
+        list->setSize (300, 200);
+    }
+    listA.loadRows (bankA, nullptr, true);
+    listB.loadRows (bankB, nullptr, true);
+
+    auto ctrl = [] (char c) { return juce::KeyPress (c, juce::ModifierKeys::commandModifier, (juce::juce_wchar) c); };
+    auto slots = [&] { return std::vector<Bytes> { bytesOf (bankB->getAsset (10)), bytesOf (bankB->getAsset (11)) }; };
+    const auto original = slots();
+    const auto untouchedA = filesUnder (lib.folder (ORVOEDIT_BANKS));
+
+    select (*bankA, { 1, 2 });
+    EXPECT_TRUE (listA.keyPressed (ctrl ('c'), &listA.getTable()));
+    auto clipboard = lib.manager.getClipboardDB (false);
+    ASSERT_TRUE (waitFor ([&] { return clipboard->isListingComplete() && clipboard->getNumAssets() == 2; }));
+    select (*bankB, { 10 });
+    EXPECT_TRUE (listB.keyPressed (ctrl ('v'), &listB.getTable()));
+    ASSERT_EQ (namesOf (*bankB, 10, 2), juce::StringArray ("A1", "A2"));
+    const auto pasted = slots();
+    EXPECT_EQ (pasted[0], numberedFor (bytesOf (bankA->getAsset (1)), 10));
+    EXPECT_EQ (pasted[1], numberedFor (bytesOf (bankA->getAsset (2)), 11));
+    EXPECT_TRUE (waitFor ([&] { return listB.getRow (10)[ASSET_NAME].trimEnd() == "A1"; }));
+
+    // Ctrl+Z in the list takes the paste back to the bytes; Ctrl+Y brings it again. The X
+    // server gives a letter typed with Ctrl as its control character, 0x1A for Ctrl+Z.
+    EXPECT_TRUE (listB.keyPressed (juce::KeyPress ('z', juce::ModifierKeys::commandModifier, 0x1A), &listB.getTable()));
+    EXPECT_EQ (slots(), original);
+    EXPECT_EQ (namesOf (*bankB, 9, 4), juce::StringArray ({ "B9", "B10", "B11", "B12" }));
+    EXPECT_TRUE (waitFor ([&] { return listB.getRow (10)[ASSET_NAME].trimEnd() == "B10"; }));
+    EXPECT_TRUE (listB.keyPressed (juce::KeyPress ('y', juce::ModifierKeys::commandModifier, 0x19), &listB.getTable()));
+    EXPECT_EQ (slots(), pasted);
+    EXPECT_TRUE (waitFor ([&] { return listB.getRow (11)[ASSET_NAME].trimEnd() == "A2"; }));
+
+    // The keys came from elsewhere in the view: still the list's. The source bank and the
+    // files were never touched, as nothing was saved.
+    EXPECT_TRUE (listB.keyPressed (ctrl ('Z'), &listB));
+    EXPECT_EQ (slots(), original);
+    EXPECT_EQ (namesOf (*bankA, 1, 2), juce::StringArray ("A1", "A2"));
+    EXPECT_EQ (filesUnder (lib.folder (ORVOEDIT_BANKS)), untouchedA);
 }

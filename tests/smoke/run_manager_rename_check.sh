@@ -50,11 +50,11 @@ cp "$presets/Taken.syx" "$work/taken.before"
 
 # list_row pattern: the line of the first list row on screen that the extended pattern matches.
 list_row() {
-  x_ask listrows | grep -E -m 1 -- "$1"
+  x_ask lists | grep -E -m 1 -- "$1"
 }
 # wait_row pattern: waits until a row on screen matches.
 wait_row() {
-  x_wait_answer listrows "$1" > /dev/null
+  x_wait_answer lists "$1" > /dev/null
 }
 # row_menu pattern: a right-click on the row's name, as a hand gives it.
 row_menu() {

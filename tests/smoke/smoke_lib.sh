@@ -1,18 +1,19 @@
 # Helpers the windowed checks share: a bank file made from the dump rules, and settings values.
 
 # A second-generation bank file made from the dump rules: 128 presets numbered 0-127 of bank A,
-# named "Smoke N"; each has an amp (106) and a cabinet (108) in column 0, preset 7 also a delay
-# (112) in column 1 fed from the amp's row.
+# named "Smoke N" (or "<name> N" by a second argument); each has an amp (106) and a cabinet (108)
+# in column 0, preset 7 also a delay (112) in column 1 fed from the amp's row.
 make_bank() {
   perl -e '
     use strict; use warnings;
+    my $prefix = $ARGV[0];
     sub message { my ($f, @p) = @_; my @m = (0xF0, 0x00, 0x2D, 0x49, 0x03, $f, @p); my $x = 0; $x ^= $_ for @m; return (@m, $x & 0x7F, 0xF7); }
     sub groups { my $v = shift; return map { ($v >> (7 * $_)) & 0x7F } 0 .. 2; }
     my @bank;
     for my $slot (0 .. 127) {
       my @w = (0) x 2048;
       $w[0] = 256;
-      my @name = map { ord } split //, "Smoke " . ($slot + 1);
+      my @name = map { ord } split //, $prefix . " " . ($slot + 1);
       @w[2 .. 1 + @name] = @name;
       $w[34] = 106; $w[36] = 108;
       if ($slot == 6) { $w[42] = 112; $w[43] = 1; }
@@ -27,7 +28,7 @@ make_bank() {
       push @bank, message (0x79, groups ($xor));
     }
     binmode STDOUT; print pack ("C*", @bank);
-  ' > "$1"
+  ' "${2:-Smoke}" > "$1"
 }
 
 # Settings values by name: set_setting file name value (added when missing).
