@@ -110,6 +110,9 @@ public:
     void captureViewport (juce::XmlElement& viewportCopy);
     // The viewport the location names ("DEFAULT" when it names none), null when missing.
     juce::XmlElement* resolveViewport();
+    // For a bank shown without a location node: the tree's node of the location that holds
+    // banks of its kind (its bank viewport is the bank's); null for anything else.
+    juce::XmlElement* findBankLocationNode() const;
     juce::XmlElement* getCurrentViewport() const noexcept   { return currentViewport; }
     int getRowsPerGroup() const noexcept      { return rowsPerGroup; }
     int getGroupCount() const noexcept        { return groupCount; }
