@@ -123,7 +123,12 @@ public:
 
     // ---- the states a row is painted by
     static bool isLoaded (const AssetRecord& r) noexcept    { return r.highlight[0]; }
-    static bool isUnsaved (const AssetRecord& r) noexcept   { return r.highlight[0] ? r.highlight[1] : (r.modified || r.stateFlags[AssetRecord::movedFlag]); }
+    // Changes not stored: the editor's edits of the loaded asset, or a change the database holds
+    // and has not written (a slot renamed or moved in a bank not yet saved), loaded or not.
+    static bool isUnsaved (const AssetRecord& r) noexcept
+    {
+        return (r.highlight[0] && r.highlight[1]) || r.modified || r.stateFlags[AssetRecord::movedFlag];
+    }
     // A processor slot is known once it was read or written; anything else always is.
     static bool isKnown (const AssetDB& d, const AssetRecord& r) noexcept
     {

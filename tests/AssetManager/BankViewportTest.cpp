@@ -129,3 +129,40 @@ TEST (BankViewport, ABankFileTakesTheBankViewportWhereverItLiesAndHowItIsOpened)
     EXPECT_EQ (deviceList.getDB()->getKind(), (int) DB_DEVICE_BANK);
     EXPECT_EQ (deviceList.getCurrentViewport()->getStringAttribute ("name"), "DEVICE_BANK");
 }
+
+TEST (BankViewport, ASlotChangedButNotSavedPaintsApartFromTheOthers)
+{
+    BankViewRig rig;
+    auto* viewports = rig.document->getChildByName ("VIEWPORTS");
+    viewports->setAttribute ("cellColorLoaded", "FF00A000");
+    viewports->setAttribute ("cellColorEdited", "FFA0A000");
+    const auto bank = rig.writeBank (rig.ws.temp.get().getChildFile ("Music").getChildFile ("Smoke.syx"));
+    ASSERT_TRUE (bank.existsAsFile());
+
+    AssetManagerWindow window;
+    window.showWindowAtPath (bank.getFullPathName(), nullptr);
+    auto* view = window.findViewForPath (bank.getFullPathName());
+    ASSERT_NE (view, nullptr);
+    auto& list = *view->getViewport()->getListView();
+    auto* db = list.getDB();
+    ASSERT_NE (db, nullptr);
+
+    // Slot 3 is the editor's preset, without edits of its own; slots 3 and 5 are renamed in the
+    // bank, which is not saved.
+    db->setLoadedMarker (3, true, false);
+    ASSERT_TRUE (db->renameAsset (5, "Renamed 6"));
+    ASSERT_TRUE (db->renameAsset (3, "Renamed 4"));
+    ASSERT_TRUE (waitFor ([&] { return list.getNumAssetRows() == 128 && list.getRow (5)[(size_t) ASSET_NAME] == "Renamed 6"
+                                       && list.getRow (3)[(size_t) ASSET_NAME] == "Renamed 4"; }));
+
+    // The background at the far end of each row's name cell, where no text reaches.
+    const auto image = list.createComponentSnapshot (list.getLocalBounds());
+    auto background = [&] (int row)
+    {
+        const auto cell = list.getTable().getCellPosition (ASSET_NAME, row, true);
+        return image.getPixelAt (cell.getRight() - 3, cell.getCentreY()).getARGB();
+    };
+    EXPECT_EQ (background (4), 0xFF202020u);
+    EXPECT_EQ (background (5), 0xFF604010u) << "a renamed slot of an unsaved bank";
+    EXPECT_EQ (background (3), 0xFFA0A000u) << "the loaded slot, renamed: loaded with changes";
+}
