@@ -149,6 +149,27 @@ juce::XmlElement* Wyn_ListViewComponent::getCurrentNode() const
     return ownNode;
 }
 
+juce::XmlElement* Wyn_ListViewComponent::findBankLocationNode() const
+{
+    if (db == nullptr || ! db->isBank())
+        return nullptr;
+
+    juce::XmlElement* tree = nullptr;
+    if (auto* v = getView())
+        tree = v->getTreeConfiguration();
+    if (tree == nullptr)
+        if (auto* document = getSettingsDocument())
+            tree = document->getChildByName ("TREEVIEWS");
+
+    // The processor's banks lie at their own locations; a bank file lies anywhere, and is
+    // edited as the bank files' location edits one.
+    auto* helper = OMXMLParserHelper::getInstance();
+    auto* found = helper != nullptr ? helper->findNodeForFunction (tree, db->getLocationPath()) : nullptr;
+    if (found == nullptr && db->getKind() == DB_BANK_FILE)
+        found = OMXMLParserHelper::findElementWithAttribute (tree, "NODE", "function", "ORVOEDIT_BANKS");
+    return found;
+}
+
 juce::XmlElement* Wyn_ListViewComponent::resolveViewport()
 {
     juce::String name;
@@ -156,6 +177,12 @@ juce::XmlElement* Wyn_ListViewComponent::resolveViewport()
     {
         node = current;
         name = node->getStringAttribute (db->isBank() ? "bankEditViewport" : "viewport");
+    }
+    else if (auto* bankLocation = findBankLocationNode())
+    {
+        // A bank opened where no location of the tree lies (a bank file kept anywhere, opened
+        // as the editor's preset source) still shows as a bank: slots in their order.
+        name = bankLocation->getStringAttribute ("bankEditViewport");
     }
     if (name.isEmpty())
         name = "DEFAULT";

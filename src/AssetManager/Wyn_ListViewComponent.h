@@ -113,6 +113,9 @@ public:
     void captureViewport (juce::XmlElement& viewportCopy);
     // The viewport the location names ("DEFAULT" when it names none), null when missing.
     juce::XmlElement* resolveViewport();
+    // For a bank shown without a location node: the tree's node of the location that holds
+    // banks of its kind (its bank viewport is the bank's); null for anything else.
+    juce::XmlElement* findBankLocationNode() const;
     juce::XmlElement* getCurrentViewport() const noexcept   { return currentViewport; }
     int getRowsPerGroup() const noexcept      { return rowsPerGroup; }
     int getGroupCount() const noexcept        { return groupCount; }
@@ -123,7 +126,12 @@ public:
 
     // ---- the states a row is painted by
     static bool isLoaded (const AssetRecord& r) noexcept    { return r.highlight[0]; }
-    static bool isUnsaved (const AssetRecord& r) noexcept   { return r.highlight[0] ? r.highlight[1] : (r.modified || r.stateFlags[AssetRecord::movedFlag]); }
+    // Changes not stored: the editor's edits of the loaded asset, or a change the database holds
+    // and has not written (a slot renamed or moved in a bank not yet saved), loaded or not.
+    static bool isUnsaved (const AssetRecord& r) noexcept
+    {
+        return (r.highlight[0] && r.highlight[1]) || r.modified || r.stateFlags[AssetRecord::movedFlag];
+    }
     // A processor slot is known once it was read or written; anything else always is.
     static bool isKnown (const AssetDB& d, const AssetRecord& r) noexcept
     {

@@ -1,6 +1,7 @@
 // The asset lists' part of the shipped view settings, walked with the readers that use it: the
 // list's look, every viewport a location names with its columns and their conditions, the
 // footer's swatches and the pictures the lists load by name.
+#include "AssetManager/AssetDB.h"
 #include "AssetManager/OMXMLParserHelper.h"
 #include "AssetManager/ViewportSettings.h"
 #include "AssetManager/Wyn_ListViewComponent.h"
@@ -111,4 +112,69 @@ TEST (DefaultListSkin, EveryViewportColumnAndConditionTheListsReadIsThere)
 
     for (auto* image : { "rate.png", "rate-empty.png", "clip-play.png", "footer_cancel.png", "color-picker.png", "keepers.png" })
         EXPECT_TRUE (shipped.skins.findImage (juce::String (image).hashCode64()).isValid()) << image;
+}
+
+TEST (DefaultListSkin, BanksListByTheirSlotsAndChangedRowsStandApart)
+{
+    ShippedListSkin shipped;
+    ASSERT_TRUE (shipped.loaded);
+    auto* root = shipped.skins.getSkinRoot();
+
+    // A bank file opened where no location lies takes the bank files' bank viewport.
+    auto* banks = OMXMLParserHelper::findElementWithAttribute (root, "NODE", "function", "ORVOEDIT_BANKS");
+    ASSERT_NE (banks, nullptr);
+    for (const auto& name : { banks->getStringAttribute ("bankEditViewport"), juce::String ("DEVICE_BANK") })
+    {
+        auto* viewport = ViewportSettings::findViewport (root, name);
+        ASSERT_NE (viewport, nullptr) << name;
+        EXPECT_EQ (viewport->getStringAttribute ("defaultSort"), "ASSET_LOCATION") << name;
+        EXPECT_TRUE (viewport->getBoolAttribute ("sortForward")) << name;
+    }
+
+    // Plain, changed and not saved, loaded, loaded and changed: painted with the shipped look, a
+    // changed row differs from its unchanged twin in its background, and a plain one in its text.
+    AssetDB::Ptr db (new AssetDB());
+    for (int i = 0; i < 4; ++i)
+    {
+        auto* r = new AssetRecord();
+        r->type = ASSET_PRESET;
+        r->name = "Preset";
+        r->modified = (i % 2) == 1;
+        r->highlight[0] = i >= 2;
+        db->insertAsset (r, -1);
+    }
+    Wyn_ListViewComponent list;
+    list.setSettingsDocument (root);
+    list.setSize (600, 200);
+    list.loadRows (db, nullptr, true);
+    ASSERT_EQ (list.getNumAssetRows(), 4);
+    ASSERT_GE (list.getHeader().getIndexOfColumnId (ASSET_NAME, true), 0);
+
+    const auto image = list.createComponentSnapshot (list.getLocalBounds());
+    auto distance = [] (juce::Colour a, juce::Colour b)
+    {
+        return std::abs (a.getRed() - b.getRed()) + std::abs (a.getGreen() - b.getGreen()) + std::abs (a.getBlue() - b.getBlue());
+    };
+    // The background where no text reaches, and the text's own colour: of the pixels of its
+    // first letters, the one farthest from the background.
+    auto cellOf = [&] (int index) { return list.getTable().getCellPosition (ASSET_NAME, list.getRowForAssetIndex (index), true); };
+    auto background = [&] (int index)
+    {
+        const auto cell = cellOf (index);
+        return image.getPixelAt (cell.getRight() - 4, cell.getCentreY());
+    };
+    auto textColour = [&] (int index)
+    {
+        const auto cell = cellOf (index);
+        const auto behind = background (index);
+        auto strongest = behind;
+        for (int y = cell.getY(); y < cell.getBottom() - 1; ++y)
+            for (int x = cell.getX(); x < cell.getX() + 40; ++x)
+                if (distance (image.getPixelAt (x, y), behind) > distance (strongest, behind))
+                    strongest = image.getPixelAt (x, y);
+        return strongest;
+    };
+    EXPECT_GE (distance (background (0), background (1)), 40);
+    EXPECT_GE (distance (textColour (0), textColour (1)), 40);
+    EXPECT_GE (distance (background (2), background (3)), 40);
 }
