@@ -24,23 +24,10 @@ perl -e 'binmode STDIN; binmode STDOUT; local $/; my $b = <STDIN>; my $end = 0;
          print substr ($b, 0, $end);' < "$work/whole-bank.syx" > "$work/Clean.syx"
 cp "$work/Clean.syx" "$presets/Source/Clean.syx"
 
-# tree_row pattern: the line of the first tree row the extended pattern matches.
-tree_row() {
-  x_ask tree | grep -E -m 1 -- "$1"
-}
-# wait_tree pattern: waits until a tree row matches (the folders are listed on the tree's thread).
-wait_tree() {
-  local tries
-  for tries in $(seq 1 600); do
-    tree_row "$1" > /dev/null && return 0
-    sleep 0.05
-  done
-  return 1
-}
 # row_body pattern: "x y" of a point on the row's name, where a click selects it.
 row_body() {
   local line
-  line=$(tree_row "$1") || return 1
+  line=$(x_tree_row "$1") || return 1
   awk '{ printf "%d %d\n", $3 + 30, $4 + $6 / 2 }' <<< "$line"
 }
 
@@ -53,17 +40,17 @@ x_wait_mapped 'Orvo-Manage' || x_fail "the X server never showed the \"Orvo-Mana
 x_wait_for 'SourceTreeView::ContentComponent' || x_fail "the manager did not show its tree"
 
 # The Presets location, opened by its button when it is closed.
-wait_tree " name=Presets path=$presets\$" || { x_ask tree; x_fail "the tree shows no Presets location at $presets"; }
-if tree_row ' open=0 .* name=Presets ' > /dev/null; then
-  read -r _ _ _ y _ h _ _ ex _ <<< "$(tree_row ' name=Presets ')"
+x_wait_tree " name=Presets path=$presets\$" || { x_ask tree; x_fail "the tree shows no Presets location at $presets"; }
+if x_tree_row ' open=0 .* name=Presets ' > /dev/null; then
+  read -r _ _ _ y _ h _ _ ex _ <<< "$(x_tree_row ' name=Presets ')"
   x_click_at "${ex#expander=}" $((y + h / 2))
 fi
-wait_tree ' name=Source ' || x_fail "the opened Presets location shows no \"Source\" folder"
-wait_tree ' name=Target ' || x_fail "the opened Presets location shows no \"Target\" folder"
+x_wait_tree ' name=Source ' || x_fail "the opened Presets location shows no \"Source\" folder"
+x_wait_tree ' name=Target ' || x_fail "the opened Presets location shows no \"Target\" folder"
 
 # A plain left click on "Source" selects it and opens it in the view.
 x_click_at $(row_body ' name=Source ')
-wait_tree ' selected=1 .* name=Source ' || x_fail "a click on \"Source\" did not select it"
+x_wait_tree ' selected=1 .* name=Source ' || x_fail "a click on \"Source\" did not select it"
 x_wait_for 'AssetManagerComponent .* name=[^ ]*Source ' || x_fail "a click on \"Source\" did not open it in the view"
 x_wait_for 'RowComp .* title=Row 1$' || x_fail "the list of \"Source\" shows no row"
 
@@ -93,9 +80,9 @@ cmp "$work/Clean.syx" "$presets/Target/Clean.syx" || x_fail "the preset in \"Tar
 x_snapshot "$work/tree-drop.png"
 
 # A plain left click on "Target" still opens it; its list shows the preset.
-wait_tree ' name=Target ' || x_fail "\"Target\" left the tree"
+x_wait_tree ' name=Target ' || x_fail "\"Target\" left the tree"
 x_click_at $(row_body ' name=Target ')
-wait_tree ' selected=1 .* name=Target ' || x_fail "a click on \"Target\" did not select it"
+x_wait_tree ' selected=1 .* name=Target ' || x_fail "a click on \"Target\" did not select it"
 x_wait_for 'AssetManagerComponent .* name=[^ ]*Target ' || x_fail "a click on \"Target\" did not open it in the view"
 x_quit
 
