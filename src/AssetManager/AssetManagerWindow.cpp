@@ -1,6 +1,7 @@
 #include "AssetManager/AssetManagerWindow.h"
 #include "AssetManager/AssetManagerComponent.h"
 #include "AssetManager/OMXMLParserHelper.h"
+#include "AssetManager/Wyn_ViewportComponent.h"
 #include "app/KestrixComponent.h"
 #include "app/ModalRunner.h"
 #include "app/StandaloneFilterWindow.h"
@@ -56,6 +57,25 @@ namespace
                      << " name=" << (node != nullptr ? node->getStringAttribute ("name") : item->getUniqueName())
                      << " path=" << (item->getFile() != nullptr ? item->getFile()->getFullPathName() : juce::String()) << '\n';
             }
+        }
+        return text;
+    }
+
+    // For the windowed checks: the assets each view's list shows, in the list's order, one a
+    // line: "<view> <row> name=<asset name> path=<path>" (rows are drawn: the row components
+    // say only their numbers).
+    juce::String describeLists()
+    {
+        juce::String text;
+        auto* window = AssetManagerWindow::getInstanceWithoutCreating();
+        for (int v = 0; window != nullptr && v < window->getNumViews(); ++v)
+        {
+            auto* view = window->getView (v);
+            auto* list = view != nullptr && view->getViewport() != nullptr ? view->getViewport()->getListView() : nullptr;
+            auto* db = list != nullptr && list->isShowing() ? list->getDB() : nullptr;
+            for (int row = 0; db != nullptr && row < list->getNumAssetRows(); ++row)
+                if (auto* record = db->getAsset (list->getAssetIndexForRow (row), ASSET_ANY))
+                    text << v << ' ' << row << " name=" << record->name << " path=" << record->path << '\n';
         }
         return text;
     }
@@ -116,6 +136,9 @@ AssetManagerWindow::AssetManagerWindow()
     static bool treeCommandAdded = false;
     if (! std::exchange (treeCommandAdded, true))
         WindowCheckChannel::addCommand ("tree", [] (const juce::String&) { return describeTrees(); });
+    static bool listCommandAdded = false;
+    if (! std::exchange (listCommandAdded, true))
+        WindowCheckChannel::addCommand ("list", [] (const juce::String&) { return describeLists(); });
 }
 
 AssetManagerWindow::~AssetManagerWindow()

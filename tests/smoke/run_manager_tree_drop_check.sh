@@ -4,7 +4,7 @@
 # left click on "Source" opens it in the view; the preset's row is pressed, the pointer carried
 # in steps onto the "Target" row and let go; the drop's question is answered "OK"; the preset
 # file then lies in "Target" byte for byte and no longer in "Source" (a move: one device). A
-# plain click on "Target" still opens it in the view.
+# plain click on "Target" still opens it in the view, its list showing the preset.
 set -euo pipefail
 exe="$1"
 work="$2"
@@ -52,7 +52,8 @@ x_wait_tree ' name=Target ' || x_fail "the opened Presets location shows no \"Ta
 x_click_at $(row_body ' name=Source ')
 x_wait_tree ' selected=1 .* name=Source ' || x_fail "a click on \"Source\" did not select it"
 x_wait_for 'AssetManagerComponent .* name=[^ ]*Source ' || x_fail "a click on \"Source\" did not open it in the view"
-x_wait_for 'RowComp .* title=Row 1$' || x_fail "the list of \"Source\" shows no row"
+x_wait_answer list "^0 0 name=Smoke 1 path=$presets/Source/Clean\.syx\$" || x_fail "the list of \"Source\" does not show the preset"
+[ "$(x_ask list | grep -c "^0 ")" -eq 1 ] || x_fail "the list of \"Source\" shows more than its one preset"
 
 # The drag: pressed on the preset's row, carried in steps onto "Target", let go there.
 read -r sx sy <<< "$(x_find 'RowComp .* title=Row 1$' | awk '{ printf "%d %d\n", $3 + 30, $4 + $6 / 2 }')"
@@ -84,6 +85,7 @@ x_wait_tree ' name=Target ' || x_fail "\"Target\" left the tree"
 x_click_at $(row_body ' name=Target ')
 x_wait_tree ' selected=1 .* name=Target ' || x_fail "a click on \"Target\" did not select it"
 x_wait_for 'AssetManagerComponent .* name=[^ ]*Target ' || x_fail "a click on \"Target\" did not open it in the view"
+x_wait_answer list "^0 0 name=Smoke 1 path=$presets/Target/Clean\.syx\$" || x_fail "the list of \"Target\" does not show the dropped preset"
 x_quit
 
 echo "manager tree drop check passed: a preset row dragged onto the tree's \"Target\" folder moved there byte for byte; clicks on tree rows still open them"
