@@ -146,13 +146,15 @@ TEST (TreeDropTarget, AViewsTreeRowsTakeListRowsAndFilesIntoTheirFolders)
     EXPECT_TRUE (drop->isVisible());
     EXPECT_EQ (drop->getBounds(), juce::Rectangle<int> (0, targetRow->getItemPosition (false).getY(), content->getWidth(), targetRow->itemHeight));
 
+    // Listing "Src" runs the message loop, in which the tree may list its folders again and
+    // make new rows: the target is looked up afresh after every wait.
     ASSERT_TRUE (t.showSource (2));
     const juce::DragAndDropTarget::SourceDetails fromList ("0", &t.list().getTable(), { 30, 5 });
+    ASSERT_NE (drop = t.targetRowDrop(), nullptr);
     ASSERT_TRUE (drop->isInterestedInDragSource (fromList));
 
     // No key, one device: the list's preset moves into the row's folder.
     t.selectInList ("Clean.syx");
-    ASSERT_NE (drop = t.targetRowDrop(), nullptr);
     drop->itemDropped (fromList);
     EXPECT_TRUE (waitFor ([&] { return filesUnder (t.target) == std::map<juce::String, Bytes> { { "Clean.syx", t.clean } }; }));
     EXPECT_FALSE (t.src.getChildFile ("Clean.syx").exists());
@@ -177,6 +179,7 @@ TEST (TreeDropTarget, AViewsTreeRowsTakeListRowsAndFilesIntoTheirFolders)
     // The drag's entry opened the files' folder; it is listed while the pointer travels.
     auto outsideDB = AssetManager::getInstance()->openDB (outside.getFullPathName());
     ASSERT_TRUE (waitFor ([&] { return outsideDB->isListingComplete() && outsideDB->getNumAssets() == 1; }));
+    ASSERT_NE (drop = t.targetRowDrop(), nullptr);
     drop->fileDragMove (files, 30, 5);
     drop->filesDropped (files, 30, 5);
     EXPECT_TRUE (waitFor ([&] { return filesUnder (t.target).count ("Dropped.syx") == 1; }));
