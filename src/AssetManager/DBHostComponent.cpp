@@ -1,4 +1,5 @@
 #include "AssetManager/DBHostComponent.h"
+#include "AssetManager/AssetManager.h"
 #include "AssetManager/AssetRecord.h"
 
 ORVO_IMPLEMENT_SINGLETON (DBHostComponent)
@@ -34,4 +35,19 @@ int DBHostComponent::getFirstSelectedIndex()
 {
     auto& indexes = getSelectedIndexes();
     return indexes.isEmpty() ? -1 : indexes.getFirst();
+}
+
+AssetDB* DBHostComponent::standInForFiles (const juce::StringArray& files)
+{
+    auto* host = getInstance();
+    if (host == nullptr || files.isEmpty())
+        return nullptr;
+    auto* assets = AssetManager::getInstance();
+    auto folder = assets != nullptr ? assets->openDB (juce::File (files[0]).getParentDirectory().getFullPathName()) : nullptr;
+    host->setDragSource (folder.get());
+    if (folder != nullptr)
+        for (int i = 0; i < folder->getNumAssets(); ++i)
+            if (auto* record = folder->getAsset (i, ASSET_ANY))
+                record->isSelected = files.contains (record->path);
+    return folder.get();
 }

@@ -18,6 +18,12 @@ public:
     // The database the drag comes from; null clears it.
     void setDragSource (AssetDB* database);
 
+    // Files dragged in from the system: the drag host takes the database of the first file's
+    // folder, with exactly those files selected in it, and is returned with it (its database
+    // null when the folder gives none). The description a drop target is handed with it.
+    static AssetDB* standInForFiles (const juce::StringArray& files);
+    static juce::String describeFiles (const juce::StringArray& files)   { return "files " + files.joinIntoString (","); }
+
     AssetDB* getDB() override   { return source.get(); }
     juce::Array<int>& getSelectedIndexes() override;
     int getFirstSelectedIndex() override;

@@ -34,13 +34,7 @@ public:
 
     SourceTreeViewItem* findItemAt (int y, juce::Rectangle<int>& position) const
     {
-        auto* root = owner.rootItem;
-        if (root == nullptr)
-            return nullptr;
-        owner.recalculateIfNeeded();
-        if (! owner.rootItemVisible)
-            y += root->itemHeight;
-        auto* item = root->findItemRecursively (y);
+        auto* item = owner.getItemAtContentY (y);
         if (item != nullptr)
             position = item->getItemPosition (false);
         return item;
@@ -442,6 +436,15 @@ void SourceTreeViewItem::updatePositions (int newY)
     }
 }
 
+void SourceTreeViewItem::layOutRows (int width, bool shown)
+{
+    rowLaidOut ({ 0, y, width, itemHeight }, shown);
+    // A hidden root still shows its children.
+    const bool childrenShown = isOpen() && (shown || (ownerView != nullptr && this == ownerView->rootItem && ! ownerView->rootItemVisible));
+    for (auto* child : subItems)
+        child->layOutRows (width, childrenShown);
+}
+
 SourceTreeViewItem* SourceTreeViewItem::findItemRecursively (int t)
 {
     if (t < 0 || t >= totalHeight)
@@ -586,6 +589,16 @@ juce::Component* SourceTreeView::getContentComponent() const
     return viewport->getViewedComponent();
 }
 
+SourceTreeViewItem* SourceTreeView::getItemAtContentY (int y)
+{
+    if (rootItem == nullptr)
+        return nullptr;
+    recalculateIfNeeded();
+    if (! rootItemVisible)
+        y += rootItem->itemHeight;
+    return rootItem->findItemRecursively (y);
+}
+
 void SourceTreeView::itemBeingDeleted (SourceTreeViewItem* item)
 {
     if (lastSelectedItem == item)
@@ -697,6 +710,7 @@ void SourceTreeView::recalculateIfNeeded()
     {
         const int height = rootItem->totalHeight - (rootItemVisible ? 0 : rootItem->itemHeight);
         content->setSize (juce::jmax (viewport->getMaximumVisibleWidth(), rootItem->totalWidth), height);
+        rootItem->layOutRows (content->getWidth(), rootItemVisible);
 
         // The content's own resize marks the layout again; what it marked is done here.
         needsRecalculating = false;

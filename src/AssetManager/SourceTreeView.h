@@ -35,6 +35,10 @@ public:
     virtual void itemSelectionChanged (bool /*isNowSelected*/)      { treeHasChanged(); }
     virtual juce::String getTooltip()                               { return {}; }
     virtual juce::String getDragSourceDescription()                 { return {}; }
+    // After every layout: where the row lies in the content component (its full width) and
+    // whether it is shown at all (rows of closed branches and a hidden root are not). A row that
+    // lays a component of its own over itself moves it here.
+    virtual void rowLaidOut (juce::Rectangle<int> /*rowInContent*/, bool /*shown*/) {}
 
     int getNumSubItems() const noexcept                 { return subItems.size(); }
     SourceTreeViewItem* getSubItem (int index) const    { return subItems[index]; }
@@ -73,6 +77,7 @@ private:
     friend class SourceTreeView;
 
     void updatePositions (int newY);
+    void layOutRows (int width, bool shown);
     SourceTreeViewItem* findItemRecursively (int targetY);
     void paintRecursively (juce::Graphics& g, int width);
     void deselectAllRecursively();
@@ -161,6 +166,8 @@ public:
     int getFirstSelectedIndex() override;
 
     juce::Component* getContentComponent() const;
+    // The row at a height in the content component's coordinates; null below the last row.
+    SourceTreeViewItem* getItemAtContentY (int y);
     juce::Viewport& getViewport() const;
 
     void paint (juce::Graphics&) override;

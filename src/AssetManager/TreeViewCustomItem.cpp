@@ -3,6 +3,7 @@
 #include "AssetManager/AssetManagerComponent.h"
 #include "AssetManager/ColourOffset.h"
 #include "AssetManager/OMXMLParserHelper.h"
+#include "AssetManager/TreeViewCustomItemDnDTargetComponent.h"
 #include "AssetManager/Wyn_TreePanelComponent.h"
 #include "config/SettingsGlobals.h"
 #include "config/SkinManager.h"
@@ -52,6 +53,11 @@ TreeViewCustomItem::TreeViewCustomItem (int kind, juce::XmlElement* node, Source
 
 TreeViewCustomItem::~TreeViewCustomItem()
 {
+    if (dropTarget != nullptr)
+    {
+        dropTarget->removeChangeListener (this);
+        dropTarget.reset();
+    }
     clearSubItems();
     if (ownsContentsList && contentsList != nullptr)
     {
@@ -371,11 +377,45 @@ void TreeViewCustomItem::rebuildFromList()
     }
 }
 
+void TreeViewCustomItem::rowLaidOut (juce::Rectangle<int> rowInContent, bool shown)
+{
+    if (! shown)
+    {
+        if (dropTarget != nullptr)
+            dropTarget->setVisible (false);
+        return;
+    }
+    auto* content = ownerView != nullptr ? ownerView->getContentComponent() : nullptr;
+    if (content == nullptr || file == juce::File())
+        return;
+    if (dropTarget == nullptr)
+    {
+        dropTarget = std::make_unique<TreeViewCustomItemDnDTargetComponent> (file.getFullPathName());
+        dropTarget->addChangeListener (this);
+    }
+    if (dropTarget->getParentComponent() != content)
+        content->addChildComponent (*dropTarget);
+    dropTarget->setBounds (rowInContent);
+    dropTarget->setVisible (true);
+}
+
 void TreeViewCustomItem::changeListenerCallback (juce::ChangeBroadcaster* source)
 {
     if (source == contentsList && contentsList != nullptr)
     {
         rebuildFromList();
+        return;
+    }
+
+    // A drop into this row's folder: what it holds now is listed again.
+    if (dropTarget != nullptr && source == dropTarget.get())
+    {
+        if (ownerView == nullptr || this == ownerView->getRootItem())
+            return;
+        if (contentsList != nullptr)
+            contentsList->refresh();
+        else
+            refreshContents();
         return;
     }
 

@@ -4,6 +4,7 @@
 #include "AssetManager/SourceTreeView.h"
 #include <map>
 
+class TreeViewCustomItemDnDTargetComponent;
 class Wyn_TreePanelComponent;
 
 /*  A row of the source tree: a location node of the tree configuration, a drive, a folder or
@@ -36,6 +37,9 @@ public:
     void itemDoubleClicked (const juce::MouseEvent&) override;
     void itemSelectionChanged (bool isNowSelected) override;
     juce::String getDragSourceDescription() override   { return file.getFullPathName(); }
+    // A row with a file lies under a drop target of its own, made the first time the row is
+    // shown and hidden while it is not.
+    void rowLaidOut (juce::Rectangle<int> rowInContent, bool shown) override;
 
     void refreshContents();
     void loadIcon();
@@ -44,6 +48,7 @@ public:
 
     AssetFolderListing* getContentsList() const noexcept   { return contentsList; }
     AssetDB* getAssetDB() const noexcept                   { return assetDB.get(); }
+    TreeViewCustomItemDnDTargetComponent* getDropTarget() const noexcept   { return dropTarget.get(); }
     int getSysexFormat() const noexcept                    { return sysexFormat; }
     int getModelByte() const noexcept                      { return modelByte; }
 
@@ -62,6 +67,7 @@ private:
 
     bool ownsNodeElement;
     juce::File file;
+    std::unique_ptr<TreeViewCustomItemDnDTargetComponent> dropTarget;
     AssetDB::Ptr assetDB;
     int lastAssetCount = 0;
     int assetType;

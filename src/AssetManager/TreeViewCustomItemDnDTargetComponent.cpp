@@ -1,5 +1,7 @@
 #include "AssetManager/TreeViewCustomItemDnDTargetComponent.h"
 #include "AssetManager/AssetManager.h"
+#include "AssetManager/ColourOffset.h"
+#include "AssetManager/DBHostComponent.h"
 #include "AssetManager/SourceTreeView.h"
 #include "AssetManager/Wyn_ListViewComponent.h"
 #include "AssetManager/Wyn_TreePanelComponent.h"
@@ -70,8 +72,66 @@ int TreeViewCustomItemDnDTargetComponent::decideDrop (int mode, const juce::Stri
 
 void TreeViewCustomItemDnDTargetComponent::paint (juce::Graphics& g)
 {
+    if (! highlighted)
+        return;
     if (auto* panel = findParentComponentOfClass<Wyn_TreePanelComponent>())
-        g.fillAll (highlighted ? panel->findColour (juce::TextEditor::highlightColourId).withAlpha (0.5f) : juce::Colours::transparentBlack);
+        g.fillAll (ColourOffset::apply (panel->getBaseColour(), panel->targetActiveColorOffset).withAlpha (0.5f));
+}
+
+//==============================================================================
+juce::Component* TreeViewCustomItemDnDTargetComponent::treeContent() const
+{
+    auto* tree = findParentComponentOfClass<SourceTreeView>();
+    return tree != nullptr ? tree->getContentComponent() : nullptr;
+}
+
+void TreeViewCustomItemDnDTargetComponent::mouseMove (const juce::MouseEvent& e)
+{
+    if (auto* content = treeContent())
+        content->mouseMove (e.getEventRelativeTo (content));
+}
+
+void TreeViewCustomItemDnDTargetComponent::mouseDown (const juce::MouseEvent& e)
+{
+    // The click may rebuild the rows and this one with them: nothing of this is touched after.
+    if (auto* content = treeContent())
+        content->mouseDown (e.getEventRelativeTo (content));
+}
+
+void TreeViewCustomItemDnDTargetComponent::mouseDrag (const juce::MouseEvent& e)
+{
+    if (! listeningForKeys)
+        if (auto* panel = findParentComponentOfClass<Wyn_TreePanelComponent>())
+        {
+            panel->addKeyListener (this);
+            listeningForKeys = true;
+        }
+    if (auto* content = treeContent())
+        content->mouseDrag (e.getEventRelativeTo (content));
+}
+
+void TreeViewCustomItemDnDTargetComponent::mouseUp (const juce::MouseEvent& e)
+{
+    if (listeningForKeys)
+    {
+        if (auto* panel = findParentComponentOfClass<Wyn_TreePanelComponent>())
+            panel->removeKeyListener (this);
+        listeningForKeys = false;
+    }
+    if (auto* content = treeContent())
+        content->mouseUp (e.getEventRelativeTo (content));
+}
+
+void TreeViewCustomItemDnDTargetComponent::mouseDoubleClick (const juce::MouseEvent& e)
+{
+    if (auto* content = treeContent())
+        content->mouseDoubleClick (e.getEventRelativeTo (content));
+}
+
+juce::String TreeViewCustomItemDnDTargetComponent::getTooltip()
+{
+    auto* tips = dynamic_cast<juce::TooltipClient*> (treeContent());
+    return tips != nullptr ? tips->getTooltip() : juce::String();
 }
 
 iDBHost* TreeViewCustomItemDnDTargetComponent::hostOf (juce::Component* source)
@@ -116,18 +176,10 @@ SourceTreeViewItem* TreeViewCustomItemDnDTargetComponent::rowItemAt (int y, bool
     auto* tree = findParentComponentOfClass<SourceTreeView>();
     if (tree == nullptr)
         return nullptr;
-    const auto contentY = tree->getContentComponent()->getLocalPoint (this, juce::Point<int> (0, y)).y;
-    for (int row = 0; row < tree->getNumRowsInTree(); ++row)
-        if (auto* item = tree->getItemOnRow (row))
-        {
-            const auto area = item->getItemPosition (false);
-            if (contentY >= area.getY() && contentY < area.getY() + item->itemHeight)
-            {
-                topLevel = item->getParentItem() == tree->getRootItem();
-                return item;
-            }
-        }
-    return nullptr;
+    auto* item = tree->getItemAtContentY (tree->getContentComponent()->getLocalPoint (this, juce::Point<int> (0, y)).y);
+    if (item != nullptr)
+        topLevel = item->getParentItem() == tree->getRootItem();
+    return item;
 }
 
 juce::String TreeViewCustomItemDnDTargetComponent::sourceLocation (iDBHost* host) const
@@ -168,7 +220,8 @@ void TreeViewCustomItemDnDTargetComponent::decide (juce::Component* source, int 
     const bool sameVolume = location.isNotEmpty() && platform::onSameVolume (juce::File (location), juce::File (targetPath));
     transfer = chooseTransfer (sameVolume, mods);
 
-    dropMode = host == nullptr ? refused
+    // A host without a database (a folder of dragged files that opens none) has nothing to give.
+    dropMode = host == nullptr || host->getDB() == nullptr ? refused
                                : decideDrop (transfer, draggedPath (source, host), targetPath, juce::File (targetPath).isDirectory(),
                                              topLevel, sameFolder);
 
@@ -204,29 +257,33 @@ void TreeViewCustomItemDnDTargetComponent::itemDropped (const SourceDetails& det
     repaint();
 
     auto* source = details.sourceComponent.get();
-    if (! isInterestedInDragSource (details))
+    bool topLevel = false;
+    if (! isInterestedInDragSource (details) || rowItemAt (details.localPosition.y, topLevel) == nullptr)
         return;
 
     // The drop is decided again with its own keys: the last move may have been checked for
     // another transfer than the one the drop's keys choose.
     decide (source, details.localPosition.y, treeDropKeys (juce::ModifierKeys::currentModifiers));
-    if (! juce::File (targetPath).isDirectory())
+    const auto folder = targetPath;
+    const int mode = dropMode, chosen = transfer;
+    if (! juce::File (folder).isDirectory())
         return;
     auto* assets = AssetManager::getInstance();
-    auto target = assets != nullptr ? assets->openDB (targetPath) : nullptr;
-    if (target == nullptr || target->getKind() != DB_FOLDER)
-        return;
-    auto* host = hostOf (source);
-    if (host == nullptr)
+    auto target = assets != nullptr ? assets->openDB (folder) : nullptr;
+    if (target == nullptr || target->getKind() != DB_FOLDER || hostOf (source) == nullptr)
         return;
 
-    if (dropMode != refused)
+    // The question and the transfer run modal loops, in which the tree may rebuild its rows and
+    // delete this one: what the drop needs is held here, and this is touched again only while
+    // it still exists.
+    juce::Component::SafePointer<TreeViewCustomItemDnDTargetComponent> self (this);
+    if (mode != refused)
     {
         bool proceed = true;
         if (OMWarnDnDFilesInTrees != 0)
         {
             bool ticked = false;
-            const auto verb = transfer == moveTransfer ? "move" : transfer == copyTransfer ? "copy" : "swap";
+            const auto verb = chosen == moveTransfer ? "move" : chosen == copyTransfer ? "copy" : "swap";
             const auto answer = ModalRunner::showAlertWithTickBox (juce::MessageBoxIconType::QuestionIcon, "Drag and Drop...",
                                                                    juce::String ("Are you sure you want to ") + verb + " the selected file(s)?",
                                                                    "Don't show me this warning again in OM trees.", ticked);
@@ -234,27 +291,60 @@ void TreeViewCustomItemDnDTargetComponent::itemDropped (const SourceDetails& det
             proceed = answer != 0;
         }
 
+        // The source may have gone with the question's loop as well.
+        source = details.sourceComponent.get();
+        iDBHost* host = source != nullptr ? hostOf (source) : nullptr;
         AssetDB::Ptr sourceFolder;
-        if (proceed && dynamic_cast<SourceTreeView*> (host) != nullptr)
+        if (proceed && host != nullptr && dynamic_cast<SourceTreeView*> (host) != nullptr)
         {
             // A row of a tree stands for its file: the transfer takes it from its folder.
             const juce::File dragged (details.description.toString());
             sourceFolder = assets->openDB (dragged.getParentDirectory().getFullPathName());
-            if (sourceFolder == nullptr)
-                proceed = false;
-            else
-            {
+            if (sourceFolder != nullptr)
                 sourceFolder->selectAssetByPath (dragged.getFullPathName());
-                host = sourceFolder.get();
-            }
+            host = sourceFolder.get();
         }
 
-        if (proceed && transfer == copyTransfer)
-            target->copyAssets (host, target.get(), -1, dropMode == copyDrop, 2);
-        else if (proceed && transfer == moveTransfer)
-            target->moveAssets (host, target.get(), -1, dropMode == copyDrop, 2);
+        if (proceed && host != nullptr && chosen == copyTransfer)
+            target->copyAssets (host, target.get(), -1, mode == copyDrop, 2);
+        else if (proceed && host != nullptr && chosen == moveTransfer)
+            target->moveAssets (host, target.get(), -1, mode == copyDrop, 2);
     }
-    sendChangeMessage();
+    if (self != nullptr)
+        sendChangeMessage();
+}
+
+//==============================================================================
+bool TreeViewCustomItemDnDTargetComponent::isInterestedInFileDrag (const juce::StringArray& files)
+{
+    if (files.isEmpty())
+        return false;
+    DBHostComponent::standInForFiles (files);
+    return isInterestedInDragSource ({ DBHostComponent::describeFiles (files), DBHostComponent::getInstance(), {} });
+}
+
+void TreeViewCustomItemDnDTargetComponent::fileDragEnter (const juce::StringArray& files, int x, int y)
+{
+    DBHostComponent::standInForFiles (files);
+    itemDragEnter ({ DBHostComponent::describeFiles (files), files.isEmpty() ? nullptr : DBHostComponent::getInstance(), { x, y } });
+}
+
+void TreeViewCustomItemDnDTargetComponent::fileDragMove (const juce::StringArray& files, int x, int y)
+{
+    itemDragMove ({ DBHostComponent::describeFiles (files), DBHostComponent::getInstance(), { x, y } });
+}
+
+void TreeViewCustomItemDnDTargetComponent::fileDragExit (const juce::StringArray& files)
+{
+    if (auto* host = DBHostComponent::getInstance())
+        host->setDragSource (nullptr);
+    itemDragExit ({ DBHostComponent::describeFiles (files), DBHostComponent::getInstance(), {} });
+}
+
+void TreeViewCustomItemDnDTargetComponent::filesDropped (const juce::StringArray& files, int x, int y)
+{
+    DBHostComponent::standInForFiles (files);
+    itemDropped ({ DBHostComponent::describeFiles (files), DBHostComponent::getInstance(), { x, y } });
 }
 
 bool TreeViewCustomItemDnDTargetComponent::keyPressed (const juce::KeyPress& key, juce::Component*)

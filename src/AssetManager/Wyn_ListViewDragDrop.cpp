@@ -20,7 +20,7 @@ namespace
         return c != nullptr ? c->findParentComponentOfClass<T>() : nullptr;
     }
 
-    juce::String filesDescription (const juce::StringArray& files)   { return "files " + files.joinIntoString (","); }
+    juce::String filesDescription (const juce::StringArray& files)   { return DBHostComponent::describeFiles (files); }
 
     bool isInside (const juce::String& path, const juce::String& folder)
     {
@@ -368,16 +368,7 @@ void Wyn_ListViewComponent::itemDropped (const SourceDetails& details)
 
 void Wyn_ListViewComponent::prepareFileSource (const juce::StringArray& files)
 {
-    if (files.isEmpty())
-        return;
-    auto* assets = AssetManager::getInstance();
-    auto folder = assets != nullptr ? assets->openDB (juce::File (files[0]).getParentDirectory().getFullPathName()) : nullptr;
-    auto* substitute = DBHostComponent::getInstance();
-    substitute->setDragSource (folder.get());
-    if (folder != nullptr)
-        for (int i = 0; i < folder->getNumAssets(); ++i)
-            if (auto* r = folder->getAsset (i, ASSET_ANY))
-                r->isSelected = files.contains (r->path);
+    DBHostComponent::standInForFiles (files);
 }
 
 bool Wyn_ListViewComponent::isInterestedInFileDrag (const juce::StringArray& files)

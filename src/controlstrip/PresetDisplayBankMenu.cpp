@@ -98,22 +98,12 @@ bool PresetDisplayComponent::shouldDropFilesWhenDraggedExternally (const juce::D
 
 juce::String PresetDisplayComponent::describeFileDrag (const juce::StringArray& files)
 {
-    return "files " + files.joinIntoString (",");
+    return DBHostComponent::describeFiles (files);
 }
 
 AssetDB* PresetDisplayComponent::prepareDropHost (const juce::StringArray& files)
 {
-    if (files.isEmpty())
-        return nullptr;
-    auto db = AssetManager::getInstance()->openDB (juce::File (files[0]).getParentDirectory().getFullPathName());
-    auto* host = DBHostComponent::getInstance();
-    host->setDragSource (db.get());
-    if (db == nullptr)
-        return nullptr;
-    for (int i = 0; i < db->getNumAssets(); ++i)
-        if (auto* record = db->getAsset (i))
-            record->isSelected = files.contains (record->path);
-    return db.get();
+    return DBHostComponent::standInForFiles (files);
 }
 
 juce::DragAndDropTarget* PresetDisplayComponent::findDropTarget() const

@@ -14,19 +14,6 @@ start_on_bank "$exe" "$work" "$bank"
 settings=$(find "$XDG_CONFIG_HOME" -name 'Orvo-Edit.settings' | head -n 1)
 store_default_workspace "$settings"
 
-# tree_row pattern: the line of the first tree row the extended pattern matches.
-tree_row() {
-  x_ask tree | grep -E -m 1 -- "$1"
-}
-# wait_tree pattern: waits until a tree row matches (the folders are listed on the tree's thread).
-wait_tree() {
-  local tries
-  for tries in $(seq 1 600); do
-    tree_row "$1" > /dev/null && return 0
-    sleep 0.05
-  done
-  return 1
-}
 
 x_start "$exe" "$work"
 x_wait_for 'name=OMButton|id=OMButton' || x_fail "the strip shows no manager button"
@@ -49,26 +36,26 @@ x_key Escape
 x_wait_for 'TabBarButton .* text=Auditions' gone || x_fail "Escape did not close the application settings"
 
 # The processor's node: opened by a click on its button when it is closed, then bank A chosen.
-wait_tree ' name=Kestrix ' || x_fail "the tree shows no processor node"
-if tree_row ' open=0 .* name=Kestrix ' > /dev/null; then
-  read -r _ _ _ y _ h _ _ ex _ <<< "$(tree_row ' name=Kestrix ')"
+x_wait_tree ' name=Kestrix ' || x_fail "the tree shows no processor node"
+if x_tree_row ' open=0 .* name=Kestrix ' > /dev/null; then
+  read -r _ _ _ y _ h _ _ ex _ <<< "$(x_tree_row ' name=Kestrix ')"
   x_click_at "${ex#expander=}" $((y + h / 2))
 fi
-wait_tree ' open=1 .* name=Kestrix ' || x_fail "a click on the processor node's button did not open it"
-wait_tree ' name=Bank A ' || x_fail "the processor node shows no bank A"
-read -r _ _ x y w h _ <<< "$(tree_row ' name=Bank A ')"
+x_wait_tree ' open=1 .* name=Kestrix ' || x_fail "a click on the processor node's button did not open it"
+x_wait_tree ' name=Bank A ' || x_fail "the processor node shows no bank A"
+read -r _ _ x y w h _ <<< "$(x_tree_row ' name=Bank A ')"
 x_click_at $((x + 30)) $((y + h / 2))
-wait_tree ' selected=1 .* name=Bank A ' || x_fail "a click on bank A did not select it"
+x_wait_tree ' selected=1 .* name=Bank A ' || x_fail "a click on bank A did not select it"
 x_wait_for 'AssetManagerComponent .* name=Kestrix/BankA ' || x_fail "the view did not open the processor's bank A"
 # The view's toolbars stand above its list, with the bank's commands.
 x_wait_for 'text=Get Bank ' || x_fail "the view shows no toolbar with \"Get Bank\""
 x_snapshot "$work/manager.png"
 
 # Bank A's own button lists its slots.
-read -r _ _ _ y _ h _ _ ex _ <<< "$(tree_row ' name=Bank A ')"
+read -r _ _ _ y _ h _ _ ex _ <<< "$(x_tree_row ' name=Bank A ')"
 x_click_at "${ex#expander=}" $((y + h / 2))
-wait_tree ' open=1 .* name=Bank A ' || x_fail "a click on bank A's button did not open it"
-wait_tree ' name=001\.syx ' || x_fail "bank A, opened, lists no slot 001"
+x_wait_tree ' open=1 .* name=Bank A ' || x_fail "a click on bank A's button did not open it"
+x_wait_tree ' name=001\.syx ' || x_fail "bank A, opened, lists no slot 001"
 
 # "Window" > "Tabbed" puts the view on a tab named after its location.
 x_click 'TextButton .* text=Window '

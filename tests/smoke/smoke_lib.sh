@@ -249,6 +249,22 @@ x_wait_mapped() {
   timeout 60 xdotool search --sync --onlyvisible --name "$1" > /dev/null 2>&1
 }
 
+# x_tree_row pattern: the line of the first row of the manager's source trees (the check channel's
+# `tree` command) that the extended pattern matches. x_wait_tree pattern: waits until a row
+# matches (folders are listed on the tree's own thread); false when none does within a bound far
+# above any real delay.
+x_tree_row() {
+  x_ask tree | grep -E -m 1 -- "$1"
+}
+x_wait_tree() {
+  local tries
+  for tries in $(seq 1 600); do
+    x_tree_row "$1" > /dev/null && return 0
+    sleep 0.05
+  done
+  return 1
+}
+
 # x_fail message: ends the check with the message and the windows shown at that moment.
 x_fail() {
   echo "$1"
