@@ -26,15 +26,6 @@ make_bank "$fileB" "Drag B"
 cp "$fileA" "$work/a-original.syx"
 cp "$fileB" "$work/b-original.syx"
 
-tree_row() { x_ask tree | grep -E -m 1 -- "$1"; }
-wait_tree() {
-  local tries
-  for tries in $(seq 1 600); do
-    tree_row "$1" > /dev/null && return 0
-    sleep 0.05
-  done
-  return 1
-}
 # list_row pattern: the line of the first list row the pattern matches (view, row, x y w h,
 # index=, selected=, unsaved=, name=, file=); the check channel's "lists" command gives them as shown on screen.
 list_row() { x_ask lists | grep -E -m 1 -- "$1"; }
@@ -111,11 +102,11 @@ x_choose 'title=New View\.\.\.'
 x_wait_for 'title=Orvo-Edit Banks' || x_fail "\"New View...\" lists no \"Orvo-Edit Banks\""
 x_choose 'title=Orvo-Edit Banks'
 x_wait_for 'AssetManagerComponent .* name=OrvoEdit/Banks ' || x_fail "no second view at the library's banks"
-wait_tree '^1 .* name=Banks ' || x_fail "the second view's tree shows no banks folder"
-read -r _ _ _ y _ h _ _ ex _ <<< "$(tree_row '^1 .* name=Banks ')"
+x_wait_tree '^1 .* name=Banks ' || x_fail "the second view's tree shows no banks folder"
+read -r _ _ _ y _ h _ _ ex _ <<< "$(x_tree_row '^1 .* name=Banks ')"
 x_click_at "${ex#expander=}" $((y + h / 2))
-wait_tree '^1 .* name=Drag Bank B\.syx ' || x_fail "the banks folder, opened, shows no bank B"
-read -r _ _ x y _ h _ <<< "$(tree_row '^1 .* name=Drag Bank B\.syx ')"
+x_wait_tree '^1 .* name=Drag Bank B\.syx ' || x_fail "the banks folder, opened, shows no bank B"
+read -r _ _ x y _ h _ <<< "$(x_tree_row '^1 .* name=Drag Bank B\.syx ')"
 x_click_at $((x + 30)) $((y + h / 2))
 x_wait_for 'AssetManagerComponent .* name=.*Drag Bank B\.syx ' || x_fail "a click on bank B did not open it in the second view"
 x_wait_answer lists '^1 [0-9]+ .* index=9 .* name=Drag B 10 file=' > /dev/null || x_fail "bank B's list shows no slot 9"

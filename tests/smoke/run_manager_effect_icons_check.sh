@@ -39,13 +39,6 @@ perl -e '
   binmode STDOUT; print pack ("C*", @b);
 ' < "$HOME/Music/Icons Bank.syx" > "$banks/Icons Bank.syx"
 
-tree_row() {
-  x_ask tree | grep -E -m 1 -- "$1"
-}
-# wait_tree pattern: waits until a tree row matches (the folders are listed on the tree's thread).
-wait_tree() {
-  x_wait_answer tree "$1" > /dev/null
-}
 
 x_start "$exe" "$work"
 x_wait_for 'name=OMButton|id=OMButton' || x_fail "the strip shows no manager button"
@@ -53,13 +46,13 @@ x_click 'name=OMButton|id=OMButton'
 x_wait_mapped 'Orvo-Manage' || x_fail "the X server never showed the \"Orvo-Manage\" window"
 
 # The library's Banks folder, opened by its button, and the bank file in it chosen.
-wait_tree ' name=Banks ' || x_fail "the tree shows no Banks folder"
-if tree_row ' open=0 .* name=Banks ' > /dev/null; then
-  read -r _ _ _ y _ h _ _ ex _ <<< "$(tree_row ' name=Banks ')"
+x_wait_tree ' name=Banks ' || x_fail "the tree shows no Banks folder"
+if x_tree_row ' open=0 .* name=Banks ' > /dev/null; then
+  read -r _ _ _ y _ h _ _ ex _ <<< "$(x_tree_row ' name=Banks ')"
   x_click_at "${ex#expander=}" $((y + h / 2))
 fi
-wait_tree ' name=Icons Bank\.syx ' || x_fail "the Banks folder lists no \"Icons Bank.syx\""
-read -r _ _ x y w h _ <<< "$(tree_row ' name=Icons Bank\.syx ')"
+x_wait_tree ' name=Icons Bank\.syx ' || x_fail "the Banks folder lists no \"Icons Bank.syx\""
+read -r _ _ x y w h _ <<< "$(x_tree_row ' name=Icons Bank\.syx ')"
 x_click_at $((x + 30)) $((y + h / 2))
 x_wait_for 'AssetManagerComponent .* name=[^ ]*Banks/Icons Bank\.syx ' || x_fail "the view did not open the bank file"
 x_wait_for 'name=ViewportList ' || x_fail "the view shows no list"
