@@ -15,8 +15,7 @@ void AssetFolderListing::stop()
     const juce::ScopedLock sl (lock);
     reader.reset();
     pending.clear();
-    imageBlock.reset();
-    nextBlockSize = 0;
+    readBuffer = {};
     loading = false;
 }
 
@@ -57,6 +56,7 @@ void AssetFolderListing::refresh()
         reader = std::make_unique<platform::FolderReader> (folder);
         listingIgnoresHidden = ignoreHidden;
         listingPrepares = prepareRecords;
+        folderPrefix = juce::File::addTrailingSeparator (folder.getFullPathName());
     }
 
     loading = true;
@@ -77,19 +77,15 @@ void AssetFolderListing::readEntry (const juce::String& name, Item& item)
     if (listingPrepares && name.endsWith (".syx"))
     {
         // Longer than the longest image is no SysEx asset: its length alone says so.
-        std::uint8_t* buffer = nullptr;
-        const auto read = reader->readEntry (name, SysexSize::bankGen2, facts, [this, &buffer] (std::size_t n)
+        const auto read = reader->readEntry (name, SysexSize::bankGen2, facts, [this] (std::size_t n)
         {
-            buffer = imageSpace (n);
-            return buffer;
+            if (readBuffer.size() < n)
+                readBuffer.resize (n);
+            return readBuffer.data();
         }, haveFacts);
 
         if (read > 0)
-        {
-            item.record = AssetRecord::fromImage (imageBlock, buffer, (int) read);
-            if (item.record != nullptr)
-                imageBlockUsed += (std::size_t) read;   // what was not taken is read over by the next file
-        }
+            item.record = AssetRecord::fromListedFile (folderPrefix + name, readBuffer.data(), (int) read);
 
         // A pipe or device of that name is no asset either, and must not be opened again by a
         // reader that would wait on it.
@@ -104,24 +100,6 @@ void AssetFolderListing::readEntry (const juce::String& name, Item& item)
     entry.modificationTime = juce::Time (facts.modifiedSeconds * 1000);
     entry.creationTime = juce::Time (facts.changedSeconds * 1000);
     entry.isDirectory = facts.isDirectory;
-}
-
-std::uint8_t* AssetFolderListing::imageSpace (std::size_t bytes)
-{
-    constexpr std::size_t firstBlock = 256 * 1024, largestBlock = 32 * 1024 * 1024;
-
-    if (imageBlock == nullptr || imageBlockUsed + bytes > imageBlock->capacity())
-    {
-        // Blocks grow with the folder, so that a small folder keeps no large block alive.
-        nextBlockSize = juce::jlimit (firstBlock, largestBlock, nextBlockSize * 2);
-        imageBlock = platform::BulkBlock::create (std::max (nextBlockSize, bytes));
-        imageBlockUsed = 0;
-
-        if (imageBlock == nullptr)
-            return nullptr;
-    }
-
-    return imageBlock->data() + imageBlockUsed;
 }
 
 int AssetFolderListing::useTimeSlice()
@@ -162,7 +140,7 @@ int AssetFolderListing::useTimeSlice()
             entries.swap (pending);
             pending.clear();
             reader.reset();
-            imageBlock.reset();   // the records hold what they use of it
+            readBuffer = {};
             startStamp = pendingStamp;
             loading = false;
         }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "AssetManager/AssetRecord.h"
-#include "platform/BulkBlock.h"
 #include "platform/FolderScan.h"
 #include <juce_events/juce_events.h>
 #include <memory>
@@ -84,10 +83,9 @@ private:
     std::unique_ptr<platform::FolderReader> reader;
     platform::FolderStamp startStamp, pendingStamp;
 
-    // Where the listing reads the files' images: the records made from them share the block.
-    std::shared_ptr<platform::BulkBlock> imageBlock;
-    std::size_t imageBlockUsed = 0, nextBlockSize = 0;
-    std::uint8_t* imageSpace (std::size_t bytes);
+    // Where the listing reads each file's image while it makes the file's record.
+    std::vector<std::uint8_t> readBuffer;
+    juce::String folderPrefix;   // the folder's path and a separator
     std::atomic<bool> loading { false };
     std::atomic<int> generation { 0 };
 
