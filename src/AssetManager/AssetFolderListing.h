@@ -54,6 +54,11 @@ public:
     // The folder as it was when the finished listing began.
     platform::FolderStamp getStartStamp() const;
 
+    /*  The order the listing sorts its names in: juce::String::compareNatural's (letter case
+        ignored). Names of plain ASCII are compared without that function's per-character
+        look-ups, which took a third of the listing of a large folder.                          */
+    static int compareNames (const juce::String& a, const juce::String& b);
+
     int getNumFiles() const;
     bool getFileInfo (int index, Entry& out) const;
     juce::File getFile (int index) const;
@@ -73,6 +78,7 @@ private:
     {
         Entry entry;
         std::unique_ptr<AssetRecord> record;
+        bool plainName = false;     // ASCII only: sorted on the quick path
     };
 
     void readEntry (const juce::String& name, Item& item);

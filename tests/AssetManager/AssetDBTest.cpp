@@ -301,6 +301,31 @@ TEST (AssetDB, ListedRecordsOutliveTheirListing)
     }
 }
 
+// The listing's quick order of plain names is compareNatural's own, case by case: numbers,
+// leading zeros, spaces, letter case and punctuation in any mix.
+TEST (AssetDB, ListingOrdersPlainNamesAsCompareNaturalDoes)
+{
+    const char alphabet[] = "0019 aZz._-(A";
+    juce::Random random (20240601);
+    auto name = [&]
+    {
+        juce::String s;
+        for (int n = random.nextInt (9); --n >= 0;)
+            s += juce::String::charToString ((juce::juce_wchar) alphabet[random.nextInt ((int) sizeof (alphabet) - 1)]);
+        return s;
+    };
+
+    auto sign = [] (int v) { return (v > 0) - (v < 0); };
+    for (int i = 0; i < 50000; ++i)
+    {
+        const auto a = name(), b = name();
+        ASSERT_EQ (sign (AssetFolderListing::compareNames (a, b)), sign (a.compareNatural (b))) << "\"" << a << "\" / \"" << b << "\"";
+    }
+
+    EXPECT_LT (AssetFolderListing::compareNames ("Preset 9.syx", "Preset 10.syx"), 0);
+    EXPECT_LT (AssetFolderListing::compareNames (juce::String::fromUTF8 ("b\xc3\xa9.syx"), "c.syx"), 0) << "names beyond ASCII take compareNatural";
+}
+
 // A folder's records hold what the list shows and read each image from its file when it is
 // used: the file's bytes while it still holds the listed asset (its other settings as they are
 // now), nothing and the reason once it has gone or holds another asset.
