@@ -68,6 +68,13 @@ public:
     // True while the image (when the record has one) is in memory, false while it waits on its file.
     bool isImageHeld() const noexcept   { return imageState.load (std::memory_order_acquire) != imageOnFile; }
 
+    // Whether the record has an image, in memory or waiting on its file; nothing is read to tell.
+    bool hasImage() const noexcept
+    {
+        const auto state = imageState.load (std::memory_order_acquire);
+        return state == imageOnFile || (state == imageHeld && rawSize > 0);
+    }
+
     // Both read a waiting image first (see readImage).
     const uint8_t* getRawData() const     { ensureImage(); return sharedImage != nullptr ? sharedImage : rawData.empty() ? nullptr : rawData.data(); }
     int getDataSize() const               { ensureImage(); return rawSize; }

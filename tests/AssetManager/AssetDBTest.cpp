@@ -368,6 +368,7 @@ TEST (AssetDB, ListedImagesAreReadFromTheirFilesWhenUsed)
     {
         const auto* record = db->getAsset (i);
         EXPECT_FALSE (record->isImageHeld()) << record->fileName;
+        EXPECT_TRUE (record->hasImage()) << record->fileName;
         EXPECT_EQ (record->name, "Keep");
         EXPECT_EQ (record->fileSize, (juce::int64) listed.size());
         cases[i].change (folder.getChildFile (cases[i].file));
@@ -390,6 +391,7 @@ TEST (AssetDB, ListedImagesAreReadFromTheirFilesWhenUsed)
         {
             EXPECT_TRUE (result.getErrorMessage().contains (c.file) && result.getErrorMessage().contains (c.reason))
                 << c.file << ": " << result.getErrorMessage();
+            EXPECT_FALSE (record->hasImage()) << c.file;
             EXPECT_EQ (record->getRawData(), nullptr) << c.file;
             EXPECT_EQ (record->getDataSize(), 0) << c.file;
             EXPECT_EQ (record->getDecodedImage(), nullptr) << c.file;
