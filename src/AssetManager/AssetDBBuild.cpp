@@ -242,7 +242,7 @@ void AssetDB::buildFolderAssets (AssetFolderListing* listing)
                 favouriteName = xml->getStringAttribute ("name");
         }
 
-        // Read again here, it is left to its file as the listing leaves what it reads.
+        // A file read again here leaves its image in the file too, as the listing's records do.
         if (type < ASSET_FILE && haveData)
             if (auto fresh = AssetRecord::fromListedFile (file.getFullPathName(), static_cast<const uint8_t*> (data.getData()), (int) data.getSize()))
             {

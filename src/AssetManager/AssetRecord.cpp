@@ -239,7 +239,7 @@ void AssetRecord::readImageFromFile() const
     }
     else
     {
-        // Never more than the largest image: a file grown past it holds no asset of this list.
+        // A file of another length holds another image: it is not even read.
         juce::FileInputStream in (file);
         if (! in.openedOk())
             problem = "could not be read (" + in.getStatus().getErrorMessage() + ")";
