@@ -1,9 +1,10 @@
 // Opening a folder of 10,000 and of 100,000 preset files and listing them: the time from opening
 // the database to its complete record list, and the process's peak resident memory. The aim is
-// 100,000 files opened and listed in under 2 seconds. listing_ms is the part spent on the scan
-// thread, which reads and decodes the files as it lists them; the rest is the build on the
-// message thread. The first iteration of each size also pays for memory the process never had
-// before.
+// 100,000 files opened and listed in under 2 seconds and 400 MB. listing_ms is the part spent on
+// the scan thread, which reads and decodes the files as it lists them; the rest is the build on
+// the message thread. The records keep what the list shows, not the images (read from their
+// files when used), so peak_MB is the list's. Figures: docs/DEVELOPING.md, "The library's
+// folders".
 
 #include "AssetManager/AssetDB.h"
 #include "AssetManager/AssetUtilities.h"

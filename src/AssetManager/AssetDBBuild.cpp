@@ -242,8 +242,13 @@ void AssetDB::buildFolderAssets (AssetFolderListing* listing)
                 favouriteName = xml->getStringAttribute ("name");
         }
 
+        // A file read again here leaves its image in the file too, as the listing's records do.
         if (type < ASSET_FILE && haveData)
-            record->setData (data.getData(), (int) data.getSize(), true, false);
+            if (auto fresh = AssetRecord::fromListedFile (file.getFullPathName(), static_cast<const uint8_t*> (data.getData()), (int) data.getSize()))
+            {
+                built.back() = std::move (fresh);
+                record = built.back().get();
+            }
 
         record->type = type;
         record->format = format;

@@ -99,6 +99,15 @@ juce::Result AssetDB::transferToFolder (iDBHost* sourceHost, iDBHost* targetHost
                 continue;
             }
 
+            // A slot takes the swap target's image: one its file no longer holds is not swapped,
+            // and nothing of the pair moves.
+            if (swapTarget != nullptr && sourceIsSlots)
+                if (const auto readable = swapTarget->readImage(); readable.failed())
+                {
+                    failures.add (readable.getErrorMessage() + " It was not swapped.");
+                    continue;
+                }
+
             // 1. A copy in the destination.
             bool placed = false;
             bool skipped = false;

@@ -175,12 +175,23 @@ juce::Result AssetDB::transferToSlots (iDBHost* sourceHost, iDBHost* targetHost,
     auto& source = *sourcePtr;
     const bool move = ! copy && ! swap;
     const bool same = &source == &target;
-    const auto ids = buildSelectionList (sourceHost, source, order);
+    auto ids = buildSelectionList (sourceHost, source, order);
     const int format = target.getContainerFormat();
     const int lastSlot = target.getLastSlotIndex();
     juce::StringArray failures;
 
     auto targetIndex = [&] { return targetId < 0 ? -1 : target.indexOfUid (targetId); };
+
+    // A slot takes a copy of the image: an asset whose file no longer holds what the list shows
+    // stays where it is, and the result says so.
+    ids.erase (std::remove_if (ids.begin(), ids.end(), [&] (int id)
+    {
+        const auto* r = source.getAssetByUid (id);
+        const auto readable = r != nullptr ? r->readImage() : juce::Result::ok();
+        if (readable.failed())
+            failures.add (readable.getErrorMessage() + " It was kept where it is.");
+        return readable.failed();
+    }), ids.end());
 
     if (insert && move && same)
     {

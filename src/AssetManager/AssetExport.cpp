@@ -89,6 +89,10 @@ juce::String AssetDB::exportPreset (int assetIndex, const juce::String& destinat
         bytes.assign (dump, dump + dumpLength);
         presetName = utilities->getPresetNameFromSysex (dump, dumpLength);
     }
+    else if (record != nullptr && ! record->readImageOrWarn ("Error whilst loading"))
+    {
+        return {};
+    }
     else if (record != nullptr && record->getRawData() != nullptr)
     {
         bytes.assign (record->getRawData(), record->getRawData() + record->getDataSize());

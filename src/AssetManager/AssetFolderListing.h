@@ -1,7 +1,6 @@
 #pragma once
 
 #include "AssetManager/AssetRecord.h"
-#include "platform/BulkBlock.h"
 #include "platform/FolderScan.h"
 #include <juce_events/juce_events.h>
 #include <memory>
@@ -55,6 +54,11 @@ public:
     // The folder as it was when the finished listing began.
     platform::FolderStamp getStartStamp() const;
 
+    /*  The order the listing sorts its names in: juce::String::compareNatural's (letter case
+        ignored). Names of plain ASCII are compared without that function's per-character
+        look-ups, which took a third of the listing of a large folder.                          */
+    static int compareNames (const juce::String& a, const juce::String& b);
+
     int getNumFiles() const;
     bool getFileInfo (int index, Entry& out) const;
     juce::File getFile (int index) const;
@@ -74,6 +78,7 @@ private:
     {
         Entry entry;
         std::unique_ptr<AssetRecord> record;
+        bool plainName = false;     // ASCII only: sorted on the quick path
     };
 
     void readEntry (const juce::String& name, Item& item);
@@ -84,10 +89,9 @@ private:
     std::unique_ptr<platform::FolderReader> reader;
     platform::FolderStamp startStamp, pendingStamp;
 
-    // Where the listing reads the files' images: the records made from them share the block.
-    std::shared_ptr<platform::BulkBlock> imageBlock;
-    std::size_t imageBlockUsed = 0, nextBlockSize = 0;
-    std::uint8_t* imageSpace (std::size_t bytes);
+    // Where the listing reads each file's image while it makes the file's record.
+    std::vector<std::uint8_t> readBuffer;
+    juce::String folderPrefix;   // the folder's path and a separator
     std::atomic<bool> loading { false };
     std::atomic<int> generation { 0 };
 

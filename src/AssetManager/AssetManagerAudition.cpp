@@ -9,12 +9,12 @@ void AssetManager::auditionAsset (iDBHost* host, bool altHeld)
         return;
     const auto index = host->getFirstSelectedIndex();
     auto* record = index >= 0 ? host->getDB()->getAsset (index, ASSET_ANY) : nullptr;
-    if (record == nullptr || record->getRawData() == nullptr)
+    if (record == nullptr)
         return;
 
     auto* midi = MidiManager::getInstanceWithoutCreating();
     auto* current = midi != nullptr ? midi->getCurrentHost() : nullptr;
-    if (current == nullptr)
+    if (current == nullptr || ! record->readImageOrWarn ("Audition") || record->getRawData() == nullptr)
         return;
 
     if (record->type == ASSET_PRESET)

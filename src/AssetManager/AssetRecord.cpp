@@ -1,10 +1,12 @@
 #include "AssetManager/AssetRecord.h"
 #include "AssetManager/AssetUtilities.h"
 #include "AssetManager/SysexCodec.h"
+#include "app/ModalRunner.h"
 #include "config/FileWriting.h"
 #include "config/PresetImageUtilities.h"
 #include <atomic>
 #include <cstring>
+#include <mutex>
 
 namespace
 {
@@ -24,6 +26,14 @@ namespace
         else
             StructuredPresetLayout::convertGen1PresetImage (words, count, out, nullptr);
     }
+
+    // Images left on their files are read one at a time: a record's first use can come from the
+    // message thread and a transfer's thread at once, and reads are rare and short.
+    std::mutex& imageReadLock()
+    {
+        static std::mutex lock;
+        return lock;
+    }
 }
 
 AssetRecord::AssetRecord()
@@ -37,7 +47,15 @@ AssetRecord::AssetRecord (const AssetRecord& other)
 {
     reset();
     copyFrom (other);
+    // A copy holds its own image (a transfer's source may go once the copy is made), so a
+    // waiting image is read here; one that could not be read leaves the copy without it, and
+    // with the reason.
     setData (other.getRawData(), other.getDataSize(), true, false);
+    if (other.imageState.load (std::memory_order_acquire) == imageUnreadable)
+    {
+        imageError = other.imageError;
+        imageState = imageUnreadable;
+    }
 }
 
 void AssetRecord::takeNewIdentity() noexcept
@@ -70,6 +88,9 @@ void AssetRecord::reset()
     sharedOwner.reset();
     sharedImage = nullptr;
     rawSize = 0;
+    imageFile = {};
+    imageError = {};
+    imageState = imageHeld;
     dropDerived();
 }
 
@@ -105,7 +126,7 @@ bool AssetRecord::setData (const void* data, int size, bool decodeFlag, bool sav
 {
     const auto* bytes = static_cast<const uint8_t*> (data);
     size = (bytes == nullptr) ? 0 : juce::jmax (0, size);
-    const int oldSize = rawSize;
+    const int oldSize = getDataSize();
 
     if (oldSize == size && oldSize != 0 && getRawData() != nullptr && bytes != nullptr)
     {
@@ -140,6 +161,9 @@ void AssetRecord::adoptImage (std::vector<uint8_t>&& image)
     sharedOwner.reset();
     sharedImage = nullptr;
     rawSize = (int) rawData.size();
+    imageFile = {};
+    imageError = {};
+    imageState = imageHeld;
     fileSize = rawSize;
     type = SysexCodec::getAssetType (getRawData(), rawSize);
     format = SysexCodec::getSysexFormat (getRawData(), rawSize);
@@ -160,6 +184,90 @@ std::unique_ptr<AssetRecord> AssetRecord::fromImage (std::shared_ptr<const void>
     record->format = SysexCodec::getSysexFormat (image, size);
     record->decode();
     return record;
+}
+
+std::unique_ptr<AssetRecord> AssetRecord::fromListedFile (const juce::String& filePath, const uint8_t* image, int size)
+{
+    // Decoded where the image lies, as fromImage does, then left to its file.
+    auto record = fromImage ({}, image, size);
+    if (record != nullptr)
+    {
+        record->sharedImage = nullptr;
+        record->dropDerived();
+        record->imageFile = filePath;
+        record->imageState = imageOnFile;
+    }
+    return record;
+}
+
+juce::Result AssetRecord::readImage() const
+{
+    ensureImage();
+    if (imageState.load (std::memory_order_acquire) == imageUnreadable)
+        return juce::Result::fail (imageError);
+    return juce::Result::ok();
+}
+
+bool AssetRecord::readImageOrWarn (const juce::String& title) const
+{
+    const auto readable = readImage();
+    if (readable.failed())
+        ModalRunner::showMessage (juce::MessageBoxIconType::WarningIcon, title, readable.getErrorMessage());
+    return readable.wasOk();
+}
+
+bool AssetRecord::showsSameAssetAs (const AssetRecord& fresh) const
+{
+    return fresh.rawSize == rawSize && fresh.type == type && fresh.format == format && fresh.model == model
+            && fresh.version == version && fresh.number == number && fresh.name == name && fresh.effectId == effectId
+            && fresh.effectsUsed == effectsUsed;
+}
+
+void AssetRecord::readImageFromFile() const
+{
+    const std::lock_guard<std::mutex> guard (imageReadLock());
+    if (imageState.load (std::memory_order_relaxed) != imageOnFile)
+        return;   // read (or refused) by another caller meanwhile
+
+    const juce::File file (juce::File::isAbsolutePath (imageFile) ? juce::File (imageFile) : juce::File());
+    juce::String problem;
+    juce::MemoryBlock bytes;
+
+    if (file == juce::File() || ! file.existsAsFile())
+    {
+        problem = "is no longer there";
+    }
+    else
+    {
+        // A file of another length holds another image: it is not even read.
+        juce::FileInputStream in (file);
+        if (! in.openedOk())
+            problem = "could not be read (" + in.getStatus().getErrorMessage() + ")";
+        else if (in.getTotalLength() != rawSize)
+            problem = "has changed since the list was read";
+        else if (in.readIntoMemoryBlock (bytes, rawSize) != (size_t) rawSize || ! in.getStatus().wasOk())
+            problem = "could not be read whole";
+    }
+
+    if (problem.isEmpty())
+    {
+        const auto fresh = fromImage ({}, static_cast<const uint8_t*> (bytes.getData()), (int) bytes.getSize());
+        if (fresh == nullptr || ! showsSameAssetAs (*fresh))
+            problem = "has changed since the list was read";
+    }
+
+    if (problem.isNotEmpty())
+    {
+        // Nothing is ever made of a file that no longer holds what the list shows.
+        imageError = "The file \"" + file.getFullPathName() + "\" " + problem + ": refresh the list to use it.";
+        rawSize = 0;
+        imageState.store (imageUnreadable, std::memory_order_release);
+        return;
+    }
+
+    const auto* data = static_cast<const uint8_t*> (bytes.getData());
+    rawData.assign (data, data + bytes.getSize());
+    imageState.store (imageHeld, std::memory_order_release);
 }
 
 bool AssetRecord::writeToFile() const
@@ -371,6 +479,7 @@ const uint8_t* AssetRecord::getAssetData (juce::uint32& size, juce::MemoryBlock&
         return static_cast<const uint8_t*> (fileBytes.getData());
     }
 
+    const auto* image = getRawData();
     size = (juce::uint32) rawSize;
-    return getRawData();
+    return image;
 }

@@ -3,6 +3,7 @@
 #include "AssetManager/AssetTypes.h"
 #include "AssetManager/StructuredPreset.h"
 #include <juce_core/juce_core.h>
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -15,8 +16,9 @@ class AssetUtilities;
     sharing-service package supplies.
 
     The decoded words and the structured preset are derived from the raw image: they are made
-    when asked for and dropped with the image, so that a folder of thousands of presets costs
-    little more than its files.                                                               */
+    when asked for and dropped with the image. A record a folder's listing made holds only what
+    the views show: its image stays in its file until something uses it (see readImage), so that
+    a folder of a hundred thousand presets costs its list, not its files.                      */
 class AssetRecord
 {
 public:
@@ -47,8 +49,35 @@ public:
         setData gives the record its own copy.                                                 */
     static std::unique_ptr<AssetRecord> fromImage (std::shared_ptr<const void> owner, const uint8_t* image, int size);
 
-    const uint8_t* getRawData() const noexcept   { return sharedImage != nullptr ? sharedImage : rawData.empty() ? nullptr : rawData.data(); }
-    int getDataSize() const noexcept             { return rawSize; }
+    /*  The same record for an image read from a file, keeping the file's path instead of the
+        image: the image is read again from there when first used. Null when the image is no
+        SysEx asset.                                                                            */
+    static std::unique_ptr<AssetRecord> fromListedFile (const juce::String& filePath, const uint8_t* image, int size);
+
+    /*  Makes sure the image is in memory. A record whose image was left on its file reads it on
+        first use, from any thread (one read at a time), and keeps it from then on. The file is
+        taken only while it still holds the asset the record shows (its form, name, number and
+        what it uses; other content is read as the file holds it now): a file that has gone,
+        cannot be read or now holds another asset leaves the record without an image for good
+        (getRawData null, getDataSize 0), and the result says which file and why. Ok for a record
+        whose image is held or that has none.                                                   */
+    juce::Result readImage() const;
+    // readImage, and when it fails a warning under the title that says why; true when the image can be used.
+    bool readImageOrWarn (const juce::String& title) const;
+
+    // True while the image (when the record has one) is in memory, false while it waits on its file.
+    bool isImageHeld() const noexcept   { return imageState.load (std::memory_order_acquire) != imageOnFile; }
+
+    // Whether the record has an image, in memory or waiting on its file; nothing is read to tell.
+    bool hasImage() const noexcept
+    {
+        const auto state = imageState.load (std::memory_order_acquire);
+        return state == imageOnFile || (state == imageHeld && rawSize > 0);
+    }
+
+    // Both read a waiting image first (see readImage).
+    const uint8_t* getRawData() const     { ensureImage(); return sharedImage != nullptr ? sharedImage : rawData.empty() ? nullptr : rawData.data(); }
+    int getDataSize() const               { ensureImage(); return rawSize; }
 
     // The decoded words (2,048 per preset or cabinet dump, 128 x 2,048 for a second-generation
     // bank, the unpacked values otherwise); null when the image has none.
@@ -133,10 +162,20 @@ public:
 
 private:
     juce::int64 identity = 0;
-    std::vector<uint8_t> rawData;
+    mutable std::vector<uint8_t> rawData;
     std::shared_ptr<const void> sharedOwner;     // the image read in place, when not rawData
     const uint8_t* sharedImage = nullptr;
-    int rawSize = 0;
+    mutable int rawSize = 0;
+
+    // Where an image not held lies (imageOnFile), and why it could not be read (imageUnreadable).
+    enum ImageState { imageHeld = 0, imageOnFile = 1, imageUnreadable = 2 };
+    juce::String imageFile;
+    mutable juce::String imageError;
+    mutable std::atomic<int> imageState { imageHeld };
+
+    void ensureImage() const   { if (imageState.load (std::memory_order_acquire) == imageOnFile) readImageFromFile(); }
+    void readImageFromFile() const;
+    bool showsSameAssetAs (const AssetRecord& fresh) const;
 
     // Derived from rawData on demand; cleared whenever rawData changes.
     mutable std::vector<int32_t> decodedCache;

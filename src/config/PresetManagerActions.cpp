@@ -59,7 +59,7 @@ bool PresetManager::editPresetViaImport (AssetDB* db, int index, bool atSlot)
     }
 
     const auto* record = db->getAssetUnchecked (index, ASSET_ANY);
-    if (record == nullptr || record->getRawData() == nullptr)
+    if (record == nullptr || ! record->readImageOrWarn ("Error whilst loading") || record->getRawData() == nullptr)
         return false;
 
     const std::vector<uint8_t> image (record->getRawData(), record->getRawData() + record->getDataSize());

@@ -303,7 +303,8 @@ bool PresetManager::loadPresetIntoEditor (int number, int origin)
             // A file of the other generation (a folder holds whatever was put in it) is not this
             // model's preset: the blank preset stands in, and the strip says what the file is.
             if (asset != nullptr && ! usable)
-                refusal = "not a " + AssetUtilities::getModelName (DefaultProfile.load()) + " preset";
+                refusal = asset->readImage().failed() ? juce::String ("its file has changed since the list was read")
+                                                      : "not a " + AssetUtilities::getModelName (DefaultProfile.load()) + " preset";
             chosen = usable ? asset->getRawData() : blankPresetImage();
             break;
         }

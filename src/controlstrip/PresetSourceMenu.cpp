@@ -38,7 +38,8 @@ namespace
 
 juce::Colour textColourFor (const AssetRecord* record)
 {
-    const bool present = record != nullptr && record->getDataSize() > 0;
+    // A folder's menu lists every preset: their images stay in their files until used.
+    const bool present = record != nullptr && record->hasImage();
     return present ? presetMenuTextColour() : presetMenuTextColour().withAlpha (0.5f);
 }
 

@@ -3,6 +3,7 @@
 #include "AssetManager/AssetUtilities.h"
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <thread>
 
 using namespace assettest;
 
@@ -298,6 +299,134 @@ TEST (AssetDB, ListedRecordsOutliveTheirListing)
         EXPECT_TRUE (std::equal (expected.begin(), expected.end(), record->getRawData())) << i;
         EXPECT_EQ (record->name, "P" + juce::String (i));
     }
+}
+
+// The listing's quick order of plain names is compareNatural's own, case by case: numbers,
+// leading zeros, spaces, letter case and punctuation in any mix.
+TEST (AssetDB, ListingOrdersPlainNamesAsCompareNaturalDoes)
+{
+    const char alphabet[] = "0019 aZz._-(A";
+    juce::Random random (20240601);
+    auto name = [&]
+    {
+        juce::String s;
+        for (int n = random.nextInt (9); --n >= 0;)
+            s += juce::String::charToString ((juce::juce_wchar) alphabet[random.nextInt ((int) sizeof (alphabet) - 1)]);
+        return s;
+    };
+
+    auto sign = [] (int v) { return (v > 0) - (v < 0); };
+    for (int i = 0; i < 50000; ++i)
+    {
+        const auto a = name(), b = name();
+        ASSERT_EQ (sign (AssetFolderListing::compareNames (a, b)), sign (a.compareNatural (b))) << "\"" << a << "\" / \"" << b << "\"";
+    }
+
+    EXPECT_LT (AssetFolderListing::compareNames ("Preset 9.syx", "Preset 10.syx"), 0);
+    EXPECT_LT (AssetFolderListing::compareNames (juce::String::fromUTF8 ("b\xc3\xa9.syx"), "c.syx"), 0) << "names beyond ASCII take compareNatural";
+}
+
+// A folder's records hold what the list shows and read each image from its file when it is
+// used: the file's bytes while it still holds the listed asset (its other settings as they are
+// now), nothing and the reason once it has gone or holds another asset.
+TEST (AssetDB, ListedImagesAreReadFromTheirFilesWhenUsed)
+{
+    Workspace ws (3);
+    const juce::File folder (ws.location (ORVOEDIT_EFFECTS));
+    auto words = presetWords ("Keep");
+    const auto listed = SysexCodec::buildPresetSysex (words.data(), 5, false);
+    words[1500] = 42;
+    const auto retuned = SysexCodec::buildPresetSysex (words.data(), 5, false);
+    ASSERT_NE (listed, retuned);
+
+    struct Case
+    {
+        const char* file;
+        std::function<void (const juce::File&)> change;
+        const Bytes* expected;      // null: refused
+        const char* reason;
+    };
+
+    const Case cases[] = {
+        { "a unchanged.syx",   [] (const juce::File&) {},                                           &listed,  "" },
+        { "b retuned.syx",     [&] (const juce::File& f) { writeFile (f, retuned); },              &retuned, "" },
+        { "c renamed.syx",     [] (const juce::File& f) { writeFile (f, blankPreset (5, "Other")); }, nullptr, "has changed" },
+        { "d renumbered.syx",  [&] (const juce::File& f) { auto w = presetWords ("Keep");
+                                                           writeFile (f, SysexCodec::buildPresetSysex (w.data(), 6, false)); }, nullptr, "has changed" },
+        { "e cut short.syx",   [&] (const juce::File& f) { writeFile (f, Bytes (listed.begin(), listed.begin() + 100)); }, nullptr, "has changed" },
+        { "f removed.syx",     [] (const juce::File& f) { f.deleteFile(); },                       nullptr, "no longer there" },
+    };
+
+    for (const auto& c : cases)
+        writeFile (folder.getChildFile (c.file), listed);
+
+    AssetDB::Ptr db (new AssetDB (folder.getFullPathName()));
+    ASSERT_TRUE (waitFor ([&] { return db->isListingComplete(); }));
+    ASSERT_EQ (db->getNumAssets(), (int) std::size (cases));
+
+    for (int i = 0; i < db->getNumAssets(); ++i)
+    {
+        const auto* record = db->getAsset (i);
+        EXPECT_FALSE (record->isImageHeld()) << record->fileName;
+        EXPECT_TRUE (record->hasImage()) << record->fileName;
+        EXPECT_EQ (record->name, "Keep");
+        EXPECT_EQ (record->fileSize, (juce::int64) listed.size());
+        cases[i].change (folder.getChildFile (cases[i].file));
+    }
+
+    for (int i = 0; i < db->getNumAssets(); ++i)
+    {
+        const auto& c = cases[i];
+        const auto* record = db->getAsset (i);
+        ASSERT_EQ (record->fileName, c.file);
+        const auto result = record->readImage();
+        EXPECT_TRUE (record->isImageHeld()) << c.file;
+
+        if (c.expected != nullptr)
+        {
+            EXPECT_TRUE (result.wasOk()) << c.file << ": " << result.getErrorMessage();
+            EXPECT_EQ (bytesOf (record), *c.expected) << c.file;
+        }
+        else
+        {
+            EXPECT_TRUE (result.getErrorMessage().contains (c.file) && result.getErrorMessage().contains (c.reason))
+                << c.file << ": " << result.getErrorMessage();
+            EXPECT_FALSE (record->hasImage()) << c.file;
+            EXPECT_EQ (record->getRawData(), nullptr) << c.file;
+            EXPECT_EQ (record->getDataSize(), 0) << c.file;
+            EXPECT_EQ (record->getDecodedImage(), nullptr) << c.file;
+
+            // Refused for good: a file put back later is not taken behind the list's back.
+            writeFile (folder.getChildFile (c.file), listed);
+            EXPECT_TRUE (record->readImage().failed()) << c.file;
+            EXPECT_TRUE (AssetRecord (*record).readImage().failed()) << "a copy keeps the refusal: " << c.file;
+        }
+    }
+}
+
+// The first use of a waiting image can come from several threads at once: one reads the file,
+// every one of them gets its bytes.
+TEST (AssetDB, AWaitingImageIsReadOnceForEveryThread)
+{
+    Workspace ws (3);
+    const juce::File folder (ws.location (ORVOEDIT_EFFECTS));
+    const auto image = blankPreset (9, "Shared");
+    writeFile (folder.getChildFile ("shared.syx"), image);
+
+    AssetDB::Ptr db (new AssetDB (folder.getFullPathName()));
+    ASSERT_TRUE (waitFor ([&] { return db->isListingComplete() && db->getNumAssets() == 1; }));
+    const auto* record = db->getAsset (0);
+    ASSERT_FALSE (record->isImageHeld());
+
+    std::vector<Bytes> seen (4);
+    std::vector<std::thread> readers;
+    for (auto& bytes : seen)
+        readers.emplace_back ([record, &bytes] { bytes = bytesOf (record); });
+    for (auto& t : readers)
+        t.join();
+
+    for (const auto& bytes : seen)
+        EXPECT_EQ (bytes, image);
 }
 
 // A pipe named like a preset is listed as a plain file: nothing waits for a writer that never comes.

@@ -173,6 +173,33 @@ TEST (SlotTransfers, PasteByNumbersGoesOverTheSlotOfEachNumber)
     EXPECT_EQ (filesIn (folder), expected ({ "n130.syx" })) << "a copy leaves its source";
 }
 
+// A folder's preset is read from its file as it goes into a slot: one whose file now holds
+// another preset is not taken, stays in its folder and is named in the result; the others go.
+TEST (SlotTransfers, APresetWhoseFileChangedSinceTheListingStaysInItsFolder)
+{
+    Library lib (3);
+    const auto folder = lib.folder (ORVOEDIT_PRESETS);
+    writeFile (folder.getChildFile ("changed.syx"), gen2Preset (1, "Listed"));
+    writeFile (folder.getChildFile ("kept.syx"), gen2Preset (2, "Kept"));
+    auto presets = lib.listedFolder (folder, 2);
+    ASSERT_EQ (presets->getNumAssets(), 2);
+    auto bank = lib.bankFile ("F.syx", gen2Bank (0, "F"));
+
+    const auto replacement = gen2Preset (1, "Replaced");
+    writeFile (folder.getChildFile ("changed.syx"), replacement);
+    select (*presets, { 0, 1 });
+    const auto result = bank->moveAssets (presets.get(), bank.get(), bank->getAsset (10)->uid, false, 0);
+
+    EXPECT_TRUE (result.failed());
+    EXPECT_TRUE (result.getErrorMessage().contains ("changed.syx")) << result.getErrorMessage();
+    EXPECT_EQ (nameAt (*bank, 10), "Kept");
+    EXPECT_EQ (nameAt (*bank, 11), "F11") << "no slot takes the changed file's bytes or an empty image";
+    EXPECT_EQ (filesIn (folder), expected ({ "changed.syx" }));
+    juce::MemoryBlock left;
+    ASSERT_TRUE (folder.getChildFile ("changed.syx").loadFileAsData (left));
+    EXPECT_EQ (Bytes (static_cast<const uint8_t*> (left.getData()), static_cast<const uint8_t*> (left.getData()) + left.getSize()), replacement);
+}
+
 TEST (SlotTransfers, DeleteBlanksTheSlotsAndGathersThemAtTheEnd)
 {
     Banks t;

@@ -79,6 +79,22 @@ TEST (PresetSourceMenu, FolderMenuCountsEveryPresetButListsTheModelsOwn)
     EXPECT_EQ (itemIds (PresetSourceMenu::build (PresetManager::presetFolderSource, &folder, {})), juce::Array<int> ({ 1, 2 }));
 }
 
+// A listed folder's menu names every preset without reading one image from its file.
+TEST (PresetSourceMenu, AListedFolderMenuReadsNoPresetFile)
+{
+    Workspace ws (3);
+    const auto files = folderOfPresets (ws.root().getChildFile ("Listed"), 3);
+    AssetDB::Ptr folder (new AssetDB (files.getFullPathName()));
+    ASSERT_TRUE (waitFor ([&] { return folder->isListingComplete() && folder->getNumAssets() == 3; }));
+
+    const auto menu = PresetSourceMenu::build (PresetManager::presetFolderSource, folder.get(), {});
+    EXPECT_EQ (itemIds (menu), juce::Array<int> ({ 1, 2, 3 }));
+    for (juce::PopupMenu::MenuItemIterator it (menu, true); it.next();)
+        EXPECT_EQ (it.getItem().colour, juce::LookAndFeel::getDefaultLookAndFeel().findColour (juce::PopupMenu::textColourId));
+    for (auto* record : folder->getAssetList())
+        EXPECT_FALSE (record->isImageHeld()) << record->fileName;
+}
+
 TEST (PresetSourceMenu, ProcessorMenuHasThreeBanksAndTheSyncEntries)
 {
     Workspace ws (3);
