@@ -38,13 +38,11 @@ x_wait_for 'TabBarButton .* text=Auditions' gone || x_fail "Escape did not close
 # The processor's node: opened by a click on its button when it is closed, then bank A chosen.
 x_wait_tree ' name=Kestrix ' || x_fail "the tree shows no processor node"
 if x_tree_row ' open=0 .* name=Kestrix ' > /dev/null; then
-  read -r _ _ _ y _ h _ _ ex _ <<< "$(x_tree_row ' name=Kestrix ')"
-  x_click_at "${ex#expander=}" $((y + h / 2))
+  x_tree_expand ' name=Kestrix '
 fi
 x_wait_tree ' open=1 .* name=Kestrix ' || x_fail "a click on the processor node's button did not open it"
 x_wait_tree ' name=Bank A ' || x_fail "the processor node shows no bank A"
-read -r _ _ x y w h _ <<< "$(x_tree_row ' name=Bank A ')"
-x_click_at $((x + 30)) $((y + h / 2))
+x_tree_click ' name=Bank A '
 x_wait_tree ' selected=1 .* name=Bank A ' || x_fail "a click on bank A did not select it"
 x_wait_for 'AssetManagerComponent .* name=Kestrix/BankA ' || x_fail "the view did not open the processor's bank A"
 # The view's toolbars stand above its list, with the bank's commands.
@@ -52,8 +50,7 @@ x_wait_for 'text=Get Bank ' || x_fail "the view shows no toolbar with \"Get Bank
 x_snapshot "$work/manager.png"
 
 # Bank A's own button lists its slots.
-read -r _ _ _ y _ h _ _ ex _ <<< "$(x_tree_row ' name=Bank A ')"
-x_click_at "${ex#expander=}" $((y + h / 2))
+x_tree_expand ' name=Bank A '
 x_wait_tree ' open=1 .* name=Bank A ' || x_fail "a click on bank A's button did not open it"
 x_wait_tree ' name=001\.syx ' || x_fail "bank A, opened, lists no slot 001"
 

@@ -103,11 +103,9 @@ x_wait_for 'title=Orvo-Edit Banks' || x_fail "\"New View...\" lists no \"Orvo-Ed
 x_choose 'title=Orvo-Edit Banks'
 x_wait_for 'AssetManagerComponent .* name=OrvoEdit/Banks ' || x_fail "no second view at the library's banks"
 x_wait_tree '^1 .* name=Banks ' || x_fail "the second view's tree shows no banks folder"
-read -r _ _ _ y _ h _ _ ex _ <<< "$(x_tree_row '^1 .* name=Banks ')"
-x_click_at "${ex#expander=}" $((y + h / 2))
+x_tree_expand '^1 .* name=Banks '
 x_wait_tree '^1 .* name=Drag Bank B\.syx ' || x_fail "the banks folder, opened, shows no bank B"
-read -r _ _ x y _ h _ <<< "$(x_tree_row '^1 .* name=Drag Bank B\.syx ')"
-x_click_at $((x + 30)) $((y + h / 2))
+x_tree_click '^1 .* name=Drag Bank B\.syx '
 x_wait_for 'AssetManagerComponent .* name=.*Drag Bank B\.syx ' || x_fail "a click on bank B did not open it in the second view"
 x_wait_answer lists '^1 [0-9]+ .* index=9 .* name=Drag B 10 file=' > /dev/null || x_fail "bank B's list shows no slot 9"
 

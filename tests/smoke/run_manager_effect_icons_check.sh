@@ -48,12 +48,10 @@ x_wait_mapped 'Orvo-Manage' || x_fail "the X server never showed the \"Orvo-Mana
 # The library's Banks folder, opened by its button, and the bank file in it chosen.
 x_wait_tree ' name=Banks ' || x_fail "the tree shows no Banks folder"
 if x_tree_row ' open=0 .* name=Banks ' > /dev/null; then
-  read -r _ _ _ y _ h _ _ ex _ <<< "$(x_tree_row ' name=Banks ')"
-  x_click_at "${ex#expander=}" $((y + h / 2))
+  x_tree_expand ' name=Banks '
 fi
 x_wait_tree ' name=Icons Bank\.syx ' || x_fail "the Banks folder lists no \"Icons Bank.syx\""
-read -r _ _ x y w h _ <<< "$(x_tree_row ' name=Icons Bank\.syx ')"
-x_click_at $((x + 30)) $((y + h / 2))
+x_tree_click ' name=Icons Bank\.syx '
 x_wait_for 'AssetManagerComponent .* name=[^ ]*Banks/Icons Bank\.syx ' || x_fail "the view did not open the bank file"
 x_wait_for 'name=ViewportList ' || x_fail "the view shows no list"
 

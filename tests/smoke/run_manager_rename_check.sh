@@ -128,9 +128,7 @@ done
 [ "$(find "$(dirname "$bank")" -type f | wc -l)" -eq 1 ] || x_fail "the rename left other files beside the bank file"
 
 # 2. The workspace's preset folder, opened from the tree.
-tree_line=$(x_ask tree | grep -E -m 1 ' path=.*/OrvoEdit/Presets/?$') || x_fail "the tree shows no preset folder"
-read -r _ _ x y _ h _ <<< "$tree_line"
-x_click_at $((x + 30)) $((y + h / 2))
+x_tree_click ' path=.*/OrvoEdit/Presets/?$' || x_fail "the tree shows no preset folder"
 x_wait_for 'AssetManagerComponent .* name=.*OrvoEdit/Presets' || x_fail "a click on the preset folder did not open it"
 wait_row ' file=Clean\.syx$' || x_fail "the preset folder's list shows no Clean.syx"
 wait_row ' file=Taken\.syx$' || x_fail "the preset folder's list shows no Taken.syx"

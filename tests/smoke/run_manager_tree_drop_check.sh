@@ -42,14 +42,13 @@ x_wait_for 'SourceTreeView::ContentComponent' || x_fail "the manager did not sho
 # The Presets location, opened by its button when it is closed.
 x_wait_tree " name=Presets path=$presets\$" || { x_ask tree; x_fail "the tree shows no Presets location at $presets"; }
 if x_tree_row ' open=0 .* name=Presets ' > /dev/null; then
-  read -r _ _ _ y _ h _ _ ex _ <<< "$(x_tree_row ' name=Presets ')"
-  x_click_at "${ex#expander=}" $((y + h / 2))
+  x_tree_expand ' name=Presets '
 fi
 x_wait_tree ' name=Source ' || x_fail "the opened Presets location shows no \"Source\" folder"
 x_wait_tree ' name=Target ' || x_fail "the opened Presets location shows no \"Target\" folder"
 
 # A plain left click on "Source" selects it and opens it in the view.
-x_click_at $(row_body ' name=Source ')
+x_tree_click ' name=Source '
 x_wait_tree ' selected=1 .* name=Source ' || x_fail "a click on \"Source\" did not select it"
 x_wait_for 'AssetManagerComponent .* name=[^ ]*Source ' || x_fail "a click on \"Source\" did not open it in the view"
 x_wait_answer lists "^0 0 .* name=Smoke 1 file=Clean\.syx\$" || x_fail "the list of \"Source\" does not show the preset"
@@ -82,7 +81,7 @@ x_snapshot "$work/tree-drop.png"
 
 # A plain left click on "Target" still opens it; its list shows the preset.
 x_wait_tree ' name=Target ' || x_fail "\"Target\" left the tree"
-x_click_at $(row_body ' name=Target ')
+x_tree_click ' name=Target '
 x_wait_tree ' selected=1 .* name=Target ' || x_fail "a click on \"Target\" did not select it"
 x_wait_for 'AssetManagerComponent .* name=[^ ]*Target ' || x_fail "a click on \"Target\" did not open it in the view"
 x_wait_answer lists "^0 0 .* name=Smoke 1 file=Clean\.syx\$" || x_fail "the list of \"Target\" does not show the dropped preset"
