@@ -280,16 +280,12 @@ void TreeViewCustomItemDnDTargetComponent::itemDropped (const SourceDetails& det
     if (mode != refused)
     {
         bool proceed = true;
+        // The tree's transfers are the list's, by number: the list asks for both.
+        static_assert ((int) copyTransfer == (int) Wyn_ListViewComponent::copyTransfer
+                       && (int) moveTransfer == (int) Wyn_ListViewComponent::moveTransfer
+                       && (int) swapTransfer == (int) Wyn_ListViewComponent::swapTransfer);
         if (OMWarnDnDFilesInTrees != 0)
-        {
-            bool ticked = false;
-            const auto verb = chosen == moveTransfer ? "move" : chosen == copyTransfer ? "copy" : "swap";
-            const auto answer = ModalRunner::showAlertWithTickBox (juce::MessageBoxIconType::QuestionIcon, "Drag and Drop...",
-                                                                   juce::String ("Are you sure you want to ") + verb + " the selected file(s)?",
-                                                                   "Don't show me this warning again in OM trees.", ticked);
-            OMWarnDnDFilesInTrees = ticked ? 0 : 1;
-            proceed = answer != 0;
-        }
+            proceed = Wyn_ListViewComponent::askAboutDroppedFiles (chosen, "trees", OMWarnDnDFilesInTrees) != 0;
 
         // The source may have gone with the question's loop as well.
         source = details.sourceComponent.get();

@@ -232,6 +232,11 @@ public:
     enum DropMode { dropNotAllowed = 1, dropOnto = 2, dropInsert = 3 };
     enum TransferMode { noTransfer = 0, copyTransfer, moveTransfer, swapTransfer };
 
+    /*  Asks whether a drop's copy, move or swap (a TransferMode) of the selected files goes
+        ahead, for drops in the place named ("trees" or "views"); the tick box turns the
+        question off in warning, that place's setting. The box's answer: 1 to go ahead.      */
+    static int askAboutDroppedFiles (int transfer, const char* place, std::atomic<int>& warning);
+
     /*  What a drag does, from where it comes and the keys held: within one list the setting
         decides (Ctrl copies, Alt swaps, Shift moves); between folders of one volume a move;
         anything else a copy. Volumes are compared by device, and banks count as volumes of

@@ -91,6 +91,17 @@ int Wyn_ListViewComponent::chooseTransferMode (const DragSituation& s, int withi
     return copyTransfer;
 }
 
+int Wyn_ListViewComponent::askAboutDroppedFiles (int transfer, const char* place, std::atomic<int>& warning)
+{
+    bool ticked = false;
+    const auto verb = transfer == moveTransfer ? "move" : transfer == copyTransfer ? "copy" : "swap";
+    const auto answer = ModalRunner::showAlertWithTickBox (juce::MessageBoxIconType::QuestionIcon, "Drag and Drop...",
+                                                           juce::String ("Are you sure you want to ") + verb + " the selected file(s)?",
+                                                           juce::String ("Don't show me this warning again in OM ") + place + ".", ticked);
+    warning = ticked ? 0 : 1;
+    return answer;
+}
+
 int Wyn_ListViewComponent::cursorKindFor (int mode, int transfer)
 {
     if (mode == dropNotAllowed)
@@ -335,12 +346,7 @@ void Wyn_ListViewComponent::itemDropped (const SourceDetails& details)
         const auto targetAsset = ontoAnAsset ? droppedAssetOf (*targetRecord) : DroppedAsset();
         const juce::Component::SafePointer<Wyn_ListViewComponent> self (this);
 
-        bool ticked = false;
-        const auto verb = mode == moveTransfer ? "move" : mode == copyTransfer ? "copy" : "swap";
-        const auto answer = ModalRunner::showAlertWithTickBox (juce::MessageBoxIconType::QuestionIcon, "Drag and Drop...",
-                                                               juce::String ("Are you sure you want to ") + verb + " the selected file(s)?",
-                                                               "Don't show me this warning again in OM views.", ticked);
-        OMWarnDnDFilesInViews = ticked ? 0 : 1;
+        const auto answer = askAboutDroppedFiles (mode, "views", OMWarnDnDFilesInViews);
         if (answer != 1 || self == nullptr || db != target)
             return;
 
