@@ -4,7 +4,6 @@ ORVO_IMPLEMENT_SINGLETON (GUILogger)
 
 GUILogger::~GUILogger()
 {
-    stopTimer();
     clearSingletonInstance();
 }
 

@@ -7,11 +7,11 @@
     is shown. Off until the window switches it on; no file, only a bounded text that the window
     takes on its refresh. A producer asks getInstanceWithoutCreating first, so nothing is made or
     formatted while the window has never been opened.                                          */
-class GUILogger : private juce::Timer
+class GUILogger
 {
 public:
     GUILogger() = default;
-    ~GUILogger() override;
+    ~GUILogger();
 
     // Appends "h:mm:ss : message \n" (the local time of day), cut to maxLineLength; the oldest
     // characters go once more than maxPendingLength wait. Nothing while disabled.
@@ -31,8 +31,6 @@ public:
     ORVO_DECLARE_SINGLETON (GUILogger)
 
 private:
-    void timerCallback() override {}
-
     juce::CriticalSection lock;
     juce::String pendingText;
     std::atomic<bool> disabled { true };

@@ -319,7 +319,8 @@ TYPED_TEST (ModifierDialogTest, AKnobWritesItsColumnAndAResetRequestWritesTheDef
 
     rig.road.link.peer.clearReceived();
     slope->setValue (rig.second() ? 60000 : 230, true);
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+    // The knob's change may come from the message loop: wait on it, not on a few milliseconds.
+    runMessageLoopUntil ([&] { return stored() != defaultWord; });
     EXPECT_NE (stored(), defaultWord);
     EXPECT_NEAR (stored(), slope->getIntValue(), 2) << "the record holds another value than the knob shows";
     auto sent = rig.sent();
@@ -333,7 +334,8 @@ TYPED_TEST (ModifierDialogTest, AKnobWritesItsColumnAndAResetRequestWritesTheDef
     slope->mouseDoubleClick (juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), {}, {},
                                                juce::MouseInputSource::defaultPressure, 0.0f, 0.0f, 0.0f, 0.0f,
                                                &overlay, &overlay, now, {}, now, 2, false));
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+    // The reset request reaches the dialog as a change message.
+    runMessageLoopUntil ([&] { return stored() == defaultWord && slope->getIntValue() == defaultWord; });
     EXPECT_EQ (stored(), defaultWord);
     EXPECT_EQ (slope->getIntValue(), defaultWord);
 }
