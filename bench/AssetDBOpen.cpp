@@ -8,6 +8,7 @@
 
 #include "AssetManager/AssetDB.h"
 #include "AssetManager/AssetUtilities.h"
+#include "JuceBenchMain.h"
 #include <benchmark/benchmark.h>
 #include <juce_events/juce_events.h>
 #include <unistd.h>
@@ -85,16 +86,7 @@ static void BM_OpenPresetFolder (benchmark::State& state)
 
 BENCHMARK (BM_OpenPresetFolder)->Arg (10000)->Arg (100000)->Unit (benchmark::kMillisecond)->Iterations (3);
 
-// JUCE lives for the whole run and goes down at the end of main. Held in a function's static, it
-// went down at exit after statics made later in the run (JUCE's list of objects to delete at
-// shutdown among them), and the program crashed on its way out.
 int main (int argc, char** argv)
 {
-    juce::ScopedJuceInitialiser_GUI juce;
-    benchmark::Initialize (&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments (argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarksWithJuce (argc, argv);
 }

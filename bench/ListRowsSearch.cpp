@@ -6,6 +6,7 @@
 
 #include "AssetManager/AssetDB.h"
 #include "AssetManager/Wyn_ListViewComponent.h"
+#include "JuceBenchMain.h"
 #include <benchmark/benchmark.h>
 
 namespace
@@ -76,11 +77,5 @@ BENCHMARK (BM_SearchKeystroke)->Args ({ 10000, 0 })->Args ({ 10000, 1 })->Args (
 
 int main (int argc, char** argv)
 {
-    juce::ScopedJuceInitialiser_GUI juce;
-    benchmark::Initialize (&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments (argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarksWithJuce (argc, argv);
 }

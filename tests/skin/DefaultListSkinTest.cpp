@@ -6,43 +6,12 @@
 #include "AssetManager/ViewportSettings.h"
 #include "AssetManager/Wyn_ListViewComponent.h"
 #include "AssetManager/XMLFunctionMapper.h"
-#include "app/ModalRunner.h"
-#include "config/SettingsGlobals.h"
-#include "config/SkinManager.h"
-#include "platform/SpecialFolders.h"
+#include "skin/ShippedViewSettings.h"
 #include <gtest/gtest.h>
-
-namespace
-{
-    struct ShippedListSkin
-    {
-        ShippedListSkin() : skins (platform::programFolder())
-        {
-            ModalRunner::setAnswerer ([] (const ModalRunner::Question&) { return 1; });
-            OMViewsPersistent = 0;
-            loaded = skins.loadDefaultSkin();
-        }
-        ~ShippedListSkin()   { ModalRunner::setAnswerer ({}); }
-
-        juce::ScopedJuceInitialiser_GUI gui;
-        SkinManager skins;
-        bool loaded = false;
-    };
-
-    void forEachListNode (juce::XmlElement& parent, const std::function<void (juce::XmlElement&)>& visit)
-    {
-        for (auto* child : parent.getChildIterator())
-        {
-            if (child->hasTagName ("NODE"))
-                visit (*child);
-            forEachListNode (*child, visit);
-        }
-    }
-}
 
 TEST (DefaultListSkin, EveryViewportColumnAndConditionTheListsReadIsThere)
 {
-    ShippedListSkin shipped;
+    ShippedViewSettings shipped;
     ASSERT_TRUE (shipped.loaded);
     auto* root = shipped.skins.getSkinRoot();
     auto* viewports = ViewportSettings::getViewports (root);
@@ -94,7 +63,7 @@ TEST (DefaultListSkin, EveryViewportColumnAndConditionTheListsReadIsThere)
 
     // Every viewport a location names exists.
     int nodes = 0;
-    forEachListNode (*root, [&] (juce::XmlElement& node)
+    forEachElement (*root, "NODE", [&] (juce::XmlElement& node)
     {
         ++nodes;
         for (auto* attribute : { "viewport", "bankEditViewport" })
@@ -116,7 +85,7 @@ TEST (DefaultListSkin, EveryViewportColumnAndConditionTheListsReadIsThere)
 
 TEST (DefaultListSkin, BanksListByTheirSlotsAndChangedRowsStandApart)
 {
-    ShippedListSkin shipped;
+    ShippedViewSettings shipped;
     ASSERT_TRUE (shipped.loaded);
     auto* root = shipped.skins.getSkinRoot();
 

@@ -4,36 +4,22 @@
 #include "AssetManager/XMLFunctionMapper.h"
 #include "AssetManager/OMXMLParserHelper.h"
 #include "AssetManager/Wyn_ViewportToolbarManager.h"
-#include "app/ModalRunner.h"
-#include "config/SettingsGlobals.h"
-#include "config/SkinManager.h"
-#include "platform/SpecialFolders.h"
+#include "skin/ShippedViewSettings.h"
 #include <gtest/gtest.h>
 #include <set>
 
 namespace
 {
-    struct ShippedManagerSkin
+    struct ShippedManagerSkin : ShippedViewSettings
     {
-        ShippedManagerSkin() : skins (platform::programFolder())
+        ShippedManagerSkin()
         {
-            ModalRunner::setAnswerer ([] (const ModalRunner::Question&) { return 1; });
-            OMViewsPersistent = 0;
-            loaded = skins.loadDefaultSkin();
             if (loaded)
                 OMXMLParserHelper::getInstance()->setSkinRoot (skins.getSkinRoot());
         }
-        ~ShippedManagerSkin()
-        {
-            OMXMLParserHelper::getInstance()->setSkinRoot (nullptr);
-            ModalRunner::setAnswerer ({});
-        }
+        ~ShippedManagerSkin()   { OMXMLParserHelper::getInstance()->setSkinRoot (nullptr); }
 
         bool hasImage (const juce::String& name) const   { return name.isNotEmpty() && skins.findImage (name.hashCode64()).isValid(); }
-
-        juce::ScopedJuceInitialiser_GUI gui;
-        SkinManager skins;
-        bool loaded = false;
     };
 
     void forEachNode (juce::XmlElement& parent, const std::function<void (juce::XmlElement&)>& visit)

@@ -2,25 +2,14 @@
 // nodes and the viewports name, each item's command, its conditions, sub-menus and icons, the
 // columns' conditions, and no menu that reaches itself.
 #include "AssetManager/XMLFunctionMapper.h"
-#include "app/ModalRunner.h"
-#include "config/SettingsGlobals.h"
-#include "config/SkinManager.h"
-#include "platform/SpecialFolders.h"
+#include "skin/ShippedViewSettings.h"
 #include <gtest/gtest.h>
 #include <set>
 
 namespace
 {
-    struct ShippedMenus
+    struct ShippedMenus : ShippedViewSettings
     {
-        ShippedMenus() : skins (platform::programFolder())
-        {
-            ModalRunner::setAnswerer ([] (const ModalRunner::Question&) { return 1; });
-            OMViewsPersistent = 0;
-            loaded = skins.loadDefaultSkin();
-        }
-        ~ShippedMenus()   { ModalRunner::setAnswerer ({}); }
-
         juce::XmlElement* menu (const juce::String& name) const
         {
             if (auto* menus = skins.getSkinRoot()->getChildByName ("MENUS"))
@@ -29,23 +18,9 @@ namespace
                         return m;
             return nullptr;
         }
-
-        juce::ScopedJuceInitialiser_GUI gui;
-        SkinManager skins;
-        bool loaded = false;
     };
 
     const juce::StringArray generatedMenus { "SHOW_VISIBLE_FIELDS_MENU", "SHOW_ALL_FIELDS_MENU", "SHOW_SEND_TO_CAB_MENU" };
-
-    void forEachElement (juce::XmlElement& parent, const juce::String& tag, const std::function<void (juce::XmlElement&)>& visit)
-    {
-        for (auto* child : parent.getChildIterator())
-        {
-            if (child->hasTagName (tag))
-                visit (*child);
-            forEachElement (*child, tag, visit);
-        }
-    }
 
     // The menus a menu reaches through its sub-menu items, checked for a way back to one on the path.
     bool reachesItself (const ShippedMenus& shipped, juce::XmlElement& menu, std::vector<juce::XmlElement*>& path)

@@ -23,15 +23,9 @@ preset=6
 fail() { echo "grid tools check: $*"; x_snapshot "$work/grid-tools-failed.png" || true; exit 1; }
 
 # wait_peer pattern: waits until a message the processor received matches the extended regular
-# expression; bounded far above any real delay.
+# expression (smoke_lib's wait on an answer, bounded far above any real delay).
 wait_peer() {
-  local tries
-  for tries in $(seq 1 600); do
-    x_ask "peer received" | grep -Eq -- "$1" && return 0
-    sleep 0.05
-  done
-  x_ask "peer received" | tail -n 20
-  return 1
+  x_wait_answer "peer received" "$1"
 }
 
 # drag_to from to: presses on the first component's centre, moves there in steps as a hand does,

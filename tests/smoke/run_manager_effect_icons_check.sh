@@ -66,7 +66,7 @@ rest() {
   x_ask sync > /dev/null
 }
 row_menu() {
-  xdotool mousemove "$row_x" "$row_y" mousedown 3 sleep 0.03 mouseup 3
+  x_click_at "$row_x" "$row_y" 3
   x_wait_for 'title=View' || x_fail "a right-click on a row opened no menu with \"View\""
 }
 

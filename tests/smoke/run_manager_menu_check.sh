@@ -24,12 +24,9 @@ x_wait_for 'SourceTreeView::ContentComponent' || x_fail "the manager did not sho
 x_ask sync > /dev/null
 before=$(favourites)
 
-# Bank A is the seventh row of the tree (rows of 20 pixels): Orvo-Edit and its four
-# locations, then the processor and its banks.
-line=$(x_find 'SourceTreeView::ContentComponent')
-x=$(awk '{ print $3 + 70 }' <<< "$line")
-y=$(awk '{ print $4 + 6 * 20 + 10 }' <<< "$line")
-xdotool mousemove "$x" "$y" mousedown 3 sleep 0.03 mouseup 3
+# A right-click on the processor's bank A, a row of the tree as it opens.
+x_wait_tree ' name=Bank A ' || x_fail "the manager's tree shows no bank A"
+x_tree_click ' name=Bank A ' 3
 x_wait_for 'title=Add View To Favorites' || x_fail "the node's menu did not open"
 x_find 'title=Download This Bank' > /dev/null || x_fail "bank A's menu lacks the processor's bank commands"
 x_find 'title=Sync And Backup This Bank' > /dev/null || x_fail "bank A's menu lacks the sync"

@@ -61,8 +61,7 @@ row_menu() {
   local line x y h
   line=$(list_row "$1") || x_fail "no row matches '$1'"
   read -r _ _ x y _ h _ <<< "$line"
-  xdotool mousemove $((x + 60)) $((y + h / 2)) mousedown 3 sleep 0.03 mouseup 3
-  x_ask sync > /dev/null
+  x_click_at $((x + 60)) $((y + h / 2)) 3
 }
 # open_rename_dialog pattern: the row's menu, then its "Rename...", and the dialog open with the
 # asset name's field holding the keyboard focus.

@@ -67,8 +67,9 @@ xdotool mousemove_relative 1 0
 x_ask sync > /dev/null
 xdotool mouseup 1
 
-# The question the tree asks before a drop (on by default).
+# The question the tree asks before a drop (on by default), snapshotted for the README.
 x_wait_for 'text=Don.t show me this warning again in OM trees\.' || x_fail "the drop asked no question"
+x_snapshot "$work/manager-tree-drop.png"
 x_click 'TextButton .* text=OK '
 for tries in $(seq 1 600); do
   [ -f "$presets/Target/Clean.syx" ] && [ ! -e "$presets/Source/Clean.syx" ] && break

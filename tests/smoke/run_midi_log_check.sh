@@ -15,13 +15,9 @@ export ORVO_SIMULATED_PROCESSOR=quartz
 
 fail() { x_fail "$*"; }
 
+# wait_answer what command pattern: smoke_lib's wait on the answer, failing with what was missing.
 wait_answer() {
-  local what="$1" command="$2" pattern="$3" tries
-  for tries in $(seq 1 1200); do
-    x_ask "$command" | grep -Eq -- "$pattern" && return 0
-    sleep 0.1
-  done
-  fail "no $what"
+  x_wait_answer "$2" "$3" || fail "no $1"
 }
 
 # First start: the model of the processor, then the settings are written as the program quits.

@@ -55,7 +55,7 @@ overlay=$(x_ask layout | grep -A 4 "KestrixKnob .* name=$knob " | grep -m 1 'Kes
 read -r x y < <(awk '{ printf "%d %d\n", $3 + $5 / 2, $4 + $6 / 2 }' <<< "$overlay")
 
 # A right-click opens the dialog; its menus tell the processor their first items once it runs.
-xdotool mousemove "$x" "$y" mousedown 3 sleep 0.03 mouseup 3
+x_click_at "$x" "$y" 3
 wait_on "the modifier dialog" layout 'ModifierDialog2 '
 wait_on "the dialog's first messages" "peer count 07" '^[1-9]'
 x_ask "peer clear" > /dev/null

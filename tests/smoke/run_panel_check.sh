@@ -72,7 +72,7 @@ x_snapshot "$work/delay-page.png"
 
 # A right-click on the switch opens the X/Y menu and leaves the set as it is; the swap chosen
 # from it edits the preset.
-xdotool mousemove $(x_centre ' name=EFFECTS_XY ') mousedown 3 sleep 0.03 mouseup 3
+x_click ' name=EFFECTS_XY ' 3
 x_wait_for 'title=X <-> Y \(swap X and Y\)$' || fail "a right-click on the X/Y switch opened no menu"
 x_find 'title=X  -> Y \(copy X to Y\)$' > /dev/null || fail "the X/Y menu has no \"X  -> Y (copy X to Y)\""
 x_find 'title=X <-  \[\] \(paste to X from clipboard \[\]\)$' > /dev/null || fail "the X/Y menu offers no empty paste"

@@ -265,7 +265,8 @@ x_wait_tree() {
   return 1
 }
 # x_tree_expand pattern: a click on the open/close button of the tree row the pattern finds.
-# x_tree_click pattern: a click on its name, which selects the row and opens it in the view.
+# x_tree_click pattern [button]: a click on its name, which selects the row and opens it in the
+# view (button 3: its menu).
 x_tree_expand() {
   local line y h ex
   line=$(x_tree_row "$1") || { echo "no tree row matches '$1'" >&2; return 1; }
@@ -276,7 +277,7 @@ x_tree_click() {
   local line x y h
   line=$(x_tree_row "$1") || { echo "no tree row matches '$1'" >&2; return 1; }
   read -r _ _ x y _ h _ <<< "$line"
-  x_click_at $((x + 30)) $((y + h / 2))
+  x_click_at $((x + 30)) $((y + h / 2)) "${2:-1}"
 }
 
 # x_fail message: ends the check with the message and the windows shown at that moment.

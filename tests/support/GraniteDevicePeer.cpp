@@ -29,23 +29,6 @@ std::vector<juce::uint32> GraniteDevicePeer::factoryPreset (int slot)
     return words;
 }
 
-void GraniteDevicePeer::setParameterKind (int effectId, int paramId, ParameterKind kind)
-{
-    std::lock_guard<std::mutex> g (stateLock);
-    kinds[{ effectId, paramId }] = std::move (kind);
-}
-
-juce::String GraniteDevicePeer::answerText (int effectId, int paramId, int value) const
-{
-    {
-        std::lock_guard<std::mutex> g (stateLock);
-        auto k = kinds.find ({ effectId, paramId });
-        if (k != kinds.end())
-            return k->second.text (value);
-    }
-    return valueTextFor (effectId, paramId, value);
-}
-
 int GraniteDevicePeer::getParameter (int effectId, int paramId) const
 {
     std::lock_guard<std::mutex> g (stateLock);
@@ -203,10 +186,8 @@ void GraniteDevicePeer::handleMessage (const Bytes& m)
             int v = fromNibbles (m[10], m[11]);
             if (m[12] == 1)
             {
+                v = kinds.limit (e, p, v);
                 std::lock_guard<std::mutex> g (stateLock);
-                auto k = kinds.find ({ e, p });
-                if (k != kinds.end())
-                    v = juce::jlimit (0, k->second.maximum, v);
                 parameters[{ e, p }] = v;
             }
             else

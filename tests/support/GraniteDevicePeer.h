@@ -1,7 +1,7 @@
 #pragma once
 
 #include "support/DevicePeerTransport.h"
-#include <functional>
+#include "support/ParameterKinds.h"
 #include <map>
 
 /*  A first-generation processor (Basalt or Granite) at the far end of the in-process MIDI link.
@@ -25,14 +25,10 @@ public:
 
     // A table of parameter kinds, as a profiler finds them: while it holds an entry for an effect's
     // parameter, a set value is held within 0..maximum and answered with the entry's text.
-    struct ParameterKind
-    {
-        int maximum = 0;
-        std::function<juce::String (int)> text;
-    };
-    void setParameterKind (int effectId, int paramId, ParameterKind kind);
+    using ParameterKind = ParameterKinds::Kind;
+    void setParameterKind (int effectId, int paramId, ParameterKind kind)   { kinds.set (effectId, paramId, std::move (kind)); }
     // The text the peer answers for a raw value: the table's, else valueTextFor's.
-    juce::String answerText (int effectId, int paramId, int value) const;
+    juce::String answerText (int effectId, int paramId, int value) const   { return kinds.text (effectId, paramId, value, valueTextFor); }
 
     int getParameter (int effectId, int paramId) const;
     std::vector<juce::uint32> getPreset (int slot) const;     // slot -1: edit buffer
@@ -71,7 +67,7 @@ private:
 
     mutable std::mutex stateLock;
     std::map<std::pair<int, int>, int> parameters;
-    std::map<std::pair<int, int>, ParameterKind> kinds;
+    ParameterKinds kinds;
     std::map<int, std::vector<juce::uint32>> presets;
     std::vector<std::pair<int, int>> placements;
     juce::String presetName;

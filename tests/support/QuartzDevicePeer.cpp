@@ -29,23 +29,6 @@ QuartzDevicePeer::Image QuartzDevicePeer::factoryImage (int slot)
     return image;
 }
 
-void QuartzDevicePeer::setParameterKind (int effectId, int paramId, ParameterKind kind)
-{
-    std::lock_guard<std::mutex> g (stateLock);
-    kinds[{ effectId, paramId }] = std::move (kind);
-}
-
-juce::String QuartzDevicePeer::answerText (int effectId, int paramId, int value) const
-{
-    {
-        std::lock_guard<std::mutex> g (stateLock);
-        auto k = kinds.find ({ effectId, paramId });
-        if (k != kinds.end())
-            return k->second.text (value);
-    }
-    return valueTextFor (effectId, paramId, value);
-}
-
 int QuartzDevicePeer::getParameter (int effectId, int paramId) const
 {
     std::lock_guard<std::mutex> g (stateLock);
@@ -55,9 +38,9 @@ int QuartzDevicePeer::getParameter (int effectId, int paramId) const
 
 void QuartzDevicePeer::setParameterValue (int effectId, int paramId, int value)
 {
+    value = kinds.limit (effectId, paramId, value);
     std::lock_guard<std::mutex> g (stateLock);
-    auto k = kinds.find ({ effectId, paramId });
-    parameters[{ effectId, paramId }] = k != kinds.end() ? juce::jlimit (0, k->second.maximum, value) : value;
+    parameters[{ effectId, paramId }] = value;
 }
 
 QuartzDevicePeer::Image QuartzDevicePeer::getPresetImage (int slot) const

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "support/DevicePeerTransport.h"
+#include "support/ParameterKinds.h"
 #include <array>
-#include <functional>
 #include <map>
 
 /*  A second-generation processor (Quartz) at the far end of the in-process MIDI link. It answers
@@ -27,14 +27,10 @@ public:
 
     // A table of parameter kinds, as a profiler finds them: while it holds an entry for an effect's
     // parameter, a set value is held within 0..maximum and answered with the entry's text.
-    struct ParameterKind
-    {
-        int maximum = 0;
-        std::function<juce::String (int)> text;
-    };
-    void setParameterKind (int effectId, int paramId, ParameterKind kind);
+    using ParameterKind = ParameterKinds::Kind;
+    void setParameterKind (int effectId, int paramId, ParameterKind kind)   { kinds.set (effectId, paramId, std::move (kind)); }
     // The text the peer answers for a raw value: the table's, else valueTextFor's.
-    juce::String answerText (int effectId, int paramId, int value) const;
+    juce::String answerText (int effectId, int paramId, int value) const   { return kinds.text (effectId, paramId, value, valueTextFor); }
 
     int getParameter (int effectId, int paramId) const;
     void setParameterValue (int effectId, int paramId, int value);
@@ -84,7 +80,7 @@ private:
 
     mutable std::mutex stateLock;
     std::map<std::pair<int, int>, int> parameters;
-    std::map<std::pair<int, int>, ParameterKind> kinds;
+    ParameterKinds kinds;
     std::map<int, Image> presets;
     std::map<int, Image> cabinets;
     juce::String presetName;
