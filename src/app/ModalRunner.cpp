@@ -63,6 +63,8 @@ int ModalRunner::ask (const Question& question)
         {
             juce::AlertWindow window (question.title, question.message, question.icon);
             juce::ToggleButton box (question.tickBoxText);
+            // The alert draws a custom component's name above it: the box says its text itself.
+            box.setName ({});
             box.setSize (300, 24);
             box.setToggleState (question.tickBoxTicked, juce::dontSendNotification);
             window.addCustomComponent (&box);
