@@ -22,8 +22,7 @@ answer_workspace_window() {
   windows=$(top_windows)
   [ "$(wc -l <<< "$windows")" -eq 1 ] || x_fail "$1: the workspace window is not alone: $windows"
   [ -n "${2:-}" ] && x_click "$2"
-  x_click 'text=Save Changes on='
-  x_wait_for '^0 StandaloneFilterWindow ' || x_fail "$1: no main window after Save Changes"
+  x_until x_seen '^0 StandaloneFilterWindow ' -- x_click 'text=Save Changes on=' || x_fail "$1: no main window after Save Changes"
   # Everything the start does after the window has been done once the loop answers.
   x_ask sync > /dev/null
   windows=$(top_windows)

@@ -71,8 +71,7 @@ x_wait_for 'juce::TextEditor .* text=Amp' || x_fail "the name field does not sug
 x_click 'juce::TextEditor .* text=Amp'
 x_key ctrl+a
 x_type "Stage Amp"
-x_key Return
-x_wait_for 'name=EffectName' gone || x_fail "the dialog stayed open after Return"
+x_until x_seen 'name=EffectName' gone -- x_key Return || x_fail "the dialog stayed open after Return"
 saved=$(find "$HOME" -path '*Effects*' -name 'Stage Amp.syx' | head -n 1)
 [ -n "$saved" ] || x_fail "no \"Stage Amp.syx\" in the effects folder"
 [ "$(stat -c %s "$saved")" = 1687 ] || x_fail "the effect file is $(stat -c %s "$saved") bytes, not 1,687"
@@ -121,8 +120,7 @@ words=$(bank_words "$bank" $preset)
 [ "$(awk '{ print $43 }' <<< "$words")" = 0 ] || x_fail "the saved preset still has something in cell (0, 1) after the drag"
 
 # The picture: the cell's menu open at Edit, its paste item naming the copied amp.
-x_click 'id=block-3-5 ' 3
-x_wait_for 'title=Edit$' || x_fail "the menu did not open for the picture"
+x_until x_seen 'title=Edit$' -- x_click 'id=block-3-5 ' 3 || x_fail "the menu did not open for the picture"
 read -r ex ey <<< "$(x_centre 'title=Edit$')"
 xdotool mousemove "$ex" $((ey - 3))
 x_ask sync > /dev/null

@@ -95,8 +95,7 @@ done
 [ "$amber" = 1 ] || x_fail "no status text in the status colour in the title bar"
 
 # ---- the settings dialog ----
-x_click 'name=settingsButton|id=settingsButton'
-x_wait_for 'title=Application Settings\.\.\.' || x_fail "the settings menu shows no \"Application Settings...\""
+x_until x_seen 'title=Application Settings\.\.\.' -- x_click 'name=settingsButton|id=settingsButton' || x_fail "the settings menu shows no \"Application Settings...\""
 
 # The menu in the skin's menu colours: the item under the pointer lit in the accent colour, the
 # others on the menu's dark background.
@@ -133,8 +132,7 @@ read -r bx by bw bh < <(awk '{ print $3, $4, $5, $6 }' <<< "$button")
 glass=$(png_pixel "$work/settings-skinned.png" $((bx - ox + 6)) $((by - oy + bh / 2)))
 is_grey "$glass" || x_fail "a text button of the settings dialog is not grey glass: $glass"
 
-x_key Escape
-x_wait_for 'TabBarButton .* text=Mouse' gone || x_fail "Escape did not close the application settings"
+x_until x_seen 'TabBarButton .* text=Mouse' gone -- x_key Escape || x_fail "Escape did not close the application settings"
 x_quit
 
 echo "look-and-feel check passed: the title bar shows the status in the skin's style, the menu and the settings dialog are skinned; snapshots $work/title-bar.png, $work/settings-skinned.png"

@@ -33,12 +33,10 @@ read -r _ _ cell_w cell_h <<< "$(bounds 'id=block-0-1 ')"
 # open_type_menu: opens the amp page's effect type menu, notes its x and its first item's height,
 # and closes it again.
 open_type_menu() {
-  x_click ' name=EFFECTS_TYPE_DISPLAY '
-  x_wait_for '^0 [^ ]*MenuWindow ' || fail "the type menu did not open"
+  x_until x_seen '^0 [^ ]*MenuWindow ' -- x_click ' name=EFFECTS_TYPE_DISPLAY ' || fail "the type menu did not open"
   menu_x=$(x_find '^0 [^ ]*MenuWindow ' | awk '{ print $3 }')
   item_h=$(x_find '^1 [^ ]*PopupMenu[^ ]*ItemComponent ' | awk '{ print $6 }')
-  x_key Escape
-  x_wait_for '^0 [^ ]*MenuWindow ' gone || fail "Escape left the type menu open"
+  x_until x_seen '^0 [^ ]*MenuWindow ' gone -- x_key Escape || fail "Escape left the type menu open"
 }
 x_click 'id=block-0-0 '
 open_type_menu

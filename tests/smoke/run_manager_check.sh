@@ -19,8 +19,7 @@ x_start "$exe" "$work"
 x_wait_for 'name=OMButton|id=OMButton' || x_fail "the strip shows no manager button"
 x_find '^0 AssetManagerWindow ' > /dev/null && x_fail "the manager window shows before its button is clicked"
 
-x_click 'name=OMButton|id=OMButton'
-x_wait_for '^0 AssetManagerWindow .* name=Orvo-Manage ' || x_fail "the manager button showed no \"Orvo-Manage\" window"
+x_until x_seen '^0 AssetManagerWindow .* name=Orvo-Manage ' -- x_click 'name=OMButton|id=OMButton' || x_fail "the manager button showed no \"Orvo-Manage\" window"
 x_wait_mapped 'Orvo-Manage' || x_fail "the X server never showed the \"Orvo-Manage\" window"
 x_wait_for 'AssetManagerComponent .* name=\.\./.*Manager Bank\.syx ' \
   || x_fail "\"Orvo-Manage\" shows no view at the preset source, the bank file"
@@ -29,11 +28,9 @@ for button in View Window Settings Orvo-Edit; do
 done
 
 # "Settings" opens the application settings on their Auditions page; Escape closes them.
-x_click 'TextButton .* text=Settings '
-x_wait_for 'TabBarButton .* text=Auditions on=1' || x_fail "\"Settings\" did not open the application settings on Auditions"
+x_until x_seen 'TabBarButton .* text=Auditions on=1' -- x_click 'TextButton .* text=Settings ' || x_fail "\"Settings\" did not open the application settings on Auditions"
 xdotool mousemove $(x_centre 'name=Application Settings') > /dev/null
-x_key Escape
-x_wait_for 'TabBarButton .* text=Auditions' gone || x_fail "Escape did not close the application settings"
+x_until x_seen 'TabBarButton .* text=Auditions' gone -- x_key Escape || x_fail "Escape did not close the application settings"
 
 # The processor's node: opened by a click on its button when it is closed, then bank A chosen.
 x_wait_tree ' name=Kestrix ' || x_fail "the tree shows no processor node"
@@ -42,23 +39,19 @@ if x_tree_row ' open=0 .* name=Kestrix ' > /dev/null; then
 fi
 x_wait_tree ' open=1 .* name=Kestrix ' || x_fail "a click on the processor node's button did not open it"
 x_wait_tree ' name=Bank A ' || x_fail "the processor node shows no bank A"
-x_tree_click ' name=Bank A '
-x_wait_tree ' selected=1 .* name=Bank A ' || x_fail "a click on bank A did not select it"
+x_until x_tree_row ' selected=1 .* name=Bank A ' -- x_tree_click ' name=Bank A ' || x_fail "a click on bank A did not select it"
 x_wait_for 'AssetManagerComponent .* name=Kestrix/BankA ' || x_fail "the view did not open the processor's bank A"
 # The view's toolbars stand above its list, with the bank's commands.
 x_wait_for 'text=Get Bank ' || x_fail "the view shows no toolbar with \"Get Bank\""
 x_snapshot "$work/manager.png"
 
 # Bank A's own button lists its slots.
-x_tree_expand ' name=Bank A '
-x_wait_tree ' open=1 .* name=Bank A ' || x_fail "a click on bank A's button did not open it"
+x_until x_tree_row ' open=1 .* name=Bank A ' -- x_tree_expand ' name=Bank A ' || x_fail "a click on bank A's button did not open it"
 x_wait_tree ' name=001\.syx ' || x_fail "bank A, opened, lists no slot 001"
 
 # "Window" > "Tabbed" puts the view on a tab named after its location.
-x_click 'TextButton .* text=Window '
-x_wait_for 'title=Tabbed' || x_fail "\"Window\" opened no menu with \"Tabbed\""
-x_choose 'title=Tabbed'
-x_wait_for 'TabBarButton .* text=Kestrix/BankA ' || x_fail "\"Tabbed\" shows no tab for the view"
+x_until x_seen 'title=Tabbed' -- x_click 'TextButton .* text=Window ' || x_fail "\"Window\" opened no menu with \"Tabbed\""
+x_until x_seen 'TabBarButton .* text=Kestrix/BankA ' -- x_choose 'title=Tabbed' || x_fail "\"Tabbed\" shows no tab for the view"
 x_quit
 
 echo "manager check passed: the manager button showed \"Orvo-Manage\" with a view at the bank file; Settings opened on Auditions; the tree opened to the processor's bank A and its slots; Tabbed put the view on a tab; snapshot $work/manager.png"

@@ -81,32 +81,24 @@ save_bank() {
   local xy
   xy=$(row_centre "$1") || return 1
   # shellcheck disable=SC2086
-  x_click_at $xy 3
-  x_wait_for 'title=Save Bank$' || x_fail "the row's menu offers no \"Save Bank\""
-  x_choose 'title=Save Bank$'
-  x_wait_for 'title=Save Bank$' gone || x_fail "the row's menu stayed open"
+  x_until x_seen 'title=Save Bank$' -- x_click_at $xy 3 || x_fail "the row's menu offers no \"Save Bank\""
+  x_until x_seen 'title=Save Bank$' gone -- x_choose 'title=Save Bank$' || x_fail "the row's menu stayed open"
 }
 
 fail() { x_fail "$1"; }
 
 x_start "$exe" "$work"
 x_wait_for 'name=OMButton|id=OMButton' || x_fail "the strip shows no manager button"
-x_click 'name=OMButton|id=OMButton'
-x_wait_for 'AssetManagerComponent .* name=\.\./.*Drag Bank A\.syx ' || x_fail "the manager showed no view at bank A"
+x_until x_seen 'AssetManagerComponent .* name=\.\./.*Drag Bank A\.syx ' -- x_click 'name=OMButton|id=OMButton' || x_fail "the manager showed no view at bank A"
 x_wait_mapped 'Orvo-Manage' || x_fail "the X server never showed the \"Orvo-Manage\" window"
 
 # A second view of the library's banks, and bank B opened in it from its tree.
-x_click 'TextButton .* text=View '
-x_wait_for 'title=New View\.\.\.' || x_fail "\"View\" opened no menu with \"New View...\""
-x_choose 'title=New View\.\.\.'
-x_wait_for 'title=Orvo-Edit Banks' || x_fail "\"New View...\" lists no \"Orvo-Edit Banks\""
-x_choose 'title=Orvo-Edit Banks'
-x_wait_for 'AssetManagerComponent .* name=OrvoEdit/Banks ' || x_fail "no second view at the library's banks"
+x_until x_seen 'title=New View\.\.\.' -- x_click 'TextButton .* text=View ' || x_fail "\"View\" opened no menu with \"New View...\""
+x_until x_seen 'title=Orvo-Edit Banks' -- x_choose 'title=New View\.\.\.' || x_fail "\"New View...\" lists no \"Orvo-Edit Banks\""
+x_until x_seen 'AssetManagerComponent .* name=OrvoEdit/Banks ' -- x_choose 'title=Orvo-Edit Banks' || x_fail "no second view at the library's banks"
 x_wait_tree '^1 .* name=Banks ' || x_fail "the second view's tree shows no banks folder"
-x_tree_expand '^1 .* name=Banks '
-x_wait_tree '^1 .* name=Drag Bank B\.syx ' || x_fail "the banks folder, opened, shows no bank B"
-x_tree_click '^1 .* name=Drag Bank B\.syx '
-x_wait_for 'AssetManagerComponent .* name=.*Drag Bank B\.syx ' || x_fail "a click on bank B did not open it in the second view"
+x_until x_tree_row '^1 .* name=Drag Bank B\.syx ' -- x_tree_expand '^1 .* name=Banks ' || x_fail "the banks folder, opened, shows no bank B"
+x_until x_seen 'AssetManagerComponent .* name=.*Drag Bank B\.syx ' -- x_tree_click '^1 .* name=Drag Bank B\.syx ' || x_fail "a click on bank B did not open it in the second view"
 x_wait_answer lists '^1 [0-9]+ .* index=9 .* name=Drag B 10 file=' > /dev/null || x_fail "bank B's list shows no slot 9"
 
 # With no key held a drop from one bank onto another copies; Ctrl+Z in bank B takes it back.

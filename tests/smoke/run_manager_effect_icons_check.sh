@@ -51,8 +51,7 @@ if x_tree_row ' open=0 .* name=Banks ' > /dev/null; then
   x_tree_expand ' name=Banks '
 fi
 x_wait_tree ' name=Icons Bank\.syx ' || x_fail "the Banks folder lists no \"Icons Bank.syx\""
-x_tree_click ' name=Icons Bank\.syx '
-x_wait_for 'AssetManagerComponent .* name=[^ ]*Banks/Icons Bank\.syx ' || x_fail "the view did not open the bank file"
+x_until x_seen 'AssetManagerComponent .* name=[^ ]*Banks/Icons Bank\.syx ' -- x_tree_click ' name=Icons Bank\.syx ' || x_fail "the view did not open the bank file"
 x_wait_for 'name=ViewportList ' || x_fail "the view shows no list"
 
 # A row's "#" cell (the third row: under the 22-pixel header, rows of 19) and a resting place for
@@ -66,14 +65,12 @@ rest() {
   x_ask sync > /dev/null
 }
 row_menu() {
-  x_click_at "$row_x" "$row_y" 3
-  x_wait_for 'title=View' || x_fail "a right-click on a row opened no menu with \"View\""
+  x_until x_seen 'title=View' -- x_click_at "$row_x" "$row_y" 3 || x_fail "a right-click on a row opened no menu with \"View\""
 }
 
 # The row's menu once, closed again: the row is selected as it will be the second time.
 row_menu
-x_key Escape
-x_wait_for 'title=View' gone || x_fail "Escape did not close the row's menu"
+x_until x_seen 'title=View' gone -- x_key Escape || x_fail "Escape did not close the row's menu"
 rest
 x_snapshot "$work/tags.png"
 
@@ -82,8 +79,7 @@ xdotool mousemove $(x_centre 'title=View')
 x_wait_for 'title=Search' || x_fail "\"View\" opened no sub-menu with \"Search\""
 xdotool mousemove $(x_centre 'title=Search')
 x_wait_for 'title=Hide Effect Icons' || x_fail "\"Search\" opened no sub-menu with \"Hide Effect Icons\""
-x_choose 'title=Hide Effect Icons'
-x_wait_for 'title=Hide Effect Icons' gone || x_fail "the menu stayed open"
+x_until x_seen 'title=Hide Effect Icons' gone -- x_choose 'title=Hide Effect Icons' || x_fail "the menu stayed open"
 rest
 x_snapshot "$work/icons.png"
 cmp -s "$work/tags.png" "$work/icons.png" && x_fail "the list looks the same after \"Hide Effect Icons\""

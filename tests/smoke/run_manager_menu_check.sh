@@ -16,24 +16,21 @@ favourites() { find "$HOME" -path '*Favorites*' -type f | wc -l; }
 
 x_start "$exe" "$work"
 x_wait_for 'name=Workspace Settings|name=saveButton' || x_fail "no component matching 'name=Workspace Settings|name=saveButton' appeared"
-if x_find 'name=Workspace Settings' > /dev/null; then x_click 'TextButton.*id=save '; fi
+if x_find 'name=Workspace Settings' > /dev/null; then x_save_workspace; fi
 x_wait_for 'name=saveButton' || x_fail "no component matching 'name=saveButton' appeared"
 
-x_click 'name=OMButton'
-x_wait_for 'SourceTreeView::ContentComponent' || x_fail "the manager did not show its tree"
+x_until x_seen 'SourceTreeView::ContentComponent' -- x_click 'name=OMButton' || x_fail "the manager did not show its tree"
 x_ask sync > /dev/null
 before=$(favourites)
 
 # A right-click on the processor's bank A, a row of the tree as it opens.
 x_wait_tree ' name=Bank A ' || x_fail "the manager's tree shows no bank A"
-x_tree_click ' name=Bank A ' 3
-x_wait_for 'title=Add View To Favorites' || x_fail "the node's menu did not open"
+x_until x_seen 'title=Add View To Favorites' -- x_tree_click ' name=Bank A ' 3 || x_fail "the node's menu did not open"
 x_find 'title=Download This Bank' > /dev/null || x_fail "bank A's menu lacks the processor's bank commands"
 x_find 'title=Sync And Backup This Bank' > /dev/null || x_fail "bank A's menu lacks the sync"
 x_snapshot "$work/manager-menu.png"
 
-x_choose 'title=Add View To Favorites'
-x_wait_for 'title=Add View To Favorites' gone || x_fail "the menu stayed open"
+x_until x_seen 'title=Add View To Favorites' gone -- x_choose 'title=Add View To Favorites' || x_fail "the menu stayed open"
 x_ask sync > /dev/null
 after=$(favourites)
 [ "$after" -eq $((before + 1)) ] || { echo "favourites before $before, after $after: the command wrote no favourite"; exit 1; }

@@ -63,13 +63,18 @@ row_menu() {
   read -r _ _ x y _ h _ <<< "$line"
   x_click_at $((x + 60)) $((y + h / 2)) 3
 }
-# open_rename_dialog pattern: the row's menu, then its "Rename...", and the dialog open with the
-# asset name's field holding the keyboard focus.
-open_rename_dialog() {
+choose_rename() {
+  x_find '^0 .* name=Rename Asset\.\.\. ' > /dev/null && return 0
   row_menu "$1"
   x_wait_for 'title=Rename\.\.\.' || x_fail "the row's menu offers no \"Rename...\""
   x_choose 'title=Rename\.\.\.'
-  x_wait_for '^0 .* name=Rename Asset\.\.\. ' || x_fail "\"Rename...\" opened no \"Rename Asset...\" dialog"
+}
+# open_rename_dialog pattern: the row's menu, then its "Rename...", and the dialog open with the
+# asset name's field holding the keyboard focus.
+# The menu is opened again when the dialog did not come (a menu can close unchosen on a loaded
+# server).
+open_rename_dialog() {
+  x_until x_seen '^0 .* name=Rename Asset\.\.\. ' -- choose_rename "$1" || x_fail "\"Rename...\" opened no \"Rename Asset...\" dialog"
   x_wait_mapped 'Rename Asset...' || x_fail "the X server never showed the rename dialog"
   x_wait_for 'name=AssetNameEditor .* focused=1' || x_fail "the asset name's field does not take the typed keys"
 }
@@ -85,8 +90,7 @@ wait_file_name() {
 
 x_start "$exe" "$work"
 x_wait_for 'name=OMButton|id=OMButton' || x_fail "the strip shows no manager button"
-x_click 'name=OMButton|id=OMButton'
-x_wait_for 'AssetManagerComponent .* name=\.\./.*Rename Bank\.syx ' || x_fail "the manager shows no view at the bank file"
+x_until x_seen 'AssetManagerComponent .* name=\.\./.*Rename Bank\.syx ' -- x_click 'name=OMButton|id=OMButton' || x_fail "the manager shows no view at the bank file"
 x_wait_mapped 'Orvo-Manage' || x_fail "the X server never showed the manager window"
 wait_row ' name=Smoke 10 ' || x_fail "the bank file's list shows no \"Smoke 10\""
 
@@ -95,23 +99,20 @@ row_menu ' name=Smoke 10 '
 x_wait_for 'title=Rename\.\.\.' || x_fail "a right-click on a preset's row opened no menu with \"Rename...\""
 x_find 'title=Save Bank' > /dev/null || x_fail "the row's menu in a bank file offers no \"Save Bank\""
 x_snapshot "$work/manager-row-menu.png"
-x_key Escape
-x_wait_for 'title=Rename\.\.\.' gone || x_fail "Escape left the row's menu open"
+x_until x_seen 'title=Rename\.\.\.' gone -- x_key Escape || x_fail "Escape left the row's menu open"
 
 open_rename_dialog ' name=Smoke 10 '
 x_find 'name=AssetNameEditor .* text=Smoke 10( |$)' > /dev/null || x_fail "the dialog does not start from the asset's name"
 x_find 'name=FileNameEditor .* text=Rename Bank\.syx( |$)' > /dev/null || x_fail "the dialog does not start from the file's name"
 x_type "Renamed Lead"
 x_find 'name=AssetNameEditor .* text=Renamed Lead( |$)' > /dev/null || x_fail "the typed name did not replace the asset's name"
-x_key Return
-x_wait_for '^0 .* name=Rename Asset\.\.\. ' gone || x_fail "Return left the rename dialog open"
+x_until x_seen '^0 .* name=Rename Asset\.\.\. ' gone -- x_key Return || x_fail "Return left the rename dialog open"
 wait_row ' name=Renamed Lead file=Rename Bank\.syx' || x_fail "the list does not show the new name"
 list_row ' name=Smoke 10 ' > /dev/null && x_fail "the list still shows the old name"
 # Escape is CANCEL: what was typed is dropped.
 open_rename_dialog ' name=Renamed Lead '
 x_type "Never Kept"
-x_key Escape
-x_wait_for '^0 .* name=Rename Asset\.\.\. ' gone || x_fail "Escape left the rename dialog open"
+x_until x_seen '^0 .* name=Rename Asset\.\.\. ' gone -- x_key Escape || x_fail "Escape left the rename dialog open"
 list_row ' name=Never Kept ' > /dev/null && x_fail "a cancelled rename renamed the row"
 list_row ' name=Renamed Lead ' > /dev/null || x_fail "a cancelled rename lost the row's name"
 # In a bank file the rename waits for the bank's save.

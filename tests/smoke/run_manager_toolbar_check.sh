@@ -15,11 +15,10 @@ start_on_bank "$exe" "$work" "$bank"
 
 x_start "$exe" "$work"
 x_wait_for 'name=Workspace Settings|name=saveButton' || x_fail "no component matching 'name=Workspace Settings|name=saveButton' appeared"
-if x_find 'name=Workspace Settings' > /dev/null; then x_click 'TextButton.*id=save '; fi
+if x_find 'name=Workspace Settings' > /dev/null; then x_save_workspace; fi
 x_wait_for 'name=saveButton' || x_fail "no component matching 'name=saveButton' appeared"
 
-x_click 'name=OMButton'
-x_wait_for 'name=MODE_BUTTON' || x_fail "the manager shows no list/table toggle"
+x_until x_seen 'name=MODE_BUTTON' -- x_click 'name=OMButton' || x_fail "the manager shows no list/table toggle"
 
 # The sixth field of a layout line is the height; a toggle's state is its "on=" word. The
 # table's header is 0 high in the list mode.
@@ -32,19 +31,15 @@ header=$(header_height)
 [ "$header" -gt 0 ] || x_fail "the view does not start as a table"
 
 # A click turns the table into the list (its header goes) and darkens the toggle ...
-x_click 'name=MODE_BUTTON'
-x_wait_for 'name=MODE_BUTTON .*on=0' || x_fail "the toggle stayed lit after its click"
+x_until x_seen 'name=MODE_BUTTON .*on=0' -- x_click 'name=MODE_BUTTON' || x_fail "the toggle stayed lit after its click"
 [ "$(header_height)" -eq 0 ] || x_fail "the list kept the table's header"
 # ... and a second one puts the table back.
-x_click 'name=MODE_BUTTON'
-x_wait_for 'name=MODE_BUTTON .*on=1' || x_fail "the toggle did not light again"
+x_until x_seen 'name=MODE_BUTTON .*on=1' -- x_click 'name=MODE_BUTTON' || x_fail "the toggle did not light again"
 [ "$(header_height)" -eq "$header" ] || x_fail "the table did not come back: header $(header_height), $header at first"
 
 # Customising the navigation bar: its right-click menu, then the palette.
-x_click 'name=BACK_BUTTON' 3
-x_wait_for 'title=Customize' || x_fail "no customise menu on a right-click"
-x_choose 'title=Customize'
-x_wait_for 'name=toolbarDepth' || x_fail "the customise panel did not open"
+x_until x_seen 'title=Customize' -- x_click 'name=BACK_BUTTON' 3 || x_fail "no customise menu on a right-click"
+x_until x_seen 'name=toolbarDepth' -- x_choose 'title=Customize' || x_fail "the customise panel did not open"
 x_wait_mapped 'Customize' || x_fail "the customise panel's window was not shown"
 x_find 'id=palette-WILDCARDS_BUTTON' > /dev/null || x_fail "the palette lacks the widgets"
 x_find 'id=palette-SEARCH_FIELD_WIDGET' > /dev/null || x_fail "the palette lacks the search field"

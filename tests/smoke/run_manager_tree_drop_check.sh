@@ -33,7 +33,7 @@ row_body() {
 
 x_start "$exe" "$work"
 x_wait_for 'name=Workspace Settings|name=saveButton' || x_fail "no component matching 'name=Workspace Settings|name=saveButton' appeared"
-if x_find 'name=Workspace Settings' > /dev/null; then x_click 'TextButton.*id=save '; fi
+if x_find 'name=Workspace Settings' > /dev/null; then x_save_workspace; fi
 x_wait_for 'name=saveButton' || x_fail "the editor did not show"
 x_click 'name=OMButton|id=OMButton'
 x_wait_mapped 'Orvo-Manage' || x_fail "the X server never showed the \"Orvo-Manage\" window"
@@ -48,8 +48,7 @@ x_wait_tree ' name=Source ' || x_fail "the opened Presets location shows no \"So
 x_wait_tree ' name=Target ' || x_fail "the opened Presets location shows no \"Target\" folder"
 
 # A plain left click on "Source" selects it and opens it in the view.
-x_tree_click ' name=Source '
-x_wait_tree ' selected=1 .* name=Source ' || x_fail "a click on \"Source\" did not select it"
+x_until x_tree_row ' selected=1 .* name=Source ' -- x_tree_click ' name=Source ' || x_fail "a click on \"Source\" did not select it"
 x_wait_for 'AssetManagerComponent .* name=[^ ]*Source ' || x_fail "a click on \"Source\" did not open it in the view"
 x_wait_answer lists "^0 0 .* name=Smoke 1 file=Clean\.syx\$" || x_fail "the list of \"Source\" does not show the preset"
 [ "$(x_ask lists | grep -c "^0 [0-9]")" -eq 1 ] || x_fail "the list of \"Source\" shows more than its one preset"
@@ -82,8 +81,7 @@ x_snapshot "$work/tree-drop.png"
 
 # A plain left click on "Target" still opens it; its list shows the preset.
 x_wait_tree ' name=Target ' || x_fail "\"Target\" left the tree"
-x_tree_click ' name=Target '
-x_wait_tree ' selected=1 .* name=Target ' || x_fail "a click on \"Target\" did not select it"
+x_until x_tree_row ' selected=1 .* name=Target ' -- x_tree_click ' name=Target ' || x_fail "a click on \"Target\" did not select it"
 x_wait_for 'AssetManagerComponent .* name=[^ ]*Target ' || x_fail "a click on \"Target\" did not open it in the view"
 x_wait_answer lists "^0 0 .* name=Smoke 1 file=Clean\.syx\$" || x_fail "the list of \"Target\" does not show the dropped preset"
 x_quit

@@ -23,8 +23,8 @@ wait_answer() {
 # First start: the model of the processor, then the settings are written as the program quits.
 x_start "$exe" "$work"
 wait_answer "first-start window" layout 'id=save '
-x_click 'id=quartz'
-x_click 'id=save'
+x_until x_seen 'id=quartz .*on=1' -- x_click 'id=quartz' || x_fail "the Quartz choice did not light"
+x_save_workspace
 wait_answer "status line naming the processor" report 'status line "Status : Kestrix : Quartz'
 x_quit || fail "the first start did not quit cleanly"
 
@@ -40,10 +40,8 @@ if x_ask layout | grep -q '^0 juce::AlertWindow .* name=Error whilst loading '; 
 fi
 
 # The MIDI I/O log, from the utilities menu.
-x_click 'name=settingsButton|id=settingsButton'
-x_wait_for 'title=MIDI Log\.\.\.' || fail "the utilities menu shows no \"MIDI Log...\""
-x_choose 'title=MIDI Log\.\.\.'
-x_wait_for 'MIDILogWindow .*name=MIDI I/O Log\.\.\.' || fail "no MIDI I/O log window"
+x_until x_seen 'title=MIDI Log\.\.\.' -- x_click 'name=settingsButton|id=settingsButton' || fail "the utilities menu shows no \"MIDI Log...\""
+x_until x_seen 'MIDILogWindow .*name=MIDI I/O Log\.\.\.' -- x_choose 'title=MIDI Log\.\.\.' || fail "no MIDI I/O log window"
 x_wait_mapped 'MIDI I/O Log...' || fail "the MIDI I/O log window is not shown"
 wait_answer "traffic in the MIDI I/O log" layout 'juce::TextEditor .*text=.* --> .*'
 x_ask layout | grep -Eq 'juce::TextEditor .*text=.* <-- ' || fail "the MIDI I/O log shows nothing the program sent"
@@ -52,18 +50,15 @@ x_snapshot "$work/midi-log.png" || fail "no picture of the MIDI I/O log"
 # Its close button hides it: the editor is in reach again.
 read -r cx cy < <(x_ask layout | awk '/^0 MIDILogWindow /{ f = 1 } f && / name=close /{ printf "%d %d\n", $3 + $5 / 2, $4 + $6 / 2; exit }')
 [ -n "${cx:-}" ] || fail "the MIDI I/O log window has no close button"
-x_click_at "$cx" "$cy"
-x_wait_for 'MIDILogWindow ' gone || fail "the close button left the MIDI I/O log window shown"
+x_until x_seen 'MIDILogWindow ' gone -- x_click_at "$cx" "$cy" || fail "the close button left the MIDI I/O log window shown"
 
 # The GUI log, with Ctrl held as the menu opens.
 xdotool keydown ctrl
 x_click 'name=settingsButton|id=settingsButton'
 xdotool keyup ctrl
 x_wait_for 'title=Skins' || fail "the utilities menu did not open"
-x_choose 'title=Skins'
-x_wait_for 'title=GUI Log\.\.\.' || fail "the Skins menu shows no \"GUI Log...\""
-x_choose 'title=GUI Log\.\.\.'
-x_wait_for 'GUILogWindow .*name=GUI Log\.\.\.' || fail "no GUI log window"
+x_until x_seen 'title=GUI Log\.\.\.' -- x_choose 'title=Skins' || fail "the Skins menu shows no \"GUI Log...\""
+x_until x_seen 'GUILogWindow .*name=GUI Log\.\.\.' -- x_choose 'title=GUI Log\.\.\.' || fail "no GUI log window"
 
 x_quit || fail "the program did not quit cleanly with the log windows open"
 echo "midi log check passed, snapshot $work/midi-log.png"

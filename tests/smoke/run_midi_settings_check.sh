@@ -15,10 +15,8 @@ x_wait_for 'name=Workspace Settings\.\.\.' || x_fail "the first start shows no w
 x_escape_window 'name=Workspace Settings\.\.\.'
 x_wait_for 'name=settingsButton|id=settingsButton' || x_fail "no editor after the workspace window"
 
-x_click 'name=settingsButton|id=settingsButton'
-x_wait_for 'title=Audio / MIDI Settings\.\.\.' || x_fail "the settings menu shows no \"Audio / MIDI Settings...\""
-x_choose 'title=Audio / MIDI Settings\.\.\.'
-x_wait_for 'TabBarButton .* text=MIDI' || x_fail "the Audio / MIDI settings did not open"
+x_until x_seen 'title=Audio / MIDI Settings\.\.\.' -- x_click 'name=settingsButton|id=settingsButton' || x_fail "the settings menu shows no \"Audio / MIDI Settings...\""
+x_until x_seen 'TabBarButton .* text=MIDI' -- x_choose 'title=Audio / MIDI Settings\.\.\.' || x_fail "the Audio / MIDI settings did not open"
 # The tabs from left to right.
 tabs=$(x_ask layout | grep 'TabBarButton ' | sort -n -k 3 | sed -n 's/.* text=\([A-Z]*\) .*/\1/p' | tr '\n' ' ')
 [ "$tabs" = "MIDI MERGE POLL CTRL MONITORS " ] || x_fail "the dialog shows the tabs '$tabs'"

@@ -27,18 +27,18 @@ x_start "$exe" "$work"
 
 # First start: the workspace window, the processor's model, Save Changes.
 wait_on "first-start window" layout 'id=save '
-x_click "id=quartz"
-x_click 'id=save'
+x_until x_seen 'id=quartz .*on=1' -- x_click 'id=quartz' || x_fail "the Quartz choice did not light"
+x_save_workspace
 wait_on "the processor answering" report 'status line "Status : Kestrix : Quartz'
 if x_ask layout | grep -q '^0 juce::AlertWindow .* name=Error whilst loading '; then
   x_click 'name=OK '
 fi
 
 # The processor as the preset source, then preset up recalls its preset 2 (an amp first).
-x_click 'name=SOURCE '
+x_until x_seen 'title=Kestrix$' -- x_click 'name=SOURCE ' || fail "SOURCE opened no menu with the processor"
 x_pick 'title=Kestrix$' || fail "no Kestrix source in the menu"
 wait_on "processor as the preset source" report 'preset source 2,'
-x_click 'name=presetUpButton '
+x_until x_answers report 'preset 2 "Sim 2"' -- x_click 'name=presetUpButton ' || fail "preset up recalled no preset 2"
 wait_on "preset 2 recalled from the processor" report 'preset 2 "Sim 2", engine blocks \[106'
 
 # The amp's page; its knob that takes a modifier (the page draws it in its modifier form).
@@ -61,15 +61,13 @@ wait_on "the dialog's first messages" "peer count 07" '^[1-9]'
 x_ask "peer clear" > /dev/null
 
 # LFO 1A from the source menu: the processor receives source 1 for the knob's parameter.
-x_click 'juce::ComboBox .* name=MOD_CTRTLID '
-x_wait_for 'title=LFO 1A$' || fail "the source menu did not open"
+x_until x_seen 'title=LFO 1A$' -- x_click 'juce::ComboBox .* name=MOD_CTRTLID ' || fail "the source menu did not open"
 x_choose 'title=LFO 1A$'
 # SYSEX_MODIFIER_SET: effect 106, its parameter, column 0, value 1 (three 7-bit bytes), set.
 wait_on "the modifier at the processor" "peer received" "^f0 00 2d 49 03 07 6a 00 [0-9a-f]{2} [0-9a-f]{2} 00 00 01 00 00 01 "
 x_snapshot "$work/modifier-dialog.png" || fail "no snapshot of the dialog"
 [ -z "$keep" ] || cp "$work/modifier-dialog.png" "$keep"
 
-x_click 'juce::TextButton .* text=OK '
-x_wait_for 'ModifierDialog2 ' gone || fail "OK did not close the dialog"
+x_until x_seen 'ModifierDialog2 ' gone -- x_click 'juce::TextButton .* text=OK ' || fail "OK did not close the dialog"
 x_quit || fail "the program did not quit cleanly"
 echo "modifier dialog check passed: a right-click opened the dialog, LFO 1A reached the processor, snapshot $work/modifier-dialog.png"

@@ -72,13 +72,11 @@ x_snapshot "$work/delay-page.png"
 
 # A right-click on the switch opens the X/Y menu and leaves the set as it is; the swap chosen
 # from it edits the preset.
-x_click ' name=EFFECTS_XY ' 3
-x_wait_for 'title=X <-> Y \(swap X and Y\)$' || fail "a right-click on the X/Y switch opened no menu"
+x_until x_seen 'title=X <-> Y \(swap X and Y\)$' -- x_click ' name=EFFECTS_XY ' 3 || fail "a right-click on the X/Y switch opened no menu"
 x_find 'title=X  -> Y \(copy X to Y\)$' > /dev/null || fail "the X/Y menu has no \"X  -> Y (copy X to Y)\""
 x_find 'title=X <-  \[\] \(paste to X from clipboard \[\]\)$' > /dev/null || fail "the X/Y menu offers no empty paste"
 x_snapshot "$work/xy-menu.png"
-x_choose 'title=X <-> Y \(swap X and Y\)$'
-x_wait_for 'title=X <-> Y' gone || fail "the X/Y menu stayed open"
+x_until x_seen 'title=X <-> Y' gone -- x_choose 'title=X <-> Y \(swap X and Y\)$' || fail "the X/Y menu stayed open"
 [ "$(xy_state)" = "$xy" ] || fail "the X/Y menu turned the switch from $xy"
 x_wait_report 'grid shows 3, edited 1' || fail "the swap did not edit the preset"
 

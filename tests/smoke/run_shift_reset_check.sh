@@ -32,8 +32,7 @@ x_wait_mapped '^Reset Orvo-Edit\?$' || x_fail "the reset question is not shown o
 # The question is ready for a hand once it has given its default button the keyboard focus.
 x_wait_for 'TextButton .* name=OK .* focused=1' || x_fail "the reset question never took the keyboard focus"
 release_shift
-x_click 'text=Cancel on='
-x_wait_for 'StandaloneFilterWindow' || x_fail "the main window was not shown after Cancel"
+x_until x_seen 'StandaloneFilterWindow' -- x_click 'text=Cancel on=' || x_fail "the main window was not shown after Cancel"
 x_find 'KestrixComponent' > /dev/null || { echo "the editor is not shown after Cancel"; exit 1; }
 x_quit
 x_stop
@@ -46,8 +45,7 @@ x_wait_mapped '^Reset Orvo-Edit\?$' || x_fail "the reset question is not shown o
 # The question is ready for a hand once it has given its default button the keyboard focus.
 x_wait_for 'TextButton .* name=OK .* focused=1' || x_fail "the reset question never took the keyboard focus"
 release_shift
-x_click 'text=OK on='
-x_wait_for 'AlertWindow .* name=Orvo-Edit Settings Have Been Reset!' || x_fail "no message said the settings were reset"
+x_until x_seen 'AlertWindow .* name=Orvo-Edit Settings Have Been Reset!' -- x_click 'text=OK on=' || x_fail "no message said the settings were reset"
 x_wait_mapped '^Orvo-Edit Settings Have Been Reset!$' || x_fail "the reset message is not shown on screen"
 x_find 'StandaloneFilterWindow' > /dev/null && { echo "the main window was shown after the reset"; exit 1; }
 x_click 'text=OK on=' || true

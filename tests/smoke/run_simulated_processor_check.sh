@@ -44,8 +44,8 @@ x_start "$exe" "$work"
 
 # First start: the workspace window; the model of the processor, then Save Changes.
 wait_for "first-start window" layout 'id=save '
-x_click "id=$kind"
-x_click 'id=save'
+x_until x_seen "id=$kind .*on=1" -- x_click "id=$kind" || fail "the $kind choice did not light"
+x_save_workspace
 
 # 1. The status line names the processor with its own firmware.
 wait_for "status line naming the processor" report "status line \"$line\""
@@ -57,11 +57,11 @@ if x_ask layout | grep -q '^0 juce::AlertWindow .* name=Error whilst loading '; 
 fi
 
 # 2. The processor as the preset source, then preset up recalls its preset 2.
-x_click 'name=SOURCE '
+x_until x_seen 'title=Kestrix$' -- x_click 'name=SOURCE ' || fail "SOURCE opened no menu with the processor"
 x_pick 'title=Kestrix$' || fail "no Kestrix source in the menu"
 wait_for "processor as the preset source" report 'preset source 2,'
 x_ask "peer clear" > /dev/null
-x_click 'name=presetUpButton '
+x_until x_answers report 'preset 2 "Sim 2"' -- x_click 'name=presetUpButton ' || fail "preset up recalled no preset 2"
 wait_for "preset 2 recalled from the processor" report 'preset 2 "Sim 2", engine blocks \[106'
 x_ask "peer received" | grep -q '^c0 01$' || fail "the processor was not told to change to preset 2"
 

@@ -30,8 +30,7 @@ slots_changed() {
 
 # turn_knob: selects the amp's cell and drags the amp page's first knob up, as a hand does.
 turn_knob() {
-  x_click 'name=AMP 1'
-  x_wait_for 'name=DISTORT_DRIVE' || x_fail "no component matching 'name=DISTORT_DRIVE' appeared"
+  x_until x_seen 'name=DISTORT_DRIVE' -- x_click 'name=AMP 1' || x_fail "no component matching 'name=DISTORT_DRIVE' appeared"
   local xy
   xy=$(x_centre 'KestrixKnobRotaryOverlay' )
   read -r x y <<< "$xy"
@@ -46,7 +45,7 @@ x_start "$exe" "$work"
 # The fresh home's first start never kept its workspace: the question comes again, before the
 # editor is built.
 x_wait_for 'name=Workspace Settings|name=saveButton' || x_fail "no component matching 'name=Workspace Settings|name=saveButton' appeared"
-if x_find 'name=Workspace Settings' > /dev/null; then x_click 'TextButton.*id=save '; fi
+if x_find 'name=Workspace Settings' > /dev/null; then x_save_workspace; fi
 x_wait_for 'name=saveButton' || x_fail "no component matching 'name=saveButton' appeared"
 x_wait_report 'preset source 1, preset 7 "Smoke 7 *", engine blocks \[106 108 112\], grid shows 3'
 
@@ -79,8 +78,7 @@ x_start "$work/limited.sh" "$work"
 x_wait_for 'name=saveButton' || x_fail "no component matching 'name=saveButton' appeared"
 x_wait_report 'preset source 1, preset 8 "Smoke 8 *", engine blocks \[106 108\], grid shows 2'
 turn_knob
-x_click 'name=saveButton'
-x_wait_for 'name=Error whilst saving' || x_fail "no component matching 'name=Error whilst saving' appeared"
+x_until x_seen 'name=Error whilst saving' -- x_click 'name=saveButton' || x_fail "no component matching 'name=Error whilst saving' appeared"
 message=$(x_find 'name=Error whilst saving')
 x_snapshot "$work/save-error.png"
 cmp -s "$bank" "$work/bank.2" || { echo "the failed SAVE changed the bank file"; exit 1; }
@@ -97,8 +95,7 @@ cp "$bank" "$work/bank.cut"
 x_start "$exe" "$work"
 x_wait_for 'name=Error whilst loading' || x_fail "no component matching 'name=Error whilst loading' appeared"
 x_snapshot "$work/damaged-bank.png"
-x_click 'juce::TextButton.*text=OK'
-x_wait_for 'name=saveButton' || x_fail "no component matching 'name=saveButton' appeared"
+x_until x_seen 'name=saveButton' -- x_click 'juce::TextButton.*text=OK' || x_fail "no component matching 'name=saveButton' appeared"
 x_quit
 cmp -s "$bank" "$work/bank.cut" || { echo "the damaged bank file was written"; exit 1; }
 

@@ -61,10 +61,8 @@ dragged=$(size_of '^0 StandaloneFilterWindow ')
 [ "${dragged%x*}" -lt "${window_size%x*}" ] || x_fail "a drag of the border left the window at $dragged"
 fills_content "a drag of the border"
 
-x_click 'name=settingsButton|id=settingsButton'
-x_wait_for 'title=Reset Window Size\.\.\.' || x_fail "the settings menu shows no \"Reset Window Size...\""
-x_choose 'title=Reset Window Size\.\.\.'
-x_wait_for 'title=Reset Window Size\.\.\.' gone || x_fail "the settings menu stayed open"
+x_until x_seen 'title=Reset Window Size\.\.\.' -- x_click 'name=settingsButton|id=settingsButton' || x_fail "the settings menu shows no \"Reset Window Size...\""
+x_until x_seen 'title=Reset Window Size\.\.\.' gone -- x_choose 'title=Reset Window Size\.\.\.' || x_fail "the settings menu stayed open"
 [ "$(size_of ' KestrixComponent ')" = 1024x642 ] || x_fail "after the reset the editor shows at $(size_of ' KestrixComponent ')"
 fills_content "\"Reset Window Size...\""
 
@@ -92,33 +90,24 @@ x_key Return
 for tries in $(seq 1 600); do [ "$(current_preset)" = 13 ] && break; sleep 0.05; done
 [ "$(current_preset)" = 13 ] || x_fail "typing 12 into the number editor did not recall preset 13 (shown 012)"
 
-x_click_at "$first_digit_x" "$line_y"
-x_wait_for 'juce::TextEditor .* text=012 focused=1' || x_fail "the number editor did not open again on 012"
+x_until x_seen 'juce::TextEditor .* text=012 focused=1' -- x_click_at "$first_digit_x" "$line_y" || x_fail "the number editor did not open again on 012"
 x_type xyz
-x_key Return
-x_wait_for 'juce::TextEditor .* text=012 focused=1' gone || x_fail "Return did not close the number editor"
+x_until x_seen 'juce::TextEditor .* text=012 focused=1' gone -- x_key Return || x_fail "Return did not close the number editor"
 [ "$(current_preset)" = 13 ] || x_fail "typed text that is no number recalled preset $(current_preset)"
 
 # ---- the menu button opens the bank menu ----
-x_click 'name=presetMenu '
-x_wait_for 'MenuWindow' || x_fail "a click on the menu button opened no bank menu"
+x_until x_seen 'MenuWindow' -- x_click 'name=presetMenu ' || x_fail "a click on the menu button opened no bank menu"
 x_wait_for 'title=012 : Smoke 13' || x_fail "the bank menu does not list the bank's presets"
 x_snapshot "$work/bank-menu.png"
-x_key Escape
-x_wait_for 'MenuWindow' gone || x_fail "Escape did not close the bank menu"
+x_until x_seen 'MenuWindow' gone -- x_key Escape || x_fail "Escape did not close the bank menu"
 [ "$(current_preset)" = 13 ] || x_fail "closing the bank menu changed the preset"
 
 # ---- "Show Tootips" takes effect at once ----
-x_click 'name=settingsButton|id=settingsButton'
-x_wait_for 'title=Application Settings\.\.\.' || x_fail "the settings menu shows no \"Application Settings...\""
-x_choose 'title=Application Settings\.\.\.'
-x_wait_for 'TabBarButton .* text=Mouse' || x_fail "the application settings show no Mouse page"
-x_click 'TabBarButton .* text=Mouse'
-x_wait_for 'text=Show Tootips on=0' || x_fail "the Mouse page shows no \"Show Tootips\" switched off"
-x_click 'text=Show Tootips on=0'
-x_wait_for 'text=Show Tootips on=1' || x_fail "\"Show Tootips\" did not switch on"
-x_key Escape
-x_wait_for 'text=Show Tootips' gone || x_fail "Escape did not close the application settings"
+x_until x_seen 'title=Application Settings\.\.\.' -- x_click 'name=settingsButton|id=settingsButton' || x_fail "the settings menu shows no \"Application Settings...\""
+x_until x_seen 'TabBarButton .* text=Mouse' -- x_choose 'title=Application Settings\.\.\.' || x_fail "the application settings show no Mouse page"
+x_until x_seen 'text=Show Tootips on=0' -- x_click 'TabBarButton .* text=Mouse' || x_fail "the Mouse page shows no \"Show Tootips\" switched off"
+x_until x_seen 'text=Show Tootips on=1' -- x_click 'text=Show Tootips on=0' || x_fail "\"Show Tootips\" did not switch on"
+x_until x_seen 'text=Show Tootips' gone -- x_key Escape || x_fail "Escape did not close the application settings"
 x_find 'TooltipWindow' > /dev/null && x_fail "a tip is shown before the pointer rests anywhere"
 read -r tx ty tw th < <(x_find 'name=presetUpButton|id=presetUpButton' | awk '{ print $3, $4, $5, $6 }')
 xdotool mousemove $((tx + tw / 2)) $((ty + th / 2)) sleep 0.05 mousemove $((tx + tw / 2 + 1)) $((ty + th / 2))

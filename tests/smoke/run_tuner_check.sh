@@ -23,8 +23,8 @@ x_start "$exe" "$work"
 
 # First start: the workspace window; the processor's model, then Save Changes.
 x_wait_for 'id=save ' || x_fail "no first-start window"
-x_click "id=quartz"
-x_click 'id=save'
+x_until x_seen 'id=quartz .*on=1' -- x_click 'id=quartz' || x_fail "the Quartz choice did not light"
+x_save_workspace
 x_wait_report 'status line "Status : Kestrix : Quartz' || x_fail "the status line never named the processor"
 if x_ask layout | grep -q '^0 juce::AlertWindow .* name=Error whilst loading '; then
   x_click 'name=OK '
@@ -32,8 +32,7 @@ fi
 [ "$(editor_size)" = 1024x642 ] || x_fail "the editor starts at $(editor_size), not 1024x642"
 
 # 1. TUNER shows the panel and the editor grows by its height.
-x_click 'name=tunerButton '
-x_wait_for ' TunerComponent .* name=TunerComponent ' || x_fail "TUNER showed no tuner panel"
+x_until x_seen ' TunerComponent .* name=TunerComponent ' -- x_click 'name=tunerButton ' || x_fail "TUNER showed no tuner panel"
 x_wait_for 'name=TUNER_DISPLAY ' || x_fail "the tuner panel shows no display"
 [ "$(editor_size)" = 1024x706 ] || x_fail "with the tuner shown the editor is $(editor_size), not 1024x706"
 
@@ -48,16 +47,13 @@ x_ask "peer tuner 4 2 60" > /dev/null
 x_wait_report 'tuner note 4, string 2, cents -3$' || x_fail "the display stopped following after a seventh string"
 
 # 3. A right-click on the tempo button opens "Tempo..."; OK closes it.
-x_click 'name=tempoButton |id=tempoButton ' 3
-x_wait_for 'name=CONTROLLERS_TEMPOTOUSE ' || x_fail "a right-click on the tempo button opened no tempo dialog"
+x_until x_seen 'name=CONTROLLERS_TEMPOTOUSE ' -- x_click 'name=tempoButton |id=tempoButton ' 3 || x_fail "a right-click on the tempo button opened no tempo dialog"
 x_wait_mapped 'Tempo\.\.\.' || x_fail "the tempo dialog's window is not shown"
 x_find 'name=CONTROLLERS_AUTODELAY ' > /dev/null || x_fail "the tempo dialog has no auto-delay selector"
-x_click 'TextButton .* name=OK '
-x_wait_for 'name=CONTROLLERS_TEMPOTOUSE ' gone || x_fail "OK did not close the tempo dialog"
+x_until x_seen 'name=CONTROLLERS_TEMPOTOUSE ' gone -- x_click 'TextButton .* name=OK ' || x_fail "OK did not close the tempo dialog"
 
 # 4. A second click on TUNER hides the panel again.
-x_click 'name=tunerButton '
-x_wait_for 'name=TUNER_DISPLAY ' gone || x_fail "the tuner panel stayed shown"
+x_until x_seen 'name=TUNER_DISPLAY ' gone -- x_click 'name=tunerButton ' || x_fail "the tuner panel stayed shown"
 [ "$(editor_size)" = 1024x642 ] || x_fail "with the tuner hidden the editor is $(editor_size), not 1024x642"
 
 x_quit || x_fail "the program did not quit cleanly"

@@ -24,7 +24,7 @@ dialog_line() {
 
 # The fresh home starts with the first-start window: its proposed workspace is saved.
 dialog_line 'Workspace Settings\.\.\.' > /dev/null || { echo "no first-start window"; exit 1; }
-x_click 'id=save '
+x_save_workspace
 main=""
 for tries in $(seq 1 200); do
   main=$(x_ask layout | grep -E -m 1 '^0 StandaloneFilterWindow ' || true)

@@ -231,6 +231,41 @@ x_wait_answer() {
   return 1
 }
 
+# x_seen pattern [gone]: whether a shown component matches the pattern now (with "gone": whether
+# none does), asked once; the effect an input step waits for in x_until.
+x_seen() {
+  if [ "${2:-}" = gone ]; then ! x_find "$1" > /dev/null; else x_find "$1" > /dev/null; fi
+}
+
+# x_within seconds command...: runs the command until it succeeds, false when it has not within
+# the seconds given.
+x_within() {
+  local polls=$(( $1 * 20 )) tries
+  shift
+  for ((tries = 0; tries < polls; ++tries)); do
+    "$@" > /dev/null 2>&1 && return 0
+    sleep 0.05
+  done
+  return 1
+}
+
+# x_until effect... -- input...: sends the input step (x_click, x_key, ...) and waits for the effect
+# it is meant to have (a command that succeeds once it has come: x_seen pattern [gone],
+# x_tree_row pattern, ...). A server or program slowed by load can lose a click or a key: when the
+# effect has not come, the step is sent again, each wait longer than the last (70 s in all, far
+# above any real delay; the first wait is long enough that a step merely slow is not sent twice).
+# False when the effect never came.
+x_until() {
+  local effect=() wait
+  while [ "$#" -gt 0 ] && [ "$1" != "--" ]; do effect+=("$1"); shift; done
+  shift
+  for wait in 10 20 40; do
+    "$@" || true
+    x_within "$wait" "${effect[@]}" && return 0
+  done
+  return 1
+}
+
 # x_pick pattern: chooses a menu item with the mouse. A menu takes a release over an item as the
 # choice only once it has seen the pointer over that item, after the menu has been up a moment,
 # as a hand's movement gives it; the pause is that movement, not a wait for an outcome.
@@ -325,6 +360,18 @@ x_choose() {
   x_ask sync > /dev/null
 }
 
+# x_save_workspace: answers the workspace window of a start with its "Save Changes" (the default
+# workspace), sent again until the window has gone.
+x_save_workspace() {
+  x_until x_seen 'name=Workspace Settings' gone -- x_click 'TextButton.*id=save '
+}
+
+# x_answers command pattern: whether the answer to one check-channel command matches the extended
+# regular expression now; the effect an input step waits for in x_until.
+x_answers() {
+  x_ask "$1" | grep -Eq -- "$2"
+}
+
 # x_click_in_dialog title pattern: clicks the first component matching the pattern inside the
 # dialog window of that title (the main window has a close button of its own, listed first).
 x_click_in_dialog() {
@@ -338,9 +385,14 @@ x_click_in_dialog() {
 }
 
 # x_escape_window pattern: presses Escape in the top-level window the pattern finds, the pointer
-# over it first (keys go to the window under the pointer).
+# over it first (keys go to the window under the pointer), until the window has gone: on a loaded
+# server a key can be lost, and a window still there is sent another.
 x_escape_window() {
+  x_until x_seen "^0 .*$1" gone -- x_escape_once "$1"
+}
+x_escape_once() {
   local line
+  x_find "^0 .*$1" > /dev/null || return 0
   # The window takes keys once it has the keyboard focus.
   x_wait_for "^0 .*$1.* focused=1" || { echo "no window matching '$1' took the keyboard focus" >&2; return 1; }
   line=$(x_find "^0 .*$1") || { echo "no window matches '$1'" >&2; return 1; }
