@@ -108,10 +108,11 @@ test_programs() {
 
 # The programs that take longest under the sanitizers run in shards, longest first (by the
 # processor time their parts print), so that the step does not end with one of them running
-# alone. test_editor, the longest by far (one shard of two took 82 s of processor time under
-# ASan, the whole step 312 s), runs in twice as many shards as the others.
+# alone. Under ASan+UBSan test_editor took 190 s of processor time, test_grid 135 s and
+# test_device 125 s (but 460 s of wall time: its transfers wait on the processor's answers and
+# leave the cores idle); test_editor and test_device run in twice as many shards as the others.
 with_shards() {
-  local program entry shards longest=(test_editor:2 test_device test_dialogs test_AssetManager test_config test_engine test_document)
+  local program entry shards longest=(test_editor:2 test_device:2 test_grid test_AssetManager test_app test_dialogs test_config test_engine test_document)
   local -A listed=()
   while read -r program; do listed[$program]=1; done
   for entry in "${longest[@]}"; do
