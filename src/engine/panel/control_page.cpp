@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstring>
 
+static_assert (CONTROL_ENVELOPE_POINTS == CONTROL1_ENVELOPE_POINTS, "the page draws the setter's envelope points");
+
 namespace
 {
     constexpr float pi = 3.14159f;
@@ -118,7 +120,8 @@ namespace
         control1_state* s = control1();
         if (s == nullptr)
             return 0;
-        control_envelope_points (s->sources.adsr[envelope], p.envelope_points, CONTROL_ENVELOPE_POINTS);
+        // The setter samples the envelope again whenever its shape changes.
+        std::memcpy (p.envelope_points, s->envelope_points[envelope], sizeof (p.envelope_points));
         lcd_graph graph {};
         graph.x = 79;
         graph.y = 13;
