@@ -285,11 +285,11 @@ void lcd_draw_knob (int x, int y, int radius, float position, int highlight,
     lcd_draw_line (x, y, x + (int) ((float) radius * std::cos (theta)),
                    y + (int) ((float) radius * std::sin (theta)), 0, 1);
     int row = y + radius + 1;
-    lcd_draw_text (x - centre_offset (label1), row, label1, 0, 0, highlight);
+    lcd_draw_text (x - centre_offset (label1), row, label1, 0, 1, highlight);
     if (label2 != nullptr && *label2 != 0)
     {
         row += 6;
-        lcd_draw_text (x - centre_offset (label2), row, label2, 0, 0, highlight);
+        lcd_draw_text (x - centre_offset (label2), row, label2, 0, 1, highlight);
     }
     lcd_draw_modifier_marker (x, row + 8, mark);
 }
@@ -300,7 +300,7 @@ void lcd_draw_ring_knob (int x, int y, int radius, int on, int highlight, const 
         return;
     lcd_draw_circle (x, y, radius, 0, 0);
     lcd_draw_circle (x, y, radius - 3, on ? 1 : 0, 0);
-    lcd_draw_text (x - centre_offset (label), y + radius + 1, label, 0, 0, highlight);
+    lcd_draw_text (x - centre_offset (label), y + radius + 1, label, 0, 1, highlight);
 }
 
 void lcd_draw_meter_bar (int x, int y, int height, int width, float value, const char* caption)
@@ -313,7 +313,7 @@ void lcd_draw_meter_bar (int x, int y, int height, int width, float value, const
 
 void lcd_draw_vertical_meter (int x, int y, int width, int height, float fill, const char* label)
 {
-    lcd_draw_rect (x, y, x + width, y + height, 0, 0, 0);
+    lcd_draw_rect (x, y, x + width, y + height, 0, LCD_RECT_BEVEL, 0);
     fill = fill < 0.0f ? 0.0f : (fill > 1.0f ? 1.0f : fill);
     lcd_draw_rect (x + 3, y + height - (int) (fill * (float) (height - 5)) - 2, x + width - 2, y + height - 2,
                    0, LCD_RECT_FILL, 0);
@@ -335,13 +335,25 @@ void lcd_draw_slider (int x, int y, int height, float position, int selected,
     lcd_draw_line (x - 2, y + height / 2, x + 3, y + height / 2, 0, 0);
     position = position < 0.0f ? 0.0f : (position > 1.0f ? 1.0f : position);
     const int e = y + (int) ((1.0f - position) * (float) (height - 4));
-    lcd_draw_rect (x - 4, e, x + 5, e + 4, 0, LCD_RECT_FILL, 0);
+    lcd_draw_rect (x - 4, e, x + 5, e + 4, 0, LCD_RECT_FILL | LCD_RECT_SHADOW, 0);
     if (! selected)
         lcd_draw_rect (x - 3, e + 1, x + 4, e + 3, 0, LCD_RECT_FILL, 1);
-    lcd_draw_text (x - centre_offset (label), y + height + 2, label, 0, 0, selected);
+    lcd_draw_text (x - centre_offset (label), y + height + 2, label, 0, 1, selected);
     if (selected)
         lcd_draw_text (x - centre_offset (value_text), y - 7, value_text, 0, 1, 0);
 }
+
+namespace
+{
+// The cut top-left corner of a tab whose outline starts at column x.
+void tab_corner_notch (int x)
+{
+    lcd_set_pixel (x, 0, 1);
+    lcd_set_pixel (x, 1, 1);
+    lcd_set_pixel (x + 1, 0, 1);
+    lcd_set_pixel (x + 1, 1, 0);
+}
+} // namespace
 
 void lcd_draw_tab_bar (const char* const* texts, int count, int selected)
 {
@@ -357,10 +369,7 @@ void lcd_draw_tab_bar (const char* const* texts, int count, int selected)
     {
         const int w = 4 * lcd_text_length (texts[i]) + 4;
         lcd_draw_rect (x, 0, x + w, 8, 0, 0, 0);
-        lcd_set_pixel (x, 0, 1);
-        lcd_set_pixel (x, 1, 1);
-        lcd_set_pixel (x + 1, 0, 1);
-        lcd_set_pixel (x + 1, 1, 0);
+        tab_corner_notch (x);
         lcd_draw_text (x + 3, 1, texts[i], 0, 1, 0);
         if (i == selected)
         {
@@ -370,6 +379,8 @@ void lcd_draw_tab_bar (const char* const* texts, int count, int selected)
         }
         x += w;
     }
+    if (selected < 0 || selected >= count)
+        lcd_draw_line (0, 8, 0, 0, 0, 0);   // nothing opens into the page: the bar's left edge closes it
 }
 
 void lcd_draw_scroll_list (lcd_strip* strip)
@@ -414,6 +425,7 @@ void lcd_draw_scroll_list (lcd_strip* strip)
     {
         const int w = width_of (i);
         lcd_draw_rect (x, 0, x + w, 8, 0, 0, 0);
+        tab_corner_notch (x);
         lcd_draw_text (x + 3, 1, strip->texts[i], 0, 1, 0);
         if (i == sel)
         {
@@ -426,6 +438,7 @@ void lcd_draw_scroll_list (lcd_strip* strip)
     if (strip->last_visible < strip->count - 1 && x < 127)
     {
         lcd_draw_rect (x, 0, 127, 8, 0, 0, 0);
+        tab_corner_notch (x);
         lcd_draw_text (x + 3, 1, strip->texts[strip->last_visible + 1], 0, 1, 0);
     }
     lcd_draw_rect (118, 0, 127, 6, 0, LCD_RECT_FILL, 1);
@@ -440,40 +453,47 @@ void lcd_draw_list (lcd_list* list)
     lcd_select_buffer (1);
     if (list == nullptr || list->count <= 0)
         return;
-    const int rows = list->count < 7 ? list->count : 7;
-    int sel = list->selected < 0 ? 0 : (list->selected >= list->count ? list->count - 1 : list->selected);
+    const int count = list->count;
+    const int rows = count < 7 ? count : 7;
+    const int sel = list->selected < 0 ? 0 : (list->selected >= count ? count - 1 : list->selected);
     list->selected = sel;
-    if (sel > list->last_visible)
+    // The window spans seven items and follows the selection; it may run past the last item, and
+    // the rows then go on from the first (a record whose window starts at 0..6 never does).
+    if (list->last_visible < sel)
     {
         list->last_visible = sel;
-        list->first_visible = sel - (rows - 1);
+        list->first_visible = sel - 6;
     }
-    if (sel < list->first_visible)
+    if (list->first_visible > sel)
     {
         list->first_visible = sel;
-        list->last_visible = sel + (rows - 1);
+        list->last_visible = sel + 6;
     }
-    if (list->first_visible < 0)
+    // The window never starts before the first item: a record whose window was never set (all 0)
+    // would otherwise open on the list's tail as soon as the selection moves down. A list shorter
+    // than the window shows all its rows from the first, so the marker stays on a drawn row.
+    if (list->first_visible < 0 || count < 7)
         list->first_visible = 0;
-    if (list->first_visible + rows > list->count)
-        list->first_visible = list->count - rows;
     list->last_visible = list->first_visible + rows - 1;
 
-    for (int r = 0; r < rows; ++r)
+    for (int r = 0; r < 7; ++r)
     {
-        const int item = list->first_visible + r;
-        const int entry = (list->use_index_map && list->index_map != nullptr) ? list->index_map[item] : item;
         lcd_set_text_cursor (0, 7 * r + 12);
         lcd_draw_char (' ', 0, 0, 0);
+    }
+    for (int r = 0; r < rows; ++r)
+    {
+        int item = (list->first_visible + r) % count;
+        item = item < 0 ? item + count : item;
+        const int entry = (list->use_index_map && list->index_map != nullptr) ? list->index_map[item] : item;
         lcd_draw_text (7, 7 * r + 13, list->labels != nullptr ? list->labels[entry] : nullptr, 0, 0, 0);
         if (list->values != nullptr)
             lcd_draw_text (list->value_x, 7 * r + 13, list->values + (long) list->value_stride * entry, 0, 0, 0);
     }
     lcd_set_text_cursor (2, 7 * (sel - list->first_visible) + 13);
     lcd_draw_char (5, 0, 1, 0);
-    if (list->count >= 8)
-        lcd_draw_scroll_bar (list->scroll_x == 0 ? 123 : list->scroll_x, 12, 49,
-                             (float) sel / (float) (list->count - 1));
+    if (count >= 8)
+        lcd_draw_scroll_bar (list->scroll_x == 0 ? 123 : list->scroll_x, 12, 49, (float) sel / (float) (count - 1));
 }
 
 void lcd_draw_graph (lcd_graph* graph)
@@ -579,7 +599,7 @@ void lcd_draw_hslider (int x, int y, int length, float value, int selected, cons
     lcd_draw_rect (hx, y - 4, hx + 4, y + 5, 0, LCD_RECT_FILL | LCD_RECT_SHADOW, 0);
     if (! selected)
         lcd_draw_rect (hx + 1, y - 3, hx + 3, y + 4, 0, LCD_RECT_FILL, 1);
-    lcd_draw_text (x + length / 2 - centre_offset (caption), y + 8, caption, 0, 0, selected);
+    lcd_draw_text (x + length / 2 - centre_offset (caption), y + 8, caption, 0, 1, selected);
 }
 
 void lcd_draw_hscroll_bar (int x, int y, int length, float position)
