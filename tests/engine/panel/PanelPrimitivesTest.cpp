@@ -87,12 +87,14 @@ TEST_F (PanelPrimitives, TabBarWithoutASelectionClosesItsLeftEdge)
 
 TEST_F (PanelPrimitives, ScrollingTabsHaveCornerNotchesAndTheOverflowTabToo)
 {
-    // Five 12-pixel tabs in 40 pixels: tabs 0..2 from column 77, then the overflow tab from 113.
-    static const char* const texts[5] = { "AB", "CD", "EF", "GH", "IJ" };
-    lcd_strip strip { 5, 0, 0, 0, 40, texts };
+    // Five tabs of four blanks (20 columns each, frames only) in 50 columns: tabs 0 and 1 from
+    // column 67, then the overflow tab from 107.
+    static const char* const texts[5] = { "    ", "    ", "    ", "    ", "    " };
+    ASSERT_EQ (lcd_text_width (texts[0], 0), 16);
+    lcd_strip strip { 5, 0, 0, 0, 50, texts };
     lcd_draw_scroll_list (&strip);
-    EXPECT_EQ (strip.last_visible, 2);
-    for (int x : { 77, 89, 101, 113 })
+    EXPECT_EQ (strip.last_visible, 1);
+    for (int x : { 67, 87, 107 })
     {
         EXPECT_EQ (px (x, 0), 0) << x;
         EXPECT_EQ (px (x, 1), 0) << x;
