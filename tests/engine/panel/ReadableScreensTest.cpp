@@ -12,6 +12,7 @@
 #include "engine/panel/panel_screens.h"
 #include "engine/panel/panel_utility.h"
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -23,6 +24,7 @@ struct drawn_text
     std::string text;
     int font;
     int left, top, right, bottom;   // the inked pixels, inclusive; right < left when nothing is inked
+    int x, y;                       // where it was drawn
 };
 
 std::vector<drawn_text> texts;
@@ -30,7 +32,7 @@ std::vector<drawn_text> texts;
 // The inked box of a text as lcd_draw_char lays its glyphs out.
 drawn_text measure (int x, int y, const char* text, int font)
 {
-    drawn_text t { text, font, 1 << 20, 1 << 20, -(1 << 20), -(1 << 20) };
+    drawn_text t { text, font, 1 << 20, 1 << 20, -(1 << 20), -(1 << 20), x, y };
     const int scale = font == 2 ? 2 : 1;
     const lcd_small_font& small = lcd_font_small();
     const lcd_large_font& large = lcd_font_large();
@@ -89,6 +91,29 @@ std::string faults()
     return s.str();
 }
 
+/*  The texts of a tab bar (small font, row 1, each 3 columns right of its tab's left side): each
+    must end before the next tab's side, the last before the bar's end at column 126. */
+std::string tab_faults (std::vector<drawn_text> shown)
+{
+    std::vector<drawn_text> tabs;
+    for (const drawn_text& t : shown)
+        if (t.font == 0 && t.y == 1)
+            tabs.push_back (t);
+    std::sort (tabs.begin(), tabs.end(), [] (const drawn_text& a, const drawn_text& b) { return a.x < b.x; });
+    // A bar drawn twice in one call counts once.
+    tabs.erase (std::unique (tabs.begin(), tabs.end(),
+                             [] (const drawn_text& a, const drawn_text& b) { return a.x == b.x && a.text == b.text; }),
+                tabs.end());
+    std::ostringstream s;
+    for (size_t i = 0; i < tabs.size(); ++i)
+    {
+        const int side = i + 1 < tabs.size() ? tabs[i + 1].x - 3 : 126;
+        if (tabs[i].right >= side)
+            s << describe (tabs[i]) << " runs into the side at column " << side << "\n";
+    }
+    return s.str();
+}
+
 struct ReadableScreens : BlockTest
 {
     void SetUp() override
@@ -126,6 +151,7 @@ TEST_F (ReadableScreens, LogoTunerLayoutAndEnvelopeScreens)
     for (int tab = 0; tab < 3; ++tab)
     {
         tuner_page (tab == 0 ? PANEL_REDRAW : PANEL_TAB_NEXT);
+        EXPECT_EQ (tab_faults (texts), "") << "tuner tab " << tab;
         EXPECT_EQ (faults(), "") << "tuner tab " << tab;
     }
 
@@ -139,10 +165,15 @@ TEST_F (ReadableScreens, LogoTunerLayoutAndEnvelopeScreens)
     for (int tab = 1; tab < 4; ++tab)
     {
         layout_page (PANEL_TAB_NEXT);
+        EXPECT_EQ (tab_faults (texts), "") << "layout tab " << tab;
         EXPECT_EQ (faults(), "") << "layout tab " << tab;
     }
 
+    // The graph's last label ends inside the graph's right side (column 4 + 119).
     envelope2_page_1();
+    ASSERT_FALSE (texts.empty());
+    EXPECT_EQ (texts.back().text, "TIME");
+    EXPECT_LT (texts.back().right, 123);
     EXPECT_EQ (faults(), "") << "envelope";
 }
 
@@ -200,6 +231,7 @@ TEST_F (ReadableScreens, EveryBlockPageTabByTab)
             for (int event : events)
             {
                 b->edit_page (b, event);
+                EXPECT_EQ (tab_faults (texts), "") << b->id << " tab " << tab;
                 const std::string f = faults();
                 EXPECT_EQ (f, "") << b->id << " tab " << tab << " event " << event;
                 if (! f.empty())
