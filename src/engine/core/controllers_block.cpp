@@ -182,9 +182,10 @@ void control_set_param (fx_block*, int index, int mode, float value)
 
     if (index == PARAM_INDEX_TEMPO_REFRESH)
     {
-        // Nothing follows the rates for a refresh, in panel state 5 or any other.
         tempo_refresh_rates (s);
-        return;
+        if (panel_mode == 5)
+            return;
+        // Otherwise the refresh goes on through the checks below, none of which takes index 1000.
     }
     if (index >= 200 && index <= 205)
     {

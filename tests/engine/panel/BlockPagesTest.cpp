@@ -262,3 +262,20 @@ TEST_F (BlockPages, EnvelopeGraphPointsFollowTheShapeParameters)
         }
     }
 }
+
+TEST_F (BlockPages, AmpPanPairMixesBothInputsIntoEachSide)
+{
+    block_length = 2;
+    float left[2] = { 1.0f, 0.5f }, right[2] = { 0.0f, -1.0f };
+    // a = -1 keeps the left input on the left; b = 1 sends the right input to the right.
+    stereo_pan_pair (-1.0f, 1.0f, left, right);
+    EXPECT_FLOAT_EQ (left[0], 1.0f);
+    EXPECT_FLOAT_EQ (right[1], -1.0f);
+    // a' = 0.75, b' = 0.25: left = l / 4 + 3r / 4, right = 3l / 4 + r / 4, both from the inputs.
+    float l2[2] = { 1.0f, 0.0f }, r2[2] = { 0.0f, 1.0f };
+    stereo_pan_pair (0.5f, -0.5f, l2, r2);
+    EXPECT_FLOAT_EQ (l2[0], 0.25f);
+    EXPECT_FLOAT_EQ (r2[0], 0.75f);
+    EXPECT_FLOAT_EQ (l2[1], 0.75f);
+    EXPECT_FLOAT_EQ (r2[1], 0.25f);
+}
