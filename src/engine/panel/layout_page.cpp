@@ -232,33 +232,16 @@ namespace
         }
     }
 
-    /*  A block's tag inside its cell, centred between columns left and right. A tag whose letters
-        with their blank columns are wider than that drops the blank columns, so it never crosses the
-        cell's border. Inverse (light on dark) in the highlighted cell. */
+    /*  A block's tag inside its cell, centred between columns left and right; a tag wider than that
+        closes up its letters so that it never crosses the cell's border. Light on dark in the
+        highlighted cell. */
     void draw_cell_tag (int left, int right, int y, const char* tag, bool lit)
     {
         if (tag == nullptr || *tag == 0)
             return;
         const int room = right - left + 1;
-        const int ink = lcd_text_width (tag, 0) - 1;
-        if (ink <= room)
-        {
-            lcd_draw_text (left + (room - ink) / 2, y, tag, 0, 1, lit ? 1 : 0);
-            return;
-        }
-        const int n = lcd_text_length (tag);
-        const int tight = ink - (n - 1);
-        int x = left + (tight < room ? (room - tight) / 2 : 0);
-        for (int k = 0; k < n; ++k)
-        {
-            // Glyph pixels only: set on an empty cell, cleared on a filled (highlighted) one.
-            const char letter[2] = { tag[k], 0 };
-            if (auto observer = lcd_text_observer.load (std::memory_order_relaxed))
-                observer (x, y, letter, 0);
-            lcd_set_text_cursor (x, y);
-            lcd_draw_char ((unsigned char) tag[k], 0, 1, lit ? 1 : 0);
-            x += lcd_text_width (letter, 0) - 1;
-        }
+        const int ink = lcd_text_ink_within (tag, room);
+        lcd_draw_text_within (left + (ink < room ? (room - ink) / 2 : 0), y, tag, room, 1, lit ? 1 : 0);
     }
 
     template <class Block>

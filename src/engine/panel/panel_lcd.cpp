@@ -259,7 +259,10 @@ int lcd_text_ink_within (const char* text, int room)
     if (n == 0)
         return 0;
     const int ink = lcd_text_width (text, 0) - 1;
-    return room > 0 && ink > room ? ink - (n - 1) : ink;
+    if (room <= 0 || ink <= room)
+        return ink;
+    const int tightest = ink - (n - 1);
+    return tightest > room ? tightest : room;
 }
 
 int lcd_draw_text_within (int x, int y, const char* text, int room, int transparent, int inverse)
@@ -271,9 +274,11 @@ int lcd_draw_text_within (int x, int y, const char* text, int room, int transpar
         lcd_draw_text (x, y, text, 0, transparent, inverse);
         return n == 0 ? 0 : ink;
     }
-    const int tight = ink - (n - 1);
+    // As few blank columns dropped as make it fit, spread along the text.
+    const int fitted = lcd_text_ink_within (text, room);
+    const int drop = ink - fitted;
     if (inverse & 1)
-        lcd_draw_rect (x - 1, y, x + tight, y + 6, 0, LCD_RECT_FILL, 0);
+        lcd_draw_rect (x - 1, y, x + fitted, y + 6, 0, LCD_RECT_FILL, 0);
     const lcd_small_font& small = lcd_font_small();
     int cx = x;
     for (int k = 0; k < n; ++k)
@@ -284,9 +289,10 @@ int lcd_draw_text_within (int x, int y, const char* text, int room, int transpar
             observer (cx, y, letter, 0);
         lcd_set_text_cursor (cx, y);
         lcd_draw_char (code, 0, (inverse & 1) ? 1 : transparent, inverse);
-        cx += small.widths[code] - 1;
+        const bool tight = n > 1 && (k + 1) * drop / (n - 1) > k * drop / (n - 1);
+        cx += small.widths[code] - (tight ? 1 : 0);
     }
-    return tight;
+    return fitted;
 }
 
 void lcd_draw_centred_text (const char* text)

@@ -128,8 +128,9 @@ using lcd_text_observer_fn = void (*) (int x, int y, const char* text, int font)
 inline std::atomic<lcd_text_observer_fn> lcd_text_observer { nullptr };
 void lcd_draw_centred_text (const char* text);
 /*  A small-font text whose ink must fit `room` columns (0: any): one that fits is drawn as
-    lcd_draw_text draws it; a wider one drops the blank column after each letter but the last, its
-    letters then touching, and keeps its light-on-dark box when inverse. Returns the columns of ink. */
+    lcd_draw_text draws it; a wider one drops as many of the blank columns between its letters as it
+    must (spread along it; at most all, letters then touching) and keeps its light-on-dark box when
+    inverse. Returns the columns of ink. */
 int  lcd_draw_text_within (int x, int y, const char* text, int room, int transparent, int inverse);
 // The columns of ink lcd_draw_text_within gives a text in `room`.
 int  lcd_text_ink_within (const char* text, int room);
