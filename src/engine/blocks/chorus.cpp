@@ -86,7 +86,7 @@ const page_knob basic_knobs[5] = { { CHO_VOICES, "VOICES", "", -1, 0, 1.0f / 3.0
 const page_row advanced_rows[13] = {
     { 8, "DELAY TIME", -1 }, { 4, "BASS", -1 }, { 5, "TREBLE", -1 }, { 6, "BASS FREQ", -1 }, { 7, "TREBLE FREQ", -1 },
     { 22, "HICUT FREQ", -1 }, { 9, "LFO PHASE", -1 }, { 10, "LFO TYPE", -1 }, { 11, "AUTO DEPTH", -1 },
-    { 18, "PHASE REVERSE", -1 }, { 19, "WIDTH", -1 }, { 20, "LFO2 RATE", -1 }, { 21, "LFO2 DEPTH", -1 } };
+    { 18, "PHASE REVERSE", -1 }, { 19, "WIDTH", -1 }, { 20, "LF02 RATE", -1 }, { 21, "LFO2 DEPTH", -1 } };
 } // namespace
 
 void chorus_set_param (fx_block* block, int index, int mode, float value)
