@@ -650,7 +650,6 @@ int amp_process_benchmark (fx_block* block)
 
 void amp_init_state (fx_block* block)
 {
-    fxi::page_reset (block);
     amp_state* s = amp_of (block);
     new (s) amp_state {};
     if (block->id == 106)
@@ -755,22 +754,19 @@ void amp_release (fx_block* block)
 // ---------------------------------------------------------------------------------------------
 namespace
 {
-const int page_main_params[6] = { AMP_GLOBL, AMP_TYPE, AMP_DRIVE, AMP_BASS, AMP_MID, AMP_TREB };
-const int page_power_params[6] = { AMP_PRES, AMP_DEPTH, AMP_DAMP, AMP_SAG, AMP_MSTR, AMP_LEVEL };
-const int page_advanced_params[19] = { 15, 29, 30, 6, 7, 10, 34, 8, 14, 25, 36, 35, 12, 13, 27, 38, 26, 33, 37 };
-const int page_mix_offsets[3] = { 1, 2, 3 };
-const char* const main_labels[6] = { "GLOBL", "TYPE", "DRIVE", "BASS", "MID", "TREB" };
-const char* const power_labels[6] = { "PRES", "DEPTH", "DAMP", "SAG", "MSTR", "LEVEL" };
-const char* const advanced_labels[19] = { "INPUT SELECT", "WARMTH", "THUMP", "LOW-CUT FREQ", "HIGH-CUT FREQ",
-                                          "BRIGHT CAP", "TONESTACK TYPE", "TONESTACK FREQ", "TONE LOCATION",
-                                          "PRESENCE FREQ", "PWR TUBE BIAS", "B+ CAPACITANCE", "TRANSFORMER LF",
-                                          "TRANSFORMER HF", "LF RESONANCE", "HF RESONANCE", "SPKR RES FREQ",
-                                          "STABILIZER", "PRES/DEPTH TYPE" };
-const char* const mix_labels[3] = { "LEVEL", "BAL", "BYP" };
-const fxi::page_tab amp_tabs[4] = { { page_main_params, 6, false, "PG1", main_labels, false, 0 },
-                                    { page_power_params, 6, false, "PG2", power_labels, false, 0 },
-                                    { page_advanced_params, 19, false, "ADV", advanced_labels, true, 0 },
-                                    { page_mix_offsets, 3, true, "MIX", mix_labels, false, 1 } };
+const char* const amp_tab_texts[4] = { "PG1", "PG2", "ADV", "MIX" };
+const page_knob main_knobs[6] = { { AMP_GLOBL, "GLOBL", "", -1, 11 }, { AMP_TYPE, "TYPE", "", -1, 71 },
+                                  { AMP_DRIVE, "DRIVE", "", 203, 0 }, { AMP_BASS, "BASS", "", -1, 0 },
+                                  { AMP_MID, "MID", "", -1, 0 }, { AMP_TREB, "TREB", "", -1, 0 } };
+const page_knob power_knobs[6] = { { AMP_PRES, "PRES", "", -1, 0 }, { AMP_DEPTH, "DEPTH", "", -1, 0 },
+                                   { AMP_DAMP, "DAMP", "", -1, 0 }, { AMP_SAG, "SAG", "", -1, 0 },
+                                   { AMP_MSTR, "MSTR", "", 207, 0 }, { AMP_LEVEL, "LEVEL", "", 201, 0 } };
+const page_row advanced_rows[19] = {
+    { 15, "INPUT SELECT", -1 }, { 29, "WARMTH", -1 }, { 30, "THUMP", -1 }, { 6, "LOW-CUT FREQ", -1 },
+    { 7, "HIGH-CUT FREQ", -1 }, { 10, "BRIGHT CAP", -1 }, { 34, "TONESTACK TYPE", -1 }, { 8, "TONESTACK FREQ", -1 },
+    { 14, "TONE LOCATION", -1 }, { 25, "PRESENCE FREQ", -1 }, { 36, "PWR TUBE BIAS", -1 }, { 35, "B+ CAPACITANCE", -1 },
+    { 12, "TRANSFORMER LF", -1 }, { 13, "TRANSFORMER HF", -1 }, { 27, "LF RESONANCE", -1 }, { 38, "HF RESONANCE", -1 },
+    { 26, "SPKR RES FREQ", -1 }, { 33, "STABILIZER", -1 }, { 37, "PRES/DEPTH TYPE", -1 } };
 
 // While a global slot is selected, every edit on the page lands in it too.
 void page_after_edit (fx_block* block, amp_state* s)
@@ -780,24 +776,57 @@ void page_after_edit (fx_block* block, amp_state* s)
     for (int i = 0; i < AMP_PARAM_COUNT; ++i)
         amp_global_slots[s->global_slot - 1][i] = block->params[i];
 }
+
+// PG1: event 9 on TYPE flips the boost switch and on TREB the bright switch; DRIVE opens its modifier.
+int amp_page_main (fx_block* block, int event, amp_state* s)
+{
+    if (event == PANEL_MODIFIER && block->params != nullptr)
+    {
+        const int cursor = s->page.cursor < 0 || s->page.cursor > 5 ? 0 : s->page.cursor;
+        const int32_t word = block->params[AMP_SWITCH_WORD];
+        if (main_knobs[cursor].index == AMP_TYPE)
+            amp_set_param (block, AMP_PARAM_BOOST, MODE_SET, (word >> 3) & 1 ? 0.0f : 1.0f);
+        if (main_knobs[cursor].index == AMP_TREB)
+            amp_set_param (block, AMP_PARAM_BRT, MODE_SET, (word >> 1) & 1 ? 0.0f : 1.0f);
+    }
+    if (page_knob_row (block, event, &s->page.cursor, main_knobs, 6, 11, 21, 33, 9, 1))
+        return 1;
+    lcd_draw_text (23, 50, s->switch_boost ? "BOOST" : " < >", 0, 1, 0);
+    lcd_draw_text (111, 50, s->switch_brt ? "BRT" : "< >", 0, 1, 0);
+    lcd_draw_centred_text (page_param_text (AMP_TYPE));
+    return 0;
+}
+
+int amp_page_power (fx_block* block, int event, amp_state* s)
+{
+    if (page_knob_row (block, event, &s->page.cursor, power_knobs, 6, 11, 21, 33, 9, 1))
+        return 1;
+    lcd_draw_centred_text (page_param_text (AMP_TYPE));
+    return 0;
+}
 } // namespace
+
+void stereo_pan_pair (float a, float b, float* left, float* right)
+{
+    if (left != nullptr && right != nullptr)
+        stereo_cross_mix (a, b, left, right);
+}
 
 int amp_edit_page (fx_block* block, int event)
 {
     amp_state* s = amp_of (block);
-    // On PG1, event 9 on TYPE flips the boost switch and on TREB the bright switch.
-    if (event == 9 && fxi::page_tab_of (block) == 0 && block->params != nullptr)
-    {
-        const int p = page_main_params[fxi::table_index (fxi::page_cursor_of (block), 6)];
-        const int32_t word = block->params[AMP_SWITCH_WORD];
-        if (p == AMP_TYPE)
-            amp_set_param (block, AMP_PARAM_BOOST, MODE_SET, (word >> 3) & 1 ? 0.0f : 1.0f);
-        if (p == AMP_TREB)
-            amp_set_param (block, AMP_PARAM_BRT, MODE_SET, (word >> 1) & 1 ? 0.0f : 1.0f);
-    }
+    if (block_page_open (block, event, &s->page, 3, amp_load_defaults))
+        return 1;
+    lcd_draw_tab_bar (amp_tab_texts, 4, s->page.tab);
     int left = 0;
-    fxi::run_page (block, event, amp_tabs, 4, amp_load_defaults, &left, amp_descriptors);
-    if (event == 7 || event == 8 || event == 9)
+    switch (s->page.tab)
+    {
+        case 0: left = amp_page_main (block, event, s); break;
+        case 1: left = amp_page_power (block, event, s); break;
+        case 2: left = page_list (block, event, &s->page.list, advanced_rows, 19, 72); break;
+        default: left = block_mix_page (block, event, MIX_LAYOUT_2WAY); break;
+    }
+    if (event == PANEL_INCREMENT || event == PANEL_DECREMENT || event == PANEL_MODIFIER)
         page_after_edit (block, s);
     return left;
 }

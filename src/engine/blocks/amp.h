@@ -7,6 +7,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/blocks/effect_block_support.h"
+#include "engine/panel/panel_page.h"
 
 enum
 {
@@ -94,9 +95,15 @@ struct amp_state
     fxi::iir_state biquad_states[AMP_BIQUAD_SECTIONS];
     fxi::first_order_state first_order_states[AMP_FIRST_ORDER_SECTIONS];
 
+    block_page_state page;     // the front-panel page's tab, cursor and list
 };
 
 extern const block_type_ops amp_ops;
+
+/* Pans the block's pair of channels in place (block_length samples): with a' = (a + 1) / 2 and
+   b' = (b + 1) / 2, left = left (1 - a') + right (1 - b') and right = left a' + right b', both taken
+   from the inputs. The amp's name for the engine's stereo_cross_mix. */
+void stereo_pan_pair (float a, float b, float* left, float* right);
 extern const param_descriptor amp_descriptors[AMP_PARAM_COUNT];
 extern const float amp_defaults[AMP_PARAM_COUNT];
 

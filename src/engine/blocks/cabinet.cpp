@@ -183,23 +183,17 @@ const modulation_descriptor cabinet_modulation[] = {
 };
 constexpr int CABINET_MODULATION_ROWS = 3;
 
-const int page_mode_params[1] = { CAB_MODE };
-const int page_stereo_params[5] = { CAB_L, CAB_MIC_L, CAB_R, CAB_MIC_R, CAB_LINK };
-const int page_mono_params[3] = { CAB_L, CAB_MIC_L, CAB_DRIVE_L };
-const int page_levels_params[6] = { CAB_LEVEL_L, CAB_LEVEL_R, CAB_PAN_L, CAB_PAN_R, CAB_DRIVE_L, CAB_DRIVE_R };
-const int page_mix_offsets[3] = { 1, 2, 3 };
-const char* const mode_labels[1] = { "MODE" };
-const char* const stereo_labels[5] = { "CAB", "MIC", "CAB", "MIC", "LINK" };
-const char* const mono_labels[3] = { "CAB", "MIC", "DRIVE" };
-const char* const levels_labels[6] = { "LEVEL", "LEVEL", "PAN", "PAN", "DRIVE", "DRIVE" };
-const char* const mix_labels[3] = { "LEVEL", "BAL", "BYP" };
-const fxi::page_tab stereo_tabs[4] = { { page_mode_params, 1, false, "PG1", mode_labels, false, 0 },
-                                       { page_stereo_params, 5, false, "PG2", stereo_labels, false, 0 },
-                                       { page_levels_params, 6, false, "PG3", levels_labels, false, 0 },
-                                       { page_mix_offsets, 3, true, "MIX", mix_labels, false, 1 } };
-const fxi::page_tab mono_tabs[3] = { { page_mode_params, 1, false, "PG1", mode_labels, false, 0 },
-                                     { page_mono_params, 3, false, "PG2", mono_labels, false, 0 },
-                                     { page_mix_offsets, 3, true, "MIX", mix_labels, false, 1 } };
+const char* const stereo_tab_texts[4] = { "PG1", "PG2", "PG3", "MIX" };
+const char* const mono_tab_texts[3] = { "PG1", "PG2", "MIX" };
+const page_knob mode_knob[1] = { { CAB_MODE, "MODE", "", -1, 3 } };
+const page_knob stereo_knobs[5] = { { CAB_L, "CAB", "L", -1, 49 }, { CAB_MIC_L, "MIC", "L", -1, 11 },
+                                    { CAB_R, "CAB", "R", -1, 49 }, { CAB_MIC_R, "MIC", "R", -1, 11 },
+                                    { CAB_LINK, "LINK", "", -1, 0, 0.5f, 0.25f } };
+const page_knob mono_knobs[3] = { { CAB_L, "CAB", "", -1, 49 }, { CAB_MIC_L, "MIC", "", -1, 11 },
+                                  { CAB_DRIVE_L, "DRIVE", "", -1, 0 } };
+const page_knob levels_knobs[6] = { { CAB_LEVEL_L, "LEVEL", "L", -1, 0 }, { CAB_LEVEL_R, "LEVEL", "R", -1, 0 },
+                                    { CAB_PAN_L, "PAN", "L", -1, 0 }, { CAB_PAN_R, "PAN", "R", -1, 0 },
+                                    { CAB_DRIVE_L, "DRIVE", "L", -1, 0 }, { CAB_DRIVE_R, "DRIVE", "R", -1, 0 } };
 } // namespace
 
 const int32_t* cabinet_ir_data (int cabinet)
@@ -287,12 +281,21 @@ void cabinet_load_defaults (fx_block* block, int mode)
 
 int cabinet_edit_page (fx_block* block, int event)
 {
-    int left = 0;
-    if (cabinet_of (block)->mode == 2)
-        fxi::run_page (block, event, stereo_tabs, 4, cabinet_load_defaults, &left, cabinet_descriptors);
-    else
-        fxi::run_page (block, event, mono_tabs, 3, cabinet_load_defaults, &left, cabinet_descriptors);
-    return left;
+    cabinet_state* s = cabinet_of (block);
+    const bool stereo = s->mode == 2;
+    if (block_page_open (block, event, &s->page, stereo ? 3 : 2, cabinet_load_defaults))
+        return 1;
+    lcd_draw_tab_bar (stereo ? stereo_tab_texts : mono_tab_texts, stereo ? 4 : 3, s->page.tab);
+    const int tab = s->page.tab;
+    if (tab == 0)
+        return page_knob_row (block, event, &s->page.cursor, mode_knob, 1, 63, 0, 35, 9, 1);
+    if (tab == 1 && stereo)
+        return page_knob_row (block, event, &s->page.cursor, stereo_knobs, 5, 15, 24, 33, 9, 1);
+    if (tab == 1)
+        return page_knob_row (block, event, &s->page.cursor, mono_knobs, 3, 31, 32, 33, 9, 1);
+    if (tab == 2 && stereo)
+        return page_knob_row (block, event, &s->page.cursor, levels_knobs, 6, 11, 21, 33, 9, 1);
+    return block_mix_page (block, event, MIX_LAYOUT_2WAY);
 }
 
 void cabinet_process (fx_block*)
@@ -301,7 +304,6 @@ void cabinet_process (fx_block*)
 
 void cabinet_init_state (fx_block* block)
 {
-    fxi::page_reset (block);
     cabinet_state* s = cabinet_of (block);
     new (s) cabinet_state {};
     for (int i = 0; i < CABINET_USER_COUNT; ++i)

@@ -6,6 +6,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/blocks/effect_block_support.h"
+#include "engine/panel/panel_page.h"
 
 enum
 {
@@ -40,6 +41,7 @@ struct cabinet_state
     float* ir_first_half;
     float* ir_second_half;
     fxi::fir_state firs[4];
+    block_page_state page;     // the front-panel page's tab, cursor and list
 };
 
 extern const block_type_ops cabinet_ops;

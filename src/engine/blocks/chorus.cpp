@@ -79,17 +79,14 @@ void refresh_states (chorus_state* s)
     fxi::iir_state_load_slot2 (&s->shelf_states[1][1], s->high_shelf);
 }
 
-const int page_basic_params[5] = { CHO_VOICES, CHO_RATE, CHO_DEPTH, CHO_MIX, CHO_TEMPO };
-const int page_mix_offsets[5] = { 0, 1, 2, 3, 4 };
-const int page_advanced_params[13] = { 8, 4, 5, 6, 7, 22, 9, 10, 11, 18, 19, 20, 21 };
-const char* const basic_labels[5] = { "VOICES", "RATE", "DEPTH", "MIX", "TEMPO" };
-const char* const mix_labels[5] = { "MIX", "LEVEL", "BAL", "BYP", "GLBL" };
-const char* const advanced_labels[13] = { "DELAY TIME", "BASS", "TREBLE", "BASS FREQ", "TREBLE FREQ", "HICUT FREQ",
-                                          "LFO PHASE", "LFO TYPE", "AUTO DEPTH", "PHASE REVERSE", "WIDTH",
-                                          "LF02 RATE", "LFO2 DEPTH" };
-const fxi::page_tab chorus_tabs[3] = { { page_basic_params, 5, false, "BASIC", basic_labels, false, 0 },
-                                       { page_mix_offsets, 5, true, "MIX", mix_labels, false, 0 },
-                                       { page_advanced_params, 13, false, "ADV", advanced_labels, true, 0 } };
+const char* const chorus_tab_texts[3] = { "BASIC", "MIX", "ADV" };
+const page_knob basic_knobs[5] = { { CHO_VOICES, "VOICES", "", -1, 0, 1.0f / 3.0f, -1.0f / 3.0f },
+                                   { CHO_RATE, "RATE", "", 203, 0 }, { CHO_DEPTH, "DEPTH", "", 204, 0 },
+                                   { CHO_MIX, "MIX", "", 200, 0 }, { CHO_TEMPO, "TEMPO", "", -1, 30 } };
+const page_row advanced_rows[13] = {
+    { 8, "DELAY TIME", -1 }, { 4, "BASS", -1 }, { 5, "TREBLE", -1 }, { 6, "BASS FREQ", -1 }, { 7, "TREBLE FREQ", -1 },
+    { 22, "HICUT FREQ", -1 }, { 9, "LFO PHASE", -1 }, { 10, "LFO TYPE", -1 }, { 11, "AUTO DEPTH", -1 },
+    { 18, "PHASE REVERSE", -1 }, { 19, "WIDTH", -1 }, { 20, "LF02 RATE", -1 }, { 21, "LFO2 DEPTH", -1 } };
 } // namespace
 
 void chorus_set_param (fx_block* block, int index, int mode, float value)
@@ -184,9 +181,15 @@ void chorus_load_defaults (fx_block* block, int mode)
 
 int chorus_edit_page (fx_block* block, int event)
 {
-    int left = 0;
-    fxi::run_page (block, event, chorus_tabs, 3, chorus_load_defaults, &left, chorus_descriptors);
-    return left;
+    chorus_state* s = chorus_of (block);
+    if (block_page_open (block, event, &s->page, 2, chorus_load_defaults))
+        return 1;
+    lcd_draw_tab_bar (chorus_tab_texts, 3, s->page.tab);
+    if (s->page.tab == 1)
+        return block_mix_page (block, event, MIX_LAYOUT_3WAY);
+    if (s->page.tab == 2)
+        return page_list (block, event, &s->page.list, advanced_rows, 13, 72);
+    return page_knob_row (block, event, &s->page.cursor, basic_knobs, 5, 15, 24, 33, 9, 1);
 }
 
 void chorus_process (fx_block*)
@@ -195,7 +198,6 @@ void chorus_process (fx_block*)
 
 void chorus_init_state (fx_block* block)
 {
-    fxi::page_reset (block);
     chorus_state* s = chorus_of (block);
     new (s) chorus_state {};
     s->low_shelf.type = 4;

@@ -6,6 +6,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/blocks/effect_block_support.h"
+#include "engine/panel/panel_page.h"
 
 enum
 {
@@ -41,6 +42,7 @@ struct chorus_state
     filter_record low_shelf, high_shelf, lowpass;
     fxi::oscillator lfo1, lfo2;
     fxi::iir_state shelf_states[2][2];
+    block_page_state page;     // the front-panel page's tab, cursor and list
 };
 
 extern const block_type_ops chorus_ops;

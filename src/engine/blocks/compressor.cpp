@@ -41,19 +41,17 @@ const char* const scsel_names[7] = { "NONE", "ROW1", "ROW2", "ROW3", "ROW4", "IN
 const char* const type_names[2] = { "STUDIO", "PEDAL" };
 constexpr float E = 2.7182817f;
 
-const int page_main_params[2] = { CPR_TYPE, CPR_SWITCH };
-const int page_studio_params[5] = { CPR_THRESHOLD, CPR_RATIO, CPR_ATTACK, CPR_RELEASE, CPR_LEVEL };
-const int page_pedal_params[4] = { CPR_RATIO, CPR_ATTACK, CPR_RELEASE, CPR_LEVEL };
-const int page_options_params[5] = { CPR_KNEE, CPR_MAKEUP, CPR_DETECT, CPR_FILTER, CPR_SCSEL };
-const char* const main_labels[2] = { "TYPE", "" };
-const char* const studio_labels[5] = { "THRSH", "RATIO", "ATT", "REL", "LEVEL" };
-const char* const pedal_labels[4] = { "SUST", "ATT", "REL", "LEVEL" };
-const char* const options_labels[5] = { "KNEE", "MAKEUP", "DETECT", "FILTER", "SCSEL" };
-const fxi::page_tab studio_tabs[3] = { { page_main_params, 2, false, "PG1", main_labels, false, 0 },
-                                       { page_studio_params, 5, false, "PG2", studio_labels, false, 0 },
-                                       { page_options_params, 5, false, "PG3", options_labels, false, 0 } };
-const fxi::page_tab pedal_tabs[2] = { { page_main_params, 2, false, "PG1", main_labels, false, 0 },
-                                      { page_pedal_params, 4, false, "PG2", pedal_labels, false, 0 } };
+const char* const studio_tab_texts[3] = { "PG1", "PG2", "PG3" };
+const char* const pedal_tab_texts[2] = { "PG1", "PG2" };
+const page_knob main_knobs[2] = { { CPR_TYPE, "TYPE", "", -1, 2 }, { CPR_SWITCH, "", "", -1, 2 } };
+const page_knob studio_knobs[5] = { { CPR_THRESHOLD, "THRSH", "", -1, 0 }, { CPR_RATIO, "RATIO", "", -1, 0 },
+                                    { CPR_ATTACK, "ATT", "", -1, 0 }, { CPR_RELEASE, "REL", "", -1, 0 },
+                                    { CPR_LEVEL, "LEVEL", "", -1, 0 } };
+const page_knob pedal_knobs[4] = { { CPR_RATIO, "SUST", "", -1, 0 }, { CPR_ATTACK, "ATT", "", -1, 0 },
+                                   { CPR_RELEASE, "REL", "", -1, 0 }, { CPR_LEVEL, "LEVEL", "", -1, 0 } };
+const page_knob options_knobs[5] = { { CPR_KNEE, "KNEE", "", -1, 4 }, { CPR_MAKEUP, "MAKEUP", "", -1, 2 },
+                                     { CPR_DETECT, "DETECT", "", -1, 3 }, { CPR_FILTER, "FILTER", "", -1, 0 },
+                                     { CPR_SCSEL, "SCSEL", "", -1, 7 } };
 } // namespace
 
 void compressor_set_param (fx_block* block, int index, int mode, float value)
@@ -136,13 +134,34 @@ int compressor_page_tab_count (fx_block* block)
     return compressor_of (block)->type == 0 ? 3 : 2;
 }
 
+void compressor_draw_gain_meter (fx_block* block)
+{
+    const float gain = compressor_of (block)->current_gain;
+    float db = gain > 0.0f && std::isfinite (gain) ? 20.0f * std::log10 (gain) : -30.0f;
+    db = db < -30.0f ? -30.0f : db;
+    lcd_draw_meter_bar (36, 53, 7, 54, (db + 30.0f) / 30.0f, "GAIN");
+}
+
 int compressor_edit_page (fx_block* block, int event)
 {
+    compressor_state* s = compressor_of (block);
+    panel_redraw = 1;   // the meter moves with the signal
+    const bool studio = s->type == 0;
+    if (block_page_open (block, event, &s->page, studio ? 2 : 1, compressor_load_defaults))
+        return 1;
+    lcd_draw_tab_bar (studio ? studio_tab_texts : pedal_tab_texts, studio ? 3 : 2, s->page.tab);
     int left = 0;
-    if (compressor_of (block)->type == 0)
-        fxi::run_page (block, event, studio_tabs, 3, compressor_load_defaults, &left, compressor_descriptors);
+    if (s->page.tab == 0)
+        // No modifier page opens from here: neither knob has a target.
+        left = page_knob_row (block, event, &s->page.cursor, main_knobs, 2, 42, 42, 33, 9, 1);
+    else if (s->page.tab == 1 && studio)
+        left = page_knob_row (block, event, &s->page.cursor, studio_knobs, 5, 15, 24, 33, 9, 1);
+    else if (s->page.tab == 1)
+        left = page_knob_row (block, event, &s->page.cursor, pedal_knobs, 4, 19, 29, 33, 9, 1);
     else
-        fxi::run_page (block, event, pedal_tabs, 2, compressor_load_defaults, &left, compressor_descriptors);
+        left = page_knob_row (block, event, &s->page.cursor, options_knobs, 5, 15, 24, 33, 9, 1);
+    if (left == 0)
+        compressor_draw_gain_meter (block);
     return left;
 }
 
@@ -189,7 +208,6 @@ void compressor_signal_routine (fx_block* block)
 
 void compressor_init_state (fx_block* block)
 {
-    fxi::page_reset (block);
     compressor_state* s = compressor_of (block);
     new (s) compressor_state {};
     s->current_gain = 0.0f;

@@ -5,6 +5,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/blocks/effect_block_support.h"
+#include "engine/panel/panel_page.h"
 
 enum
 {
@@ -36,6 +37,7 @@ struct compressor_state
     float running_gain;      // the signal routine's gain from one sample to the next
     float peak;
     fxi::first_order_state detector_state;
+    block_page_state page;     // the front-panel page's tab, cursor and list
 };
 
 extern const block_type_ops compressor_ops;
@@ -46,6 +48,9 @@ void compressor_set_param (fx_block* block, int index, int mode, float value);
 void compressor_load_defaults (fx_block* block, int mode);
 int compressor_edit_page (fx_block* block, int event);
 int compressor_page_tab_count (fx_block* block); // 3 in the studio type, 2 in the pedal type
+/*  The gain meter under every page: a bar at (36, 53), 7 high and 54 wide, captioned "GAIN", full at
+    0 dB of gain and empty at -30 dB or less. */
+void compressor_draw_gain_meter (fx_block* block);
 void compressor_process (fx_block* block);
 /*  The compressor's signal path over the block's two buffers (block_length samples each, in
     place): the mono sum is gained by the gain of the previous sample, detected (|x|, or a peak

@@ -216,7 +216,8 @@ void make_diffuser (delay_state* s)
             p = 0;
 }
 
-const int page_main_params[2] = { DLY_TYPE, DLY_INGAIN };
+const page_knob main_knobs[2] = { { DLY_TYPE, "TYPE", "", -1, 0, 1.0f / 23.0f, 0.0f },
+                                  { DLY_INGAIN, "INGAIN", "", 208, 0 } };
 const int page_looper_params[5] = { 54, 55, 56, 57, 58 };
 const int page_mono_params[8] = { 1, 4, 7, 9, 10, 11, 41, 16 };
 const int page_stereo_params[11] = { 1, 3, 8, 28, 5, 6, 9, 10, 11, 41, 16 };
@@ -224,8 +225,6 @@ const int page_pingpong_params[8] = { 1, 4, 8, 9, 10, 11, 41, 16 };
 const int page_dual_params[18] = { 32, 33, 1, 26, 8, 28, 9, 29, 5, 6, 30, 31, 34, 35, 10, 11, 41, 16 };
 const int page_reverse_params[9] = { 1, 4, 7, 39, 40, 9, 38, 10, 11 };
 const int page_mod_params[19] = { 24, 49, 12, 51, 14, 36, 25, 50, 13, 52, 15, 37, 45, 42, 43, 44, 46, 47, 48 };
-const int page_mix_offsets[5] = { 0, 1, 2, 3, 4 };
-const char* const main_labels[2] = { "TYPE", "INGAIN" };
 const char* const looper_labels[5] = { "RECORD", "PLAY", "ONCE", "STACK", "REV" };
 const char* const mono_labels[8] = { "TIME", "FEEDBACK", "ECHO PAN", "TEMPO", "LOWCUT FREQ", "HIGHCUT FREQ",
                                      "FILTER SLOPE", "DRIVE" };
@@ -243,7 +242,44 @@ const char* const mod_labels[19] = { "LFO1 TYPE", "LFO1 TARGET", "LFO1 RATE", "L
                                      "LFO1 PHASE", "LFO2 TYPE", "LFO2 TARGET", "LFO2 RATE", "LFO2 TEMPO",
                                      "LFO2 DEPTH", "LFO2 PHASE", "DEPTH RANGE", "DUCKER ATTEN", "DUCKER THRSHLD",
                                      "DUCKER REL TIME", "DIFFUSION", "DIFF TIME", "PHASE REV" };
-const char* const mix_labels[5] = { "MIX", "LEVEL", "BAL", "BYP", "GLBL" };
+
+// The modifier target of a parameter that a list row shows (-1 for none).
+int row_target (int param)
+{
+    switch (param)
+    {
+        case 1: return 203;  case 26: return 204; case 4: return 205;  case 7: return 206;
+        case 8: return 207;  case 23: return 208; case 3: return 209;  case 39: return 210;
+        case 32: return 211; case 33: return 212; case 28: return 213;
+        default: return -1;
+    }
+}
+
+// A parameter list with each row's target, for the kit's list.
+int delay_page_list (fx_block* block, int event, lcd_list* list, const int* params, const char* const* labels,
+                     int count, bool marked)
+{
+    page_row rows[19];
+    count = count > 19 ? 19 : count;
+    for (int i = 0; i < count; ++i)
+        rows[i] = page_row { params[i], labels[i], marked ? row_target (params[i]) : -1 };
+    return page_list_marked (block, event, list, rows, count, 72, marked ? 114 : 0);
+}
+
+// The looper's switches as five on/off knobs; event 9 toggles the one under the cursor.
+int delay_page_looper (fx_block* block, int event, delay_state* s)
+{
+    int32_t& cursor = s->page.cursor;
+    cursor = value_wrap_step (event, cursor < 0 || cursor > 4 ? 0 : cursor, 4);
+    if (event == PANEL_MODIFIER)
+        delay_set_param (block, page_looper_params[cursor], MODE_SET, 0.0f);
+    for (int k = 0; k < 5; ++k)
+    {
+        page_report_label (page_looper_params[k], looper_labels[k], "");
+        lcd_draw_ring_knob (15 + 24 * k, 35, 9, s->looper_switches[k] != 0, k == cursor, looper_labels[k]);
+    }
+    return 0;
+}
 } // namespace
 
 void delay_update_stereo_flag (fx_block* block)
@@ -408,6 +444,8 @@ void delay_load_defaults (fx_block* block, int mode)
 
 int delay_edit_page (fx_block* block, int event)
 {
+    static const char* const looper_tab_texts[3] = { "PG1", "PG2", "MIX" };
+    static const char* const tab_texts[4] = { "PG1", "PG2", "MOD", "MIX" };
     delay_state* s = delay_of (block);
     const bool looper = s->type == DELAY_LOOPER;
     const int* list = page_mono_params;
@@ -421,27 +459,24 @@ int delay_edit_page (fx_block* block, int event)
         case DELAY_REVERSE: list = page_reverse_params; labels = reverse_labels; count = 9; break;
         default: break;
     }
-    const fxi::page_tab looper_tabs[3] = { { page_main_params, 2, false, "PG1", main_labels, false, 0 },
-                                           { page_looper_params, 5, false, "PG2", looper_labels, false, 0 },
-                                           { page_mix_offsets, 5, true, "MIX", mix_labels, false, 2 } };
-    const fxi::page_tab tabs[4] = { { page_main_params, 2, false, "PG1", main_labels, false, 0 },
-                                    { list, count, false, "PG2", labels, true, 0 },
-                                    { page_mod_params, 19, false, "MOD", mod_labels, true, 0 },
-                                    { page_mix_offsets, 5, true, "MIX", mix_labels, false, 2 } };
-    int left = 0;
-    // On the looper's switch page, event 9 toggles the switch under the cursor; steps do nothing.
-    if (looper && fxi::page_tab_of (block) == 1 && (event == 7 || event == 8 || event == 9))
+    if (block_page_open (block, event, &s->page, looper ? 2 : 3, delay_load_defaults))
+        return 1;
+    lcd_draw_tab_bar (looper ? looper_tab_texts : tab_texts, looper ? 3 : 4, s->page.tab);
+    const int tab = s->page.tab;
+    if (tab == 0)
     {
-        if (event == 9)
-            delay_set_param (block, page_looper_params[fxi::table_index (fxi::page_cursor_of (block), 5)], MODE_SET, 0.0f);
-        fxi::draw_page (block, looper_tabs, 3, delay_descriptors);
+        if (page_knob_row (block, event, &s->page.cursor, main_knobs, 2, 42, 42, 33, 9, 1))
+            return 1;
+        lcd_draw_centred_text (page_param_text (DLY_TYPE));
         return 0;
     }
-    if (looper)
-        fxi::run_page (block, event, looper_tabs, 3, delay_load_defaults, &left, delay_descriptors);
-    else
-        fxi::run_page (block, event, tabs, 4, delay_load_defaults, &left, delay_descriptors);
-    return left;
+    if (tab == 1 && looper)
+        return delay_page_looper (block, event, s);
+    if (tab == 1)
+        return delay_page_list (block, event, &s->page.list, list, labels, count, true);
+    if (tab == 2 && ! looper)
+        return delay_page_list (block, event, &s->page.list, page_mod_params, mod_labels, 19, false);
+    return block_mix_page (block, event, MIX_LAYOUT_5WAY);
 }
 
 void delay_process (fx_block*)
@@ -495,7 +530,6 @@ void delay_diffuser (fx_block* block, float* left, float* right, int stereo, int
 
 void delay_init_state (fx_block* block)
 {
-    fxi::page_reset (block);
     delay_state* s = delay_of (block);
     new (s) delay_state {};
     s->first_order[0].kind = 1;

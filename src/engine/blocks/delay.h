@@ -6,6 +6,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/blocks/effect_block_support.h"
+#include "engine/panel/panel_page.h"
 
 enum
 {
@@ -70,6 +71,7 @@ struct delay_state
     float* diffuser_storage;
     int32_t diffuser_capacity;
     int32_t diffuser_positions[2][4];
+    block_page_state page;     // the front-panel page's tab, cursor and list
 };
 
 extern const block_type_ops delay_ops;

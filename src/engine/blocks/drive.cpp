@@ -104,12 +104,14 @@ void design_dc_blockers (drive_state* s)
     design_kind (&s->sections[DRIVE_SECTION_DC_BLOCK_2], 1, scaled (10.0f));
 }
 
-const int page1_params[5] = { DRIVE_TYPE, DRIVE_DRIVE, DRIVE_TONE, DRIVE_LEVEL, DRIVE_MIX };
-const int page2_params[6] = { DRIVE_LOW_CUT, DRIVE_HIGH_CUT, DRIVE_CLIP_TYPE, DRIVE_SLEW_LIMIT, DRIVE_BIAS, DRIVE_BYPASS_MODE };
-const char* const page1_labels[5] = { "TYPE", "DRIVE", "TONE", "LEVEL", "MIX" };
-const char* const page2_labels[6] = { "LOW", "HIGH", "CLIP", "SLEW", "BIAS", "BYP" };
-const fxi::page_tab drive_page_tabs[2] = { { page1_params, 5, false, "PAGE1", page1_labels, false, 0 },
-                                           { page2_params, 6, false, "PAGE2", page2_labels, false, 0 } };
+const char* const drive_tab_texts[2] = { "PAGE1", "PAGE2" };
+const page_knob page1_knobs[5] = { { DRIVE_TYPE, "TYPE", "", -1, 22 }, { DRIVE_DRIVE, "DRIVE", "", 201, 0 },
+                                   { DRIVE_TONE, "TONE", "", 202, 0 }, { DRIVE_LEVEL, "LEVEL", "", 203, 0 },
+                                   { DRIVE_MIX, "MIX", "", 200, 0 } };
+const page_knob page2_knobs[6] = { { DRIVE_LOW_CUT, "LOW", "CUT", -1, 0 }, { DRIVE_HIGH_CUT, "HIGH", "CUT", -1, 0 },
+                                   { DRIVE_CLIP_TYPE, "CLIP", "TYPE", -1, 8 }, { DRIVE_SLEW_LIMIT, "SLEW", "LIMIT", -1, 0 },
+                                   { DRIVE_BIAS, "BIAS", "", -1, 0 },
+                                   { DRIVE_BYPASS_MODE, "BYP", "MODE", 255, 0, 0.5f, 0.25f } };
 } // namespace
 
 void drive_fill_level_table()
@@ -279,9 +281,13 @@ void drive_load_defaults (fx_block* block, int mode)
 
 int drive_edit_page (fx_block* block, int event)
 {
-    int left = 0;
-    fxi::run_page (block, event, drive_page_tabs, 2, drive_load_defaults, &left, drive_descriptors);
-    return left;
+    drive_state* s = drive_of (block);
+    if (block_page_open (block, event, &s->page, 1, drive_load_defaults))
+        return 1;
+    lcd_draw_tab_bar (drive_tab_texts, 2, s->page.tab);
+    if (s->page.tab == 1)
+        return page_knob_row (block, event, &s->page.cursor, page2_knobs, 6, 11, 21, 33, 9, 1);
+    return page_knob_row (block, event, &s->page.cursor, page1_knobs, 5, 15, 24, 33, 9, 1);
 }
 
 void drive_process (fx_block*)
@@ -290,7 +296,6 @@ void drive_process (fx_block*)
 
 void drive_init_state (fx_block* block)
 {
-    fxi::page_reset (block);
     drive_state* s = drive_of (block);
     new (s) drive_state {};
     drive_fill_level_table();

@@ -6,6 +6,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/blocks/effect_block_support.h"
+#include "engine/panel/panel_page.h"
 
 enum
 {
@@ -62,6 +63,7 @@ struct drive_state
     fxi::fir_state interpolator, decimator;
     fxi::iir_state model_filter_states[3][2];
     fxi::first_order_state section_states[DRIVE_FIRST_ORDER_RUN];
+    block_page_state page;     // the front-panel page's tab, cursor and list
 };
 
 extern const block_type_ops drive_ops;

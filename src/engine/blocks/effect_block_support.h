@@ -65,39 +65,6 @@ bool is_set_mode (int mode);
 
 namespace fxi
 {
-/* One tab of a block's front-panel page: the parameters its knobs or list rows set, in cursor
-   order. A MIX tab holds offsets into the common output group instead (mix_group set). */
-struct page_tab
-{
-    const int* params;
-    int count;
-    bool mix_group;                 // offsets into the common output group
-    const char* name;               // tab text
-    const char* const* labels;      // one per parameter: knob labels, or list rows when `list`
-    bool list;                      // a scrolled list rather than a row of knobs
-    int mix_layout;                 // for a MIX tab: 0 three-way, 1 two-way, 2 five-way bypass mode
-};
-
-/* The common page behaviour of the blocks: events 5 and 6 change the tab, 1-4 move the cursor,
-   7 and 8 step the parameter under it, 21 and 22 reload the block with mode 0 or 23, 10 leaves
-   the page (returns 1). Nothing drives the front panel in this system; the page keeps its tab and
-   cursor per block. Returns the parameter index that events 7 or 8 set, or -1. */
-int run_page (fx_block* block, int event, const page_tab* tabs, int tab_count, block_load_defaults_fn reload,
-              int* left_page, const param_descriptor* descriptors);
-// The event handling of run_page alone (for pages that add their own events).
-int handle_page_event (fx_block* block, int event, const page_tab* tabs, int tab_count, block_load_defaults_fn reload,
-                       int* left_page);
-/* Draws the page's current tab into the front-panel frame buffers when the panel kit is part of
-   the engine: the block title, the tab bar, the knobs or the list, and the selected parameter's
-   text in the value box. Without the kit it draws nothing. */
-void draw_page (fx_block* block, const page_tab* tabs, int tab_count, const param_descriptor* descriptors);
-int page_tab_of (const fx_block* block);
-int page_cursor_of (const fx_block* block);
-void page_reset (const fx_block* block);
-} // namespace fxi
-
-namespace fxi
-{
 /* The modulation oscillator of the LFO-driven blocks: an output smoother, then phase, waveform,
    rate, depth, duty, stereo phase offset (the second output's lead), tempo division and tempo-sync
    switch, and the smoother's two states. */

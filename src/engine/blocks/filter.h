@@ -21,6 +21,7 @@ struct filter_block_state
     lcd_graph graph;
     int32_t page_cursor;
     int32_t page_marks[10];
+    lcd_list page_list;         // the page's list, kept with the block so that a reset engine starts it at the top
     dsp_iir_state* iir[2];          // the signal library's states over the filter records' slots
 };
 

@@ -67,16 +67,14 @@ void refresh_states (flanger_state* s)
     fxi::first_order_state_load (&s->lfo.smoother_states[1], s->lfo.smoother.raw2);
 }
 
-const int page_basic_params[6] = { FLG_TIME, FLG_RATE, FLG_DEPTH, FLG_FEEDBACK, FLG_MANUAL, FLG_TEMPO };
-const int page_mix_offsets[5] = { 0, 1, 2, 3, 4 };
-const int page_advanced_params[11] = { 21, 20, 4, 5, 6, 7, 22, 10, 11, 12, 13 };
-const char* const basic_labels[6] = { "TIME", "RATE", "DEPTH", "FDBK", "MAN", "TEMPO" };
-const char* const mix_labels[5] = { "MIX", "LEVEL", "BAL", "BYP", "GLBL" };
-const char* const advanced_labels[11] = { "DRY DELAY", "PHASE REVERSE", "BASS", "TREBLE", "BASS FREQ", "TREBLE FREQ",
-                                          "HICUT FREQ", "LFO PHASE", "LFO TYPE", "LFO HICUT", "AUTO DEPTH" };
-const fxi::page_tab flanger_tabs[3] = { { page_basic_params, 6, false, "BASIC", basic_labels, false, 0 },
-                                        { page_mix_offsets, 5, true, "MIX", mix_labels, false, 0 },
-                                        { page_advanced_params, 11, false, "ADV", advanced_labels, true, 0 } };
+const char* const flanger_tab_texts[3] = { "BASIC", "MIX", "ADV" };
+const page_knob basic_knobs[6] = { { FLG_TIME, "TIME", "", -1, 0 }, { FLG_RATE, "RATE", "", 203, 0 },
+                                   { FLG_DEPTH, "DEPTH", "", 204, 0 }, { FLG_FEEDBACK, "FDBK", "", 205, 0 },
+                                   { FLG_MANUAL, "MAN", "", 206, 0 }, { FLG_TEMPO, "TEMPO", "", -1, 30 } };
+const page_row advanced_rows[11] = {
+    { 21, "DRY DELAY", -1 }, { 20, "PHASE REVERSE", -1 }, { 4, "BASS", -1 }, { 5, "TREBLE", -1 },
+    { 6, "BASS FREQ", -1 }, { 7, "TREBLE FREQ", -1 }, { 22, "HICUT FREQ", -1 }, { 10, "LFO PHASE", -1 },
+    { 11, "LFO TYPE", -1 }, { 12, "LFO HICUT", -1 }, { 13, "AUTO DEPTH", -1 } };
 } // namespace
 
 void flanger_set_param (fx_block* block, int index, int mode, float value)
@@ -160,9 +158,15 @@ void flanger_load_defaults (fx_block* block, int mode)
 
 int flanger_edit_page (fx_block* block, int event)
 {
-    int left = 0;
-    fxi::run_page (block, event, flanger_tabs, 3, flanger_load_defaults, &left, flanger_descriptors);
-    return left;
+    flanger_state* s = flanger_of (block);
+    if (block_page_open (block, event, &s->page, 2, flanger_load_defaults))
+        return 1;
+    lcd_draw_tab_bar (flanger_tab_texts, 3, s->page.tab);
+    if (s->page.tab == 1)
+        return block_mix_page (block, event, MIX_LAYOUT_3WAY);
+    if (s->page.tab == 2)
+        return page_list (block, event, &s->page.list, advanced_rows, 11, 72);
+    return page_knob_row (block, event, &s->page.cursor, basic_knobs, 6, 11, 21, 33, 9, 1);
 }
 
 void flanger_process (fx_block*)
@@ -171,7 +175,6 @@ void flanger_process (fx_block*)
 
 void flanger_init_state (fx_block* block)
 {
-    fxi::page_reset (block);
     flanger_state* s = flanger_of (block);
     new (s) flanger_state {};
     s->low_shelf.type = 4;

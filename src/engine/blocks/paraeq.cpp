@@ -151,7 +151,7 @@ int paraeq_edit_page (fx_block* block, int event)
     lcd_draw_line (mx, paraeq_graph.y, mx, paraeq_graph.y + paraeq_graph.height, 0, 0);
     lcd_draw_rect (6, 12, 45, 21, 0, 0, 0);
     const char* text = page_param_text (knobs[st->cursor].index);
-    lcd_draw_text (25 - (int) (2.0f * (float) lcd_text_length (text) - 0.5f), 14, text, 0, 1, 0);
+    lcd_draw_text (25 - lcd_text_centre_offset (text), 14, text, 0, 1, 0);
     return 0;
 }
 

@@ -134,18 +134,16 @@ void reverb_page_reload (fx_block* block, int mode)
         reverb_load_type (block, MODE_SET);
 }
 
-const int page_basic_params[6] = { REVERB_TYPE, REVERB_TIME, REVERB_GAIN, REVERB_PREDELAY, REVERB_LOWCUT, REVERB_HICUT };
-const int page_mix_offsets[5] = { 0, 1, 2, 3, 4 };
-const int page_advanced_params[18] = { 0, 1, 5, 3, 10, 2, 20, 21, 4, 19, 9, 6, 7, 8, 11, 12, 23, 24 };
-const char* const basic_labels[6] = { "TYPE", "TIME", "INLVL", "PRE", "LOW", "HIGH" };
-const char* const mix_labels[5] = { "MIX", "LEVEL", "BAL", "BYP", "GLBL" };
-const char* const advanced_labels[18] = { "TYPE", "TIME", "SIZE", "COLOR", "LO CUT", "HI CUT", "INPUT DIFFUSION",
-                                          "DIFFUSION TIME", "WALL DIFFUSION", "ECHO DENSITY", "PRE DELAY", "TAIL DELAY",
-                                          "EARLY LEVEL", "REVERB LEVEL", "MOD DEPTH", "MOD RATE", "NUMBER SPRINGS",
-                                          "SPRING TONE" };
-const fxi::page_tab reverb_tabs[3] = { { page_basic_params, 6, false, "BASIC", basic_labels, false, 0 },
-                                       { page_mix_offsets, 5, true, "MIX", mix_labels, false, 2 },
-                                       { page_advanced_params, 18, false, "ADV", advanced_labels, true, 0 } };
+const char* const reverb_tab_texts[3] = { "BASIC", "MIX", "ADV" };
+const page_knob basic_knobs[6] = { { REVERB_TYPE, "TYPE", "", -1, 18 }, { REVERB_TIME, "TIME", "", 203, 0 },
+                                   { REVERB_GAIN, "INLVL", "", 204, 0 }, { REVERB_PREDELAY, "PRE", "DELAY", -1, 0 },
+                                   { REVERB_LOWCUT, "LOW", "CUT", -1, 0 }, { REVERB_HICUT, "HIGH", "CUT", -1, 0 } };
+const page_row advanced_rows[18] = {
+    { 0, "TYPE", -1 }, { 1, "TIME", -1 }, { 5, "SIZE", -1 }, { 3, "COLOR", -1 }, { 10, "LO CUT", -1 },
+    { 2, "HI CUT", -1 }, { 20, "INPUT DIFFUSION", -1 }, { 21, "DIFFUSION TIME", -1 }, { 4, "WALL DIFFUSION", -1 },
+    { 19, "ECHO DENSITY", -1 }, { 9, "PRE DELAY", -1 }, { 6, "TAIL DELAY", -1 }, { 7, "EARLY LEVEL", -1 },
+    { 8, "REVERB LEVEL", -1 }, { 11, "MOD DEPTH", -1 }, { 12, "MOD RATE", -1 }, { 23, "NUMBER SPRINGS", -1 },
+    { 24, "SPRING TONE", -1 } };
 } // namespace
 
 void reverb_reflection (const float* image, const float* listener, float D, int32_t* delay_out, float* gain_out)
@@ -356,9 +354,18 @@ void reverb_load_defaults (fx_block* block, int mode)
 
 int reverb_edit_page (fx_block* block, int event)
 {
-    int left = 0;
-    fxi::run_page (block, event, reverb_tabs, 3, reverb_page_reload, &left, reverb_descriptors);
-    return left;
+    reverb_state* s = reverb_of (block);
+    if (block_page_open (block, event, &s->page, 2, reverb_page_reload))
+        return 1;
+    lcd_draw_tab_bar (reverb_tab_texts, 3, s->page.tab);
+    if (s->page.tab == 1)
+        return block_mix_page (block, event, MIX_LAYOUT_5WAY);
+    if (s->page.tab == 2)
+        return page_list (block, event, &s->page.list, advanced_rows, 18, 72);
+    if (page_knob_row (block, event, &s->page.cursor, basic_knobs, 6, 11, 21, 33, 9, 1))
+        return 1;
+    lcd_draw_centred_text (page_param_text (REVERB_TYPE));
+    return 0;
 }
 
 void reverb_process (fx_block*)
@@ -367,7 +374,6 @@ void reverb_process (fx_block*)
 
 void reverb_init_state (fx_block* block)
 {
-    fxi::page_reset (block);
     reverb_state* s = reverb_of (block);
     new (s) reverb_state {};
     s->band_filter.type = 2;

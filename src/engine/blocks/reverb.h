@@ -8,6 +8,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/engine_shared_tables.h"
 #include "engine/blocks/effect_block_support.h"
+#include "engine/panel/panel_page.h"
 
 enum
 {
@@ -81,6 +82,7 @@ struct reverb_state
     fxi::iir_state band_state;
     fxi::first_order_state tone_states[2];
     fxi::first_order_state first_order_states[2];
+    block_page_state page;     // the front-panel page's tab, cursor and list
 };
 
 extern const block_type_ops reverb_ops;

@@ -177,11 +177,15 @@ void control_set_param (fx_block*, int index, int mode, float value)
         value = (float) control_default (index);
     }
     control_sources& src = s->sources;
+    if (panel_mode == 4)
+        panel_redraw = 1;
 
     if (index == PARAM_INDEX_TEMPO_REFRESH)
     {
         tempo_refresh_rates (s);
-        return;
+        if (panel_mode == 5)
+            return;
+        // Otherwise the refresh goes on through the checks below, none of which takes index 1000.
     }
     if (index >= 200 && index <= 205)
     {
@@ -321,4 +325,13 @@ void control_set_param (fx_block*, int index, int mode, float value)
     }
     if (index < 30)
         apply_sources (s);
+    // Every envelope parameter but the threshold changes the envelope's shape.
+    if ((index >= 12 && index <= 18) || (index >= 20 && index <= 26))
+    {
+        const control_adsr& env = src.adsr[index < 20 ? 0 : 1];
+        const float total = env.attack + env.decay + env.sustain_time + env.release;
+        control_envelope_sample (env.attack, env.decay, env.sustain_time, env.sustain_level, env.release,
+                                 total / (float) CONTROL1_ENVELOPE_POINTS, s->envelope_points[index < 20 ? 0 : 1],
+                                 CONTROL1_ENVELOPE_POINTS);
+    }
 }

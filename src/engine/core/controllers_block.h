@@ -11,7 +11,7 @@ enum
 {
     CONTROL1_PARAM_COUNT = 55, CONTROL1_TEMPO = 30, CONTROL1_TEMPO_TO_USE = 31, CONTROL1_SEQ_RATE = 32,
     CONTROL1_SEQ_TEMPO = 33, CONTROL1_STAGES = 34, CONTROL1_STAGE_FIRST = 35, CONTROL1_AUTO_DELAY = 51,
-    CONTROL1_ENV_THRESH = 52, CONTROL1_ENV_GAIN = 53, CONTROL1_SEQ_RUN = 54
+    CONTROL1_ENV_THRESH = 52, CONTROL1_ENV_GAIN = 53, CONTROL1_SEQ_RUN = 54, CONTROL1_ENVELOPE_POINTS = 100
 };
 
 struct control1_state
@@ -22,6 +22,8 @@ struct control1_state
     float tempo;
     int32_t tempo_to_use;
     int32_t auto_delay;
+    // The two envelopes as their graph draws them, sampled again whenever one of their shapes changes.
+    float envelope_points[2][CONTROL1_ENVELOPE_POINTS];
 };
 
 enum { CONTROL_DESCRIPTOR_COUNT = 30 };
@@ -30,6 +32,8 @@ extern const block_type_ops control_ops;
 extern const char* const control_lfo_type_texts[9];   // "SINE" .. "TRAPEZOID"
 extern const char* const control_adsr_mode_texts[3];  // "ONCE", "LOOP", "SUST"
 
+/*  While the panel state is 4 (a page on show) every call first asks the panel to redraw; in state 5
+    the tempo refresh (index 1000) goes no further than the rates. */
 void control_set_param (fx_block* block, int index, int mode, float value);
 double control_default (int index);
 

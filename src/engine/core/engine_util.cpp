@@ -85,6 +85,18 @@ void vec_copy (const float* src, float* dst, int count)
         std::memmove (dst, src, (size_t) count * sizeof (float));
 }
 
+void vec_scale (const float* src, float factor, float* dst, int count)
+{
+    for (int i = 0; i < count; ++i)
+        dst[i] = src[i] * factor;
+}
+
+void vec_add (const float* a, const float* b, float* dst, int count)
+{
+    for (int i = 0; i < count; ++i)
+        dst[i] = a[i] + b[i];
+}
+
 void vec_mul (const float* a, const float* b, float* out, int count)
 {
     for (int i = 0; i < count; ++i)
@@ -207,6 +219,11 @@ void delay_line_read_interp (const delay_line* line, float* out, const int* dela
 void delay_line_read_interp2 (const delay_line* line, float* out, const int* delays, const float* fractions, int count)
 {
     read_interpolated (line, out, delays, fractions, count, 1);
+}
+
+void delay_line_read_block (const delay_line* line, float* out, int delay)
+{
+    delay_line_read (line, out, delay, block_length);
 }
 
 void delay_line_write (delay_line* line, const float* in)

@@ -16,6 +16,8 @@ void  vec_copy (const float* src, float* dst, int count);
 void  vec_mul (const float* a, const float* b, float* out, int count);
 void  vec_abs (const float* src, float* dst, int count);
 void  vec_zero (delay_line* line);
+void  vec_scale (const float* src, float factor, float* dst, int count);   // dst[i] = src[i] x factor
+void  vec_add (const float* a, const float* b, float* dst, int count);     // dst[i] = a[i] + b[i]
 void  empty_hook();
 void  stereo_cross_mix (float pan1, float pan2, float* left, float* right);
 // Splits `length` interleaved samples of `channels` channels into planar channels, channel c at

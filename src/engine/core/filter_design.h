@@ -62,6 +62,8 @@ void fractional_delay_table_design (float cutoff, int window);
 void delay_line_register (fx_block* owner, delay_line* line, float* storage, int length);
 // `count` samples starting `delay` + block_length samples behind the write position, wrapping.
 void delay_line_read (const delay_line* line, float* out, int delay, int count);
+// One block: block_length samples starting `delay` + block_length samples behind the write position.
+void delay_line_read_block (const delay_line* line, float* out, int delay);
 // Per-sample delays with linear interpolation toward the older neighbour; the second reads one
 // sample later. Delays outside 0 .. length - 2 are held to it.
 void delay_line_read_interp (const delay_line* line, float* out, const int* delays, const float* fractions, int count);

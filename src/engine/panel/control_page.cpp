@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstring>
 
+static_assert (CONTROL_ENVELOPE_POINTS == CONTROL1_ENVELOPE_POINTS, "the page draws the setter's envelope points");
+
 namespace
 {
     constexpr float pi = 3.14159f;
@@ -118,7 +120,8 @@ namespace
         control1_state* s = control1();
         if (s == nullptr)
             return 0;
-        control_envelope_points (s->sources.adsr[envelope], p.envelope_points, CONTROL_ENVELOPE_POINTS);
+        // The setter samples the envelope again whenever its shape changes.
+        std::memcpy (p.envelope_points, s->envelope_points[envelope], sizeof (p.envelope_points));
         lcd_graph graph {};
         graph.x = 79;
         graph.y = 13;
@@ -270,7 +273,7 @@ int control_page_lfo (fx_block* block, int event, int lfo)
         (float) s->choice[base + 5] / 29.0f };
     for (int i = 0; i < 6; ++i)
         lcd_draw_knob (11 + 21 * i, 33, 9, positions[i], i == p.lfo_cursor, labels1[i], labels2[i],
-                       i < 4 ? p.lfo_marks[lfo][i] : 0);
+                       i < 4 ? p.lfo_marks[lfo][i] : 0, 21);
     lcd_draw_title_box (control_page_value_text (base + p.lfo_cursor));
     return 0;
 }

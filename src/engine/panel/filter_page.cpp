@@ -12,9 +12,10 @@ int filter_edit_page (fx_block* block, int event)
     static char labels[10][8];
     static const char* label_ptrs[10];
     static char values[10][PARAM_TEXT_BYTES];
-    static lcd_list list = { 10, 0, 0, 6, 33, 66, nullptr, nullptr, PARAM_TEXT_BYTES, 0, nullptr };
-
     filter_block_state* st = block_state<filter_block_state> (block);
+    lcd_list& list = st->page_list;
+    if (list.count == 0)
+        list = lcd_list { 10, 0, 0, 6, 33, 66, nullptr, nullptr, PARAM_TEXT_BYTES, 0, nullptr };
     if (event == PANEL_LEAVE)
     {
         panel_mode = 2;

@@ -215,9 +215,14 @@ namespace
     {
         if (shown)
         {
+            // Each letter centred in the bar's five inner columns (the widest fill them).
             lcd_draw_rect (x, 13, x + 6, 54, 0, 0, 0);
-            lcd_set_text_cursor (x + 2, caption_y);
-            lcd_draw_text_vertical (caption);
+            for (int k = 0; caption[k] != 0; ++k)
+            {
+                const char letter[2] = { caption[k], 0 };
+                const int ink = lcd_text_width (letter, 0) - 1;
+                lcd_draw_text (x + 1 + (ink < 5 ? (5 - ink) / 2 : 0), caption_y + 6 * k, letter, 0, 1, 0);
+            }
             return;
         }
         for (int y : { 18, 30, 42 })
@@ -225,6 +230,18 @@ namespace
             lcd_set_text_cursor (arrow_x, y);
             lcd_draw_char (arrow, 1, 1, 0);
         }
+    }
+
+    /*  A block's tag inside its cell, centred between columns left and right; a tag wider than that
+        closes up its letters so that it never crosses the cell's border. Light on dark in the
+        highlighted cell. */
+    void draw_cell_tag (int left, int right, int y, const char* tag, bool lit)
+    {
+        if (tag == nullptr || *tag == 0)
+            return;
+        const int room = right - left + 1;
+        const int ink = lcd_text_ink_within (tag, room);
+        lcd_draw_text_within (left + (ink < room ? (room - ink) / 2 : 0), y, tag, room, 1, lit ? 1 : 0);
     }
 
     template <class Block>
@@ -405,7 +422,7 @@ int layout_gate_tab (fx_block* gate, int event)
     for (int i = 0; i < 4; ++i)
     {
         const float value = gate->params != nullptr && i < gate->param_count ? (float) gate->params[i] / 254.0f : 0.0f;
-        lcd_draw_knob (19 + 29 * i, 34, 9, value, i == st.gate_knob, gate_captions[i], nullptr, 0);
+        lcd_draw_knob (19 + 29 * i, 34, 9, value, i == st.gate_knob, gate_captions[i], nullptr, 0, 29);
     }
     lcd_draw_title_box (page_param_text (st.gate_knob));
     return 0;
@@ -452,7 +469,7 @@ void layout_draw_grid (int highlighted, int first, int flag)
             else
             {
                 lcd_draw_rect (x1, y1, x2, y2, dotted, lit ? (LCD_RECT_FILL | LCD_RECT_SHADOW) : LCD_RECT_SHADOW, 0);
-                lcd_draw_text (x + 16, 11 * i + 14, b->short_tag, 0, 1, lit ? 1 : 0);
+                draw_cell_tag (x + 15, x + 27, 11 * i + 14, b->short_tag, lit);
             }
         }
     }

@@ -14,9 +14,9 @@ lcd_display* target = &lcd;   // the display every primitive draws into
 
 namespace
 {
-int centre_offset (const char* text)   // half the estimated width of a text, 4 pixels per character
+int centre_offset (const char* text)
 {
-    return (int) (2.0f * (float) lcd_text_length (text) - 0.5f);
+    return lcd_text_centre_offset (text);
 }
 
 void plot_line_points (int x0, int y0, int x1, int y1, int gap, int clear)
@@ -214,21 +214,85 @@ int lcd_text_length (const char* text)
     return text == nullptr ? 0 : (int) std::strlen (text);
 }
 
+int lcd_text_width (const char* text, int font)
+{
+    if (text == nullptr)
+        return 0;
+    if (font != 0)
+        return (font == 2 ? 2 : 1) * LCD_LARGE_FONT_WIDTH * lcd_text_length (text);
+    const lcd_small_font& small = lcd_font_small();
+    int width = 0;
+    for (const char* c = text; *c != 0; ++c)
+        width += small.widths[(unsigned char) *c & (LCD_FONT_CODES - 1)];
+    return width;
+}
+
+int lcd_text_centre_offset (const char* text)
+{
+    return (int) ((float) lcd_text_width (text, 0) / 2.0f - 0.5f);
+}
+
 void lcd_draw_text (int x, int y, const char* text, int font, int transparent, int inverse)
 {
     lcd_set_text_cursor (x, y);
     if (text == nullptr)
         return;
+    if (*text != 0)
+        if (auto observer = lcd_text_observer.load (std::memory_order_relaxed))
+            observer (x, y, text, font);
     if (font == 0 && (inverse & 1))
     {
-        const int length = lcd_text_length (text);
-        lcd_draw_rect (x - 1, y, x + (int) (4.0f * (float) length - 0.5f), y + 6, 0, LCD_RECT_FILL, 0);
+        // The dark box runs one column past the text on both sides.
+        const int width = lcd_text_width (text, 0);
+        lcd_draw_rect (x - 1, y, x + (int) ((float) width - 0.5f), y + 6, 0, LCD_RECT_FILL, 0);
         for (const char* c = text; *c != 0; ++c)
             lcd_draw_char ((unsigned char) *c, font, 1, 1);
         return;
     }
     for (const char* c = text; *c != 0; ++c)
         lcd_draw_char ((unsigned char) *c, font, transparent, inverse);
+}
+
+int lcd_text_ink_within (const char* text, int room)
+{
+    const int n = lcd_text_length (text);
+    if (n == 0)
+        return 0;
+    const int ink = lcd_text_width (text, 0) - 1;
+    if (room <= 0 || ink <= room)
+        return ink;
+    const int tightest = ink - (n - 1);
+    return tightest > room ? tightest : room;
+}
+
+int lcd_draw_text_within (int x, int y, const char* text, int room, int transparent, int inverse)
+{
+    const int n = lcd_text_length (text);
+    const int ink = lcd_text_width (text, 0) - 1;
+    if (n == 0 || room <= 0 || ink <= room)
+    {
+        lcd_draw_text (x, y, text, 0, transparent, inverse);
+        return n == 0 ? 0 : ink;
+    }
+    // As few blank columns dropped as make it fit, spread along the text.
+    const int fitted = lcd_text_ink_within (text, room);
+    const int drop = ink - fitted;
+    if (inverse & 1)
+        lcd_draw_rect (x - 1, y, x + fitted, y + 6, 0, LCD_RECT_FILL, 0);
+    const lcd_small_font& small = lcd_font_small();
+    int cx = x;
+    for (int k = 0; k < n; ++k)
+    {
+        const int code = (unsigned char) text[k] & (LCD_FONT_CODES - 1);
+        const char letter[2] = { text[k], 0 };
+        if (auto observer = lcd_text_observer.load (std::memory_order_relaxed))
+            observer (cx, y, letter, 0);
+        lcd_set_text_cursor (cx, y);
+        lcd_draw_char (code, 0, (inverse & 1) ? 1 : transparent, inverse);
+        const bool tight = n > 1 && (k + 1) * drop / (n - 1) > k * drop / (n - 1);
+        cx += small.widths[code] - (tight ? 1 : 0);
+    }
+    return fitted;
 }
 
 void lcd_draw_centred_text (const char* text)
@@ -276,7 +340,7 @@ void lcd_draw_modifier_marker (int x, int y, int mark)
 }
 
 void lcd_draw_knob (int x, int y, int radius, float position, int highlight,
-                    const char* label1, const char* label2, int mark)
+                    const char* label1, const char* label2, int mark, int caption_room)
 {
     if (x + radius >= LCD_WIDTH || x - radius < 0 || y + radius >= LCD_HEIGHT || y - radius < 0)
         return;
@@ -285,11 +349,16 @@ void lcd_draw_knob (int x, int y, int radius, float position, int highlight,
     lcd_draw_line (x, y, x + (int) ((float) radius * std::cos (theta)),
                    y + (int) ((float) radius * std::sin (theta)), 0, 1);
     int row = y + radius + 1;
-    lcd_draw_text (x - centre_offset (label1), row, label1, 0, 0, highlight);
+    auto caption = [&] (const char* text, int at)
+    {
+        const int ink = lcd_text_ink_within (text, caption_room);
+        lcd_draw_text_within (x - (int) ((float) (ink + 1) / 2.0f - 0.5f), at, text, caption_room, 1, highlight);
+    };
+    caption (label1, row);
     if (label2 != nullptr && *label2 != 0)
     {
         row += 6;
-        lcd_draw_text (x - centre_offset (label2), row, label2, 0, 0, highlight);
+        caption (label2, row);
     }
     lcd_draw_modifier_marker (x, row + 8, mark);
 }
@@ -300,7 +369,7 @@ void lcd_draw_ring_knob (int x, int y, int radius, int on, int highlight, const 
         return;
     lcd_draw_circle (x, y, radius, 0, 0);
     lcd_draw_circle (x, y, radius - 3, on ? 1 : 0, 0);
-    lcd_draw_text (x - centre_offset (label), y + radius + 1, label, 0, 0, highlight);
+    lcd_draw_text (x - centre_offset (label), y + radius + 1, label, 0, 1, highlight);
 }
 
 void lcd_draw_meter_bar (int x, int y, int height, int width, float value, const char* caption)
@@ -308,12 +377,12 @@ void lcd_draw_meter_bar (int x, int y, int height, int width, float value, const
     lcd_draw_rect (x, y, x + width, y + height, 0, LCD_RECT_BEVEL, 0);
     value = value < 0.0f ? 0.0f : (value > 1.0f ? 1.0f : value);
     lcd_draw_rect (x + 3, y + 3, x + 3 + (int) (value * (float) (width - 5)), y + height - 2, 0, LCD_RECT_FILL, 0);
-    lcd_draw_text (x - 4 * lcd_text_length (caption) - 1, y + 1, caption, 0, 1, 0);
+    lcd_draw_text (x - lcd_text_width (caption, 0) - 1, y + 1, caption, 0, 1, 0);
 }
 
 void lcd_draw_vertical_meter (int x, int y, int width, int height, float fill, const char* label)
 {
-    lcd_draw_rect (x, y, x + width, y + height, 0, 0, 0);
+    lcd_draw_rect (x, y, x + width, y + height, 0, LCD_RECT_BEVEL, 0);
     fill = fill < 0.0f ? 0.0f : (fill > 1.0f ? 1.0f : fill);
     lcd_draw_rect (x + 3, y + height - (int) (fill * (float) (height - 5)) - 2, x + width - 2, y + height - 2,
                    0, LCD_RECT_FILL, 0);
@@ -335,13 +404,32 @@ void lcd_draw_slider (int x, int y, int height, float position, int selected,
     lcd_draw_line (x - 2, y + height / 2, x + 3, y + height / 2, 0, 0);
     position = position < 0.0f ? 0.0f : (position > 1.0f ? 1.0f : position);
     const int e = y + (int) ((1.0f - position) * (float) (height - 4));
-    lcd_draw_rect (x - 4, e, x + 5, e + 4, 0, LCD_RECT_FILL, 0);
+    lcd_draw_rect (x - 4, e, x + 5, e + 4, 0, LCD_RECT_FILL | LCD_RECT_SHADOW, 0);
     if (! selected)
         lcd_draw_rect (x - 3, e + 1, x + 4, e + 3, 0, LCD_RECT_FILL, 1);
-    lcd_draw_text (x - centre_offset (label), y + height + 2, label, 0, 0, selected);
+    lcd_draw_text (x - centre_offset (label), y + height + 2, label, 0, 1, selected);
     if (selected)
-        lcd_draw_text (x - centre_offset (value_text), y - 7, value_text, 0, 1, 0);
+    {
+        // Centred over the handle, but never off the display (the outer sliders of a row).
+        const int width = lcd_text_width (value_text, 0);
+        int tx = x - centre_offset (value_text);
+        tx = tx + width - 1 > LCD_WIDTH ? LCD_WIDTH + 1 - width : tx;
+        tx = tx < 0 ? 0 : tx;
+        lcd_draw_text (tx, y - 7, value_text, 0, 1, 0);
+    }
 }
+
+namespace
+{
+// The cut top-left corner of a tab whose outline starts at column x.
+void tab_corner_notch (int x)
+{
+    lcd_set_pixel (x, 0, 1);
+    lcd_set_pixel (x, 1, 1);
+    lcd_set_pixel (x + 1, 0, 1);
+    lcd_set_pixel (x + 1, 1, 0);
+}
+} // namespace
 
 void lcd_draw_tab_bar (const char* const* texts, int count, int selected)
 {
@@ -349,18 +437,16 @@ void lcd_draw_tab_bar (const char* const* texts, int count, int selected)
     lcd_draw_line (0, 8, 127, 8, 0, 0);
     if (count <= 0)
         return;
+    // Each tab as wide as its text and four columns more, so that no text runs into the next tab.
     int total = 0;
     for (int i = 0; i < count; ++i)
-        total += 4 * lcd_text_length (texts[i]) + 4;
+        total += lcd_text_width (texts[i], 0) + 4;
     int x = 126 - total;
     for (int i = 0; i < count; ++i)
     {
-        const int w = 4 * lcd_text_length (texts[i]) + 4;
+        const int w = lcd_text_width (texts[i], 0) + 4;
         lcd_draw_rect (x, 0, x + w, 8, 0, 0, 0);
-        lcd_set_pixel (x, 0, 1);
-        lcd_set_pixel (x, 1, 1);
-        lcd_set_pixel (x + 1, 0, 1);
-        lcd_set_pixel (x + 1, 1, 0);
+        tab_corner_notch (x);
         lcd_draw_text (x + 3, 1, texts[i], 0, 1, 0);
         if (i == selected)
         {
@@ -370,6 +456,8 @@ void lcd_draw_tab_bar (const char* const* texts, int count, int selected)
         }
         x += w;
     }
+    if (selected < 0 || selected >= count)
+        lcd_draw_line (0, 8, 0, 0, 0, 0);   // nothing opens into the page: the bar's left edge closes it
 }
 
 void lcd_draw_scroll_list (lcd_strip* strip)
@@ -378,7 +466,7 @@ void lcd_draw_scroll_list (lcd_strip* strip)
     lcd_draw_line (0, 8, 127, 8, 0, 0);
     if (strip == nullptr || strip->count <= 0)
         return;
-    auto width_of = [strip] (int i) { return 4 * lcd_text_length (strip->texts[i]) + 4; };
+    auto width_of = [strip] (int i) { return lcd_text_width (strip->texts[i], 0) + 4; };
     const int sel = strip->selected < 0 ? 0 : (strip->selected >= strip->count ? strip->count - 1 : strip->selected);
     if (sel < strip->first_visible)
         strip->first_visible = sel;
@@ -414,6 +502,7 @@ void lcd_draw_scroll_list (lcd_strip* strip)
     {
         const int w = width_of (i);
         lcd_draw_rect (x, 0, x + w, 8, 0, 0, 0);
+        tab_corner_notch (x);
         lcd_draw_text (x + 3, 1, strip->texts[i], 0, 1, 0);
         if (i == sel)
         {
@@ -426,7 +515,21 @@ void lcd_draw_scroll_list (lcd_strip* strip)
     if (strip->last_visible < strip->count - 1 && x < 127)
     {
         lcd_draw_rect (x, 0, 127, 8, 0, 0, 0);
-        lcd_draw_text (x + 3, 1, strip->texts[strip->last_visible + 1], 0, 1, 0);
+        tab_corner_notch (x);
+        // The next tab's text as far as it shows: the marker box below covers columns 118..127,
+        // so only the letters that end before it are drawn.
+        char shown[64] = {};
+        const char* next = strip->texts[strip->last_visible + 1];
+        int end = x + 3;
+        for (int k = 0; next != nullptr && next[k] != 0 && k < 63; ++k)
+        {
+            const char letter[2] = { next[k], 0 };
+            end += lcd_text_width (letter, 0);
+            if (end - 2 >= 118)
+                break;
+            shown[k] = next[k];
+        }
+        lcd_draw_text (x + 3, 1, shown, 0, 1, 0);
     }
     lcd_draw_rect (118, 0, 127, 6, 0, LCD_RECT_FILL, 1);
     lcd_set_text_cursor (120, 1);
@@ -440,40 +543,49 @@ void lcd_draw_list (lcd_list* list)
     lcd_select_buffer (1);
     if (list == nullptr || list->count <= 0)
         return;
-    const int rows = list->count < 7 ? list->count : 7;
-    int sel = list->selected < 0 ? 0 : (list->selected >= list->count ? list->count - 1 : list->selected);
+    const int count = list->count;
+    const int rows = count < 7 ? count : 7;
+    const int sel = list->selected < 0 ? 0 : (list->selected >= count ? count - 1 : list->selected);
     list->selected = sel;
-    if (sel > list->last_visible)
+    // The window spans seven items and follows the selection; it may run past the last item, and
+    // the rows then go on from the first (a record whose window starts at 0..6 never does).
+    if (list->last_visible < sel)
     {
         list->last_visible = sel;
-        list->first_visible = sel - (rows - 1);
+        list->first_visible = sel - 6;
     }
-    if (sel < list->first_visible)
+    if (list->first_visible > sel)
     {
         list->first_visible = sel;
-        list->last_visible = sel + (rows - 1);
+        list->last_visible = sel + 6;
     }
-    if (list->first_visible < 0)
+    // The window never starts before the first item: a record whose window was never set (all 0)
+    // would otherwise open on the list's tail as soon as the selection moves down. A list shorter
+    // than the window shows all its rows from the first, so the marker stays on a drawn row.
+    if (list->first_visible < 0 || count < 7)
         list->first_visible = 0;
-    if (list->first_visible + rows > list->count)
-        list->first_visible = list->count - rows;
     list->last_visible = list->first_visible + rows - 1;
 
-    for (int r = 0; r < rows; ++r)
+    for (int r = 0; r < 7; ++r)
     {
-        const int item = list->first_visible + r;
-        const int entry = (list->use_index_map && list->index_map != nullptr) ? list->index_map[item] : item;
         lcd_set_text_cursor (0, 7 * r + 12);
         lcd_draw_char (' ', 0, 0, 0);
-        lcd_draw_text (7, 7 * r + 13, list->labels != nullptr ? list->labels[entry] : nullptr, 0, 0, 0);
+    }
+    for (int r = 0; r < rows; ++r)
+    {
+        int item = (list->first_visible + r) % count;
+        item = item < 0 ? item + count : item;
+        const int entry = (list->use_index_map && list->index_map != nullptr) ? list->index_map[item] : item;
+        // A label ends at least a column short of the value column.
+        if (list->labels != nullptr && list->labels[entry] != nullptr)
+            lcd_draw_text_within (7, 7 * r + 13, list->labels[entry], list->values != nullptr ? list->value_x - 9 : 0, 0, 0);
         if (list->values != nullptr)
             lcd_draw_text (list->value_x, 7 * r + 13, list->values + (long) list->value_stride * entry, 0, 0, 0);
     }
     lcd_set_text_cursor (2, 7 * (sel - list->first_visible) + 13);
     lcd_draw_char (5, 0, 1, 0);
-    if (list->count >= 8)
-        lcd_draw_scroll_bar (list->scroll_x == 0 ? 123 : list->scroll_x, 12, 49,
-                             (float) sel / (float) (list->count - 1));
+    if (count >= 8)
+        lcd_draw_scroll_bar (list->scroll_x == 0 ? 123 : list->scroll_x, 12, 49, (float) sel / (float) (count - 1));
 }
 
 void lcd_draw_graph (lcd_graph* graph)
@@ -495,7 +607,7 @@ void lcd_draw_graph (lcd_graph* graph)
         const char* label = graph->labels[i];
         int lx = graph->label_count > 1 ? x + (int) ((float) i / (float) (graph->label_count - 1) * (float) w) : x;
         if (i == graph->label_count - 1 && i > 0)
-            lx -= 2 * centre_offset (label);
+            lx -= lcd_text_width (label, 0) - 1;   // its last inked column just inside the right edge
         else if (i > 0)
             lx -= centre_offset (label);
         lcd_draw_text (lx, y + h + 1, label, 0, 1, 0);
@@ -579,7 +691,7 @@ void lcd_draw_hslider (int x, int y, int length, float value, int selected, cons
     lcd_draw_rect (hx, y - 4, hx + 4, y + 5, 0, LCD_RECT_FILL | LCD_RECT_SHADOW, 0);
     if (! selected)
         lcd_draw_rect (hx + 1, y - 3, hx + 3, y + 4, 0, LCD_RECT_FILL, 1);
-    lcd_draw_text (x + length / 2 - centre_offset (caption), y + 8, caption, 0, 0, selected);
+    lcd_draw_text (x + length / 2 - centre_offset (caption), y + 8, caption, 0, 1, selected);
 }
 
 void lcd_draw_hscroll_bar (int x, int y, int length, float position)

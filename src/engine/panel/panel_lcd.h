@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 /* The front panel's 128 x 64 one-bit display, as the block edit pages draw into it.
@@ -115,15 +116,34 @@ enum { LCD_RECT_FILL = 1, LCD_RECT_SHADOW = 2, LCD_RECT_BEVEL = 4 };
 void lcd_draw_char (int code, int font, int transparent, int inverse);
 void lcd_draw_text (int x, int y, const char* text, int font, int transparent, int inverse);
 int  lcd_text_length (const char* text);
+/*  The columns a text advances in a font: the small font's own widths (each glyph's ink and one
+    blank column), 6 per character in font 1 and 12 in font 2. Layouts size and centre texts by it. */
+int  lcd_text_width (const char* text, int font);
+// Half a small-font text's width, less half a pixel, truncated: a text drawn this far left of x is centred on x.
+int  lcd_text_centre_offset (const char* text);
+
+/*  Told of every text lcd_draw_text draws (position, text and font), for the checks that a screen's
+    texts stay apart and on the screen. No observer in normal running. */
+using lcd_text_observer_fn = void (*) (int x, int y, const char* text, int font);
+inline std::atomic<lcd_text_observer_fn> lcd_text_observer { nullptr };
 void lcd_draw_centred_text (const char* text);
+/*  A small-font text whose ink must fit `room` columns (0: any): one that fits is drawn as
+    lcd_draw_text draws it; a wider one drops as many of the blank columns between its letters as it
+    must (spread along it; at most all, letters then touching) and keeps its light-on-dark box when
+    inverse. Returns the columns of ink. */
+int  lcd_draw_text_within (int x, int y, const char* text, int room, int transparent, int inverse);
+// The columns of ink lcd_draw_text_within gives a text in `room`.
+int  lcd_text_ink_within (const char* text, int room);
 void lcd_draw_page_title (const char* text);
 void lcd_draw_title_box (const char* text);
 // Each character in the small font from the text cursor down, 6 rows apart.
 void lcd_draw_text_vertical (const char* text);
 
 /* Widgets. */
+/*  caption_room, when not 0, is the most columns of ink a caption may take (a row of knobs passes
+    its pitch, so that neighbouring captions stay apart): a wider caption is drawn condensed. */
 void lcd_draw_knob (int x, int y, int radius, float position, int highlight,
-                    const char* label1, const char* label2, int mark);
+                    const char* label1, const char* label2, int mark, int caption_room = 0);
 void lcd_draw_ring_knob (int x, int y, int radius, int on, int highlight, const char* label);
 void lcd_draw_modifier_marker (int x, int y, int mark);
 void lcd_draw_meter_bar (int x, int y, int height, int width, float value, const char* caption);

@@ -149,7 +149,8 @@ int block_mix_page (fx_block* block, int event, int layout)
     {
         const int x = layout == MIX_LAYOUT_2WAY ? 31 + 32 * (o - first) : 15 + 24 * o;
         page_report_label (block->common_param_index + o, labels1[o], labels2[o]);
-        lcd_draw_knob (x, 33, 9, positions[o], o == cursor, labels1[o], labels2[o], o < 4 ? marks[o] : 0);
+        lcd_draw_knob (x, 33, 9, positions[o], o == cursor, labels1[o], labels2[o], o < 4 ? marks[o] : 0,
+                       layout == MIX_LAYOUT_2WAY ? 32 : 24);
     }
     lcd_draw_title_box (page_param_text (block->common_param_index + cursor));
     return 0;
@@ -176,8 +177,12 @@ int page_knob_row (fx_block* block, int event, int32_t* cursor, const page_knob*
         page_report_label (knobs[k].index, knobs[k].label1, knobs[k].label2, knobs[k].positions);
         if (knobs[k].target >= 0)
             mark = modifier_find_row (block->id, knobs[k].target) + 2;
-        lcd_draw_knob (x0 + dx * k, y, radius, page_step_position (block, knobs[k].index, knobs[k].positions),
-                       k == *cursor, knobs[k].label1, knobs[k].label2, mark);
+        const float position = knobs[k].scale != 0.0f && block->params != nullptr && knobs[k].index >= 0
+                                       && knobs[k].index < block->param_count
+                                   ? (float) block->params[knobs[k].index] * knobs[k].scale + knobs[k].offset
+                                   : page_step_position (block, knobs[k].index, knobs[k].positions);
+        lcd_draw_knob (x0 + dx * k, y, radius, position < 0.0f ? 0.0f : (position > 1.0f ? 1.0f : position),
+                       k == *cursor, knobs[k].label1, knobs[k].label2, mark, count > 1 ? dx : 0);
     }
     if (title_box)
         lcd_draw_title_box (page_param_text (current.index));
@@ -185,6 +190,12 @@ int page_knob_row (fx_block* block, int event, int32_t* cursor, const page_knob*
 }
 
 int page_list (fx_block* block, int event, lcd_list* list, const page_row* rows, int count, int value_x)
+{
+    return page_list_marked (block, event, list, rows, count, value_x, 0);
+}
+
+int page_list_marked (fx_block* block, int event, lcd_list* list, const page_row* rows, int count, int value_x,
+                      int marker_x)
 {
     enum { MAX_ROWS = 64 };
     static char values[MAX_ROWS][PARAM_TEXT_BYTES];
@@ -214,6 +225,33 @@ int page_list (fx_block* block, int event, lcd_list* list, const page_row* rows,
     list->value_x = value_x;
     list->use_index_map = 0;
     lcd_draw_list (list);
+    if (marker_x > 0)
+    {
+        // The rows as the list shows them: the window may wrap past the last row to the first.
+        const int shown = count < 7 ? count : 7;
+        for (int r = 0; r < shown; ++r)
+        {
+            int item = (list->first_visible + r) % count;
+            item = item < 0 ? item + count : item;
+            if (rows[item].target >= 0)
+                lcd_draw_modifier_marker (marker_x, 14 + 7 * r, modifier_find_row (block->id, rows[item].target) + 2);
+        }
+    }
+    return 0;
+}
+
+int block_page_open (fx_block* block, int event, block_page_state* page, int last_tab,
+                     void (*load_defaults) (fx_block*, int))
+{
+    const int previous = page->tab;
+    if (page_open_tabbed (block, event, &page->tab, &page->cursor, last_tab, load_defaults))
+        return 1;
+    if (page->tab != previous || (page->list.first_visible == 0 && page->list.last_visible == 0))
+    {
+        page->list.selected = 0;
+        page->list.first_visible = 0;
+        page->list.last_visible = 6;
+    }
     return 0;
 }
 

@@ -64,6 +64,8 @@ struct page_knob
     const char* label2;
     int         target;     // modifier target, -1 none
     int         positions;  // 0: step / 254; n > 1: a choice of n positions; -n: (choice + 1) / n
+    float       scale = 0.0f;   // when not 0 the position is step x scale + offset instead
+    float       offset = 0.0f;
 };
 
 /*  A row of knobs at x = x0 + dx k on one row: 3/4 move the cursor (wrapping), 7/8 step the
@@ -80,6 +82,23 @@ struct page_row
 
 // A scrolled list of parameters with their texts: 1/2 move, 7/8 step, 9 opens a row's target.
 int page_list (fx_block* block, int event, lcd_list* list, const page_row* rows, int count, int value_x);
+/*  page_list that also draws the modifier marker of every visible row with a target, centred on
+    column marker_x beside the row (the row's mark: none, open or full, as the knobs show it). */
+int page_list_marked (fx_block* block, int event, lcd_list* list, const page_row* rows, int count, int value_x,
+                      int marker_x);
+
+/*  What a tabbed block page keeps in its type state: the tab, the knob cursor and the list. */
+struct block_page_state
+{
+    int32_t  tab;
+    int32_t  cursor;
+    lcd_list list;
+};
+
+/*  page_open_tabbed over a block_page_state: a new tab also takes the list back to its top, and a
+    list never drawn starts with its window on the first seven rows. Returns 1 when the page is left. */
+int block_page_open (fx_block* block, int event, block_page_state* page, int last_tab,
+                     void (*load_defaults) (fx_block*, int));
 
 // A knob position from a stored step: step / 254, or choice / (n - 1).
 float page_step_position (fx_block* block, int index, int positions);

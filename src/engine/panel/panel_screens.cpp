@@ -88,8 +88,9 @@ void panel_logo_screen()
                                   { 47, 26, 3 }, { 51, 26, 2 }, { 13, 50, 2 } };
     for (const disc& d : discs)
         lcd_draw_circle (d.x, d.y, d.r, 1, 0);
-    lcd_draw_text (26, 8, "Kestrix", 2, 1, 0);
-    lcd_draw_text (100, 16, "GRANITE", 0, 1, 0);
+    // The wordmark and the model name side by side inside the inner frame (columns 6..122).
+    lcd_draw_text (7, 8, "Kestrix", 2, 1, 0);
+    lcd_draw_text (122 - (lcd_text_width ("GRANITE", 0) - 1), 16, "GRANITE", 0, 1, 0);
     lcd_draw_text (79, 26, "by", 0, 1, 0);
     lcd_draw_text (60, 36, "CORVANE", 1, 1, 0);
     lcd_draw_text (54, 46, "AUDIO SYSTEMS", 0, 1, 0);
@@ -102,7 +103,7 @@ int panel_confirm_dialog (const char* message)
     lcd_select_buffer (0);
     lcd_draw_rect (24, 16, 104, 48, 0, LCD_RECT_FILL, 1);
     lcd_draw_rect (24, 16, 104, 48, 0, LCD_RECT_SHADOW, 0);
-    lcd_draw_text (64 - 2 * lcd_text_length (message), 18, message, 0, 1, 0);
+    lcd_draw_text (64 - lcd_text_width (message, 0) / 2, 18, message, 0, 1, 0);
     lcd_draw_text (48, 32, "OK - Enter", 0, 0, 0);
     lcd_draw_text (40, 38, "Cancel - Exit", 0, 0, 0);
     panel_clear_marks();
@@ -260,7 +261,7 @@ void tuner_config_page (int event)
     static const char* const captions1[3] = { "CAL", "MUTE", "USE" };
     static const char* const captions2[3] = { "", "", "OFFSETS" };
     for (int k = 0; k < 3; ++k)
-        lcd_draw_knob (31 + 32 * k, 35, 9, values[k], k == tuner_knob, captions1[k], captions2[k], 0);
+        lcd_draw_knob (31 + 32 * k, 35, 9, values[k], k == tuner_knob, captions1[k], captions2[k], 0, 32);
     lcd_draw_title_box (global_param_text (params[tuner_knob]));
 }
 

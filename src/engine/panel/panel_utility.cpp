@@ -201,19 +201,24 @@ void panel_clear_marks()
 
 void panel_message_box (int count, const char* const* texts)
 {
-    enum { MAX_CHARS = 29 };
+    enum { MAX_CHARS = 29, MAX_TEXT_WIDTH = 116 };
     if (texts == nullptr || count <= 0)
         return;
     count = count > PANEL_MESSAGE_LINES ? PANEL_MESSAGE_LINES : count;
+    // Each line as much of its text as fits the box's widest inside.
+    char lines[PANEL_MESSAGE_LINES][MAX_CHARS + 1] = {};
     int longest = 0;
     for (int i = 0; i < count; ++i)
     {
-        const int n = lcd_text_length (texts[i]);
-        longest = n > longest ? n : longest;
+        if (texts[i] != nullptr)
+            std::strncpy (lines[i], texts[i], MAX_CHARS);
+        for (int n = lcd_text_length (lines[i]); n > 0 && lcd_text_width (lines[i], 0) > MAX_TEXT_WIDTH; --n)
+            lines[i][n - 1] = 0;
+        const int w = lcd_text_width (lines[i], 0);
+        longest = w > longest ? w : longest;
     }
-    longest = longest > MAX_CHARS ? MAX_CHARS : longest;
 
-    const int width = 4 * longest + 8, height = 7 * count + 6;
+    const int width = longest + 8, height = 7 * count + 6;
     const int x0 = 64 - width / 2, y0 = 32 - height / 2;
     const int x1 = x0 + width, y1 = y0 + height;
     // The box hides whatever both buffers hold beneath it, shadow included.
@@ -224,12 +229,7 @@ void panel_message_box (int count, const char* const* texts)
     }
     lcd_draw_rect (x0, y0, x1, y1, 0, LCD_RECT_SHADOW, 0);
     for (int i = 0; i < count; ++i)
-    {
-        char line[MAX_CHARS + 1] = {};
-        if (texts[i] != nullptr)
-            std::strncpy (line, texts[i], MAX_CHARS);
-        lcd_draw_text (64 - 2 * lcd_text_length (line), y0 + 4 + 7 * i, line, 0, 1, 0);
-    }
+        lcd_draw_text (64 - lcd_text_width (lines[i], 0) / 2, y0 + 4 + 7 * i, lines[i], 0, 1, 0);
     panel_clear_marks();
 }
 

@@ -121,12 +121,12 @@ TEST_F (CabinetBlock, PageOffersThreeTabsInMonoAndFourInStereo)
     set (CAB_MODE, 0.0f);
     for (int i = 0; i < 5; ++i)
         cab->edit_page (cab, 6);
-    EXPECT_EQ (fxi::page_tab_of (cab), 2);
-    fxi::page_reset (cab);
+    EXPECT_EQ (cabinet_of (cab)->page.tab, 2);
+    cabinet_of (cab)->page.tab = 0;
     set (CAB_MODE, 2.0f);
     for (int i = 0; i < 5; ++i)
         cab->edit_page (cab, 6);
-    EXPECT_EQ (fxi::page_tab_of (cab), 3);
+    EXPECT_EQ (cabinet_of (cab)->page.tab, 3);
     EXPECT_EQ (cab->edit_page (cab, 10), 1);
-    fxi::page_reset (cab);
+    EXPECT_EQ (panel_mode, 2);
 }

@@ -121,3 +121,31 @@ TEST_F (DelayReadAndDesign, BilinearAndAngleDesigns)
         }
     }
 }
+
+TEST_F (DelayReadAndDesign, BlockReadScaleAddAndPanPair)
+{
+    // A line of 16 samples 0..15 written up to position 8: one block (4 samples) read with delay d
+    // starts d + 4 behind the write position, wrapping.
+    std::vector<float> storage (16);
+    for (int i = 0; i < 16; ++i)
+        storage[(size_t) i] = (float) i;
+    delay_line line { storage.data(), storage.data() + 8, 16, nullptr };
+    struct { int delay; float first; } cases[] = { { 0, 4.0f }, { 2, 2.0f }, { 6, 14.0f } };
+    for (const auto& c : cases)
+    {
+        float out[4] = {};
+        delay_line_read_block (&line, out, c.delay);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_FLOAT_EQ (out[i], std::fmod (c.first + (float) i, 16.0f)) << c.delay << " " << i;
+    }
+
+    const float a[4] = { 1.0f, -2.0f, 0.5f, 0.0f }, b[4] = { 3.0f, 4.0f, -0.5f, 1.0f };
+    float sum[4], scaled[4];
+    vec_add (a, b, sum, 4);
+    vec_scale (a, -2.0f, scaled, 4);
+    for (int i = 0; i < 4; ++i)
+    {
+        EXPECT_FLOAT_EQ (sum[i], a[i] + b[i]);
+        EXPECT_FLOAT_EQ (scaled[i], -2.0f * a[i]);
+    }
+}

@@ -107,12 +107,13 @@ TEST_F (ScreenTest, AnOpaqueNarrowGlyphStillCoversEightColumns)
 TEST_F (ScreenTest, InverseTextBoxAndATabBarWithManyTabsStayOnScreen)
 {
     lcd_draw_text (20, 30, "ABC", 0, 0, 1);
+    const int w = lcd_text_width ("ABC", 0);
     for (int y = 30; y <= 36; ++y)
     {
-        EXPECT_EQ (lcd_get_pixel (0, 19, y), 1) << y;   // the box's left edge, x - 1
-        EXPECT_EQ (lcd_get_pixel (0, 32, y), 0) << y;   // nothing past x + 11
+        EXPECT_EQ (lcd_get_pixel (0, 19, y), 1) << y;          // the box's left edge, x - 1
+        EXPECT_EQ (lcd_get_pixel (0, 20 + w, y), 0) << y;      // nothing past x + width - 1
     }
-    EXPECT_EQ (lcd_get_pixel (0, 31, 36), 1);
+    EXPECT_EQ (lcd_get_pixel (0, 20 + w - 1, 36), 1);
 
     lcd_reset();
     // Ten tabs of 20 pixels (blank texts, so only their frames and notches draw) start at x = -74:

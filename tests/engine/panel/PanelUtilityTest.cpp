@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace
@@ -214,11 +215,12 @@ TEST_F (PanelUtilityTest, StatusClockAndTick)
 
 TEST_F (PanelUtilityTest, PageTitleIsCentredOnColumn61)
 {
-    // x = 61 - trunc(2n - 0.5) for the trimmed text with one blank in front; the blank is a
-    // 4-pixel cell and 'M' sets the leftmost pixel of its own cell.
+    // x = 61 - trunc(w / 2 - 0.5) for the trimmed text with one blank in front, w its width in the
+    // small font (the blank 4 columns, each 'M' 5); 'M' sets the leftmost pixel of its own cell.
     const struct { const char* text; int x; } table[] = {
-        { "M", 58 }, { "  MM ", 56 }, { "MMMMMMMMMM", 40 }, { "", 61 },
+        { "M", 57 }, { "  MM ", 55 }, { "MMMMMMMMMM", 35 }, { "", 61 },
     };
+    ASSERT_EQ (lcd_text_width (" M", 0), 9);
     for (const auto& row : table)
     {
         lcd_reset();
@@ -261,11 +263,15 @@ TEST_F (PanelUtilityTest, CalibrationStoresTheTravelOnEnterAndKeepsItOnExit)
         EXPECT_EQ (high, 191);
     }
 
-    // The box is centred on the display around its longest line (18 characters: 80 pixels).
-    EXPECT_EQ (lcd_get_pixel (0, 24, 32), 1);
-    EXPECT_EQ (lcd_get_pixel (0, 104, 32), 1);
-    EXPECT_EQ (lcd_get_pixel (0, 105, 32), 1);   // its shadow
-    EXPECT_EQ (lcd_get_pixel (0, 23, 32), 0);
+    // The box is centred on the display around its longest line, 4 columns of margin each side.
+    int longest = 0;
+    for (const char* line : { "MOVE PEDAL THROUGH", "RANGE OF MOTION.", "PRESS ENTER WHEN", "FINISHED.", "(EXIT TO CANCEL)" })
+        longest = std::max (longest, lcd_text_width (line, 0));
+    const int x0 = 64 - (longest + 8) / 2, x1 = x0 + longest + 8;
+    EXPECT_EQ (lcd_get_pixel (0, x0, 32), 1);
+    EXPECT_EQ (lcd_get_pixel (0, x1, 32), 1);
+    EXPECT_EQ (lcd_get_pixel (0, x1 + 1, 32), 1);   // its shadow
+    EXPECT_EQ (lcd_get_pixel (0, x0 - 1, 32), 0);
 }
 
 TEST_F (PanelUtilityTest, UtilityPageTabsStepAndExit)

@@ -50,10 +50,11 @@ TEST_F (PanelTest, LinesOffScreenDrawNothingAndRectsFill)
 TEST_F (PanelTest, InverseFontZeroTextSitsOnADarkBox)
 {
     lcd_draw_text (20, 30, "ABC", 0, 0, 1);
-    // The box runs from x - 1 to x + 4 x 3 - 1 over rows y .. y + 6.
+    // The box runs from x - 1 to x + the text's width - 1 over rows y .. y + 6.
+    const int w = lcd_text_width ("ABC", 0);
     EXPECT_EQ (lcd_get_pixel (0, 19, 30), 1);
-    EXPECT_EQ (lcd_get_pixel (0, 31, 36), 1);
-    EXPECT_EQ (lcd_get_pixel (0, 32, 33), 0);
+    EXPECT_EQ (lcd_get_pixel (0, 20 + w - 1, 36), 1);
+    EXPECT_EQ (lcd_get_pixel (0, 20 + w, 33), 0);
 }
 
 TEST_F (PanelTest, ListWindowFollowsTheSelectionAndScrolls)
