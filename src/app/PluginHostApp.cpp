@@ -65,7 +65,7 @@ void PluginHostApp::initialise (const juce::String&)
 
 bool PluginHostApp::offerSettingsReset()
 {
-    if (! ModalRunner::showOkCancel (juce::MessageBoxIconType::WarningIcon, "Reset Orvo-Edit?",
+    if (! ModalRunner::confirmDestructive (juce::MessageBoxIconType::WarningIcon, "Reset Orvo-Edit?",
                                      "Are you sure you want to reset all Orvo-Edit settings?"))
         return false;
 

@@ -29,8 +29,8 @@ release_shift() {
 x_start "$exe" "$work/cancel" hold_shift
 x_wait_for 'AlertWindow .* name=Reset Orvo-Edit\?' || x_fail "Shift held at start did not offer the settings reset"
 x_wait_mapped '^Reset Orvo-Edit\?$' || x_fail "the reset question is not shown on screen"
-# The question is ready for a hand once it has given its default button the keyboard focus.
-x_wait_for 'TextButton .* name=OK .* focused=1' || x_fail "the reset question never took the keyboard focus"
+# The question is ready for a hand once it has given its default button (Cancel) the keyboard focus.
+x_wait_for 'TextButton .* name=Cancel .* focused=1' || x_fail "the reset question never took the keyboard focus"
 release_shift
 x_click 'text=Cancel on='
 x_wait_for 'StandaloneFilterWindow' || x_fail "the main window was not shown after Cancel"
@@ -43,8 +43,8 @@ x_stop
 x_start "$exe" "$work/ok" hold_shift
 x_wait_for 'AlertWindow .* name=Reset Orvo-Edit\?' || x_fail "Shift held at the second start did not offer the settings reset"
 x_wait_mapped '^Reset Orvo-Edit\?$' || x_fail "the reset question is not shown on screen"
-# The question is ready for a hand once it has given its default button the keyboard focus.
-x_wait_for 'TextButton .* name=OK .* focused=1' || x_fail "the reset question never took the keyboard focus"
+# The question is ready for a hand once it has given its default button (Cancel) the keyboard focus.
+x_wait_for 'TextButton .* name=Cancel .* focused=1' || x_fail "the reset question never took the keyboard focus"
 release_shift
 x_click 'text=OK on='
 x_wait_for 'AlertWindow .* name=Orvo-Edit Settings Have Been Reset!' || x_fail "no message said the settings were reset"
