@@ -449,7 +449,8 @@ private:
     juce::String deviceStoreName;
     std::vector<uint8_t> deviceStoreImage;
     void completeDeviceStore();
-    static juce::String describeDeviceStore (int number, const juce::String& name);
+    // "Preset A001 \"name\"": the preset as the strip numbers it.
+    juce::String describePreset (int number, const juce::String& name);
     int storeReplyTimeoutMs = defaultStoreReplyTimeoutMs;
     bool saveDialogCancelled = false, tempPresetWriteFailed = false;
     juce::String targetPresetName, targetPresetPath, exportPath;

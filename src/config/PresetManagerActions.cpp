@@ -56,9 +56,7 @@ bool PresetManager::confirmDiscardingEdits()
     // SAVE keeps the edits at once only where the source is a file: the processor's store counts
     // when it answers, and a single preset has no place of its own.
     const bool canSave = sourceType == presetFolderSource || sourceType == bankFileSource;
-    const auto name = currentPresetName.trimEnd();
-    const auto message = "Preset " + juce::String (currentPreset) + (name.isNotEmpty() ? " \"" + name + "\"" : juce::String())
-                         + " has unsaved edits.\n" + sourceChangeMessage;
+    const auto message = describePreset (currentPreset, currentPresetName) + " has unsaved edits.\n" + sourceChangeMessage;
     bool ticked = false;
     const int answer = ModalRunner::showAlertWithTickBox (juce::MessageBoxIconType::WarningIcon, sourceChangeTitle, message,
                                                           sourceChangeTickBox, ticked, "Cancel", "OK",

@@ -43,7 +43,7 @@ void PresetManager::clearStoreFlagsAfterTimeout()
     // A store to the source that the processor never confirmed did not happen.
     if (deviceStoreNumber > 0)
     {
-        const auto what = describeDeviceStore (deviceStoreNumber, deviceStoreName);
+        const auto what = describePreset (deviceStoreNumber, deviceStoreName);
         deviceStoreNumber = 0;
         refuseStore (what + " was not stored: the processor did not answer the store.\n"
                             "The edits are kept. Save again once it answers (\"Status : Not Connected...\" shows when it has fallen silent).");
@@ -100,10 +100,14 @@ namespace
     }
 }
 
-juce::String PresetManager::describeDeviceStore (int number, const juce::String& name)
+juce::String PresetManager::describePreset (int number, const juce::String& name)
 {
+    // Numbered as the strip shows it ("A001"), so the message names the preset the user sees.
+    auto* utilities = AssetUtilities::getInstance();
+    const AssetDB* source = sourceType == processorSource ? nullptr : getSourceDocumentIfMade();
+    const auto shown = utilities != nullptr ? utilities->getPresetNumberText (number - 1, true, true, source) : juce::String (number);
     const auto trimmed = name.trimEnd();
-    return "Preset " + juce::String (number) + (trimmed.isNotEmpty() ? " \"" + trimmed + "\"" : juce::String());
+    return "Preset " + shown + (trimmed.isNotEmpty() ? " \"" + trimmed + "\"" : juce::String());
 }
 
 void PresetManager::completeDeviceStore()
@@ -179,13 +183,13 @@ bool PresetManager::storePreset (int number, int mode)
                 if (! protocolIsFree())
                     return refuseStore ("The processor is busy with a transfer, so preset " + juce::String (currentPreset)
                                         + " was not stored in it. Save again when the transfer has ended.");
-                if (! needsIdentifiedProcessor())
-                    return false;
-                // A processor that has fallen silent would take the store nowhere.
-                if (services.isDeviceConnected && ! services.isDeviceConnected())
-                    return refuseStore (describeDeviceStore (currentPreset, currentPresetName)
-                                        + " was not stored: the processor does not answer (\"Status : Not Connected...\").\n"
-                                          "The edits are kept. Save again once it is connected.");
+                // A processor that never answered, or has fallen silent, would take the store nowhere.
+                const bool silent = services.isDeviceConnected && ! services.isDeviceConnected();
+                if (! deviceVersionValid || silent)
+                    return refuseStore (describePreset (currentPreset, currentPresetName) + " was not stored: "
+                                        + (silent ? "the processor does not answer (\"Status : Not Connected...\")."
+                                                  : "no Kestrix processor is connected and identified.")
+                                        + "\nThe edits are kept. Connect the processor (MIDI settings) and save again.");
                 if (! buildPresetImage (currentPreset, currentPresetName, true))
                     return false;
                 if (services.sendPreset)

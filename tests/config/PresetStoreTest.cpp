@@ -516,6 +516,8 @@ TEST (PresetStoreEndToEnd, ASaveToASilentProcessorKeepsTheEditsAndSaysSo)
     const auto cacheFile = juce::File (mirror->path);
     const auto cacheBytes = readAll (cacheFile);
     f.takeSaveErrors();
+    // The preset is named as the strip numbers it.
+    const auto named = "Preset " + AssetUtilities::getInstance()->getPresetNumberText (8, true, true, nullptr) + " \"Lost\" was not stored";
 
     // The status line says "Not Connected...": nothing goes out, and the preset is named.
     link.peer.silent = true;
@@ -525,7 +527,7 @@ TEST (PresetStoreEndToEnd, ASaveToASilentProcessorKeepsTheEditsAndSaysSo)
     EXPECT_FALSE (pm.storePreset (9, PresetManager::storeToSource));
     auto errors = f.takeSaveErrors();
     ASSERT_EQ (errors.size(), 1);
-    EXPECT_TRUE (errors[0].contains ("Preset 9 \"Lost\" was not stored")) << errors[0];
+    EXPECT_TRUE (errors[0].contains (named)) << errors[0];
     EXPECT_TRUE (errors[0].contains ("Not Connected")) << errors[0];
     EXPECT_EQ (link.peer.getReceivedCount(), received);
     EXPECT_TRUE (pm.isPresetEdited());
@@ -544,7 +546,7 @@ TEST (PresetStoreEndToEnd, ASaveToASilentProcessorKeepsTheEditsAndSaysSo)
     pm.timerCallback (PresetManager::storeReplyTimerId);
     errors = f.takeSaveErrors();
     ASSERT_EQ (errors.size(), 1);
-    EXPECT_TRUE (errors[0].contains ("Preset 9 \"Lost\" was not stored")) << errors[0];
+    EXPECT_TRUE (errors[0].contains (named)) << errors[0];
     EXPECT_TRUE (pm.isPresetEdited());
     EXPECT_EQ (pm.getUnconfirmedDeviceStore(), 0);
     EXPECT_NE (pm.getPresetSyncState (8), 2);
