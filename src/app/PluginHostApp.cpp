@@ -119,8 +119,13 @@ juce::String PluginHostApp::stateReport() const
     // What the tuner display holds from the processor's tuner messages, while it is shown.
     if (mainWindow != nullptr)
         if (auto* display = TunerDisplayComponent::findShownIn (*mainWindow))
-            report << "Orvo-Edit: tuner note " << display->getNote() << ", string " << display->getStringIndex()
-                   << ", cents " << juce::roundToInt (display->getCents()) << "\n";
+        {
+            if (! display->isShowingNote())
+                report << "Orvo-Edit: tuner shows no note\n";
+            else
+                report << "Orvo-Edit: tuner note " << display->getNote() << ", string " << display->getStringIndex()
+                       << ", cents " << juce::roundToInt (display->getCents()) << "\n";
+        }
     return report;
 }
 

@@ -72,6 +72,8 @@ public:
     };
     Frame prepareFrame();
 
+    // False while the processor online has sent no note yet: nothing is drawn for one.
+    bool isShowingNote() const              { return noteReceived || ! protocolIsOnline(); }
     int getNote() const noexcept            { return note; }
     int getStringIndex() const noexcept     { return stringIndex; }
     float getCents() const noexcept         { return cents; }

@@ -1,5 +1,7 @@
 // Leaving an edited preset: every road that would drop the edits (another preset of the source,
 // another source, a library preset into the editor) asks first, and the question can save them.
+// Named after the store fixture it shares: like the other store tests it moves the library to a
+// workspace of its own, so it runs after the preset manager's own tests.
 #include "config/PresetStoreFixture.h"
 
 using namespace presetstoretest;
