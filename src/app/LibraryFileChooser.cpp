@@ -136,7 +136,7 @@ void LibraryFileChooser::confirm()
     if (request.mode == ModalRunner::FileRequest::Mode::openFile && ! answer.file.existsAsFile())
         return;
     if (request.mode == ModalRunner::FileRequest::Mode::saveFile && answer.file.exists()
-        && ! ModalRunner::showOkCancel (juce::MessageBoxIconType::WarningIcon, "File already exists",
+        && ! ModalRunner::confirmDestructive (juce::MessageBoxIconType::WarningIcon, "File already exists",
                                         "There's already a file called: " + answer.file.getFullPathName()
                                           + "\n\nAre you sure you want to overwrite it?",
                                         "Overwrite", "Cancel"))

@@ -31,6 +31,80 @@ namespace
         q.button3 = button3;
         return q;
     }
+   #if JUCE_MODAL_LOOPS_PERMITTED
+    // When a question closes, the keyboard goes back to the window and the component that had
+    // it: without a window manager nothing else gives it back, and keys would reach no window
+    // until one is clicked.
+    struct KeyboardGivenBack
+    {
+        KeyboardGivenBack()
+        {
+            focused = juce::Component::getCurrentlyFocusedComponent();
+            if (auto* c = focused.getComponent())
+                window = c->getTopLevelComponent();
+            else
+                window = juce::TopLevelWindow::getActiveTopLevelWindow();
+        }
+
+        ~KeyboardGivenBack()
+        {
+            auto* top = window.getComponent();
+            if (top == nullptr || ! top->isShowing())
+                return;
+            top->toFront (true);
+            if (auto* c = focused.getComponent(); c != nullptr && c->isShowing())
+                c->grabKeyboardFocus();
+        }
+
+        juce::Component::SafePointer<juce::Component> focused, window;
+    };
+
+    // An alert of our own: the tick box question, and any question whose OK destroys work, where
+    // Cancel takes the keyboard and Return presses the button that has it.
+    int runAlertWindow (const ModalRunner::Question& question)
+    {
+        const bool tickBox = question.kind == ModalRunner::Question::Kind::tickBoxAlert;
+        juce::AlertWindow window (question.title, question.message, question.icon);
+        juce::ToggleButton box (question.tickBoxText);
+        if (tickBox)
+        {
+            // The alert draws a custom component's name above it: the box says its text itself.
+            box.setName ({});
+            box.setSize (300, 24);
+            box.setToggleState (question.tickBoxTicked, juce::dontSendNotification);
+            window.addCustomComponent (&box);
+        }
+
+        const juce::KeyPress escape (juce::KeyPress::escapeKey);
+        const juce::KeyPress okKey = question.cancelIsDefault ? juce::KeyPress() : juce::KeyPress (juce::KeyPress::returnKey);
+        if (tickBox)
+        {
+            window.addButton (question.button1, 0, escape);
+            window.addButton (question.button2, 1, okKey);
+            if (question.button3.isNotEmpty())
+                window.addButton (question.button3, 2);
+        }
+        else
+        {
+            window.addButton (question.button1.isNotEmpty() ? question.button1 : juce::String ("OK"), 1, okKey);
+            window.addButton (question.button2.isNotEmpty() ? question.button2 : juce::String ("Cancel"), 0, escape);
+        }
+
+        window.enterModalState (true);
+        if (question.cancelIsDefault)
+            for (auto* child : window.getChildren())
+                if (auto* button = dynamic_cast<juce::TextButton*> (child); button != nullptr && button->getCommandID() == 0)
+                    button->grabKeyboardFocus();
+
+        const int result = window.runModalLoop();
+        if (tickBox)
+        {
+            question.tickBoxTicked = box.getToggleState();
+            window.removeCustomComponent (0);
+        }
+        return result;
+    }
+   #endif
 }
 
 int ModalRunner::ask (const Question& question)
@@ -47,12 +121,15 @@ int ModalRunner::ask (const Question& question)
         return answerer (question);
 
    #if JUCE_MODAL_LOOPS_PERMITTED
+    const KeyboardGivenBack giveBack;
     switch (question.kind)
     {
         case Question::Kind::message:
             juce::AlertWindow::showMessageBox (question.icon, question.title, question.message, question.button1);
             return 0;
         case Question::Kind::okCancel:
+            if (question.cancelIsDefault)
+                return runAlertWindow (question);
             return juce::AlertWindow::showOkCancelBox (question.icon, question.title, question.message,
                                                       question.button1, question.button2, nullptr, nullptr) ? 1 : 0;
         case Question::Kind::yesNoCancel:
@@ -60,21 +137,7 @@ int ModalRunner::ask (const Question& question)
                                                          question.button1, question.button2, question.button3,
                                                          nullptr, nullptr);
         case Question::Kind::tickBoxAlert:
-        {
-            juce::AlertWindow window (question.title, question.message, question.icon);
-            juce::ToggleButton box (question.tickBoxText);
-            // The alert draws a custom component's name above it: the box says its text itself.
-            box.setName ({});
-            box.setSize (300, 24);
-            box.setToggleState (question.tickBoxTicked, juce::dontSendNotification);
-            window.addCustomComponent (&box);
-            window.addButton (question.button1, 0, juce::KeyPress (juce::KeyPress::escapeKey));
-            window.addButton (question.button2, 1, juce::KeyPress (juce::KeyPress::returnKey));
-            const int result = window.runModalLoop();
-            question.tickBoxTicked = box.getToggleState();
-            window.removeCustomComponent (0);
-            return result;
-        }
+            return runAlertWindow (question);
         case Question::Kind::textPrompt:
         {
             juce::AlertWindow window (question.title, question.message, question.icon);
@@ -107,6 +170,14 @@ bool ModalRunner::showOkCancel (juce::MessageBoxIconType icon, const juce::Strin
     return ask (makeQuestion (Question::Kind::okCancel, icon, title, message, okText, cancelText)) == 1;
 }
 
+bool ModalRunner::confirmDestructive (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& message,
+                                     const juce::String& okText, const juce::String& cancelText)
+{
+    auto question = makeQuestion (Question::Kind::okCancel, icon, title, message, okText, cancelText);
+    question.cancelIsDefault = true;
+    return ask (question) == 1;
+}
+
 int ModalRunner::showYesNoCancel (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& message,
                                   const juce::String& yesText, const juce::String& noText, const juce::String& cancelText)
 {
@@ -115,9 +186,11 @@ int ModalRunner::showYesNoCancel (juce::MessageBoxIconType icon, const juce::Str
 
 int ModalRunner::showAlertWithTickBox (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& message,
                                        const juce::String& tickBoxText, bool& ticked,
-                                       const juce::String& button1, const juce::String& button2)
+                                       const juce::String& button1, const juce::String& button2,
+                                       const juce::String& button3, bool cancelIsDefault)
 {
-    auto question = makeQuestion (Question::Kind::tickBoxAlert, icon, title, message, button1, button2);
+    auto question = makeQuestion (Question::Kind::tickBoxAlert, icon, title, message, button1, button2, button3);
+    question.cancelIsDefault = cancelIsDefault;
     question.tickBoxText = tickBoxText;
     question.tickBoxTicked = ticked;
     const int result = ask (question);

@@ -17,6 +17,9 @@ public:
         juce::String tickBoxText;
         mutable bool tickBoxTicked = false;   // an answerer ticks the box by setting it
         mutable juce::String text;            // a text prompt's field: an answerer types by setting it
+        // A question whose OK destroys work: Cancel has the keyboard focus and Return presses the
+        // focused button, so a key pressed out of habit loses nothing.
+        bool cancelIsDefault = false;
     };
 
     // Returns the button the user chose: for okCancel 1 = OK, 0 = Cancel; for yesNoCancel
@@ -28,15 +31,21 @@ public:
     static void showMessage (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& message);
     static bool showOkCancel (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& message,
                               const juce::String& okText = {}, const juce::String& cancelText = {});
+    // The same question for an OK that destroys work (deletes, overwrites, drops edits): Cancel
+    // is the default answer.
+    static bool confirmDestructive (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& message,
+                                    const juce::String& okText = "OK", const juce::String& cancelText = "Cancel");
     static int showYesNoCancel (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& message,
                                 const juce::String& yesText = {}, const juce::String& noText = {},
                                 const juce::String& cancelText = {});
 
     // An alert with a tick box under the message: button1 returns 0 (Escape), button2 returns 1
-    // (Return). ticked gives the box's first state and takes its state when the alert closed.
+    // (Return, unless cancelIsDefault), a third button when named returns 2. ticked gives the
+    // box's first state and takes its state when the alert closed.
     static int showAlertWithTickBox (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& message,
                                      const juce::String& tickBoxText, bool& ticked,
-                                     const juce::String& button1 = "Cancel", const juce::String& button2 = "OK");
+                                     const juce::String& button1 = "Cancel", const juce::String& button2 = "OK",
+                                     const juce::String& button3 = {}, bool cancelIsDefault = false);
 
     // An alert with one text field holding text, no icon: button1 returns 0 (Escape), button2
     // returns 1 (Return); text takes the field's contents when the alert closed.

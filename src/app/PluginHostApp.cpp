@@ -65,7 +65,7 @@ void PluginHostApp::initialise (const juce::String&)
 
 bool PluginHostApp::offerSettingsReset()
 {
-    if (! ModalRunner::showOkCancel (juce::MessageBoxIconType::WarningIcon, "Reset Orvo-Edit?",
+    if (! ModalRunner::confirmDestructive (juce::MessageBoxIconType::WarningIcon, "Reset Orvo-Edit?",
                                      "Are you sure you want to reset all Orvo-Edit settings?"))
         return false;
 
@@ -119,8 +119,13 @@ juce::String PluginHostApp::stateReport() const
     // What the tuner display holds from the processor's tuner messages, while it is shown.
     if (mainWindow != nullptr)
         if (auto* display = TunerDisplayComponent::findShownIn (*mainWindow))
-            report << "Orvo-Edit: tuner note " << display->getNote() << ", string " << display->getStringIndex()
-                   << ", cents " << juce::roundToInt (display->getCents()) << "\n";
+        {
+            if (! display->isShowingNote())
+                report << "Orvo-Edit: tuner shows no note\n";
+            else
+                report << "Orvo-Edit: tuner note " << display->getNote() << ", string " << display->getStringIndex()
+                       << ", cents " << juce::roundToInt (display->getCents()) << "\n";
+        }
     return report;
 }
 

@@ -9,6 +9,7 @@
 #include "app/ModalRunner.h"
 #include "app/TimerThread.h"
 #include "config/AppProperties.h"
+#include "config/PresetManager.h"
 #include "config/SettingsGlobals.h"
 #include "config/XmlReader.h"
 #include "device/link/MidiMergeThreadHost.h"
@@ -254,10 +255,15 @@ bool StandaloneFilterWindow::confirmQuit()
                                   && ((protocol->isPatchRequestPending() && protocol->isReceivingPatch()) || protocol->isSendingSysEx()
                                       || protocol->getTransferOwner() != nullptr
                                       || (host != nullptr && host->getProtocol() == protocol && host->isBusy()));
+    // The edits are asked about first: a Cancel there leaves the transfers running as well.
+    if (auto* presets = PresetManager::getInstanceWithoutCreating())
+        if (! presets->confirmDiscardingEdits())
+            return false;
+
     if (! transfersRunning)
         return true;
 
-    if (! ModalRunner::showOkCancel (juce::MessageBoxIconType::WarningIcon, "Orvo-Manager Transfers in Progress...",
+    if (! ModalRunner::confirmDestructive (juce::MessageBoxIconType::WarningIcon, "Orvo-Manager Transfers in Progress...",
                                      "There are currently transfers in progress.\nIf you close the Editor, the transfers will be stopped.\n"
                                      "Are you sure you want to quit now?",
                                      "Quit", "Cancel"))

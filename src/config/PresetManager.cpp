@@ -316,6 +316,7 @@ void PresetManager::handleProtocolMessage (const ProtocolMessage& message)
             {
                 statusReplyPending = false;
                 stopTimer (storeReplyTimerId);
+                completeDeviceStore();
                 if (programChangeAfterStatus)
                 {
                     programChangeAfterStatus = false;

@@ -153,6 +153,8 @@ public:
     void setAwaitingPatchDump (bool waiting)      { awaitingPatchDump = waiting; }
     void setStoreState (bool statusPending, bool programChangeAfter) { statusReplyPending = statusPending; programChangeAfterStatus = programChangeAfter; }
     bool isStatusReplyPending() const noexcept    { return statusReplyPending; }
+    // A SAVE to the processor source waits for the processor to confirm it (the preset's number).
+    int getUnconfirmedDeviceStore() const noexcept  { return deviceStoreNumber; }
     void setPendingPresetName (const juce::String& name) { pendingPresetName = name; }
     void setWriteEditBufferOnSave (bool b)        { writeEditBufferOnSave = b; }
     void setEditBufferImage (const uint8_t* image, size_t size);
@@ -268,6 +270,11 @@ public:
     bool editPresetAtSource (AssetDB* db, int index);
     // Set by the list view's double click around Edit from Source: only then the warning shows.
     static std::atomic<int> sourceChangeWarningArmed;
+    // Before an action that would drop the current preset's unsaved edits (another preset, another
+    // source, quitting): asks "Changing Editor Source..." with its tick box, offering to save
+    // where SAVE stores at once. True when the action may go on: no edits, the warning switched
+    // off, OK, or saved.
+    bool confirmDiscardingEdits();
 
     // Reacting to the protocol and the source database.
     void connectToCurrentProtocol() override;
@@ -436,6 +443,14 @@ private:
     bool needsIdentifiedProcessor();
     // The processor's number of preset n of the source: a bank file stands for its own bank.
     int processorNumberOf (int number);
+    // The store to the processor source that waits for the processor's confirmation: the preset's
+    // number (0: none), name and dump.
+    int deviceStoreNumber = 0;
+    juce::String deviceStoreName;
+    std::vector<uint8_t> deviceStoreImage;
+    void completeDeviceStore();
+    // "Preset A001 \"name\"": the preset as the strip numbers it.
+    juce::String describePreset (int number, const juce::String& name);
     int storeReplyTimeoutMs = defaultStoreReplyTimeoutMs;
     bool saveDialogCancelled = false, tempPresetWriteFailed = false;
     juce::String targetPresetName, targetPresetPath, exportPath;

@@ -26,18 +26,49 @@ namespace
         return AssetUtilities::confirmAssetModelConfig (image, size, expectedPresetSize(), DefaultProfile.load(), false);
     }
 
-    // The source-change warning; false when the user cancelled it.
-    bool confirmSourceChange()
+    const char* const sourceChangeTitle = "Changing Editor Source...";
+    const char* const sourceChangeMessage = "This may discard unsaved edits...\nAre you sure?";
+    const char* const sourceChangeTickBox = "Don't show me this warning again.";
+
+    // The source-change warning of the list's double click; false when the user cancelled it.
+    // With the editor's preset given, its unsaved edits are asked about whether it is armed or not.
+    bool confirmSourceChange (PresetManager* editsOf)
     {
+        if (editsOf != nullptr && editsOf->isPresetEdited())
+            return editsOf->confirmDiscardingEdits();
         if (OMEditWarnOnSourceChange.load() == 0 || PresetManager::sourceChangeWarningArmed.load() == 0)
             return true;
         bool ticked = false;
-        const bool proceed = ModalRunner::showAlertWithTickBox (juce::MessageBoxIconType::WarningIcon, "Changing Editor Source...",
-                                                                "This may discard unsaved edits...\nAre you sure?",
-                                                                "Don't show me this warning again.", ticked) != 0;
+        const bool proceed = ModalRunner::showAlertWithTickBox (juce::MessageBoxIconType::WarningIcon, sourceChangeTitle,
+                                                                sourceChangeMessage, sourceChangeTickBox, ticked,
+                                                                "Cancel", "OK", {}, true) != 0;
         OMEditWarnOnSourceChange = ticked ? 0 : 1;
         return proceed;
     }
+}
+
+//==============================================================================
+bool PresetManager::confirmDiscardingEdits()
+{
+    if (! presetEdited || OMEditWarnOnSourceChange.load() == 0)
+        return true;
+
+    // SAVE keeps the edits at once only where the source is a file: the processor's store counts
+    // when it answers, and a single preset has no place of its own.
+    const bool canSave = sourceType == presetFolderSource || sourceType == bankFileSource;
+    const auto message = describePreset (currentPreset, currentPresetName) + " has unsaved edits.\n" + sourceChangeMessage;
+    bool ticked = false;
+    const int answer = ModalRunner::showAlertWithTickBox (juce::MessageBoxIconType::WarningIcon, sourceChangeTitle, message,
+                                                          sourceChangeTickBox, ticked, "Cancel", "OK",
+                                                          canSave ? juce::String ("Save") : juce::String(), true);
+    OMEditWarnOnSourceChange = ticked ? 0 : 1;
+    if (answer != 2)
+        return answer == 1;
+
+    // Saved as the SAVE button saves; a save that failed has said why and keeps the edits here.
+    const bool databaseOnly = sourceType == bankFileSource && bankEditSaveToDBOnly.load() != 0;
+    storePreset (currentPreset, databaseOnly ? storeToDatabaseOnly : storeToSource);
+    return ! presetEdited;
 }
 
 //==============================================================================
@@ -48,6 +79,8 @@ bool PresetManager::editPresetViaImport (AssetDB* db, int index, bool atSlot)
 
     if (db == getSourceDocumentIfMade())
     {
+        if (! confirmDiscardingEdits())
+            return false;
         int number = index + 1;
         if (sourceType == presetFolderSource)
             number = db->getTypedIndex (index, ASSET_PRESET) + 1;
@@ -63,7 +96,7 @@ bool PresetManager::editPresetViaImport (AssetDB* db, int index, bool atSlot)
         return false;
 
     const std::vector<uint8_t> image (record->getRawData(), record->getRawData() + record->getDataSize());
-    if (! confirmModelForActions (image.data(), (int) image.size()))
+    if (! confirmModelForActions (image.data(), (int) image.size()) || ! confirmDiscardingEdits())
         return false;
 
     loadPresetImage (image.data(), (int) image.size(), atSlot ? index + 1 : -1);
@@ -219,7 +252,8 @@ bool PresetManager::setEditorSource (const juce::String& path, int type, int ind
         return true;
     }
 
-    if (! confirmSourceChange())
+    // The program's own changes of source (the start, a save to a new folder) lose no edits.
+    if (! confirmSourceChange (nullptr))
         return false;
 
     const juce::File file (juce::File::isAbsolutePath (path) ? juce::File (path) : juce::File());
@@ -260,7 +294,7 @@ bool PresetManager::editPresetAtSource (AssetDB* db, int index)
     {
         if (kind != DB_FOLDER && kind != DB_BANK_FILE && kind != DB_DEVICE_BANK)
             return false;   // cabinets, packages and the rest cannot be a preset source
-        if (! confirmSourceChange())
+        if (! confirmSourceChange (this))
             return false;
         if (! juce::File (db->getLocationPath()).isDirectory())
         {
@@ -270,6 +304,11 @@ bool PresetManager::editPresetAtSource (AssetDB* db, int index)
         }
         const int type = kind == DB_FOLDER ? presetFolderSource : kind == DB_BANK_FILE ? bankFileSource : processorSource;
         setSourcePath (db->getLocationPath(), type, true);
+    }
+
+    else if (! confirmDiscardingEdits())
+    {
+        return false;   // another preset of the source would take the edited one's place
     }
 
     int number = index + 1;

@@ -107,7 +107,7 @@ bool PresetManager::askToLoadChangedFile (const juce::String& fileName, bool gon
                       + " while its preset has unsaved edits.\n";
     const auto load = gone ? juce::String ("Load the preset now at its place and discard the edits?")
                            : juce::String ("Load the file and discard the edits?");
-    return ModalRunner::showOkCancel (juce::MessageBoxIconType::WarningIcon, "Preset File Changed...", what + load,
+    return ModalRunner::confirmDestructive (juce::MessageBoxIconType::WarningIcon, "Preset File Changed...", what + load,
                                       "Load File", "Keep Edits");
 }
 

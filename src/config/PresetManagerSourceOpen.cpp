@@ -402,7 +402,12 @@ juce::String PresetManager::showSourceMenu (juce::Component* sourceButton)
     if (sourceButton != nullptr)
         options = options.withTargetComponent (sourceButton);
 
-    switch (ModalRunner::showPopupMenu (menu, options))
+    const int choice = ModalRunner::showPopupMenu (menu, options);
+    // Every source opened recalls one of its presets in place of the edited one.
+    if (choice >= 1 && choice <= 3 && ! confirmDiscardingEdits())
+        return {};
+
+    switch (choice)
     {
         case 1:  return openSource (processorSource, true) ? getSourceButtonText (processorSource) : juce::String();
         case 2:  return openSource (bankFileSource, true) ? getSourceButtonText (bankFileSource) : juce::String();

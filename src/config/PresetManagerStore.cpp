@@ -40,6 +40,15 @@ void PresetManager::markStoreSent (bool deviceStore)
 
 void PresetManager::clearStoreFlagsAfterTimeout()
 {
+    // A store to the source that the processor never confirmed did not happen.
+    if (deviceStoreNumber > 0)
+    {
+        const auto what = describePreset (deviceStoreNumber, deviceStoreName);
+        deviceStoreNumber = 0;
+        refuseStore (what + " was not stored: the processor did not answer the store.\n"
+                            "The edits are kept. Save again once it answers (\"Status : Not Connected...\" shows when it has fallen silent).");
+    }
+
     // The processor never confirmed: a later, unrelated status must not send a program change,
     // and a later dump must not be taken as the answer.
     awaitingPatchDump = false;
@@ -91,6 +100,41 @@ namespace
     }
 }
 
+juce::String PresetManager::describePreset (int number, const juce::String& name)
+{
+    // Numbered as the strip shows it ("A001"), so the message names the preset the user sees.
+    auto* utilities = AssetUtilities::getInstance();
+    const AssetDB* source = sourceType == processorSource ? nullptr : getSourceDocumentIfMade();
+    const auto shown = utilities != nullptr ? utilities->getPresetNumberText (number - 1, true, true, source) : juce::String (number);
+    const auto trimmed = name.trimEnd();
+    return "Preset " + shown + (trimmed.isNotEmpty() ? " \"" + trimmed + "\"" : juce::String());
+}
+
+void PresetManager::completeDeviceStore()
+{
+    const int number = deviceStoreNumber;
+    deviceStoreNumber = 0;
+    if (number < 1 || number > numSlots || sourceType != processorSource
+        || deviceStoreImage.size() != (size_t) getPresetSysexSize())
+        return;
+
+    auto* assets = AssetManager::getInstanceWithoutCreating();
+    if (auto* record = assets != nullptr ? assets->getDevicePresetAsset (number - 1) : nullptr)
+        record->setData (deviceStoreImage.data(), (int) deviceStoreImage.size(), true, false);
+    if (auto bank = assets != nullptr ? assets->getBankDB ((number - 1) / slotsPerBank) : AssetDB::Ptr())
+    {
+        const bool cached = bank->storeSlotAssetByUid (number - 1, number - 1) >= 0;
+        bank->markAssetSynced ((number - 1) % slotsPerBank, true, true);
+        // The processor has the preset; only the library's copy of it is missing.
+        if (! cached)
+            if (const auto* record = assets->getDevicePresetAsset (number - 1))
+                refuseStore (couldNotWrite (record->path));
+    }
+    slotStates[(size_t) (number - 1)] = 2;
+    if (number == currentPreset)
+        setPresetEdited (false);
+}
+
 void PresetManager::setSaveTarget (int number, const juce::String& name, const juce::String& path)
 {
     recallTarget = number;
@@ -139,23 +183,23 @@ bool PresetManager::storePreset (int number, int mode)
                 if (! protocolIsFree())
                     return refuseStore ("The processor is busy with a transfer, so preset " + juce::String (currentPreset)
                                         + " was not stored in it. Save again when the transfer has ended.");
-                if (! needsIdentifiedProcessor() || ! buildPresetImage (currentPreset, currentPresetName, true))
+                // A processor that never answered, or has fallen silent, would take the store nowhere.
+                const bool silent = services.isDeviceConnected && ! services.isDeviceConnected();
+                if (! deviceVersionValid || silent)
+                    return refuseStore (describePreset (currentPreset, currentPresetName) + " was not stored: "
+                                        + (silent ? "the processor does not answer (\"Status : Not Connected...\")."
+                                                  : "no Kestrix processor is connected and identified.")
+                                        + "\nThe edits are kept. Connect the processor (MIDI settings) and save again.");
+                if (! buildPresetImage (currentPreset, currentPresetName, true))
                     return false;
                 if (services.sendPreset)
                     services.sendPreset (currentPreset, getPresetDumpBuffer(), size, true);
                 markStoreSent (true);
-                giveImageToAsset (currentPreset, false);
-                if (auto* db = getSourceDocument())
-                {
-                    const bool cached = db->storeSlotAssetByUid (currentPreset - 1, currentPreset - 1) >= 0;
-                    db->markAssetSynced (bankSlot, true, true);
-                    // The processor has the preset; only the library's copy of it is missing.
-                    if (! cached)
-                        if (const auto* record = getPresetAssetData (currentPreset))
-                            refuseStore (couldNotWrite (record->path));
-                }
-                setPresetEdited (false);
-                slotStates[slot] = 2;
+                // The store counts once the processor confirms it (completeDeviceStore): until then
+                // the preset stays edited and the library's copy stays as it was.
+                deviceStoreNumber = currentPreset;
+                deviceStoreName = currentPresetName;
+                deviceStoreImage.assign (getPresetDumpBuffer(), getPresetDumpBuffer() + size);
                 return true;
             }
 
@@ -202,7 +246,15 @@ bool PresetManager::storePreset (int number, int mode)
             }
 
             default:
-                return true;   // a single preset has no place to go back to
+            {
+                // A single preset (the first start's, an imported file) has no file or slot of its
+                // own to go back to: saying so beats a SAVE that does nothing.
+                const auto name = currentPresetName.trimEnd();
+                return refuseStore ((name.isNotEmpty() ? "The preset \"" + name + "\"" : juce::String ("The preset"))
+                                    + " has no file or slot behind it, so SAVE has nowhere to store it. Nothing was saved.\n"
+                                      "Use \"Export To Preset File\" in the SAVE AS menu to keep it as a file, or open a preset "
+                                      "folder or bank file with SOURCE and save it there.");
+            }
         }
     }
 

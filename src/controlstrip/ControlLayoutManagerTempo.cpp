@@ -164,6 +164,13 @@ void ControlLayoutManager::deferredRecall()
         return;
     }
 
+    // Cancelled: the strip shows the edited preset again.
+    if (! presets->confirmDiscardingEdits())
+    {
+        refreshPresetInfo();
+        return;
+    }
+
     setTunerButtonState (true);
     presets->recallPreset (presetNumber, PresetManager::recallNormal);
 }

@@ -11,10 +11,19 @@ PresetDisplayComponent::PresetDisplayComponent (SkinManager* skinManagerToUse)
     : skinManager (skinManagerToUse)
 {
     setName ("PresetDisplayComponent");
-    recall = [] (int number)
+    recall = [this] (int number)
     {
-        if (auto* presets = PresetManager::getInstanceWithoutCreating())
-            presets->recallPreset (number, PresetManager::recallNormal);
+        auto* presets = PresetManager::getInstanceWithoutCreating();
+        if (presets == nullptr)
+            return;
+        // Cancelled: the strip shows the edited preset again.
+        if (! presets->confirmDiscardingEdits())
+        {
+            if (auto* host = findHost())
+                host->refreshPresetInfo();
+            return;
+        }
+        presets->recallPreset (number, PresetManager::recallNormal);
     };
     readSkin();
 }

@@ -101,6 +101,8 @@ void TunerDisplayComponent::listenTo (iKestrixMidiProtocol* newProtocol)
         return;
     releaseProtocol();
     protocol = newProtocol;
+    // What the last processor measured says nothing about this one's string.
+    noteReceived = false;
     if (protocol != nullptr)
         protocol->addChangeListener (this);
 }
@@ -142,6 +144,7 @@ void TunerDisplayComponent::changeListenerCallback (juce::ChangeBroadcaster* sou
     note = info.note;
     stringIndex = info.string;
     cents = (float) (info.cents - rawCentsInTune);
+    noteReceived = true;
 }
 
 //==================================================================================================
@@ -219,6 +222,17 @@ TunerDisplayComponent::Frame TunerDisplayComponent::prepareFrame()
                                            : smoothedCents();
 
     Frame f;
+    const double level = juce::jlimit (-80.0, 0.0, inputLevelDb ? (double) inputLevelDb() : -80.0);
+    f.signalWidth = (int) ((level + 80.0) * 0.0125 * signalWidth);
+
+    // A processor that has sent no note yet shows none: no name, no string, no dot, no arrows.
+    if (online && ! noteReceived)
+    {
+        f.noteShown = false;
+        f.dotX = dotPos.x;
+        return f;
+    }
+
     f.noteText = noteName (note);
     f.stringText = stringName (stringIndex);
     const int c = juce::jlimit (-50, 50, (int) cents);
@@ -226,9 +240,6 @@ TunerDisplayComponent::Frame TunerDisplayComponent::prepareFrame()
     f.dotTuned = cents > -1.0f && cents < 1.0f;
     f.leftArrowLit = cents < 2.0f;
     f.rightArrowLit = cents > -2.0f;
-
-    const double level = juce::jlimit (-80.0, 0.0, inputLevelDb ? (double) inputLevelDb() : -80.0);
-    f.signalWidth = (int) ((level + 80.0) * 0.0125 * signalWidth);
     return f;
 }
 
@@ -246,7 +257,8 @@ void TunerDisplayComponent::paint (juce::Graphics& g)
         g.drawText (f.stringText, stringTextPos.x, stringTextPos.y, textBoxWidth, textBoxHeight, juce::Justification::centredLeft, true);
     }
 
-    drawUnscaled (g, f.dotTuned ? dotTunedImage : dotDetunedImage, { f.dotX, dotPos.y });
+    if (f.noteShown)
+        drawUnscaled (g, f.dotTuned ? dotTunedImage : dotDetunedImage, { f.dotX, dotPos.y });
     drawUnscaled (g, f.leftArrowLit ? leftArrowOnImage : leftArrowOffImage, leftArrowPos);
     drawUnscaled (g, f.rightArrowLit ? rightArrowOnImage : rightArrowOffImage, rightArrowPos);
 

@@ -64,6 +64,7 @@ public:
     struct Frame
     {
         juce::String noteText, stringText;
+        bool noteShown = true;     // false: nothing measured yet, no dot is drawn
         bool dotTuned = false;
         int dotX = 0;
         bool leftArrowLit = false, rightArrowLit = false;
@@ -71,6 +72,8 @@ public:
     };
     Frame prepareFrame();
 
+    // False while the processor online has sent no note yet: nothing is drawn for one.
+    bool isShowingNote() const              { return noteReceived || ! protocolIsOnline(); }
     int getNote() const noexcept            { return note; }
     int getStringIndex() const noexcept     { return stringIndex; }
     float getCents() const noexcept         { return cents; }
@@ -99,6 +102,8 @@ private:
     float cents = 0.0f;
     double dotScale = 0.0;
     bool skinLoaded = false;
+    // The processor listened to has sent a tuner note since the display began listening to it.
+    bool noteReceived = false;
     std::function<float()> inputLevelDb;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TunerDisplayComponent)

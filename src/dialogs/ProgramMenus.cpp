@@ -255,7 +255,7 @@ bool ProgramMenus::needsConfirmation (int currentModel, int newModel) noexcept
 bool ProgramMenus::changeModel (int newModel, juce::Component* editor, const StripActions& actions)
 {
     if (needsConfirmation (DefaultProfile.load(), newModel)
-         && ! ModalRunner::showOkCancel (juce::MessageBoxIconType::WarningIcon, "Changing Model Config...",
+         && ! ModalRunner::confirmDestructive (juce::MessageBoxIconType::WarningIcon, "Changing Model Config...",
                                          "This will rebuild the cache and discard unsaved edits...\nAre you sure?"))
         return false;
 
@@ -286,6 +286,19 @@ juce::File ProgramMenus::helpDocument (int itemId)
     return name != nullptr ? platform::programFolder().getChildFile (name) : juce::File();
 }
 
+void ProgramMenus::showHelpNotOpened (const juce::String& title, const juce::String& message)
+{
+    ModalRunner::showMessage (juce::MessageBoxIconType::InfoIcon, title, message);
+}
+
+void ProgramMenus::openHelpAddress (const juce::String& title, const juce::String& address, const juce::String& notOpened)
+{
+    // Said whether the desktop had no opener to start or its opener found nothing to open with.
+    const auto say = [title, message = notOpened + address] { showHelpNotOpened (title, message); };
+    if (! platform::openWithDesktop (address, say))
+        say();
+}
+
 void ProgramMenus::performHelpItem (int itemId, juce::Component& button)
 {
     switch (itemId)
@@ -293,17 +306,22 @@ void ProgramMenus::performHelpItem (int itemId, juce::Component& button)
         case quickStartGuide:
         case manageGuide:
         {
-            // We ship no guides yet: a missing one opens nothing and says nothing.
             const auto guide = helpDocument (itemId);
-            if (guide.existsAsFile())
-                platform::openWithDesktop (guide.getFullPathName());
+            const auto title = itemId == quickStartGuide ? juce::String ("Quick Start") : juce::String ("Orvo-Manage");
+            if (! guide.existsAsFile())
+            {
+                showHelpNotOpened (title, "The guide is not installed with this program. It belongs at:\n" + guide.getFullPathName());
+                break;
+            }
+            openHelpAddress (title, guide.getFullPathName(), "No program on this computer opened the guide. Open it yourself at:\n");
             break;
         }
 
         case onlineSupport:
         {
             const auto address = supportURL.get().trim();
-            platform::openWithDesktop (address.isNotEmpty() ? address : juce::String (supportDefaultURL));
+            openHelpAddress ("Online...", address.isNotEmpty() ? address : juce::String (supportDefaultURL),
+                             "No web browser opened the support page. Open this address in a browser:\n");
             break;
         }
 

@@ -79,6 +79,12 @@ struct ProgramMenus
     // folders and reconnects. False when the user cancelled (nothing changed).
     static bool changeModel (int newModel, juce::Component* editor, const StripActions& actions);
 
-    // The guide of a help item beside the program; a missing file opens nothing.
+    // The guide of a help item beside the program; a missing file opens nothing and says so.
     static juce::File helpDocument (int itemId);
+
+private:
+    // Opens a guide or web address in the desktop's program; where nothing opens it, says so
+    // with the address, so the user can open it by hand.
+    static void openHelpAddress (const juce::String& title, const juce::String& address, const juce::String& notOpened);
+    static void showHelpNotOpened (const juce::String& title, const juce::String& message);
 };

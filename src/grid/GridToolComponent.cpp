@@ -169,7 +169,7 @@ bool GridToolComponent::confirmForAllBlocks (bool popupClick) const
     const bool initTool = getToolId() == GridToolbarItemFactory::init;
     const juce::String question = initTool ? "Are you sure you want to initialize all blocks?"
                                            : "Are you sure you want to delete all blocks?";
-    return ModalRunner::showOkCancel (juce::MessageBoxIconType::WarningIcon,
+    return ModalRunner::confirmDestructive (juce::MessageBoxIconType::WarningIcon,
                                       initTool ? "Initialize All Blocks..." : "Delete All Blocks...",
                                       popupClick ? question : "There are no effect blocks selected...\n" + question,
                                       "OK", "Cancel");

@@ -1,5 +1,6 @@
 #include "platform/DesktopOpener.h"
 
+#include <juce_events/juce_events.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <thread>
@@ -15,7 +16,7 @@ namespace
         return launcher;
     }
 
-    bool spawnXdgOpen (const juce::String& target)
+    bool spawnXdgOpen (const juce::String& target, std::function<void()> whenItFails)
     {
         std::string program = "xdg-open";
         std::string argument = target.toStdString();
@@ -25,13 +26,20 @@ namespace
         if (::posix_spawnp (&pid, "xdg-open", nullptr, nullptr, argv, environ) != 0)
             return false;
 
-        // Reaped when it ends, so no finished opener lingers as a zombie.
-        std::thread ([pid] { int status = 0; ::waitpid (pid, &status, 0); }).detach();
+        // Reaped when it ends, so no finished opener lingers as a zombie; an opener that found
+        // nothing to open the target with ends with a status other than 0.
+        std::thread ([pid, whenItFails]
+        {
+            int status = 0;
+            const bool reaped = ::waitpid (pid, &status, 0) == pid;
+            if (reaped && whenItFails && ! (WIFEXITED (status) && WEXITSTATUS (status) == 0))
+                juce::MessageManager::callAsync (whenItFails);
+        }).detach();
         return true;
     }
 }
 
-bool platform::openWithDesktop (const juce::String& fileOrUrl)
+bool platform::openWithDesktop (const juce::String& fileOrUrl, std::function<void()> whenItFails)
 {
     // A leading "-" would read as one of the opener's options.
     if (fileOrUrl.isEmpty() || fileOrUrl.startsWithChar ('-'))
@@ -42,7 +50,7 @@ bool platform::openWithDesktop (const juce::String& fileOrUrl)
         const juce::ScopedLock sl (launcherLock);
         launcher = launcherSlot();
     }
-    return launcher ? launcher (fileOrUrl) : spawnXdgOpen (fileOrUrl);
+    return launcher ? launcher (fileOrUrl) : spawnXdgOpen (fileOrUrl, std::move (whenItFails));
 }
 
 void platform::setDesktopLauncher (DesktopLauncher launcher)

@@ -8,8 +8,9 @@
     name can run anything. Tests replace the launcher.                                       */
 namespace platform
 {
-    // True when the desktop's opener was started; what it then does is the desktop's matter.
-    bool openWithDesktop (const juce::String& fileOrUrl);
+    // True when the desktop's opener was started. When it then ends without having opened the
+    // target (no program for it, no browser), whenItFails runs on the message thread.
+    bool openWithDesktop (const juce::String& fileOrUrl, std::function<void()> whenItFails = {});
 
     // Replaces the launcher; an empty function restores xdg-open.
     using DesktopLauncher = std::function<bool (const juce::String& fileOrUrl)>;

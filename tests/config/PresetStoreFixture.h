@@ -113,6 +113,16 @@ using namespace exporttest;
             ASSERT_TRUE (presets->isDeviceVersionValid());
         }
 
+        // The processor's status reply to a completed store of a preset.
+        void confirmStore (int model)
+        {
+            PresetManager::ProtocolMessage status;
+            status.functionId = model == 3 ? 100 : 11;
+            status.status.function = model == 3 ? 121 : 4;
+            status.status.result = model == 3 ? 0 : 1;
+            presets->handleProtocolMessage (status);
+        }
+
         // The engine's own parsers, which refuse what they cannot read.
         void useEngineParser()
         {

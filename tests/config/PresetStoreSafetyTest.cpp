@@ -137,6 +137,13 @@ TEST (PresetStoreFiles, SaveChangesTheStoredSlotAndNoOtherByte)
                 {
                     std::unique_ptr<FileSizeLimit> limit (fullDisk ? new FileSizeLimit (100) : nullptr);
                     stored = pm.storePreset (-1, PresetManager::storeToSource);
+                    // A store to the processor counts once the processor confirms it.
+                    if (kind == Kind::processorCache)
+                    {
+                        EXPECT_TRUE (pm.isPresetEdited());
+                        EXPECT_TRUE (changedFiles (before, filesUnder (f.ws.root())).isEmpty());
+                        f.confirmStore (model);
+                    }
                 }
                 const auto after = filesUnder (f.ws.root());
                 const auto changed = changedFiles (before, after);
@@ -144,8 +151,12 @@ TEST (PresetStoreFiles, SaveChangesTheStoredSlotAndNoOtherByte)
 
                 if (kind == Kind::singleFile)
                 {
+                    // Nowhere to store it: said, and the preset stays edited.
                     EXPECT_TRUE (changed.isEmpty()) << changed.joinIntoString (", ");
-                    EXPECT_TRUE (errors.isEmpty());
+                    ASSERT_EQ (errors.size(), 1);
+                    EXPECT_TRUE (errors[0].contains ("has no file or slot behind it")) << errors[0];
+                    EXPECT_FALSE (stored);
+                    EXPECT_TRUE (pm.isPresetEdited());
                     continue;
                 }
 

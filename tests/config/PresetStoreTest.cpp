@@ -492,6 +492,82 @@ TEST (PresetStoreEndToEnd, GraniteStoresTheEditBufferANumberedPresetAndTheSource
     });
 }
 
+// SAVE with the processor as the source counts only when the processor answers the store: one
+// that shows "Not Connected..." gets nothing and is named; one that falls silent after the store
+// went out leaves the preset edited and is named when the wait for its answer ends (the wait's
+// end driven by hand); the same SAVE once it answers again stores the preset.
+TEST (PresetStoreEndToEnd, ASaveToASilentProcessorKeepsTheEditsAndSaysSo)
+{
+    ProtocolSettingsScope scope;
+    StoreFixture f (3);
+    QuartzLink link;
+    auto& pm = *f.presets;
+    juce::Array<int> programChanges;
+    wireToLink (pm, link, programChanges);
+    bool connected = true;
+    pm.getServices().isDeviceConnected = [&connected] { return connected; };
+    // The wait for the processor's answer ends only when the test says so.
+    pm.setStoreReplyTimeout (eventBoundMs * 10);
+    f.waitForDeviceBanks();
+    f.identifyProcessor (3);
+    pm.setSourceType (PresetManager::processorSource);
+    const AssetRecord* mirror = AssetManager::getInstance()->getDevicePresetAsset (8);
+    const auto mirrorName = mirror->name;
+    const auto cacheFile = juce::File (mirror->path);
+    const auto cacheBytes = readAll (cacheFile);
+    f.takeSaveErrors();
+    // The preset is named as the strip numbers it.
+    const auto named = "Preset " + AssetUtilities::getInstance()->getPresetNumberText (8, true, true, nullptr) + " \"Lost\" was not stored";
+
+    // The status line says "Not Connected...": nothing goes out, and the preset is named.
+    link.peer.silent = true;
+    connected = false;
+    pm.renameCurrentPreset ("Lost");
+    const auto received = link.peer.getReceivedCount();
+    EXPECT_FALSE (pm.storePreset (9, PresetManager::storeToSource));
+    auto errors = f.takeSaveErrors();
+    ASSERT_EQ (errors.size(), 1);
+    EXPECT_TRUE (errors[0].contains (named)) << errors[0];
+    EXPECT_TRUE (errors[0].contains ("Not Connected")) << errors[0];
+    EXPECT_EQ (link.peer.getReceivedCount(), received);
+    EXPECT_TRUE (pm.isPresetEdited());
+    EXPECT_FALSE (pm.isStatusReplyPending());
+
+    // Silent, though not yet shown so: the store goes out and waits for the answer, still edited.
+    connected = true;
+    ASSERT_TRUE (pm.storePreset (9, PresetManager::storeToSource));
+    ASSERT_TRUE (waitFor ([&] { return ! link.protocol->isSendingSysEx() && link.peer.getReceivedCount() > received; }, eventBoundMs));
+    EXPECT_EQ (pm.getUnconfirmedDeviceStore(), 9);
+    EXPECT_TRUE (pm.isPresetEdited());
+    EXPECT_TRUE (f.takeSaveErrors().isEmpty());
+
+    // No answer by the end of the wait: said, naming the preset; the edits and the library's copy
+    // stay as they were, and no program change follows.
+    pm.timerCallback (PresetManager::storeReplyTimerId);
+    errors = f.takeSaveErrors();
+    ASSERT_EQ (errors.size(), 1);
+    EXPECT_TRUE (errors[0].contains (named)) << errors[0];
+    EXPECT_TRUE (pm.isPresetEdited());
+    EXPECT_EQ (pm.getUnconfirmedDeviceStore(), 0);
+    EXPECT_NE (pm.getPresetSyncState (8), 2);
+    EXPECT_EQ (mirror->name, mirrorName);
+    EXPECT_TRUE (readAll (cacheFile) == cacheBytes);
+    EXPECT_TRUE (programChanges.isEmpty());
+
+    // The processor answers again: the same SAVE stores the preset and clears the edit mark.
+    link.peer.silent = false;
+    ASSERT_TRUE (pm.storePreset (9, PresetManager::storeToSource));
+    ASSERT_TRUE (waitFor ([&] { return programChanges.contains (9); }, eventBoundMs));
+    EXPECT_FALSE (pm.isPresetEdited());
+    EXPECT_EQ (pm.getPresetSyncState (8), 2);
+    mirror = AssetManager::getInstance()->getDevicePresetAsset (8);
+    EXPECT_TRUE (mirror->stateFlags[AssetRecord::syncedFlag]);
+    EXPECT_EQ (nameOfDump (mirror->getRawData(), mirror->getDataSize()), "Lost");
+    const auto stored = readAll (cacheFile);
+    EXPECT_EQ (nameOfDump (stored.data(), (int) stored.size()), "Lost");
+    EXPECT_TRUE (f.takeSaveErrors().isEmpty());
+}
+
 //==============================================================================
 TEST (PresetBankSend, ProgressReachesTheWindowAndAbortEndsTheTransfer)
 {

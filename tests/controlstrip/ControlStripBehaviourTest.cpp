@@ -1,4 +1,5 @@
 #include "StripFixture.h"
+#include "app/ModalRunner.h"
 #include "controlstrip/ControlStripButton.h"
 #include "widgets/KestrixLed.h"
 #include "widgets/KestrixReadout.h"
@@ -128,10 +129,21 @@ TEST_F (StripBehaviourTest, OnMeansAudibleInWhatThePowerButtonShowsAndStores)
 
 TEST_F (StripBehaviourTest, CtrlSStoresCtrlShiftSTakesASnapshotAndOtherKeysPass)
 {
+    juce::StringArray titles;
+    ModalRunner::setAnswerer ([&titles] (const ModalRunner::Question& q) { titles.add (q.title); return 0; });
+    auto* presets = PresetManager::getInstance();
+    const int savedType = presets->getSourceType();
+    presets->setSourceType (PresetManager::singleFileSource);
+
     EXPECT_FALSE (strip.keyPressed (juce::KeyPress ('s'), nullptr));
     EXPECT_FALSE (strip.keyPressed (juce::KeyPress ('x', juce::ModifierKeys::ctrlModifier, 0), nullptr));
     EXPECT_TRUE (strip.keyPressed (juce::KeyPress ('s', juce::ModifierKeys::ctrlModifier, 0), nullptr));
+    // A single preset has nowhere to be saved: the store says so.
+    EXPECT_EQ (titles, juce::StringArray ("Error whilst saving"));
     EXPECT_TRUE (strip.keyPressed (juce::KeyPress ('S', juce::ModifierKeys::ctrlModifier | juce::ModifierKeys::shiftModifier, 0), nullptr));
+
+    presets->setSourceType (savedType);
+    ModalRunner::setAnswerer ({});
 }
 
 TEST_F (StripBehaviourTest, StepsWrapWithinTheSourceAndWaitLongerForTheProcessor)

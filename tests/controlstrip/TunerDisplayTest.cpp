@@ -46,6 +46,45 @@ TEST (TunerDisplay, ProcessorTunerMessagesGiveNoteStringDotAndArrows)
     EXPECT_EQ (display.getNote(), 11);
 }
 
+TEST (TunerDisplay, NoNoteIsShownUntilTheProcessorSendsOne)
+{
+    TunerFixture f;
+    TunerProtocol protocol;
+    f.protocol = &protocol;
+    TunerDisplayComponent display (f.skins);
+
+    // Online, nothing measured yet: no "A", no string, no (green) dot, no arrow lit.
+    auto frame = display.prepareFrame();
+    EXPECT_FALSE (frame.noteShown);
+    EXPECT_TRUE (frame.noteText.isEmpty()) << frame.noteText;
+    EXPECT_TRUE (frame.stringText.isEmpty()) << frame.stringText;
+    EXPECT_FALSE (frame.dotTuned);
+    EXPECT_FALSE (frame.leftArrowLit);
+    EXPECT_FALSE (frame.rightArrowLit);
+
+    // Another function's message is no note either.
+    protocol.functionId = KESTRIX_TEMPO;
+    protocol.deliver (7, 3, 63);
+    EXPECT_FALSE (display.prepareFrame().noteShown);
+
+    protocol.functionId = TunerProtocol().functionId;
+    protocol.deliver (7, 3, 63);
+    frame = display.prepareFrame();
+    EXPECT_TRUE (frame.noteShown);
+    EXPECT_EQ (frame.noteText, "E ");
+    EXPECT_TRUE (frame.dotTuned);
+
+    // The drawn picture: the fixture's green in-tune dot lies at 100..109, 20..29 once a note
+    // in tune came, and nowhere before.
+    TunerDisplayComponent fresh (f.skins);
+    fresh.setBounds (0, 0, 300, 80);
+    display.setBounds (0, 0, 300, 80);
+    const auto before = fresh.createComponentSnapshot (fresh.getLocalBounds());
+    const auto after = display.createComponentSnapshot (display.getLocalBounds());
+    EXPECT_EQ (after.getPixelAt (105, 25), juce::Colours::green);
+    EXPECT_NE (before.getPixelAt (105, 25), juce::Colours::green);
+}
+
 TEST (TunerDisplay, AMessageNamingAStringPastTheSixIsNotShown)
 {
     TunerFixture f;

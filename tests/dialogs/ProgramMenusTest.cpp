@@ -200,12 +200,17 @@ TEST_F (ProgramMenusTest, HelpMenuOpensGuidesThatExistTheSupportPageAndAbout)
     folder.getChildFile ("Orvo-Manage_Guide.pdf").replaceWithText ("%PDF");
 
     juce::Component button;
-    ProgramMenus::performHelpItem (ProgramMenus::quickStartGuide, button);   // not shipped: nothing, no message
+    // A guide that is not installed: nothing to open, and it says so with the guide's place.
+    ProgramMenus::performHelpItem (ProgramMenus::quickStartGuide, button);
     EXPECT_TRUE (opened.isEmpty());
-    EXPECT_TRUE (questions.isEmpty());
+    ASSERT_EQ (questions.size(), 1);
+    EXPECT_EQ (questions[0].title, "Quick Start");
+    EXPECT_TRUE (questions[0].message.contains (folder.getChildFile ("Orvo-Edit_Guide.pdf").getFullPathName())) << questions[0].message;
+    questions.clear();
 
     ProgramMenus::performHelpItem (ProgramMenus::manageGuide, button);
     EXPECT_EQ (opened, juce::StringArray (folder.getChildFile ("Orvo-Manage_Guide.pdf").getFullPathName()));
+    EXPECT_TRUE (questions.isEmpty()) << "an opened guide says nothing";
 
     opened.clear();
     supportURL.set (supportDefaultURL);
@@ -218,6 +223,38 @@ TEST_F (ProgramMenusTest, HelpMenuOpensGuidesThatExistTheSupportPageAndAbout)
     ProgramMenus::showHelpMenu (button);
     ASSERT_EQ (dialogs.size(), 1);
     EXPECT_EQ (dialogs[0].title, "About...");
+
+    if (savedProgramDir.isNotEmpty())
+        setenv ("ORVO_PROGRAM_DIR", savedProgramDir.toRawUTF8(), 1);
+}
+
+TEST_F (ProgramMenusTest, HelpThatNoProgramOpensSaysSoWithTheAddress)
+{
+    TempFolder program;
+    const auto savedProgramDir = juce::SystemStats::getEnvironmentVariable ("ORVO_PROGRAM_DIR", {});
+    setenv ("ORVO_PROGRAM_DIR", program.get().getFullPathName().toRawUTF8(), 1);
+    const auto guide = program.child ("Orvo-Edit_Guide.pdf");
+    guide.replaceWithText ("%PDF");
+    supportURL.set (supportDefaultURL);
+    juce::Component button;
+
+    // No opener could be started (no xdg-open, no browser): each item names what to open by hand.
+    platform::setDesktopLauncher ([this] (const juce::String& target) { opened.add (target); return false; });
+    struct Case { int item; const char* title; juce::String address; };
+    const Case cases[] = {
+        { ProgramMenus::quickStartGuide, "Quick Start", guide.getFullPathName() },
+        { ProgramMenus::onlineSupport,   "Online...",   juce::String (supportDefaultURL) },
+    };
+    for (const auto& c : cases)
+    {
+        questions.clear();
+        opened.clear();
+        ProgramMenus::performHelpItem (c.item, button);
+        EXPECT_EQ (opened, juce::StringArray (c.address));
+        ASSERT_EQ (questions.size(), 1) << c.title;
+        EXPECT_EQ (questions[0].title, c.title);
+        EXPECT_TRUE (questions[0].message.endsWith ("\n" + c.address)) << questions[0].message;
+    }
 
     if (savedProgramDir.isNotEmpty())
         setenv ("ORVO_PROGRAM_DIR", savedProgramDir.toRawUTF8(), 1);

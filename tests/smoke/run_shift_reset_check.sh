@@ -29,8 +29,8 @@ release_shift() {
 x_start "$exe" "$work/cancel" hold_shift
 x_wait_for 'AlertWindow .* name=Reset Orvo-Edit\?' || x_fail "Shift held at start did not offer the settings reset"
 x_wait_mapped '^Reset Orvo-Edit\?$' || x_fail "the reset question is not shown on screen"
-# The question is ready for a hand once it has given its default button the keyboard focus.
-x_wait_for 'TextButton .* name=OK .* focused=1' || x_fail "the reset question never took the keyboard focus"
+# The question is ready for a hand once it has given its default button (Cancel) the keyboard focus.
+x_wait_for 'TextButton .* name=Cancel .* focused=1' || x_fail "the reset question never took the keyboard focus"
 release_shift
 x_until x_seen 'StandaloneFilterWindow' -- x_click 'text=Cancel on=' || x_fail "the main window was not shown after Cancel"
 x_find 'KestrixComponent' > /dev/null || { echo "the editor is not shown after Cancel"; exit 1; }
@@ -42,8 +42,8 @@ x_stop
 x_start "$exe" "$work/ok" hold_shift
 x_wait_for 'AlertWindow .* name=Reset Orvo-Edit\?' || x_fail "Shift held at the second start did not offer the settings reset"
 x_wait_mapped '^Reset Orvo-Edit\?$' || x_fail "the reset question is not shown on screen"
-# The question is ready for a hand once it has given its default button the keyboard focus.
-x_wait_for 'TextButton .* name=OK .* focused=1' || x_fail "the reset question never took the keyboard focus"
+# The question is ready for a hand once it has given its default button (Cancel) the keyboard focus.
+x_wait_for 'TextButton .* name=Cancel .* focused=1' || x_fail "the reset question never took the keyboard focus"
 release_shift
 x_until x_seen 'AlertWindow .* name=Orvo-Edit Settings Have Been Reset!' -- x_click 'text=OK on=' || x_fail "no message said the settings were reset"
 x_wait_mapped '^Orvo-Edit Settings Have Been Reset!$' || x_fail "the reset message is not shown on screen"

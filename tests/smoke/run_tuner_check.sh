@@ -2,8 +2,8 @@
 # The tuner and the tempo dialog through the X server, against the simulated processor (quartz):
 # - a click on TUNER shows the tuner panel, the editor growing to 1024 x 706; a second click hides
 #   it again (1024 x 642);
-# - tuner messages from the processor move the display (its note, string and deviation, as the
-#   program reports them); a message naming a seventh string is not shown and breaks nothing;
+# - before the processor sends a note the display shows none; its tuner messages then move the
+#   display (its note, string and deviation, as the program reports them); a message naming a seventh string is not shown and breaks nothing;
 # - a right-click on the tempo button opens "Tempo...", whose OK closes it.
 # A snapshot with the tuner shown is kept in the work folder as tuner.png.
 #   run_tuner_check.sh <Orvo-Edit-SimulatedProcessor> <work folder>
@@ -36,7 +36,10 @@ x_until x_seen ' TunerComponent .* name=TunerComponent ' -- x_click 'name=tunerB
 x_wait_for 'name=TUNER_DISPLAY ' || x_fail "the tuner panel shows no display"
 [ "$(editor_size)" = 1024x706 ] || x_fail "with the tuner shown the editor is $(editor_size), not 1024x706"
 
-# 2. The processor's tuner messages move the display.
+# 2. Before the processor has sent a note the display shows none (no "A", no green dot); then
+# the processor's tuner messages move the display.
+x_wait_report 'tuner shows no note$' || x_fail "the display showed a note before the processor sent one"
+x_snapshot "$work/tuner-before-note.png" || x_fail "no snapshot before the first note"
 x_ask "peer tuner 7 3 63" > /dev/null
 x_wait_report 'tuner note 7, string 3, cents 0$' || x_fail "the display did not show E on string 4 in tune"
 x_ask "peer tuner 7 5 70" > /dev/null

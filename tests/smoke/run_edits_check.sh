@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# Edits are never dropped without a word, driven through the X server as a user drives it: a bank
+# file is the preset source at preset 7; a drag of the amp's first knob edits it; + asks
+# "Changing Editor Source..." (Cancel is the default); Cancel keeps preset 7 with its edit (the
+# strip, the report and the bank file's bytes); + again and OK recall preset 8, the bank file
+# untouched. Then an edit and the main window's close button: the same question, Cancel keeps the
+# program running with its edit; the close button again and OK end it cleanly, the bank untouched.
+set -euo pipefail
+exe="$1"
+work="$2"
+source "$(dirname "$0")/smoke_lib.sh"
+source "$(dirname "$0")/editor_lib.sh"
+bank="$work/Edits Bank.syx"
+start_on_bank "$exe" "$work" "$bank"
+
+fail() { echo "edits check: $*"; x_snapshot "$work/edits-failed.png" || true; x_fail "the windows shown:"; }
+
+# turn_knob: selects the amp's cell and drags the amp page's first knob up, as a hand does.
+turn_knob() {
+  x_click 'name=AMP 1'
+  x_wait_for 'name=DISTORT_DRIVE' || fail "the amp's page did not open"
+  local x y step
+  read -r x y < <(x_centre 'KestrixKnobRotaryOverlay') || fail "no knob on the amp's page"
+  xdotool mousemove "$x" "$y" mousedown 1
+  for step in 4 8 12 16 20 24 28 32 36 40; do xdotool mousemove "$x" $((y - step)); done
+  xdotool mouseup 1
+  x_ask sync > /dev/null
+}
+
+# answer_question button: waits for the question with Cancel holding the keyboard, then clicks
+# the named button as a hand does.
+answer_question() {
+  x_wait_for 'AlertWindow .* name=Changing Editor Source\.\.\.' || fail "no \"Changing Editor Source...\" question came"
+  x_wait_for 'TextButton .* name=Cancel .* focused=1' || fail "the question did not give Cancel the keyboard"
+  x_click "TextButton .* text=$1 on="
+  x_wait_for 'AlertWindow .* name=Changing Editor Source\.\.\.' gone || fail "the question did not close after $1"
+}
+
+cp "$bank" "$work/bank.0"
+x_start "$exe" "$work"
+x_wait_report 'preset source 1, preset 7 "Smoke 7 *", engine blocks \[106 108 112\], grid shows 3, edited 0' \
+  || fail "preset 7 of the bank is not shown"
+
+# 1. An edit, then +: asked; Cancel keeps preset 7 and its edit.
+turn_knob
+x_wait_report 'preset 7 .*edited 1' || fail "the knob's turn did not mark the preset edited"
+x_click 'name=presetUpButton'
+x_snapshot "$work/edits-question.png" || fail "no snapshot of the question"
+answer_question Cancel
+x_wait_report 'preset 7 "Smoke 7 *".*edited 1' || fail "Cancel did not keep preset 7 with its edit"
+x_wait_report 'strip shows 7 "Smoke 7"' || fail "the strip does not show preset 7 again after Cancel"
+cmp -s "$bank" "$work/bank.0" || fail "the bank file changed after Cancel"
+
+# 2. + again, OK: preset 8 is recalled, the edit is dropped as asked, the bank file untouched.
+x_click 'name=presetUpButton'
+answer_question OK
+x_wait_report 'preset 8 "Smoke 8 *".*edited 0' || fail "OK did not recall preset 8"
+x_wait_report 'strip shows 8 "Smoke 8"' || fail "the strip does not show preset 8 after OK"
+cmp -s "$bank" "$work/bank.0" || fail "the bank file changed although the edit was dropped"
+
+# 3. An edit, then the main window's close button: asked; Cancel keeps the program with its edit.
+turn_knob
+x_wait_report 'preset 8 .*edited 1' || fail "the knob's turn did not mark preset 8 edited"
+close_button=$(x_ask layout | awk '/^0 [^ ]*StandaloneFilterWindow/ { inside = 1; next } /^0 / { inside = 0 } inside && / name=close / { print; exit }')
+[ -n "$close_button" ] || fail "the main window has no close button in its title bar"
+read -r cx cy < <(awk '{ printf "%d %d\n", $3 + $5 / 2, $4 + $6 / 2 }' <<< "$close_button")
+x_click_at "$cx" "$cy"
+answer_question Cancel
+x_ask sync > /dev/null || fail "the program ended although the question was cancelled"
+x_wait_report 'preset 8 .*edited 1' || fail "Cancel on quitting did not keep the edit"
+
+# 4. The close button again, OK: the program ends well and the bank file is as it was.
+x_click_at "$cx" "$cy"
+x_wait_for 'AlertWindow .* name=Changing Editor Source\.\.\.' || fail "no question came on the second close"
+x_wait_for 'TextButton .* name=Cancel .* focused=1' || fail "the question did not give Cancel the keyboard"
+xy=$(x_centre 'TextButton .* text=OK on=') || fail "the question has no OK button"
+# shellcheck disable=SC2086
+xdotool mousemove $xy mousedown 1 sleep 0.03 mouseup 1
+status=0
+for tries in $(seq 1 1200); do kill -0 "$X_PROGRAM" 2> /dev/null || break; sleep 0.05; done
+wait "$X_PROGRAM" || status=$?
+X_PROGRAM=""
+[ "$status" -eq 0 ] || { cat "$work/out.txt"; echo "edits check: Orvo-Edit exited with status $status after OK"; exit 1; }
+cmp -s "$bank" "$work/bank.0" || { echo "edits check: the bank file changed on quitting"; exit 1; }
+
+echo "edits check passed: + and the close button asked \"Changing Editor Source...\" with Cancel focused; Cancel kept the edit (report, strip, bank bytes) and the program; OK recalled preset 8 and quit cleanly; snapshot $work/edits-question.png"
