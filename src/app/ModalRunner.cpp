@@ -53,6 +53,14 @@ int ModalRunner::ask (const Question& question)
             juce::AlertWindow::showMessageBox (question.icon, question.title, question.message, question.button1);
             return 0;
         case Question::Kind::okCancel:
+            if (question.returnCancels)
+            {
+                juce::AlertWindow window (question.title, question.message, question.icon);
+                window.addButton (question.button1.isNotEmpty() ? question.button1 : juce::String ("OK"), 1);
+                window.addButton (question.button2.isNotEmpty() ? question.button2 : juce::String ("Cancel"), 0,
+                                  juce::KeyPress (juce::KeyPress::returnKey), juce::KeyPress (juce::KeyPress::escapeKey));
+                return window.runModalLoop();
+            }
             return juce::AlertWindow::showOkCancelBox (question.icon, question.title, question.message,
                                                       question.button1, question.button2, nullptr, nullptr) ? 1 : 0;
         case Question::Kind::yesNoCancel:

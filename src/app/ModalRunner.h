@@ -15,6 +15,9 @@ public:
         juce::MessageBoxIconType icon = juce::MessageBoxIconType::NoIcon;
         juce::String title, message, button1, button2, button3;
         juce::String tickBoxText;
+        // okCancel: Return presses the cancelling button rather than OK (a question whose OK
+        // overwrites something the user cannot get back).
+        bool returnCancels = false;
         mutable bool tickBoxTicked = false;   // an answerer ticks the box by setting it
         mutable juce::String text;            // a text prompt's field: an answerer types by setting it
     };
