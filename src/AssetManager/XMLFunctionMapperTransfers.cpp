@@ -268,7 +268,10 @@ bool XMLFunctionMapper::runDeviceTransfer (int commandId, const juce::String& ar
                 if (auto* h = followedHost ("Download Banks"))
                     h->receiveSelectedBanks (flags);
             }
-            else if (deviceHost() != nullptr && (lettersOf (flags).isEmpty() || confirmBankOverwrite (lettersOf (flags), "the editor's banks")))
+            else if (deviceHost() != nullptr
+                     && (lettersOf (flags).isEmpty()
+                         || confirmBankOverwrite (lettersOf (flags), (lettersOf (flags).contains (" and ") ? "the editor's banks " : "the editor's bank ")
+                                                                         + lettersOf (flags))))
             {
                 if (auto* h = followedHost ("Send Banks"))
                     h->sendSelectedBanks (flags);
