@@ -59,6 +59,10 @@ int ModalRunner::ask (const Question& question)
                 window.addButton (question.button1.isNotEmpty() ? question.button1 : juce::String ("OK"), 1);
                 window.addButton (question.button2.isNotEmpty() ? question.button2 : juce::String ("Cancel"), 0,
                                   juce::KeyPress (juce::KeyPress::returnKey), juce::KeyPress (juce::KeyPress::escapeKey));
+                // A focused button takes Return itself: only the cancelling one may have the focus.
+                for (auto* child : window.getChildren())
+                    if (auto* button = dynamic_cast<juce::TextButton*> (child))
+                        button->setWantsKeyboardFocus (button->getButtonText() != question.button1);
                 return window.runModalLoop();
             }
             return juce::AlertWindow::showOkCancelBox (question.icon, question.title, question.message,
