@@ -1,5 +1,6 @@
 #include "AssetManager/Wyn_ProgressWidgetComponent.h"
 #include "AssetManager/AssetManagerComponent.h"
+#include "AssetManager/DeviceTransferReport.h"
 #include "config/SkinManager.h"
 #include "device/link/MidiManager.h"
 
@@ -21,17 +22,23 @@ Wyn_ProgressWidgetComponent::~Wyn_ProgressWidgetComponent()
 int Wyn_ProgressWidgetComponent::refresh()
 {
     double value = -1.0;
+    juce::String text;
     if (progressSource)
         value = progressSource();
+    // A batch of presets or cabinets counts its items: a block's percentage would start again
+    // at every preset.
+    else if (DeviceTransferReport::getProgress (value, text))
+        {}
     else if (auto* midi = MidiManager::getInstanceWithoutCreating())
         if (auto* progress = midi->getProgress())
             value = progress->load();
 
     // An unchanged value below complete is not drawn again; no transfer (-1) and a finished
     // one are.
-    if (! hasShown || value != shown || value < 0.0 || value >= 1.0)
+    if (! hasShown || value != shown || text != shownText || value < 0.0 || value >= 1.0)
     {
         shown = juce::jlimit (0.0, 1.0, value);
+        shownText = text;
         hasShown = true;
         ++repaints;
         repaint (barBounds);
@@ -41,6 +48,8 @@ int Wyn_ProgressWidgetComponent::refresh()
 
 juce::String Wyn_ProgressWidgetComponent::getText() const
 {
+    if (shownText.isNotEmpty())
+        return shownText;
     return juce::String (juce::roundToInt (shown * 100.0)) + "%";
 }
 

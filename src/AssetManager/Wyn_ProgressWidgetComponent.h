@@ -39,6 +39,7 @@ private:
     juce::ImageButton cancelButton { "Cancel" };
     juce::Rectangle<int> barBounds;
     double shown = 0.0;
+    juce::String shownText;   // the batch's own words ("Preset 36 of 128"); empty: a percentage
     bool hasShown = false;
     int repaints = 0;
 };

@@ -4,6 +4,7 @@
 #include "AssetManager/AssetManager.h"
 #include "AssetManager/AssetManagerComponent.h"
 #include "AssetManager/AssetUtilities.h"
+#include "AssetManager/DeviceTransferReport.h"
 #include "AssetManager/LibraryFiles.h"
 #include "AssetManager/SaveBankAsDialog.h"
 #include "AssetManager/SysexCodec.h"
@@ -23,6 +24,43 @@ namespace
     }
 
     bool isQuartz()   { return AssetLibraryEnvironment::getModelIndex() == 3; }
+
+    // The device host, with the batch about to start on it followed until it ends, so the user
+    // is told how it ended. Null (and nothing followed) without a processor link.
+    iKestrixMidiProtocolHost* followedHost (const juce::String& what)
+    {
+        auto* h = deviceHost();
+        if (h != nullptr)
+            DeviceTransferReport::begin (what, h);
+        return h;
+    }
+
+    juce::String lettersOf (const int (&flags)[3])
+    {
+        juce::StringArray letters;
+        for (int i = 0; i < 3; ++i)
+            if (flags[i] != 0)
+                letters.add (KestrixTransferWords::bankLetter (i));
+        return letters.joinIntoString (" and ");
+    }
+
+    /*  A whole bank sent replaces every preset of the processor's bank, which nothing in the
+        program can bring back: the user says so first, and Return keeps it from happening.   */
+    bool confirmBankOverwrite (const juce::String& banks, const juce::String& source)
+    {
+        ModalRunner::Question question;
+        question.kind = ModalRunner::Question::Kind::okCancel;
+        question.icon = juce::MessageBoxIconType::WarningIcon;
+        question.title = "Send Bank...";
+        const bool several = banks.contains (" and ");
+        question.message = "Send " + source + " to " + (several ? "banks " : "bank ") + banks + " of the processor?\n"
+                           + "This overwrites all 128 presets of " + (several ? "each of these banks" : "bank " + banks)
+                           + " on the processor.";
+        question.button1 = "Send";
+        question.button2 = "Cancel";
+        question.cancelIsDefault = true;
+        return ModalRunner::ask (question) == 1;
+    }
 
     // An asset's image numbered for slot 0: a cabinet and its copy in a slot compare equal.
     std::vector<uint8_t> slotFreeImage (const AssetRecord& record)
@@ -155,13 +193,20 @@ bool XMLFunctionMapper::runDeviceTransfer (int commandId, const juce::String& ar
     const bool bankLike = kind == DB_BANK_FILE || bankSelected;
 
     int flags[3] = { 0, 0, 0 };
+    const juce::String letter = KestrixTransferWords::bankLetter (bank);
     switch (commandId)
     {
         case 2: case 27:
-            if (auto* h = deviceHost())
+            if (kind == DB_DEVICE_CABS)
             {
-                if (kind == DB_DEVICE_CABS)       h->sendAllCabs();
-                else if (kind == DB_DEVICE_BANK)  h->sendBank (bank, nullptr);
+                if (auto* h = followedHost ("Send All Cabs"))
+                    h->sendAllCabs();
+            }
+            else if (kind == DB_DEVICE_BANK && deviceHost() != nullptr
+                     && confirmBankOverwrite (letter, "the editor's bank " + letter))
+            {
+                if (auto* h = followedHost ("Send Bank"))
+                    h->sendBank (bank, nullptr);
             }
             break;
         case 28:
@@ -173,13 +218,17 @@ bool XMLFunctionMapper::runDeviceTransfer (int commandId, const juce::String& ar
                 const SelectionByIdentity selection (host);
                 const int chosen = SaveBankAsDialog::chooseTargetBankForUpload (view);
                 selection.restore();
-                if (chosen > 0)
-                    if (auto* h = deviceHost())
-                        h->sendBank (chosen - 1, source.get());
+                if (chosen > 0 && deviceHost() != nullptr)
+                {
+                    const juce::File file (source->getBankFilePath().isNotEmpty() ? source->getBankFilePath() : source->getLocationPath());
+                    if (confirmBankOverwrite (KestrixTransferWords::bankLetter (chosen - 1), "the bank file \"" + file.getFileName() + "\""))
+                        if (auto* h = followedHost ("Send Bank"))
+                            h->sendBank (chosen - 1, source.get());
+                }
             }
             break;
         case 31:
-            if (auto* h = deviceHost())
+            if (auto* h = followedHost (kind == DB_DEVICE_CABS ? "Send Selected Cabs" : "Send Selected Presets"))
             {
                 if (kind == DB_DEVICE_CABS)       h->sendSelectedCabs();
                 else if (kind == DB_DEVICE_BANK)  h->sendSelectedPresets (bank, nullptr);
@@ -188,34 +237,44 @@ bool XMLFunctionMapper::runDeviceTransfer (int commandId, const juce::String& ar
             }
             break;
         case 32:
-            if (auto* h = deviceHost())
-            {
-                if (kind == DB_DEVICE_CABS)       h->sendModifiedCabs();
-                else if (kind == DB_DEVICE_BANK)  h->sendModifiedPresets (bank, nullptr);
-                else if (bankLike)                h->sendModifiedPresets (-1, source.get());
-            }
+            if (kind == DB_DEVICE_CABS || kind == DB_DEVICE_BANK || bankLike)
+                if (auto* h = followedHost (kind == DB_DEVICE_CABS ? "Send Changed Cabs" : "Send Changed Presets"))
+                {
+                    if (kind == DB_DEVICE_CABS)       h->sendModifiedCabs();
+                    else if (kind == DB_DEVICE_BANK)  h->sendModifiedPresets (bank, nullptr);
+                    else                              h->sendModifiedPresets (-1, source.get());
+                }
             break;
         case 23:
-            if (auto* h = deviceHost())
-            {
-                if (kind == DB_DEVICE_BANK)       h->receiveSelectedPresets (bank, nullptr);
-                else if (bankLike)                h->receiveSelectedPresets (-1, source.get());
-            }
+            if (kind == DB_DEVICE_BANK || bankLike)
+                if (auto* h = followedHost ("Download Selected Presets"))
+                {
+                    if (kind == DB_DEVICE_BANK)       h->receiveSelectedPresets (bank, nullptr);
+                    else                              h->receiveSelectedPresets (-1, source.get());
+                }
             break;
-        case 20: if (auto* h = deviceHost()) h->receiveAllBanks(); break;
-        case 21: if (auto* h = deviceHost()) h->receiveBank (bank, nullptr); break;
-        case 24: if (auto* h = deviceHost()) h->receiveMissingPresets (bank, nullptr); break;
-        case 25: if (auto* h = deviceHost()) h->receiveModifiedPresets (bank, nullptr); break;
-        case 30: if (auto* h = deviceHost()) h->sendAllCabs(); break;
+        case 20: if (auto* h = followedHost ("Download All Banks")) h->receiveAllBanks(); break;
+        case 21: if (auto* h = followedHost ("Download Bank")) h->receiveBank (bank, nullptr); break;
+        case 24: if (auto* h = followedHost ("Download Unknown Presets")) h->receiveMissingPresets (bank, nullptr); break;
+        case 25: if (auto* h = followedHost ("Download Changed Presets")) h->receiveModifiedPresets (bank, nullptr); break;
+        case 30: if (auto* h = followedHost ("Send All Cabs")) h->sendAllCabs(); break;
         case 19: case 22: case 26: case 29:
             if ((commandId == 19 || commandId == 26) && arguments.isNotEmpty())
                 bankFlagsFromMask (arguments.getIntValue(), flags);
             else
                 bankFlagsFromSelection (host, flags);
-            if (auto* h = deviceHost())
+            if (commandId == 19 || commandId == 22)
             {
-                if (commandId == 19 || commandId == 22) h->receiveSelectedBanks (flags);
-                else                                    h->sendSelectedBanks (flags);
+                if (auto* h = followedHost ("Download Banks"))
+                    h->receiveSelectedBanks (flags);
+            }
+            else if (deviceHost() != nullptr
+                     && (lettersOf (flags).isEmpty()
+                         || confirmBankOverwrite (lettersOf (flags), (lettersOf (flags).contains (" and ") ? "the editor's banks " : "the editor's bank ")
+                                                                         + lettersOf (flags))))
+            {
+                if (auto* h = followedHost ("Send Banks"))
+                    h->sendSelectedBanks (flags);
             }
             break;
         case 8: case 9:
@@ -261,7 +320,7 @@ bool XMLFunctionMapper::runDeviceTransfer (int commandId, const juce::String& ar
                 break;
             cabs->setAllSelected (false);
             cabs->setAssetSelected (n, true);
-            if (auto* h = deviceHost())
+            if (auto* h = followedHost ("Send Cab"))
                 h->sendSelectedCabs();
             break;
         }

@@ -343,12 +343,21 @@ TEST (DeviceTransfers, BankMasksSelectionsAndSyncMasks)
         { 2, "", "sendBank 1" },
         { 31, "", "sendSelectedPresets 1" },
     };
+    // A whole bank sent asks first (naming the banks); the answer here is "Send".
+    ModalRunner::setAnswerer ([] (const ModalRunner::Question& q) { return q.title == "Send Bank..." ? 1 : 0; });
     for (auto& c : cases)
     {
         pinned.host.calls.clear();
         XMLFunctionMapper::executeFunction (c.command, c.args, bankB.get(), nullptr);
         EXPECT_EQ (pinned.host.calls.joinIntoString ("|"), c.call) << c.command << " " << c.args;
     }
+    juce::StringArray asked;
+    for (auto& q : ModalRunner::takeAskedQuestions())
+        asked.add (q.message.upToFirstOccurrenceOf ("\n", false, false));
+    EXPECT_EQ (asked, juce::StringArray ("Send the editor's bank B to bank B of the processor?",
+                                         "Send the editor's bank B to bank B of the processor?",
+                                         "Send the editor's bank B to bank B of the processor?"));
+    ModalRunner::setAnswerer ({});
 
     struct Launch { int banks; bool dialog; int ticks; };
     std::vector<Launch> launches;
@@ -380,10 +389,13 @@ TEST (DeviceTransfers, ABankFileGoesToTheBankChosenInTheDialog)
         EXPECT_EQ (r.title, "Select Target Bank In Hardware To Send This Bank To...");
         return 2;
     });
+    ModalRunner::setAnswerer ([] (const ModalRunner::Question& q) { return q.title == "Send Bank..." ? 1 : 0; });
     XMLFunctionMapper::executeFunction (28, "", bankFile.get(), nullptr);
     ModalRunner::setDialogAnswerer ([] (const ModalRunner::DialogRequest&) { return 0; });
     XMLFunctionMapper::executeFunction (28, "", bankFile.get(), nullptr);
     ModalRunner::setDialogAnswerer ({});
+    EXPECT_EQ (ModalRunner::takeAskedQuestions().size(), 1) << "one question, after the bank was chosen";
+    ModalRunner::setAnswerer ({});
     EXPECT_EQ (pinned.host.calls.joinIntoString ("|"), "sendBank 1 db");
 }
 
@@ -463,7 +475,13 @@ TEST (DeviceTransfers, SelectedBankNodesChooseTheBanks)
     tree->getAsset (2)->isSelected = true;
     tree->getAsset (3)->isSelected = true;   // not a bank: no flag
 
+    ModalRunner::setAnswerer ([] (const ModalRunner::Question& q) { return q.title == "Send Bank..." ? 1 : 0; });
     XMLFunctionMapper::executeFunction (26, "", tree.get(), nullptr);
+    const auto asked = ModalRunner::takeAskedQuestions();
+    ModalRunner::setAnswerer ({});
+    ASSERT_EQ (asked.size(), 1);
+    EXPECT_EQ (asked[0].message, "Send the editor's banks B and C to banks B and C of the processor?\n"
+                                 "This overwrites all 128 presets of each of these banks on the processor.");
     XMLFunctionMapper::executeFunction (22, "", tree.get(), nullptr);
     XMLFunctionMapper::executeFunction (19, "1", tree.get(), nullptr);   // a mask wins over the selection
     EXPECT_EQ (pinned.host.calls.joinIntoString ("|"), "sendSelectedBanks 011|receiveSelectedBanks 011|receiveSelectedBanks 100");

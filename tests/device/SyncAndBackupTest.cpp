@@ -58,7 +58,11 @@ TEST (SyncAndBackup, TheDialogsBoxesChooseTheBanksAndTheBackup)
 
         const auto asked = ModalRunner::takeAskedQuestions();
         ASSERT_FALSE (asked.isEmpty());
-        EXPECT_EQ (asked.getLast().message, "Sync And Backup Finished!");
+        // The words say where the backups went.
+        juce::String words = "Sync And Backup Finished!";
+        if (! c.files.isEmpty())
+            words << "\nThe backup of bank(s) A was written to " << KestrixSyncAndBackupThread::getBackupsFolder().getFullPathName() << ".";
+        EXPECT_EQ (asked.getLast().message, words);
     }
 }
 

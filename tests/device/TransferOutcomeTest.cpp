@@ -84,7 +84,7 @@ TEST (TransferOutcome, ASilentSecondGenerationProcessorFailsTheSyncAtThePresetIt
           "Sync And Backup Failed!\nThe processor did not answer at preset 128 of bank A; the bank was not received whole.", 0 },
         { "at preset 50 of bank B, every bank", 128 + 50, -1,
           "Sync And Backup Failed!\nThe processor did not answer at preset 51 of bank B; the bank was not received whole.\n"
-          "Bank(s) A arrived whole.", 1 },
+          "Bank(s) A arrived whole.\nThe backup of bank(s) A was written to ", 1 },
         { "no processor at all", 0, -1,
           "Sync And Backup Failed!\nThe processor did not answer at preset 1 of bank A; the bank was not received whole.", 0 },
     };
@@ -102,11 +102,13 @@ TEST (TransferOutcome, ASilentSecondGenerationProcessorFailsTheSyncAtThePresetIt
         bool completed = true;
         EXPECT_FALSE (rig.launch (c.selection, completed, 10));
         EXPECT_FALSE (completed);
-        EXPECT_EQ (rig.lastBox(), c.words);
+        // A bank that arrived whole before the failure is backed up, and the words say where.
+        const auto words = c.banksWhole != 0 ? c.words + KestrixSyncAndBackupThread::getBackupsFolder().getFullPathName() + "." : c.words;
+        EXPECT_EQ (rig.lastBox(), words);
         EXPECT_EQ (rig.sync.getBankFailure().outcome, KestrixTransferOutcome::noAnswer);
 
         // No backup of a bank that did not arrive whole, and nothing after the failed bank.
-        EXPECT_EQ (rig.backupFiles().size(), 0);
+        EXPECT_EQ (rig.backupFiles().size(), c.banksWhole != 0 ? 1 : 0);
         EXPECT_EQ (bankRequests (rig.peer.getReceived(), SYSEX_PATCH_DUMP, 2, 2), 0);
         EXPECT_EQ (rig.host->getBanksReceivedWhole(), c.banksWhole);
         if (c.silentFrom == 127)
@@ -122,7 +124,8 @@ TEST (TransferOutcome, ASoundSyncStillFinishesAndSaysSo)
     SyncRig<GraniteDevicePeer> rig (1);
     rig.runWindowUntilEnd();
     EXPECT_TRUE (rig.sync.launchSyncAndBackup (nullptr, 1, nullptr, 5, false, 0));
-    EXPECT_EQ (rig.lastBox(), "Sync And Backup Finished!");
+    EXPECT_EQ (rig.lastBox(), "Sync And Backup Finished!\nThe backup of bank(s) A was written to "
+                              + KestrixSyncAndBackupThread::getBackupsFolder().getFullPathName() + ".");
     EXPECT_EQ (rig.host->getLastOutcome().outcome, KestrixTransferOutcome::done);
     ASSERT_EQ (rig.backupFiles().size(), 1);
     EXPECT_EQ (rig.backupFiles()[0].getSize(), 262156);

@@ -12,6 +12,7 @@
 //   peer received        what it has received since, one message a line in hex; a message
 //                        longer than 32 bytes is cut there and its size follows
 //   peer count FF        how many of the messages it received carry function FF (hex, byte 5)
+//   peer save PATH       writes every message received since, whole, into the file PATH
 //   peer tuner N S C     sends a tuner message: note N (0 = A), string S (0-5), raw cents C (63 in tune)
 #include "app/PluginHostApp.h"
 #include "app/DeviceManagerFactory.h"
@@ -207,6 +208,14 @@ private:
             for (auto& m : peer->getReceived())
                 lines.add (hex (m));
             return lines.joinIntoString ("\n");
+        }
+        if (verb == "save")
+        {
+            // Every message received since the last clear, whole, one after another.
+            juce::MemoryBlock bytes;
+            for (auto& m : peer->getReceived())
+                bytes.append (m.data(), m.size());
+            return juce::File (argument).replaceWithData (bytes.getData(), bytes.getSize()) ? "ok" : "not written";
         }
         if (verb == "count")
         {

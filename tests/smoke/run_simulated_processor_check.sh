@@ -90,7 +90,9 @@ run_sync
 wait_for "the end of Sync And Backup" layout 'text=Sync And Backup\.\.\.\. Sync And Backup (Finished|Canceled)|text=Sync And Backup\.\.\.\. .*(failed|did not answer|faulty|refused)'
 finished=$(alert_text)
 x_snapshot "$work/sync-finished.png" || fail "no snapshot of the finished sync"
-[ "$finished" = "Sync And Backup.... Sync And Backup Finished!" ] || fail "the sync ended with \"$finished\""
+# The words end by saying where the backups went.
+[[ "$finished" == "Sync And Backup.... Sync And Backup Finished! The backup of bank(s) ABC was written to $HOME/"*/Backups. ]] \
+  || fail "the sync ended with \"$finished\""
 x_key Return
 # One backup per bank, each a whole bank file of the processor's generation.
 backups=$(find "$HOME" -name 'SYNC_AND_BACKUP_[ABC]_*.syx' -size "${bank_bytes}c" -printf '%f\n' | cut -c 17 | sort -u | tr -d '\n')

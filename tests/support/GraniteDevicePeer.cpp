@@ -250,7 +250,7 @@ void GraniteDevicePeer::handleMessage (const Bytes& m)
                 if (! silent)
                     send (buildPresetDump (kind, number));
             }
-            else if (kind >= 2 && kind <= 4)
+            else if (kind >= 2 && kind <= 4 && ! silent)
                 send (buildBankDump (kind - 2));
             break;
         }

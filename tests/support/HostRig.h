@@ -4,6 +4,7 @@
 #include "support/ProtocolTestSupport.h"
 #include "AssetManager/AssetTestSupport.h"
 #include "AssetManager/AssetManager.h"
+#include "AssetManager/DeviceTransferReport.h"
 #include "device/link/KestrixMidiProtocol2Host.h"
 #include <gtest/gtest.h>
 
@@ -42,6 +43,7 @@ struct HostRig
 
     ~HostRig()
     {
+        DeviceTransferReport::abandon();
         MidiManager::getInstance()->setCurrentHost (nullptr);
         host.reset();
         MidiManager::getInstance()->setDeviceManager (nullptr);

@@ -39,6 +39,8 @@ struct KestrixBatchState
     // First generation: the protocol's count of finished dumps when the item was requested or
     // its dump handled; a broadcast with no newer dump moves nothing.
     int dumpsSeen = -1;
+    // Items of this batch the processor acknowledged (sends) or that were stored (receives).
+    int itemsDone = 0;
 
     void reset() noexcept
     {

@@ -89,6 +89,16 @@ bool KestrixMidiProtocol2Host::receiveBank (int bank, AssetDB* db)
     batch.bank = bank;
     bankReceiveStarting (bank);
     std::fill (std::begin (batch.itemFlags), std::end (batch.itemFlags), 1);
+
+    // The bank arrives preset by preset: until its preset has come, a cache record no longer
+    // says what the processor holds, so one that never comes stays unknown. (Bank sync starts
+    // its receives from its worker, which leaves the records alone.)
+    if (db == nullptr && juce::MessageManager::getInstance()->isThisTheMessageThread())
+        if (auto* cache = deviceBankDb (bank))
+            for (int i = 0; i < KestrixBatchState::maxItems; ++i)
+                if (auto* record = cache->getAsset (i, ASSET_ANY))
+                    record->stateFlags[AssetRecord::syncedFlag] = false;
+
     watch (watchdogMs);
     nextPresetToReceive (0);
     return true;
@@ -369,6 +379,7 @@ void KestrixMidiProtocol2Host::presetArrived()
             if (batch.bankDb == nullptr)
                 storeReceivedPreset (cursor, true);
             stored = true;
+            ++batch.itemsDone;
         }
     }
 

@@ -80,6 +80,21 @@ KestrixTransferResult KestrixMidiProtocolHost::getLastOutcome()
     return lastOutcome;
 }
 
+KestrixTransferResult KestrixMidiProtocolHost::getOutcomeAfter (int serial)
+{
+    const juce::ScopedLock sl (batchLock);
+    for (const auto& result : recentOutcomes)
+        if (result.serial > serial)
+            return result;
+    return lastOutcome;
+}
+
+bool KestrixMidiProtocolHost::hasBatchUnderWay()
+{
+    const juce::ScopedLock sl (batchLock);
+    return transferActive() || batch.bankToSendNext >= 0;
+}
+
 bool KestrixMidiProtocolHost::answersOwnSend (int answeredFunction, int presetFunction, int cabFunction)
 {
     const juce::ScopedLock sl (batchLock);
@@ -533,9 +548,24 @@ void KestrixMidiProtocolHost::endBatch (KestrixTransferOutcome outcome, const ju
     result.bank = wholeBank ? batch.bank : -1;
     result.item = item;
     result.sending = sending;
-    result.reason = reason.isNotEmpty() ? reason : KestrixTransferWords::reasonFor (outcome, result.bank, item, sending);
+    result.itemsDone = batch.itemsDone;
+    result.itemsMarked = (int) std::count_if (std::begin (batch.itemFlags), std::end (batch.itemFlags), [] (int f) { return f != 0; });
+    result.reason = reason;
+    // A bank that goes preset by preset is written on the processor as it goes: one that ends
+    // early leaves the processor's bank partly written, and the words say so.
+    if (result.reason.isEmpty() && batch.bankSend && sending && outcome != KestrixTransferOutcome::done
+        && batch.presetToSendCursor >= 0 && result.bank >= 0)
+        result.reason = KestrixTransferWords::partlySentBank (outcome, result.bank, batch.presetToSendCursor, batch.itemsDone);
+    // A cabinet run names the cabinet it stopped at.
+    if (result.reason.isEmpty() && batch.cabToSendCursor >= 0 && outcome == KestrixTransferOutcome::noAnswer)
+        result.reason = "The processor did not answer at cabinet " + juce::String (batch.cabToSendCursor + 1);
+    if (result.reason.isEmpty())
+        result.reason = KestrixTransferWords::reasonFor (outcome, result.bank, item, sending);
     result.serial = lastOutcome.serial + 1;
     lastOutcome = result;
+    recentOutcomes.push_back (result);
+    if (recentOutcomes.size() > 8)
+        recentOutcomes.erase (recentOutcomes.begin());
 
     // A block still going out belongs to the batch that ends: it stops with it.
     const bool abandonSend = batch.sendInFlight && protocol != nullptr && protocol->isSendingSysEx();
@@ -635,6 +665,7 @@ void KestrixMidiProtocolHost::presetOrBankAcknowledged (bool success, int waitBe
                         if (from->getRawData() != nullptr)
                             to->setData (from->getRawData(), from->getDataSize(), true, false);
             storeReceivedPreset (cursor, true);
+            ++batch.itemsDone;
             pause (waitBeforeNextMs);
             nextPresetToSend (cursor + 1);
         }
@@ -666,6 +697,7 @@ void KestrixMidiProtocolHost::cabAcknowledged (bool success, bool mayRetry)
     if (success)
     {
         storeReceivedCab (cursor, true);
+        ++batch.itemsDone;
         nextCabToSend (cursor + 1);
     }
     else if (mayRetry && ! batch.sendRetried)

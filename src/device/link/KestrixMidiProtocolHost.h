@@ -64,6 +64,8 @@ public:
     MidiLogger* getLogger() override              { return logger; }
     KestrixTransferResult getLastOutcome() override;
     int getBanksReceivedWhole() override          { return banksReceivedWhole.load(); }
+    KestrixTransferResult getOutcomeAfter (int serial) override;
+    bool hasBatchUnderWay() override;
 
     // --- the host's own hooks and walkers ---------------------------------------------------------
     virtual void transferStarting (bool starting);
@@ -110,8 +112,9 @@ protected:
     // (the batch's bank is settled on the way). Null when the claim is refused; `claimed` tells
     // whether the caller must give the claim back when it sends nothing.
     const AssetRecord* startPresetSend (int index, AssetDB* db, AssetDB*& source, bool& claimed);
-    // Called by the preset-send walker when no marked preset is left.
-    virtual void presetSendsDone()                { finishTransfer(); }
+    // Called by the preset-send walker when no marked preset is left: every marked preset was
+    // acknowledged, so the batch is done (ending it from outside would call it cancelled).
+    virtual void presetSendsDone()                { endBatch (KestrixTransferOutcome::done); }
     bool claim();
     void release();
     /*  Ends the batch with its outcome: records it with the reason given (or the outcome's own
@@ -169,6 +172,8 @@ protected:
     std::vector<juce::uint8> cabMessage;
     juce::String lastFault;
     KestrixTransferResult lastOutcome;
+    // The last few outcomes, oldest first, so a caller finds the end of the batch it started.
+    std::vector<KestrixTransferResult> recentOutcomes;
     std::atomic<int> banksReceivedWhole { 0 }, failedBackupBanks { 0 };
 
 private:

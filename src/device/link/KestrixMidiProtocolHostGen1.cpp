@@ -234,6 +234,7 @@ void KestrixMidiProtocolHost::gen1DumpArrived()
                     target->markAssetSynced (cursor, true, false);
                     storeReceivedPreset (cursor, true);
                 }
+                ++batch.itemsDone;
             }
         }
         nextPresetToReceive (cursor + 1);

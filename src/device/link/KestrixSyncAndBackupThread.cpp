@@ -139,6 +139,40 @@ juce::String KestrixSyncAndBackupThread::getFailedBackups() const
     return lettersOf (failedBackups.load());
 }
 
+juce::String KestrixSyncAndBackupThread::getWrittenBackups() const   { return lettersOf (writtenBackups.load()); }
+juce::String KestrixSyncAndBackupThread::getFailedCaches() const     { return lettersOf (failedCaches.load()); }
+
+juce::File KestrixSyncAndBackupThread::getBackupsFolder()
+{
+    auto* manager = AssetManager::getInstance();
+    auto backups = manager != nullptr ? manager->getBackupsDB() : AssetDB::Ptr();
+    return juce::File (backups != nullptr ? backups->getLocationPath() : OMXMLParserHelper::getInstance()->getLocationSubPath (9));
+}
+
+juce::String KestrixSyncAndBackupThread::storageWords() const
+{
+    const int whole = banksWhole.load(), cachesFailed = failedCaches.load() & whole;
+    const int written = writtenBackups.load(), notWritten = failedBackups.load();
+    const auto folder = getBackupsFolder().getFullPathName();
+    juce::String words;
+
+    // Banks that arrived and of which not one byte reached the disk: saying "finished" or
+    // naming only the backups would let the user think the caches hold them.
+    if (whole != 0 && cachesFailed == whole && written == 0)
+    {
+        words << "\nBank(s) " << lettersOf (whole) << " arrived, but nothing was stored: neither the bank cache nor a backup"
+              << " could be written (is the workspace read-only or the disk full?).";
+        return words;
+    }
+    if (written != 0)
+        words << "\nThe backup of bank(s) " << lettersOf (written) << " was written to " << folder << ".";
+    if (notWritten != 0)
+        words << "\nThe backup of bank(s) " << lettersOf (notWritten) << " could not be written to the Backups folder.";
+    if (cachesFailed != 0)
+        words << "\nThe bank cache of bank(s) " << lettersOf (cachesFailed) << " could not be written.";
+    return words;
+}
+
 juce::String KestrixSyncAndBackupThread::getLastWords() const
 {
     const juce::ScopedLock sl (endingLock);
@@ -176,6 +210,8 @@ bool KestrixSyncAndBackupThread::launchSyncAndBackup (bool* completedFlag, int w
     progress = model == 3 ? &host->getProgressValue() : &protocol->getProgressValue();
     statusIndex = gettingReady;
     failedBackups = 0;
+    writtenBackups = 0;
+    failedCaches = 0;
     banksWhole = 0;
     modalResult = -1;
     {
@@ -229,19 +265,20 @@ bool KestrixSyncAndBackupThread::launchSyncAndBackup (bool* completedFlag, int w
         progressWindow->setVisible (false);
 
     juce::String words;
+    const int whole = banksWhole.load();
+    const bool nothingStored = whole != 0 && (failedCaches.load() & whole) == whole && writtenBackups.load() == 0;
     if (finished)
     {
-        lastEnding = Ending::finished;
-        words = failedBackups.load() == 0 ? juce::String ("Sync And Backup Finished!")
-                                          : "Sync And Backup Finished!\nThe backup of bank(s) " + getFailedBackups()
-                                              + " could not be written to the Backups folder.";
-        ModalRunner::showMessage (failedBackups.load() == 0 ? juce::MessageBoxIconType::NoIcon : juce::MessageBoxIconType::WarningIcon,
+        lastEnding = nothingStored ? Ending::failed : Ending::finished;
+        words = juce::String (nothingStored ? "Sync And Backup Failed!" : "Sync And Backup Finished!") + storageWords();
+        const bool trouble = failedBackups.load() != 0 || failedCaches.load() != 0;
+        ModalRunner::showMessage (trouble ? juce::MessageBoxIconType::WarningIcon : juce::MessageBoxIconType::NoIcon,
                                   "Sync And Backup...", words);
     }
     else if (failure.hasEnded())
     {
         lastEnding = Ending::failed;
-        words = failureWords (failure, banksWhole.load());
+        words = failureWords (failure, whole) + storageWords();
         ModalRunner::showMessage (juce::MessageBoxIconType::WarningIcon, "Sync And Backup...", words);
         protocol->cancel();
     }
@@ -402,12 +439,48 @@ KestrixSyncAndBackupThread::BankFate KestrixSyncAndBackupThread::downloadBank (i
     banksWhole |= bit;
     // The first generation writes a received bank's backup as it arrives.
     if (auto* batchHost = dynamic_cast<KestrixMidiProtocolHost*> (host))
-        if (model != 3 && (batchHost->getFailedBackupBanks() & bit) != 0)
-            failedBackups |= bit;
+        if (model != 3)
+        {
+            if ((batchHost->getFailedBackupBanks() & bit) != 0)
+                failedBackups |= bit;
+            else
+                writtenBackups |= bit;
+        }
 
     if (resetAfter)
         setProgressValue (0.0);
     return check() ? BankFate::whole : BankFate::stopped;
+}
+
+bool KestrixSyncAndBackupThread::storeBank (int bank)
+{
+    // The caches and backup files belong to the message thread's databases: write them there.
+    struct Outcome { std::atomic<bool> cached { true }, backedUp { true }; juce::WaitableEvent done; };
+    auto outcome = std::make_shared<Outcome>();
+    const int bankModel = model;
+    juce::MessageManager::callAsync ([outcome, bank, bankModel]
+    {
+        auto db = AssetManager::getInstance()->getBankDB (bank);
+        outcome->cached = db != nullptr && db->storeAllSlots();
+        if (bankModel == 3)
+            outcome->backedUp = db != nullptr && saveBankToBackups (*db, true);
+        outcome->done.signal();
+    });
+    while (! outcome->done.wait (20))
+        if (threadShouldExit())
+            return false;
+
+    const int bit = 1 << bank;
+    if (! outcome->cached)
+        failedCaches |= bit;
+    if (model == 3)
+    {
+        if (outcome->backedUp)
+            writtenBackups |= bit;
+        else
+            failedBackups |= bit;
+    }
+    return true;
 }
 
 void KestrixSyncAndBackupThread::run()
@@ -430,14 +503,24 @@ void KestrixSyncAndBackupThread::run()
         return finish();
 
     const bool all = selection == -1;
+    const bool backup = all || (selection & 8) != 0;
     const int texts[3][2] { { bankADownload, bankACaching }, { bankBDownload, bankBCaching }, { bankCDownload, bankCCaching } };
 
     for (int bank = 0; bank < 3; ++bank)
         if (all || (selection & (1 << bank)) != 0)
-            if (downloadBank (bank, texts[bank][0], texts[bank][1], bank < 2) != BankFate::whole)
-                return finish();
+        {
+            const auto fate = downloadBank (bank, texts[bank][0], texts[bank][1], bank < 2);
+            if (fate == BankFate::whole)
+                continue;
+            // The banks that arrived whole before the failure are kept and backed up all the same.
+            if (fate == BankFate::failed && backup)
+                for (int earlier = 0; earlier < bank; ++earlier)
+                    if ((banksWhole.load() & (1 << earlier)) != 0 && ! storeBank (earlier))
+                        break;
+            return finish();
+        }
 
-    if (all || (selection & 8) != 0)
+    if (backup)
     {
         setProgressValue (2.0);
         setStatus (savingBackups);
@@ -449,26 +532,8 @@ void KestrixSyncAndBackupThread::run()
                 continue;
             setStatus (bankABefore + 2 * bank);
             waitMs (333);
-
-            // The caches and backup files belong to the message thread's databases: write them there.
-            struct Outcome { std::atomic<bool> ok { true }; juce::WaitableEvent done; };
-            auto outcome = std::make_shared<Outcome>();
-            const int bankModel = model;
-            juce::MessageManager::callAsync ([outcome, bank, bankModel]
-            {
-                auto db = AssetManager::getInstance()->getBankDB (bank);
-                bool ok = db != nullptr && db->storeAllSlots();
-                if (db != nullptr && bankModel == 3)
-                    ok = saveBankToBackups (*db, true) && ok;
-                outcome->ok = ok;
-                outcome->done.signal();
-            });
-            while (! outcome->done.wait (20))
-                if (threadShouldExit())
-                    return finish();
-
-            if (! outcome->ok)
-                failedBackups |= (1 << bank);
+            if (! storeBank (bank))
+                return finish();
             setStatus (bankAAfter + 2 * bank);
             waitMs (333);
         }

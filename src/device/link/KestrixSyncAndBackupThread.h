@@ -61,6 +61,11 @@ public:
     int getSelection() const noexcept      { return selection; }
     // Banks whose backup could not be written in the last run, as letters ("AC").
     juce::String getFailedBackups() const;
+    // Banks whose backup was written in the last run, and those whose bank cache could not be.
+    juce::String getWrittenBackups() const;
+    juce::String getFailedCaches() const;
+    // The folder the backups go to.
+    static juce::File getBackupsFolder();
     juce::AlertWindow* getProgressWindow() const noexcept   { return progressWindow.get(); }
 
     // Seams for tests: how the progress window's modal loop runs (the default shows the window
@@ -83,6 +88,11 @@ private:
     void waitMs (int milliseconds);
     BankFate downloadBank (int bank, int downloadText, int cachingText, bool resetAfter);
     void bankFailed (KestrixTransferResult failure, int bank);
+    // Writes a whole bank's cache (and, second generation, its backup) on the message thread;
+    // false when the worker was told to stop meanwhile.
+    bool storeBank (int bank);
+    // The lines under the first that say where the backups went, or that nothing was stored.
+    juce::String storageWords() const;
     void endModal (int result);
     int runWindow();
 
@@ -100,6 +110,8 @@ private:
     std::atomic<int> statusIndex { 0 };
     std::atomic<int> modalResult { -1 };
     std::atomic<int> failedBackups { 0 };   // bits 1 A, 2 B, 4 C
+    std::atomic<int> writtenBackups { 0 };  // bits 1 A, 2 B, 4 C
+    std::atomic<int> failedCaches { 0 };    // bits 1 A, 2 B, 4 C
     std::atomic<int> banksWhole { 0 };      // bits 1 A, 2 B, 4 C: arrived whole in this run
     int requestSerial = 0;                  // the host's outcome serial when the receive started
     mutable juce::CriticalSection endingLock;

@@ -56,6 +56,24 @@ juce::String reasonFor (KestrixTransferOutcome outcome, int bank, int item, bool
     }
 }
 
+juce::String partlySentBank (KestrixTransferOutcome outcome, int bank, int item, int presetsSent)
+{
+    const juce::String letter = bankLetter (bank);
+    const juce::String preset = "preset " + juce::String (item + 1);
+    juce::String words;
+    switch (outcome)
+    {
+        case KestrixTransferOutcome::noAnswer:  words = "The processor did not answer at " + preset + " of bank " + letter; break;
+        case KestrixTransferOutcome::cancelled: words = "The send of bank " + letter + " was stopped at " + preset; break;
+        case KestrixTransferOutcome::refused:   words = "The processor refused " + preset + " of bank " + letter; break;
+        default:                                words = "The send of bank " + letter + " ended at " + preset; break;
+    }
+    if (presetsSent <= 0)
+        return words + "; no preset of bank " + letter + " was acknowledged";
+    return words + "; " + juce::String (presetsSent) + " of 128 presets were sent and bank " + letter
+           + " on the processor is now partly written";
+}
+
 juce::String nameOf (KestrixTransferOutcome outcome)
 {
     switch (outcome)

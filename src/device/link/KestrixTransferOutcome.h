@@ -23,6 +23,8 @@ struct KestrixTransferResult
     int item = -1;          // preset or cabinet index in progress when it ended; -1 none
     bool sending = false;   // the batch sent to the processor (else it received)
     juce::String reason;    // the host's words, without a closing full stop
+    int itemsDone = 0;      // items acknowledged (sends) or stored (receives) before it ended
+    int itemsMarked = 0;    // items the batch was marked to move (128 for a bank); 0 for a block
     int serial = 0;         // how many batches of this host have ended; a waiter compares it
 
     bool isDone() const noexcept   { return outcome == KestrixTransferOutcome::done; }
@@ -37,6 +39,10 @@ namespace KestrixTransferWords
     // The host's words for an outcome: "The processor refused bank A", "The processor did not
     // answer; bank B was not received", "The transfer of bank C was cancelled", ...
     juce::String reasonFor (KestrixTransferOutcome outcome, int bank, int item, bool sending);
+
+    /*  The words for a bank sent preset by preset that ended before its last preset: the preset
+        it stopped at, how many went and that the processor's bank is now partly written.    */
+    juce::String partlySentBank (KestrixTransferOutcome outcome, int bank, int item, int presetsSent);
 
     // The name of an outcome as the MIDI log writes it ("done", "faulty", "no answer", ...).
     juce::String nameOf (KestrixTransferOutcome outcome);

@@ -406,10 +406,12 @@ void MidiManager::updateStatus()
 bool MidiManager::isTransferRunning (iKestrixMidiProtocol& protocol) const
 {
     // A query in the middle of a transfer could be taken for part of it, and a processor busy
-    // with a bank need not answer: the transfer's own watchdog looks after it meanwhile.
+    // with a bank need not answer: the transfer's own watchdog looks after it meanwhile. A
+    // batch counts from its first item to its end: between two presets of a bank send no claim
+    // or block is held, and a query sent there clears the acknowledgement before it is read.
     auto* host = currentHost.load();
     return protocol.getTransferOwner() != nullptr || protocol.isSendingSysEx() || protocol.isPatchRequestPending()
-           || protocol.isReceivingPatch() || (host != nullptr && host->isBusy());
+           || protocol.isReceivingPatch() || (host != nullptr && (host->isBusy() || host->hasBatchUnderWay()));
 }
 
 void MidiManager::sendKeepAlive (iKestrixMidiProtocol& protocol)

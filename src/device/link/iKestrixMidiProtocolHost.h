@@ -76,6 +76,13 @@ public:
     // How the host's last batch ended, with its words; outcome none before any has ended. The
     // serial counts ends, so a caller that noted it before starting a batch sees a fresh one.
     virtual KestrixTransferResult getLastOutcome()   { return {}; }
+    // The first batch that ended after the one with this serial (the one a caller started
+    // when it noted the serial), even when later ones (a cabinet-name walk) have ended since;
+    // the last outcome when it is no longer kept.
+    virtual KestrixTransferResult getOutcomeAfter (int serial)   { juce::ignoreUnused (serial); return getLastOutcome(); }
+    // True from a batch's first item to its end, gaps between items included: nothing else may
+    // talk to the processor meanwhile (a version query there would overtake an acknowledgement).
+    virtual bool hasBatchUnderWay()                  { return false; }
     // The banks received whole since the last bank receive started (bits 1 A, 2 B, 4 C): the
     // first generation's sound dump stored, the second's last preset stored.
     virtual int getBanksReceivedWhole()              { return 0; }

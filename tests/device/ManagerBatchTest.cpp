@@ -1,0 +1,411 @@
+// The manager's batches told to the user: every command that starts a batch on the device host
+// ends with words that say how it ended, bank sends ask first, count their presets and run to
+// their end beside the link's keep-alive. All through the program's hosts against the device
+// peers, with the clock moved by hand.
+#include "device/TransferCommandsSupport.h"
+#include "AssetManager/Wyn_ProgressWidgetComponent.h"
+#include "support/FileSizeLimit.h"
+
+using namespace transfercommands;
+
+namespace
+{
+    // Answers the question before a bank send with `send`, any other with 0, and keeps them all.
+    struct Answers
+    {
+        explicit Answers (bool send = true)
+        {
+            ModalRunner::setAnswerer ([send] (const ModalRunner::Question& q) { return isOverwriteQuestion (q) && send ? 1 : 0; });
+            ModalRunner::takeAskedQuestions();
+        }
+        ~Answers()   { ModalRunner::setAnswerer ({}); ModalRunner::setDialogAnswerer ({}); }
+
+        // The questions asked since the last call, as "title: message".
+        juce::StringArray take()
+        {
+            juce::StringArray texts;
+            for (auto& q : ModalRunner::takeAskedQuestions())
+                texts.add (q.title + ": " + q.message);
+            return texts;
+        }
+    };
+
+    // Runs the link until the followed batch has ended and its words were shown.
+    template <class Rig>
+    bool runToReport (Rig& rig, int stepMs = 5)
+    {
+        return rig.pumpUntil ([] { return ! DeviceTransferReport::isFollowing() || DeviceTransferReport::checkNow(); }, 240000, stepMs);
+    }
+
+    // Selects the given records of a container and no other.
+    void select (AssetDB& db, std::initializer_list<int> indexes)
+    {
+        db.setAllSelected (false);
+        for (int i : indexes)
+            db.setAssetSelected (i, true);
+    }
+
+    template <class Rig> void silence (Rig& rig);
+    template <> void silence (QuartzRig& rig)    { rig.peer.silent = true; }
+    template <> void silence (GraniteRig& rig)   { rig.peer.silent = true; }
+}
+
+//==============================================================================
+TEST (ManagerBatch, EveryBatchStartedFromTheManagerEndsWithWordsThatSayHowItEnded)
+{
+    struct Case
+    {
+        int model, command;
+        const char* args;
+        int view;                       // device bank 0-2, or 3 for the cabinet slots
+        std::initializer_list<int> selected;
+        bool silent;
+        juce::String words;
+    };
+    const Case cases[] {
+        // Second generation.
+        { 3, 21, "", 1, {}, false, "Download Bank Finished!\nBank(s) B arrived whole." },
+        { 3, 21, "", 1, {}, true,  "Download Bank Failed!\nThe processor did not answer at preset 1 of bank B; the bank was not received whole.\n"
+                                   "The presets of bank B that did not arrive are kept as they were and marked unknown." },
+        { 3, 19, "5", 1, {}, false, "Download Banks Finished!\nBank(s) AC arrived whole." },
+        { 3, 27, "", 0, {}, false, "Send Bank Finished!\nBank A was sent and acknowledged." },
+        { 3, 27, "", 0, {}, true,  "Send Bank Failed!\nThe processor did not answer at preset 1 of bank A; no preset of bank A was acknowledged." },
+        { 3, 31, "", 0, { 2, 5 }, false, "Send Selected Presets Finished!\n2 of 2 presets were sent." },
+        { 3, 31, "", 0, { 2, 5 }, true,  "Send Selected Presets Failed!\nThe processor did not answer at preset 3." },
+        { 3, 23, "", 1, { 0, 7, 9 }, false, "Download Selected Presets Finished!\n3 of 3 presets were received." },
+        { 3, 23, "", 1, { 0, 7, 9 }, true,  "Download Selected Presets Failed!\nThe processor did not answer at preset 129." },
+        { 3, 31, "", 0, {}, false, "Send Selected Presets Finished!\nNothing was marked, so nothing was sent." },
+        { 3, 30, "", 3, {}, false, "Send All Cabs Finished!\n4 of 4 cabinets were sent." },
+        { 3, 30, "", 3, {}, true,  "Send All Cabs Failed!\nThe processor did not answer at cabinet 1." },
+        // First generation.
+        { 1, 21, "", 1, {}, false, "Download Bank Finished!\nBank(s) B arrived whole." },
+        { 1, 21, "", 1, {}, true,  "Download Bank Failed!\nThe processor did not answer; bank B was not received." },
+        { 1, 27, "", 0, {}, false, "Send Bank Finished!\nBank A was sent and acknowledged." },
+        { 1, 27, "", 0, {}, true,  "Send Bank Failed!\nThe processor did not answer; bank A was not acknowledged." },
+        { 1, 31, "", 2, { 4 }, false, "Send Selected Presets Finished!\n1 of 1 preset was sent." },
+        { 1, 24, "", 2, {}, true,  "Download Unknown Presets Failed!\nThe processor did not answer at preset 257." },
+        { 1, 30, "", 3, {}, false, "Send All Cabs Finished!\n10 of 10 cabinets were sent." },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.model) + " command " + juce::String (c.command) + (c.silent ? " silent" : ""));
+        auto run = [&c] (auto& rig)
+        {
+            Answers answers;
+            AssetDB::Ptr view = c.view == 3 ? AssetManager::getInstance()->getDeviceCabDB() : AssetManager::getInstance()->getBankDB (c.view);
+            ASSERT_NE (view, nullptr);
+            ASSERT_TRUE (assettest::waitFor ([&] { return view->getNumAssets() > 3; }));
+            select (*view, c.selected);
+            if (c.silent)
+                silence (rig);
+
+            XMLFunctionMapper::executeFunction (c.command, c.args, view.get(), nullptr);
+            ASSERT_TRUE (runToReport (rig, c.silent ? 20 : 5));
+            EXPECT_EQ (DeviceTransferReport::getLastWords(), c.words) << DeviceTransferReport::getLastResult().reason;
+
+            // The words are shown once, as the last thing the user is told.
+            const auto asked = answers.take();
+            ASSERT_FALSE (asked.isEmpty());
+            EXPECT_EQ (asked[asked.size() - 1], "MIDI I/O...: " + c.words);
+            EXPECT_FALSE (rig.host->isBusy());
+        };
+        if (c.model == 3)
+        {
+            QuartzRig rig (3, 4, 8192);
+            run (rig);
+        }
+        else
+        {
+            GraniteRig rig (c.model, 4, 8192);
+            run (rig);
+        }
+    }
+}
+
+//==============================================================================
+TEST (ManagerBatch, AQuartzBankSendRunsToItsEndBesideTheKeepAlive)
+{
+    // The link's keep-alive asks the processor for its version every few status ticks while no
+    // transfer runs. Between two presets of a bank send (after one preset's last frame went
+    // out, before its acknowledgement was read) the old test of "a transfer runs" held no
+    // claim, no block and no busy bank: the query went out there, cleared the protocol's status
+    // record and its answer took the acknowledgement's place, so the send stopped after some
+    // dozens of presets. Here a status tick comes at every millisecond of the clock, so every
+    // such gap meets one.
+    QuartzRig rig (3, 4, 8192);
+    Answers answers;
+    const auto file = writeBankFile (rig.workspace.root().getChildFile ("Banks").getChildFile ("Mine.syx"), 3);
+    auto bankFile = AssetManager::getInstance()->openDB (file.getFullPathName());
+    ASSERT_TRUE (assettest::waitFor ([&] { return bankFile->getNumAssets() == 128; }));
+    ModalRunner::setDialogAnswerer ([] (const ModalRunner::DialogRequest& r)
+    {
+        auto* dialog = dynamic_cast<SaveBankAsDialog*> (r.content);
+        if (dialog == nullptr)
+            return 0;
+        dialog->getBankBox().setSelectedId (1, juce::sendNotificationSync);
+        dialog->buttonClicked (&dialog->getSaveButton());
+        return dialog->getResult();
+    });
+
+    auto& midi = *MidiManager::getInstance();
+    midi.setStatusTicksByHand (true);
+    // Connected first: the keep-alive only runs for a processor that answered.
+    ASSERT_TRUE (rig.pumpUntil ([&] { midi.updateStatus(); return midi.isDeviceConnected(); }));
+    XMLFunctionMapper::executeFunction (28, {}, bankFile.get(), nullptr);
+    EXPECT_EQ (answers.take(), juce::StringArray ("Send Bank...: Send the bank file \"Mine.syx\" to bank A of the processor?\n"
+                                                  "This overwrites all 128 presets of bank A on the processor."));
+    ASSERT_TRUE (DeviceTransferReport::isFollowing());
+    int probesDuringSend = 0;
+    ASSERT_TRUE (rig.pumpUntil ([&]
+    {
+        const bool sending = rig.host->hasBatchUnderWay();
+        const int probes = midi.getProbeCount();
+        midi.updateStatus();
+        if (sending)
+            probesDuringSend += midi.getProbeCount() - probes;
+        return ! DeviceTransferReport::isFollowing() || DeviceTransferReport::checkNow();
+    }, 240000, 1));
+    midi.setStatusTicksByHand (false);
+
+    EXPECT_EQ (DeviceTransferReport::getLastWords(), "Send Bank Finished!\nBank A was sent and acknowledged.");
+    EXPECT_EQ (probesDuringSend, 0) << "no version query went out during the send";
+    EXPECT_EQ (rig.sentWithFunction (SYSEX_PATCH_END).size(), 128u);
+    for (int k = 0; k < 128; ++k)
+        ASSERT_EQ (peerPreset (rig.peer, k), presetData (bankFile->getAsset (k))) << "slot " << k;
+}
+
+//==============================================================================
+namespace
+{
+    // Sends device bank A of the rig (its presets made to differ from the processor's) and runs
+    // it until `stopWhen` says to act, acts, then runs it to its report.
+    template <class Rig>
+    struct BankSend
+    {
+        Rig& rig;
+        Answers answers;
+        std::vector<Words> sent;
+
+        explicit BankSend (Rig& r) : rig (r)
+        {
+            // Bank A's cache takes a bank file's presets, so that the processor's bank changes.
+            const auto file = writeBankFile (rig.workspace.root().getChildFile ("Banks").getChildFile ("Other.syx"), rig.host->getModel() == 3 ? 3 : 1);
+            auto bankFile = AssetManager::getInstance()->openDB (file.getFullPathName());
+            EXPECT_TRUE (assettest::waitFor ([&] { return bankFile->getNumAssets() == 128; }));
+            for (int k = 0; k < 128; ++k)
+            {
+                auto* from = bankFile->getAsset (k);
+                auto* to = rig.bank (0).getAsset (k);
+                std::vector<juce::uint8> image (from->getRawData(), from->getRawData() + from->getDataSize());
+                SysexCodec::setDumpSlotNumber (k, image.data(), (int) image.size(), false);
+                to->setData (image.data(), (int) image.size(), true, false);
+                sent.push_back (presetData (to));
+            }
+        }
+
+        void start()
+        {
+            XMLFunctionMapper::executeFunction (27, {}, &rig.bank (0), nullptr);
+            EXPECT_EQ (answers.take(), juce::StringArray ("Send Bank...: Send the editor's bank A to bank A of the processor?\n"
+                                                          "This overwrites all 128 presets of bank A on the processor."));
+        }
+    };
+}
+
+TEST (ManagerBatch, ABankSendAsksFirstAndCancelSendsNothing)
+{
+    QuartzRig rig (3, 4, 8192);
+    Answers answers (false);
+    XMLFunctionMapper::executeFunction (27, {}, &rig.bank (0), nullptr);
+    const auto asked = ModalRunner::takeAskedQuestions();
+    ASSERT_EQ (asked.size(), 1);
+    EXPECT_EQ (asked[0].kind, ModalRunner::Question::Kind::okCancel);
+    EXPECT_TRUE (asked[0].cancelIsDefault) << "Return must not overwrite the processor's bank";
+    EXPECT_EQ (asked[0].button1, "Send");
+    EXPECT_EQ (asked[0].button2, "Cancel");
+    EXPECT_FALSE (DeviceTransferReport::isFollowing());
+    ASSERT_TRUE (rig.pumpUntil ([&] { return rig.backend->isQuiet(); }));
+    EXPECT_TRUE (rig.sentWithFunction (SYSEX_PATCH_START).empty());
+}
+
+TEST (ManagerBatch, AQuartzBankSendCountsItsPresetsAndStopSaysHowManyWent)
+{
+    QuartzRig rig (3, 4, 8192);
+    BankSend<QuartzRig> send (rig);
+    Wyn_ProgressWidgetComponent footer;
+    send.start();
+
+    // The footer counts presets while the bank goes.
+    ASSERT_TRUE (rig.pumpUntil ([&] { return rig.host->getBatchState().presetToSendCursor == 35; }));
+    footer.refresh();
+    EXPECT_EQ (footer.getText(), "Preset 36 of 128");
+    EXPECT_NEAR (footer.getShownValue(), 35.0 / 128.0, 1e-9);
+
+    // Stop, as the footer's button does it.
+    footer.buttonClicked (&footer.getCancelButton());
+    ASSERT_TRUE (runToReport (rig));
+    EXPECT_EQ (DeviceTransferReport::getLastWords(),
+               "Send Bank Stopped!\nThe send of bank A was stopped at preset 36; 35 of 128 presets were sent and bank A on the processor is now partly written.");
+    footer.refresh();
+    EXPECT_EQ (footer.getText(), "35 of 128") << "the bar keeps where the send stopped";
+
+    ASSERT_TRUE (rig.pumpUntil ([&] { return rig.backend->isQuiet(); }));
+    for (int k = 0; k < 128; ++k)
+        ASSERT_EQ (peerPreset (rig.peer, k), k < 35 ? send.sent[(size_t) k] : factoryData (rig.peer, k)) << "slot " << k;
+}
+
+TEST (ManagerBatch, AQuartzBankSendWhoseProcessorFallsSilentNamesThePresetItStoppedAt)
+{
+    QuartzRig rig (3, 4, 8192);
+    BankSend<QuartzRig> send (rig);
+    send.start();
+    ASSERT_TRUE (rig.pumpUntil ([&] { return rig.host->getBatchState().presetToSendCursor == 60; }));
+    rig.peer.silent = true;
+    ASSERT_TRUE (runToReport (rig, 20));
+    EXPECT_EQ (DeviceTransferReport::getLastWords(),
+               "Send Bank Failed!\nThe processor did not answer at preset 61 of bank A; 60 of 128 presets were sent and bank A on the processor is now partly written.");
+    for (int k = 0; k < 60; ++k)
+        ASSERT_EQ (peerPreset (rig.peer, k), send.sent[(size_t) k]) << "slot " << k;
+    for (int k = 61; k < 128; ++k)
+        ASSERT_EQ (peerPreset (rig.peer, k), factoryData (rig.peer, k)) << "slot " << k;
+}
+
+TEST (ManagerBatch, AFirstGenerationBankSendEndsWholeStoppedOrUnansweredAndSaysSo)
+{
+    struct Case { const char* what; bool stop, silent; juce::String words; bool written; };
+    const Case cases[] {
+        { "whole",   false, false, "Send Bank Finished!\nBank A was sent and acknowledged.", true },
+        { "stopped", true,  false, "Send Bank Stopped!\nThe transfer of bank A was cancelled.", false },
+        { "silent",  false, true,  "Send Bank Failed!\nThe processor did not answer; bank A was not acknowledged.", false },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        GraniteRig rig (1, 4, 256);
+        BankSend<GraniteRig> send (rig);
+        rig.peer.silent = c.silent;
+        send.start();
+        if (c.stop)
+        {
+            ASSERT_TRUE (rig.pumpUntil ([&] { return rig.host->getProtocol()->getProgressValue().load() > 0.3; }));
+            Wyn_ProgressWidgetComponent footer;
+            footer.buttonClicked (&footer.getCancelButton());
+        }
+        ASSERT_TRUE (runToReport (rig, c.silent ? 20 : 5));
+        EXPECT_EQ (DeviceTransferReport::getLastWords(), c.words);
+        ASSERT_TRUE (rig.pumpUntil ([&] { return rig.backend->isQuiet(); }));
+        for (int k = 0; k < 128; ++k)
+            ASSERT_EQ (peerPreset (rig.peer, k), c.written ? send.sent[(size_t) k] : factoryData (rig.peer, k)) << "slot " << k;
+    }
+}
+
+//==============================================================================
+TEST (ManagerBatch, ADownloadWhoseProcessorFallsSilentSaysSoAndKeepsOnlyWhatArrived)
+{
+    // Quartz: bank B arrives once whole (every record in step), then again with the processor's
+    // presets changed and the processor silent from its 21st preset.
+    {
+        QuartzRig rig (3, 4, 8192);
+        Answers answers;
+        ASSERT_TRUE (runCommand (rig, 21, {}, &rig.bank (1)).isDone());
+        std::vector<assettest::Bytes> before;
+        for (int k = 0; k < 128; ++k)
+        {
+            before.push_back (fileBytes (juce::File (rig.bank (1).getAsset (k)->path)));
+            QuartzDevicePeer::Image image = QuartzDevicePeer::factoryImage (128 + k);
+            image[100] ^= 0x55;
+            rig.peer.setPresetImage (128 + k, image);
+        }
+        rig.peer.silentFromPreset = 128 + 20;
+        answers.take();
+
+        XMLFunctionMapper::executeFunction (21, {}, &rig.bank (1), nullptr);
+        ASSERT_TRUE (runToReport (rig, 20));
+        EXPECT_EQ (DeviceTransferReport::getLastWords(),
+                   "Download Bank Failed!\nThe processor did not answer at preset 21 of bank B; the bank was not received whole.\n"
+                   "The presets of bank B that did not arrive are kept as they were and marked unknown.");
+        for (int k = 0; k < 128; ++k)
+        {
+            const auto* record = rig.bank (1).getAsset (k);
+            const auto onDisk = fileBytes (juce::File (record->path));
+            if (k < 20)
+            {
+                ASSERT_EQ (presetData (record), peerPreset (rig.peer, 128 + k)) << k;
+                ASSERT_EQ (onDisk, assettest::bytesOf (record)) << k;
+                ASSERT_TRUE (record->stateFlags[AssetRecord::syncedFlag]) << k;
+            }
+            else
+            {
+                ASSERT_EQ (onDisk, before[(size_t) k]) << k;
+                ASSERT_FALSE (record->stateFlags[AssetRecord::syncedFlag]) << "preset " << k + 1 << " never came";
+            }
+        }
+    }
+    // Granite: the bank is one dump; none came, so nothing changed.
+    {
+        GraniteRig rig (1, 4, 8192);
+        Answers answers;
+        std::vector<assettest::Bytes> before;
+        for (int k = 0; k < 128; ++k)
+            before.push_back (fileBytes (juce::File (rig.bank (1).getAsset (k)->path)));
+        rig.peer.silent = true;
+        XMLFunctionMapper::executeFunction (21, {}, &rig.bank (1), nullptr);
+        ASSERT_TRUE (runToReport (rig, 20));
+        EXPECT_EQ (DeviceTransferReport::getLastWords(), "Download Bank Failed!\nThe processor did not answer; bank B was not received.");
+        for (int k = 0; k < 128; ++k)
+            ASSERT_EQ (fileBytes (juce::File (rig.bank (1).getAsset (k)->path)), before[(size_t) k]) << k;
+    }
+}
+
+//==============================================================================
+TEST (ManagerBatch, SyncWritesTheBackupsOfTheBanksThatArrivedAndSaysWhere)
+{
+    // Quartz, banks A and B with the backup; the processor falls silent at B's first preset.
+    SyncRig<QuartzDevicePeer> rig (3);
+    rig.peer.silentFromPreset = 128;
+    bool completed = true;
+    EXPECT_FALSE (rig.launch (1 | 2 | 8, completed, 10));
+    const auto folder = KestrixSyncAndBackupThread::getBackupsFolder();
+    EXPECT_EQ (rig.lastBox(), "Sync And Backup Failed!\nThe processor did not answer at preset 1 of bank B; the bank was not received whole.\n"
+                              "Bank(s) A arrived whole.\nThe backup of bank(s) A was written to " + folder.getFullPathName() + ".");
+    ASSERT_EQ (rig.backupFiles().size(), 1);
+    EXPECT_EQ (rig.backupFiles()[0].getFileName(), "SYNC_AND_BACKUP_A_11-06-30_14-05-09.syx");
+    EXPECT_EQ (fileBytes (rig.backupFiles()[0]), rig.bank (0).buildBankImage (0));
+}
+
+TEST (ManagerBatch, ASyncThatCouldStoreNothingSaysNothingWasStored)
+{
+    for (int model : { 3, 1 })
+    {
+        SCOPED_TRACE (model);
+        auto run = [model] (auto& rig)
+        {
+            std::vector<assettest::Bytes> before;
+            for (int k = 0; k < 128; ++k)
+                before.push_back (fileBytes (juce::File (rig.bank (0).getAsset (k)->path)));
+            bool completed = false;
+            {
+                // No file of the workspace can be written, as in a read-only one.
+                FileSizeLimit noWrites (64);
+                rig.launch (1 | 8, completed, 5);
+            }
+            EXPECT_EQ (rig.lastBox(), "Sync And Backup Failed!\nBank(s) A arrived, but nothing was stored: neither the bank cache nor a backup"
+                                      " could be written (is the workspace read-only or the disk full?).");
+            EXPECT_EQ (rig.backupFiles().size(), 0);
+            for (int k = 0; k < 128; ++k)
+                ASSERT_EQ (fileBytes (juce::File (rig.bank (0).getAsset (k)->path)), before[(size_t) k]) << k;
+            juce::ignoreUnused (model);
+        };
+        if (model == 3)
+        {
+            SyncRig<QuartzDevicePeer> rig (3);
+            run (rig);
+        }
+        else
+        {
+            SyncRig<GraniteDevicePeer> rig (1);
+            run (rig);
+        }
+    }
+}
