@@ -53,3 +53,9 @@ if(ORVO_JUCE_LINKED_FLAGS)
 endif()
 find_package(Threads REQUIRED)
 target_link_libraries(juce_modules PUBLIC Threads::Threads ${CMAKE_DL_LIBS})
+# HTTPS requests (the account dialog) go through libcurl directly, not through JUCE's URL, whose
+# curl path (JUCE_USE_CURL) follows redirects to plain HTTP and cannot be told which certificate
+# to trust; so JUCE's own stays off and the program links libcurl (libcurl4-gnutls-dev) itself.
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(ORVO_CURL REQUIRED IMPORTED_TARGET libcurl)
+target_link_libraries(juce_modules PUBLIC PkgConfig::ORVO_CURL)

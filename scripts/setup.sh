@@ -12,6 +12,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev lld
   xvfb xauth xdotool fonts-dejavu-core fonts-dejavu-extra
+  openssl python3
 )
 
 missing=()

@@ -210,21 +210,42 @@ void AssetDB::loadNodeEntries (juce::XmlElement* node)
     const juce::ScopedLock sl (assets.getLock());
     assets.clear();
 
+    const bool drives = function == "COMPUTER_ROOT_DRIVES";
     int index = 0;
     for (auto* child : source->getChildWithTagNameIterator ("NODE"))
     {
         auto record = std::make_unique<AssetRecord>();
         const auto childFunction = child->getStringAttribute ("function").trim();
-        auto childPath = helper != nullptr ? helper->getLocationPath (childFunction) : juce::String();
+        // A drive's function is its root folder itself; other nodes name a library location.
+        auto childPath = drives ? juce::String() : helper != nullptr ? helper->getLocationPath (childFunction) : juce::String();
         if (childPath.isEmpty())
-            childPath = child->getStringAttribute ("path");
+            childPath = juce::File::isAbsolutePath (childFunction) ? childFunction : child->getStringAttribute ("path");
 
+        const bool onDisk = juce::File::isAbsolutePath (childPath);
+        const juce::File location (onDisk ? juce::File (childPath) : juce::File());
         record->path = childPath;
-        record->name = child->getStringAttribute ("name", juce::File::isAbsolutePath (childPath)
-                                                              ? juce::File (childPath).getFileName() : childFunction);
-        record->fileName = record->name;
+        record->name = child->getStringAttribute ("name", onDisk ? location.getFileName() : childFunction);
+        // A root folder has no last component of its own: it is named by its whole path.
+        record->fileName = onDisk ? (location.getFileName().isNotEmpty() ? location.getFileName() : location.getFullPathName())
+                                  : record->name;
+        if (onDisk)
+        {
+            record->fileSize = location.getSize();
+            record->modifiedTime = location.getLastModificationTime();
+            record->createdTime = location.getCreationTime();
+        }
+        if (drives && onDisk)
+        {
+            // Zero, as the volume functions answer, for a drive that cannot be queried.
+            record->volumeSize = location.getVolumeTotalSize();
+            record->volumeFree = location.getBytesFreeOnVolume();
+        }
+        record->fileTypeText = "(Folder)";
         record->isFolder = true;
+        record->isBank = false;
+        record->hasFile = true;
         record->type = ASSET_FOLDER;
+        record->number = index;
         record->uid = index++;
         assets.add (record.release());
     }

@@ -1,4 +1,6 @@
 #include "AssetManager/Wyn_ListViewComponent.h"
+#include "AssetManager/AssetManagerComponent.h"
+#include "AssetManager/AssetManagerWindow.h"
 #include "AssetManager/AssetLibraryEnvironment.h"
 #include "AssetManager/GridPreviewComponent.h"
 #include "AssetManager/AssetUtilities.h"
@@ -139,6 +141,10 @@ Wyn_ListViewComponent::~Wyn_ListViewComponent()
     timers.reset();
     table.removeKeyListener (this);
     table.removeMouseListener (this);
+    if (auto* view = keyHost.getComponent())
+        view->removeKeyListener (this);
+    if (auto* window = mouseHost.getComponent())
+        window->removeMouseListener (this);
     gridPreview.reset();
     if (db != nullptr)
         db->removeChangeListener (this);
@@ -627,7 +633,31 @@ void Wyn_ListViewComponent::applySkin()
         getHeader().setSortColumnId (sortColumnId, sortForward);
     table.setMultipleSelectionEnabled (true);
     table.updateContent();
+    listenToViewAndWindow();
     skinApplied = true;
+}
+
+void Wyn_ListViewComponent::listenToViewAndWindow()
+{
+    juce::Component* view = getView();
+    if (keyHost.getComponent() != view)
+    {
+        if (auto* old = keyHost.getComponent())
+            old->removeKeyListener (this);
+        if (view != nullptr)
+            view->addKeyListener (this);
+        keyHost = view;
+    }
+
+    juce::Component* window = findParentComponentOfClass<AssetManagerWindow>();
+    if (mouseHost.getComponent() != window)
+    {
+        if (auto* old = mouseHost.getComponent())
+            old->removeMouseListener (this);
+        if (window != nullptr)
+            window->addMouseListener (this, true);
+        mouseHost = window;
+    }
 }
 
 void Wyn_ListViewComponent::changeListenerCallback (juce::ChangeBroadcaster* source)

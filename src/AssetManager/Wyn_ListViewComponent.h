@@ -206,7 +206,7 @@ public:
     // ---- clicks, keys and auditions. The list's timers run on this clock (the real one unless
     // a test gives its own).
     void setClock (std::shared_ptr<iProtocolClock> clock);
-    enum ListTimers { clickAuditionTimer = 0, scrollUpTimer = 1, scrollDownTimer = 2, repaintTimer = 3 };
+    enum ListTimers { clickAuditionTimer = 0, verticalScrollTimer = 1, horizontalScrollTimer = 2, repaintTimer = 3 };
     bool isListTimerRunning (int timerId) const;
     void cellClicked (int rowNumber, int columnId, const juce::MouseEvent&) override;
     void cellClicked (int rowNumber, int columnId, const juce::MouseEvent&, bool fromKeyboard);
@@ -229,6 +229,16 @@ public:
     int getClickedRow() const noexcept   { return clickedRow; }
 
     // ---- drag and drop
+    // Non-zero (the list mode): a drag's image is made of the selected cells.
+    int isCellDragMode() const noexcept   { return viewMode; }
+    // The cell's place in the table; the table's component there when the cell's asset is
+    // selected (its picture goes into the drag image), else none.
+    juce::Component* getCellDragImageArea (int row, int columnId, juce::Rectangle<int>& area);
+    // Rows dragged out of the window with Alt+Shift or Alt+Ctrl leave as the assets' files.
+    bool shouldDropFilesWhenDraggedExternally (const juce::DragAndDropTarget::SourceDetails&, juce::StringArray& files,
+                                               bool& canMoveFiles) override;
+    // A key pressed or let go during a drag: the drag events repeat, so the drop follows the keys.
+    void modifierKeysChanged (const juce::ModifierKeys& modifiers) override;
     enum DropMode { dropNotAllowed = 1, dropOnto = 2, dropInsert = 3 };
     enum TransferMode { noTransfer = 0, copyTransfer, moveTransfer, swapTransfer };
 
@@ -281,6 +291,12 @@ public:
     // window of its own: it is made the first time it is to show, not with the list.
     void mouseMove (const juce::MouseEvent&) override;
     void mouseExit (const juce::MouseEvent&) override;
+    // The table tells of clicks on its columns only: a press on a row beside its last column is
+    // the row's background (rowBackgroundClicked).
+    void mouseDown (const juce::MouseEvent&) override;
+    // The view whose keys and the window whose mouse the list follows (set with the skin).
+    juce::Component* getKeyHost() const noexcept     { return keyHost.getComponent(); }
+    juce::Component* getMouseHost() const noexcept   { return mouseHost.getComponent(); }
     void setGridSnapshotShown (bool shown) noexcept   { gridSnapshotShown = shown; }
     bool isGridSnapshotShown() const noexcept         { return gridSnapshotShown; }
     const juce::String& getSearchFields() const noexcept   { return searchFields; }
@@ -301,6 +317,8 @@ private:
     {
     public:
         explicit Table (Wyn_ListViewComponent& o) : juce::TableListBox ("ViewportList", &o), owner (o) {}
+        // In the list mode a drag shows the selected cells, not whole rows.
+        juce::ScaledImage createSnapshotOfRows (const juce::SparseSet<int>& rows, int& x, int& y) override;
         Wyn_ListViewComponent& owner;
     };
 
@@ -326,6 +344,13 @@ private:
     bool showHiddenFiles = false;
     bool columnsNeedReload = false;
     bool skinApplied = false;
+    // The enclosing view (keys pressed anywhere in it) and manager window (the pointer anywhere in
+    // it), each listened to once; the last row-background press, as the window and the table
+    // both hand it on.
+    void listenToViewAndWindow();
+    juce::Component::SafePointer<juce::Component> keyHost, mouseHost;
+    juce::Time lastBackgroundPress;
+    juce::Component* lastBackgroundRow = nullptr;
     ListViewLook look;
     juce::String searchText;
     juce::String searchFields { "ALL" };
@@ -336,6 +361,12 @@ private:
     bool dragOver = false;
     juce::Result lastDropResult = juce::Result::ok();
     int dropRow = -1, dropMode = dropInsert, transferMode = noTransfer, draggedCount = 0, dropTargetUid = -1;
+    // Where the drag is (list x, x in the scrolled content, y below the header) and the
+    // auto-scroll's row and direction (-1, 0, +1).
+    int dragX = 0, contentX = 0, rowsY = 0, scrollRow = 0, scrollStep = 0;
+    // The auto-scroll near the list's edges while a drag hovers it (timers 1 and 2).
+    void updateAutoScroll();
+    void autoScrollStep (int timerId);
     iDBHost* sourceHostFor (juce::Component* source);
     void prepareFileSource (const juce::StringArray& files);
     bool effectIconsShown = ShowEffectIconsInOM.load() != 0;

@@ -161,6 +161,8 @@ void Wyn_ListViewComponent::itemDragEnter (const SourceDetails&)
 void Wyn_ListViewComponent::itemDragExit (const SourceDetails&)
 {
     dragOver = false;
+    getTimers().stopTimer (verticalScrollTimer);
+    getTimers().stopTimer (horizontalScrollTimer);
     if (auto* cursors = MDICursorManager::getInstanceWithoutCreating())
         cursors->resetCursor (this);
     repaint();
@@ -199,6 +201,9 @@ void Wyn_ListViewComponent::evaluateDrag (juce::Component* source, int x, int y,
     const auto rowTop = table.getViewport() != nullptr ? header - table.getViewport()->getViewPositionY() : header;
     const auto inRows = tableY - rowTop;
     dropRow = inRows >= 0 ? inRows / rowHeight : -1;
+    dragX = x;
+    contentX = x + (table.getViewport() != nullptr ? table.getViewport()->getViewPositionX() : 0);
+    rowsY = tableY - header;
     if (viewMode == listView && dropRow >= 0)
     {
         auto& h = getHeader();
@@ -212,6 +217,11 @@ void Wyn_ListViewComponent::evaluateDrag (juce::Component* source, int x, int y,
         const auto group = groupWidth > 0 ? contentX / groupWidth : 0;
         dropRow = juce::jmin (dropRow, getNumRows() - 1) + group * rowsPerGroup;
     }
+    else if (viewMode == tableView && juce::isPositiveAndBelow (dropRow, getNumRows()))
+    {
+        table.scrollToEnsureRowIsOnscreen (dropRow);
+    }
+    updateAutoScroll();
 
     const auto targetRecord = getAssetForRow (dropRow);
     if (db->getKind() != DB_FOLDER)
@@ -294,6 +304,128 @@ void Wyn_ListViewComponent::evaluateDrag (juce::Component* source, int x, int y,
     if (auto* cursors = MDICursorManager::getInstanceWithoutCreating())
         cursors->setCursor (this, cursorKindFor (dropMode, transferMode));
     repaint();
+}
+
+void Wyn_ListViewComponent::updateAutoScroll()
+{
+    auto& t = getTimers();
+    const auto rowHeight = juce::jmax (1, table.getRowHeight());
+    const auto rowsBottom = table.getHeight() - table.getHeaderHeight() - 20;
+
+    // Within a row's height of the top the list scrolls up, within 20 pixels of the bottom down;
+    // the drop row is where the scroll starts from.
+    if (viewMode == tableView && (rowsY < rowHeight || rowsY > rowsBottom))
+    {
+        scrollStep = rowsY < rowHeight ? -1 : 1;
+        scrollRow = dropRow;
+        if (! t.isTimerRunning (verticalScrollTimer))
+            t.startTimer (verticalScrollTimer, 100);
+    }
+    else
+    {
+        scrollStep = 0;
+        t.stopTimer (verticalScrollTimer);
+    }
+
+    // Within 20 pixels of either side of the list's visible width it scrolls sideways.
+    if (dragX < 20 || dragX > getWidth() - 20)
+    {
+        if (! t.isTimerRunning (horizontalScrollTimer))
+            t.startTimer (horizontalScrollTimer, 100);
+    }
+    else
+    {
+        t.stopTimer (horizontalScrollTimer);
+    }
+}
+
+void Wyn_ListViewComponent::autoScrollStep (int timerId)
+{
+    auto& t = getTimers();
+    if (timerId == verticalScrollTimer)
+    {
+        if (dragOver && scrollStep != 0 && scrollRow > 0 && scrollRow < getNumRows())
+        {
+            scrollRow = juce::jlimit (0, getNumRows() - 1, scrollRow + scrollStep);
+            table.scrollToEnsureRowIsOnscreen (scrollRow);
+            return;
+        }
+        t.stopTimer (verticalScrollTimer);
+        return;
+    }
+
+    auto& bar = table.getHorizontalScrollBar();
+    if (dragOver && dragX < 20 && bar.getCurrentRangeStart() > bar.getMinimumRangeLimit())
+        bar.moveScrollbarInSteps (-1, juce::sendNotificationSync);
+    else if (dragOver && dragX > getWidth() - 20 && bar.getCurrentRange().getEnd() < bar.getMaximumRangeLimit())
+        bar.moveScrollbarInSteps (1, juce::sendNotificationSync);
+    else
+        t.stopTimer (horizontalScrollTimer);
+}
+
+void Wyn_ListViewComponent::modifierKeysChanged (const juce::ModifierKeys& modifiers)
+{
+    juce::Desktop::getInstance().beginDragAutoRepeat (333);
+    juce::Component::modifierKeysChanged (modifiers);
+}
+
+bool Wyn_ListViewComponent::shouldDropFilesWhenDraggedExternally (const juce::DragAndDropTarget::SourceDetails&,
+                                                                  juce::StringArray& files, bool& canMoveFiles)
+{
+    const auto mods = juce::ModifierKeys::currentModifiers;
+    if (! (mods.isAltDown() && (mods.isShiftDown() || mods.isCtrlDown())))
+        return false;
+    if (db == nullptr || db->getKind() == DB_BANK_FILE || db->getKind() == DB_UNSET)
+        return false;
+
+    for (int i = 0; i < db->getNumAssets(); ++i)
+        if (auto* record = db->getAsset (i, ASSET_ANY); record != nullptr && record->isSelected && record->path.isNotEmpty())
+            files.add (record->path);
+    canMoveFiles = db->getKind() == DB_FOLDER;
+    return true;
+}
+
+juce::Component* Wyn_ListViewComponent::getCellDragImageArea (int row, int columnId, juce::Rectangle<int>& area)
+{
+    if (viewMode != listView)
+        return nullptr;
+    area = table.getCellPosition (columnId, row, true);
+    auto* record = getAssetForRow (getAssetRowForCell (columnId, row));
+    return record != nullptr && record->isSelected ? table.getComponentAt (area.getPosition()) : nullptr;
+}
+
+juce::ScaledImage Wyn_ListViewComponent::Table::createSnapshotOfRows (const juce::SparseSet<int>& rowsToDrag, int& x, int& y)
+{
+    if (owner.isCellDragMode() == 0)
+        return juce::TableListBox::createSnapshotOfRows (rowsToDrag, x, y);
+
+    // The selected cells of the rows on screen, in the table's coordinates.
+    juce::RectangleList<int> cells;
+    auto& header = getHeader();
+    const int first = juce::jmax (0, getRowContainingPosition (0, getHeaderHeight()));
+    for (int row = first; row <= first + getNumRowsOnScreen() + 1 && row < owner.getNumRows(); ++row)
+        for (int i = 0; i < header.getNumColumns (true); ++i)
+        {
+            juce::Rectangle<int> area;
+            if (owner.getCellDragImageArea (row, header.getColumnIdOfIndex (i, true), area) != nullptr)
+                cells.add (area.getIntersection (getLocalBounds()));
+        }
+    if (cells.isEmpty())
+        return juce::TableListBox::createSnapshotOfRows (rowsToDrag, x, y);
+
+    const auto bounds = cells.getBounds();
+    x = bounds.getX();
+    y = bounds.getY();
+    const auto whole = createComponentSnapshot (bounds, true);
+    juce::Image image (juce::Image::ARGB, bounds.getWidth(), bounds.getHeight(), true);
+    {
+        juce::Graphics g (image);
+        cells.offsetAll (-bounds.getX(), -bounds.getY());
+        g.reduceClipRegion (cells);
+        g.drawImage (whole, image.getBounds().toFloat());
+    }
+    image.multiplyAllAlphas (0.6f);
+    return juce::ScaledImage (image);
 }
 
 void Wyn_ListViewComponent::itemDragMove (const SourceDetails& details)

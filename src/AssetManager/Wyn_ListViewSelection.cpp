@@ -8,9 +8,30 @@
 #include "device/protocol/iProtocolClock.h"
 #include "mdi/MDICursorManager.h"
 
+#include <typeinfo>
+
 namespace
 {
     bool altHeld()   { return juce::ModifierKeys::currentModifiers.isAltDown(); }
+
+    /*  The framework keeps a drag's image component to itself: a window on the desktop, or a child
+        of the drag's container when the drag stays inside its window. It is found by its class;
+        its own Escape handling takes it away without a drop.                                    */
+    juce::Component* findDragImage (juce::Component& container)
+    {
+        const auto isDragImage = [] (juce::Component* c)
+        {
+            return c != nullptr && juce::String (typeid (*c).name()).contains ("DragImageComponent");
+        };
+        for (auto* child : container.getChildren())
+            if (isDragImage (child))
+                return child;
+        auto& desktop = juce::Desktop::getInstance();
+        for (int i = desktop.getNumComponents(); --i >= 0;)
+            if (isDragImage (desktop.getComponent (i)))
+                return desktop.getComponent (i);
+        return nullptr;
+    }
 
     // A bare event for the list, as a key press stands for a click.
     juce::MouseEvent keyboardEvent (juce::Component& list)
@@ -105,6 +126,10 @@ void Wyn_ListViewComponent::listTimerCallback (int timerId)
         getTimers().stopTimer (repaintTimer);
         repaint();
     }
+    else if (timerId == verticalScrollTimer || timerId == horizontalScrollTimer)
+    {
+        autoScrollStep (timerId);
+    }
 }
 
 void Wyn_ListViewComponent::cellDoubleClicked (int row, int columnId, const juce::MouseEvent& e)
@@ -153,9 +178,29 @@ void Wyn_ListViewComponent::showRowMenu (int assetIndex)
     XMLFunctionMapper::showMenuForComponent (7, fileNode.get(), this, getView(), nullptr);
 }
 
-void Wyn_ListViewComponent::rowBackgroundClicked (int, const juce::MouseEvent&)
+void Wyn_ListViewComponent::rowBackgroundClicked (int, const juce::MouseEvent& e)
 {
     setAllRowsSelected (false);
+    if (e.mods.isPopupMenu())
+        XMLFunctionMapper::showMenuForComponent (6, getCurrentViewport(), this, getView(), nullptr);
+}
+
+void Wyn_ListViewComponent::mouseDown (const juce::MouseEvent& e)
+{
+    // Rows lie in the table's scrolled content, one row height apart, their x as the header's.
+    auto* content = table.getViewport() != nullptr ? table.getViewport()->getViewedComponent() : nullptr;
+    if (content == nullptr || e.eventComponent == nullptr || ! content->isParentOf (e.eventComponent))
+        return;
+    const auto inContent = e.getEventRelativeTo (content).getPosition();
+    const int row = inContent.y >= 0 ? inContent.y / juce::jmax (1, table.getRowHeight()) : -1;
+    if (! juce::isPositiveAndBelow (row, getNumRows()) || getHeader().getColumnIdAtX (inContent.x) != 0)
+        return;
+    // The table and the manager window both hand the press on: it is taken once.
+    if (e.eventTime == lastBackgroundPress && e.eventComponent == lastBackgroundRow)
+        return;
+    lastBackgroundPress = e.eventTime;
+    lastBackgroundRow = e.eventComponent;
+    rowBackgroundClicked (row, e);
 }
 
 void Wyn_ListViewComponent::updateSelectionFromClick (int row, int columnId, const juce::MouseEvent& e)
@@ -334,8 +379,11 @@ bool Wyn_ListViewComponent::keyPressed (const juce::KeyPress& key, juce::Compone
     auto* cursors = MDICursorManager::getInstanceWithoutCreating();
     if (key == juce::KeyPress::escapeKey)
     {
-        if (auto* container = juce::DragAndDropContainer::findParentDragContainerFor (this); container != nullptr && container->isDragAndDropActive())
+        // The list's own drag: its image goes, so the drag ends without a drop.
+        if (isDragAndDropActive())
         {
+            if (auto* image = findDragImage (*this))
+                image->keyPressed (key);
             if (cursors != nullptr)
                 cursors->resetCursor (this);
             return true;

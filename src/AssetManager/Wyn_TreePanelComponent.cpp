@@ -339,15 +339,30 @@ void Wyn_TreePanelComponent::fileClicked (const juce::File& file, const juce::Mo
 
     if (e.mods.isPopupMenu())
     {
-        // The clicked node's menu at the pointer, then the location selected before is selected again.
-        auto* clicked = tree->getSelectedItem (0);
-        XMLFunctionMapper::showMenuForComponent (5, clicked != nullptr ? clicked->getNodeElement() : nullptr,
-                                                 tree.get(), view, nullptr);
-        if (auto* item = tree->getItemOnLastSelectedRow())
+        // The clicked node's menu at the pointer (a folder entry takes its location's node).
+        const juce::Component::SafePointer<Wyn_TreePanelComponent> alive (this);
+        const int command = XMLFunctionMapper::showMenuForComponent (5, tree->getNodeElementOfSelection (0), tree.get(), view, nullptr);
+        if (alive == nullptr || tree == nullptr)
+            return;
+
+        // The command may have added, renamed or removed entries: the tree is laid out again.
+        if (command != 0)
+            if (auto* first = tree->getSelectedItem (0))
+                if (auto* parent = first->getParentItem())
+                    parent->treeHasChanged();
+
+        // Opening the node or keeping it as a favourite makes it the location: it is remembered.
+        // After anything else the location selected before is selected again.
+        auto* item = tree->getItemOnLastSelectedRow();
+        if (item != nullptr && command != openNodeCommand && command != addViewToFavoritesCommand)
         {
             lastLocationPath = SourceTreeView::getItemPath (item);
             lastLocationFunction = item->getFunction();
             item->setSelected (true, true);
+        }
+        else
+        {
+            storeSelectionInViewConfig();
         }
         return;
     }

@@ -40,6 +40,9 @@ public:
     void restoreLocation (SourceTreeViewItem* item);
     // The selected location's key and path into the view's configuration.
     void storeSelectionInViewConfig();
+    // The node menu's commands after which the right-clicked item stays the remembered location.
+    static constexpr int openNodeCommand = 74, addViewToFavoritesCommand = 62;
+
     // Shows a path of the view (a view that opens a path itself, or applies a configuration).
     void showViewPath (const juce::String& path, juce::XmlElement* treeConfiguration);
 

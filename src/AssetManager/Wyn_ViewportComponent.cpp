@@ -8,10 +8,12 @@ Wyn_ViewportComponent::Wyn_ViewportComponent()
 {
     addAndMakeVisible (listView);
     addAndMakeVisible (toolbarManager);
+    addChangeListener (&toolbarManager);
 }
 
 Wyn_ViewportComponent::~Wyn_ViewportComponent()
 {
+    removeChangeListener (&toolbarManager);
     releaseAssetDB();
 }
 
@@ -56,6 +58,9 @@ void Wyn_ViewportComponent::openLocation (const juce::String& path, juce::XmlEle
         listView.setupDefaultColumns();
     }
     listView.loadRows (database, node, false);
+    // The toolbars are made again with a skin that is being applied: they read the view's state then.
+    if (! reapplying)
+        sendChangeMessage();
 }
 
 void Wyn_ViewportComponent::setColumnMode (bool listMode)

@@ -9,8 +9,11 @@ class Wyn_ProgressWidgetComponent;
 
 /*  The middle of an asset view: the toolbars and the list or table of the location's assets.
     It opens the location's database and holds it; the list shows it and is built again on
-    every change of it. The toolbars above the list come with the viewport's toolbars.     */
-class Wyn_ViewportComponent : public juce::Component
+    every change of it. The toolbars above the list come with the viewport's toolbars.
+    It tells its listeners (the toolbars, whose toggles show the view's state) when it opens a
+    location; the view's commands tell them through it too.                                 */
+class Wyn_ViewportComponent : public juce::Component,
+                              public juce::ChangeBroadcaster
 {
 public:
     Wyn_ViewportComponent();

@@ -191,6 +191,8 @@ void XMLFunctionMapper::executeFunction (int commandId, const juce::String& argu
     auto* list = listViewOf (view);
     auto* tree = treeOf (view);
     juce::String result ("OK");
+    // A command may close its view; its toolbars are told of the view's new state only while it lives.
+    const juce::Component::SafePointer<AssetManagerComponent> viewAlive (view);
 
     switch (commandId)
     {
@@ -504,4 +506,9 @@ void XMLFunctionMapper::executeFunction (int commandId, const juce::String& argu
 
     logMessage ("XMLFunctionMapper::executeFunction",
                 "func = " + juce::String (commandId) + " args = " + arguments + " result = " + result);
+
+    // Whichever way the command came (menu, key, toolbar), the toggles show what it changed.
+    if (auto* alive = viewAlive.getComponent())
+        if (auto* viewport = alive->getViewport())
+            viewport->sendChangeMessage();
 }

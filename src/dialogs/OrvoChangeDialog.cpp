@@ -2,6 +2,8 @@
 #include "dialogs/SettingsPageParts.h"
 #include "app/DialogFrame.h"
 #include "app/ModalRunner.h"
+#include "dialogs/HttpsTransport.h"
+#include "tools/GUILogger.h"
 #include <juce_cryptography/juce_cryptography.h>
 
 namespace
@@ -12,11 +14,21 @@ namespace
         return transport;
     }
 
+    // Into the GUI log, when its window has ever been opened; never the password.
+    void logLine (const juce::String& text)
+    {
+        if (auto* log = GUILogger::getInstanceWithoutCreating())
+            log->logMessage ("Orvo-Change: " + text);
+    }
+
     juce::String readWholeAnswer (const juce::URL& request)
     {
-        auto stream = request.createInputStream (juce::URL::InputStreamOptions (juce::URL::ParameterHandling::inAddress)
-                                                     .withConnectionTimeoutMs (10000));
-        return stream != nullptr ? stream->readEntireStreamAsString() : juce::String();
+        const auto answer = HttpsTransport::get (request);
+        if (! answer.reached)
+            logLine ("no answer came back, " + answer.failure + ".");
+        else if (answer.status < 200 || answer.status >= 300)
+            logLine ("the service answered with HTTP status " + juce::String (answer.status) + ".");
+        return answer.body;
     }
 
     // The answer from its first marker on, without a trailing line break, at most 512 characters.
@@ -98,15 +110,6 @@ void OrvoChangeDialog::setTransport (Transport transport)
     installedTransport() = std::move (transport);
 }
 
-bool OrvoChangeDialog::buildHasSecureTransport() noexcept
-{
-   #if JUCE_LINUX && ! JUCE_USE_CURL
-    return false;
-   #else
-    return true;
-   #endif
-}
-
 juce::String OrvoChangeDialog::passwordDigest (const juce::String& password)
 {
     return juce::MD5 (password.toRawUTF8(), password.getNumBytesAsUTF8()).toHexString();
@@ -168,15 +171,9 @@ void OrvoChangeDialog::login()
     const auto request = buildRequest (urlField->getText().trim(), userField->getText(), passwordField->getText());
 
     auto transport = installedTransport();
-    juce::String refusal;
     if (! request.toString (false).startsWithIgnoreCase ("https://"))
-        refusal = "the service's address is not an HTTPS address";
-    else if (transport == nullptr && ! buildHasSecureTransport())
-        refusal = "this build has no HTTPS support";
-
-    if (refusal.isNotEmpty())
     {
-        juce::Logger::writeToLog ("Orvo-Change: nothing was sent, " + refusal + ".");
+        logLine ("nothing was sent, the service's address is not an HTTPS address.");
         showAnswer ({});
         return;
     }

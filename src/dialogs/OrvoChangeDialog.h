@@ -8,9 +8,9 @@
     Nothing opens it yet. Its fields start empty; it reads and writes no setting.
 
     The password itself never leaves the dialog: the request carries its MD5 digest only (over
-    the UTF-8 bytes), and nothing logs it. The request goes out over HTTPS only, on a thread of
-    its own; a build without TLS sends nothing, says so in the log and answers as an unreachable
-    service does.                                                                             */
+    the UTF-8 bytes), and nothing logs it. The request goes out over HTTPS only (redirects
+    included), with the server's certificate checked, on a thread of its own. Why nothing was
+    sent or nothing came back goes to the GUI log; the user sees the unreachable service's box. */
 class OrvoChangeDialog : public juce::Component,
                          public juce::Button::Listener,
                          public juce::TextEditor::Listener
@@ -32,8 +32,6 @@ public:
     using Transport = std::function<juce::String (const juce::URL& request)>;
     // Tests put a fake service in; an empty one restores the program's own.
     static void setTransport (Transport transport);
-    // Whether the program's own transport can speak HTTPS in this build.
-    static bool buildHasSecureTransport() noexcept;
 
     // The request for the fields' texts: the script's address with "user" and "pass" (the digest).
     static juce::URL buildRequest (const juce::String& baseAddress, const juce::String& user, const juce::String& password);

@@ -4,6 +4,7 @@
 #include "AssetManager/Wyn_ListViewComponent.h"
 #include "config/SettingsGlobals.h"
 #include "platform/Volumes.h"
+#include "support/ManualProtocolClock.h"
 #include <gtest/gtest.h>
 
 using namespace assettest;
@@ -262,4 +263,135 @@ TEST (ListDragDrop, FoldersListedAgainWhileTheDropAsksStillMoveTheDraggedFileInt
     EXPECT_TRUE (from.getChildFile ("Clean.syx").existsAsFile()) << "only the dragged file moves";
     EXPECT_TRUE (from.getChildFile ("Bb.syx").existsAsFile());
     EXPECT_FALSE (there.getChildFile ("Crunch.syx").exists()) << "into the sub-folder, not beside it";
+}
+
+TEST (ListDragDrop, ADragNearTheEdgesScrollsTheListOnTheClock)
+{
+    juce::ScopedJuceInitialiser_GUI gui;
+    Library lib { 3 };
+    auto bank = lib.bankFile ("A.syx", gen2Bank (0, "A"));
+    // One column twice as wide as the list: there is somewhere to scroll sideways too.
+    auto document = juce::parseXML (juce::String (dragFixture).replace ("defaultWidth=\"120\"", "defaultWidth=\"600\""));
+    auto clock = std::make_shared<ManualProtocolClock>();
+    Wyn_ListViewComponent list;
+    list.setSettingsDocument (document.get());
+    list.setClock (clock);
+    list.setSize (300, 200);
+    list.loadRows (bank, nullptr, true);
+    select (*bank, { 3 });
+    auto& view = *list.getTable().getViewport();
+    const int header = list.getTable().getHeaderHeight();
+    const juce::DragAndDropTarget::SourceDetails drag ("3", &list.getTable(), {});
+    list.itemDragEnter (drag);
+
+    // Near the bottom: the list scrolls down a row every 100 ms while the drag stays there.
+    list.evaluateDrag (&list.getTable(), 150, 195, {});
+    EXPECT_TRUE (list.isListTimerRunning (Wyn_ListViewComponent::verticalScrollTimer));
+    const int top = view.getViewPositionY();
+    clock->advance (1000);
+    const int scrolledDown = view.getViewPositionY();
+    EXPECT_GE (scrolledDown, top + 5 * 20) << "about ten rows in a second";
+
+    // In the middle it stops; near the top it scrolls back up.
+    list.evaluateDrag (&list.getTable(), 150, header + 80, {});
+    EXPECT_FALSE (list.isListTimerRunning (Wyn_ListViewComponent::verticalScrollTimer));
+    clock->advance (500);
+    EXPECT_EQ (view.getViewPositionY(), scrolledDown);
+    list.evaluateDrag (&list.getTable(), 150, header + 5, {});
+    clock->advance (500);
+    EXPECT_LT (view.getViewPositionY(), scrolledDown);
+
+    // Near the right edge the list scrolls sideways until the end, near the left back again.
+    list.evaluateDrag (&list.getTable(), 290, header + 80, {});
+    EXPECT_TRUE (list.isListTimerRunning (Wyn_ListViewComponent::horizontalScrollTimer));
+    clock->advance (3000);
+    const int right = view.getViewPositionX();
+    EXPECT_GT (right, 0);
+    EXPECT_FALSE (list.isListTimerRunning (Wyn_ListViewComponent::horizontalScrollTimer)) << "stops at the end";
+    list.evaluateDrag (&list.getTable(), 5, header + 80, {});
+    clock->advance (3000);
+    EXPECT_EQ (view.getViewPositionX(), 0);
+
+    // Leaving the list stops both.
+    list.evaluateDrag (&list.getTable(), 150, 195, {});
+    list.itemDragExit (drag);
+    EXPECT_FALSE (list.isListTimerRunning (Wyn_ListViewComponent::verticalScrollTimer));
+    EXPECT_FALSE (list.isListTimerRunning (Wyn_ListViewComponent::horizontalScrollTimer));
+}
+
+TEST (ListDragDrop, RowsLeaveAsFilesOnlyWithAltAndShiftOrCtrlAndNeverFromABankFile)
+{
+    juce::ScopedJuceInitialiser_GUI gui;
+    Library lib { 3 };
+    auto document = juce::parseXML (dragFixture);
+    const auto presets = lib.folder (ORVOEDIT_PRESETS);
+    writeFile (presets.getChildFile ("One.syx"), gen2Preset (1, "One"));
+    writeFile (presets.getChildFile ("Two.syx"), gen2Preset (2, "Two"));
+    auto folder = lib.manager.openDB (presets.getFullPathName());
+    ASSERT_TRUE (waitFor ([&] { return folder->isListingComplete() && folder->getNumAssets() >= 2; }));
+    for (int i = 0; i < folder->getNumAssets(); ++i)
+        folder->getAsset (i, ASSET_ANY)->isSelected = true;
+    auto bank = lib.bankFile ("A.syx", gen2Bank (0, "A"));
+    select (*bank, { 1 });
+
+    Wyn_ListViewComponent folderList, bankList;
+    for (auto* list : { &folderList, &bankList })
+        list->setSettingsDocument (document.get());
+    folderList.loadRows (folder, nullptr, true);
+    bankList.loadRows (bank, nullptr, true);
+
+    using M = juce::ModifierKeys;
+    const juce::DragAndDropTarget::SourceDetails noDetails ({}, nullptr, {});
+    struct Case { const char* what; int keys; bool leaves; };
+    const Case cases[] { { "no keys", 0, false }, { "Alt", M::altModifier, false }, { "Alt+Shift", M::altModifier | M::shiftModifier, true },
+                         { "Alt+Ctrl", M::altModifier | M::ctrlModifier, true }, { "Ctrl+Shift", M::ctrlModifier | M::shiftModifier, false } };
+    for (auto& c : cases)
+    {
+        ModifiersHeld held ((M (c.keys)));
+        juce::StringArray files;
+        bool canMove = false;
+        EXPECT_EQ (folderList.shouldDropFilesWhenDraggedExternally (noDetails, files, canMove), c.leaves) << c.what;
+        if (c.leaves)
+        {
+            EXPECT_EQ (files.size(), folder->getNumAssets()) << c.what;
+            EXPECT_TRUE (files.contains (presets.getChildFile ("One.syx").getFullPathName())) << c.what;
+            EXPECT_TRUE (canMove) << c.what;
+        }
+        files.clear();
+        EXPECT_FALSE (bankList.shouldDropFilesWhenDraggedExternally (noDetails, files, canMove)) << c.what << ": a bank file";
+        EXPECT_TRUE (files.isEmpty());
+    }
+}
+
+TEST (ListDragDrop, TheListModesDragImageIsMadeOfTheSelectedCells)
+{
+    juce::ScopedJuceInitialiser_GUI gui;
+    Library lib { 3 };
+    auto bank = lib.bankFile ("A.syx", gen2Bank (0, "A"));
+    auto document = juce::parseXML (dragFixture);
+    Wyn_ListViewComponent list;
+    list.setSettingsDocument (document.get());
+    list.setSize (400, 200);
+    list.loadRows (bank, nullptr, true);
+    EXPECT_EQ (list.isCellDragMode(), 0);
+    juce::Rectangle<int> area;
+    EXPECT_EQ (list.getCellDragImageArea (0, ASSET_NAME, area), nullptr) << "the table drags whole rows";
+
+    list.setViewMode (Wyn_ListViewComponent::listView);
+    list.setupDefaultColumns();
+    list.refreshRows (true);
+    EXPECT_NE (list.isCellDragMode(), 0);
+    // The rows' order is the sort's: the asset on row 2 is the one selected.
+    select (*bank, { list.getAssetIndexForRow (2) });
+    ASSERT_NE (list.getCellDragImageArea (2, ASSET_NAME, area), nullptr);
+    EXPECT_EQ (area, list.getTable().getCellPosition (ASSET_NAME, 2, true));
+    EXPECT_EQ (list.getCellDragImageArea (3, ASSET_NAME, area), nullptr) << "not selected";
+
+    // The image covers the selected cell only.
+    int x = -1, y = -1;
+    const auto image = list.getTable().createSnapshotOfRows (juce::SparseSet<int>(), x, y);
+    const auto cell = list.getTable().getCellPosition (ASSET_NAME, 2, true);
+    EXPECT_EQ (juce::Point<int> (x, y), cell.getPosition());
+    EXPECT_EQ (image.getImage().getBounds().getWidth(), cell.getWidth());
+    EXPECT_EQ (image.getImage().getBounds().getHeight(), cell.getHeight());
 }

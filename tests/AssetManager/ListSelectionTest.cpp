@@ -4,6 +4,7 @@
 #include "AssetManager/AssetDB.h"
 #include "AssetManager/AssetManager.h"
 #include "AssetManager/Wyn_ListViewComponent.h"
+#include "app/ModalRunner.h"
 #include "config/SettingsGlobals.h"
 #include "device/link/MidiManager.h"
 #include "device/link/iKestrixMidiProtocolHost.h"
@@ -234,4 +235,43 @@ TEST (ListSelection, PasteByKeysIsUndoneAndRedoneInTheBank)
     EXPECT_EQ (slots(), original);
     EXPECT_EQ (namesOf (*bankA, 1, 2), juce::StringArray ("A1", "A2"));
     EXPECT_EQ (filesUnder (lib.folder (ORVOEDIT_BANKS)), untouchedA);
+}
+
+TEST (ListSelection, APressBesideTheLastColumnIsTheRowsBackground)
+{
+    SelectionRig rig;
+    rig.list.getTable().updateContent();
+    rig.clickRow (1);
+    rig.clickRow (2, juce::ModifierKeys::commandModifier);
+    ASSERT_EQ (rig.selected(), ".xx...");
+    auto* row = rig.list.getTable().getComponentForRowNumber (1);
+    ASSERT_NE (row, nullptr);
+
+    int menus = 0;
+    ModalRunner::setMenuAnswerer ([&] (const juce::PopupMenu&, const juce::PopupMenu::Options&) { ++menus; return 0; });
+    const auto press = [&] (int x, juce::ModifierKeys mods, juce::Time when)
+    {
+        auto source = juce::Desktop::getInstance().getMainMouseSource();
+        const juce::MouseEvent e (source, { (float) x, 5.0f }, mods, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, row, row,
+                                  when, { (float) x, 5.0f }, when, 1, false);
+        rig.list.mouseDown (e);
+    };
+
+    // On the name column the table's own click handles it: nothing here.
+    press (50, {}, juce::Time (1000));
+    EXPECT_EQ (rig.selected(), ".xx...");
+
+    // Beside the last column (100 wide): the selection goes.
+    press (250, {}, juce::Time (2000));
+    EXPECT_EQ (rig.selected(), "......");
+    EXPECT_EQ (rig.list.getTable().getNumSelectedRows(), 0);
+    EXPECT_EQ (menus, 0);
+
+    // A right press there opens the viewport's menu, once although two listeners hand it on.
+    rig.clickRow (3);
+    press (250, juce::ModifierKeys::rightButtonModifier, juce::Time (3000));
+    press (250, juce::ModifierKeys::rightButtonModifier, juce::Time (3000));
+    EXPECT_EQ (rig.selected(), "......");
+    ModalRunner::setMenuAnswerer ({});
+    EXPECT_LE (menus, 1);
 }

@@ -81,6 +81,10 @@ TEST (TreePanel, DrivesGetTheirNodesWhateverTheirLabelsHold)
     ASSERT_NE (db, nullptr);
     ASSERT_EQ (db->getNumAssets(), 1);
     EXPECT_EQ (db->getAsset (0)->name, node->getStringAttribute ("name"));
+    // The drive's row is its root folder, with the volume's sizes.
+    EXPECT_EQ (db->getAsset (0)->path, rig.ws.root().getFullPathName());
+    EXPECT_GT (db->getAsset (0)->volumeSize, 0);
+    EXPECT_GT (db->getAsset (0)->volumeFree, 0);
     EXPECT_EQ (AssetManager::getInstance()->openNodeDB (drives->getNodeElement()), db);
 }
 
@@ -253,4 +257,68 @@ TEST (TreePanel, TheTreeKeepsItsDatabasesThroughAWorkspaceChange)
     EXPECT_EQ (db->getLocationPath(), rig.ws.location (ORVOEDIT_PRESETS));
     EXPECT_NE (static_cast<TreeViewCustomItem*> (presetsItem)->getAssetDB(), nullptr);
     EXPECT_TRUE (waitFor ([&] { return tree->getFirstSelectedIndex() == 0; }));
+}
+
+TEST (TreePanel, ANodeMenusCommandLaysTheTreeOutAndKeepsOrRestoresTheLocation)
+{
+    TreeRig rig;
+    rig.document->addChildElement (juce::parseXML (R"(<MENUS><MENU name="N">
+        <ITEM text="Refresh" function="REFRESH_VIEW"/><ITEM text="Open" function="OPEN_NODE"/>
+      </MENU></MENUS>)").release());
+    for (auto* node : rig.treeview()->getChildByName ("NODE")->getChildWithTagNameIterator ("NODE"))
+        node->setAttribute ("nodeContextMenu", "N");
+
+    AssetManagerComponent view ("View : 0");
+    view.setSize (900, 600);
+    view.applyViewConfig (rig.document.get(), true);
+    view.openViewPath (rig.presets(), &view, nullptr);
+    auto* panel = view.getTreePanel();
+    ASSERT_NE (panel, nullptr);
+    auto* tree = panel->getSourceTree();
+    auto* edit = TreeRig::child (tree->getRootItem(), "Orvo-Edit");
+    auto* presets = TreeRig::child (edit, "Presets");
+    auto* banks = TreeRig::child (edit, "Banks");
+    ASSERT_NE (presets, nullptr);
+    ASSERT_NE (banks, nullptr);
+
+    const auto rightClickOnBanks = [&] (const juce::String& choice)
+    {
+        // The location selected and recorded, then a right-click that only selects the row.
+        banks->setSelected (true, true);
+        presets->setSelected (true, true);
+        juce::ModifierKeys::currentModifiers = juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier);
+        banks->setSelected (true, true);
+        juce::ModifierKeys::currentModifiers = {};
+        juce::String offered;
+        ModalRunner::setMenuAnswerer ([&] (const juce::PopupMenu& menu, const juce::PopupMenu::Options&)
+        {
+            int chosen = 0;
+            for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+            {
+                offered << it.getItem().text << ";";
+                if (it.getItem().text == choice)
+                    chosen = it.getItem().itemID;
+            }
+            return chosen;
+        });
+        auto source = juce::Desktop::getInstance().getMainMouseSource();
+        const juce::MouseEvent e (source, {}, juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier), 0.0f, 0.0f, 0.0f, 0.0f,
+                                  0.0f, tree, tree, juce::Time(), {}, juce::Time(), 1, false);
+        panel->fileClicked (*banks->getFile(), e);
+        ModalRunner::setMenuAnswerer ({});
+        return offered;
+    };
+
+    // Any other command: the location selected before is selected again.
+    EXPECT_EQ (rightClickOnBanks ("Refresh"), "Refresh;Open;") << "the clicked node's own menu";
+    EXPECT_TRUE (presets->isSelected());
+    EXPECT_FALSE (banks->isSelected());
+    EXPECT_EQ (panel->getLastLocationPath(), SourceTreeView::getItemPath (presets));
+
+    // Opening the node: the clicked node stays selected and becomes the remembered location.
+    rightClickOnBanks ("Open");
+    EXPECT_TRUE (banks->isSelected());
+    EXPECT_FALSE (presets->isSelected());
+    EXPECT_EQ (view.getTreeConfig()->getStringAttribute ("defaultTreeNode"), "ORVOEDIT_BANKS");
+    EXPECT_EQ (view.getTreeConfig()->getStringAttribute ("defaultViewPath"), SourceTreeView::getItemPath (banks));
 }

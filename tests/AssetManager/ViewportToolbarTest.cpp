@@ -327,3 +327,53 @@ TEST (ViewportToolbars, TheTableToggleTakesTheTableAwayAndBringsItBack)
     EXPECT_EQ (shown(), "22 2");
     EXPECT_TRUE (button->getToggleState());
 }
+
+TEST (ViewportToolbars, TogglesFollowMenuCommandsAndOpenedLocations)
+{
+    assettest::ManagerRig rig;
+    rig.document->addChildElement (juce::parseXML ("<TOOLBARS><TOOLBAR name=\"DEFAULT\"><TOOLBAR toolbar=\"T\"/></TOOLBAR>"
+                                                   "<TOOLBAR name=\"T\"><WIDGET widget=\"MODE\"/><WIDGET widget=\"TREE\"/></TOOLBAR></TOOLBARS>").release());
+    rig.document->addChildElement (juce::parseXML ("<WIDGETS><WIDGET name=\"MODE\" type=\"TOGGLE_BUTTON\" text=\"Table\" function=\"VIEW_MODE_TOGGLE\"/>"
+                                                   "<WIDGET name=\"TREE\" type=\"TOGGLE_BUTTON\" text=\"Tree\" function=\"TREE_PANEL_TOGGLE\"/></WIDGETS>").release());
+    rig.document->getChildByName ("VIEWS")->getChildByName ("VIEW")->getChildByName ("TOOLBARS")->setAttribute ("defaultDepth", 24);
+    rig.document->getChildByName ("VIEWS")->getChildByName ("VIEW")->setAttribute ("defaultViewportMode", "TABLEVIEW");
+    // A node that remembers the list mode, opened at the end (it outlives the view).
+    auto node = juce::parseXML ("<NODE function=\"ORVOEDIT_PRESETS\" defaultViewportMode=\"LISTVIEW\"/>");
+
+    AssetManagerComponent asset ("View : 0");
+    asset.setSize (900, 600);
+    asset.applyViewConfig (rig.document.get(), true);
+    asset.openViewPath (rig.presets(), &asset, nullptr);
+    auto& band = asset.getViewport()->getToolbarManager();
+    band.resized();
+    ASSERT_EQ (band.getNumToolbars(), 1);
+    auto* bar = band.getToolbar (0);
+    auto* mode = dynamic_cast<Wyn_ViewportToolbarButton*> (bar->getItemComponent (0));
+    auto* tree = dynamic_cast<Wyn_ViewportToolbarButton*> (bar->getItemComponent (1));
+    ASSERT_NE (mode, nullptr);
+    ASSERT_NE (tree, nullptr);
+    const auto faces = [&]
+    {
+        // The toolbars hear of it by a change message: let it arrive.
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (30);
+        return juce::String (mode->getToggleState() ? "table" : "list") + (tree->getToggleState() ? " tree" : " no tree");
+    };
+    ASSERT_EQ (faces(), "table tree");
+
+    // Commands as a menu runs them, not through the buttons.
+    const auto run = [&] (const char* function)
+    {
+        XMLFunctionMapper::executeFunction (XMLFunctionMapper::getFunctionId (function), {}, nullptr, &asset, nullptr);
+    };
+    run ("LIST_VIEW");
+    EXPECT_EQ (faces(), "list tree");
+    run ("TREE_PANEL_TOGGLE");
+    EXPECT_EQ (faces(), "list no tree");
+    run ("DETAIL_VIEW");
+    run ("TREE_PANEL_TOGGLE");
+    EXPECT_EQ (faces(), "table tree");
+
+    // Opening a location whose node remembers the list mode tells the toolbars too.
+    asset.getViewport()->openLocation (rig.presets(), node.get());
+    EXPECT_EQ (faces(), "list tree");
+}

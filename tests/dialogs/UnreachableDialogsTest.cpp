@@ -10,6 +10,7 @@
 #include "dialogs/KestrixSourceDialog.h"
 #include "dialogs/MIDITabComponent.h"
 #include "dialogs/OrvoChangeDialog.h"
+#include "tools/GUILogger.h"
 #include "dialogs/ProgramMenus.h"
 #include "dialogs/SaveAsBanksDialog.h"
 #include "dialogs/WorkspaceDialog.h"
@@ -518,6 +519,9 @@ TEST_F (OrvoChangeDialogTest, TheRequestCarriesTheDigestNeverThePassword)
 TEST_F (OrvoChangeDialogTest, NothingIsSentWithoutHttps)
 {
     CapturedLog log;
+    auto* guiLog = GUILogger::getInstance();
+    guiLog->setDisabled (false);
+    guiLog->takePendingText();
     OrvoChangeDialog dialog;
     fill (dialog, "http://svc.example/api/", "bob", "Secret42");
     DormantDialogHost host (dialog);
@@ -528,18 +532,10 @@ TEST_F (OrvoChangeDialogTest, NothingIsSentWithoutHttps)
     EXPECT_EQ (questions[0].message, OrvoChangeDialog::noResponse);
     EXPECT_EQ (questions[0].icon, juce::MessageBoxIconType::WarningIcon);
     EXPECT_TRUE (host.stillOpen());
-    EXPECT_TRUE (log.lines.joinIntoString ("\n").contains ("not an HTTPS address"));
-
-    // The program's own transport: this build has no TLS, so an HTTPS address sends nothing either.
-    if (! OrvoChangeDialog::buildHasSecureTransport())
-    {
-        OrvoChangeDialog::setTransport ({});
-        fill (dialog, "https://svc.example/api/", "bob", "Secret42");
-        clickButton (dialog.getLoginButton());
-        ASSERT_EQ (questions.size(), 2);
-        EXPECT_EQ (questions[1].message, OrvoChangeDialog::noResponse);
-        EXPECT_TRUE (log.lines.joinIntoString ("\n").contains ("no HTTPS support"));
-    }
+    const auto guiText = guiLog->takePendingText();
+    guiLog->setDisabled (true);
+    EXPECT_TRUE (guiText.contains ("Orvo-Change: nothing was sent, the service's address is not an HTTPS address.")) << guiText;
+    EXPECT_FALSE (guiText.contains ("Secret"));
     EXPECT_FALSE (log.lines.joinIntoString ("\n").contains ("Secret"));
 }
 

@@ -280,6 +280,8 @@ void KestrixMidiProtocol2Host::changeListenerCallback (juce::ChangeBroadcaster* 
             KestrixStatusReply status;
             protocol->getStatusMessage (status);
             release();
+            if (bankImageAnswered (status.functionId, status.result == 0, status.result > 0))
+                break;
             if (! answersOwnSend (status.functionId, SYSEX_PATCH_END, SYSEX_CABIR_END))
                 break;
             if (status.functionId == SYSEX_PATCH_END)

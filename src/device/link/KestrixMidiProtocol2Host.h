@@ -16,6 +16,7 @@ public:
     void sendBank (int bank, AssetDB* db) override;
     bool receiveBank (int bank, AssetDB* db) override;
     bool sendPreset (int index, AssetDB* db) override;
+    void sendBankImage (int bank, const juce::uint8* image, int size) override;
     void sendPresetToEditBuffer (const juce::uint8* data, int size) override;
     void auditionCab (const juce::uint8* data, int size, int item, bool direct, int step) override;
     void requestCabNames (int index) override;

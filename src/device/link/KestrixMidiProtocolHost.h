@@ -54,6 +54,7 @@ public:
     void storeReceivedCab (int slot, bool notify) override;
     void storeReceivedBank (int bank) override;
     const std::atomic<double>& getProgressValue() override   { return progress; }
+    void sendBankImage (int bank, const juce::uint8* image, int size) override;
     bool sendCab (const juce::uint8* data, int size, int slot) override;
     void sendPresetToEditBuffer (const juce::uint8* data, int size) override;
     void auditionCab (const juce::uint8* data, int size, int item, bool direct, int step) override;
@@ -101,6 +102,15 @@ public:
     static constexpr int gen1BankSize = 262156;
     static constexpr int gen1PresetSize = 2060;
     static constexpr int gen1CabSize = 8204;
+    static constexpr int bankImageHeaderSize = 9;
+    static constexpr int bankImageDataSize = 262144;
+
+    // The first generation's whole-bank dump (262,156 bytes) for bank 0-2, made from a bank file
+    // image: its header from the settings, the image's data nibbles, a fresh checksum. Empty,
+    // with the reason, when the image is too short or its data are not nibbles.
+    static std::vector<juce::uint8> buildBankDumpFromImage (int bank, const juce::uint8* image, int size, juce::String& whyNot);
+    // The bank of the image send still waiting for the processor's answer; -1 none.
+    int getBankImageInFlight() const;
 
 protected:
     // The number of user cabinet slots of the configured model.
@@ -143,6 +153,15 @@ protected:
     void continueAudition (const KestrixParameterValue& reply, int userCabValue, int directItem);
     void runAudition (int item, bool direct, int step, int directSlot, int userCabValue);
     void reportFault (const juce::String& text);
+    // The image send shared by both generations, once the generation's own checks have passed.
+    void sendBankDumpFromImage (int bank, const juce::uint8* image, int size);
+    /*  An answer to the dump function while an image send waits for one: records its outcome
+        (success or refusal; neither for an answer that means nothing) and returns true, so the
+        batches' own acknowledgement handling leaves it alone.                               */
+    bool bankImageAnswered (int answeredFunction, bool success, bool failure);
+    // Records how an image send ended and tells it as a batch's end is told, without touching a
+    // batch that may be under way.
+    void recordBankImageOutcome (KestrixTransferOutcome outcome, int bank, const juce::String& reason = {});
     bool ownsProtocolBroadcast (juce::ChangeBroadcaster* source);
     void selectPresets (int bank, AssetDB* db, int property);
     void selectCabs (int property);
@@ -170,6 +189,8 @@ protected:
     const std::atomic<double>* watchedProgress = nullptr;
     std::atomic<double> lastSeenProgress { -1.0 };
     std::vector<juce::uint8> cabMessage;
+    std::vector<juce::uint8> bankImage;
+    int bankImageInFlight = -1;
     juce::String lastFault;
     KestrixTransferResult lastOutcome;
     // The last few outcomes, oldest first, so a caller finds the end of the batch it started.

@@ -152,6 +152,8 @@ void KestrixMidiProtocolHost::gen1ChangeListener()
             KestrixStatusReply status;
             protocol->getStatusMessage (status);
             release();
+            if (bankImageAnswered (status.functionId, status.result == 1, status.result == 0))
+                break;
             if (! answersOwnSend (status.functionId, KESTRIX_PATCH_RCV, KESTRIX_CAB_IR))
                 break;
             if (status.functionId == KESTRIX_PATCH_RCV)
@@ -170,6 +172,8 @@ void KestrixMidiProtocolHost::gen1ChangeListener()
 
         case 128:
             transferStarting (false);
+            if (bankImageInFlight >= 0)
+                recordBankImageOutcome (KestrixTransferOutcome::cancelled, bankImageInFlight);
             // The protocol's own cancel ends whatever this host had under way.
             if (transferActive())
                 endBatch (KestrixTransferOutcome::cancelled);

@@ -49,7 +49,10 @@ public:
     // Progress bars and bank sync keep the reference and read it on their own timers; 2.0
     // means busy with no measurable progress.
     virtual const std::atomic<double>& getProgressValue()   { return idleProgress(); }               // 26
-    // 27, sending a whole bank file image, has no caller and is left out.
+    // A whole bank file image (its 9-byte header, then the bank's 262,144 data nibbles) sent as
+    // one bank dump to bank 0 A, 1 B or 2 C; how it went is told as the batches' outcomes are.
+    virtual void sendBankImage (int bank, const juce::uint8* image, int size)                          // 27
+                                                     { juce::ignoreUnused (bank, image, size); }
     virtual bool sendCab (const juce::uint8* data, int size, int slot)                                // 28
                                                      { juce::ignoreUnused (data, size, slot); return false; }
     virtual void sendPresetToEditBuffer (const juce::uint8* data, int size)                           // 29
