@@ -3,6 +3,7 @@
 #include "AssetManager/AssetLibraryEnvironment.h"
 #include "AssetManager/AssetUtilities.h"
 #include "AssetManager/LibraryFiles.h"
+#include "AssetManager/OMXMLParserHelper.h"
 #include "AssetManager/PresetCSV.h"
 #include "app/ModalRunner.h"
 #include "config/SettingsGlobals.h"
@@ -46,6 +47,15 @@ namespace
     {
         auto& recent = SettingsManager::getInstance()->getRecentPresetFiles();
         return AssetExportFiles::existingFolderOf (recent.isEmpty() ? locationPath : recent[recent.size() - 1]);
+    }
+
+    // The library's Presets folder, where the editor's own preset is exported to by default (the
+    // source's database may be a temporary one); empty when there is no such folder.
+    juce::String libraryPresetsFolder()
+    {
+        auto* helper = OMXMLParserHelper::getInstance();
+        const auto path = helper != nullptr ? helper->getLocationSubPath (ORVOEDIT_PRESETS) : juce::String();
+        return path.isNotEmpty() && juce::File::isAbsolutePath (path) && juce::File (path).isDirectory() ? path : juce::String();
     }
 
     // A preset's name as a file name: legal, and without what follows its last '.'.
@@ -107,7 +117,9 @@ juce::String AssetDB::exportPreset (int assetIndex, const juce::String& destinat
     // Only preset images are exported: a folder row or a file without an image has nothing to write.
     if (isPresetForm (format))
     {
-        const auto folder = shouldAsk ? exportStartFolder (locationPath) : juce::File (destinationFolder);
+        const auto presetsFolder = dump != nullptr ? libraryPresetsFolder() : juce::String();
+        const auto folder = ! shouldAsk ? juce::File (destinationFolder)
+                                        : exportStartFolder (presetsFolder.isNotEmpty() ? presetsFolder : locationPath);
         const auto extension = asCSV ? juce::String (".csv") : juce::String (".syx");
         target = LibraryFiles::freeFile (folder, exportBaseName (presetName), extension);
 
@@ -149,6 +161,11 @@ juce::String AssetDB::exportPreset (int assetIndex, const juce::String& destinat
             }
             if (stripNumbers)
                 utilities->setDumpSlotNumber (0, bytes.data(), length, true);
+            // The editor's preset takes the name given to its file, as "Save Preset..." links the
+            // two: a file "Lead.syx" holding a preset still called "Init" would be found by neither.
+            if (dump != nullptr && shouldAsk)
+                if (const auto fileName = target.getFileNameWithoutExtension(); fileName.isNotEmpty() && fileName != presetName.trimEnd())
+                    utilities->setSysexName (fileName, bytes.data(), length);
             written = AssetExportFiles::writeWhole (target, bytes.data(), bytes.size());
             // The CSV writer says so itself; a preset file that could not be written is said here.
             if (! written)

@@ -492,6 +492,10 @@ int Wyn_ListViewComponent::getColumnAutoSizeWidth (int columnId)
     const auto field = getFieldIdForColumn (columnId);
     if (! juce::isPositiveAndBelow (field, AssetColumns::numFields))
         return widest + 8;
+    // A name column is never narrower than a name of 24 characters, also while the list is
+    // still empty (an automatic width taken then left it at "Plex...").
+    if (field == ASSET_NAME)
+        widest = look.font.getStringWidth (juce::String::repeatedString ("N", 24));
     for (int tableRow = 0; tableRow < getNumRows(); ++tableRow)
     {
         const auto assetRow = getAssetRowForCell (columnId, tableRow);

@@ -204,7 +204,8 @@ KestrixComponent::Bands KestrixComponent::computeBands (int w, bool isCollapsed,
 
     if (tunerShown)
     {
-        b.tuner = { 0, y, w, 72 };
+        // The panel is 64 high: a taller band would cover the grid's top rows.
+        b.tuner = { 0, y, w, 64 };
         y += 64;
     }
 

@@ -100,6 +100,12 @@ LibraryFileChooser::LibraryFileChooser (const ModalRunner::FileRequest& requestT
     addAndMakeVisible (*okButton);
     addAndMakeVisible (*cancelButton);
 
+    // Return in the file-name box confirms, as the OK button's own Return does elsewhere: the
+    // browser takes the key in its box and would otherwise only look the name up.
+    for (auto* child : browser->getChildren())
+        if (auto* box = dynamic_cast<juce::TextEditor*> (child))
+            box->onReturnKey = [this] { confirm(); };
+
     setSize (620, request.showExportOptions ? 520 : 470);
 }
 

@@ -1,6 +1,7 @@
 #include "app/WindowCheckChannel.h"
 #include "controlstrip/ControlLayoutManager.h"
 #include "dialogs/ProgramMenus.h"
+#include "widgets/KestrixReadout.h"
 #include <cxxabi.h>
 #include <map>
 #include <cstdlib>
@@ -35,6 +36,9 @@ namespace
             line << " text=" << oneLine (label->getText());
         else if (auto* editor = dynamic_cast<const juce::TextEditor*> (&c))
             line << " text=" << oneLine (editor->getText());
+        // A knob's or a slider's value as its readout shows it.
+        else if (auto* readout = dynamic_cast<const KestrixReadout*> (&c))
+            line << " text=" << oneLine (readout->getText());
         // What a screen reader would say of a component whose text nothing above shows: a menu
         // item's text.
         else if (auto* accessible = const_cast<juce::Component&> (c).getAccessibilityHandler())
@@ -45,6 +49,101 @@ namespace
         lines.add (line);
         for (auto* child : c.getChildren())
             describe (*child, depth + 1, lines);
+    }
+
+    /*  Whether text drawn as the look-and-feel draws it (fitted into area, at most maxLines lines,
+        squeezed no narrower than minScale) shows whole: fitting gives up with an ellipsis when it
+        cannot, and a line that runs past the component's own edge is cut by it.             */
+    bool fitsWhole (const juce::Component& c, const juce::String& text, const juce::Font& font, juce::Rectangle<int> area,
+                    juce::Justification justification, int maxLines, float minScale)
+    {
+        if (text.trim().isEmpty())
+            return true;
+        if (area.getWidth() <= 0 || area.getHeight() <= 0)
+            return false;
+        juce::GlyphArrangement glyphs;
+        glyphs.addFittedText (font, text, (float) area.getX(), (float) area.getY(), (float) area.getWidth(),
+                              (float) area.getHeight(), justification, maxLines, minScale);
+        juce::String shown;
+        for (int i = 0; i < glyphs.getNumGlyphs(); ++i)
+            shown << juce::String::charToString (glyphs.getGlyph (i).getCharacter());
+        auto solid = [] (const juce::String& t) { return t.removeCharacters (" \t\r\n"); };
+        if (solid (shown) != solid (text))
+            return false;
+        const auto box = glyphs.getBoundingBox (0, -1, false);
+        return c.getLocalBounds().toFloat().expanded (1.0f).contains (box);
+    }
+
+    // Whether the component reaches past the left or right edge of a component it lies in: the
+    // part outside is cut off. (Text taller than its parent, a scroller's content, is shown a
+    // window at a time by design.)
+    bool withinItsParents (const juce::Component& c)
+    {
+        const auto area = c.getScreenBounds();
+        for (auto* p = c.getParentComponent(); p != nullptr; p = p->getParentComponent())
+        {
+            const auto outer = p->getScreenBounds();
+            if (area.getX() < outer.getX() || area.getRight() > outer.getRight())
+                return false;
+        }
+        return true;
+    }
+
+    // The labels, buttons and group captions of a window whose text does not show whole.
+    void findClipped (const juce::Component& c, juce::StringArray& lines)
+    {
+        if (! c.isVisible() || c.getWidth() <= 0 || c.getHeight() <= 0)
+            return;
+        auto& lf = const_cast<juce::Component&> (c).getLookAndFeel();
+        bool whole = true;
+        juce::String text;
+        if (auto* label = dynamic_cast<const juce::Label*> (&c))
+        {
+            auto& l = const_cast<juce::Label&> (*label);
+            text = l.getText();
+            const auto font = lf.getLabelFont (l);
+            const auto area = lf.getLabelBorderSize (l).subtractedFrom (l.getLocalBounds());
+            if (! l.isBeingEdited())
+                whole = fitsWhole (c, text, font, area, l.getJustificationType(),
+                                   juce::jmax (1, (int) ((float) area.getHeight() / font.getHeight())), l.getMinimumHorizontalScale());
+        }
+        else if (auto* toggle = dynamic_cast<const juce::ToggleButton*> (&c))
+        {
+            text = toggle->getButtonText();
+            const float size = juce::jmin (15.0f, (float) c.getHeight() * 0.75f);
+            whole = fitsWhole (c, text, juce::Font (size),
+                               c.getLocalBounds().withTrimmedLeft (juce::roundToInt (size * 1.1f) + 5).withTrimmedRight (2),
+                               juce::Justification::centredLeft, 10, 0.0f);
+        }
+        else if (auto* button = dynamic_cast<const juce::TextButton*> (&c))
+        {
+            auto& b = const_cast<juce::TextButton&> (*button);
+            text = b.getButtonText();
+            const auto font = lf.getTextButtonFont (b, b.getHeight());
+            const int yIndent = juce::jmin (4, b.proportionOfHeight (0.3f));
+            const int corner = juce::jmin (b.getHeight(), b.getWidth()) / 2;
+            const int indent = juce::jmin (juce::roundToInt (font.getHeight() * 0.6f), 2 + corner / 2);
+            whole = fitsWhole (c, text, font, { indent, yIndent, b.getWidth() - 2 * indent, b.getHeight() - 2 * yIndent },
+                               juce::Justification::centred, 2, 0.0f);
+        }
+        else if (auto* group = dynamic_cast<const juce::GroupComponent*> (&c))
+        {
+            text = group->getText();
+            // The caption stands in the frame's top edge, between its rounded corners.
+            const float room = (float) c.getWidth() - 6.0f - 10.0f - 8.0f;
+            whole = text.isEmpty() || juce::Font (15.0f).getStringWidthFloat (text) <= room;
+        }
+        if (text.trim().isNotEmpty() && ! withinItsParents (c))
+            whole = false;
+        if (! whole)
+        {
+            const auto area = c.getScreenBounds();
+            lines.add (className (c) + " " + juce::String (area.getX()) + " " + juce::String (area.getY()) + " "
+                       + juce::String (area.getWidth()) + " " + juce::String (area.getHeight()) + " name=" + oneLine (c.getName())
+                       + " text=" + oneLine (text));
+        }
+        for (auto* child : c.getChildren())
+            findClipped (*child, lines);
     }
 
     ControlLayoutManager* findStrip (juce::Component& c)
@@ -185,6 +284,16 @@ juce::String WindowCheckChannel::run (const juce::String& command)
         return "ok";
     if (verb == "layout")
         return describeLayout();
+    if (verb == "clipped")
+    {
+        // One line per label, button or caption of a shown window whose text does not show whole.
+        juce::StringArray lines;
+        auto& desktop = juce::Desktop::getInstance();
+        for (int i = 0; i < desktop.getNumComponents(); ++i)
+            if (auto* window = desktop.getComponent (i))
+                findClipped (*window, lines);
+        return lines.isEmpty() ? juce::String ("none") : lines.joinIntoString ("\n");
+    }
     if (verb == "snapshot")
         return juce::File::isAbsolutePath (argument) && writeScreenSnapshot (juce::File (argument)) ? "ok" : "failed";
     if (verb == "report")

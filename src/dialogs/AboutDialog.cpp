@@ -12,7 +12,8 @@ namespace
                                                "Processor model", "Artwork" };
 }
 
-const juce::Rectangle<int> AboutDialog::creditsArea { 120, 264, 200, 100 };
+// Inside the picture's frame (the dialog is 314 wide): wider, the lines ran off its right edge.
+const juce::Rectangle<int> AboutDialog::creditsArea { 120, 264, 182, 100 };
 
 juce::String AboutInfo::softwareVersion()
 {
@@ -70,6 +71,8 @@ AboutDialog::AboutDialog (const AboutInfo& info)
     creditsLabel.setText (creditsText, juce::dontSendNotification);
     creditsLabel.setColour (juce::Label::textColourId, juce::Colours::white);
     creditsLabel.setJustificationType (juce::Justification::topLeft);
+    // Small enough that most lines fit the narrow column whole.
+    creditsLabel.setFont (juce::Font (13.0f));
     creditsContainer.addAndMakeVisible (creditsLabel);
     creditsLabel.setBounds (0, creditsOffset, creditsArea.getWidth(), creditsHeight);
 

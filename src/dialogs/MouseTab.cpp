@@ -10,7 +10,7 @@ MouseTab::MouseTab()
 
     knobGroup.setText ("Knob Mouse Control");
     testGroup.setText ("Test");
-    tooltipGroup.setText ("Tootips");
+    tooltipGroup.setText ("Tooltips");
     wheelGroup.setText ("Preset Select Menu");
     dragGroup.setText ("Drag And Drop");
     for (auto* g : { &knobGroup, &testGroup, &tooltipGroup, &wheelGroup, &dragGroup })
@@ -51,12 +51,13 @@ MouseTab::MouseTab()
     addAndMakeVisible (accelSlider);
     applyTrackingEnables (circular);
 
-    // Bound to nothing: turning it only shows how the knob settings feel.
+    // Bound to nothing: turning it only shows how the knob settings feel. Its unit stands beside
+    // the readout (no unit font of its own): placed at the top left it ran into the label.
     testKnob = std::make_unique<KestrixKnob> ("TEST", "Test Knob", "_widget_light.stf", juce::Colours::white, 12.0f,
                                               (int) juce::Justification::centred, juce::Rectangle<int> (0, 0, 68, 14),
                                               "common_knob_grip.png", 34, 48, "common_knob_silver2_bg.png",
                                               "common_knob_readout.png", 4, 84, "_lcd_display.stf",
-                                              juce::Colours::white, 12.0f, 0, "", "_widget_light.stf",
+                                              juce::Colours::white, 12.0f, 0, "", "",
                                               juce::Colours::white, 11.0f, -1, -1, "", "");
     testKnob->setComponentID ("testKnob");
     testKnob->setRange (0.0, 100.0, 0.1, -0.5, 0.5, 1.0);

@@ -33,7 +33,7 @@ private:
                        verticalToggle { "Vertical Tracking" }, reverseToggle { "Reverse Tracking" };
     juce::Slider accelSlider;
     std::unique_ptr<KestrixKnob> testKnob;
-    juce::ToggleButton tooltipsToggle { "Show Tootips" }, widgetTooltipsToggle { "Show Widget Tooltips" };
+    juce::ToggleButton tooltipsToggle { "Show Tooltips" }, widgetTooltipsToggle { "Show Widget Tooltips" };
     juce::ToggleButton wheelToggle { "Enable Standard Mousewheel Spinbox Control" },
                        numberOnlyToggle { "...but only over the number field." };
     juce::ToggleButton warnTreesToggle { "Warn when copying or moving files in OM treeviews." },

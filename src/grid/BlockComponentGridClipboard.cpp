@@ -57,6 +57,14 @@ void BlockComponentGrid::storeAfterPaste()
 
 void BlockComponentGrid::storeEditBufferNow()
 {
+    // Placing the pasted effect also set the graph's own store going: this store carries the
+    // same edit buffer, so the processor gets it once, not twice within a second.
+    if (graph != nullptr && graph->isTimerRunning (GridFilterGraph::storeEditBufferTimer))
+    {
+        graph->stopTimer (GridFilterGraph::storeEditBufferTimer);
+        graph->getHost().storeEditBuffer();
+        return;
+    }
     auto* presets = PresetManager::getInstance();
     presets->storePreset (presets->getCurrentPresetNumber(), PresetManager::storeToEditBuffer);
 }

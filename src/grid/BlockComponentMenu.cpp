@@ -93,7 +93,7 @@ int BlockComponent::showContextMenu()
         if (addRecallItems (ofType, *graph, library.get(), type, enabled, skins) > 0)
         {
             const auto* entry = graph->findPoolEntryOfType (type);
-            recall.addSubMenu (type, ofType, true, entry != nullptr ? iconFor (*graph, skins, entry->id) : nullptr);
+            recall.addSubMenu (type.toUpperCase(), ofType, true, entry != nullptr ? iconFor (*graph, skins, entry->id) : nullptr);
         }
     }
     settings.addSubMenu ("Recall Settings", recall);
@@ -127,14 +127,19 @@ int BlockComponent::showContextMenu()
         else if (count > 1)
         {
             const auto* entry = graph->findPoolEntryOfType (type);
-            menu.addSubMenu (type, ofType, true, entry != nullptr ? iconFor (*graph, skins, entry->id) : nullptr);
+            // In capitals, as the blocks' own names beside it are ("CHORUS", "ENHANCER").
+            menu.addSubMenu (type.toUpperCase(), ofType, true, entry != nullptr ? iconFor (*graph, skins, entry->id) : nullptr);
         }
     }
 
     juce::Component::SafePointer<BlockComponentGrid> safeGrid (grid);
     const int heldBlockId = blockId;
     auto* heldGraph = graph;
+    // The cell is the menu's target so that the menu is drawn at the editor's scale; it still
+    // opens where the mouse is.
     const int r = ModalRunner::showPopupMenu (menu, juce::PopupMenu::Options()
+                                                        .withTargetComponent (this)
+                                                        .withMousePosition()
                                                         .withItemThatMustBeVisible (1)
                                                         .withMinimumWidth (100)
                                                         .withMaximumNumColumns (1));

@@ -71,8 +71,16 @@ void BlockComponent::paintButton (juce::Graphics& g, bool mouseOver, bool button
                             : over ? BlockIconLook::over
                             : bypassed ? BlockIconLook::bypassed
                                        : BlockIconLook::normal;
-        g.setFont (font->withHeight (0.3f * (float) H));
+        // A long name ("COMPRESSOR 1") is drawn smaller and a little narrower so that it shows
+        // whole; cut at the cell's edge it read "COMPRES".
+        const auto text = labelForDrawing (label);
+        auto f = font->withHeight (0.3f * (float) H);
+        const float room = (float) W - 2.0f, squeeze = 0.8f;
+        const float width = f.getStringWidthFloat (text);
+        if (width * squeeze > room && width > 0.0f)
+            f = f.withHeight (f.getHeight() * juce::jmax (0.6f, room / (width * squeeze)));
+        g.setFont (f);
         g.setColour (look.fontColor[(size_t) textState]);
-        g.drawText (labelForDrawing (label), juce::Rectangle<int> (m + 1, m + 1, W, H), look.getTextJustification(), false);
+        g.drawFittedText (text, juce::Rectangle<int> (m + 1, m + 1, W, H), look.getTextJustification(), 1, squeeze);
     }
 }

@@ -50,7 +50,7 @@ int GridComponent::showContextMenu (juce::Button* button)
         if (addRecallItems (ofType, graph, library.get(), type, enabled, skins) > 0)
         {
             const auto* entry = graph.findPoolEntryOfType (type);
-            recall.addSubMenu (type, ofType, true, entry != nullptr ? iconFor (graph, skins, entry->id) : nullptr);
+            recall.addSubMenu (type.toUpperCase(), ofType, true, entry != nullptr ? iconFor (graph, skins, entry->id) : nullptr);
         }
     }
     settings.addSubMenu ("Recall Settings", recall);

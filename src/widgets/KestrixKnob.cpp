@@ -358,8 +358,63 @@ void KestrixKnob::mouseDoubleClick (const juce::MouseEvent& e)
 
 void KestrixKnob::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
 {
-    if (! locked && ! stepByWheel (wheel))
+    if (locked)
+        return;
+    if (wheel.deltaY == 0.0f)
         juce::Component::mouseWheelMove (e, wheel);
+    else
+        wheelStep (wheel.deltaY > 0.0f);
+}
+
+double KestrixKnob::wheelTarget (double current, bool up) const
+{
+    // A wheel notch moves a hundredth of the knob's travel, at least one step of the shown
+    // precision: a step of the smallest digit alone (0.01 dB) is too little to be felt.
+    const double shown = WidgetMath::stepForInterval (interval);
+    const double sign = up ? 1.0 : -1.0;
+    const double low = juce::jmin (rawMinimum, rawMaximum), high = juce::jmax (rawMinimum, rawMaximum);
+    if (high <= low)
+        return current;
+
+    double target;
+    if (scaleType.equalsIgnoreCase ("LOG"))
+    {
+        // Along a logarithmic scale the hundredth is one of the knob's turn, not of its values.
+        const double floor = WidgetMath::logFloor (low, high);
+        const double top = std::log (high / floor);
+        const double here = std::log (juce::jmax (current, floor) / floor);
+        const double t = top > 0.0 ? here / top + sign * 0.01 : 0.0;
+        target = floor * std::exp (juce::jlimit (0.0, 1.0, t) * top);
+    }
+    else
+    {
+        target = current + sign * (high - low) / 100.0;
+    }
+
+    target = std::round (target / shown) * shown;
+    if (std::abs (target - current) < shown * 0.999)
+        target = current + sign * shown;
+    return juce::jlimit (low, high, target);
+}
+
+void KestrixKnob::wheelStep (bool up)
+{
+    const bool continuous = scaleType != "NONE" && scaleType != "INT";
+    if (! continuous)
+    {
+        step (1, up);
+        return;
+    }
+
+    if (isSecondGenerationModel() || secondaryParameterId >= 0)
+    {
+        overlay->setRealValue (wheelTarget (overlay->getValue(), up), true);
+        return;
+    }
+
+    // A first-generation knob sends 255 positions: a hundredth of them, at least one.
+    const int units = juce::jmax (1, WidgetMath::roundHalfEven (254.0 / 100.0));
+    setValue (overlay->getIntValue() + (up ? units : -units), true);
 }
 
 void KestrixKnob::paint (juce::Graphics& g)

@@ -104,6 +104,8 @@ public:
 
 private:
     void step (int steps, bool up);
+    void wheelStep (bool up);
+    double wheelTarget (double current, bool up) const;
     double rawSpan() const noexcept   { return rawMaximum - rawMinimum; }
 
     juce::String labelText;

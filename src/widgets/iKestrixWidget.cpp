@@ -41,7 +41,8 @@ bool iKestrixWidget::showParameterModifierDialog (iKestrixWidget& widget, Kestri
     options.dialogBackgroundColour = juce::Colour (0xFFD3D3D3);
     options.escapeKeyTriggersCloseButton = true;
     options.resizable = false;
-    options.useNativeTitleBar = true;
+    // The skin's title bar, as every other dialog has: a window manager's own may be missing.
+    options.useNativeTitleBar = false;
     options.componentToCentreAround = widget.findParentComponentOfClass<KestrixComponent>();
     // The window owns the content and deletes it when the modal loop returns.
     options.content.setOwned (content.release());

@@ -116,6 +116,30 @@ TEST (AssetStore, ExportPresetImageAsksForTheFileAndWritesTheImage)
     EXPECT_TRUE (db->exportPresetImage (image.data(), (int) image.size()).isEmpty()) << "cancelled";
 }
 
+// The editor's preset exported: the chooser starts in the library's Presets folder, and the preset
+// takes the name its file is given, as "Save Preset..." links the two.
+TEST (AssetStore, ExportPresetImageStartsInThePresetsFolderAndNamesThePresetAsItsFile)
+{
+    Workspace ws (3);
+    AssetDB::Ptr db (new AssetDB());
+    const auto image = exporttest::preset (SYX_PRESET_GEN2, 17, "Exported");
+    const juce::File presets (ws.location (ORVOEDIT_PRESETS));
+    ASSERT_TRUE (presets.isDirectory());
+    // No file exported before: a recent one's folder would come first.
+    SettingsManager::getInstance()->getRecentPresetFiles().clear();
+
+    ChooserAnswers answers;
+    answers.file = presets.getChildFile ("Stage Lead.syx");
+    ASSERT_EQ (db->exportPresetImage (image.data(), (int) image.size()), answers.file.getFullPathName());
+    ASSERT_EQ (answers.requests.size(), 1);
+    EXPECT_EQ (answers.requests[0].initial.getParentDirectory(), presets) << answers.requests[0].initial.getFullPathName();
+
+    const auto written = readAll (answers.file);
+    ASSERT_EQ (written.size(), image.size());
+    EXPECT_EQ (AssetUtilities::getInstance()->getPresetNameFromSysex (written.data(), (int) written.size()).trimEnd(), "Stage Lead");
+    EXPECT_EQ (SysexCodec::getSysexFormat (written.data(), (int) written.size()), SYX_PRESET_GEN2) << "the renamed dump stays whole";
+}
+
 TEST (AssetStore, AssetDataByType)
 {
     Workspace ws (3);

@@ -154,6 +154,19 @@ TEST (ListColumns, TableShowsTheViewportsColumnsInItsOrderAfterTheHiddenOnes)
     EXPECT_EQ (rig.headerNames(), juce::StringArray ({ "#", "Name", "File", "Size", "Artist" }));
 }
 
+// An automatic Name column taken while the list is still empty (a bank still being read) shows a
+// name of 24 characters whole, not "Plex...".
+TEST (ListColumns, AnAutomaticNameColumnHoldsATwentyFourCharacterNameWhileTheListIsEmpty)
+{
+    ColumnsRig rig;
+    rig.document->getChildByName ("VIEWPORTS")->getChildElement (1)->getChildElement (0)->setAttribute ("defaultWidth", "AUTO");
+    rig.show ("NAMES");
+    ASSERT_EQ (rig.list.getNumAssetRows(), 0);
+    const juce::String name ("PLEXI 1 (TUBE PRE) CLEAN");
+    ASSERT_EQ (name.length(), 24);
+    EXPECT_GE (rig.list.getHeader().getColumnWidth (ASSET_NAME), rig.list.getLook().font.getStringWidth (name) + 8);
+}
+
 TEST (ListColumns, ListModeRepeatsTheVisibleColumnsInGroups)
 {
     ColumnsRig rig;

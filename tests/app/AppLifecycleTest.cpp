@@ -422,8 +422,9 @@ TEST (KestrixComponent, BandsFollowTheTunerAndTheCollapsedMode)
     const auto shown = KestrixComponent::computeBands (1024, false, true);
     EXPECT_EQ (shown.height, 706);
     EXPECT_EQ (shown.controlStrip, juce::Rectangle<int> (0, 0, 1024, 128));
-    EXPECT_EQ (shown.tuner, juce::Rectangle<int> (0, 128, 1024, 72));
+    EXPECT_EQ (shown.tuner, juce::Rectangle<int> (0, 128, 1024, 64));
     EXPECT_EQ (shown.grid, juce::Rectangle<int> (0, 193, 1024, 256));
+    EXPECT_FALSE (shown.tuner.intersects (shown.grid)) << "the tuner covers the grid's top rows";
     EXPECT_EQ (shown.effects, juce::Rectangle<int> (0, 450, 1024, 256));
 
     const auto hidden = KestrixComponent::computeBands (1024, false, false);

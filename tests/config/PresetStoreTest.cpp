@@ -264,7 +264,8 @@ TEST (PresetStore, ExportsCSVAndSnapshots)
         EXPECT_EQ (defaultPresetFile.get(), answers.file.getFullPathName());
         const auto bytes = readAll (answers.file);
         ASSERT_EQ (bytes.size(), 6487u);
-        EXPECT_EQ (nameOfDump (bytes.data(), 6487), "Out: a/b");
+        // The exported preset takes the name its file was given.
+        EXPECT_EQ (nameOfDump (bytes.data(), 6487), "out");
 
         answers.file = f.ws.root().getChildFile ("out.csv");
         ASSERT_TRUE (pm.storePreset (1, PresetManager::exportToCSV));

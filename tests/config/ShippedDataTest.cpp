@@ -385,14 +385,28 @@ TEST_F (ShippedValuesTest, FirstGenerationValuesAreTheEnginesTables)
                 continue;
             }
 
-            const double scale = d.display_scale != 0.0f ? d.display_scale : 1.0;
+            // A mix the engine shows as a fraction reads in percent.
+            const double shown = d.display_scale != 0.0f ? d.display_scale : 1.0;
+            const double scale = shown * (kind == KIND_MIX && std::abs ((double) d.max * shown) <= 1.0 ? 100.0 : 1.0);
             const double lo = (double) d.min * scale, hi = (double) d.max * scale;
             EXPECT_EQ (p->getStringAttribute ("paramType"), kind == KIND_LOG || kind == KIND_LOG_ALT ? "LOG" : "LIN");
             expectSameFloat (lo, p->getDoubleAttribute ("minimum"), "minimum");
             expectSameFloat (hi, p->getDoubleAttribute ("maximum"), "maximum");
             expectSameFloat (juce::jlimit (juce::jmin (lo, hi), juce::jmax (lo, hi), engineDefault * scale),
                              p->getDoubleAttribute ("default"), "default");
-            EXPECT_EQ (p->getIntAttribute ("precision"), d.flags & 15);
+            // The engine's decimals, but read as a guitarist reads them: a frequency from 10 Hz
+            // up in whole Hz, a share or a time over a span of 100 and more to a tenth at most, a
+            // level in dB to a tenth at least.
+            const int decimals = d.flags & 15, precision = p->getIntAttribute ("precision");
+            const auto unit = p->getStringAttribute ("unit");
+            if (unit == "Hz" && juce::jmin (lo, hi) >= 10.0)
+                EXPECT_EQ (precision, 0);
+            else if ((unit == "%" || unit == "ms") && std::abs (hi - lo) >= 100.0)
+                EXPECT_EQ (precision, juce::jmin (decimals, 1));
+            else if (unit == "dB")
+                EXPECT_EQ (precision, juce::jmax (decimals, 1));
+            else
+                EXPECT_EQ (precision, decimals);
             EXPECT_EQ (p->getIntAttribute ("numVals"), 255);
         }
     }

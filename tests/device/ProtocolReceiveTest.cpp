@@ -283,7 +283,7 @@ TEST_F (ReceiveTest, StatusRepliesOtherRepliesAndChannelMessages)
     feed (frame (SYSEX_STATUS_MSG, { SYSEX_PARAM_SET, 7 }));
     log = settle (100);
     EXPECT_TRUE (log.contains (" command = SYSEX_PARAM_SET result = MIDI_ERROR_INVALID_PARAMID"));
-    EXPECT_EQ (protocol->getStatusText(), "Status : SYSEX_PARAM_SET : MIDI_ERROR_INVALID_PARAMID");
+    EXPECT_EQ (protocol->getStatusText(), "Status : Parameter change : no such parameter");
     EXPECT_EQ (protocol->getCurrentFunctionId(), SYSEX_STATUS_MSG);
 
     Bytes name { 3 };
@@ -372,7 +372,7 @@ TEST_F (ReceiveTest, AWholePresetDumpIsCollectedAndChecked)
     }
 
     const auto log = settle (100);
-    EXPECT_EQ (protocol->getStatusText(), "Status : SYSEX_PATCH_END : 100%");
+    EXPECT_EQ (protocol->getStatusText(), "Status : Receiving preset 261 : 100%");
     EXPECT_TRUE (log.contains ("checksum = 1"));
     EXPECT_TRUE (log.contains ("SYSEX_CPU : getCPU=1"));
     EXPECT_GE (changes.count, 1);

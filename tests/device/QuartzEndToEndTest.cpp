@@ -115,7 +115,10 @@ TEST_F (EndToEnd, ACorruptedWordGivesTheImageChecksumError)
 
     ASSERT_TRUE (changedAndThen (before, [&] { return protocol().getCurrentFunctionId() == SYSEX_PATCH_END; }));
     EXPECT_EQ (protocol().getLastError(), MIDI_ERROR_BAD_IMAGE_CHKSUM);
-    ASSERT_TRUE (runMessageLoopUntil ([&] { return protocol().getStatusText() == "Status : SYSEX_PATCH_END : MIDI_ERROR_BAD_IMAGE_CHKSUM"; }));
+    juce::StringArray seen;
+    ASSERT_TRUE (runMessageLoopUntil ([&] { seen.addIfNotAlreadyThere (protocol().getStatusText());
+                                            return protocol().getStatusText() == "Status : Receiving the edit buffer : the preset arrived damaged"; }, 5000))
+        << seen.joinIntoString (" | ");
 }
 
 TEST_F (EndToEnd, APresetIsSentIn34MessagesWithProgressToTheEnd)

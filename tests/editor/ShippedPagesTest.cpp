@@ -315,6 +315,100 @@ TEST_P (ShippedPages, EveryPageBuildsInsideThePanelWithoutOverlaps)
     }
 }
 
+// What a control measures, by the words of its label: a time, a level, a ratio, a frequency or a
+// share. Empty when its label names none of them.
+juce::String measureOf (const juce::String& label, const ParameterInfo& info)
+{
+    struct Kind { const char* name; std::vector<const char*> words; };
+    static const Kind kinds[] = {
+        { "time", { "TIME", "ATT", "ATTACK", "REL", "RELEASE", "HOLD", "PRE", "DELAY", "GLIDE" } },
+        { "level", { "LEVEL", "LVL", "INLVL", "INGAIN", "VOL", "GAIN" } },
+        { "ratio", { "RATIO" } },
+        { "frequency", { "FREQ", "FREQUENCY", "LOWCUT", "HIGHCUT", "HICUT", "FMIN", "FMAX" } },
+        { "percentage", { "FEEDBACK", "FEEDBK", "FDBK", "MIX", "DEPTH", "DPTH", "DIFFUSION" } },
+    };
+    juce::StringArray words;
+    for (auto& w : juce::StringArray::fromTokens (label.toUpperCase(), " ", ""))
+    {
+        words.add (w);
+        words.add (w.trimCharactersAtEnd ("0123456789"));    // "LVL1", "RATIO1"
+    }
+    for (auto& kind : kinds)
+        for (auto* w : kind.words)
+            if (words.contains (w))
+            {
+                // A "FREQ" below 10 Hz is a multiple or a pedal's position, a "DEPTH" short of 50
+                // a scale of the effect's own: neither reads in Hz or percent.
+                const juce::String name (kind.name);
+                if (name == "frequency" && info.displayMinimum < 10.0)
+                    return {};
+                if (name == "percentage" && info.displayMaximum < 50.0)
+                    return {};
+                return name;
+            }
+    return {};
+}
+
+// Every continuous control that shows a time, a level, a ratio, a frequency or a share says in
+// what (a plain 0..10 scale, a pedal's knob, is a bare number), and a frequency from 10 Hz up
+// reads in whole Hz (a default of 5000 Hz must not read 4999.90).
+TEST_P (ShippedPages, EveryMeasureShowsItsUnitAtAReadablePrecision)
+{
+    auto* controlsList = config->getChildByName ("EffectLayouts");
+    ASSERT_NE (controlsList, nullptr);
+    int measured = 0;
+    for (auto* controls : controlsList->getChildWithTagNameIterator ("EditorControls"))
+    {
+        const auto type = controls->getStringAttribute ("name");
+        for (auto* variant : controls->getChildByName ("EffectVariants")->getChildWithTagNameIterator ("EffectVariant"))
+            for (auto* page : variant->getChildWithTagNameIterator ("Page"))
+                forEachControl (*page, [&] (const juce::XmlElement& control)
+                {
+                    const auto kind = control.getStringAttribute ("type");
+                    ParameterInfo info;
+                    if ((kind != "knob" && kind != "slider") || ! resolves (type, control, info) || ! info.items.isEmpty()
+                        || (info.paramType != "LIN" && info.paramType != "LOG"))
+                        return;
+                    const auto label = control.getStringAttribute ("name");
+                    const auto measure = measureOf (label, info);
+                    if (measure.isEmpty() || (info.displayMinimum == 0.0 && info.displayMaximum == 10.0))
+                        return;
+                    ++measured;
+                    SCOPED_TRACE ((type + " / " + variant->getStringAttribute ("name") + " / " + label).toStdString());
+                    EXPECT_TRUE (info.unit.isNotEmpty()) << "a " << measure << " without a unit ("
+                                                         << info.displayMinimum << ".." << info.displayMaximum << ")";
+                    if (info.unit == "Hz" && info.displayMinimum >= 10.0)
+                        EXPECT_GE (info.interval, 1.0) << "a frequency shown to fractions of a Hz";
+                });
+    }
+    EXPECT_GT (measured, 50);
+}
+
+// A control that only some types use shows on those types' pages only: a hall reverb has no
+// spring controls, a spring reverb has them.
+TEST_P (ShippedPages, SpringControlsShowOnSpringReverbsOnly)
+{
+    auto* reverb = childNamed (config->getChildByName ("EffectLayouts"), "EditorControls", "Reverb");
+    ASSERT_NE (reverb, nullptr);
+    EXPECT_TRUE (reverb->getBoolAttribute ("syncVariantsToType")) << "the reverb's pages do not follow its type";
+    int springs = 0, others = 0;
+    for (auto* variant : reverb->getChildByName ("EffectVariants")->getChildWithTagNameIterator ("EffectVariant"))
+    {
+        const auto name = variant->getStringAttribute ("name");
+        SCOPED_TRACE (name.toStdString());
+        juce::StringArray shown;
+        for (auto* page : variant->getChildWithTagNameIterator ("Page"))
+            forEachControl (*page, [&] (const juce::XmlElement& control) { shown.add (control.getStringAttribute ("parameterName")); });
+        const bool spring = name.endsWith ("SPRING");
+        (spring ? springs : others)++;
+        for (auto* parameter : { "REVERB_NUMSPRINGS", "REVERB_TONE" })
+            EXPECT_EQ (shown.contains (parameter), spring) << parameter;
+        EXPECT_TRUE (shown.contains ("REVERB_TIME"));
+    }
+    EXPECT_EQ (springs, 3);
+    EXPECT_EQ (others, 15);
+}
+
 // A choice whose stored words do not start at 0 (a count of stages, a tempo division from 1) sends
 // the word its menu shows: the menu's range starts at the first stored word, with its default in it.
 TEST_P (ShippedPages, AChoiceFromAStoredWordAboveZeroStartsThere)

@@ -35,9 +35,10 @@ namespace
     {
         MenuRig()
         {
-            ModalRunner::setMenuAnswerer ([this] (const juce::PopupMenu& menu, const juce::PopupMenu::Options&)
+            ModalRunner::setMenuAnswerer ([this] (const juce::PopupMenu& menu, const juce::PopupMenu::Options& options)
             {
                 shown = std::make_unique<juce::PopupMenu> (menu);
+                shownFor = options.getTargetComponent();
                 if (duringMenu)
                     duringMenu();
                 return answer;
@@ -70,6 +71,7 @@ namespace
         std::function<void (int, const uint8_t*, int, bool)> recordedSends;
         std::vector<std::vector<uint8_t>> sends;
         std::unique_ptr<juce::PopupMenu> shown;
+        juce::Component* shownFor = nullptr;     // the menu's target: it sets the scale it is drawn at
         std::function<void()> duringMenu;
         int answer = 0;
     };
@@ -109,6 +111,7 @@ TEST (BlockMenu, ItemsFollowWhatTheCellHolds)
     {
         rig.choose (0, row.column, 0);
         ASSERT_NE (rig.shown, nullptr);
+        EXPECT_EQ (rig.shownFor, &rig.cell (0, row.column)) << row.what << ": a menu without a target is drawn at 1x";
         const auto& m = *rig.shown;
         EXPECT_EQ (itemOf (m, 1001).enabled, row.bypass) << row.what;
         EXPECT_EQ (itemOf (m, 1000).enabled, row.shunt) << row.what;
@@ -164,6 +167,7 @@ TEST (BlockMenu, CopyThenPastePlacesAFreeInstanceWithTheSettingsAndStoresThem)
     rig.sends.clear();
     rig.grid().timerCallback (BlockComponentGrid::pasteStoreTimer);
     EXPECT_FALSE (rig.grid().isTimerRunning (BlockComponentGrid::pasteStoreTimer));
+    EXPECT_FALSE (rig.graph().isTimerRunning (GridFilterGraph::storeEditBufferTimer)) << "a second store is still to come";
     ASSERT_EQ (rig.sends.size(), 1u);
     EXPECT_EQ (recordInDump (rig.sends[0], free), settings);
 }
@@ -266,10 +270,19 @@ TEST (BlockMenu, SavedSettingsLandAsALegalFileInTheEffectsFolderAndComeBack)
     ASSERT_TRUE (runMessageLoopUntil ([&] { return library->isListingComplete() && library->getNumAssets() == 1; }));
     loadDefaults (3, chorusId);
     rig.graph().makeEmpty (blockAt (0, 1), false);
+    rig.sends.clear();
     rig.choose (1, 4, EffectSettingsCommands::recallBase + 0);
     const auto* record = rig.graph().getBlockById (blockAt (1, 4));
     ASSERT_TRUE (record->isEffect());
     EXPECT_EQ (storedWords (3, record->id), settings);
+
+    // One recall, one store of the edit buffer: the grid's store after the recall leaves the
+    // graph no store of its own still to come.
+    ASSERT_TRUE (rig.grid().isTimerRunning (BlockComponentGrid::pasteStoreTimer));
+    rig.grid().timerCallback (BlockComponentGrid::pasteStoreTimer);
+    EXPECT_FALSE (rig.graph().isTimerRunning (GridFilterGraph::storeEditBufferTimer)) << "a second store is still to come";
+    ASSERT_EQ (rig.sends.size(), 1u) << "the edit buffer was stored more than once for one recall";
+    EXPECT_EQ (recordInDump (rig.sends[0], record->id), settings);
 }
 
 TEST (BlockMenu, NameSuggestionsFollowTheLibrary)

@@ -76,19 +76,19 @@ saved=$(find "$HOME" -path '*Effects*' -name 'Stage Amp.syx' | head -n 1)
 [ -n "$saved" ] || x_fail "no \"Stage Amp.syx\" in the effects folder"
 [ "$(stat -c %s "$saved")" = 1687 ] || x_fail "the effect file is $(stat -c %s "$saved") bytes, not 1,687"
 
-# AMP 2 deleted, then "Stage Amp" recalled from Settings > Recall Settings > Amp into the empty
+# AMP 2 deleted, then "Stage Amp" recalled from Settings > Recall Settings > AMP into the empty
 # cell (1, 9): the free amp comes back there with the saved settings (processor cell 9 * 4 + 1 = 37,
-# word 108). The recall list's "Amp" is the newest of the two menus that name it.
+# word 108). The recall list's "AMP" is the newest of the two menus that name it.
 x_click 'id=block-2-3 ' 3
 menu_item Delete
 x_wait_report 'engine blocks \[106 108 112\], grid shows 3' || x_fail "Delete left AMP 2 in the engine"
 x_click 'id=block-1-9 ' 3
 menu_item Settings 'Recall Settings'
 for tries in $(seq 1 600); do
-  [ "$(x_ask layout | grep -cE 'title=Amp$')" -ge 2 ] && break
+  [ "$(x_ask layout | grep -cE 'title=AMP$')" -ge 2 ] && break
   sleep 0.05
 done
-read -r ax ay <<< "$(x_ask layout | grep -E 'title=Amp$' | tail -n 1 | awk '{ printf "%d %d\n", $3 + $5 / 2, $4 + $6 / 2 }')"
+read -r ax ay <<< "$(x_ask layout | grep -E 'title=AMP$' | tail -n 1 | awk '{ printf "%d %d\n", $3 + $5 / 2, $4 + $6 / 2 }')"
 xdotool mousemove "$ax" $((ay - 3))
 x_ask sync > /dev/null
 xdotool mousemove "$ax" "$ay"

@@ -3,7 +3,8 @@
 # cabinet and a delay), makes the main window 1.5 times as wide as the editor's own width through
 # the X server (as a drag on its frame does) and works the magnified editor with the pointer and
 # keys: the editor is drawn 1.5 times as large, a click on a cell selects that cell, a drag on a
-# knob turns it, a value bubble and a popup menu open beside the enlarged knob and menu button,
+# knob turns it, a value bubble and a popup menu open beside the enlarged knob and menu button, the
+# grid's cell menu is drawn enlarged too,
 # and Delete reaches the grid; the next start opens at that scale. The scaled window is
 # snapshotted.
 set -euo pipefail
@@ -41,6 +42,18 @@ open_type_menu() {
 x_click 'id=block-0-0 '
 open_type_menu
 plain_item_h=$item_h
+
+# open_cell_menu: a right-click on the empty cell (3, 6) opens the cell's menu; notes its first
+# item's height and closes it again.
+open_cell_menu() {
+  x_click 'id=block-3-6 ' 3
+  x_wait_for '^0 [^ ]*MenuWindow ' || fail "the cell's menu did not open"
+  cell_item_h=$(x_find '^1 [^ ]*PopupMenu[^ ]*ItemComponent ' | awk '{ print $6 }')
+  x_key Escape
+  x_wait_for '^0 [^ ]*MenuWindow ' gone || fail "Escape left the cell's menu open"
+}
+open_cell_menu
+plain_cell_item_h=$cell_item_h
 
 # The window's frame (title bar, borders) keeps its size; the content becomes 1.5 times as large.
 scaled_w=$((base_w * 3 / 2))
@@ -86,6 +99,9 @@ read -r mx _ _ _ <<< "$(bounds ' name=EFFECTS_TYPE_DISPLAY ')"
 open_type_menu
 [ "$menu_x" -ge $((mx - 2)) ] && [ "$menu_x" -le $((mx + 2)) ] || fail "the menu opens at x $menu_x, not at its button's $mx"
 near "$item_h" $((plain_item_h * 3 / 2)) 1 || fail "the menu's items are $item_h high, $plain_item_h unscaled"
+# The grid's cell menu is drawn at the editor's scale too.
+open_cell_menu
+near "$cell_item_h" $((plain_cell_item_h * 3 / 2)) 1 || fail "the cell menu's items are $cell_item_h high, $plain_cell_item_h unscaled"
 
 x_snapshot "$work/editor-scaled.png"
 

@@ -2,7 +2,8 @@
 # The modifier dialog in the program against the simulated second-generation processor, worked
 # through the X server as a hand does: a right-click on a knob of the amp's page opens the
 # "Parameter Modifier..." dialog; LFO 1A chosen in its source menu attaches a modifier, and the
-# processor receives the modifier's source (read back from the processor's side); the dialog is
+# processor receives the modifier's source (read back from the processor's side); the dialog has
+# the skin's title bar with its close button; the dialog is
 # snapshotted open over the editor with its tuner shown, and OK closes it.
 #   run_modifier_dialog_check.sh <Orvo-Edit-SimulatedProcessor> <work folder> [snapshot to keep]
 set -euo pipefail
@@ -57,6 +58,11 @@ read -r x y < <(awk '{ printf "%d %d\n", $3 + $5 / 2, $4 + $6 / 2 }' <<< "$overl
 # A right-click opens the dialog; its menus tell the processor their first items once it runs.
 x_click_at "$x" "$y" 3
 wait_on "the modifier dialog" layout 'ModifierDialog2 '
+# The dialog wears the skin's title bar, its title and close button drawn by the program, as every
+# other dialog does: a title bar left to the system shows neither on a bare X server.
+x_ask layout | awk '/^0 / { inside = ($0 ~ /^0 [^ ]*DialogWindow .* name=Parameter Modifier\.\.\. /) }
+                    inside && /^1 [^ ]*WindowButton .* name=close / { found = 1 } END { exit ! found }' \
+  || fail "the modifier dialog has no title bar of the skin's (no close button in it)"
 wait_on "the dialog's first messages" "peer count 07" '^[1-9]'
 x_ask "peer clear" > /dev/null
 

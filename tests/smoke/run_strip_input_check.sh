@@ -8,7 +8,7 @@
 # - the window scales the editor: a stored width opens it at that scale with the editor's
 #   proportions, the maximise button keeps it, a drag of its border scales the editor with it, and
 #   "Reset Window Size..." gives the editor its own size again;
-# - "Show Tootips" in the settings shows tips at once.
+# - "Show Tooltips" in the settings shows tips at once.
 set -euo pipefail
 exe="$1"
 work="$2"
@@ -102,16 +102,16 @@ x_snapshot "$work/bank-menu.png"
 x_until x_seen 'MenuWindow' gone -- x_key Escape || x_fail "Escape did not close the bank menu"
 [ "$(current_preset)" = 13 ] || x_fail "closing the bank menu changed the preset"
 
-# ---- "Show Tootips" takes effect at once ----
+# ---- "Show Tooltips" takes effect at once ----
 x_until x_seen 'title=Application Settings\.\.\.' -- x_click 'name=settingsButton|id=settingsButton' || x_fail "the settings menu shows no \"Application Settings...\""
 x_until x_seen 'TabBarButton .* text=Mouse' -- x_choose 'title=Application Settings\.\.\.' || x_fail "the application settings show no Mouse page"
-x_until x_seen 'text=Show Tootips on=0' -- x_click 'TabBarButton .* text=Mouse' || x_fail "the Mouse page shows no \"Show Tootips\" switched off"
-x_until x_seen 'text=Show Tootips on=1' -- x_click 'text=Show Tootips on=0' || x_fail "\"Show Tootips\" did not switch on"
-x_until x_seen 'text=Show Tootips' gone -- x_key Escape || x_fail "Escape did not close the application settings"
+x_until x_seen 'text=Show Tooltips on=0' -- x_click 'TabBarButton .* text=Mouse' || x_fail "the Mouse page shows no \"Show Tooltips\" switched off"
+x_until x_seen 'text=Show Tooltips on=1' -- x_click 'text=Show Tooltips on=0' || x_fail "\"Show Tooltips\" did not switch on"
+x_until x_seen 'text=Show Tooltips' gone -- x_key Escape || x_fail "Escape did not close the application settings"
 x_find 'TooltipWindow' > /dev/null && x_fail "a tip is shown before the pointer rests anywhere"
 read -r tx ty tw th < <(x_find 'name=presetUpButton|id=presetUpButton' | awk '{ print $3, $4, $5, $6 }')
 xdotool mousemove $((tx + tw / 2)) $((ty + th / 2)) sleep 0.05 mousemove $((tx + tw / 2 + 1)) $((ty + th / 2))
-x_wait_for 'TooltipWindow' || x_fail "no tip was shown over the preset-up button after \"Show Tootips\" was switched on"
+x_wait_for 'TooltipWindow' || x_fail "no tip was shown over the preset-up button after \"Show Tooltips\" was switched on"
 
 x_snapshot "$work/strip-input.png"
 x_quit

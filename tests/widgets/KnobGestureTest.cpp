@@ -164,7 +164,7 @@ TEST_F (KnobTest, NonContiguousDragLandsTwoLower)
     EXPECT_DOUBLE_EQ (overlay.getDisplayValue(), -24.0);
 }
 
-TEST_F (KnobTest, WheelMovesOneIntervalPerNotchWhateverTheDelta)
+TEST_F (KnobTest, WheelNotchMovesAHundredthOfTheTravelWhateverTheDelta)
 {
     WidgetTest::SettingsScope::secondGeneration (true);
     auto knob = makeKnob();
@@ -187,7 +187,40 @@ TEST_F (KnobTest, WheelMovesOneIntervalPerNotchWhateverTheDelta)
     EXPECT_NEAR (knob->getValue(), 5.1, 1.0e-9);
 }
 
-TEST_F (KnobTest, FirstGenerationWheelStepsTheEightBitNumber)
+// A notch is felt: a hundredth of the knob's travel (of its turn on a logarithmic scale), rounded
+// to what the readout shows and never less than one shown step; the ends hold.
+TEST_F (KnobTest, WheelNotchIsAVisibleStepOfTheShownPrecision)
+{
+    struct Case { const char* scale; double low, high, interval, start; int notches; double expected; };
+    const Case cases[] = {
+        { "LIN", -80.0, 20.0, 0.01, 0.0, 1, 1.0 },      // a dB level: a whole dB, not 0.01
+        { "LIN", -80.0, 20.0, 0.01, 0.0, 5, 5.0 },
+        { "LIN", -12.0, 12.0, 0.1, 0.0, 1, 0.2 },       // 0.24 shown to a tenth
+        { "LIN", 0.0, 1.0, 0.01, 0.5, -1, 0.49 },
+        { "LIN", 0.0, 1.0, 0.001, 0.5, 1, 0.51 },
+        { "LIN", 0.0, 10.0, 1.0, 5.0, 1, 6.0 },         // a hundredth is less than the shown step
+        { "LIN", -80.0, 20.0, 0.01, 19.5, 1, 20.0 },    // held at the top
+        { "LOG", 20.0, 20000.0, 1.0, 1000.0, 1, 1072.0 },
+        { "LOG", 20.0, 20000.0, 1.0, 20.0, 1, 21.0 },
+        { "LOG", 0.1, 10.0, 0.01, 1.0, -1, 0.95 },
+    };
+    WidgetTest::SettingsScope::secondGeneration (true);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.scale) + " " + juce::String (c.low) + ".." + juce::String (c.high) + " from "
+                      + juce::String (c.start) + " by " + juce::String (c.notches));
+        auto knob = makeKnob();
+        knob->setScaleType (c.scale);
+        knob->setRange (c.low, c.high, c.interval, c.low, c.high, 1.0);
+        knob->getOverlay().setRealValue (c.start, false);
+        const auto e = WidgetTest::mouseEvent (*knob, { 30.0f, 40.0f });
+        for (int n = 0; n < std::abs (c.notches); ++n)
+            knob->mouseWheelMove (e, WidgetTest::wheel (c.notches > 0 ? 0.2f : -0.2f));
+        EXPECT_NEAR (knob->getValue(), c.expected, c.interval * 1.0e-3);
+    }
+}
+
+TEST_F (KnobTest, FirstGenerationWheelStepsTheEightBitNumberByAHundredth)
 {
     WidgetTest::SettingsScope::secondGeneration (false);
     auto knob = makeKnob();
@@ -196,10 +229,10 @@ TEST_F (KnobTest, FirstGenerationWheelStepsTheEightBitNumber)
     knob->setValue (100.0, false);
     const auto e = WidgetTest::mouseEvent (*knob, { 30.0f, 40.0f });
     knob->mouseWheelMove (e, WidgetTest::wheel (0.2f));
-    EXPECT_EQ (knob->getIntValue(), 101);
+    EXPECT_EQ (knob->getIntValue(), 103);
     knob->mouseWheelMove (e, WidgetTest::wheel (-0.2f));
     knob->mouseWheelMove (e, WidgetTest::wheel (-0.2f));
-    EXPECT_EQ (knob->getIntValue(), 99);
+    EXPECT_EQ (knob->getIntValue(), 97);
 }
 
 TEST_F (KnobTest, LockedKnobIgnoresTheMouseButRewritesItsText)

@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <map>
+#include <regex>
 #include <set>
 #include <tuple>
 
@@ -208,7 +209,9 @@ ParamSpec parameterShape (const Input& input, const TypeSpec& type, const ModelT
         p.source = ParamSpec::Source::firstGeneration;
         // The common group as the second generation's pages read it: the mix in percent, the
         // balance from -100 to 100, the level in dB (its stepper's 0..1, -1..1 and dB).
-        if (p.kind == KIND_MIX || p.kind == KIND_BALANCE)
+        // A first-generation mix already shaped in percent (0..100) stays so: scaled again it
+        // would read up to 10000 %.
+        if ((p.kind == KIND_MIX || p.kind == KIND_BALANCE) && juce::jmax (std::abs (p.minimum), std::abs (p.maximum)) <= 1.0)
         {
             p.minimum *= 100.0;
             p.maximum *= 100.0;
@@ -458,8 +461,57 @@ juce::StringArray itemTexts (const ParamSpec& p, const Input& input, const Model
     return items;
 }
 
-void writeParameter (juce::XmlElement& e, const ParamSpec& p, int k, const Input& input, const ModelTables& tables, int generation)
+/*  A continuous parameter as the pages show it: with its unit and a precision that reads. The
+    first generation's mix (a fraction) reads in percent and its level in dB, as the second
+    generation's do; the input's unit rules name what the descriptors leave bare; a frequency
+    from 10 Hz up reads in whole Hz (5000 Hz, not 4999.90) and a share or a time of a hundred
+    and more to a tenth at most.                                                              */
+ParamSpec readableShape (ParamSpec p, const juce::String& name, const Input& input, int generation)
 {
+    if (p.paramType == "INT" || p.source == ParamSpec::Source::unknown)
+        return p;
+
+    if (generation == 1 && p.unit.isEmpty() && p.kind == KIND_MIX && p.maximum <= 1.0)
+    {
+        p.minimum *= 100.0;
+        p.maximum *= 100.0;
+        p.defaultValue *= 100.0;
+        p.precision = 0;
+        p.unit = "%";
+    }
+    if (generation == 1 && p.unit.isEmpty() && p.kind == KIND_LEVEL)
+    {
+        p.unit = "dB";
+        p.precision = juce::jmax (p.precision, 1);
+    }
+
+    const bool plain = p.minimum == 0.0 && p.maximum == 10.0;
+    for (auto* rule : input.xml->getChildWithTagNameIterator ("UnitRule"))
+    {
+        if (p.unit.isNotEmpty())
+            break;
+        if (rule->hasAttribute ("paramType") && rule->getStringAttribute ("paramType") != p.paramType)
+            continue;
+        if (p.minimum < rule->getDoubleAttribute ("from", -1.0e9) || p.maximum > rule->getDoubleAttribute ("to", 1.0e9)
+            || p.maximum < rule->getDoubleAttribute ("atLeast", -1.0e9))
+            continue;
+        if (plain && rule->getStringAttribute ("plain") == "keep")
+            continue;
+        if (std::regex_search (name.toStdString(), std::regex (rule->getStringAttribute ("pattern").toStdString())))
+            p.unit = rule->getStringAttribute ("unit");
+    }
+
+    if (p.unit == "Hz" && p.minimum >= 10.0)
+        p.precision = 0;
+    if ((p.unit == "%" || p.unit == "ms") && p.maximum - p.minimum >= 100.0)
+        p.precision = juce::jmin (p.precision, 1);
+    return p;
+}
+
+void writeParameter (juce::XmlElement& e, const ParamSpec& shape, const juce::String& name, int k, const Input& input,
+                     const ModelTables& tables, int generation)
+{
+    const auto p = readableShape (shape, name, input, generation);
     e.setAttribute ("paramID", k);
     e.setAttribute ("paramType", p.paramType);
 
@@ -886,6 +938,47 @@ Settled settle (const Input& input, const ModelTables& tables, int generation)
     return s;
 }
 
+/*  A type whose parameters serve some of its types only (the reverb's springs): one variant per
+    value of the type parameter, each without what its value does not use, so that a hall shows
+    no spring controls. The input's TypeUses names the parameters and the values that use them. */
+std::vector<editorpages::Variant> splitByTypeUses (std::vector<editorpages::Variant> variants, const Input& input,
+                                                  const ModelType& model, const TypeSpec& type,
+                                                  const std::vector<ParamSpec>& shapes, const ModelTables& tables, int generation)
+{
+    if (variants.size() != 1 || type.typeParam < 0 || type.typeParam >= model.parameterCount)
+        return variants;
+    for (auto* rule : input.elements ("TypeUses", generation))
+    {
+        if (rule->getIntAttribute ("type") != model.type)
+            continue;
+        const auto values = itemTexts (shapes[(size_t) type.typeParam], input, tables, generation);
+        if (values.size() < 2)
+            continue;
+        const auto parameters = juce::StringArray::fromTokens (rule->getStringAttribute ("parameters"), ",", "");
+        const auto users = juce::StringArray::fromTokens (rule->getStringAttribute ("values"), ",", "");
+        std::vector<editorpages::Variant> split;
+        for (auto& value : values)
+        {
+            auto v = variants.front();
+            v.name = value;
+            if (! users.contains (value))
+            {
+                for (auto& g : v.groups)
+                    g.controls.erase (std::remove_if (g.controls.begin(), g.controls.end(),
+                                                      [&] (const auto& c) { return parameters.contains (c.parameterName); }),
+                                      g.controls.end());
+                v.groups.erase (std::remove_if (v.groups.begin(), v.groups.end(), [] (const auto& g) { return g.controls.empty(); }),
+                                v.groups.end());
+                if (v.groups.empty())
+                    v.groups.push_back ({});
+            }
+            split.push_back (v);
+        }
+        return split;
+    }
+    return variants;
+}
+
 void writeEditorControls (juce::XmlElement& layouts, const Input& input, const ModelTables& tables, const ModelType& modelType,
                           const juce::StringArray& names, const juce::StringArray& labels, const std::vector<ParamSpec>& shapes,
                           int generation)
@@ -897,7 +990,7 @@ void writeEditorControls (juce::XmlElement& layouts, const Input& input, const M
                                                  ? names[type.typeParam] : juce::String());
 
     PagePlanner planner (input, tables, modelType, names, labels, shapes, generation);
-    auto variants = planner.variants();
+    auto variants = splitByTypeUses (planner.variants(), input, modelType, type, shapes, tables, generation);
     addExtraControls (variants, input, modelType.type, generation);
     controls->setAttribute ("syncVariantsToType", variants.size() > 1 ? "true" : "false");
 
@@ -1034,7 +1127,7 @@ std::unique_ptr<juce::XmlElement> buildProfile (const Input& input, const juce::
                 p->setAttribute ("typeID", modelType.type);
                 p->setAttribute ("effectID", effectId);
             }
-            writeParameter (*p, spec, k, input, tables, generation);
+            writeParameter (*p, spec, settled.names.at (modelType.type)[k], k, input, tables, generation);
         }
 
         /*  The engine looks a default up in the variant the type parameter holds, and a variant

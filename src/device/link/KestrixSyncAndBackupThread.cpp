@@ -222,7 +222,11 @@ bool KestrixSyncAndBackupThread::launchSyncAndBackup (bool* completedFlag, int w
     lastEnding = Ending::notStarted;
 
     progressWindow.reset();
-    abortButton = std::make_unique<juce::TextButton> ("Abort");
+    // Named by its text only: the progress window draws a custom component's name above it,
+    // which would read "Abort" a second time.
+    abortButton = std::make_unique<juce::TextButton> (juce::String(), juce::String());
+    abortButton->setButtonText ("Abort");
+    abortButton->setComponentID ("syncAbort");
     abortButton->setSize (100, 24);
     abortButton->addListener (this);
 

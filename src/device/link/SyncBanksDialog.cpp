@@ -85,6 +85,8 @@ int SyncBanksDialog::runModal (juce::Component* parent)
     options.dialogBackgroundColour = juce::Colour::fromRGB (211, 211, 211);
     options.escapeKeyTriggersCloseButton = true;
     options.resizable = false;
+    // The skin's title bar: without a window manager a native one shows no title and no close button.
+    options.useNativeTitleBar = false;
     options.componentToCentreAround = parent;
     return options.runModal();
    #else

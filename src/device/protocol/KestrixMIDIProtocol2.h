@@ -209,6 +209,8 @@ private:
     // preset transfer
     std::atomic<int> presetBytesReceived { 0 }, editBufferPatchFlag { -1 };
     std::atomic<bool> presetOverflow { false };
+    // The preset a dump being received carries (-1: the edit buffer), for the status line's words.
+    std::atomic<int> receivingPreset { -2 };
     juce::uint8 presetReceiveBuffer[6487] {};
 
     // timers, status, send thread

@@ -4,6 +4,32 @@
 #include "tools/ProfilingActive.h"
 #include "config/SettingsGlobals.h"
 
+namespace
+{
+// What the processor answered about, in the status line's words rather than the message's name.
+juce::String answeredWords (int functionId)
+{
+    switch (functionId)
+    {
+        case SYSEX_PATCH_START: case SYSEX_PATCH_DATA: case SYSEX_PATCH_END: case SYSEX_PATCH_RCV:
+            return "Preset sent";
+        case SYSEX_CABIR_START: case SYSEX_CABIR_DATA: case SYSEX_CABIR_END: case SYSEX_CABIR_RCV:
+            return "Cabinet sent";
+        case SYSEX_FW_UPDATE_START: case SYSEX_FW_UPDATE_DATA: case SYSEX_FW_UPDATE_END:
+            return "Firmware update";
+        case SYSEX_PARAM_SET:       return "Parameter change";
+        case SYSEX_MODIFIER_SET:    return "Modifier change";
+        case SYSEX_PLACE_EFFECT:    return "Effect placed";
+        case SYSEX_CONNECT_EFFECT:  return "Cable change";
+        case SYSEX_SET_GRID:        return "Grid sent";
+        case SYSEX_SET_NAME:        return "Preset name";
+        case SYSEX_TEMPO:           return "Tempo";
+        case SYSEX_XY:              return "X/Y switch";
+        default:                    return "Request";
+    }
+}
+}
+
 // The receive path and the reply handlers. Every handler reads only inside the message it was
 // given: a reply shorter than its layout is logged as a size error and ignored.
 
@@ -309,7 +335,7 @@ void KestrixMIDIProtocol2::handleStatusReply (const juce::uint8* p, int, const j
 
     logMidiTraffic ("SYSEX : " + getFunctionName (SYSEX_STATUS_MSG),
                     " command = " + getFunctionName (answered) + " result = " + getErrorName (result), true, device);
-    setStatus ("Status : " + getFunctionName (answered) + " : " + getErrorName (result), 10);
+    setStatus ("Status : " + answeredWords (answered) + " : " + getKestrixMidiErrorWords (result), 10);
     notifyOnReceiveEnd = true;
     timers->startTimer (2, 5);
     timers->startTimer (11, 500);

@@ -11,12 +11,22 @@ using namespace KestrixSysexFrame2;
 namespace
 {
 int percentOf (double progress)   { return (int) (progress * 100.0); }
+
+// The status line says what arrives, in words: "Receiving preset 12", "Receiving the edit buffer"
+// (-1), "Receiving a preset" (not known yet: -2).
+juce::String receivingWords (int preset)
+{
+    if (preset == -1)
+        return "Receiving the edit buffer";
+    return preset < 0 ? juce::String ("Receiving a preset") : "Receiving preset " + juce::String (preset);
+}
 }
 
 int KestrixMIDIProtocol2::handlePatchStart (const juce::uint8* m, int size, const juce::String& device)
 {
     const auto title = "SYSEX : " + getFunctionName (SYSEX_PATCH_START);
     currentFunction = SYSEX_PATCH_START;
+    receivingPreset = -2;
     presetBytesReceived = 0;
     presetOverflow = false;
 
@@ -29,6 +39,7 @@ int KestrixMIDIProtocol2::handlePatchStart (const juce::uint8* m, int size, cons
 
     const int bank = m[6], number = m[7];
     const int preset = bank == 127 ? -1 : bank * 128 + number;
+    receivingPreset = preset;
     if (preset < -1 || preset > 512)
     {
         logMidiTraffic (title, getErrorName (MIDI_ERROR_INVALID_PATCHNUM), true, device);
@@ -116,11 +127,10 @@ void KestrixMIDIProtocol2::receivePatchStart (int size, const juce::String& devi
 {
     const auto* m = incomingCopy.get();
     const int result = handlePatchStart (m, size, device);
-    const auto name = getFunctionName (SYSEX_PATCH_START);
 
     if (result != MIDI_ERROR_OK)
     {
-        setStatus ("Status : " + name + " : " + getErrorName (result), 3);
+        setStatus ("Status : " + receivingWords (receivingPreset) + " : " + getKestrixMidiErrorWords (result), 3);
         return;
     }
 
@@ -128,7 +138,7 @@ void KestrixMIDIProtocol2::receivePatchStart (int size, const juce::String& devi
     presetBytesReceived = size;
     const double p = juce::jlimit (0.0, 1.0, (double) size / KestrixSysexImages2::presetDumpSize2);
     progress = p;
-    setStatus ("Status : " + name + " : " + juce::String (percentOf (p)) + "%", 3);
+    setStatus ("Status : " + receivingWords (receivingPreset) + " : " + juce::String (percentOf (p)) + "%", 3);
 }
 
 void KestrixMIDIProtocol2::receivePatchData (int size, const juce::String& device)
@@ -139,7 +149,7 @@ void KestrixMIDIProtocol2::receivePatchData (int size, const juce::String& devic
 
     if (result != MIDI_ERROR_OK)
     {
-        setStatus ("Status : " + name + " : " + getErrorName (result), 3);
+        setStatus ("Status : " + receivingWords (receivingPreset) + " : " + getKestrixMidiErrorWords (result), 3);
         return;
     }
 
@@ -148,7 +158,7 @@ void KestrixMIDIProtocol2::receivePatchData (int size, const juce::String& devic
     {
         presetOverflow = true;
         logMidiTraffic ("SYSEX : " + name, getErrorName (MIDI_ERROR_BUFFER_OVERRUN), true, device);
-        setStatus ("Status : " + name + " : " + getErrorName (MIDI_ERROR_BUFFER_OVERRUN), 3);
+        setStatus ("Status : " + receivingWords (receivingPreset) + " : " + getKestrixMidiErrorWords (MIDI_ERROR_BUFFER_OVERRUN), 3);
         return;
     }
 
@@ -156,13 +166,12 @@ void KestrixMIDIProtocol2::receivePatchData (int size, const juce::String& devic
     presetBytesReceived = received + size;
     const double p = juce::jlimit (0.0, 1.0, (double) (received + size) / KestrixSysexImages2::presetDumpSize2);
     progress = p;
-    setStatus ("Status : " + name + " : " + juce::String (percentOf (p)) + "%", 3);
+    setStatus ("Status : " + receivingWords (receivingPreset) + " : " + juce::String (percentOf (p)) + "%", 3);
 }
 
 void KestrixMIDIProtocol2::receivePatchEnd (int size, const juce::String& device)
 {
     const auto* m = incomingCopy.get();
-    const auto name = getFunctionName (SYSEX_PATCH_END);
     const int received = presetBytesReceived;
 
     if (! presetOverflow && received == KestrixSysexImages2::presetDumpSize2 - size)
@@ -171,7 +180,7 @@ void KestrixMIDIProtocol2::receivePatchEnd (int size, const juce::String& device
         presetBytesReceived = received + size;
         const double p = (double) (received + size) / KestrixSysexImages2::presetDumpSize2;
         progress = p;
-        setStatus ("Status : " + name + " : " + juce::String (percentOf (p)) + "%", 3);
+        setStatus ("Status : " + receivingWords (receivingPreset) + " : " + juce::String (percentOf (p)) + "%", 3);
     }
 
     const int result = handlePatchEnd (m, size, device);
@@ -179,7 +188,7 @@ void KestrixMIDIProtocol2::receivePatchEnd (int size, const juce::String& device
 
     if (result != MIDI_ERROR_OK)
     {
-        setStatus ("Status : " + name + " : " + getErrorName (result), 3);
+        setStatus ("Status : " + receivingWords (receivingPreset) + " : " + getKestrixMidiErrorWords (result), 3);
         notifyOnReceiveEnd = true;
         presetBytesReceived = 0;
         presetOverflow = false;

@@ -32,3 +32,35 @@ juce::String getKestrixMidiErrorName (int code)
         return "UNKNOWN_ERROR";
     return names[code];
 }
+
+juce::String getKestrixMidiErrorWords (int code)
+{
+    static const char* const words[] = {
+        "done",
+        "a message arrived damaged",
+        "the message was for another maker's device",
+        "the message was for another model",
+        "a value was out of range",
+        "the processor did not know the message",
+        "no such effect",
+        "no such parameter",
+        "the effect is not in the preset",
+        "no modifier is free",
+        "the count was wrong",
+        "the effect cannot be placed there",
+        "no such place in the grid",
+        "the processor is out of power for it",
+        "the processor could not do it",
+        "no such preset",
+        "the message is not allowed now",
+        "a message was cut short",
+        "the preset is not whole",
+        "the preset arrived damaged",
+        "the processor is not ready for an update",
+        "the preset is too long",
+        "no such cabinet",
+    };
+    if (code < 0 || code >= (int) (sizeof (words) / sizeof (words[0])))
+        return "unknown error " + juce::String (code);
+    return words[code];
+}

@@ -32,3 +32,5 @@ enum KestrixMidiError
 };
 
 juce::String getKestrixMidiErrorName (int code);
+// What a result code means, in words a status line can show ("the preset arrived damaged").
+juce::String getKestrixMidiErrorWords (int code);
