@@ -194,7 +194,7 @@ bool PresetManager::storePreset (int number, int mode)
                 if (! buildPresetImage (currentPreset, currentPresetName, true))
                     return false;
                 giveImageToAsset (currentPreset, false);
-                if (! db->saveBankFile (true))
+                if (! db->saveBankFile (true, bankSlot))
                     return refuseStore (couldNotWrite (db->getBankFilePath()));
                 setPresetEdited (false);
                 slotStates[slot] = 2;
@@ -328,7 +328,7 @@ bool PresetManager::storeNewLocation (int number)
                 if (refusal.isNotEmpty())
                     return refuseStore (refusal);
                 giveImageToAsset (target, false);
-                if (! db->saveBankFile (true))
+                if (! db->saveBankFile (true, (target - 1) % slotsPerBank))
                     return refuseStore (couldNotWrite (db->getBankFilePath()));
             }
             else
