@@ -340,12 +340,30 @@ bool PresetManager::storeNewLocation (int number)
     }
     else if (sourceType == presetFolderSource)
     {
-        const juce::File file (juce::File::isAbsolutePath (targetPresetPath) ? juce::File (targetPresetPath) : juce::File());
+        juce::File file (juce::File::isAbsolutePath (targetPresetPath) ? juce::File (targetPresetPath) : juce::File());
         if (file == juce::File())
             return refuseStore ("No file was named for the preset. Nothing was saved.");
 
         if (! file.isDirectory())
         {
+            // A folder lists only ".syx" files whose names do not begin with a dot: any other name
+            // would be written where no preset folder ever shows it.
+            if (file.getFileName().startsWithChar ('.'))
+                return refuseStore (file.getFullPathName() + "\nA preset file name must not begin with a dot: the preset folder "
+                                    "would not list it. Nothing was saved.");
+            if (file.getFileExtension() != ".syx")
+            {
+                file = file.getFileExtension().equalsIgnoreCase (".syx") ? file.withFileExtension (".syx")
+                                                                        : file.getSiblingFile (file.getFileName() + ".syx");
+                // The name as typed was free; with its extension it may be another preset's file.
+                if (file.exists()
+                    && ! ModalRunner::showOkCancel (juce::MessageBoxIconType::WarningIcon, "Save Preset...",
+                                                    "\"" + file.getFileName() + "\" already exists in the preset folder.\n"
+                                                    "Replace it with this preset?", "Replace", "Cancel"))
+                    return false;
+                targetPresetPath = file.getFullPathName();
+            }
+
             if (! FileWriting::replaceWithBytes (file, getPresetDumpBuffer(), (size_t) size))
                 return refuseStore (couldNotWrite (file.getFullPathName()));
 

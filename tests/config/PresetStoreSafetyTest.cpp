@@ -534,6 +534,74 @@ TEST (PresetStoreRefusals, SaveToNewLocationInAnEmptyFolderStaysInIt)
     }
 }
 
+// "Save To New Location..." in a folder source writes a file that the folder lists: a name typed
+// without ".syx" gets it, a hidden name is refused, and a file that the added extension turns out
+// to name is replaced only when the user says so.
+TEST (PresetStoreRefusals, SaveToNewLocationWritesAFileTheFolderLists)
+{
+    struct Case { const char* typed; const char* written; int answer; int questions; };
+    const Case cases[] = {
+        { "Bare",     "Bare.syx",    1, 0 },
+        { "Bare.SYX", "Bare.syx",    1, 0 },
+        { "Bare.v2",  "Bare.v2.syx", 1, 0 },
+        { "Bare.syx", "Bare.syx",    1, 0 },
+        { "p1",       "p1.syx",      1, 1 },   // another preset's file, replaced when the user says so
+        { "p1",       nullptr,       0, 1 },   // and kept when not
+        { ".hidden",  nullptr,       1, 1 },
+    };
+
+    for (const int model : { 3, 1 })
+    {
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (juce::String ("\"") + c.typed + "\", answer " + juce::String (c.answer) + ", model " + juce::String (model));
+            StoreFixture f (model);
+            auto& pm = *f.presets;
+            f.useSource (f.presetFolder (2), PresetManager::presetFolderSource);
+            const juce::File folder (f.source->getLocationPath());
+            pm.renameCurrentPreset ("Kept");
+
+            // The dialog as the user fills it: the file field alone, unlinked from the name.
+            f.calls.dialog = [&] (PresetManager& p, int)
+            {
+                SavePresetDialog dialog (p, PresetManager::presetFolderSource);
+                dialog.getLinkToggle()->setToggleState (false, juce::sendNotificationSync);
+                dialog.getFileField()->setText (c.typed, false);
+                dialog.getSaveButton().triggerClick();
+                juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+                ASSERT_EQ (dialog.getResult(), 1);
+                p.setSaveTarget (dialog.getSaveNumber(), dialog.getSaveName(), dialog.getSaveFile());
+            };
+            f.answers.questionAnswer = c.answer;
+            f.answers.questions.clear();
+
+            const auto before = filesUnder (folder);
+            const bool saved = pm.storePreset (1, PresetManager::storeToNewLocation);
+            EXPECT_EQ (saved, c.written != nullptr);
+            EXPECT_EQ (f.answers.questions.size(), c.questions);
+
+            auto expected = before;
+            if (c.written != nullptr)
+                expected[c.written] = Bytes (pm.getPresetDumpBuffer(), pm.getPresetDumpBuffer() + PresetManager::getPresetSysexSize());
+            EXPECT_TRUE (filesUnder (folder) == expected);
+
+            if (c.written != nullptr)
+            {
+                const auto path = folder.getChildFile (c.written).getFullPathName();
+                EXPECT_TRUE (waitFor ([&]
+                {
+                    if (! f.source->isListingComplete())
+                        return false;
+                    for (int i = 0; i < f.source->getNumAssets(); ++i)
+                        if (f.source->getAsset (i, ASSET_PRESET) != nullptr && f.source->getAsset (i, ASSET_PRESET)->path == path)
+                            return true;
+                    return false;
+                }, eventBoundMs)) << "the folder lists the written file";
+            }
+        }
+    }
+}
+
 // The other ways out of the editor say so too when the file cannot be written, and name it.
 TEST (PresetStoreRefusals, AnExportOrSnapshotThatCannotBeWrittenIsSaid)
 {
