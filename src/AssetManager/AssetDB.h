@@ -310,8 +310,10 @@ public:
     void markAssetSynced (int index, bool synced, bool notify);
     // Writes the bank file at this database's bank path under the bank number its kept image
     // carries (the bank index without one), then, with reload, reads it back. False when the
-    // file could not be written or read back.
-    bool saveBankFile (bool reload);
+    // file could not be written or read back. When the file changed on disk since it was read
+    // (another program saved into it), the file as it is now is written with only this
+    // database's own changes and ownSlot (the slot being saved) put in.
+    bool saveBankFile (bool reload, int ownSlot = -1);
     // The export chooser for one preset image under its own name; the path written, else empty.
     juce::String exportPresetImage (const uint8_t* image, int size);
 
@@ -350,6 +352,9 @@ private:
 
     std::vector<uint8_t> firstGenBankImage;
     std::vector<uint8_t> secondGenBankImage;
+    // The slots as the bank file was read: what a save compares its records with.
+    std::vector<std::vector<uint8_t>> slotsAsLoaded;
+    void takeSlotsChangedOnDisk (const juce::String& path, int ownSlot);
     juce::File lastWrittenFile;
 
     std::vector<int> buildSelectionList (iDBHost* sourceHost, AssetDB& source, int order) const;

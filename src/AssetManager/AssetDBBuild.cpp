@@ -294,7 +294,13 @@ bool AssetDB::loadBankFile (const juce::String& path)
     bankFilePath = juce::File (path).getFullPathName();
 
     if (loadBankImage (static_cast<const uint8_t*> (data.getData()), (int) data.getSize()))
+    {
+        const juce::ScopedLock sl (assets.getLock());
+        slotsAsLoaded.clear();
+        for (auto* record : assets)
+            slotsAsLoaded.emplace_back (record->getRawData(), record->getRawData() + record->getDataSize());
         return true;
+    }
 
     bankFilePath = formerPath;
     return false;

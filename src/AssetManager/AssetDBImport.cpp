@@ -116,6 +116,21 @@ bool AssetDB::importPresets (int index, bool csv)
 
     bool imported = false;
 
+    // A folder's record is its file: a record changed without it would be undone by the next
+    // listing, so the file is written (new beside it, then renamed over) or nothing is taken.
+    auto take = [this, r] (const uint8_t* bytes, int size)
+    {
+        const std::vector<uint8_t> former (r->getRawData(), r->getRawData() + r->getDataSize());
+        if (r->setData (bytes, size, true, kind == DB_FOLDER))
+            return true;
+        // The file kept its bytes: so does the record.
+        r->setData (former.data(), (int) former.size(), true, false);
+        r->modified = false;
+        ModalRunner::showMessage (juce::MessageBoxIconType::WarningIcon, "Error whilst saving",
+                                  "Couldn't write to the specified file!\n" + r->path);
+        return false;
+    };
+
     if (csv)
     {
         const int size = PresetManager::getPresetSysexSize();
@@ -123,7 +138,7 @@ bool AssetDB::importPresets (int index, bool csv)
 
         if (auto& importer = csvImporter())
             if (importer (buffer.data(), size, DefaultProfile.load()))
-                imported = r->setData (buffer.data(), size, true, false);
+                imported = take (buffer.data(), size);
     }
     else
     {
@@ -137,7 +152,7 @@ bool AssetDB::importPresets (int index, bool csv)
             const auto* bytes = static_cast<const uint8_t*> (data.getData());
 
             if (AssetUtilities::confirmAssetModelConfig (bytes, (int) data.getSize(), r->getDataSize(), r->model, false))
-                imported = r->setData (bytes, (int) data.getSize(), true, false);
+                imported = take (bytes, (int) data.getSize());
         }
     }
 

@@ -1,5 +1,6 @@
 #include "AssetManager/AssetFolderListing.h"
 #include "AssetManager/AssetTypes.h"
+#include "config/FileWriting.h"
 #include <algorithm>
 
 namespace
@@ -247,7 +248,8 @@ int AssetFolderListing::useTimeSlice()
                 break;
             }
 
-            if (listingIgnoresHidden && name.startsWithChar ('.'))
+            // A file being written (or left half written by a killed program) is no asset.
+            if ((listingIgnoresHidden && name.startsWithChar ('.')) || FileWriting::isTemporaryName (name))
                 continue;
 
             Item item;

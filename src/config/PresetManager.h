@@ -511,18 +511,29 @@ private:
     juce::String ampNameText1, ampNameText2;
 
     // --- A folder source's current preset follows its file (PresetManagerFolderFollow.cpp) --
-    // The file of the current preset, the number it had when last seen and the bytes the editor
-    // took from it (empty: the file is known to be gone). A folder's rescan moves the current
-    // number with the file; a change of the file itself while the preset is edited is asked about.
+    // The file of the current preset, the number it had when last seen, the bytes the editor
+    // took from it, which file it was (device and inode) and whether it is known to be gone. A
+    // folder's rescan moves the current number with the file, also when the file was renamed;
+    // a change of the file itself while the preset is edited is asked about.
     juce::String currentPresetFile;
     int currentPresetFileNumber = -1;
     std::vector<uint8_t> currentPresetFileImage;
+    std::uint64_t currentPresetFileDevice = 0, currentPresetFileInode = 0;
+    bool currentPresetFileGone = false;
     void rememberCurrentPresetFile();
+    void rememberPresetFile (const juce::String& path, std::vector<uint8_t> image);
     void followCurrentPresetFile();
     bool askToLoadChangedFile (const juce::String& fileName, bool gone);
-    // The edits were kept after the current preset's file left the folder: the preset at its
-    // number is another one, which a SAVE must not overwrite. Says so when it is the case.
-    bool refuseStoreOfRemovedFile();
+    // The same file under a new name in the folder on disk (the same inode, the bytes last seen);
+    // none when there is no such file.
+    juce::File findRenamedCurrentPresetFile() const;
+    // The number the folder lists a file at; 0 when the listing does not hold it.
+    int presetNumberOfFile (const juce::String& path);
+    // Before a SAVE into the folder: the current preset's own file, followed when it was renamed
+    // (the number then moves with it). False, having said why, when the file left the folder:
+    // the preset at its number is another one, which a SAVE must not overwrite. An empty file
+    // when the editor follows no file (the store then goes by number).
+    bool findCurrentPresetFileForStore (juce::File& file);
 
     JUCE_DECLARE_NON_COPYABLE (PresetManager)
 };

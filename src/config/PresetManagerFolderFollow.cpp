@@ -4,6 +4,8 @@
 #include "AssetManager/AssetDB.h"
 #include "AssetManager/AssetRecord.h"
 #include "app/ModalRunner.h"
+#include "platform/FolderScan.h"
+#include <cstring>
 
 namespace
 {
@@ -11,6 +13,25 @@ namespace
     {
         return record.getRawData() != nullptr ? std::vector<uint8_t> (record.getRawData(), record.getRawData() + record.getDataSize())
                                               : std::vector<uint8_t>();
+    }
+
+    // The folder's record of a file and the preset number it is listed at (0: not listed).
+    const AssetRecord* listedPresetFile (AssetDB& folder, const juce::String& path, int& number)
+    {
+        number = 0;
+        for (int i = 0, presets = 0; i < folder.getNumAssets(); ++i)
+        {
+            const auto* record = folder.getAssetUnchecked (i, ASSET_ANY);
+            if (record == nullptr || record->type != ASSET_PRESET)
+                continue;
+            ++presets;
+            if (record->path == path)
+            {
+                number = presets;
+                return record;
+            }
+        }
+        return nullptr;
     }
 }
 
@@ -23,12 +44,55 @@ void PresetManager::rememberCurrentPresetFile()
         currentPresetFile.clear();
         currentPresetFileNumber = -1;
         currentPresetFileImage.clear();
+        currentPresetFileDevice = currentPresetFileInode = 0;
+        currentPresetFileGone = false;
         return;
     }
 
-    currentPresetFile = record->path;
+    rememberPresetFile (record->path, imageOf (*record));
+}
+
+void PresetManager::rememberPresetFile (const juce::String& path, std::vector<uint8_t> image)
+{
+    currentPresetFile = path;
     currentPresetFileNumber = currentPreset;
-    currentPresetFileImage = imageOf (*record);
+    currentPresetFileImage = std::move (image);
+    currentPresetFileGone = false;
+    const auto facts = platform::statFile (juce::File (path));
+    currentPresetFileDevice = facts.exists ? facts.device : 0;
+    currentPresetFileInode = facts.exists ? facts.inode : 0;
+}
+
+int PresetManager::presetNumberOfFile (const juce::String& path)
+{
+    int number = 0;
+    if (auto* folder = getHeldSourceDocument())
+        listedPresetFile (*folder, path, number);
+    return number;
+}
+
+juce::File PresetManager::findRenamedCurrentPresetFile() const
+{
+    if (currentPresetFile.isEmpty() || currentPresetFileInode == 0)
+        return {};
+
+    const juce::File former (currentPresetFile);
+    for (const auto& entry : juce::RangedDirectoryIterator (former.getParentDirectory(), false, "*", juce::File::findFiles))
+    {
+        const auto file = entry.getFile();
+        if (file == former || file.getFileExtension() != ".syx" || file.getFileName().startsWithChar ('.'))
+            continue;
+        const auto facts = platform::statFile (file);
+        if (! facts.exists || facts.device != currentPresetFileDevice || facts.inode != currentPresetFileInode
+            || facts.size != (juce::int64) currentPresetFileImage.size())
+            continue;
+        // A number of a file removed since may have been given to a new one: the bytes tell.
+        juce::MemoryBlock data;
+        if (file.loadFileAsData (data) && data.getSize() == currentPresetFileImage.size()
+            && std::memcmp (data.getData(), currentPresetFileImage.data(), data.getSize()) == 0)
+            return file;
+    }
+    return {};
 }
 
 void PresetManager::followCurrentPresetFile()
@@ -59,19 +123,16 @@ void PresetManager::followCurrentPresetFile()
         return;
     }
 
-    const AssetRecord* file = nullptr;
     int number = 0;
-    for (int i = 0, presets = 0; i < folder->getNumAssets() && file == nullptr; ++i)
+    const AssetRecord* file = listedPresetFile (*folder, currentPresetFile, number);
+
+    // Renamed in the folder: the preset goes with its file, as it does when other files move it.
+    if (file == nullptr)
     {
-        const auto* record = folder->getAssetUnchecked (i, ASSET_ANY);
-        if (record == nullptr || record->type != ASSET_PRESET)
-            continue;
-        ++presets;
-        if (record->path == currentPresetFile)
-        {
-            file = record;
-            number = presets;
-        }
+        const auto renamed = findRenamedCurrentPresetFile();
+        if (renamed != juce::File())
+            if ((file = listedPresetFile (*folder, renamed.getFullPathName(), number)) != nullptr)
+                currentPresetFile = renamed.getFullPathName();
     }
 
     if (file != nullptr && number != currentPreset)
@@ -83,7 +144,9 @@ void PresetManager::followCurrentPresetFile()
 
     // A file already known to be gone is not asked about again until it comes back.
     const bool gone = file == nullptr;
-    const bool changed = gone ? ! currentPresetFileImage.empty() : imageOf (*file) != currentPresetFileImage;
+    const bool changed = gone ? ! currentPresetFileGone : imageOf (*file) != currentPresetFileImage;
+    if (! gone)
+        currentPresetFileGone = false;
     if (! changed)
         return;
 
@@ -93,7 +156,9 @@ void PresetManager::followCurrentPresetFile()
         if (! askToLoadChangedFile (fileName, gone))
         {
             // The edits stay; this state of the file is known now.
-            currentPresetFileImage = gone ? std::vector<uint8_t>() : imageOf (*file);
+            currentPresetFileGone = gone;
+            if (! gone)
+                rememberPresetFile (file->path, imageOf (*file));
             return;
         }
     }
@@ -111,14 +176,31 @@ bool PresetManager::askToLoadChangedFile (const juce::String& fileName, bool gon
                                       "Load File", "Keep Edits");
 }
 
-bool PresetManager::refuseStoreOfRemovedFile()
+bool PresetManager::findCurrentPresetFileForStore (juce::File& file)
 {
-    const bool removed = sourceType == presetFolderSource && currentPresetFile.isNotEmpty()
-                         && currentPresetFileNumber == currentPreset && currentPresetFileImage.empty()
-                         && ! juce::File (currentPresetFile).existsAsFile();
-    if (removed)
-        ModalRunner::showMessage (juce::MessageBoxIconType::WarningIcon, "Preset File Removed...",
-                                  "\"" + juce::File (currentPresetFile).getFileName() + "\" was removed from the preset folder: "
-                                  "the preset was not saved over another one.\nUse \"Save To New Location...\" to keep it.");
-    return removed;
+    file = juce::File();
+    if (sourceType != presetFolderSource || currentPresetFile.isEmpty() || currentPresetFileNumber != currentPreset)
+        return true;
+
+    // The disk decides, not the listing: a rename or removal may not have been listed yet.
+    const juce::File own (currentPresetFile);
+    if (own.existsAsFile())
+    {
+        file = own;
+        return true;
+    }
+
+    const auto renamed = findRenamedCurrentPresetFile();
+    if (renamed != juce::File())
+    {
+        currentPresetFile = renamed.getFullPathName();
+        file = renamed;
+        return true;
+    }
+
+    currentPresetFileGone = true;
+    ModalRunner::showMessage (juce::MessageBoxIconType::WarningIcon, "Preset File Removed...",
+                              "\"" + own.getFileName() + "\" was removed from the preset folder: "
+                              "the preset was not saved over another one.\nUse \"Save To New Location...\" to keep it.");
+    return false;
 }

@@ -153,6 +153,21 @@ bool PresetManager::storePreset (int number, int mode)
     // Modes that go to no slot of the source work on an empty source as preset 1.
     const bool needsSlot = ! (mode == storeToEditBuffer || mode == exportToPresetFile || mode == exportToCSV
                               || mode == storeToNewLocation);
+
+    // A SAVE into a folder goes to the preset's own file, found before any number is clamped to
+    // the folder's count: with files gone the clamped number is another preset's.
+    juce::File folderFile;
+    if (mode == storeToSource && sourceType == presetFolderSource)
+    {
+        if (number == currentPreset && ! findCurrentPresetFileForStore (folderFile))
+            return false;
+        int listedAt = 0;
+        if (folderFile != juce::File() && (listedAt = presetNumberOfFile (folderFile.getFullPathName())) > 0)
+            number = listedAt;
+        else if (folderFile == juce::File() && getPresetAsset (number) == nullptr)
+            return refuseStore ("The preset folder holds no preset " + juce::String (number) + ". Nothing was saved.");
+    }
+
     const int clamped = clampPresetNumber (number);
     if (clamped < 1 && needsSlot)
         return false;
@@ -205,24 +220,46 @@ bool PresetManager::storePreset (int number, int mode)
 
             case presetFolderSource:
             {
-                if (refuseStoreOfRemovedFile())
-                    return false;
                 writeEditBufferOnSave = false;
+                // The listing may not have seen a rename yet: the renamed file is then written itself.
                 auto* record = getPresetAsset (currentPreset);
-                if (record == nullptr)
+                if (folderFile != juce::File() && (record == nullptr || record->path != folderFile.getFullPathName()))
+                    record = nullptr;
+                else if (record == nullptr)
                     return refuseStore ("The preset folder holds no preset " + juce::String (currentPreset) + ". Nothing was saved.");
+
+                juce::MemoryBlock onDisk;
+                if (record == nullptr && ! folderFile.loadFileAsData (onDisk))
+                    return refuseStore (folderFile.getFullPathName() + "\nThe file could not be read. Nothing was saved.");
+                const auto* fileBytes = record != nullptr ? record->getRawData() : static_cast<const uint8_t*> (onDisk.getData());
+                const int fileSize = record != nullptr ? record->getDataSize() : (int) onDisk.getSize();
+                const auto filePath = record != nullptr ? record->path : folderFile.getFullPathName();
+
                 // Checked at the store as well as at the load: a model change since leaves the
                 // editor on this number while the file is still the other generation's.
-                const int fileModel = SysexCodec::getSysExModelByte (record->getRawData(), record->getDataSize());
-                if (record->getDataSize() != size || ! AssetUtilities::isModelCompatible (fileModel, DefaultProfile.load()))
-                    return refuseStore (record->path + "\nThis file is not a " + AssetUtilities::getModelName (DefaultProfile.load())
+                const int fileModel = SysexCodec::getSysExModelByte (fileBytes, fileSize);
+                if (fileSize != size || ! AssetUtilities::isModelCompatible (fileModel, DefaultProfile.load()))
+                    return refuseStore (filePath + "\nThis file is not a " + AssetUtilities::getModelName (DefaultProfile.load())
                                         + " preset: saving would write a preset of another model over it. Nothing was saved.");
                 if (! buildPresetImage (currentPreset, currentPresetName, true))
                     return false;
-                if (! record->setData (getPresetDumpBuffer(), size, true, true))
-                    return refuseStore (couldNotWrite (record->path));   // the file kept its old bytes: still edited
-                record->stateFlags[AssetRecord::syncedFlag] = true;
-                setPresetEdited (false);
+
+                if (record != nullptr)
+                {
+                    if (! record->setData (getPresetDumpBuffer(), size, true, true))
+                        return refuseStore (couldNotWrite (record->path));   // the file kept its old bytes: still edited
+                    record->stateFlags[AssetRecord::syncedFlag] = true;
+                    setPresetEdited (false);
+                }
+                else
+                {
+                    if (! FileWriting::replaceWithBytes (folderFile, getPresetDumpBuffer(), (size_t) size))
+                        return refuseStore (couldNotWrite (filePath));
+                    setPresetEdited (false);
+                    rememberPresetFile (filePath, std::vector<uint8_t> (getPresetDumpBuffer(), getPresetDumpBuffer() + size));
+                    if (auto* folder = getHeldSourceDocument())
+                        folder->refresh (false);
+                }
                 slotStates[slot] = 2;
                 return true;
             }
@@ -238,7 +275,7 @@ bool PresetManager::storePreset (int number, int mode)
                 if (! buildPresetImage (currentPreset, currentPresetName, true))
                     return false;
                 giveImageToAsset (currentPreset, false);
-                if (! db->saveBankFile (true))
+                if (! db->saveBankFile (true, bankSlot))
                     return refuseStore (couldNotWrite (db->getBankFilePath()));
                 setPresetEdited (false);
                 slotStates[slot] = 2;
@@ -380,7 +417,7 @@ bool PresetManager::storeNewLocation (int number)
                 if (refusal.isNotEmpty())
                     return refuseStore (refusal);
                 giveImageToAsset (target, false);
-                if (! db->saveBankFile (true))
+                if (! db->saveBankFile (true, (target - 1) % slotsPerBank))
                     return refuseStore (couldNotWrite (db->getBankFilePath()));
             }
             else
@@ -392,12 +429,30 @@ bool PresetManager::storeNewLocation (int number)
     }
     else if (sourceType == presetFolderSource)
     {
-        const juce::File file (juce::File::isAbsolutePath (targetPresetPath) ? juce::File (targetPresetPath) : juce::File());
+        juce::File file (juce::File::isAbsolutePath (targetPresetPath) ? juce::File (targetPresetPath) : juce::File());
         if (file == juce::File())
             return refuseStore ("No file was named for the preset. Nothing was saved.");
 
         if (! file.isDirectory())
         {
+            // A folder lists only ".syx" files whose names do not begin with a dot: any other name
+            // would be written where no preset folder ever shows it.
+            if (file.getFileName().startsWithChar ('.'))
+                return refuseStore (file.getFullPathName() + "\nA preset file name must not begin with a dot: the preset folder "
+                                    "would not list it. Nothing was saved.");
+            if (file.getFileExtension() != ".syx")
+            {
+                file = file.getFileExtension().equalsIgnoreCase (".syx") ? file.withFileExtension (".syx")
+                                                                        : file.getSiblingFile (file.getFileName() + ".syx");
+                // The name as typed was free; with its extension it may be another preset's file.
+                if (file.exists()
+                    && ! ModalRunner::showOkCancel (juce::MessageBoxIconType::WarningIcon, "Save Preset...",
+                                                    "\"" + file.getFileName() + "\" already exists in the preset folder.\n"
+                                                    "Replace it with this preset?", "Replace", "Cancel"))
+                    return false;
+                targetPresetPath = file.getFullPathName();
+            }
+
             if (! FileWriting::replaceWithBytes (file, getPresetDumpBuffer(), (size_t) size))
                 return refuseStore (couldNotWrite (file.getFullPathName()));
 

@@ -1,5 +1,6 @@
 #include "config/WorkspaceFolder.h"
 #include "config/FailureList.h"
+#include "config/FileWriting.h"
 #include "config/LibraryLocations.h"
 #include "config/SettingsGlobals.h"
 #include "platform/CanonicalPath.h"
@@ -123,9 +124,12 @@ void WorkspaceFolder::copyTree (const juce::File& source, const juce::File& dest
         }
 
         // Through a temporary file, so that a copy cut short never looks like a whole asset.
-        juce::TemporaryFile partial (target);
-        if (! item.copyFileTo (partial.getFile()) || ! partial.overwriteTargetFileWithTemporary())
+        const auto partial = FileWriting::temporaryFileFor (target);
+        if (! item.copyFileTo (partial) || ! partial.replaceFileIn (target))
+        {
+            partial.deleteFile();
             failures.add ("Could not copy " + item.getFullPathName() + " to " + target.getFullPathName());
+        }
     }
 
     for (const auto& folder : folders)

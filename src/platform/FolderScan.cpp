@@ -22,6 +22,8 @@ namespace
         facts.size = (juce::int64) info.st_size;
         facts.modifiedSeconds = (juce::int64) info.st_mtime;
         facts.changedSeconds = (juce::int64) info.st_ctime;
+        facts.device = (std::uint64_t) info.st_dev;
+        facts.inode = (std::uint64_t) info.st_ino;
         facts.isDirectory = S_ISDIR (info.st_mode);
         facts.isRegularFile = S_ISREG (info.st_mode);
         return facts;

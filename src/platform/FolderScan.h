@@ -16,6 +16,8 @@ namespace platform
         juce::int64 size = 0;
         juce::int64 modifiedSeconds = 0;
         juce::int64 changedSeconds = 0;      // the inode's change time, the framework's "creation" time
+        // Which file it is: a rename keeps both, a replacement written beside and renamed over does not.
+        std::uint64_t device = 0, inode = 0;
         bool isDirectory = false;
         bool isRegularFile = false;
         bool exists = false;

@@ -1,4 +1,5 @@
 #include "LibraryTestSupport.h"
+#include "support/FileSizeLimit.h"
 #include <gtest/gtest.h>
 
 using namespace assettest;
@@ -155,4 +156,69 @@ TEST (Imports, OneFileIntoOneRecordChecksTheRecordsForm)
     AssetDB::setCsvPresetImporter ([] (uint8_t*, int, int) { return false; });
     EXPECT_FALSE (bank->importPresets (8, true));
     EXPECT_EQ (nameAt (*bank, 8), "S8");
+}
+
+// A folder's preset is its file: an import onto it writes the file, and one that cannot be written
+// says so and leaves the file and the record as they were (also after the folder is listed again).
+TEST (Imports, AnImportOntoAFolderPresetWritesItsFile)
+{
+    for (const int model : { 3, 1 })
+    {
+        for (const bool csv : { false, true })
+        {
+            for (const bool fullDisk : { false, true })
+            {
+                SCOPED_TRACE ("model " + juce::String (model) + (csv ? ", CSV" : ", preset file") + (fullDisk ? ", full disk" : ""));
+                Library lib (model, 2);
+                Answers answers;
+                lib.answer = answers.answerer();
+                OMEditWarnOnTranslation = 1;
+
+                const auto folder = lib.folder (ORVOEDIT_PRESETS).getChildFile ("Live");
+                for (auto* name : { "a Clean", "b Lead", "c Solo" })
+                    writeFile (folder.getChildFile (juce::String (name) + ".syx"), modelPreset (model, 0, name));
+                auto db = lib.listedFolder (folder, 3);
+                ASSERT_NE (db, nullptr);
+                ASSERT_EQ (db->getNumAssets(), 3);
+                const auto target = juce::File (db->getAsset (1, ASSET_ANY)->path);
+                ASSERT_EQ (target.getFileName(), "b Lead.syx");
+
+                const auto incoming = modelPreset (model, 0, "Imported");
+                const auto source = lib.folder (ORVOEDIT_BANKS).getChildFile ("in.syx");
+                writeFile (source, incoming);
+                AssetDB::setImportFileChooser ([&] (const juce::String&, const juce::File&, const juce::String&) { return source; });
+                AssetDB::setCsvPresetImporter ([&] (uint8_t* buffer, int size, int)
+                {
+                    if (size != (int) incoming.size())
+                        return false;
+                    std::copy (incoming.begin(), incoming.end(), buffer);
+                    return true;
+                });
+
+                const auto before = filesUnder (folder);
+                bool imported = false;
+                {
+                    std::unique_ptr<FileSizeLimit> limit (fullDisk ? new FileSizeLimit (100) : nullptr);
+                    imported = db->importPresets (1, csv);
+                }
+
+                auto expected = before;
+                if (! fullDisk)
+                    expected["b Lead.syx"] = incoming;
+                EXPECT_EQ (imported, ! fullDisk);
+                EXPECT_TRUE (filesUnder (folder) == expected);
+                EXPECT_EQ (answers.asked.size(), fullDisk ? 1 : 0);
+                if (fullDisk && ! answers.asked.isEmpty())
+                {
+                    EXPECT_EQ (answers.asked[0].title, "Error whilst saving");
+                    EXPECT_TRUE (answers.asked[0].message.contains (target.getFullPathName())) << answers.asked[0].message;
+                }
+                EXPECT_EQ (nameAt (*db, 1), fullDisk ? "b Lead" : "Imported");
+
+                // What the folder lists again is what the import said.
+                ASSERT_TRUE (lib.listedFolder (folder, 3) != nullptr);
+                EXPECT_EQ (nameAt (*db, 1), fullDisk ? "b Lead" : "Imported");
+            }
+        }
+    }
 }

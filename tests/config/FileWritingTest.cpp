@@ -1,7 +1,10 @@
 #include "config/FileWriting.h"
+#include "AssetManager/LibraryTestSupport.h"
 #include "support/FileSizeLimit.h"
 #include "support/TempFolder.h"
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 TEST (FileWriting, AFailedWriteLeavesTheTargetAsItWas)
 {
@@ -43,4 +46,132 @@ TEST (FileWriting, AFailedWriteLeavesTheTargetAsItWas)
         // Nothing is left beside it.
         EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFiles), target.exists() ? 1 : 0);
     }
+}
+
+namespace
+{
+    // Runs a write of size bytes to target in a child process that the system kills (SIGXFSZ)
+    // at its first byte, as a kill -9 in the middle of a save would; the child's id. (A limit
+    // above 0 would cut the write short without the signal, and the writer would clean up.)
+    pid_t writeKilledMidway (const juce::File& target, size_t size)
+    {
+        const rlim_t limit = 0;
+        const std::vector<char> bytes (size, 'n');
+        const pid_t child = fork();
+        if (child == 0)
+        {
+            const rlimit noCore { 0, 0 }, fileSize { limit, limit };
+            setrlimit (RLIMIT_CORE, &noCore);
+            std::signal (SIGXFSZ, SIG_DFL);
+            setrlimit (RLIMIT_FSIZE, &fileSize);
+            FileWriting::replaceWithBytes (target, bytes.data(), bytes.size());
+            _exit (0);
+        }
+        int status = 0;
+        waitpid (child, &status, 0);
+        EXPECT_TRUE (WIFSIGNALED (status) && WTERMSIG (status) == SIGXFSZ) << "the writer was killed mid-write";
+        return child;
+    }
+
+    juce::StringArray namesIn (const juce::File& folder)
+    {
+        juce::StringArray names;
+        for (const auto& f : folder.findChildFiles (juce::File::findFiles, false, "*"))
+            names.add (f.getFileName());
+        names.sort (false);
+        return names;
+    }
+}
+
+// A write killed half way leaves the user's file whole and its temporary under a name that no
+// listing takes: hidden, not ".syx", naming the writer, which a later start removes.
+TEST (FileWriting, AKilledWriteLeavesAHiddenTemporaryThatAStartRemoves)
+{
+    TempFolder temp;
+    const auto target = temp.get().getChildFile ("Store Bank.syx");
+    ASSERT_TRUE (target.replaceWithText ("the old bank"));
+
+    const auto writer = writeKilledMidway (target, 200000);
+    EXPECT_EQ (target.loadFileAsString(), "the old bank");
+
+    auto names = namesIn (temp.get());
+    ASSERT_EQ (names.size(), 2) << names.joinIntoString (", ");
+    names.removeString ("Store Bank.syx");
+    const auto left = names[0];
+    EXPECT_TRUE (left.startsWith (".Store Bank.syx")) << left;
+    EXPECT_FALSE (left.endsWithIgnoreCase (".syx")) << left;
+    EXPECT_TRUE (left.contains (juce::String ((int) writer))) << left;
+    EXPECT_TRUE (FileWriting::isTemporaryName (left)) << left;
+
+    // A temporary of a program still writing stays; the killed one's goes, in subfolders too.
+    const auto running = FileWriting::temporaryFileFor (temp.get().getChildFile ("Other.syx"));
+    ASSERT_TRUE (running.replaceWithText ("being written"));
+    const auto sub = temp.get().getChildFile ("Sub");
+    ASSERT_TRUE (sub.createDirectory());
+    ASSERT_TRUE (temp.get().getChildFile (left).copyFileTo (sub.getChildFile (left)));
+
+    EXPECT_EQ (FileWriting::removeStaleTemporaries (temp.get()), 2);
+    EXPECT_EQ (namesIn (temp.get()), juce::StringArray (running.getFileName(), "Store Bank.syx")) << namesIn (temp.get()).joinIntoString (", ");
+    EXPECT_EQ (namesIn (sub), juce::StringArray());
+}
+
+TEST (FileWriting, OnlyTheWritersOwnTemporaryNamesAreTakenForTemporaries)
+{
+    const struct { const char* name; bool temporary; } cases[] = {
+        { ".Store Bank.syx.partial-4242-1a2b3c4d", true },
+        { ".x.partial-1-0", true },
+        { "Store Bank.syx", false },
+        { "Store Bank_temp1a2b3c4d.syx", false },                  // a user's own name
+        { "Store Bank.syx.partial-4242-1a2b", false },             // not hidden
+        { ".Store Bank.syx.partial-42x2-1a2b", false },
+        { ".Store Bank.syx.partial-4242-", false },
+        { ".Store Bank.syx.partial-4242-1A2B", false },
+        { ".Store Bank.syx.partial--1a2b", false },
+        { ".partial-4242-1a2b", false },                           // no target name
+        { ".x.partial-99999999999-1a2b", false },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (FileWriting::isTemporaryName (c.name), c.temporary) << c.name;
+
+    TempFolder temp;
+    const auto made = FileWriting::temporaryFileFor (temp.get().getChildFile (juce::String::repeatedString ("long name ", 30) + ".syx"));
+    EXPECT_EQ (made.getParentDirectory(), temp.get());
+    EXPECT_TRUE (FileWriting::isTemporaryName (made.getFileName())) << made.getFileName();
+    EXPECT_LT (made.getFileName().getNumBytesAsUTF8(), 100u);
+}
+
+// A temporary left in a library folder: no folder source lists it (hidden files shown or not),
+// and the library's start removes it.
+TEST (FileWriting, AStaleTemporaryIsNotListedAndIsGoneAfterTheLibraryStarts)
+{
+    using namespace assettest;
+    // Once the test's workspace is gone, the library goes back to the program's own folders.
+    struct LibraryBack { ~LibraryBack() { AssetManager::getInstance()->openLibraryDBs (true); } } libraryBack;
+    Workspace ws (3);
+
+    const auto folder = juce::File (ws.location (ORVOEDIT_PRESETS)).getChildFile ("Live");
+    ASSERT_TRUE (writeFile (folder.getChildFile ("Lead.syx"), modelPreset (3, 0, "Lead")));
+    writeKilledMidway (folder.getChildFile ("Clean.syx"), 20000);   // a first save, of a file not there yet
+    ASSERT_TRUE (writeFile (folder.getChildFile ("Clean.syx"), modelPreset (3, 0, "Clean")));
+    const auto stale = writeKilledMidway (folder.getChildFile ("Clean.syx"), 20000);
+    ASSERT_EQ (folder.getNumberOfChildFiles (juce::File::findFiles), 4);
+
+    // A full temporary of a whole preset is no preset either.
+    const auto whole = folder.getChildFile (juce::String (".Solo.syx.partial-") + juce::String ((int) stale) + "-ab");
+    ASSERT_TRUE (writeFile (whole, modelPreset (3, 0, "Solo")));
+
+    auto db = AssetManager::getInstance()->openDB (folder.getFullPathName());
+    for (const bool showHidden : { false, true })
+    {
+        db->setIgnoreHiddenFiles (! showHidden);
+        ASSERT_TRUE (waitFor ([&] { return db->isListingComplete(); }));
+        juce::StringArray listed;
+        for (int i = 0; i < db->getNumAssets(); ++i)
+            listed.add (db->getAsset (i, ASSET_ANY)->fileName);
+        EXPECT_EQ (listed, juce::StringArray ("Clean.syx", "Lead.syx")) << (showHidden ? "hidden files shown" : "");
+    }
+    db = nullptr;
+
+    AssetManager::getInstance()->openLibraryDBs (true);
+    EXPECT_EQ (namesIn (folder), juce::StringArray ("Clean.syx", "Lead.syx"));
 }

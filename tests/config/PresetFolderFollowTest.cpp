@@ -21,6 +21,11 @@ namespace
         }
     };
 
+    juce::String nameOfFile (const Bytes& image)
+    {
+        return AssetUtilities::getInstance()->getPresetNameFromSysex (image.data(), (int) image.size()).trimEnd();
+    }
+
     // Once the test's workspace is gone, the library goes back to the program's own folders.
     struct LibraryBack
     {
@@ -155,6 +160,88 @@ TEST (PresetFolderSource, TheCurrentPresetFollowsItsFileAndAChangedFileIsAskedAb
                 auto expected = folderBefore;
                 expected["c Lead.syx"] = Bytes (pm.getPresetDumpBuffer(), pm.getPresetDumpBuffer() + PresetManager::getPresetSysexSize());
                 EXPECT_TRUE (filesUnder (f.folder) == expected) << what;
+            }
+        }
+    }
+}
+
+TEST (PresetFolderSource, SaveGoesIntoTheCurrentPresetsOwnFileOrIsRefused)
+{
+    // The recalled preset is edited, then its file is removed or renamed from outside, with the
+    // folder listed again before the SAVE or not yet.
+    const char* names[] = { "b Clean", "c Lead", "d Solo" };
+    enum Change { removed, renamed };
+
+    for (const int model : { 3, 1 })
+    {
+        for (const int position : { 1, 2, 3 })
+        {
+            for (const auto change : { removed, renamed })
+            {
+                for (const bool listedAgain : { true, false })
+                {
+                    const juce::String what = juce::String (change == removed ? "removed" : "renamed") + " file at "
+                                              + juce::String (position) + (listedAgain ? ", listed again" : ", not listed yet")
+                                              + " (model " + juce::String (model) + ")";
+                    FolderSource f (model);
+                    ASSERT_EQ (f.db->getNumAssets(), 3) << what;
+                    auto& pm = *f.presets;
+                    f.answer = 0;   // "Keep Edits"
+
+                    const juce::String name (names[position - 1]);
+                    pm.recallPreset (position, -1);
+                    ASSERT_TRUE (waitFor ([&] { return pm.getCurrentPresetName().trimEnd() == name; })) << what;
+                    pm.renameCurrentPreset ("Edited");
+
+                    const auto own = f.folder.getChildFile (name + ".syx");
+                    const auto moved = f.folder.getChildFile ("z Moved.syx");
+                    if (change == removed)
+                        ASSERT_TRUE (own.deleteFile()) << what;
+                    else
+                        ASSERT_TRUE (own.moveFileTo (moved)) << what;
+                    if (listedAgain)
+                        f.rescan (change == removed ? 2 : 3);
+
+                    // A removal is asked about once it is listed; a rename is followed without a word.
+                    EXPECT_EQ (f.questions.size(), change == removed && listedAgain ? 1 : 0) << what;
+                    if (change == renamed && listedAgain)
+                        EXPECT_EQ (pm.getCurrentPresetNumber(), 3) << what << ": the renamed file is listed last";
+
+                    const auto before = filesUnder (f.folder);
+                    f.questions.clear();
+                    const bool saved = pm.storePreset (-1, PresetManager::storeToSource);
+
+                    auto expected = before;
+                    if (change == removed)
+                    {
+                        EXPECT_FALSE (saved) << what;
+                        ASSERT_EQ (f.questions.size(), 1) << what;
+                        EXPECT_EQ (f.questions[0].title, "Preset File Removed...") << what;
+                        EXPECT_TRUE (f.questions[0].message.contains ("Save To New Location...")) << what;
+                        EXPECT_TRUE (pm.isPresetEdited()) << what;
+                    }
+                    else
+                    {
+                        EXPECT_TRUE (saved) << what;
+                        EXPECT_TRUE (f.questions.isEmpty()) << what;
+                        EXPECT_FALSE (pm.isPresetEdited()) << what;
+                        expected["z Moved.syx"] = Bytes (pm.getPresetDumpBuffer(), pm.getPresetDumpBuffer() + PresetManager::getPresetSysexSize());
+                    }
+                    EXPECT_TRUE (filesUnder (f.folder) == expected) << what << ": no other preset's file is written";
+
+                    // Once listed, the renamed file is the current preset, and a second SAVE goes there too.
+                    if (change == renamed)
+                    {
+                        f.rescan (3);
+                        EXPECT_EQ (pm.getCurrentPresetNumber(), 3) << what;
+                        EXPECT_TRUE (f.questions.isEmpty()) << what;
+                        pm.renameCurrentPreset ("Edited again");
+                        EXPECT_TRUE (pm.storePreset (-1, PresetManager::storeToSource)) << what;
+                        auto after = filesUnder (f.folder);
+                        EXPECT_EQ (after.size(), 3u) << what;
+                        EXPECT_EQ (nameOfFile (after["z Moved.syx"]), "Edited again") << what;
+                    }
+                }
             }
         }
     }

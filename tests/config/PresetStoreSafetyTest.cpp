@@ -229,6 +229,70 @@ TEST (PresetStoreFiles, SaveChangesTheStoredSlotAndNoOtherByte)
 }
 
 //==============================================================================
+// A second program on the same bank file saved into it after this one read it: this SAVE writes
+// the stored slot into the file as it is on disk now, so the other program's preset stays.
+TEST (PresetStoreFiles, SaveIntoABankFileKeepsWhatAnotherProgramSavedIntoIt)
+{
+    for (int model : { 1, 3 })
+    {
+        for (int theirSlot : { 6, 0, 127, 4 })   // other presets; the last is the one this program saves
+        {
+            SCOPED_TRACE ("model " + juce::String (model) + ", the other program saved slot " + juce::String (theirSlot));
+            StoreFixture f (model);
+            auto& pm = *f.presets;
+            const auto opened = openSourceOfKind (f, Kind::bankFile, model);
+            const int ourSlot = opened.number - 1;
+            ASSERT_EQ (ourSlot, 4);
+            pm.renameCurrentPreset ("Ours");
+
+            const int size = PresetManager::getPresetSysexSize();
+            auto slotOf = [model, size] (const Bytes& bank, int k)
+            {
+                const auto offset = model == 3 ? (size_t) k * (size_t) size
+                                               : (size_t) SysexSize::headerLength + (size_t) k * SysexSize::gen1PresetPayload;
+                const auto length = model == 3 ? (size_t) size : (size_t) SysexSize::gen1PresetPayload;
+                return Bytes (bank.begin() + (std::ptrdiff_t) offset, bank.begin() + (std::ptrdiff_t) (offset + length));
+            };
+
+            auto disk = filesUnder (f.ws.root()).at (opened.target.getRelativePathFrom (f.ws.root()));
+            const auto theirs = modelPreset (model, 128 + theirSlot, "Theirs");
+            if (model == 3)
+                std::copy (theirs.begin(), theirs.end(), disk.begin() + (std::ptrdiff_t) ((size_t) theirSlot * (size_t) size));
+            else
+                writeGen1Payload (disk, theirSlot, theirs);
+            ASSERT_TRUE (writeFile (opened.target, disk));
+
+            ASSERT_TRUE (pm.storePreset (-1, PresetManager::storeToSource));
+            EXPECT_TRUE (f.takeSaveErrors().isEmpty());
+
+            juce::MemoryBlock written;
+            ASSERT_TRUE (opened.target.loadFileAsData (written));
+            const Bytes now (static_cast<const uint8_t*> (written.getData()), static_cast<const uint8_t*> (written.getData()) + written.getSize());
+            ASSERT_EQ (now.size(), disk.size());
+
+            auto ours = Bytes (pm.getPresetDumpBuffer(), pm.getPresetDumpBuffer() + size);
+            EXPECT_EQ (nameOfDump (ours.data(), size), "Ours");
+            if (model == 3)
+                SysexCodec::setDumpSlotNumber (128 + ourSlot, ours.data(), size, false);
+            const auto ourSlotBytes = model == 3 ? ours : Bytes (ours.begin() + SysexSize::headerLength,
+                                                                   ours.begin() + SysexSize::headerLength + SysexSize::gen1PresetPayload);
+            for (int k = 0; k < 128; ++k)
+                EXPECT_TRUE (slotOf (now, k) == (k == ourSlot ? ourSlotBytes : slotOf (disk, k))) << "slot " << k;
+            if (model != 3)
+            {
+                auto rechecked = now;
+                SysexCodec::updateSysexChecksum (rechecked.data(), (int) rechecked.size());
+                EXPECT_TRUE (rechecked == now) << "the bank's checksum fits its payload";
+            }
+
+            // The editor's source now holds what the file holds.
+            if (theirSlot != ourSlot)
+                EXPECT_EQ (nameOfDump (f.source->getAsset (theirSlot, ASSET_ANY)->getRawData(), size), "Theirs");
+        }
+    }
+}
+
+//==============================================================================
 // A folder source holds whatever was put in it: a preset of the other generation is shown as
 // what it is, and SAVE does not write this model's preset over it (also after a model change).
 TEST (PresetStoreRefusals, AFolderPresetOfTheOtherGenerationIsNotSavedOver)
@@ -478,6 +542,74 @@ TEST (PresetStoreRefusals, SaveToNewLocationInAnEmptyFolderStaysInIt)
         EXPECT_EQ (dialog.getResult(), 0) << "not saved";
         EXPECT_TRUE (dialog.getSaveFile().isEmpty());
         EXPECT_EQ (f.answers.questions.size(), 1);
+    }
+}
+
+// "Save To New Location..." in a folder source writes a file that the folder lists: a name typed
+// without ".syx" gets it, a hidden name is refused, and a file that the added extension turns out
+// to name is replaced only when the user says so.
+TEST (PresetStoreRefusals, SaveToNewLocationWritesAFileTheFolderLists)
+{
+    struct Case { const char* typed; const char* written; int answer; int questions; };
+    const Case cases[] = {
+        { "Bare",     "Bare.syx",    1, 0 },
+        { "Bare.SYX", "Bare.syx",    1, 0 },
+        { "Bare.v2",  "Bare.v2.syx", 1, 0 },
+        { "Bare.syx", "Bare.syx",    1, 0 },
+        { "p1",       "p1.syx",      1, 1 },   // another preset's file, replaced when the user says so
+        { "p1",       nullptr,       0, 1 },   // and kept when not
+        { ".hidden",  nullptr,       1, 1 },
+    };
+
+    for (const int model : { 3, 1 })
+    {
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (juce::String ("\"") + c.typed + "\", answer " + juce::String (c.answer) + ", model " + juce::String (model));
+            StoreFixture f (model);
+            auto& pm = *f.presets;
+            f.useSource (f.presetFolder (2), PresetManager::presetFolderSource);
+            const juce::File folder (f.source->getLocationPath());
+            pm.renameCurrentPreset ("Kept");
+
+            // The dialog as the user fills it: the file field alone, unlinked from the name.
+            f.calls.dialog = [&] (PresetManager& p, int)
+            {
+                SavePresetDialog dialog (p, PresetManager::presetFolderSource);
+                dialog.getLinkToggle()->setToggleState (false, juce::sendNotificationSync);
+                dialog.getFileField()->setText (c.typed, false);
+                dialog.getSaveButton().triggerClick();
+                juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+                ASSERT_EQ (dialog.getResult(), 1);
+                p.setSaveTarget (dialog.getSaveNumber(), dialog.getSaveName(), dialog.getSaveFile());
+            };
+            f.answers.questionAnswer = c.answer;
+            f.answers.questions.clear();
+
+            const auto before = filesUnder (folder);
+            const bool saved = pm.storePreset (1, PresetManager::storeToNewLocation);
+            EXPECT_EQ (saved, c.written != nullptr);
+            EXPECT_EQ (f.answers.questions.size(), c.questions);
+
+            auto expected = before;
+            if (c.written != nullptr)
+                expected[c.written] = Bytes (pm.getPresetDumpBuffer(), pm.getPresetDumpBuffer() + PresetManager::getPresetSysexSize());
+            EXPECT_TRUE (filesUnder (folder) == expected);
+
+            if (c.written != nullptr)
+            {
+                const auto path = folder.getChildFile (c.written).getFullPathName();
+                EXPECT_TRUE (waitFor ([&]
+                {
+                    if (! f.source->isListingComplete())
+                        return false;
+                    for (int i = 0; i < f.source->getNumAssets(); ++i)
+                        if (f.source->getAsset (i, ASSET_PRESET) != nullptr && f.source->getAsset (i, ASSET_PRESET)->path == path)
+                            return true;
+                    return false;
+                }, eventBoundMs)) << "the folder lists the written file";
+            }
+        }
     }
 }
 

@@ -79,11 +79,15 @@ TEST (PresetStore, StoresToAFolderAndABankFileSource)
     EXPECT_FALSE (pm.isPresetEdited());
     EXPECT_EQ (pm.getPresetSyncState (1), 2);
 
-    // Numbers beyond the folder are its last preset.
+    // A number beyond the folder is no preset's: saving there would write over its last preset.
     pm.renameCurrentPreset ("Last one");
-    ASSERT_TRUE (pm.storePreset (9, PresetManager::storeToSource));
-    EXPECT_EQ (pm.getCurrentPresetNumber(), 3);
-    EXPECT_EQ (nameOfDump (f.source->getAsset (2, ASSET_PRESET)->getRawData(), 6487), "Last one");
+    const auto folderBefore = filesUnder (juce::File (f.source->getLocationPath()));
+    f.takeSaveErrors();
+    EXPECT_FALSE (pm.storePreset (9, PresetManager::storeToSource));
+    EXPECT_EQ (f.takeSaveErrors(), juce::StringArray ("The preset folder holds no preset 9. Nothing was saved."));
+    EXPECT_TRUE (filesUnder (juce::File (f.source->getLocationPath())) == folderBefore);
+    EXPECT_EQ (nameOfDump (f.source->getAsset (2, ASSET_PRESET)->getRawData(), 6487), "Folder 3");
+    EXPECT_TRUE (pm.isPresetEdited());
 
     // Bank file: the whole file is written and read back.
     const auto bank = f.useBankFile ("B.syx", bankOfPresets (1));
