@@ -359,7 +359,7 @@ void Wyn_ListViewComponent::openAssetByUid (int uid, bool fromDoubleClick, juce:
             PresetManager::sourceChangeWarningArmed = 1;
         AssetDB::Ptr keep (db);
         if (! (record->type == ASSET_FOLDER && fromDoubleClick) && presets != nullptr)
-            presets->editPresetAtSource (db.get(), index);
+            XMLFunctionMapper::editAssetAtSource (db.get(), index);
         if (warn)
             PresetManager::sourceChangeWarningArmed = 0;
         if (container)

@@ -88,6 +88,11 @@ public:
                                  const juce::String& functionName, const juce::String& arguments);
 
     // ---- Device transfers ----------------------------------------------------------------------
+    // Edit from Source of one asset of a database: a folder or bank row becomes the editor's
+    // source itself (a processor bank's tree node the processor), a preset opens where it lies,
+    // an effect goes onto the grid's selected cell. False when nothing changed.
+    static bool editAssetAtSource (AssetDB* db, int index);
+
     static void uploadSelectedAssets (iDBHost* host);
     static void downloadSelectedAssets (iDBHost* host);
     // The mask bits 0-2 (banks A, B, C) of a selection's bank nodes or of a decimal mask.

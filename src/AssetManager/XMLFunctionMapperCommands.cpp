@@ -15,6 +15,7 @@
 #include "config/PresetManager.h"
 #include "config/SettingsGlobals.h"
 #include "config/SettingsManager.h"
+#include "document/GridFilterGraph.h"
 #include "device/link/KestrixSyncAndBackupThread.h"
 #include "platform/DesktopOpener.h"
 
@@ -180,6 +181,46 @@ void XMLFunctionMapper::openContainer (AssetManagerComponent* view)
 }
 
 //==============================================================================
+bool XMLFunctionMapper::editAssetAtSource (AssetDB* db, int index)
+{
+    auto* presets = PresetManager::getInstance();
+    const auto* asset = db != nullptr ? db->getAssetUnchecked (index, ASSET_ANY) : nullptr;
+    if (presets == nullptr || asset == nullptr)
+        return false;
+
+    switch (asset->type)
+    {
+        case ASSET_FOLDER:
+        case ASSET_BANK:
+        {
+            // The container is the source: a bank file row of a folder is not a preset of it.
+            const bool processorBank = asset->nodeXml != nullptr
+                                       && asset->nodeXml->getStringAttribute ("function").startsWith ("KESTRIX_BANK");
+            const int type = processorBank ? PresetManager::processorSource
+                           : asset->type == ASSET_BANK ? PresetManager::bankFileSource : PresetManager::presetFolderSource;
+            return presets->setEditorSource (asset->path, type, index);
+        }
+
+        case ASSET_PRESET:
+            return presets->editPresetAtSource (db, index);
+
+        case ASSET_EFFECT:
+        {
+            auto* graph = GridFilterGraph::getInstance();
+            if (graph == nullptr || ! presets->applyEffectAssetToSelectedBlock (db, index))
+                return false;
+            // One step of the grid's undo; the processor gets the edit buffer once the engine
+            // has the new block.
+            graph->pushUndoState();
+            graph->startTimer (GridFilterGraph::storeEditBufferTimer, 1000);
+            return true;
+        }
+
+        default:
+            return false;
+    }
+}
+
 void XMLFunctionMapper::executeFunction (int commandId, const juce::String& arguments, iDBHost* host,
                                          AssetManagerComponent* view, juce::Component* target)
 {
@@ -476,7 +517,7 @@ void XMLFunctionMapper::executeFunction (int commandId, const juce::String& argu
         case 78: case 79:
             if (auto* presets = PresetManager::getInstance(); presets != nullptr && firstAsset != nullptr)
             {
-                if (commandId == 78) presets->editPresetAtSource (db.get(), firstIndex);
+                if (commandId == 78) editAssetAtSource (db.get(), firstIndex);
                 else                 presets->editPresetViaImport (db.get(), firstIndex, altHeld);
             }
             break;

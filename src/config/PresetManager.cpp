@@ -176,7 +176,7 @@ void PresetManager::setPresetEditedAndNotify (bool edited, bool secondFlag)
     setPresetEdited (edited);
     presetEdited2 = secondFlag;
     // The grid reloads from the engine only for a message that brings a preset (a load, a recall,
-    // an import, an applied effect asset: each says so with the second flag). A re-announcement
+    // an import: each says so with the second flag). A re-announcement
     // of the edited state (amp names, a plain store, a patch-dump reply) brings none.
     newPresetContent = loadingPreset || secondFlag;
     if (newPresetContent)

@@ -232,7 +232,9 @@ bool PresetManager::applyEffectAssetToSelectedBlock (AssetDB* db, int index)
 
     if (services.pasteEffectData)
         services.pasteEffectData (target, settings.data(), (int) settings.size(), record->model);
-    setPresetEditedAndNotify (true, true);
+    // The grid made this change itself and holds it already: announced as a new preset, the grid
+    // would reload from the engine and lose its undo history.
+    setPresetEditedAndNotify (true, false);
     return true;
 }
 

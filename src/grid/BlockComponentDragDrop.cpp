@@ -234,9 +234,17 @@ void BlockComponent::itemDropped (const SourceDetails& details)
         {
             auto* grid = getGrid();
             graph->selectBlock (blockId, true);
-            // The loaded settings reach the processor with the edit buffer, as a paste's do.
-            if (presets->applyEffectAssetToSelectedBlock (table.db, table.index) && grid != nullptr)
-                grid->storeAfterPaste();
+            // The loaded settings reach the processor with the edit buffer, as a paste's do, and
+            // the load is one step of the grid's undo.
+            if (presets->applyEffectAssetToSelectedBlock (table.db, table.index))
+            {
+                if (grid != nullptr)
+                {
+                    grid->storeAfterPaste();
+                    grid->refreshBlocks (true);
+                }
+                graph->pushUndoState();
+            }
         }
         return;
     }

@@ -1,5 +1,6 @@
 #include "ExportTestSupport.h"
 #include "AssetManager/AssetManager.h"
+#include "AssetManager/XMLFunctionMapper.h"
 #include "config/PresetManager.h"
 #include "document/GridFilterGraph.h"
 #include <gtest/gtest.h>
@@ -261,6 +262,79 @@ TEST (AssetActions, EditFromSourceOfAFolderCountsOnlyPresets)
     EXPECT_FALSE (f.presets->setEditorSource (f.ws.root().getChildFile ("nowhere").getFullPathName(), 0, 0));
     EXPECT_EQ (f.presets->getHeldSourceDocument(), held);
     f.presets->stopTimer (1000);
+}
+
+// A bank file made in the manager and opened from its folder's list, by a double click (the
+// warning armed and answered OK) or by the menu's Edit from Source: the bank itself becomes the
+// source with its first preset recalled, and its other slots are reached as after SOURCE > Bank
+// File. The bank's row had been taken for a preset of the folder: the folder became the source
+// and the editor was left on "000 : empty" with nothing to step through.
+TEST (AssetActions, EditFromSourceOfABankFileRowOpensTheBank)
+{
+    for (const bool fromMenu : { false, true })
+    {
+        const char* road = fromMenu ? "menu" : "double click";
+        ActionsFixture f (3);
+        ChooserAnswers answers;
+        // The command and the list's double click reach the program's preset manager.
+        auto* presets = PresetManager::getInstance();
+        presets->setServices (f.rec.services());
+
+        const auto folder = f.ws.root().getChildFile ("New banks");
+        folder.createDirectory();
+        writeFile (folder.getChildFile ("A loose one.syx"), preset (SYX_PRESET_GEN2, 1, "Loose"));
+        const auto bankFile = folder.getChildFile ("My Bank.syx");
+        writeFile (bankFile, AssetUtilities::getInstance()->createSysexImage (128, 0, "My Bank"));
+
+        AssetDB::Ptr db (new AssetDB (folder.getFullPathName()));
+        // A bank file's row is known by its file: a bank has no name of its own.
+        auto bankRow = [&db]
+        {
+            for (int i = 0; i < db->getNumAssets(); ++i)
+                if (auto* a = db->getAsset (i, ASSET_ANY); a != nullptr && a->fileName == "My Bank.syx")
+                    return i;
+            return -1;
+        };
+        ASSERT_TRUE (waitFor ([&] { return db->isListingComplete() && bankRow() >= 0; })) << road;
+        const int row = bankRow();
+        ASSERT_EQ (db->getAsset (row, ASSET_ANY)->type, (int) ASSET_BANK) << road;
+
+        OMEditWarnOnSourceChange = 1;
+        answers.questionAnswer = 1;
+        if (fromMenu)
+        {
+            db->setAssetSelected (row, true);
+            XMLFunctionMapper::executeFunction (78, {}, db.get(), nullptr);
+        }
+        else
+        {
+            PresetManager::sourceChangeWarningArmed = 1;
+            EXPECT_TRUE (XMLFunctionMapper::editAssetAtSource (db.get(), row)) << road;
+            PresetManager::sourceChangeWarningArmed = 0;
+        }
+        EXPECT_EQ (answers.questions.size(), fromMenu ? 0 : 1) << road;
+
+        EXPECT_EQ (presets->getSourceType(), (int) PresetManager::bankFileSource) << road;
+        EXPECT_EQ (juce::File (presets->getBankFile()), bankFile) << road;
+        EXPECT_EQ (presets->getCurrentPresetNumber(), 1) << road;
+        EXPECT_FALSE (presets->isCurrentPresetEmpty()) << road;
+        auto opened = AssetManager::getInstance()->openDB (bankFile.getFullPathName());
+        ASSERT_NE (opened, nullptr) << road;
+        ASSERT_EQ (opened->getNumAssets(), 128) << road;
+        EXPECT_EQ (presets->getCurrentPresetName(), opened->getAsset (0, ASSET_ANY)->name) << road;
+
+        // The next slot of the bank, as + asks for it.
+        presets->recallPreset (2, PresetManager::recallNormal);
+        EXPECT_EQ (presets->getCurrentPresetNumber(), 2) << road;
+        EXPECT_EQ (presets->getSourceType(), (int) PresetManager::bankFileSource) << road;
+
+        // The program's preset manager lives on: it is left without a source or services.
+        presets->stopTimer (1000);
+        presets->setSourceType (PresetManager::singleFileSource);
+        presets->openSourceDocument ({});
+        presets->setCurrentPresetNumber (1);
+        presets->setServices ({});
+    }
 }
 
 TEST (AssetActions, SetEditorSourceChecksABankFilesModel)

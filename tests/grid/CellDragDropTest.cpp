@@ -217,3 +217,57 @@ TEST (CellDragDrop, ToolsDroppedOnACellActOnIt)
     EXPECT_TRUE (rig.graph().getBlockById (cellId (1, 1))->isEmptyCell());
     EXPECT_FALSE (rig.graph().getBlockById (cellId (1, 1))->bypass);
 }
+
+// A drop is the grid's own change: once it has reached the engine and the edit buffer has been
+// stored, Ctrl+Z takes it back, and then the edit before it. A reload from the engine had
+// emptied both stacks half a second after the drop.
+TEST (CellDragDrop, ADropKeepsTheGridsUndoHistory)
+{
+    enum class Drop { ctrlCell, listAsset };
+    for (const auto kind : { Drop::ctrlCell, Drop::listAsset })
+    {
+        const char* what = kind == Drop::ctrlCell ? "Ctrl-drop of a cell" : "effect asset from a list";
+        DropRig rig;
+        rig.place (0, 1, chorusId);
+        rig.graph().pushUndoState();
+        moveOffDefaults (3, chorusId);
+        const auto settings = storedWords (3, chorusId);
+        TableHost list;
+        list.hold (rig.effectFile (chorusId, 3));
+        // The edit before the drop, with its own undo step.
+        rig.place (2, 4, 112);
+        rig.graph().pushUndoState();
+        const int stepsBefore = rig.graph().getNumUndoSnapshots();
+
+        if (kind == Drop::ctrlCell)
+        {
+            rig.graph().selectBlock (cellId (0, 1), true);
+            ASSERT_TRUE (rig.cell (0, 1).copyToClipboardFolder()) << what;
+            rig.modifiers = juce::ModifierKeys (juce::ModifierKeys::ctrlModifier);
+            rig.cell (1, 6).itemDropped (SourceDetails ("_BlockItem_", &rig.cell (0, 1), {}));
+        }
+        else
+        {
+            rig.cell (1, 6).itemDropped (SourceDetails ("", &list.table, {}));
+        }
+        ASSERT_TRUE (rig.graph().getBlockById (cellId (1, 6))->isEffect()) << what;
+        const int copied = rig.graph().getBlockById (cellId (1, 6))->id;
+
+        // The messages of the drop, then the store the grid's timer makes half a second later.
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+        ASSERT_TRUE (rig.grid().isTimerRunning (BlockComponentGrid::pasteStoreTimer)) << what;
+        rig.grid().timerCallback (BlockComponentGrid::pasteStoreTimer);
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+
+        EXPECT_EQ (storedWords (3, copied), settings) << what;
+        EXPECT_EQ (rig.graph().getNumUndoSnapshots(), stepsBefore + 1) << what;
+
+        const auto ctrl = juce::ModifierKeys (juce::ModifierKeys::ctrlModifier);
+        rig.grid().keyPressed (juce::KeyPress ('z', ctrl, 0));
+        EXPECT_FALSE (rig.graph().getBlockById (cellId (1, 6))->isEffect()) << what << ": the drop was not undone";
+        EXPECT_EQ (rig.graph().getBlockById (cellId (2, 4))->id, 112) << what;
+        rig.grid().keyPressed (juce::KeyPress ('z', ctrl, 0));
+        EXPECT_FALSE (rig.graph().getBlockById (cellId (2, 4))->isEffect()) << what << ": the earlier edit was not undone";
+        EXPECT_EQ (rig.graph().getBlockById (cellId (0, 1))->id, chorusId) << what;
+    }
+}

@@ -1,0 +1,88 @@
+#!/usr/bin/env bash
+# A Ctrl-drop of a cell keeps the grid's undo history, driven through the X server against the
+# simulated Quartz with a bank file as the source (preset 7: AMP 1 and CABINET in column 0,
+# DELAY 1 in column 1). DELAY 1 dragged onto the empty cell (3, 8) is the earlier edit; AMP 1
+# dragged with Ctrl onto the empty cell (2, 3) copies its settings into AMP 2 there, and the
+# processor gets the edit buffer half a second later. Ctrl+Z then takes AMP 2 away, and Ctrl+Z
+# again brings DELAY 1 back to (0, 1): a reload from the engine after the drop had emptied both
+# undo stacks. Results are read from the cells shown, the program's report and the processor's
+# received bytes.
+#   run_grid_undo_check.sh <Orvo-Edit-SimulatedProcessor> <work folder>
+set -euo pipefail
+exe="$1"
+work="$2"
+source "$(dirname "$0")/smoke_lib.sh"
+source "$(dirname "$0")/editor_lib.sh"
+export ORVO_SIMULATED_PROCESSOR=quartz
+bank="$work/Undo Bank.syx"
+start_on_bank "$exe" "$work" "$bank"
+
+fail() { echo "grid undo check: $*"; x_snapshot "$work/grid-undo-failed.png" || true; exit 1; }
+
+# drag_cell from to [key]: presses on the first cell, moves onto the second in steps as a hand
+# does and lets go, the key (if any) held from the last steps until the program has handled the
+# drop: the grid reads the keys when the drop reaches it, after the release, and the server lets
+# a key go when the client that pressed it leaves, so a holder keeps it down meanwhile.
+drag_cell() {
+  local fx fy tx ty step
+  read -r fx fy < <(x_centre "$1") || fail "nothing matches '$1'"
+  read -r tx ty < <(x_centre "$2") || fail "nothing matches '$2'"
+  xdotool mousemove "$fx" "$fy" mousedown 1
+  x_ask sync > /dev/null
+  for step in 1 2 3 4 5 6 7; do
+    xdotool mousemove $((fx + (tx - fx) * step / 8)) $((fy + (ty - fy) * step / 8))
+    x_ask sync > /dev/null
+  done
+  local holder=""
+  if [ -n "${3:-}" ]; then
+    xdotool keydown "$3" sleep 600 &
+    holder=$!
+  fi
+  xdotool mousemove $((tx + 1)) $((ty + 1))
+  x_ask sync > /dev/null
+  xdotool mousemove "$tx" "$ty" mouseup 1
+  x_ask sync > /dev/null
+  x_ask sync > /dev/null
+  if [ -n "$holder" ]; then
+    kill "$holder" 2> /dev/null || true
+    wait "$holder" 2> /dev/null || true
+    xdotool keyup "$3"
+    x_ask sync > /dev/null
+  fi
+}
+
+shown_name() { local s; s=$(x_cell "$1" "$2"); echo "${s%|*}"; }
+
+x_start "$exe" "$work"
+x_wait_report 'preset 7 "Smoke 7", engine blocks \[106 108 112\], grid shows 3' || fail "preset 7 is not shown"
+x_wait_report 'status line "Status : Kestrix : Quartz' || fail "the simulated processor did not answer"
+
+# The earlier edit: DELAY 1 moved from (0, 1) to (3, 8).
+drag_cell 'id=block-0-1 ' 'id=block-3-8 '
+[ "$(shown_name 3 8)" = "DELAY 1" ] || fail "cell (3, 8) shows \"$(shown_name 3 8)\" after the move, not DELAY 1"
+
+# AMP 1 copied with Ctrl onto (2, 3): AMP 2 stands there, and the edit buffer reaches the
+# processor (PATCH_START, function 77) half a second later.
+x_ask "peer clear" > /dev/null
+drag_cell 'id=block-0-0 ' 'id=block-2-3 ' ctrl
+x_wait_report 'engine blocks \[106 108 107 112\], grid shows 4' || fail "the Ctrl-drop placed no AMP 2 at (2, 3)"
+[ "$(shown_name 2 3)" = "AMP 2" ] || fail "cell (2, 3) shows \"$(shown_name 2 3)\" after the Ctrl-drop, not AMP 2"
+x_wait_answer "peer received" '^f0 00 2d 49 03 77 ' || fail "the processor never got the edit buffer after the Ctrl-drop"
+x_wait_answer "peer count 79" '^[1-9]' || fail "the edit buffer after the Ctrl-drop never reached its end"
+
+# The keyboard to the main window: a click on an empty cell, then Ctrl+Z twice.
+x_click 'id=block-3-11 '
+x_key ctrl+z
+x_wait_report 'engine blocks \[106 108 112\], grid shows 3' || fail "Ctrl+Z did not take the Ctrl-drop's AMP 2 away"
+[ "$(shown_name 2 3)" != "AMP 2" ] || fail "cell (2, 3) still shows AMP 2 after Ctrl+Z"
+[ "$(shown_name 3 8)" = "DELAY 1" ] || fail "the first Ctrl+Z moved DELAY 1 as well"
+x_key ctrl+z
+for tries in $(seq 1 600); do
+  [ "$(shown_name 0 1)" = "DELAY 1" ] && break
+  sleep 0.05
+done
+[ "$(shown_name 0 1)" = "DELAY 1" ] || fail "the second Ctrl+Z did not bring DELAY 1 back to (0, 1): the earlier edit was no longer undoable"
+[ "$(shown_name 3 8)" != "DELAY 1" ] || fail "DELAY 1 still stands at (3, 8) after the second Ctrl+Z"
+x_wait_report 'engine blocks \[106 108 112\], grid shows 3' || fail "the engine does not hold preset 7's blocks after the second Ctrl+Z"
+x_quit
+echo "grid undo check passed: the Ctrl-drop's copy and the move before it were both undone after the processor got the edit buffer"
