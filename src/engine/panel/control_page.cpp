@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
-static_assert (CONTROL_ENVELOPE_POINTS == CONTROL1_ENVELOPE_POINTS, "the page draws the setter's envelope points");
+static_assert ((int) CONTROL_ENVELOPE_POINTS == (int) CONTROL1_ENVELOPE_POINTS, "the page draws the setter's envelope points");
 
 namespace
 {
