@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
-static_assert (CONTROL_ENVELOPE_POINTS == CONTROL1_ENVELOPE_POINTS, "the page draws the setter's envelope points");
+static_assert ((int) CONTROL_ENVELOPE_POINTS == (int) CONTROL1_ENVELOPE_POINTS, "the page draws the setter's envelope points");
 
 namespace
 {
@@ -273,7 +273,7 @@ int control_page_lfo (fx_block* block, int event, int lfo)
         (float) s->choice[base + 5] / 29.0f };
     for (int i = 0; i < 6; ++i)
         lcd_draw_knob (11 + 21 * i, 33, 9, positions[i], i == p.lfo_cursor, labels1[i], labels2[i],
-                       i < 4 ? p.lfo_marks[lfo][i] : 0, 21);
+                       i < 4 ? p.lfo_marks[lfo][i] : 0, 19);
     lcd_draw_title_box (control_page_value_text (base + p.lfo_cursor));
     return 0;
 }

@@ -422,7 +422,7 @@ int layout_gate_tab (fx_block* gate, int event)
     for (int i = 0; i < 4; ++i)
     {
         const float value = gate->params != nullptr && i < gate->param_count ? (float) gate->params[i] / 254.0f : 0.0f;
-        lcd_draw_knob (19 + 29 * i, 34, 9, value, i == st.gate_knob, gate_captions[i], nullptr, 0, 29);
+        lcd_draw_knob (19 + 29 * i, 34, 9, value, i == st.gate_knob, gate_captions[i], nullptr, 0, 27);
     }
     lcd_draw_title_box (page_param_text (st.gate_knob));
     return 0;

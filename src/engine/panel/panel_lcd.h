@@ -141,7 +141,7 @@ void lcd_draw_text_vertical (const char* text);
 
 /* Widgets. */
 /*  caption_room, when not 0, is the most columns of ink a caption may take (a row of knobs passes
-    its pitch, so that neighbouring captions stay apart): a wider caption is drawn condensed. */
+    its pitch less two, so that neighbouring captions stay apart): a wider caption is drawn condensed. */
 void lcd_draw_knob (int x, int y, int radius, float position, int highlight,
                     const char* label1, const char* label2, int mark, int caption_room = 0);
 void lcd_draw_ring_knob (int x, int y, int radius, int on, int highlight, const char* label);

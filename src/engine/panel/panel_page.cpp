@@ -150,7 +150,7 @@ int block_mix_page (fx_block* block, int event, int layout)
         const int x = layout == MIX_LAYOUT_2WAY ? 31 + 32 * (o - first) : 15 + 24 * o;
         page_report_label (block->common_param_index + o, labels1[o], labels2[o]);
         lcd_draw_knob (x, 33, 9, positions[o], o == cursor, labels1[o], labels2[o], o < 4 ? marks[o] : 0,
-                       layout == MIX_LAYOUT_2WAY ? 32 : 24);
+                       layout == MIX_LAYOUT_2WAY ? 30 : 22);
     }
     lcd_draw_title_box (page_param_text (block->common_param_index + cursor));
     return 0;
@@ -182,7 +182,7 @@ int page_knob_row (fx_block* block, int event, int32_t* cursor, const page_knob*
                                    ? (float) block->params[knobs[k].index] * knobs[k].scale + knobs[k].offset
                                    : page_step_position (block, knobs[k].index, knobs[k].positions);
         lcd_draw_knob (x0 + dx * k, y, radius, position < 0.0f ? 0.0f : (position > 1.0f ? 1.0f : position),
-                       k == *cursor, knobs[k].label1, knobs[k].label2, mark, count > 1 ? dx : 0);
+                       k == *cursor, knobs[k].label1, knobs[k].label2, mark, count > 1 ? dx - 2 : 0);
     }
     if (title_box)
         lcd_draw_title_box (page_param_text (current.index));

@@ -261,7 +261,7 @@ void tuner_config_page (int event)
     static const char* const captions1[3] = { "CAL", "MUTE", "USE" };
     static const char* const captions2[3] = { "", "", "OFFSETS" };
     for (int k = 0; k < 3; ++k)
-        lcd_draw_knob (31 + 32 * k, 35, 9, values[k], k == tuner_knob, captions1[k], captions2[k], 0, 32);
+        lcd_draw_knob (31 + 32 * k, 35, 9, values[k], k == tuner_knob, captions1[k], captions2[k], 0, 30);
     lcd_draw_title_box (global_param_text (params[tuner_knob]));
 }
 

@@ -5,6 +5,7 @@
 #include "engine/core/controllers_block.h"
 #include "engine/core/modifier.h"
 #include "engine/panel/control_page.h"
+#include "engine/panel/modifier_page.h"
 #include "engine/panel/panel_page.h"
 
 #include <cstring>
@@ -278,4 +279,23 @@ TEST_F (BlockPages, AmpPanPairMixesBothInputsIntoEachSide)
     EXPECT_FLOAT_EQ (r2[0], 0.75f);
     EXPECT_FLOAT_EQ (l2[1], 0.75f);
     EXPECT_FLOAT_EQ (r2[1], 0.25f);
+}
+
+TEST_F (BlockPages, TheModifierPageOpenedFromAKnobEditsThatKnobsTarget)
+{
+    // Event 9 on the reverb's INLVL hands the panel to the modifier page, which then attaches a
+    // row to the reverb's target 204 and draws its own page over the block's.
+    modifier_page_reset();
+    fx_block* r = block (REVERB);
+    ASSERT_EQ (run (r, { 21, 4, 4, 9 }), 1);
+    ASSERT_EQ (panel_mode, 6);
+    lcd_reset();
+    modifier_edit_page (21);
+    const int row = modifier_page_row();
+    ASSERT_GE (row, 0);
+    EXPECT_EQ (modifier_rows()[row].block_id, REVERB);
+    EXPECT_EQ (modifier_rows()[row].param_id, 204);
+    EXPECT_TRUE (contains ([] { lcd_draw_page_title ("MODIFIER"); }));
+    EXPECT_EQ (modifier_edit_page (10), 1);
+    EXPECT_EQ (panel_mode, 4);   // back to the reverb's page
 }
