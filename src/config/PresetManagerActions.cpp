@@ -311,7 +311,6 @@ bool PresetManager::editPresetAtSource (AssetDB* db, int index)
         const int type = kind == DB_FOLDER ? presetFolderSource : kind == DB_BANK_FILE ? bankFileSource : processorSource;
         setSourcePath (db->getLocationPath(), type, true);
     }
-
     else if (! confirmDiscardingEdits (true))
     {
         return false;   // another preset of the source would take the edited one's place
