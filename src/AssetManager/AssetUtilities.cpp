@@ -206,7 +206,7 @@ bool AssetUtilities::confirmAssetModelConfig (const uint8_t* image, int size, in
                              "Note: This will rebuild the cache and discard unsaved edits...\nChange config to Kestrix "
                              + modelName + " ?";
 
-        if (! ModalRunner::showOkCancel (juce::MessageBoxIconType::WarningIcon, "Wrong file type for current model config!",
+        if (! ModalRunner::confirmDestructive (juce::MessageBoxIconType::WarningIcon, "Wrong file type for current model config!",
                                          message, "ok", "cancel"))
             return false;
 

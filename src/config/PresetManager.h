@@ -273,8 +273,9 @@ public:
     // Before an action that would drop the current preset's unsaved edits (another preset, another
     // source, quitting): asks "Changing Editor Source..." with its tick box, offering to save
     // where SAVE stores at once. True when the action may go on: no edits, the warning switched
-    // off, OK, or saved.
-    bool confirmDiscardingEdits();
+    // off, OK, or saved. withinSource: the action recalls another preset of the same source,
+    // which with auto-save on saves the edits itself (nothing to ask).
+    bool confirmDiscardingEdits (bool withinSource = false);
 
     // Reacting to the protocol and the source database.
     void connectToCurrentProtocol() override;

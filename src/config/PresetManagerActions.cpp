@@ -48,9 +48,15 @@ namespace
 }
 
 //==============================================================================
-bool PresetManager::confirmDiscardingEdits()
+bool PresetManager::confirmDiscardingEdits (bool withinSource)
 {
     if (! presetEdited || OMEditWarnOnSourceChange.load() == 0)
+        return true;
+
+    // Another preset of the same source with auto-save on: the recall saves the edits itself.
+    const bool autoSave = bankEditAutoSaveToDB.load() != 0 || KestrixBankEditAutoSave.load() != 0;
+    if (withinSource && autoSave && previousSourceType == sourceType
+        && (sourceType == bankFileSource || sourceType == processorSource))
         return true;
 
     // SAVE keeps the edits at once only where the source is a file: the processor's store counts
@@ -79,7 +85,7 @@ bool PresetManager::editPresetViaImport (AssetDB* db, int index, bool atSlot)
 
     if (db == getSourceDocumentIfMade())
     {
-        if (! confirmDiscardingEdits())
+        if (! confirmDiscardingEdits (true))
             return false;
         int number = index + 1;
         if (sourceType == presetFolderSource)
@@ -307,8 +313,7 @@ bool PresetManager::editPresetAtSource (AssetDB* db, int index)
         const int type = kind == DB_FOLDER ? presetFolderSource : kind == DB_BANK_FILE ? bankFileSource : processorSource;
         setSourcePath (db->getLocationPath(), type, true);
     }
-
-    else if (! confirmDiscardingEdits())
+    else if (! confirmDiscardingEdits (true))
     {
         return false;   // another preset of the source would take the edited one's place
     }

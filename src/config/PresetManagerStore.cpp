@@ -289,8 +289,7 @@ bool PresetManager::storePreset (int number, int mode)
                 const auto name = currentPresetName.trimEnd();
                 return refuseStore ((name.isNotEmpty() ? "The preset \"" + name + "\"" : juce::String ("The preset"))
                                     + " has no file or slot behind it, so SAVE has nowhere to store it. Nothing was saved.\n"
-                                      "Use \"Export To Preset File\" in the SAVE AS menu to keep it as a file, or open a preset "
-                                      "folder or bank file with SOURCE and save it there.");
+                                      "Use \"Export To Preset File\" in the SAVE AS menu to keep it as a file.");
             }
         }
     }

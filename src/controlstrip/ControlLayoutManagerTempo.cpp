@@ -165,7 +165,7 @@ void ControlLayoutManager::deferredRecall()
     }
 
     // Cancelled: the strip shows the edited preset again.
-    if (! presets->confirmDiscardingEdits())
+    if (! presets->confirmDiscardingEdits (true))
     {
         refreshPresetInfo();
         return;

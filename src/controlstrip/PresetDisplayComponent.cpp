@@ -17,7 +17,7 @@ PresetDisplayComponent::PresetDisplayComponent (SkinManager* skinManagerToUse)
         if (presets == nullptr)
             return;
         // Cancelled: the strip shows the edited preset again.
-        if (! presets->confirmDiscardingEdits())
+        if (! presets->confirmDiscardingEdits (true))
         {
             if (auto* host = findHost())
                 host->refreshPresetInfo();

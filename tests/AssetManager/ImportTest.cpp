@@ -58,6 +58,7 @@ TEST (ModelCheck, AcceptsOnlyTheExpectedFormOfACompatibleModel)
     EXPECT_FALSE (AssetUtilities::confirmAssetModelConfig (quartz.data(), 6487, 2060, 1, true));
     ASSERT_EQ (answers.asked.size(), 1);
     EXPECT_EQ (answers.asked[0].title, "Wrong file type for current model config!");
+    EXPECT_TRUE (answers.asked[0].cancelIsDefault) << "OK drops the unsaved edits";
     EXPECT_TRUE (answers.asked[0].message.contains ("Kestrix Quartz?"));
     EXPECT_EQ (DefaultProfile.load(), 1) << "cancelled: the model stays";
 

@@ -229,6 +229,7 @@ namespace
         check (asked.size() > 0 && asked[0].title == "Reset Orvo-Edit?"
                    && asked[0].message == "Are you sure you want to reset all Orvo-Edit settings?"
                    && asked[0].icon == juce::MessageBoxIconType::WarningIcon, "reset offer text");
+        check (asked.size() > 0 && asked[0].cancelIsDefault, "the reset offer defaults to Cancel");
         if (acceptReset)
             check (asked.size() > 1 && asked[1].title == "Orvo-Edit Settings Have Been Reset!"
                        && asked[1].message == "Please restart the application normally.  The application will now quit.",

@@ -134,7 +134,10 @@ TEST (PresetFolderSource, TheCurrentPresetFollowsItsFileAndAChangedFileIsAskedAb
 
             EXPECT_EQ (f.questions.size(), c.questions) << what;
             if (! f.questions.isEmpty())
+            {
                 EXPECT_EQ (f.questions[0].title, "Preset File Changed...") << what;
+                EXPECT_TRUE (f.questions[0].cancelIsDefault) << "loading the file drops the edits";
+            }
             EXPECT_EQ (pm.isPresetEdited(), c.editsKept) << what;
             EXPECT_EQ (pm.getCurrentPresetNumber(), c.numberAfter) << what;
             if (c.editsKept)

@@ -169,3 +169,28 @@ TEST (PresetLeavingEdits, TheProcessorSourceIsOfferedNoSave)
     EXPECT_TRUE (answers.asked[0].button3.isEmpty());
     EXPECT_TRUE (f.calls.sent.empty());
 }
+
+TEST (PresetLeavingEdits, AutoSaveOnLeavingAsksNothingWithinTheSource)
+{
+    StoreFixture f (3);
+    WarningSetting warning;
+    const int savedAutoSave = bankEditAutoSaveToDB.load();
+    bankEditAutoSaveToDB = 1;
+    auto& pm = *f.presets;
+    f.useBankFile ("Auto.syx", bankOfPresets (0));
+    pm.recallPreset (3, PresetManager::recallNormal);
+    pm.renameCurrentPreset ("Auto saved");
+    Answers answers;
+
+    // Another source still asks: the auto-save keeps edits only within the source.
+    EXPECT_FALSE (pm.confirmDiscardingEdits (false));
+    EXPECT_EQ (answers.asked.size(), 1);
+
+    // Another preset of the bank: the recall saves the edits into the bank's database itself.
+    EXPECT_TRUE (pm.editPresetAtSource (f.source.get(), 5));
+    EXPECT_EQ (answers.asked.size(), 1);
+    EXPECT_EQ (pm.getCurrentPresetNumber(), 6);
+    EXPECT_EQ (f.source->getAsset (2)->name.trimEnd(), "Auto saved");
+
+    bankEditAutoSaveToDB = savedAutoSave;
+}

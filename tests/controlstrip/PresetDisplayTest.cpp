@@ -3,6 +3,7 @@
 #include "PresetDisplayFixture.h"
 #include "AssetManager/AssetTestSupport.h"
 #include "controlstrip/BankSync.h"
+#include "app/ModalRunner.h"
 #include "config/PresetManager.h"
 #include "config/SettingsGlobals.h"
 #include "widgets/MagnifiableTextEditor.h"
@@ -158,6 +159,48 @@ TEST (PresetDisplay, TypedNumbers)
     };
     for (auto& c : cases)
         EXPECT_EQ (PresetDisplayComponent::parseTypedPresetIndex (c.text, c.offset, c.limit), c.index) << c.text << " offset " << c.offset;
+}
+
+// The display's own recall (a typed number, the bank menu) asks before it drops the edits of the
+// preset the editor holds; Cancel recalls nothing and the strip shows the edited preset again.
+TEST (PresetDisplay, ATypedNumberOrTheBankMenuAsksBeforeDroppingEdits)
+{
+    DisplayInStrip f;
+    auto* presets = PresetManager::getInstance();
+    presets->setSourceType (PresetManager::processorSource);
+    const int savedWarning = OMEditWarnOnSourceChange.load();
+    OMEditWarnOnSourceChange = 1;
+    presets->setCurrentPresetNumber (7);
+    presets->setPresetEdited (true);
+    presetDisplayOffset = 1;
+    f.strip.shown = 7;
+
+    // A display with the program's own recaller (the fixture's records instead).
+    PresetDisplayComponent own (f.skin.skins.get());
+    f.strip.addAndMakeVisible (own);
+    own.setCollapsed (false);
+
+    int asked = 0;
+    ModalRunner::setAnswerer ([&asked] (const ModalRunner::Question& q)
+    {
+        asked += q.title == "Changing Editor Source..." ? 1 : 0;
+        return 0;
+    });
+
+    own.showNumberEditor (true);
+    auto& field = *own.getNumberEditor()->getTextEditor();
+    field.setText ("12", false);
+    own.textEditorReturnKeyPressed (field);
+    own.performBankMenuResult (20);
+
+    EXPECT_EQ (asked, 2);
+    EXPECT_EQ (presets->getCurrentPresetNumber(), 7);
+    EXPECT_TRUE (presets->isPresetEdited());
+    EXPECT_EQ (f.strip.refreshes, 2) << "the strip is told to show the edited preset again";
+
+    ModalRunner::setAnswerer ({});
+    presets->setPresetEdited (false);
+    OMEditWarnOnSourceChange = savedWarning;
 }
 
 TEST (PresetDisplay, StoringATypedNumberRecallsOrKeepsThePreset)

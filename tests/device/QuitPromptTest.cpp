@@ -66,6 +66,7 @@ TEST_F (QuitPrompt, DuringATransferItAsksAndOnlyQuitEndsTheTransfer)
                                  "Are you sure you want to quit now?");
     EXPECT_EQ (asked[0].button1, "Quit");
     EXPECT_EQ (asked[0].button2, "Cancel");
+    EXPECT_TRUE (asked[0].cancelIsDefault) << "Return must not stop the transfer";
     EXPECT_TRUE (link.protocol->isSendingSysEx()) << "Cancel keeps the transfer";
 
     answerWith (1);

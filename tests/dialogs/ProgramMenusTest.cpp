@@ -148,6 +148,7 @@ TEST_F (ProgramMenusTest, ModelChangeAsksOnlyAcrossGenerations)
                 EXPECT_EQ (questions[0].title, "Changing Model Config...");
                 EXPECT_EQ (questions[0].message, "This will rebuild the cache and discard unsaved edits...\nAre you sure?");
                 EXPECT_EQ (questions[0].icon, juce::MessageBoxIconType::WarningIcon);
+                EXPECT_TRUE (questions[0].cancelIsDefault);
             }
             const bool goesAhead = ! c.asks || answer == 1;
             EXPECT_EQ (changed, goesAhead);

@@ -215,6 +215,7 @@ TEST (GridTools, InitAndTrashAskBeforeActingOnEveryBlock)
             EXPECT_EQ (asked[0].title, c.title);
             EXPECT_EQ (asked[0].message, c.message);
             EXPECT_EQ (asked[0].icon, juce::MessageBoxIconType::WarningIcon);
+            EXPECT_TRUE (asked[0].cancelIsDefault) << "Return must not destroy the grid";
 
             const auto messages = f.log.take();
             const bool allDeleted = f.model().hasNoEffectBlocks() && f.model().getBlockById (blockIdAt (0, 1))->isEmptyCell();
