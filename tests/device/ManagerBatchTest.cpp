@@ -342,19 +342,31 @@ TEST (ManagerBatch, ADownloadWhoseProcessorFallsSilentSaysSoAndKeepsOnlyWhatArri
             }
         }
     }
-    // Granite: the bank is one dump; none came, so nothing changed.
+    // Granite: the bank is one dump; none came, so nothing changed. Then two selected presets
+    // of the bank fetched whole before, the processor silent: neither stays marked in step.
     {
         GraniteRig rig (1, 4, 8192);
         Answers answers;
+        ASSERT_TRUE (runCommand (rig, 21, {}, &rig.bank (1)).isDone());
         std::vector<assettest::Bytes> before;
         for (int k = 0; k < 128; ++k)
             before.push_back (fileBytes (juce::File (rig.bank (1).getAsset (k)->path)));
         rig.peer.silent = true;
+        answers.take();
         XMLFunctionMapper::executeFunction (21, {}, &rig.bank (1), nullptr);
         ASSERT_TRUE (runToReport (rig, 20));
         EXPECT_EQ (DeviceTransferReport::getLastWords(), "Download Bank Failed!\nThe processor did not answer; bank B was not received.");
         for (int k = 0; k < 128; ++k)
             ASSERT_EQ (fileBytes (juce::File (rig.bank (1).getAsset (k)->path)), before[(size_t) k]) << k;
+
+        select (rig.bank (1), { 3, 9 });
+        ASSERT_TRUE (rig.bank (1).getAsset (3)->stateFlags[AssetRecord::syncedFlag]);
+        XMLFunctionMapper::executeFunction (23, {}, &rig.bank (1), nullptr);
+        ASSERT_TRUE (runToReport (rig, 20));
+        EXPECT_EQ (DeviceTransferReport::getLastWords(), "Download Selected Presets Failed!\nThe processor did not answer at preset 132.");
+        for (int k : { 3, 9 })
+            EXPECT_FALSE (rig.bank (1).getAsset (k)->stateFlags[AssetRecord::syncedFlag]) << "preset " << k + 1 << " never came";
+        EXPECT_TRUE (rig.bank (1).getAsset (4)->stateFlags[AssetRecord::syncedFlag]) << "a preset not asked for keeps its mark";
     }
 }
 

@@ -170,6 +170,7 @@ TEST (TransferOutcome, AFirstGenerationPresetThatArrivesFaultyLeavesItsBatchFaul
     EXPECT_EQ (outcome.reason, "Preset 4 arrived faulty and was not stored");
     EXPECT_EQ (rig.sentWithFunction (KESTRIX_PATCH_DUMP).size(), 2u);
     EXPECT_TRUE (rig.bank (0).getAsset (4)->stateFlags[AssetRecord::syncedFlag]);
+    EXPECT_FALSE (rig.bank (0).getAsset (3)->stateFlags[AssetRecord::syncedFlag]) << "the faulty preset is not in step";
 }
 
 TEST (TransferOutcome, ALateChangeMessageDoesNotPassTheLastBankOffAsANewOne)

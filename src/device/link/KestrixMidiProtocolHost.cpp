@@ -408,6 +408,8 @@ void KestrixMidiProtocolHost::nextPresetToReceive (int start)
                                                         + " could not be requested; the link was busy");
         return;
     }
+    // Every marked preset was asked for and answered: none is still on its way.
+    batch.presetToReceiveCursor = -1;
 
     // Presets that arrived faulty were skipped: the batch went on, but it is not done.
     if (batch.faultyPresets > 0)
@@ -566,6 +568,17 @@ void KestrixMidiProtocolHost::endBatch (KestrixTransferOutcome outcome, const ju
     recentOutcomes.push_back (result);
     if (recentOutcomes.size() > 8)
         recentOutcomes.erase (recentOutcomes.begin());
+
+    // Presets of a receive into the processor's cache that never came no longer say what the
+    // processor holds: they are unknown, not in step. (Bank sync's worker leaves the records to
+    // the message thread.)
+    if (! sending && outcome != KestrixTransferOutcome::done && batch.bankDb == nullptr
+        && batch.presetToReceiveCursor >= 0 && juce::MessageManager::getInstance()->isThisTheMessageThread())
+        if (auto* cache = deviceBankDb (batch.bank))
+            for (int i = batch.presetToReceiveCursor; i < KestrixBatchState::maxItems; ++i)
+                if (batch.itemFlags[i] != 0)
+                    if (auto* record = cache->getAsset (i, ASSET_ANY))
+                        record->stateFlags[AssetRecord::syncedFlag] = false;
 
     // A block still going out belongs to the batch that ends: it stops with it.
     const bool abandonSend = batch.sendInFlight && protocol != nullptr && protocol->isSendingSysEx();

@@ -226,6 +226,11 @@ void KestrixMidiProtocolHost::gen1DumpArrived()
                 batch.firstFaultyPreset = batch.bank * 128 + cursor;
             if (logger != nullptr)
                 logger->logMessage ("TRANSFER : Preset " + juce::String (batch.bank * 128 + cursor + 1) + " arrived faulty; it was not stored");
+            // Its record no longer says what the processor holds.
+            if (batch.bankDb == nullptr)
+                if (auto* cache = deviceBankDb (batch.bank))
+                    if (auto* record = cache->getAsset (cursor, ASSET_ANY))
+                        record->stateFlags[AssetRecord::syncedFlag] = false;
         }
         else if (cursor >= 0)
         {
