@@ -68,10 +68,11 @@ LibraryFileChooser::LibraryFileChooser (const ModalRunner::FileRequest& requestT
     addAndMakeVisible (*browser);
     lastRoot = browser->getRoot();
 
-    backButton = makeButton (*this, "<", "go back to previous directory");
-    newFolderButton = makeButton (*this, "+", "create new subdirectory");
-    refreshButton = makeButton (*this, "R", "refresh directory");
-    workspaceButton = makeButton (*this, "W", "go to workspace directory");
+    // Words rather than signs ("<", "+", "R", "W"): a sign alone said nothing without its tip.
+    backButton = makeButton (*this, "Back", "go back to previous directory");
+    newFolderButton = makeButton (*this, "New Folder", "create new subdirectory");
+    refreshButton = makeButton (*this, "Refresh", "refresh directory");
+    workspaceButton = makeButton (*this, "Workspace", "go to workspace directory");
     backButton->onClick = [this] { goBack(); };
     newFolderButton->onClick = [this] { makeFolder(); };
     refreshButton->onClick = [this] { browser->refresh(); };
@@ -216,7 +217,9 @@ void LibraryFileChooser::resized()
     auto tools = area.removeFromTop (26);
     for (auto* b : { workspaceButton.get(), refreshButton.get(), newFolderButton.get(), backButton.get() })
     {
-        b->setBounds (tools.removeFromRight (30));
+        auto* text = static_cast<juce::TextButton*> (b);
+        text->changeWidthToFitText (tools.getHeight());
+        b->setBounds (tools.removeFromRight (text->getWidth() + 8));
         tools.removeFromRight (4);
     }
     area.removeFromTop (4);

@@ -58,15 +58,15 @@ void BlockComponentGrid::storeAfterPaste()
 void BlockComponentGrid::storeEditBufferNow()
 {
     // Placing the pasted effect also set the graph's own store going: this store carries the
-    // same edit buffer, so the processor gets it once, not twice within a second.
-    if (graph != nullptr && graph->isTimerRunning (GridFilterGraph::storeEditBufferTimer))
-    {
+    // same edit buffer, so the processor gets it once, not twice within a second. The graph's
+    // store would have marked the preset edited: so does this one in its place.
+    const bool graphStorePending = graph != nullptr && graph->isTimerRunning (GridFilterGraph::storeEditBufferTimer);
+    if (graphStorePending)
         graph->stopTimer (GridFilterGraph::storeEditBufferTimer);
-        graph->getHost().storeEditBuffer();
-        return;
-    }
     auto* presets = PresetManager::getInstance();
     presets->storePreset (presets->getCurrentPresetNumber(), PresetManager::storeToEditBuffer);
+    if (graphStorePending)
+        presets->setPresetEdited (true);
 }
 
 //==============================================================================

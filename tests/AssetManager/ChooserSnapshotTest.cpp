@@ -36,6 +36,33 @@ namespace
     }
 }
 
+// Return in the file-name box saves, as the OK button does.
+TEST (ChooserSnapshot, ReturnInTheFileNameBoxSaves)
+{
+    Workspace ws (3);
+    ModalRunner::FileRequest request;
+    request.mode = ModalRunner::FileRequest::Mode::saveFile;
+    request.title = "Select File To Export Preset...";
+    request.initial = ws.root().getChildFile ("Lead.syx");
+    request.pattern = "*.syx";
+
+    LibraryFileChooser chooser (request);
+    int finished = -1;
+    chooser.onFinish = [&finished] (int result) { finished = result; };
+    juce::TextEditor* box = nullptr;
+    for (auto* child : chooser.getBrowser().getChildren())
+        if (auto* editor = dynamic_cast<juce::TextEditor*> (child))
+            box = editor;
+    ASSERT_NE (box, nullptr);
+    box->setText ("Stage Lead", false);
+    box->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+    waitFor ([&] { return finished >= 0; }, 2000);
+    EXPECT_EQ (finished, 1);
+    const auto answer = chooser.getAnswer();
+    EXPECT_TRUE (answer.chosen);
+    EXPECT_EQ (answer.file.getFileNameWithoutExtension(), "Stage Lead");
+}
+
 TEST (ChooserSnapshot, ExportChooserShowsItsOptionsAndButtons)
 {
     Workspace ws (3);
@@ -62,6 +89,8 @@ TEST (ChooserSnapshot, ExportChooserShowsItsOptionsAndButtons)
     EXPECT_FALSE (chooser.getUnlinkGlobalsBox()->getToggleState());
     EXPECT_EQ (chooser.getBackButton().getTooltip(), "go back to previous directory");
     EXPECT_EQ (chooser.getWorkspaceButton().getTooltip(), "go to workspace directory");
+    EXPECT_EQ (chooser.getBackButton().getButtonText(), "Back") << "a sign says nothing without its tip";
+    EXPECT_EQ (chooser.getWorkspaceButton().getButtonText(), "Workspace");
 
     chooser.getUnlinkGlobalsBox()->setToggleState (true, juce::dontSendNotification);
     const auto answer = chooser.getAnswer();

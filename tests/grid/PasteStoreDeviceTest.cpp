@@ -34,9 +34,13 @@ TEST (PasteOnDevice, TheProcessorsEditBufferHoldsThePastedSettings)
     grid.keyPressed (juce::KeyPress ('v', ctrl, 0));
     ASSERT_EQ (graph.getBlockById (cellBlockId (2, 6))->id, free);
 
-    // The grid's store timer, run by hand in place of its half second.
+    // The grid's store timer, run by hand in place of its half second: after the messages the
+    // paste posted (the document places the block in the engine on them), as the real half
+    // second comes after them. It is the one store: the graph has none of its own left to come.
     ASSERT_TRUE (grid.isTimerRunning (BlockComponentGrid::pasteStoreTimer));
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (30);
     grid.timerCallback (BlockComponentGrid::pasteStoreTimer);
+    EXPECT_FALSE (graph.isTimerRunning (GridFilterGraph::storeEditBufferTimer));
 
     auto recordInEditBuffer = [&link] (int effectId)
     {

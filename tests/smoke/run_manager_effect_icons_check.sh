@@ -98,9 +98,10 @@ until manager_focused; do
   [ "$focus_tries" -le 600 ] || x_fail "a click on a row did not give the manager's window the keyboard focus"
   sleep 0.05
 done
-xdotool mousemove $((lx + 170)) $((ly + 22 + 9))
+# (the Name column holds a name of 24 characters: the effects column begins some 300 pixels in)
+xdotool mousemove $((lx + 400)) $((ly + 22 + 9))
 x_ask sync > /dev/null
-xdotool mousemove $((lx + 172)) $((ly + 22 + 9))
+xdotool mousemove $((lx + 402)) $((ly + 22 + 9))
 x_wait_for '^0 GridPreviewComponent ' || x_fail "resting on a preset's effects showed no picture of its grid"
 x_snapshot "$work/preview.png"
 

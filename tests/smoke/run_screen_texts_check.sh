@@ -71,7 +71,6 @@ x_choose 'title=About$'
 x_wait_for '^0 [^ ]*DialogWindow .* name=About\.\.\. ' || fail "no \"About...\" dialog"
 none_clipped "\"About...\""
 x_snapshot "$work/about.png"
-[ -z "$pictures" ] || cp "$work/about.png" "$pictures/about.png"
 x_click_in_dialog 'About\.\.\.' '^1 [^ ]*WindowButton .* name=close ' || fail "About has no close button"
 x_wait_for '^0 [^ ]*DialogWindow .* name=About\.\.\. ' gone || fail "About did not close"
 
