@@ -254,6 +254,39 @@ TEST (SvgDrawable, ChainsOfReferencesAreBounded)
     EXPECT_NE (SvgDrawable::create (plain.toRawUTF8(), plain.getNumBytesAsUTF8()), nullptr);
 }
 
+// Path data that the framework's reader cannot take safely never reaches it: an H or V command
+// without its number at the end of the text made it read past its buffer, and a coordinate near
+// the integer range made its bounds a cast out of range. Both were found fuzzing the skin archive.
+TEST (SvgDrawable, PathDataIsCheckedBeforeTheFrameworkReadsIt)
+{
+    juce::String manySteps ("<svg><path d=\"M0 0");
+    for (int i = 0; i < 40; ++i)
+        manySteps << " m 5000 0";
+    manySteps << "\"/></svg>";
+
+    struct Case { const char* what; juce::String svg; bool drawn; };
+    const Case cases[] = {
+        { "h without a number",             R"svg(<svg><path d="h"/></svg>)svg",                              false },
+        { "V, separators, then the end",    R"svg(<svg><path d="M1 1 V ,"/></svg>)svg",                       false },
+        { "h after a skipped character",    R"svg(<svg><path d="M0 0 h1x ,"/></svg>)svg",                     false },
+        { "a coordinate past the bound",    R"svg(<svg><path d="M0 3333333331"/></svg>)svg",                  false },
+        { "relative steps past the bound",  manySteps,                                                  false },
+        { "an exponent past the bound",     R"svg(<svg><path d="M0 0 L1e9 1"/></svg>)svg",                    false },
+        { "a rectangle past the bound",     R"svg(<svg><rect width="3e9" height="1"/></svg>)svg",             false },
+        { "a scale past the bound",         R"svg(<svg><g transform="scale(4000000000)"><rect width="1" height="1"/></g></svg>)svg", false },
+        { "a path a clip draws with",       R"svg(<svg><clipPath id="c"><path d="v"/></clipPath><rect width="1" height="1" clip-path="url(#c)"/></svg>)svg", false },
+        { "every command, well formed",     R"svg(<svg><path d="M1 1 h2 v2 H1 V1 l1,1 L2 2 c1 1 2 2 3 3 s1 1 2 2 q1 1 2 2 t1 1 a2 2 0 0 1 3 3 Z m1 1 z"/></svg>)svg", true },
+        { "h, then more commands",          R"svg(<svg><path d="M0 0 h 4 v4 h-4z"/></svg>)svg",                true },
+        { "colours and ids with digits",    R"svg(<svg><rect id="r1e99" fill="#1e9999" width="10" height="10"/></svg>)svg", true },
+        { "a stray character skipped", R"svg(<svg><path d="M0 0 L4 4 @ h"/></svg>)svg",                   true },
+    };
+    for (const auto& c : cases)
+    {
+        const auto drawable = SvgDrawable::create (c.svg.toRawUTF8(), c.svg.getNumBytesAsUTF8());
+        EXPECT_EQ (drawable != nullptr, c.drawn) << c.what;
+    }
+}
+
 TEST_F (SkinManagerTest, ArchiveOutsideTheSkinFolderIsRefused)
 {
     const auto file = folder.addSkin ("S", "S.sorvy", "S");
