@@ -1,6 +1,7 @@
 #include "support/FileSizeLimit.h"
 #include "SkinTestFolder.h"
 #include "app/ModalRunner.h"
+#include "config/BuiltInSkin.h"
 #include "config/SettingsGlobals.h"
 #include "config/SkinManager.h"
 #include "config/SvgDrawable.h"
@@ -95,6 +96,87 @@ TEST_F (SkinManagerTest, FailedStartUpLoadIsReportedAndStillCountsAsLoaded)
     const auto asked = ModalRunner::takeAskedQuestions();
     ASSERT_EQ (asked.size(), 1);
     EXPECT_TRUE (asked[0].message.contains ("Not a valid Skin file"));
+}
+
+// A shipped skin whose file or archive is empty, random or cut short: the skin the program carries
+// takes its place, the message names the file that could not be read, and that file is left as
+// it was. Before, the start said "Not a valid Skin file" and built an editor with no skin.
+TEST_F (SkinManagerTest, ADamagedShippedSkinGivesWayToTheBuiltInOne)
+{
+    // The built-in skin: a small complete one, held in memory as the program holds its own.
+    SkinTestFolder built;
+    const auto builtFile = built.addSkin ("Built", "Built.sorvy", "Built In");
+    const char* const names[] = { "Built.sorvy", "res.zip", "OM.sorvy", "om.zip" };
+    std::vector<juce::MemoryBlock> held (4);
+    std::vector<BuiltInSkin::File> files;
+    for (size_t i = 0; i < held.size(); ++i)
+    {
+        ASSERT_TRUE (builtFile.getSiblingFile (names[i]).loadFileAsData (held[i]));
+        files.push_back ({ names[i], static_cast<const unsigned char*> (held[i].getData()), held[i].getSize() });
+    }
+    BuiltInSkin::set ("Built.sorvy", files);
+
+    enum class Damage { empty, random, cutShort };
+    // A first start (no skin chosen yet) and a later one (the shipped skin chosen).
+    for (const auto* stored : { "", "Obsidian/Obsidian.sorvy" })
+    for (const auto* damaged : { "Obsidian.sorvy", "res.zip", "OM.sorvy" })
+    {
+        for (const auto damage : { Damage::empty, Damage::random, Damage::cutShort })
+        {
+            const auto what = juce::String (damaged) + (damage == Damage::empty ? " empty" : damage == Damage::random ? " random" : " cut short")
+                              + (*stored != 0 ? ", chosen" : ", first start");
+            const auto shipped = folder.addSkin ("Obsidian", "Obsidian.sorvy", "Obsidian");
+            const auto file = shipped.getSiblingFile (damaged);
+            juce::MemoryBlock bytes;
+            ASSERT_TRUE (file.loadFileAsData (bytes));
+            if (damage == Damage::empty)
+                bytes.setSize (0);
+            else if (damage == Damage::cutShort)
+                bytes.setSize (bytes.getSize() / 2);
+            else
+            {
+                juce::Random random (7);
+                for (size_t i = 0; i < bytes.getSize(); ++i)
+                    bytes[i] = (char) random.nextInt (256);
+            }
+            // An empty file made as such: the framework deletes a file replaced with no bytes.
+            ASSERT_TRUE (file.deleteFile() && file.create().wasOk());
+            if (bytes.getSize() > 0)
+                ASSERT_TRUE (file.replaceWithData (bytes.getData(), bytes.getSize()));
+            ASSERT_EQ (file.getSize(), (juce::int64) bytes.getSize()) << what;
+            defaultSkinFile.set (stored);
+            ModalRunner::takeAskedQuestions();
+
+            SkinManager skins (folder.programFolder());
+            EXPECT_TRUE (skins.loadDefaultSkin()) << what;
+            EXPECT_TRUE (skins.isUsingBuiltInSkin()) << what;
+            ASSERT_NE (skins.getEditorSkinRoot(), nullptr) << what;
+            EXPECT_EQ (skins.getEditorSkinRoot()->getStringAttribute ("name"), "Built In") << what;
+            ASSERT_NE (skins.getSkinRoot(), nullptr) << what;
+            EXPECT_TRUE (skins.findImage (juce::String ("splash.png").hashCode64()).isValid()) << what;
+
+            const auto asked = ModalRunner::takeAskedQuestions();
+            ASSERT_EQ (asked.size(), 1) << what;
+            EXPECT_TRUE (asked[0].message.contains (file.getFullPathName())) << what << ": " << asked[0].message;
+            EXPECT_TRUE (asked[0].message.contains ("built-in skin")) << what << ": " << asked[0].message;
+
+            // The damaged file is the user's to mend: neither it nor its folder is written.
+            juce::MemoryBlock after;
+            file.loadFileAsData (after);
+            // (Two empty blocks are not compared: the framework hands memcmp a null pointer.)
+            EXPECT_TRUE (after.getSize() == bytes.getSize() && (bytes.getSize() == 0 || after == bytes)) << what;
+            EXPECT_FALSE (skins.saveSkinSettings (juce::XmlElement ("OMSKIN"), true)) << what;
+            EXPECT_FALSE (shipped.getSiblingFile ("user.sorvy").exists()) << what;
+        }
+    }
+
+    // Without a skin carried inside (a test program), the failure stands as it did.
+    BuiltInSkin::set ({}, {});
+    folder.skins().getChildFile ("Obsidian/res.zip").replaceWithText ("");
+    SkinManager skins (folder.programFolder());
+    EXPECT_FALSE (skins.loadDefaultSkin());
+    EXPECT_FALSE (skins.isUsingBuiltInSkin());
+    ModalRunner::takeAskedQuestions();
 }
 
 TEST_F (SkinManagerTest, ViewSettingsComeFromUserFileOnlyWhenPersistentAndPresent)
