@@ -43,3 +43,43 @@ function(orvo_skin_before_tests)
     add_dependencies(test_editor orvo_configdata)
   endif()
 endfunction()
+
+# The program carries the same skin inside it, for a start whose shipped skin is damaged or gone
+# (src/config/BuiltInSkin.h): the four generated files, taken in whole by the assembler. The
+# registration is compiled into the programs themselves, so its static initialiser always runs.
+set(ORVO_BUILTIN_SKIN_FILES Obsidian.sorvy Obsidian.zip OM.sorvy OM.zip)
+set(ORVO_BUILTIN_SKIN_SOURCE ${CMAKE_CURRENT_BINARY_DIR}/generated/BuiltInSkinData.cpp)
+set(incbin "")
+set(entries "")
+set(registered "")
+set(index 0)
+foreach(name IN LISTS ORVO_BUILTIN_SKIN_FILES)
+  string(APPEND incbin "    \"orvo_builtin_skin_${index}: .incbin \\\"$<TARGET_FILE_DIR:Orvo-Edit>/Skins/Obsidian/${name}\\\"\\n\"\n"
+                       "    \"orvo_builtin_skin_${index}_end:\\n\"\n")
+  string(APPEND entries "extern \"C\" const unsigned char orvo_builtin_skin_${index}[], orvo_builtin_skin_${index}_end[];\n")
+  list(APPEND registered "{ \"${name}\", orvo_builtin_skin_${index}, (size_t) (orvo_builtin_skin_${index}_end - orvo_builtin_skin_${index}) }")
+  math(EXPR index "${index} + 1")
+endforeach()
+list(JOIN registered ",\n      " registered)
+file(GENERATE OUTPUT ${ORVO_BUILTIN_SKIN_SOURCE} CONTENT
+"// Made by cmake/extra/skin.cmake: the generated skin's files inside the program.
+#include \"config/BuiltInSkin.h\"
+
+__asm__ (\".pushsection .rodata\\n\"
+    \".balign 16\\n\"
+${incbin}    \".popsection\\n\");
+
+${entries}
+namespace
+{
+[[maybe_unused]] const bool registered = (BuiltInSkin::set (\"Obsidian.sorvy\", {
+      ${registered} }), true);
+}
+")
+add_library(orvo_builtin_skin OBJECT ${ORVO_BUILTIN_SKIN_SOURCE})
+target_include_directories(orvo_builtin_skin PRIVATE ${CMAKE_SOURCE_DIR}/src)
+set_target_properties(orvo_builtin_skin PROPERTIES UNITY_BUILD OFF)
+# Taken in again whenever the skin is made again.
+set_source_files_properties(${ORVO_BUILTIN_SKIN_SOURCE} PROPERTIES OBJECT_DEPENDS ${ORVO_SKIN_STAMP})
+add_dependencies(orvo_builtin_skin orvo_skin)
+target_link_libraries(Orvo-Edit PRIVATE orvo_builtin_skin)

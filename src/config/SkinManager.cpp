@@ -1,4 +1,5 @@
 #include "config/SkinManager.h"
+#include "config/BuiltInSkin.h"
 #include "config/FileWriting.h"
 #include "config/AppProperties.h"
 #include "config/ImageDecoder.h"
@@ -98,6 +99,67 @@ namespace
     }
 }
 
+/*  Where a skin's files are read from: the skin's folder on disk, or the skin the program
+    carries inside it. Names are the ones the skin files give each other.                     */
+struct SkinManager::SkinSource
+{
+    virtual ~SkinSource() = default;
+    // The place a name stands for, as a message shows it.
+    virtual juce::String placeOf (const juce::String& name) const = 0;
+    virtual bool exists (const juce::String& name) const = 0;
+    virtual std::unique_ptr<juce::XmlElement> readXml (const juce::String& name) const = 0;
+    // The file's bytes as a stream, or null when it is absent or lies outside the skin.
+    virtual std::unique_ptr<juce::InputStream> open (const juce::String& name) const = 0;
+};
+
+namespace
+{
+    struct FolderSource : SkinManager::SkinSource
+    {
+        explicit FolderSource (juce::File f) : folder (std::move (f)) {}
+
+        juce::String placeOf (const juce::String& name) const override
+        {
+            const auto file = archiveInFolder (folder, name);
+            return (file != juce::File() ? file : folder.getChildFile (name.substring (0, 256))).getFullPathName();
+        }
+        bool exists (const juce::String& name) const override   { return archiveInFolder (folder, name).existsAsFile(); }
+        std::unique_ptr<juce::XmlElement> readXml (const juce::String& name) const override
+        {
+            const auto file = archiveInFolder (folder, name);
+            return file != juce::File() ? XmlReader::parse (file) : nullptr;
+        }
+        std::unique_ptr<juce::InputStream> open (const juce::String& name) const override
+        {
+            const auto file = archiveInFolder (folder, name);
+            if (file == juce::File() || ! file.existsAsFile())
+                return {};
+            auto stream = std::make_unique<juce::FileInputStream> (file);
+            return stream->openedOk() ? std::move (stream) : nullptr;
+        }
+
+        juce::File folder;
+    };
+
+    struct BuiltInSource : SkinManager::SkinSource
+    {
+        juce::String placeOf (const juce::String& name) const override   { return "(built-in) " + name; }
+        bool exists (const juce::String& name) const override            { return BuiltInSkin::find (name.toStdString()) != nullptr; }
+        std::unique_ptr<juce::XmlElement> readXml (const juce::String& name) const override
+        {
+            const auto* file = BuiltInSkin::find (name.toStdString());
+            return file != nullptr ? XmlReader::parse (file->data, file->size) : nullptr;
+        }
+        std::unique_ptr<juce::InputStream> open (const juce::String& name) const override
+        {
+            const auto* file = BuiltInSkin::find (name.toStdString());
+            if (file == nullptr)
+                return {};
+            return std::make_unique<juce::MemoryInputStream> (file->data, file->size, false);
+        }
+    };
+}
+
 SkinManager::SkinManager()
     : SkinManager (platform::programFolder())
 {
@@ -148,9 +210,14 @@ void SkinManager::scanSkins()
     } order { folder };
     files.sort (order);
 
+    unreadableSkinPaths.clear();
     for (const auto& file : files)
     {
         auto xml = XmlReader::parse (file);
+        // A file that is neither a skin nor view settings may be a damaged skin: a start with no
+        // other skin names it when the built-in one stands in.
+        if (xml == nullptr || ! (xml->hasTagName ("SKIN") || xml->hasTagName ("OMSKIN")))
+            unreadableSkinPaths.add (file.getRelativePathFrom (folder));
         if (xml == nullptr || ! xml->hasTagName ("SKIN"))
             continue;
 
@@ -167,6 +234,11 @@ bool SkinManager::loadDefaultSkin()
     {
         defaultSkinFile.set (SettingsText::cutToUtf8Bytes (skinPaths[0], skinFileSettingBytes - 1));
         name = defaultSkinFile.get();
+    }
+    else if (! skinPaths.contains (name) && ! unreadableSkinPaths.isEmpty() && ! unreadableSkinPaths.contains (name))
+    {
+        // No skin can be read: the load fails on the damaged one, and says which file it was.
+        name = unreadableSkinPaths[0];
     }
 
     const auto result = loadSkinFile (name);
@@ -185,6 +257,7 @@ bool SkinManager::loadSkinFile (const juce::String& relativePath)
 
 bool SkinManager::loadFromFileShowingFailure (const juce::File& file)
 {
+    usingBuiltInSkin = false;
     const auto error = loadSkinDocument (file);
     if (error.isEmpty())
     {
@@ -194,10 +267,41 @@ bool SkinManager::loadFromFileShowingFailure (const juce::File& file)
         return true;
     }
 
-    ModalRunner::showMessage (juce::MessageBoxIconType::WarningIcon, "Failed to open file...",
-                              "There was an error while trying to load the file: \n" + file.getFullPathName()
-                                  + "\n\n" + error);
-    return false;
+    const auto failed = failedSkinFile.isNotEmpty() ? failedSkinFile : file.getFullPathName();
+    auto message = "There was an error while trying to load the file: \n" + failed + "\n\n" + error;
+
+    // Without a skin the editor cannot be drawn: the skin the program carries takes its place,
+    // and the damaged file is left as it is for the user to mend or replace.
+    if (loadBuiltInSkin())
+        message << "\n\nThis file was set aside: the editor uses its built-in skin instead. Installing the "
+                   "program again brings the shipped skin back.";
+
+    ModalRunner::showMessage (juce::MessageBoxIconType::WarningIcon, "Failed to open file...", message);
+    return usingBuiltInSkin;
+}
+
+bool SkinManager::loadBuiltInSkin()
+{
+    const auto name = juce::String (BuiltInSkin::getSkinFileName());
+    if (name.isEmpty())
+        return false;
+
+    clearDocuments();
+    clearResources();
+    drawableNames.clear();
+    fontNames.clear();
+
+    const BuiltInSource source;
+    if (loadSkinFrom (source, name, false).isNotEmpty())
+    {
+        clearDocuments();
+        clearResources();
+        drawableNames.clear();
+        fontNames.clear();
+        return false;
+    }
+    usingBuiltInSkin = true;
+    return true;
 }
 
 bool SkinManager::loadSkin (const juce::String& relativePath)
@@ -246,7 +350,14 @@ juce::Result SkinManager::loadDocument (const juce::File& file)
 
 juce::String SkinManager::loadSkinDocument (const juce::File& file)
 {
-    skinXml = XmlReader::parse (file);
+    const FolderSource source (file.getParentDirectory());
+    return loadSkinFrom (source, file.getFileName(), true);
+}
+
+juce::String SkinManager::loadSkinFrom (const SkinSource& source, const juce::String& skinFileName, bool userViewsAllowed)
+{
+    failedSkinFile = source.placeOf (skinFileName);
+    skinXml = source.readXml (skinFileName);
     if (skinXml == nullptr || ! skinXml->hasTagName ("SKIN"))
     {
         skinXml.reset();
@@ -270,15 +381,15 @@ juce::String SkinManager::loadSkinDocument (const juce::File& file)
         return invalidSkinText;
     }
 
-    const auto folder = file.getParentDirectory();
-    if (! loadArchive (archiveInFolder (folder, skinArchiveName), true))
+    failedSkinFile = source.placeOf (skinArchiveName);
+    if (! loadArchive (source.open (skinArchiveName), true))
         return invalidSkinText;
 
-    const auto userFile = folder.getChildFile (userViewSettingsName);
-    const auto viewFile = (OMViewsPersistent.load() != 0 && userFile.existsAsFile())
-                              ? userFile : folder.getChildFile (shippedViewSettingsName);
+    const juce::String viewName (userViewsAllowed && OMViewsPersistent.load() != 0 && source.exists (userViewSettingsName)
+                                     ? userViewSettingsName : shippedViewSettingsName);
 
-    viewSettingsXml = XmlReader::parse (viewFile);
+    failedSkinFile = source.placeOf (viewName);
+    viewSettingsXml = source.readXml (viewName);
     if (viewSettingsXml == nullptr || ! viewSettingsXml->hasTagName ("OMSKIN"))
     {
         viewSettingsXml.reset();
@@ -286,18 +397,20 @@ juce::String SkinManager::loadSkinDocument (const juce::File& file)
     }
 
     viewArchiveName = viewSettingsXml->getStringAttribute ("skin");
-    if (! loadArchive (archiveInFolder (folder, viewArchiveName), false))
+    failedSkinFile = source.placeOf (viewArchiveName);
+    if (! loadArchive (source.open (viewArchiveName), false))
         return invalidSkinText;
 
+    failedSkinFile.clear();
     return {};
 }
 
-bool SkinManager::loadArchive (const juce::File& archive, bool takeDrawables)
+bool SkinManager::loadArchive (std::unique_ptr<juce::InputStream> archive, bool takeDrawables)
 {
-    if (archive == juce::File() || ! archive.existsAsFile())
+    if (archive == nullptr)
         return false;
 
-    juce::ZipFile zip (archive);
+    juce::ZipFile zip (archive.release(), true);
     if (zip.getNumEntries() == 0)
         return false;
 
@@ -438,6 +551,10 @@ juce::File SkinManager::currentSkinFile() const
 
 bool SkinManager::saveSkinSettings (const juce::XmlElement& settings, bool userFile)
 {
+    // The built-in skin stands in for a damaged one: its folder is not written.
+    if (usingBuiltInSkin)
+        return false;
+
     const auto folder = currentSkinFile().getParentDirectory();
     if (! folder.isAChildOf (getSkinsFolder()) && folder != getSkinsFolder())
         return false;

@@ -48,6 +48,12 @@ public:
     // The same load as loadDocument, with the error text as the result (empty on success).
     juce::String loadSkinDocument (const juce::File& file);
 
+    // True while the skin the program carries stands in for a skin file that could not be read
+    // (the start, or a switch of skins, said which file that was).
+    bool isUsingBuiltInSkin() const noexcept   { return usingBuiltInSkin; }
+
+    struct SkinSource;
+
     juce::String getApplicationFolder() const;
     juce::File getSkinsFolder() const;
 
@@ -90,8 +96,10 @@ public:
     ORVO_DECLARE_SINGLETON (SkinManager)
 
 private:
-    bool loadArchive (const juce::File& archive, bool takeDrawables);
+    bool loadArchive (std::unique_ptr<juce::InputStream> archive, bool takeDrawables);
     bool loadFromFileShowingFailure (const juce::File& file);
+    juce::String loadSkinFrom (const SkinSource& source, const juce::String& skinFileName, bool userViewsAllowed);
+    bool loadBuiltInSkin();
     juce::File currentSkinFile() const;
 
     juce::File programFolder;
@@ -99,7 +107,8 @@ private:
     std::unique_ptr<juce::XmlElement> skinXml, viewSettingsXml;
     juce::String skinArchiveName, viewArchiveName;
     double skinVersion = 0.0, skinEngineVersion = 0.0;
-    bool skinLoaded = false;
+    bool skinLoaded = false, usingBuiltInSkin = false;
+    juce::String failedSkinFile;   // the file a load failed on
 
     juce::StringArray drawableNames;
     juce::OwnedArray<juce::Drawable> drawables;
@@ -108,7 +117,7 @@ private:
     juce::StringArray fontNames;
     juce::ReferenceCountedArray<juce::Typeface> typefaces;
 
-    juce::StringArray skinNames, skinPaths;
+    juce::StringArray skinNames, skinPaths, unreadableSkinPaths;
     bool reloading = false;
 
     JUCE_DECLARE_NON_COPYABLE (SkinManager)

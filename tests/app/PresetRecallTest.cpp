@@ -421,3 +421,46 @@ TEST_F (GraniteRecallTest, BankCDumpsAreMatchedByTheirWrappedNumberAndNeverAsked
     EXPECT_EQ (presets->getCurrentPresetNumber(), 300);
     EXPECT_EQ (presets->getSlotState (299), 2);
 }
+
+// "Refresh From Hardware" before any recall reads the processor's edit buffer: a processor holds
+// its current preset there from power-on (preset 1 until a program change chooses another). The
+// simulated processor answered a pattern that is no preset ("ux{~" at 30 BPM, no blocks).
+TEST_F (QuartzRecallTest, ARefreshRightAfterConnectingShowsThePresetTheProcessorHolds)
+{
+    auto named = [] (const char* name, int top)
+    {
+        auto words = quartzWords (top, 108);
+        for (int k = 0; name[k] != 0; ++k)
+            words[(size_t) (2 + k)] = name[k];
+        return peerImage (words);
+    };
+    link->peer.setPresetImage (0, named ("Power On", 106));
+    link->peer.setPresetImage (5, named ("Sixth", 100));
+    identify();
+    presets->openSource (PresetManager::processorSource, false);
+
+    presets->recallPreset (1, PresetManager::recallEditBuffer);
+    ASSERT_TRUE (runMessageLoopUntil ([this] { return ! presets->isAwaitingPatchDump() && engineCell (0) == 106; }, eventBoundMs))
+        << presets->getCurrentPresetName();
+    EXPECT_EQ (presets->getCurrentPresetName().trimEnd(), "Power On");
+    EXPECT_EQ (engineCell (1), 108);
+
+    // A program change loads that preset into the edit buffer; an edit sent there stays until the next.
+    link->protocol->sendProgramChange (6);
+    ASSERT_TRUE (runMessageLoopUntil ([this] { return link->peer.getPresetImage (-1)[34] == 100; }, eventBoundMs));
+    EXPECT_EQ (link->peer.getCurrentProgram(), 5);
+    presets->recallPreset (6, PresetManager::recallEditBuffer);
+    ASSERT_TRUE (runMessageLoopUntil ([this] { return ! presets->isAwaitingPatchDump() && engineCell (0) == 100; }, eventBoundMs));
+    EXPECT_EQ (presets->getCurrentPresetName().trimEnd(), "Sixth");
+}
+
+TEST_F (GraniteRecallTest, TheProcessorsEditBufferHoldsItsCurrentPresetFromPowerOn)
+{
+    EXPECT_EQ (link->peer.getPreset (-1), link->peer.getPreset (0));
+    link->protocol->sendProgramChange (200);
+    ASSERT_TRUE (runMessageLoopUntil ([this] { return link->peer.getCurrentProgram() == 199; }, eventBoundMs));
+    EXPECT_EQ (link->peer.getPreset (-1), link->peer.getPreset (199));
+    std::vector<juce::uint32> edited (link->peer.getPreset (3));
+    link->peer.setPreset (-1, edited);
+    EXPECT_EQ (link->peer.getPreset (-1), edited);
+}

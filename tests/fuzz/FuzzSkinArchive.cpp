@@ -47,6 +47,10 @@ const char* const svgSeeds[] = {
 <polygon points="1,1 4,2 3,5"/><ellipse cx="3" cy="3" rx="2" ry="1" style="fill:url(#g);opacity:0.5"/><line x1="0" y1="0" x2="4" y2="4" stroke="red"/>
 <text x="2" y="12" font-size="4">Ab</text></svg>)svg",
     R"(<svg width="4" height="4"><rect width="4" height="4"/></svg>)",
+    // Found by this target: the framework's path reader read past its buffer on the first and
+    // cast a coordinate out of the integer range on the second.
+    R"(<svg><path d="h"/></svg>)",
+    R"(<svg><path d="M0 3333333331"/></svg>)",
 };
 
 Bytes archive (int which, const std::vector<std::pair<juce::String, juce::MemoryBlock>>& entries)

@@ -1,6 +1,7 @@
 #include "support/FileSizeLimit.h"
 #include "SkinTestFolder.h"
 #include "app/ModalRunner.h"
+#include "config/BuiltInSkin.h"
 #include "config/SettingsGlobals.h"
 #include "config/SkinManager.h"
 #include "config/SvgDrawable.h"
@@ -95,6 +96,87 @@ TEST_F (SkinManagerTest, FailedStartUpLoadIsReportedAndStillCountsAsLoaded)
     const auto asked = ModalRunner::takeAskedQuestions();
     ASSERT_EQ (asked.size(), 1);
     EXPECT_TRUE (asked[0].message.contains ("Not a valid Skin file"));
+}
+
+// A shipped skin whose file or archive is empty, random or cut short: the skin the program carries
+// takes its place, the message names the file that could not be read, and that file is left as
+// it was. Before, the start said "Not a valid Skin file" and built an editor with no skin.
+TEST_F (SkinManagerTest, ADamagedShippedSkinGivesWayToTheBuiltInOne)
+{
+    // The built-in skin: a small complete one, held in memory as the program holds its own.
+    SkinTestFolder built;
+    const auto builtFile = built.addSkin ("Built", "Built.sorvy", "Built In");
+    const char* const names[] = { "Built.sorvy", "res.zip", "OM.sorvy", "om.zip" };
+    std::vector<juce::MemoryBlock> held (4);
+    std::vector<BuiltInSkin::File> files;
+    for (size_t i = 0; i < held.size(); ++i)
+    {
+        ASSERT_TRUE (builtFile.getSiblingFile (names[i]).loadFileAsData (held[i]));
+        files.push_back ({ names[i], static_cast<const unsigned char*> (held[i].getData()), held[i].getSize() });
+    }
+    BuiltInSkin::set ("Built.sorvy", files);
+
+    enum class Damage { empty, random, cutShort };
+    // A first start (no skin chosen yet) and a later one (the shipped skin chosen).
+    for (const auto* stored : { "", "Obsidian/Obsidian.sorvy" })
+    for (const auto* damaged : { "Obsidian.sorvy", "res.zip", "OM.sorvy" })
+    {
+        for (const auto damage : { Damage::empty, Damage::random, Damage::cutShort })
+        {
+            const auto what = juce::String (damaged) + (damage == Damage::empty ? " empty" : damage == Damage::random ? " random" : " cut short")
+                              + (*stored != 0 ? ", chosen" : ", first start");
+            const auto shipped = folder.addSkin ("Obsidian", "Obsidian.sorvy", "Obsidian");
+            const auto file = shipped.getSiblingFile (damaged);
+            juce::MemoryBlock bytes;
+            ASSERT_TRUE (file.loadFileAsData (bytes));
+            if (damage == Damage::empty)
+                bytes.setSize (0);
+            else if (damage == Damage::cutShort)
+                bytes.setSize (bytes.getSize() / 2);
+            else
+            {
+                juce::Random random (7);
+                for (size_t i = 0; i < bytes.getSize(); ++i)
+                    bytes[i] = (char) random.nextInt (256);
+            }
+            // An empty file made as such: the framework deletes a file replaced with no bytes.
+            ASSERT_TRUE (file.deleteFile() && file.create().wasOk());
+            if (bytes.getSize() > 0)
+                ASSERT_TRUE (file.replaceWithData (bytes.getData(), bytes.getSize()));
+            ASSERT_EQ (file.getSize(), (juce::int64) bytes.getSize()) << what;
+            defaultSkinFile.set (stored);
+            ModalRunner::takeAskedQuestions();
+
+            SkinManager skins (folder.programFolder());
+            EXPECT_TRUE (skins.loadDefaultSkin()) << what;
+            EXPECT_TRUE (skins.isUsingBuiltInSkin()) << what;
+            ASSERT_NE (skins.getEditorSkinRoot(), nullptr) << what;
+            EXPECT_EQ (skins.getEditorSkinRoot()->getStringAttribute ("name"), "Built In") << what;
+            ASSERT_NE (skins.getSkinRoot(), nullptr) << what;
+            EXPECT_TRUE (skins.findImage (juce::String ("splash.png").hashCode64()).isValid()) << what;
+
+            const auto asked = ModalRunner::takeAskedQuestions();
+            ASSERT_EQ (asked.size(), 1) << what;
+            EXPECT_TRUE (asked[0].message.contains (file.getFullPathName())) << what << ": " << asked[0].message;
+            EXPECT_TRUE (asked[0].message.contains ("built-in skin")) << what << ": " << asked[0].message;
+
+            // The damaged file is the user's to mend: neither it nor its folder is written.
+            juce::MemoryBlock after;
+            file.loadFileAsData (after);
+            // (Two empty blocks are not compared: the framework hands memcmp a null pointer.)
+            EXPECT_TRUE (after.getSize() == bytes.getSize() && (bytes.getSize() == 0 || after == bytes)) << what;
+            EXPECT_FALSE (skins.saveSkinSettings (juce::XmlElement ("OMSKIN"), true)) << what;
+            EXPECT_FALSE (shipped.getSiblingFile ("user.sorvy").exists()) << what;
+        }
+    }
+
+    // Without a skin carried inside (a test program), the failure stands as it did.
+    BuiltInSkin::set ({}, {});
+    folder.skins().getChildFile ("Obsidian/res.zip").replaceWithText ("");
+    SkinManager skins (folder.programFolder());
+    EXPECT_FALSE (skins.loadDefaultSkin());
+    EXPECT_FALSE (skins.isUsingBuiltInSkin());
+    ModalRunner::takeAskedQuestions();
 }
 
 TEST_F (SkinManagerTest, ViewSettingsComeFromUserFileOnlyWhenPersistentAndPresent)
@@ -252,6 +334,39 @@ TEST (SvgDrawable, ChainsOfReferencesAreBounded)
 
     const juce::String plain ("<svg><rect width=\"1\" height=\"1\"/></svg>");
     EXPECT_NE (SvgDrawable::create (plain.toRawUTF8(), plain.getNumBytesAsUTF8()), nullptr);
+}
+
+// Path data that the framework's reader cannot take safely never reaches it: an H or V command
+// without its number at the end of the text made it read past its buffer, and a coordinate near
+// the integer range made its bounds a cast out of range. Both were found fuzzing the skin archive.
+TEST (SvgDrawable, PathDataIsCheckedBeforeTheFrameworkReadsIt)
+{
+    juce::String manySteps ("<svg><path d=\"M0 0");
+    for (int i = 0; i < 40; ++i)
+        manySteps << " m 5000 0";
+    manySteps << "\"/></svg>";
+
+    struct Case { const char* what; juce::String svg; bool drawn; };
+    const Case cases[] = {
+        { "h without a number",             R"svg(<svg><path d="h"/></svg>)svg",                              false },
+        { "V, separators, then the end",    R"svg(<svg><path d="M1 1 V ,"/></svg>)svg",                       false },
+        { "h after a skipped character",    R"svg(<svg><path d="M0 0 h1x ,"/></svg>)svg",                     false },
+        { "a coordinate past the bound",    R"svg(<svg><path d="M0 3333333331"/></svg>)svg",                  false },
+        { "relative steps past the bound",  manySteps,                                                  false },
+        { "an exponent past the bound",     R"svg(<svg><path d="M0 0 L1e9 1"/></svg>)svg",                    false },
+        { "a rectangle past the bound",     R"svg(<svg><rect width="3e9" height="1"/></svg>)svg",             false },
+        { "a scale past the bound",         R"svg(<svg><g transform="scale(4000000000)"><rect width="1" height="1"/></g></svg>)svg", false },
+        { "a path a clip draws with",       R"svg(<svg><clipPath id="c"><path d="v"/></clipPath><rect width="1" height="1" clip-path="url(#c)"/></svg>)svg", false },
+        { "every command, well formed",     R"svg(<svg><path d="M1 1 h2 v2 H1 V1 l1,1 L2 2 c1 1 2 2 3 3 s1 1 2 2 q1 1 2 2 t1 1 a2 2 0 0 1 3 3 Z m1 1 z"/></svg>)svg", true },
+        { "h, then more commands",          R"svg(<svg><path d="M0 0 h 4 v4 h-4z"/></svg>)svg",                true },
+        { "colours and ids with digits",    R"svg(<svg><rect id="r1e99" fill="#1e9999" width="10" height="10"/></svg>)svg", true },
+        { "a stray character skipped", R"svg(<svg><path d="M0 0 L4 4 @ h"/></svg>)svg",                   true },
+    };
+    for (const auto& c : cases)
+    {
+        const auto drawable = SvgDrawable::create (c.svg.toRawUTF8(), c.svg.getNumBytesAsUTF8());
+        EXPECT_EQ (drawable != nullptr, c.drawn) << c.what;
+    }
 }
 
 TEST_F (SkinManagerTest, ArchiveOutsideTheSkinFolderIsRefused)

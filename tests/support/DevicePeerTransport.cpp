@@ -52,6 +52,16 @@ void DevicePeerTransport::handleIncomingMidiMessage (juce::MidiInput*, const juc
         received.push_back (bytes);
     }
     receivedChanged.notify_all();
+
+    // The processor keeps 384 presets in three banks of 128.
+    if (message.isController() && message.getControllerNumber() == 0)
+        selectedBank = juce::jlimit (0, 2, message.getControllerValue());
+    if (message.isProgramChange())
+    {
+        currentProgram = selectedBank.load() * 128 + message.getProgramChangeNumber();
+        programChanged (currentProgram.load());
+        return;
+    }
     handleMessage (bytes);
 }
 

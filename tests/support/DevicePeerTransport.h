@@ -39,9 +39,15 @@ public:
     const juce::String& getProgramInputName() const noexcept    { return programIn; }
     const juce::String& getProgramOutputName() const noexcept   { return programOut; }
 
+    // The preset the processor has loaded (0-383), as its bank select (controller 0) and program
+    // changes chose it; 0 at power-on. Its edit buffer holds that preset until one is sent into it.
+    int getCurrentProgram() const noexcept   { return currentProgram.load(); }
+
 protected:
     // On the peer's input thread, for every whole message the program sent.
     virtual void handleMessage (const Bytes& message) = 0;
+    // On the peer's input thread, after a program change: the edit buffer takes that preset.
+    virtual void programChanged (int /*program*/) {}
     void stopListening();
 
 private:
@@ -57,4 +63,5 @@ private:
     mutable std::condition_variable receivedChanged;
     std::vector<Bytes> received;
     std::atomic<size_t> unfinishedSysEx { 0 };
+    std::atomic<int> currentProgram { 0 }, selectedBank { 0 };
 };

@@ -40,7 +40,16 @@ std::vector<juce::uint32> GraniteDevicePeer::getPreset (int slot) const
 {
     std::lock_guard<std::mutex> g (stateLock);
     auto i = presets.find (slot);
+    // Nothing sent into the edit buffer since the last program change: it holds that preset.
+    if (i == presets.end() && slot < 0)
+        i = presets.find (slot = getCurrentProgram());
     return i == presets.end() ? factoryPreset (slot) : i->second;
+}
+
+void GraniteDevicePeer::programChanged (int)
+{
+    std::lock_guard<std::mutex> g (stateLock);
+    presets.erase (-1);
 }
 
 void GraniteDevicePeer::setPreset (int slot, const std::vector<juce::uint32>& words)

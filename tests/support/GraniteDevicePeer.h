@@ -31,7 +31,7 @@ public:
     juce::String answerText (int effectId, int paramId, int value) const   { return kinds.text (effectId, paramId, value, valueTextFor); }
 
     int getParameter (int effectId, int paramId) const;
-    std::vector<juce::uint32> getPreset (int slot) const;     // slot -1: edit buffer
+    std::vector<juce::uint32> getPreset (int slot) const;     // slot -1: edit buffer (the current program's preset until one is sent)
     void setPreset (int slot, const std::vector<juce::uint32>& words);   // what the processor holds in a slot
     juce::String getPresetName() const;
     int getCabinetSlotsReceived() const;
@@ -59,6 +59,7 @@ public:
 
 protected:
     void handleMessage (const Bytes& message) override;
+    void programChanged (int program) override;
 
 private:
     Bytes frame (int function, std::initializer_list<int> payload) const;

@@ -47,7 +47,16 @@ QuartzDevicePeer::Image QuartzDevicePeer::getPresetImage (int slot) const
 {
     std::lock_guard<std::mutex> g (stateLock);
     auto i = presets.find (slot);
+    // Nothing sent into the edit buffer since the last program change: it holds that preset.
+    if (i == presets.end() && slot < 0)
+        i = presets.find (slot = getCurrentProgram());
     return i == presets.end() ? factoryImage (slot) : i->second;
+}
+
+void QuartzDevicePeer::programChanged (int)
+{
+    std::lock_guard<std::mutex> g (stateLock);
+    presets.erase (-1);
 }
 
 void QuartzDevicePeer::setPresetImage (int slot, const Image& image)

@@ -34,7 +34,7 @@ public:
 
     int getParameter (int effectId, int paramId) const;
     void setParameterValue (int effectId, int paramId, int value);
-    Image getPresetImage (int slot) const;      // slot -1: edit buffer
+    Image getPresetImage (int slot) const;      // slot -1: edit buffer (the current program's preset until one is sent)
     void setPresetImage (int slot, const Image& image);   // what the processor holds in a slot
     Image getCabinet (int slot) const;
     juce::String getPresetName() const;
@@ -71,6 +71,7 @@ public:
 
 protected:
     void handleMessage (const Bytes& message) override;
+    void programChanged (int program) override;
 
 private:
     void answerStatus (int functionId, int result);

@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# A start with a damaged shipped skin, through the X server. The program runs from a program
+# folder of the check's own (ORVO_PROGRAM_DIR): the built program's configurations and profiles,
+# and a copy of its skin whose file "Obsidian/Obsidian.sorvy" is cut short (then, on a second
+# start, whose archive holds random bytes). The start says which file could not be read and that
+# the built-in skin stands in; the editor is then drawn with that skin (strip, grid, SAVE), the
+# damaged file keeps its bytes, and the manager button opens the manager.
+#   run_damaged_skin_check.sh <Orvo-Edit> <work folder>
+set -euo pipefail
+exe="$1"
+work="$2"
+source "$(dirname "$0")/smoke_lib.sh"
+built="$(dirname "$exe")"
+
+fail() { echo "damaged skin check: $*"; x_snapshot "$work/damaged-skin-failed.png" || true; x_ask layout | grep -E '^0 ' || true; exit 1; }
+
+# program_folder damage file: a program folder whose skin copy has that file damaged.
+program_folder() {
+  local folder="$work/program"
+  rm -rf "$folder"
+  mkdir -p "$folder"
+  for entry in Configs Profiles Firmware; do
+    [ -e "$built/$entry" ] && ln -s "$built/$entry" "$folder/$entry"
+  done
+  cp -r "$built/Skins" "$folder/Skins"
+  local target="$folder/Skins/Obsidian/$2"
+  case "$1" in
+    cut) head -c $(( $(stat -c %s "$target") / 2 )) "$target" > "$target.part" && mv "$target.part" "$target" ;;
+    random) head -c 4096 /dev/urandom > "$target" ;;
+  esac
+  export ORVO_PROGRAM_DIR="$folder"
+  DAMAGED="$target"
+  cp "$target" "$work/damaged.before"
+}
+
+# start_damaged name: starts the program, answers the first start's workspace window (a fresh
+# home) and waits for the skin's message, which must name the damaged file; Return closes it.
+start_damaged() {
+  x_start "$exe" "$work/$1"
+  local tries
+  for tries in $(seq 1 600); do
+    if x_find '^0 .*name=Workspace Settings\.\.\.' > /dev/null; then
+      x_escape_window 'name=Workspace Settings\.\.\.'
+    fi
+    x_find '^0 .*name=Failed to open file\.\.\.' > /dev/null && break
+    sleep 0.05
+  done
+  x_wait_for '^0 .*name=Failed to open file\.\.\.' || fail "the start said nothing about the damaged skin"
+  x_snapshot "$work/$1-message.png"
+  # The alert's message is listed as the text of its accessible label.
+  x_ask layout | grep -qF "$DAMAGED" || fail "the message does not name $DAMAGED"
+  x_ask layout | grep -q 'built-in skin' || fail "the message does not say the built-in skin stands in"
+  local line
+  line=$(x_find '^0 .*name=Failed to open file\.\.\.')
+  # shellcheck disable=SC2086
+  xdotool mousemove $(awk '{ printf "%d %d\n", $3 + $5 / 2, $4 + 8 }' <<< "$line")
+  x_ask sync > /dev/null
+  x_key Return
+  x_wait_for '^0 .*name=Failed to open file\.\.\.' gone || fail "Return left the message open"
+}
+
+fresh_home "$work"
+
+# 1. The skin file cut short.
+program_folder cut Obsidian.sorvy
+start_damaged cut
+x_wait_for 'name=saveButton' || fail "no editor was built after the message (skin file cut short)"
+x_wait_for 'id=block-0-0 ' || fail "the editor shows no grid (skin file cut short)"
+x_snapshot "$work/cut-editor.png"
+cmp -s "$DAMAGED" "$work/damaged.before" || fail "the damaged skin file was written"
+x_click 'name=OMButton|id=OMButton'
+x_wait_for '^0 AssetManagerWindow .* name=Orvo-Manage ' || fail "the manager button showed no manager with the built-in skin"
+x_quit || fail "the program did not quit well after the built-in skin stood in"
+
+# 2. The skin's archive random.
+program_folder random Obsidian.zip
+start_damaged random
+x_wait_for 'name=saveButton' || fail "no editor was built after the message (archive random)"
+x_wait_for 'id=block-0-0 ' || fail "the editor shows no grid (archive random)"
+cmp -s "$DAMAGED" "$work/damaged.before" || fail "the damaged archive was written"
+x_quit || fail "the program did not quit well (archive random)"
+echo "damaged skin check passed: both starts named the damaged file, drew the editor with the built-in skin and left the file as it was"
