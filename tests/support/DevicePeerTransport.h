@@ -2,6 +2,7 @@
 
 #include "device/link/InProcessMidiBackend.h"
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <vector>
 
@@ -33,6 +34,10 @@ public:
     // long message the program stopped sending part-way never arrives whole.
     size_t getUnfinishedSysExBytes() const noexcept   { return unfinishedSysEx.load(); }
 
+    // A message the peer sends is lost on the way while the filter answers true (on the peer's
+    // threads; an empty filter loses nothing).
+    void setLossFilter (std::function<bool (const Bytes&)> filter);
+
     // Pulls the program-side ports out, as when the device's cable is unplugged.
     void unplug();
 
@@ -57,4 +62,6 @@ private:
     mutable std::condition_variable receivedChanged;
     std::vector<Bytes> received;
     std::atomic<size_t> unfinishedSysEx { 0 };
+    std::mutex lossLock;
+    std::function<bool (const Bytes&)> lossFilter;
 };
