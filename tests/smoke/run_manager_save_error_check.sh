@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # A paste and a "Save Bank" that cannot be written, through the X server: the strip's manager
-# button shows the manager at bank A (a bank file, the preset source), a second view opens a
-# folder of the library's banks from its tree, and a row of bank A is copied with Ctrl+C. The
-# folder then becomes a file (a read-only folder stops no root; a file in its place stops
-# anyone), and the paste from the list's menu and with Ctrl+V each say "Error whilst saving"
-# instead of nothing. Bank A's own folder becomes a file too, and "Save Bank" from a row's menu
-# says so as well; the bank file is left as it was.
+# button shows the manager at bank A (a bank file, the preset source), a second view shows the
+# library's banks, where a bank file's row is copied with Ctrl+C, and then a folder of them from
+# its tree. Then the disk is full for the program: no file it writes may grow past 800 KB, and a
+# bank file is 830,336 bytes (a read-only folder stops no root; the file size limit stops anyone,
+# set on the running program with prlimit, the signal it would send ignored; the check channel's
+# answers stay well below it). The paste from the list's menu and with Ctrl+V, and "Save Bank"
+# from a row's menu, each say "Error whilst saving" instead of nothing; the folder takes no file
+# and the bank file is left as it was.
 set -euo pipefail
 exe="$1"
 work="$2"
@@ -19,6 +21,7 @@ fileA="$HOME/Music/Locked Bank.syx"
 banks="$HOME/Documents/Corvane Audio/Workspace/OrvoEdit/Banks"
 locked="$banks/Locked"
 mkdir -p "$locked"
+make_bank "$banks/Other Bank.syx" "Other"
 cp "$fileA" "$work/a-original.syx"
 
 # row_centre pattern: "x y" inside the first list row the pattern matches (the check channel's
@@ -48,7 +51,11 @@ said() {
   x_wait_for 'name=Error whilst saving' gone || x_fail "the alert after $1 did not close"
 }
 
-x_start "$exe" "$work"
+# The program ignores the signal a write past the limit would send, so the write just fails.
+printf '#!/usr/bin/env bash\ntrap "" XFSZ\nexec "%s"\n' "$exe" > "$work/no-signal.sh"
+chmod +x "$work/no-signal.sh"
+
+x_start "$work/no-signal.sh" "$work"
 x_wait_for 'name=OMButton|id=OMButton' || x_fail "the strip shows no manager button"
 x_click 'name=OMButton|id=OMButton'
 x_wait_for 'AssetManagerComponent .* name=\.\./.*Locked Bank\.syx ' || x_fail "the manager showed no view at bank A"
@@ -61,20 +68,21 @@ x_choose 'title=New View\.\.\.'
 x_wait_for 'title=Orvo-Edit Banks' || x_fail "\"New View...\" lists no \"Orvo-Edit Banks\""
 x_choose 'title=Orvo-Edit Banks'
 x_wait_for 'AssetManagerComponent .* name=OrvoEdit/Banks ' || x_fail "no second view at the library's banks"
+
+# The other bank file copied with Ctrl+C in the banks' list.
+x_wait_answer lists '^1 [0-9]+ .* file=Other Bank\.syx' > /dev/null || x_fail "the banks' list shows no other bank"
+read -r x y <<< "$(row_centre '^1 [0-9]+ .* file=Other Bank\.syx')"
+focus_list 1 "$x" "$y"
+x_key ctrl+c
+
 x_wait_tree '^1 .* name=Banks ' || x_fail "the second view's tree shows no banks folder"
 x_tree_expand '^1 .* name=Banks '
 x_wait_tree '^1 .* name=Locked ' || x_fail "the banks folder, opened, shows no folder \"Locked\""
 x_tree_click '^1 .* name=Locked '
 x_wait_for 'AssetManagerComponent .* name=.*Locked ' || x_fail "a click on the folder did not open it in the second view"
 
-# Bank A's first preset copied with Ctrl+C in its list.
-read -r x y <<< "$(row_centre '^0 [0-9]+ .* index=0 .* name=Smoke 1 file=')"
-focus_list 0 "$x" "$y"
-x_key ctrl+c
-
-# The folder becomes a file: nothing can be written into it, by root either.
-mv "$locked" "$work/locked-away"
-printf 'not a folder' > "$locked"
+# The disk is full for the program from here on.
+prlimit --pid "$X_PROGRAM" --fsize=800000:unlimited
 
 # The paste from the list's own menu, then with Ctrl+V.
 read -r x y <<< "$(list_centre 1)"
@@ -86,21 +94,16 @@ said "the paste from the menu" paste-error
 focus_list 1 "$x" "$y"
 x_key ctrl+v
 said "Ctrl+V" paste-key-error
-[ "$(cat "$locked")" = 'not a folder' ] || x_fail "the failed pastes changed what stands in the folder's place"
+[ -z "$(ls -A "$locked")" ] || x_fail "the failed pastes left files in the folder: $(ls -A "$locked")"
 
-# "Save Bank" with bank A's folder turned into a file.
-mv "$HOME/Music" "$work/music-away"
-printf 'not a folder' > "$HOME/Music"
+# "Save Bank" of bank A on the full disk.
 read -r x y <<< "$(row_centre '^0 [0-9]+ .* index=0 ')"
 x_click_at "$x" "$y" 3
 x_wait_for 'title=Save Bank$' || x_fail "the row's menu offers no \"Save Bank\""
 x_choose 'title=Save Bank$'
 said "\"Save Bank\"" save-bank-error
-rm "$HOME/Music"
-mv "$work/music-away" "$HOME/Music"
 cmp -s "$fileA" "$work/a-original.syx" || x_fail "the failed \"Save Bank\" changed the bank file"
-rm "$locked"
-mv "$work/locked-away" "$locked"
+prlimit --pid "$X_PROGRAM" --fsize=unlimited:unlimited
 x_quit
 [ -z "$(ls -A "$locked")" ] || { echo "the failed pastes left files in the folder: $(ls -A "$locked")"; exit 1; }
-echo "manager save error check passed: the paste (menu and Ctrl+V) and \"Save Bank\" into folders that cannot be written each said so; pictures in $work"
+echo "manager save error check passed: the paste (menu and Ctrl+V) and \"Save Bank\" that could not be written each said so and wrote nothing; pictures in $work"
