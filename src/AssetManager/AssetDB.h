@@ -278,6 +278,10 @@ public:
     // Why writeBankFile would refuse this database's slots as a bank of the current model;
     // empty when it would write them.
     juce::String describeBankWriteRefusal() const;
+    // What a bank save to path that failed says: why the slots cannot be a bank, else that the
+    // file could not be written, naming it.
+    juce::String describeBankSaveFailure (const juce::String& path) const;
+    static constexpr const char* saveErrorTitle = "Error whilst saving";
     // Asks for a file and a bank letter and writes the bank there; the path written, else empty.
     juce::String saveBankAs (juce::Component* centreAround, const juce::String& suggestedPath);
 

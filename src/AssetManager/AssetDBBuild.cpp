@@ -196,7 +196,8 @@ void AssetDB::buildFolderAssets (AssetFolderListing* listing)
         auto prepared = listing->takePreparedRecord (j);
         bool listedAsRead = prepared != nullptr || entry.noSysexAsset;
 
-        if (listedAsRead && ! folderUnchanged)
+        // A name that is no UTF-8 cannot be looked at again by its path: the listing's reading stands.
+        if (listedAsRead && ! folderUnchanged && ! entry.strayName)
         {
             const auto facts = platform::statFile (file);
             listedAsRead = facts.exists && facts.size == entry.fileSize
@@ -266,6 +267,11 @@ void AssetDB::buildFolderAssets (AssetFolderListing* listing)
         record->isBank = type == ASSET_BANK;
         record->uid = j;
         record->hasFile = true;
+
+        // Listed under a readable form of its name, which no file has: every use says why it fails.
+        if (entry.strayName)
+            record->refuseImage ("The name of the file \"" + entry.filename + "\" in " + folder.getFullPathName()
+                                 + " is not valid UTF-8, so the file cannot be opened here. Rename it in the system's file browser to use it.");
     }
 
     {

@@ -4,6 +4,7 @@
 #include "AssetManager/AssetManager.h"
 #include "AssetManager/AssetUtilities.h"
 #include "AssetManager/LibraryFiles.h"
+#include "app/ModalRunner.h"
 
 namespace
 {
@@ -109,6 +110,13 @@ bool AssetEditCommands::copyAssets (iDBHost* host)
 }
 
 //==============================================================================
+juce::Result AssetEditCommands::showFailure (const juce::Result& result)
+{
+    if (result.failed())
+        ModalRunner::showMessage (juce::MessageBoxIconType::WarningIcon, failureTitle, result.getErrorMessage());
+    return result;
+}
+
 juce::Result AssetEditCommands::pasteAssets (iDBHost* host, int order)
 {
     auto* db = dbOf (host);

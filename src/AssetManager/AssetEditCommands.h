@@ -21,6 +21,11 @@ struct AssetEditCommands
     static juce::Result pasteAssetsWithMode (iDBHost* host, bool over, int order);
     static juce::Result pasteAssetsByNumbers (iDBHost* host);
 
+    // A paste, drop or move that failed says so in its own words (each names the file it could
+    // not write); the result is handed back as it was.
+    static juce::Result showFailure (const juce::Result& result);
+    static constexpr const char* failureTitle = "Error whilst saving";
+
     // The order a paste command's argument text asks for.
     enum { PASTE_ASSETS = 40, PASTE_ASSETS_VIA_INSERT = 41, PASTE_ASSETS_OVER = 42 };
     static int pasteOrder (int commandId, const juce::String& argument);

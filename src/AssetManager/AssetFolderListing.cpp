@@ -194,6 +194,7 @@ void AssetFolderListing::readEntry (const juce::String& name, Item& item)
     auto& entry = item.entry;
     entry.filename = name;
     entry.isHidden = name.startsWithChar ('.');
+    entry.strayName = ! reader->nameWasReadable();
 
     platform::FolderEntryFacts facts;
     bool haveFacts = false;

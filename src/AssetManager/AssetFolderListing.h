@@ -26,6 +26,7 @@ public:
         bool isDirectory = false;
         bool isHidden = false;
         bool noSysexAsset = false;   // the listing read it (or its length) and found no SysEx asset
+        bool strayName = false;      // its name's bytes are no UTF-8: filename is a readable form of it
     };
 
     explicit AssetFolderListing (juce::TimeSliceThread& thread);

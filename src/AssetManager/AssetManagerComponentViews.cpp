@@ -5,6 +5,27 @@
 #include "AssetManager/OMXMLParserHelper.h"
 #include "config/XmlReader.h"
 
+namespace
+{
+    // Whether a location of the tree (a node with a folder of its own) holds the path.
+    bool liesInALocation (const juce::XmlElement* start, const juce::File& file, const OMXMLParserHelper& helper)
+    {
+        if (start == nullptr)
+            return false;
+        if (start->hasTagName ("NODE"))
+        {
+            const auto location = helper.getLocationPath (start->getStringAttribute ("function"));
+            if (location.isNotEmpty() && juce::File::isAbsolutePath (location)
+                && (file == juce::File (location) || file.isAChildOf (juce::File (location))))
+                return true;
+        }
+        for (auto* child : start->getChildIterator())
+            if (liesInALocation (child, file, helper))
+                return true;
+        return false;
+    }
+}
+
 void AssetManagerComponent::applyViewConfig (const juce::XmlElement* document, bool openPath)
 {
     historyPaths.clear();
@@ -94,7 +115,13 @@ void AssetManagerComponent::openViewPath (const juce::String& pathToOpen, juce::
     currentNode = node;
 
     if (caller != treePanel.get())
+    {
         treePanel->showViewPath (P, treeConfiguration);
+        // A file from elsewhere (a bank opened as the editor's source) has no row in the tree:
+        // the row of the location shown before must not look as if it held it.
+        if (node == nullptr && juce::File::isAbsolutePath (P) && ! liesInALocation (treeConfiguration, juce::File (P), *helper))
+            treePanel->showNoLocation();
+    }
 
     viewport->openLocation (P, node);
     // A list that kept its database across new view settings reads its viewport from them now.

@@ -208,6 +208,13 @@ juce::Result AssetRecord::readImage() const
     return juce::Result::ok();
 }
 
+void AssetRecord::refuseImage (const juce::String& why)
+{
+    const std::lock_guard<std::mutex> guard (imageReadLock());
+    imageError = why;
+    imageState.store (imageUnreadable, std::memory_order_release);
+}
+
 bool AssetRecord::readImageOrWarn (const juce::String& title) const
 {
     const auto readable = readImage();

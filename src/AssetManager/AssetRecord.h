@@ -65,6 +65,10 @@ public:
     // readImage, and when it fails a warning under the title that says why; true when the image can be used.
     bool readImageOrWarn (const juce::String& title) const;
 
+    // The image can never be had (why says so): readImage fails with it from now on.
+    void refuseImage (const juce::String& why);
+    bool isImageRefused() const noexcept   { return imageState.load (std::memory_order_acquire) == imageUnreadable; }
+
     // True while the image (when the record has one) is in memory, false while it waits on its file.
     bool isImageHeld() const noexcept   { return imageState.load (std::memory_order_acquire) != imageOnFile; }
 

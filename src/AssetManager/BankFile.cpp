@@ -20,11 +20,14 @@ namespace
         return sum;
     }
 
-    void showWriteError()
-    {
-        ModalRunner::showMessage (juce::MessageBoxIconType::WarningIcon, "Error whilst saving",
-                                  "Couldn't write to the specified file!");
-    }
+}
+
+juce::String AssetDB::describeBankSaveFailure (const juce::String& path) const
+{
+    const auto refusal = describeBankWriteRefusal();
+    if (refusal.isNotEmpty())
+        return refusal;
+    return "Couldn't write to the specified file!\n" + path;
 }
 
 juce::String AssetDB::describeBankWriteRefusal() const
@@ -115,10 +118,10 @@ bool AssetDB::writeBankFile (const juce::String& path, int bank, juce::Component
     const int presetSize = secondGeneration ? SysexSize::presetGen2 : SysexSize::presetGen1;
     bank = juce::jlimit (0, 2, bank);
 
-    auto fail = [errorComponent]
+    auto fail = [this, errorComponent, &path]
     {
         if (errorComponent != nullptr)
-            showWriteError();
+            ModalRunner::showMessage (juce::MessageBoxIconType::WarningIcon, saveErrorTitle, describeBankSaveFailure (path));
         return false;
     };
 
@@ -180,6 +183,11 @@ juce::String AssetDB::saveBankAs (juce::Component* centreAround, const juce::Str
     // Once a file is chosen the bank is written whatever the letter question answered.
     const int bank = result >= 1 && result <= 3 ? result - 1 : bankIndex;
     if (! writeBankFile (answer.file.getFullPathName(), bank, nullptr))
+    {
+        // The slots stay unsaved; the user learns which file did not take them.
+        ModalRunner::showMessage (juce::MessageBoxIconType::WarningIcon, saveErrorTitle,
+                                  describeBankSaveFailure (answer.file.getFullPathName()));
         return {};
+    }
     return answer.file.getFullPathName();
 }

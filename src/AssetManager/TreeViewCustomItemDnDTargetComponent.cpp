@@ -1,4 +1,5 @@
 #include "AssetManager/TreeViewCustomItemDnDTargetComponent.h"
+#include "AssetManager/AssetEditCommands.h"
 #include "AssetManager/AssetManager.h"
 #include "AssetManager/ColourOffset.h"
 #include "AssetManager/DBHostComponent.h"
@@ -302,9 +303,9 @@ void TreeViewCustomItemDnDTargetComponent::itemDropped (const SourceDetails& det
         }
 
         if (proceed && host != nullptr && chosen == copyTransfer)
-            target->copyAssets (host, target.get(), -1, mode == copyDrop, 2);
+            AssetEditCommands::showFailure (target->copyAssets (host, target.get(), -1, mode == copyDrop, 2));
         else if (proceed && host != nullptr && chosen == moveTransfer)
-            target->moveAssets (host, target.get(), -1, mode == copyDrop, 2);
+            AssetEditCommands::showFailure (target->moveAssets (host, target.get(), -1, mode == copyDrop, 2));
     }
     if (self != nullptr)
         sendChangeMessage();

@@ -1,4 +1,5 @@
 #include "AssetManager/Wyn_ListViewComponent.h"
+#include "AssetManager/AssetEditCommands.h"
 #include "AssetManager/AssetManager.h"
 #include "AssetManager/DBHostComponent.h"
 #include "AssetManager/SourceTreeView.h"
@@ -502,6 +503,7 @@ void Wyn_ListViewComponent::itemDropped (const SourceDetails& details)
     else                            result = target->swapAssets (host, this, dropTargetUid, insert, 2);
     lastDropResult = result;
     getTimers().startTimer (repaintTimer, 1);
+    AssetEditCommands::showFailure (result);
 }
 
 void Wyn_ListViewComponent::prepareFileSource (const juce::StringArray& files)

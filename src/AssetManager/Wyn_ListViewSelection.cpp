@@ -311,6 +311,12 @@ void Wyn_ListViewComponent::refreshRowSelection()
 
 void Wyn_ListViewComponent::openContainer (AssetRecord& record, int assetIndex)
 {
+    // A file that cannot be reached by its listed name says so rather than opening as empty.
+    if (record.isImageRefused())
+    {
+        record.readImageOrWarn ("Error whilst loading");
+        return;
+    }
     columnsNeedReload = true;
     auto* element = record.nodeXml != nullptr ? record.nodeXml : node;
     if (element != nullptr && db != nullptr)
@@ -429,7 +435,7 @@ bool Wyn_ListViewComponent::keyPressed (const juce::KeyPress& key, juce::Compone
         {
             case 'A': setAllRowsSelected (true); break;
             case 'C': AssetEditCommands::copyAssets (this); break;
-            case 'V': AssetEditCommands::pasteAssets (this, 2); break;
+            case 'V': AssetEditCommands::showFailure (AssetEditCommands::pasteAssets (this, 2)); break;
             case 'X': AssetEditCommands::cutAssets (this); break;
             case 'Y': if (db != nullptr) db->redo(); break;
             case 'Z': if (db != nullptr) db->undo(); break;

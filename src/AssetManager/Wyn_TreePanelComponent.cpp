@@ -199,6 +199,15 @@ void Wyn_TreePanelComponent::restoreLocation (SourceTreeViewItem* item)
     restoringLocation = ! done;
 }
 
+void Wyn_TreePanelComponent::showNoLocation()
+{
+    lastLocationFunction = lastLocationPath = "NONE";
+    restoringLocation = false;
+    if (tree != nullptr)
+        while (auto* selected = tree->getSelectedItem (0))
+            selected->setSelected (false, false);
+}
+
 void Wyn_TreePanelComponent::showViewPath (const juce::String& pathToShow, juce::XmlElement* treeConfiguration)
 {
     auto* view = findParentComponentOfClass<AssetManagerComponent>();

@@ -45,6 +45,8 @@ public:
 
     // Shows a path of the view (a view that opens a path itself, or applies a configuration).
     void showViewPath (const juce::String& path, juce::XmlElement* treeConfiguration);
+    // No row lit and none sought: the view shows a path that no row of the tree stands for.
+    void showNoLocation();
 
     // FileBrowserListener
     void selectionChanged() override;

@@ -118,11 +118,11 @@ void XMLFunctionMapper::pasteAssetsAt (iDBHost* host, bool insert, int order)
         target = r->uid;
     if (auto* source = manager->getClipboardDBHost())
     {
-        db->copyAssets (source, host, target, insert, order);
+        AssetEditCommands::showFailure (db->copyAssets (source, host, target, insert, order));
         return;
     }
     if (auto clipboard = manager->getClipboardDB (true))
-        db->moveAssets (clipboard.get(), host, target, insert, order);
+        AssetEditCommands::showFailure (db->moveAssets (clipboard.get(), host, target, insert, order));
 }
 
 void XMLFunctionMapper::setViewMode (Wyn_ListViewComponent* list, int mode)
@@ -239,8 +239,9 @@ void XMLFunctionMapper::executeFunction (int commandId, const juce::String& argu
     {
         // ---- saving
         case 2:
-            if (kind == DB_BANK_FILE)
-                db->saveBankFile (true);
+            if (kind == DB_BANK_FILE && ! db->saveBankFile (true))
+                ModalRunner::showMessage (juce::MessageBoxIconType::WarningIcon, AssetDB::saveErrorTitle,
+                                          db->describeBankSaveFailure (db->getBankFilePath()));
             else if (kind == DB_DEVICE_BANK || kind == DB_DEVICE_CABS)
                 runDeviceTransfer (commandId, arguments, host, view, target);
             break;
@@ -412,12 +413,12 @@ void XMLFunctionMapper::executeFunction (int commandId, const juce::String& argu
         case 38: AssetEditCommands::clearAssets (host); break;
         case 39: AssetEditCommands::deleteAssets (host); break;
         case 40:
-            AssetEditCommands::pasteAssets (host, AssetEditCommands::pasteOrder (commandId, arguments));
+            AssetEditCommands::showFailure (AssetEditCommands::pasteAssets (host, AssetEditCommands::pasteOrder (commandId, arguments)));
             break;
         case 41: case 42:
             pasteAssetsAt (host, commandId == 41, AssetEditCommands::pasteOrder (commandId, arguments));
             break;
-        case 43: AssetEditCommands::pasteAssetsByNumbers (host); break;
+        case 43: AssetEditCommands::showFailure (AssetEditCommands::pasteAssetsByNumbers (host)); break;
         case 44: if (db != nullptr) db->undo(); break;
         case 45: if (db != nullptr) db->redo(); break;
         case 46: case 47: case 48:

@@ -1,5 +1,6 @@
 #include "platform/FolderScan.h"
 #include <cerrno>
+#include <limits>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -97,15 +98,62 @@ bool FolderReader::next (juce::String& name)
         if (isDotOrDotDot (e->d_name))
             continue;
 
-        name = juce::String::fromUTF8 (e->d_name);
+        lastNameReadable = juce::CharPointer_UTF8::isValidString (e->d_name, std::numeric_limits<int>::max());
+        if (lastNameReadable)
+        {
+            name = juce::String::fromUTF8 (e->d_name);
+            return true;
+        }
+        name = readableName (e->d_name);
+        strayNames[name] = e->d_name;
         return true;
     }
+}
+
+juce::String FolderReader::readableName (const char* bytes)
+{
+    if (juce::CharPointer_UTF8::isValidString (bytes, std::numeric_limits<int>::max()))
+        return juce::String::fromUTF8 (bytes);
+
+    // Runs of valid UTF-8 are kept; every byte that starts no valid sequence stands as U+FFFD.
+    juce::String readable;
+    const auto* p = reinterpret_cast<const juce::uint8*> (bytes);
+    while (*p != 0)
+    {
+        int length = 1;
+        if (*p >= 0xc2 && *p <= 0xdf)       length = 2;
+        else if (*p >= 0xe0 && *p <= 0xef)  length = 3;
+        else if (*p >= 0xf0 && *p <= 0xf4)  length = 4;
+        else if (*p >= 0x80)                length = 0;
+
+        bool valid = length > 0;
+        for (int k = 1; valid && k < length; ++k)
+            valid = (p[k] & 0xc0) == 0x80;
+        if (valid && length > 1)
+            valid = juce::CharPointer_UTF8::isValidString (reinterpret_cast<const char*> (p), length);
+
+        if (! valid)
+        {
+            readable += juce::String::charToString ((juce::juce_wchar) 0xfffd);
+            ++p;
+            continue;
+        }
+        readable += juce::String::fromUTF8 (reinterpret_cast<const char*> (p), length);
+        p += length;
+    }
+    return readable;
+}
+
+std::string FolderReader::entryBytes (const juce::String& name) const
+{
+    const auto stray = strayNames.find (name);
+    return stray != strayNames.end() ? stray->second : std::string (name.toRawUTF8());
 }
 
 FolderEntryFacts FolderReader::statEntry (const juce::String& name) const
 {
     struct stat info {};
-    if (dirFd < 0 || fstatat (dirFd, name.toRawUTF8(), &info, 0) != 0)
+    if (dirFd < 0 || fstatat (dirFd, entryBytes (name).c_str(), &info, 0) != 0)
         return {};
     return factsOf (info);
 }
@@ -118,7 +166,7 @@ std::int64_t FolderReader::readEntry (const juce::String& name, std::int64_t max
         return -1;
 
     // Not blocking: a pipe or device that carries a file's name must not stall the listing.
-    const int fd = openat (dirFd, name.toRawUTF8(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    const int fd = openat (dirFd, entryBytes (name).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0)
         return -1;
 

@@ -3,6 +3,8 @@
 #include <juce_core/juce_core.h>
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <string>
 #include <vector>
 
 /*  Reading one folder entry by entry, relative to the open folder, so that a folder of many
@@ -45,8 +47,13 @@ namespace platform
 
         bool isOpen() const noexcept   { return dir != nullptr; }
 
-        // The next entry's name, "." and ".." left out; false at the end.
+        // The next entry's name, "." and ".." left out; false at the end. A name whose bytes are
+        // not UTF-8 comes as a readable form (each stray byte as U+FFFD), by which this reader
+        // still reaches the entry; nameWasReadable says which kind the last one was.
         bool next (juce::String& name);
+        bool nameWasReadable() const noexcept   { return lastNameReadable; }
+        // The readable form of an entry name's bytes; the name itself when they are UTF-8.
+        static juce::String readableName (const char* bytes);
 
         // The facts of an entry of this folder (following a link); exists is false when it is gone.
         FolderEntryFacts statEntry (const juce::String& name) const;
@@ -59,8 +66,12 @@ namespace platform
                                 const std::function<std::uint8_t* (std::size_t)>& bufferFor, bool& opened) const;
 
     private:
+        std::string entryBytes (const juce::String& name) const;
+
         void* dir = nullptr;   // DIR*
         int dirFd = -1;
+        bool lastNameReadable = true;
+        std::map<juce::String, std::string> strayNames;   // readable form -> the entry's own bytes
 
         JUCE_DECLARE_NON_COPYABLE (FolderReader)
     };

@@ -100,8 +100,9 @@ void KestrixUpdateFirmware::run (ProgressWork& work)
         result = decided;
         if (verdict == Verdict::decided)
             return;
-        if (after.version != -1)
-            dots = 1;
+        // After the first wait the processor is asked every 8 s, answered or not, so that one
+        // that comes back is seen soon.
+        dots = 1;
     }
 }
 

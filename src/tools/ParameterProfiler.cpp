@@ -18,6 +18,7 @@ namespace
         // The first generation acknowledges a placement with 1.
         g.placementSuccess = 1;
         g.resendsInvalidAnswers = true;
+        g.restartsOnPatchReceived = true;
         return g;
     }
 }

@@ -68,6 +68,7 @@ void ParameterProfiler2::startProfiling()
         p->sendProgramChange (referencePreset);
         sleep (1000);
         listen (true);
+        awaitAnswer();
         p->requestPreset (referencePreset, true);
     }
 }
@@ -90,12 +91,14 @@ void ParameterProfiler2::onPatchEnd()
 
     if (firstDumpPending && phase == Phase::starting)
     {
+        stopTimer (answerTimeout);
         referenceDump = copyDump();
         firstDumpPending = false;
         startTimer (beginTimer, 1000);
     }
     else if (phase == Phase::awaitingDump)
     {
+        stopTimer (answerTimeout);
         workingDump = copyDump();
         sleep (1000);
         startParameterWalk();
@@ -108,12 +111,32 @@ void ParameterProfiler2::onPlacementAnswered (int result)
     if (result == generation.placementSuccess || isAlwaysProbed (effectId))
     {
         phase = Phase::awaitingDump;
+        awaitAnswer();
         if (auto* p = protocol())
             p->requestPreset (referencePreset, false);
         return;
     }
     variantParameter = -1;
     nextEffect();
+}
+
+void ParameterProfiler2::dumpWaitExpired (bool giveUp)
+{
+    if (! giveUp)
+    {
+        if (auto* p = protocol())
+            p->requestPreset (referencePreset, phase == Phase::starting);
+        return;
+    }
+    if (phase == Phase::starting)
+    {
+        // No reference preset: the variants are set without putting it back first.
+        firstDumpPending = false;
+        referenceDump.clear();
+        startTimer (beginTimer, 1000);
+        return;
+    }
+    startParameterWalk();
 }
 
 bool ParameterProfiler2::skipsParameter() const

@@ -34,6 +34,7 @@ protected:
     void afterLastParameter() override;
     void onRunFinished() override;
     bool skipsParameter() const override;
+    void dumpWaitExpired (bool giveUp) override;
     bool cutsProbeShort() const override;
     int walkParameterCount() const override;
 

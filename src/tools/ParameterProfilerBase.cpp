@@ -5,6 +5,7 @@
 #include "device/protocol/KestrixMidiError.h"
 #include "device/protocol/iKestrixMidiProtocol.h"
 #include "tools/ProfilingActive.h"
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -13,7 +14,9 @@ namespace
     enum
     {
         parameterFunction = 2,
+        patchReceivedFunction = 4,
         placeFunction = 5,
+        firstGenerationStatusFunction = 11,
         statusFunction = 100,
         patchEndFunction = 121
     };
@@ -118,6 +121,15 @@ void ParameterProfilerBase::beginRun()
     written = false;
     progress = 0.0;
     phase = Phase::starting;
+    invalidAnswers = 0;
+
+    // The keep-alive's version queries would interleave with the run's requests, and a version
+    // reply can hide the answer the walk waits for: the status polling rests until the end.
+    if (auto* midi = MidiManager::getInstanceWithoutCreating(); midi != nullptr && ! quietedStatus)
+    {
+        midi->pushEnabled (false);
+        quietedStatus = true;
+    }
 }
 
 void ParameterProfilerBase::stopProfiling()
@@ -127,13 +139,25 @@ void ParameterProfilerBase::stopProfiling()
 
 void ParameterProfilerBase::finish()
 {
-    for (int id : { beginTimer, setTimeout, queryTimeout })
+    for (int id : { beginTimer, setTimeout, queryTimeout, answerTimeout })
         stopTimer (id);
     listen (false);
     phase = Phase::idle;
     if (running.exchange (false))
         onRunFinished();
+    if (quietedStatus)
+    {
+        quietedStatus = false;
+        if (auto* midi = MidiManager::getInstanceWithoutCreating())
+            midi->popEnabled();
+    }
     hold.reset();
+}
+
+void ParameterProfilerBase::awaitAnswer()
+{
+    invalidAnswers = 0;
+    startTimer (answerTimeout, answerWaitMs);
 }
 
 void ParameterProfilerBase::beginWalk()
@@ -228,6 +252,7 @@ void ParameterProfilerBase::startEffect (int id)
     }
 
     phase = Phase::placing;
+    awaitAnswer();
     if (auto* p = protocol())
         p->placeEffect (effectId, 0);
 }
@@ -241,6 +266,7 @@ void ParameterProfilerBase::nextEffect()
 
 void ParameterProfilerBase::startParameterWalk()
 {
+    stopTimer (answerTimeout);
     phase = Phase::probing;
     parameterNumber = 0;
     probeStep = 0;
@@ -307,6 +333,22 @@ void ParameterProfilerBase::changeListenerCallback (juce::ChangeBroadcaster* sou
         return;
 
     auto* p = listened;
+    // A first-generation processor that took a preset meanwhile has a new grid: walk again, once
+    // for each such status (a later change message may still find the same one in the record).
+    auto restartsOnStatus = [&]
+    {
+        const bool patchTaken = statusA.functionId == patchReceivedFunction && statusA.result == 1;
+        if (! patchTaken)
+        {
+            patchTakenSeen = false;
+            return false;
+        }
+        if (patchTakenSeen || ! generation.restartsOnPatchReceived || phase == Phase::starting)
+            return false;
+        patchTakenSeen = true;
+        return true;
+    };
+
     switch (p->getCurrentFunctionId())
     {
         case patchEndFunction:
@@ -315,14 +357,31 @@ void ParameterProfilerBase::changeListenerCallback (juce::ChangeBroadcaster* sou
 
         case placeFunction:
             p->getStatusMessage (statusB);
+            patchTakenSeen = false;
             if (statusB.functionId == placeFunction && phase == Phase::placing)
+            {
+                stopTimer (answerTimeout);
                 onPlacementAnswered (statusB.result);
+            }
+            break;
+
+        case firstGenerationStatusFunction:
+            p->getStatusMessage (statusA);
+            if (restartsOnStatus())
+                restartWalk();
             break;
 
         case statusFunction:
             p->getStatusMessage (statusA);
-            if (statusA.functionId == placeFunction && phase == Phase::placing)
+            if (restartsOnStatus())
+            {
+                restartWalk();
+            }
+            else if (statusA.functionId == placeFunction && phase == Phase::placing)
+            {
+                stopTimer (answerTimeout);
                 onPlacementAnswered (statusA.result);
+            }
             else if (statusA.functionId == parameterFunction && phase == Phase::probing)
                 handleParameterReply (true);
             else if (phase == Phase::probing)
@@ -362,6 +421,11 @@ void ParameterProfilerBase::timerCallback (int id)
     }
 
     stopTimer (id);
+    if (id == answerTimeout)
+    {
+        answerWaitExpired();
+        return;
+    }
     if (phase == Phase::switching)
     {
         finishSwitch();
@@ -373,12 +437,53 @@ void ParameterProfilerBase::timerCallback (int id)
     if (recoverHiddenReply())
         return;
 
-    // One repeat; after it the profiler waits for the answer (or the user's Abort).
-    if (! repeated)
+    // The request or its answer was lost: ask again, and after a few tries give the parameter up,
+    // so that one lost message never stops the run.
+    repeated = true;
+    askAgainOrGiveUp();
+}
+
+// A placement or a preset dump went unanswered (or its change message hid behind another).
+void ParameterProfilerBase::answerWaitExpired()
+{
+    const bool giveUp = ++invalidAnswers > maxInvalidAnswers;
+    if (phase == Phase::placing)
     {
-        repeated = true;
-        resendLast();
+        if (giveUp)
+        {
+            // Taken as refused: the walk goes on with the next effect.
+            onPlacementAnswered (-1);
+            return;
+        }
+        startTimer (answerTimeout, answerWaitMs);
+        if (auto* p = protocol())
+            p->placeEffect (effectId, 0);
+        return;
     }
+    if (phase == Phase::starting || phase == Phase::awaitingDump)
+    {
+        if (! giveUp)
+            startTimer (answerTimeout, answerWaitMs);
+        dumpWaitExpired (giveUp);
+    }
+}
+
+// From the first effect again; the types profiled whole are kept and skipped, the one under way
+// is walked again from its start.
+void ParameterProfilerBase::restartWalk()
+{
+    for (int id : { setTimeout, queryTimeout, answerTimeout })
+        stopTimer (id);
+    const int interrupted = effectId;
+    entries.erase (std::remove_if (entries.begin(), entries.end(), [&] (const ProfiledParameter& e) { return e.effectId == interrupted; }),
+                   entries.end());
+    probeStep = 0;
+    kind = -1;
+    parameterNumber = 0;
+    parameterCount = 0;
+    variant = 0;
+    variantParameter = -1;
+    startEffect (100);
 }
 
 // Asks again a few times, then gives the parameter up as unreadable and goes on.

@@ -37,6 +37,7 @@ public:
         bool fixedValueCount = false;       // continuous parameters count 255 values
         int placementSuccess = 0;           // the status result of a placement that succeeded
         bool resendsInvalidAnswers = false; // an unreadable answer asks again rather than going on
+        bool restartsOnPatchReceived = false; // a processor that took a preset meanwhile: walk again
     };
 
     explicit ParameterProfilerBase (Generation generation);
@@ -63,7 +64,9 @@ public:
     // Invalid answers to one request before the parameter is given up as unreadable.
     static constexpr int maxInvalidAnswers = 3;
 
-    enum TimerIds { beginTimer = 1, setTimeout = 2, queryTimeout = 3 };
+    enum TimerIds { beginTimer = 1, setTimeout = 2, queryTimeout = 3, answerTimeout = 4 };
+    // How long a request waits for its answer before it is sent again.
+    static constexpr int answerWaitMs = 3000;
 
     // The noise gate, the output and the controllers are there in every preset: the processor
     // refuses to place them, and they are probed all the same.
@@ -77,6 +80,8 @@ protected:
     virtual void afterLastParameter() = 0;        // the next variant, or the next effect
     virtual void onRunFinished() {}               // the generation's own give-back
     virtual bool skipsParameter() const           { return false; }
+    // A preset dump the generation waits for did not come: ask again, or go on without it.
+    virtual void dumpWaitExpired (bool giveUp)    { juce::ignoreUnused (giveUp); }
     virtual bool cutsProbeShort() const           { return false; }
     virtual void writeProfileFile();
     // How many parameters the walk of the current effect asks for: the configuration's list.
@@ -97,6 +102,8 @@ protected:
     void nextParameter();
     void writeProfile();
     void finish();
+    // Arms the wait for a placement's or a dump's answer; each expiry asks again, a few times.
+    void awaitAnswer();
 
     int countParameters (const juce::String& typeName) const;
     int variantParameterOf (const juce::String& typeName) const;
@@ -117,6 +124,8 @@ protected:
     int invalidAnswers = 0;
     int switchingParameter = -1;          // the set whose answer ends a variant switch
     bool repeated = false;
+    bool quietedStatus = false;           // the MIDI manager's keep-alive is held off by this run
+    bool patchTakenSeen = false;          // the status record's "preset taken" has been acted on
     enum class Phase { idle, starting, placing, awaitingDump, probing, switching } phase = Phase::idle;
 
     std::atomic<double> progress { 0.0 };
@@ -130,6 +139,8 @@ protected:
 private:
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
     void timerCallback (int id);
+    void answerWaitExpired();
+    void restartWalk();
     void handleParameterReply (bool withStatus);
     void finishSwitch();
     bool recoverHiddenReply();

@@ -80,12 +80,13 @@ TEST (BankFile, RefusesWhatIsNotAWholeBankOfThisModelsPresets)
         EXPECT_FALSE (file.exists()) << c.what;
         EXPECT_TRUE (answers.questions.isEmpty()) << c.what;
 
-        // With a component to report to, the failure is said.
+        // With a component to report to, the failure is said: why the slots are no bank.
         juce::Component parent;
         EXPECT_FALSE (db->writeBankFile (file.getFullPathName(), 0, &parent));
         ASSERT_EQ (answers.questions.size(), 1);
         EXPECT_EQ (answers.questions[0].title, "Error whilst saving");
-        EXPECT_EQ (answers.questions[0].message, "Couldn't write to the specified file!");
+        EXPECT_TRUE (db->describeBankWriteRefusal().isNotEmpty()) << c.what;
+        EXPECT_EQ (answers.questions[0].message, db->describeBankWriteRefusal()) << c.what;
     }
 }
 
@@ -107,6 +108,9 @@ TEST (BankFile, AFailedWriteKeepsTheOldFileAndSaveAsReturnsNothing)
         EXPECT_FALSE (db->writeBankFile (file.getFullPathName(), 0));
         EXPECT_TRUE (db->saveBankAs (nullptr, {}).isEmpty());
     }
+    // Save As says which file did not take the bank; writeBankFile without a component is silent.
+    ASSERT_EQ (answers.questions.size(), 1);
+    EXPECT_EQ (answers.questions[0].message, "Couldn't write to the specified file!\n" + file.getFullPathName());
     EXPECT_EQ (readAll (file), old);
     EXPECT_EQ (file.getParentDirectory().findChildFiles (juce::File::findFiles, false).size(), 1);
 }

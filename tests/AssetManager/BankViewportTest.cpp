@@ -166,3 +166,43 @@ TEST (BankViewport, ASlotChangedButNotSavedPaintsApartFromTheOthers)
     EXPECT_EQ (background (5), 0xFF604010u) << "a renamed slot of an unsaved bank";
     EXPECT_EQ (background (3), 0xFFA0A000u) << "the loaded slot, renamed: loaded with changes";
 }
+
+TEST (BankViewport, ABankFileOutsideEveryLocationLightsNoRowOfTheTree)
+{
+    BankViewRig rig;
+    const auto elsewhere = rig.writeBank (rig.ws.temp.get().getChildFile ("Music").getChildFile ("Smoke.syx"));
+    const auto kept = rig.writeBank (juce::File (rig.ws.location (ORVOEDIT_BANKS)).getChildFile ("Kept.syx"));
+    ASSERT_TRUE (elsewhere.existsAsFile() && kept.existsAsFile());
+
+    auto selectedName = [] (AssetManagerComponent& view)
+    {
+        auto* item = view.getTreePanel()->getSourceTree()->getSelectedItem (0);
+        if (item == nullptr)
+            return juce::String ("(none)");
+        auto* node = item->getNodeElement();
+        return node != nullptr ? node->getStringAttribute ("name") : item->getUniqueName();
+    };
+
+    AssetManagerWindow window;
+    // A view on the processor's bank A, then the file from elsewhere shown in it.
+    window.showWindowAtPath (rig.ws.location (KESTRIX_BANKA), nullptr);
+    auto* view = window.findViewForPath (rig.ws.location (KESTRIX_BANKA));
+    ASSERT_NE (view, nullptr);
+    EXPECT_EQ (selectedName (*view), "Bank A");
+    view->openViewPath (elsewhere.getFullPathName(), view, nullptr);
+    EXPECT_EQ (view->getPath(), elsewhere.getFullPathName());
+    EXPECT_EQ (selectedName (*view), "(none)");
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+    EXPECT_EQ (selectedName (*view), "(none)") << "a later walk of the tree lights no row either";
+
+    // A bank where the program keeps banks lights its location's row.
+    view->openViewPath (kept.getFullPathName(), view, nullptr);
+    EXPECT_NE (selectedName (*view), "(none)");
+    EXPECT_NE (selectedName (*view), "Bank A");
+
+    // A new view opened on the file from elsewhere, as the strip's button opens it.
+    window.showWindowAtPath (elsewhere.getFullPathName(), nullptr);
+    auto* fresh = window.findViewForPath (elsewhere.getFullPathName());
+    ASSERT_NE (fresh, nullptr);
+    EXPECT_EQ (selectedName (*fresh), "(none)");
+}

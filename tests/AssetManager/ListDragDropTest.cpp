@@ -5,6 +5,7 @@
 #include "config/SettingsGlobals.h"
 #include "platform/Volumes.h"
 #include "support/ManualProtocolClock.h"
+#include "support/FileSizeLimit.h"
 #include <gtest/gtest.h>
 
 using namespace assettest;
@@ -394,4 +395,44 @@ TEST (ListDragDrop, TheListModesDragImageIsMadeOfTheSelectedCells)
     EXPECT_EQ (juce::Point<int> (x, y), cell.getPosition());
     EXPECT_EQ (image.getImage().getBounds().getWidth(), cell.getWidth());
     EXPECT_EQ (image.getImage().getBounds().getHeight(), cell.getHeight());
+TEST (ListDragDrop, ADropIntoAFolderThatCannotBeWrittenSaysWhichPresetAndWhere)
+{
+    juce::ScopedJuceInitialiser_GUI gui;
+    Library lib { 3 };
+    juce::Array<ModalRunner::Question> asked;
+    lib.answer = [&] (const ModalRunner::Question& q) { asked.add (q); return 1; };
+    auto bank = lib.bankFile ("B.syx", gen2Bank (0, "B"));
+    const auto folder = lib.folder (ORVOEDIT_PRESETS).getChildFile ("Full");
+    ASSERT_TRUE (folder.createDirectory());
+    auto target = lib.listedFolder (folder, 0);
+    auto document = juce::parseXML (dragFixture);
+
+    Wyn_ListViewComponent bankList, folderList;
+    for (auto* list : { &bankList, &folderList })
+    {
+        list->setSettingsDocument (document.get());
+        list->setSize (300, 400);
+    }
+    bankList.loadRows (bank, nullptr, true);
+    folderList.loadRows (target, nullptr, true);
+    select (*bank, { 20 });
+
+    const auto savedWarning = OMWarnDnDFilesInViews.load();
+    OMWarnDnDFilesInViews = 0;
+    const juce::DragAndDropTarget::SourceDetails fromBank ("20", &bankList.getTable(), { 40, 60 });
+    folderList.itemDragMove (fromBank);
+    {
+        FileSizeLimit full (1000);
+        folderList.itemDropped (fromBank);
+    }
+    OMWarnDnDFilesInViews = savedWarning;
+
+    EXPECT_TRUE (folderList.getLastDropResult().failed());
+    ASSERT_EQ (asked.size(), 1);
+    EXPECT_EQ (asked[0].title, "Error whilst saving");
+    EXPECT_EQ (asked[0].message, folderList.getLastDropResult().getErrorMessage());
+    EXPECT_TRUE (asked[0].message.contains ("B20")) << asked[0].message;
+    EXPECT_TRUE (asked[0].message.contains (folder.getFullPathName())) << asked[0].message;
+    EXPECT_TRUE (filesIn (folder).isEmpty());
+    EXPECT_EQ (nameAt (*bank, 20), "B20");
 }

@@ -11,6 +11,7 @@
 #include "AssetManager/Wyn_ViewportComponent.h"
 #include "app/ModalRunner.h"
 #include "config/SettingsGlobals.h"
+#include "support/FileSizeLimit.h"
 #include <gtest/gtest.h>
 
 using namespace assettest;
@@ -269,4 +270,28 @@ TEST (TreeDropTarget, CancelWithTheBoxTickedMovesNothingAndAltIsRefused)
     drop->itemDropped (details);
     EXPECT_TRUE (filesUnder (t.target).empty());
     ModalRunner::setAnswerer ([] (const ModalRunner::Question&) { return 0; });
+}
+
+TEST (TreeDropTarget, ADropThatCannotBeWrittenSaysWhichFileAndMovesNothing)
+{
+    TreeDropView t;
+    juce::Array<ModalRunner::Question> asked;
+    ModalRunner::setAnswerer ([&] (const ModalRunner::Question& q) { asked.add (q); return 0; });
+    ASSERT_TRUE (t.showSource (2));
+    const juce::DragAndDropTarget::SourceDetails fromList ("0", &t.list().getTable(), { 30, 5 });
+    t.selectInList ("Clean.syx");
+    auto* drop = t.targetRowDrop();
+    ASSERT_NE (drop, nullptr);
+    {
+        FileSizeLimit full (1000);
+        drop->itemDropped (fromList);
+    }
+    ModalRunner::setAnswerer ([] (const ModalRunner::Question&) { return 0; });
+
+    ASSERT_EQ (asked.size(), 1);
+    EXPECT_EQ (asked[0].title, "Error whilst saving");
+    EXPECT_TRUE (asked[0].message.contains ("Clean.syx")) << asked[0].message;
+    EXPECT_TRUE (asked[0].message.contains (t.target.getFullPathName())) << asked[0].message;
+    EXPECT_EQ (filesUnder (t.src), (std::map<juce::String, Bytes> { { "Clean.syx", t.clean }, { "Keep.syx", t.keep } }));
+    EXPECT_TRUE (filesUnder (t.target).empty());
 }

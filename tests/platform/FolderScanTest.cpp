@@ -1,6 +1,8 @@
 #include "platform/BulkBlock.h"
 #include "platform/FolderScan.h"
 #include <gtest/gtest.h>
+#include <cstdio>
+#include <map>
 #include <set>
 
 namespace
@@ -130,4 +132,44 @@ TEST (FolderScanTest, ABulkBlockHandsOutItsWholeCapacity)
     EXPECT_EQ (block->capacity(), (std::size_t) 3 * 1024 * 1024 + 5);
     std::fill (block->data(), block->data() + block->capacity(), (std::uint8_t) 0x5A);
     EXPECT_EQ (block->data()[block->capacity() - 1], 0x5A);
+}
+
+TEST (FolderScanTest, ANameThatIsNoUtf8ComesReadableAndStillReachesItsFile)
+{
+    struct Case { const char* bytes; const char* readable; };
+    const Case cases[] = {
+        { "Plain.syx", "Plain.syx" },
+        { "caf\xc3\xa9.syx", "caf\xc3\xa9.syx" },
+        { "\xff\xfe.syx", "\xef\xbf\xbd\xef\xbf\xbd.syx" },
+        { "a\xc3", "a\xef\xbf\xbd" },                            // cut short at the end
+        { "\xe2\x82x\xc3\xa9", "\xef\xbf\xbd\xef\xbf\xbdx\xc3\xa9" },   // cut short before a valid one
+    };
+    for (auto& c : cases)
+        EXPECT_EQ (platform::FolderReader::readableName (c.bytes), juce::String::fromUTF8 (c.readable)) << c.readable;
+
+    ScratchFolder s;
+    const std::string stray = s.folder.getFullPathName().toStdString() + "/\xff\xfe.syx";
+    if (FILE* f = std::fopen (stray.c_str(), "wb"))
+    {
+        std::fputs ("abcdef", f);
+        std::fclose (f);
+    }
+    ASSERT_TRUE (s.folder.getChildFile ("ok.syx").replaceWithText ("xyz"));
+
+    platform::FolderReader reader (s.folder);
+    std::map<juce::String, bool> seen;
+    juce::String name;
+    while (reader.next (name))
+        seen[name] = reader.nameWasReadable();
+    const auto readable = juce::String::fromUTF8 ("\xef\xbf\xbd\xef\xbf\xbd.syx");
+    EXPECT_EQ (seen, (std::map<juce::String, bool> { { "ok.syx", true }, { readable, false } }));
+
+    // By its readable name the reader still opens and reads the entry's own bytes.
+    std::vector<std::uint8_t> buffer (16, 0);
+    bool opened = false;
+    platform::FolderEntryFacts facts;
+    EXPECT_EQ (reader.readEntry (readable, 64, facts, [&] (std::size_t) { return buffer.data(); }, opened), 6);
+    EXPECT_TRUE (opened);
+    EXPECT_EQ (std::string (buffer.begin(), buffer.begin() + 6), "abcdef");
+    EXPECT_EQ (reader.statEntry (readable).size, 6);
 }

@@ -2,7 +2,9 @@
 // instead of the system's MIDI ports, so that windowed checks (and anyone without the hardware)
 // can try the device features. ORVO_SIMULATED_PROCESSOR chooses the processor: "quartz" (the
 // second generation, the default) or "granite" (the first). Its ports stand in the in-process
-// MIDI backend and are opened as the processor's when the program has started.
+// MIDI backend and are opened as the processor's when the program has started. It answers
+// parameter requests from the table the program's own profile of its model gives (raw ranges
+// and value texts), so that the profiler finds the model's parameters in it.
 //
 // Checks reach the processor through the check channel (ORVO_CHECK_DIR) with "peer <what>":
 //   peer silent on|off   the processor stops answering, or answers again
@@ -20,8 +22,11 @@
 #include "config/SettingsGlobals.h"
 #include "device/link/MidiManager.h"
 #include "device/link/WynAudioFilterStreamingDeviceManager.h"
+#include "config/XmlReader.h"
 #include "engine/gen2/preset2_image.h"
+#include "platform/SpecialFolders.h"
 #include "support/GraniteDevicePeer.h"
+#include "support/ProfileParameterKinds.h"
 #include "support/QuartzDevicePeer.h"
 
 namespace
@@ -64,6 +69,17 @@ void fillGranite (GraniteDevicePeer& granite)
         words[gridWord] = ampId;
         granite.setPreset (slot, words);
     }
+}
+
+// The processor's parameters as the program's own profile of the model describes them, so that
+// a profile made against it is the model's and the pages read from it show the model's texts.
+void installParameterKinds (ParameterKinds& kinds, const juce::String& model)
+{
+    const auto program = platform::programFolder();
+    const auto profile = XmlReader::parse (program.getChildFile ("Profiles").getChildFile (model).getChildFile ("default.profile"));
+    const auto config = XmlReader::parse (program.getChildFile ("Configs").getChildFile (model).getChildFile ("default.orvoml"));
+    if (profile != nullptr)
+        ProfileParameterKinds::install (kinds, *profile, config != nullptr ? config->getChildByName ("EffectPool") : nullptr);
 }
 
 /*  A processor that answers nothing while silent (what it is sent is still kept), and can be
@@ -127,6 +143,7 @@ public:
         {
             auto granite = std::make_unique<SwitchablePeer<GraniteDevicePeer>> (*backend, 1);
             fillGranite (*granite);
+            installParameterKinds (granite->getParameterKinds(), "Granite");
             setSilent = [p = granite.get()] (bool s) { p->silent = s; };
             silenceAfter = [p = granite.get()] (int n, int f) { p->silenceAfter (n, f); };
             sendTuner = [p = granite.get()] (int n, int st, int c) { p->sendTuner (n, st, c); };
@@ -136,6 +153,7 @@ public:
         {
             auto quartz = std::make_unique<SwitchablePeer<QuartzDevicePeer>> (*backend);
             fillQuartz (*quartz);
+            installParameterKinds (quartz->getParameterKinds(), "Quartz");
             setSilent = [p = quartz.get()] (bool s) { p->silent = s; };
             silenceAfter = [p = quartz.get()] (int n, int f) { p->silenceAfter (n, f); };
             sendTuner = [p = quartz.get()] (int n, int st, int c) { p->sendTuner (n, st, c); };

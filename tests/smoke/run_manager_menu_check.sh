@@ -3,7 +3,8 @@
 # manager; a right-click on the processor's bank A in the source tree opens the node's menu,
 # with the processor's bank commands that a bank node offers (snapshotted with the menu drawn
 # over the manager, the picture the README shows); "Add View To Favorites" from it writes one
-# favourite file into the library's favourites folder.
+# favourite file into the library's favourites folder. The processor's own node offers the
+# commands for all of it, which a bank's node does not.
 set -euo pipefail
 exe="$1"
 work="$2"
@@ -28,11 +29,26 @@ x_wait_tree ' name=Bank A ' || x_fail "the manager's tree shows no bank A"
 x_until x_seen 'title=Add View To Favorites' -- x_tree_click ' name=Bank A ' 3 || x_fail "the node's menu did not open"
 x_find 'title=Download This Bank' > /dev/null || x_fail "bank A's menu lacks the processor's bank commands"
 x_find 'title=Sync And Backup This Bank' > /dev/null || x_fail "bank A's menu lacks the sync"
+x_find 'title=Send This Bank' > /dev/null || x_fail "bank A's menu lacks Send This Bank"
+# The whole processor's commands belong to its own node, not to each bank's.
+for whole in 'Download All Banks' 'Send All Cabs'; do
+    x_find "title=$whole" > /dev/null && x_fail "bank A's menu offers '$whole'"
+done
 x_snapshot "$work/manager-menu.png"
 
 x_until x_seen 'title=Add View To Favorites' gone -- x_choose 'title=Add View To Favorites' || x_fail "the menu stayed open"
 x_ask sync > /dev/null
 after=$(favourites)
 [ "$after" -eq $((before + 1)) ] || { echo "favourites before $before, after $after: the command wrote no favourite"; exit 1; }
+
+# The processor's own node offers what concerns all of it, and no single bank's commands.
+x_wait_tree ' name=Kestrix ' || x_fail "the manager's tree shows no processor node"
+x_tree_click ' name=Kestrix ' 3
+x_wait_for 'title=Add View To Favorites' || x_fail "the processor node's menu did not open"
+x_find 'title=Download All Banks' > /dev/null || x_fail "the processor node's menu lacks Download All Banks"
+x_find 'title=Send All Cabs' > /dev/null || x_fail "the processor node's menu lacks Send All Cabs"
+x_find 'title=Send This Bank' > /dev/null && x_fail "the processor node's menu offers Send This Bank"
+x_choose 'title=Refresh'
+x_wait_for 'title=Add View To Favorites' gone || x_fail "the processor node's menu stayed open"
 x_quit
 echo "manager menu check passed"

@@ -31,8 +31,19 @@ void DevicePeerTransport::send (const Bytes& bytes)
     send (bytes.data(), (int) bytes.size());
 }
 
+void DevicePeerTransport::setLossFilter (std::function<bool (const Bytes&)> filter)
+{
+    std::lock_guard<std::mutex> g (lossLock);
+    lossFilter = std::move (filter);
+}
+
 void DevicePeerTransport::send (const juce::uint8* data, int size)
 {
+    {
+        std::lock_guard<std::mutex> g (lossLock);
+        if (lossFilter && size > 0 && lossFilter (Bytes (data, data + size)))
+            return;
+    }
     if (output != nullptr && size > 0)
         output->sendMessageNow (juce::MidiMessage (data, size));
 }

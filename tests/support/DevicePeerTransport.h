@@ -2,6 +2,7 @@
 
 #include "device/link/InProcessMidiBackend.h"
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <vector>
 
@@ -32,6 +33,10 @@ public:
     // How many bytes of a SysEx message still arriving the peer holds (0 once it is whole): a
     // long message the program stopped sending part-way never arrives whole.
     size_t getUnfinishedSysExBytes() const noexcept   { return unfinishedSysEx.load(); }
+
+    // A message the peer sends is lost on the way while the filter answers true (on the peer's
+    // threads; an empty filter loses nothing).
+    void setLossFilter (std::function<bool (const Bytes&)> filter);
 
     // Pulls the program-side ports out, as when the device's cable is unplugged.
     void unplug();
@@ -64,4 +69,6 @@ private:
     std::vector<Bytes> received;
     std::atomic<size_t> unfinishedSysEx { 0 };
     std::atomic<int> currentProgram { 0 }, selectedBank { 0 };
+    std::mutex lossLock;
+    std::function<bool (const Bytes&)> lossFilter;
 };

@@ -27,6 +27,7 @@ public:
     // parameter, a set value is held within 0..maximum and answered with the entry's text.
     using ParameterKind = ParameterKinds::Kind;
     void setParameterKind (int effectId, int paramId, ParameterKind kind)   { kinds.set (effectId, paramId, std::move (kind)); }
+    ParameterKinds& getParameterKinds() noexcept   { return kinds; }
     // The text the peer answers for a raw value: the table's, else valueTextFor's.
     juce::String answerText (int effectId, int paramId, int value) const   { return kinds.text (effectId, paramId, value, valueTextFor); }
 
@@ -55,6 +56,8 @@ public:
     // A tuner message, as the processor sends one while its tuner is on: note 0-11 from A, string
     // 0-5, deviation raw (63 in tune). The values go out as given, out of range ones too.
     void sendTuner (int note, int string, int rawCents);
+    // A status message answering `answeredFunction` with `result`, unasked.
+    void sendStatus (int answeredFunction, int result)   { answerStatus (answeredFunction, result); }
     Bytes buildBankDump (int bank) const;
 
 protected:

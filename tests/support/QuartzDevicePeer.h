@@ -29,6 +29,7 @@ public:
     // parameter, a set value is held within 0..maximum and answered with the entry's text.
     using ParameterKind = ParameterKinds::Kind;
     void setParameterKind (int effectId, int paramId, ParameterKind kind)   { kinds.set (effectId, paramId, std::move (kind)); }
+    ParameterKinds& getParameterKinds() noexcept   { return kinds; }
     // The text the peer answers for a raw value: the table's, else valueTextFor's.
     juce::String answerText (int effectId, int paramId, int value) const   { return kinds.text (effectId, paramId, value, valueTextFor); }
 

@@ -265,3 +265,43 @@ TEST_F (FirmwareTest, CancelledQuestionsSendNothing)
     EXPECT_EQ (rig.peer.firmwareMessages.load(), 0);
     EXPECT_TRUE (MidiManager::getInstance()->isEnabled());
 }
+
+TEST (FirmwareWait, ASilentProcessorIsAskedEveryEightSecondsWithinTheWaitingTime)
+{
+    // The worker alone, its waits moving the hand-driven clock: the queries' times are exact.
+    auto clock = std::make_shared<ManualProtocolClock>();
+    const std::atomic<double> sent { 1.0 };
+    std::vector<juce::uint32> queries;
+    juce::uint32 waitStart = 0;
+    bool started = false;
+
+    KestrixUpdateFirmware::Services services;
+    services.progress = &sent;
+    services.clock = clock;
+    services.postVersionQuery = [&] { queries.push_back (clock->getMillisecondCounter() - waitStart); };
+    services.readVersion = [] { return KestrixVersionInfo(); };
+    KestrixUpdateFirmware follower (services, { 0, 3, 10, 3 });
+
+    ProgressWork work;
+    work.shouldExit = [] { return false; };
+    work.wait = [&] (int ms)
+    {
+        clock->sleep (ms);
+        // The busy bar's 10 s wait is the last before the waiting time starts.
+        if (ms == 10000 && ! started)
+        {
+            started = true;
+            waitStart = clock->getMillisecondCounter();
+        }
+    };
+    work.setProgress = [] (double) {};
+    work.setStatus = [] (const juce::String&) {};
+    follower.run (work);
+
+    // The first after 26 s, then every 8 s; no cycle starts after 100 s, the one running ends.
+    std::vector<juce::uint32> expected;
+    for (juce::uint32 t = 26000; t <= KestrixUpdateFirmware::restartWaitMs + 8000; t += 8000)
+        expected.push_back (t);
+    EXPECT_EQ (queries, expected);
+    EXPECT_EQ (follower.getResult(), KestrixUpdateFirmware::noAnswer);
+}

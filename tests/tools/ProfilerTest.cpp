@@ -9,7 +9,11 @@
 #include "tools/ParameterProfiler2.h"
 #include "tools/ProfilingActive.h"
 #include "tools/RunProfiler.h"
+#include "config/XmlReader.h"
+#include "platform/SpecialFolders.h"
+#include "support/ProfileParameterKinds.h"
 #include <cmath>
+#include <set>
 #include <gtest/gtest.h>
 
 namespace
@@ -278,4 +282,304 @@ TEST (ProfilerFirstGeneration, AProfileThatCannotBeWrittenIsReported)
         if (q.title == "Profile Complete...")
             reported = q.message.startsWith ("The profile could not be written:") && q.icon == juce::MessageBoxIconType::WarningIcon;
     EXPECT_TRUE (reported);
+}
+
+namespace
+{
+// The peers' messages by function id (byte 5 in both generations' frames).
+int functionOf (const DevicePeerTransport::Bytes& m)   { return m.size() > 5 ? m[5] : -1; }
+
+// Loses the listed occurrences (1 = the first) of the messages the test picks.
+struct Losses
+{
+    std::function<bool (const DevicePeerTransport::Bytes&)> picks;
+    std::set<int> occurrences;
+    int seen = 0, lost = 0;
+
+    bool operator() (const DevicePeerTransport::Bytes& m)
+    {
+        if (! picks (m))
+            return false;
+        const bool lose = occurrences.count (++seen) > 0;
+        lost += lose ? 1 : 0;
+        return lose;
+    }
+};
+
+struct RunResult
+{
+    ProfilerOutcome outcome;
+    juce::StringArray rows;
+    std::vector<std::pair<int, int>> placements;
+    int lost = 0;
+    int probesDuringRun = -1, probesAfterRun = -1;
+};
+
+void setQuartzKinds (QuartzDevicePeer& peer)
+{
+    using Kind = QuartzDevicePeer::ParameterKind;
+    peer.setParameterKind (100, 0, Kind { 1, [] (int v) { return v == 0 ? juce::String ("CLEAN") : juce::String ("DIRTY"); } });
+    peer.setParameterKind (100, 1, Kind { 65534, [] (int v) { return juce::String (v * 10.0 / 65534.0, 2) + " dB"; } });
+    peer.setParameterKind (100, 2, Kind { 3, [] (int v) { return "M" + juce::String (v); } });
+    peer.setParameterKind (100, 3, Kind { 20, [] (int v) { return juce::String (v) + " %"; } });
+    peer.setParameterKind (102, 0, Kind { 65534, [] (int v) { return "(" + juce::String (v * 12.5 / 65534.0, 1) + " dB)"; } });
+    peer.setParameterKind (102, 1, Kind { 2, [] (int v) { return juce::StringArray ({ "LOW", "MID", "HIGH" })[v]; } });
+}
+
+void setGraniteKinds (GraniteDevicePeer& peer)
+{
+    using Kind = GraniteDevicePeer::ParameterKind;
+    peer.setParameterKind (100, 0, Kind { 254, [] (int v) { return juce::String (31 + v * (20000 - 31) / 254) + " Hz"; } });
+    peer.setParameterKind (100, 1, Kind { 2, [] (int v) { return juce::StringArray ({ "A", "B", "C" })[v]; } });
+    peer.setParameterKind (100, 2, Kind { 254, [] (int v) { return juce::String (v) + " ms"; } });
+    peer.setParameterKind (100, 3, Kind { 10, [] (int v) { return juce::String (v) + " %"; } });
+    peer.setParameterKind (102, 0, Kind { 254, [] (int v) { return juce::String (30 + v) + " Hz"; } });
+    peer.setParameterKind (102, 1, Kind { 5, [] (int v) { return juce::String (v); } });
+}
+
+// One whole run against a peer of the generation, the clock driven by the message loop; a run
+// that stalls is aborted once the clock has passed ten minutes, so a hang fails quickly.
+template <class Peer>
+RunResult profileWith (int model, std::function<void (Peer&)> setKinds, Losses losses,
+                       std::function<void (ToolRig<Peer>&)> duringRun = {})
+{
+    ProfilerRig<Peer> p (model);
+    setKinds (p.rig.peer);
+    auto shared = std::make_shared<Losses> (std::move (losses));
+    if (shared->picks)
+        p.rig.peer.setLossFilter ([shared] (const DevicePeerTransport::Bytes& m) { return (*shared) (m); });
+    p.rig.clockStep = 5;
+
+    RunResult r;
+    auto* midi = MidiManager::getInstance();
+    p.rig.afterWait = [&] (int)
+    {
+        if (p.rig.clock->getMillisecondCounter() > 600000)
+            p.rig.abortNow = true;
+        if (duringRun)
+            duringRun (p.rig);
+    };
+    ProgressWindowRun::setRunner ([&] (const ProgressWindowRun::Window& w, ProgressWindowRun::Body body)
+    {
+        p.rig.windowTitles.add (w.title);
+        // The status ticks of the whole run, as the manager's timer would make them.
+        const int probes = midi->getProbeCount();
+        for (int i = 0; i < 3 * MidiManager::keepAliveTicks; ++i)
+            midi->updateStatus();
+        const bool ended = p.rig.runWorker (std::move (body));
+        r.probesDuringRun = midi->getProbeCount() - probes;
+        return ended;
+    });
+
+    r.outcome = p.run();
+    p.rig.peer.setLossFilter ({});
+    // Given back afterwards: the next ticks ask again.
+    const int probes = midi->getProbeCount();
+    for (int i = 0; i < 2 * MidiManager::keepAliveTicks; ++i)
+        midi->updateStatus();
+    r.probesAfterRun = midi->getProbeCount() - probes;
+    if (auto root = p.written (model))
+        r.rows = parameterRows (*root);
+    r.placements = p.rig.peer.getPlacements();
+    r.lost = shared->lost;
+    EXPECT_TRUE (midi->isEnabled());
+    return r;
+}
+} // namespace
+
+TEST (ProfilerSecondGeneration, LostAnswersAreAskedForAgainAndTheProfileIsTheSame)
+{
+    const auto clean = profileWith<QuartzDevicePeer> (3, setQuartzKinds, {});
+    ASSERT_TRUE (clean.outcome.written);
+    ASSERT_EQ (clean.rows.size(), 9) << clean.rows.joinIntoString ("\n");
+
+    // Lost: the reference preset's end, the first placement's answer, the working preset's end,
+    // and two parameter answers (a query's and a set's).
+    // Lost: the reference preset's end and the first working preset's end, the first placement's
+    // answer, two parameter answers (a query's and a set's), and every answer about the filter's
+    // second parameter (bytes 6-9: effect and parameter, low 7 bits first).
+    std::set<int> always;
+    for (int i = 1; i <= 50; ++i)
+        always.insert (i);
+    struct Case { const char* what; std::function<bool (const DevicePeerTransport::Bytes&)> picks; std::set<int> occurrences; bool givenUp; };
+    const Case cases[] = {
+        { "dump ends", [] (auto& m) { return functionOf (m) == 121; }, { 1, 2 }, false },
+        { "placement answers", [] (auto& m) { return functionOf (m) == 100 && m.size() > 6 && m[6] == 5; }, { 1 }, false },
+        { "parameter answers", [] (auto& m) { return functionOf (m) == 2; }, { 1, 6 }, false },
+        { "one parameter's answers, every time",
+          [] (auto& m) { return functionOf (m) == 2 && m.size() > 9 && m[6] == 102 && m[7] == 0 && m[8] == 1 && m[9] == 0; }, always, true },
+    };
+    for (auto& c : cases)
+    {
+        const auto r = profileWith<QuartzDevicePeer> (3, setQuartzKinds, Losses { c.picks, c.occurrences });
+        EXPECT_TRUE (r.outcome.completed) << c.what;
+        EXPECT_TRUE (r.outcome.written) << c.what;
+        if (! c.givenUp)
+        {
+            EXPECT_EQ (r.lost, (int) c.occurrences.size()) << c.what;
+            EXPECT_EQ (r.rows, clean.rows) << c.what << "\n" << r.rows.joinIntoString ("\n");
+            continue;
+        }
+        // Asked once and again a bounded number of times, then left out; the run goes on.
+        EXPECT_EQ (r.lost, 1 + ParameterProfilerBase::maxInvalidAnswers) << c.what;
+        auto expected = clean.rows;
+        expected.removeString ("Effect:Filter/Variant:0/ paramID=1 paramType=INT default=0 minimum=0 maximum=2 precision=0 unit= numVals=3 item0=LOW item1=MID item2=HIGH");
+        EXPECT_EQ (expected.size(), clean.rows.size() - 1);
+        EXPECT_EQ (r.rows, expected) << c.what << "\n" << r.rows.joinIntoString ("\n");
+    }
+}
+
+TEST (ProfilerSecondGeneration, TheKeepAliveStaysSilentWhileAProfileRuns)
+{
+    const auto r = profileWith<QuartzDevicePeer> (3, setQuartzKinds, {});
+    EXPECT_TRUE (r.outcome.written);
+    EXPECT_EQ (r.probesDuringRun, 0);
+    EXPECT_GT (r.probesAfterRun, 0);
+}
+
+TEST (ProfilerFirstGeneration, LostAnswersAreAskedForAgainAndTheKeepAliveStaysSilent)
+{
+    const auto clean = profileWith<GraniteDevicePeer> (1, setGraniteKinds, {});
+    ASSERT_TRUE (clean.outcome.written);
+    ASSERT_EQ (clean.rows.size(), 6) << clean.rows.joinIntoString ("\n");
+    EXPECT_EQ (clean.probesDuringRun, 0);
+
+    const auto r = profileWith<GraniteDevicePeer> (1, setGraniteKinds,
+        Losses { [] (auto& m) { return functionOf (m) == 5 || functionOf (m) == 2; }, { 1, 4, 9 } });
+    EXPECT_EQ (r.lost, 3);
+    EXPECT_TRUE (r.outcome.written);
+    EXPECT_EQ (r.rows, clean.rows) << r.rows.joinIntoString ("\n");
+    EXPECT_EQ (r.probesDuringRun, 0);
+    EXPECT_GT (r.probesAfterRun, 0);
+}
+
+TEST (ProfilerFirstGeneration, AProcessorThatTookAPresetMeanwhileIsWalkedAgain)
+{
+    const auto clean = profileWith<GraniteDevicePeer> (1, setGraniteKinds, {});
+    ASSERT_TRUE (clean.outcome.written);
+
+    // While the first effect's second parameter is probed, the processor says it took a preset.
+    bool told = false;
+    const auto r = profileWith<GraniteDevicePeer> (1, setGraniteKinds, {}, [&] (ToolRig<GraniteDevicePeer>& rig)
+    {
+        if (told)
+            return;
+        for (auto& m : rig.peer.getReceived())
+            if (m.size() > 9 && m[5] == 2 && m[6] == 4 && m[7] == 6 && m[8] == 1 && m[9] == 0)
+            {
+                told = true;
+                rig.peer.sendStatus (4, 1);
+                return;
+            }
+    });
+    ASSERT_TRUE (told);
+    EXPECT_TRUE (r.outcome.written);
+    // The first effect placed again, its parameters walked again from the first: each once.
+    EXPECT_EQ (std::count (r.placements.begin(), r.placements.end(), std::make_pair (100, 0)), 2);
+    EXPECT_EQ (r.rows, clean.rows) << r.rows.joinIntoString ("\n");
+}
+
+namespace
+{
+// The shipped configuration with only the pool instances of the given types, and the shipped
+// profile of the model: a peer answering from that profile is profiled back into it.
+struct ShippedModel
+{
+    ShippedModel (const juce::String& modelName, const juce::StringArray& typeNames)
+    {
+        const auto program = platform::programFolder();
+        config = XmlReader::parse (program.getChildFile ("Configs").getChildFile (modelName).getChildFile ("default.orvoml"));
+        profile = XmlReader::parse (program.getChildFile ("Profiles").getChildFile (modelName).getChildFile ("default.profile"));
+        if (config == nullptr || profile == nullptr)
+            return;
+        // The other types keep their pool instances (an id without one would be walked as the
+        // type before it) but lose their parameter lists: they are placed, and nothing is asked.
+        if (auto* lists = config->getChildByName ("EffectParameterLists"))
+            for (int i = lists->getNumChildElements(); --i >= 0;)
+                if (! typeNames.contains (lists->getChildElement (i)->getStringAttribute ("name")))
+                    lists->removeChildElement (lists->getChildElement (i), true);
+        types = typeNames;
+    }
+
+    // One line per parameter of each type's first variant, as the profile file gives it, without
+    // the default (the peer's parameters all start at 0); numbers to the parameter's decimals.
+    juce::StringArray rows (const juce::XmlElement& root) const
+    {
+        juce::StringArray out;
+        auto line = [] (const juce::String& type, const juce::XmlElement& p)
+        {
+            const int precision = p.getIntAttribute ("precision");
+            auto number = [&] (const char* name)
+            {
+                const double v = p.getDoubleAttribute (name);
+                return p.getStringAttribute ("paramType") == "INT" ? juce::String (juce::roundToInt (v))
+                                                                   : ProfileParameterKinds::numberText (v, precision);
+            };
+            juce::String row = type + " " + p.getStringAttribute ("paramID") + " " + p.getStringAttribute ("paramType")
+                               + " " + number ("minimum") + ".." + number ("maximum") + " " + juce::String (precision)
+                               + " '" + p.getStringAttribute ("unit") + "' " + p.getStringAttribute ("numVals");
+            for (int i = 0; p.hasAttribute ("item" + juce::String (i)); ++i)
+                row << " " << p.getStringAttribute ("item" + juce::String (i));
+            return row;
+        };
+        for (auto* effect : root.getChildWithTagNameIterator ("Effect"))
+            if (types.contains (effect->getStringAttribute ("effectType")))
+                if (auto* variant = effect->getChildByName ("Variant"))
+                    for (auto* p : variant->getChildWithTagNameIterator ("Parameter"))
+                        out.add (line (effect->getStringAttribute ("effectType"), *p));
+        for (auto* p : root.getChildWithTagNameIterator ("Parameter"))
+            if (types.contains (p->getStringAttribute ("effectType")))
+                out.add (line (p->getStringAttribute ("effectType"), *p));
+        return out;
+    }
+
+    static int variantCount (const juce::XmlElement& root, const juce::String& type)
+    {
+        for (auto* effect : root.getChildWithTagNameIterator ("Effect"))
+            if (effect->getStringAttribute ("effectType") == type)
+                return effect->getNumChildElements();
+        return 0;
+    }
+
+    std::unique_ptr<juce::XmlElement> config, profile;
+    juce::StringArray types;
+};
+
+template <class Peer>
+std::unique_ptr<juce::XmlElement> profileFromShippedKinds (int model, ShippedModel& shipped)
+{
+    ProfilerRig<Peer> p (model);
+    EXPECT_TRUE (ConfigManager::getInstance()->loadDocument (p.folder.write ("shipped.orvoml", shipped.config->toString())).wasOk());
+    ProfileParameterKinds::install (p.rig.peer.getParameterKinds(), *shipped.profile, shipped.config->getChildByName ("EffectPool"));
+    p.rig.clockStep = 5;
+    p.rig.afterWait = [&] (int) { if (p.rig.clock->getMillisecondCounter() > 3600000) p.rig.abortNow = true; };
+    const auto outcome = p.run();
+    EXPECT_TRUE (outcome.written);
+    return p.written (model);
+}
+} // namespace
+
+// The simulated processors answer from the table their model's shipped profile gives: profiled,
+// they give that profile back, so a page read from it shows the model's ranges and texts.
+TEST (ProfilerSecondGeneration, AProcessorAnsweringFromTheShippedProfileIsProfiledBackIntoIt)
+{
+    ShippedModel shipped ("Quartz", { "Enhancer", "Rotary", "Wah", "Feedback Return" });
+    ASSERT_NE (shipped.profile, nullptr);
+    const auto written = profileFromShippedKinds<QuartzDevicePeer> (3, shipped);
+    ASSERT_NE (written, nullptr);
+    const auto expected = shipped.rows (*shipped.profile);
+    EXPECT_EQ (expected.size(), 6 + 13 + 13 + 6);
+    EXPECT_EQ (shipped.rows (*written), expected) << shipped.rows (*written).joinIntoString ("\n");
+    EXPECT_EQ (ShippedModel::variantCount (*written, "Wah"), ShippedModel::variantCount (*shipped.profile, "Wah"));
+}
+
+TEST (ProfilerFirstGeneration, AProcessorAnsweringFromTheShippedProfileIsProfiledBackIntoIt)
+{
+    ShippedModel shipped ("Granite", { "Enhancer", "Rotary", "Wah", "Feedback Return" });
+    ASSERT_NE (shipped.profile, nullptr);
+    const auto written = profileFromShippedKinds<GraniteDevicePeer> (1, shipped);
+    ASSERT_NE (written, nullptr);
+    const auto expected = shipped.rows (*shipped.profile);
+    EXPECT_GT (expected.size(), 20);
+    EXPECT_EQ (shipped.rows (*written), expected) << shipped.rows (*written).joinIntoString ("\n");
 }

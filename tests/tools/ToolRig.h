@@ -80,7 +80,7 @@ struct ToolRig
                 statuses.add (s);
         };
         std::thread worker ([&] { body (work); done = true; });
-        const bool finished = runMessageLoopUntil ([&] { clock->advance (1); return done.load(); });
+        const bool finished = runMessageLoopUntil ([&] { clock->advance (clockStep); return done.load(); });
         if (! finished)
             abortNow = true;
         worker.join();
@@ -100,6 +100,8 @@ struct ToolRig
     std::function<void (int)> afterWait;
     std::atomic<bool> abortNow { false };
     bool workerMovesClock = true;
+    // Milliseconds the message loop moves the clock per turn while the worker runs.
+    int clockStep = 1;
     std::atomic<double> lastBar { 0.0 };
     std::mutex statusLock;
     juce::StringArray statuses;

@@ -28,7 +28,7 @@ namespace
         { "UNKNOWN_ON_DEVICE",  { "APP_ENABLED_FILTER|EQ|DOWNLOAD_UNKNOWN_ASSETS" } },
         { "CHANGED_ON_DEVICE",  { "APP_ENABLED_FILTER|EQ|DOWNLOAD_CHANGED_ASSETS" } },
         { "DEVICE_BANK_NODE",   { "NODE_CONTEXT_FILTER|EQ|KESTRIX_BANKA,KESTRIX_BANKB,KESTRIX_BANKC" } },
-        { "DEVICE_NODE",        { "NODE_CONTEXT_FILTER|LE|KESTRIX_ROOT" } },
+        { "DEVICE_NODE",        { "NODE_CONTEXT_FILTER|EQ|KESTRIX_ROOT" } },
     };
 
     // One row of a menu: a command item, a sub-menu ("" function, arguments the menu or
@@ -105,6 +105,7 @@ namespace
                 { "Show In File Browser", "SHOW_ASSET_IN_OS", "", "", "", "" },
                 separator,
                 { "Download This Bank", "DOWNLOAD_THIS_BANK", "", "DEVICE_BANK_NODE", "", bankIcon },
+                { "Send This Bank", "UPLOAD_THIS_BANK", "", "DEVICE_BANK_NODE", "", bankIcon },
                 { "Sync And Backup This Bank...", "LAUNCH_SYNC_AND_BACKUP", "", "DEVICE_BANK_NODE", "", "" },
                 { "Download All Banks", "DOWNLOAD_ALL_BANKS", "", "DEVICE_NODE", "", "" },
                 { "Send All Cabs", "UPLOAD_CABS", "", "DEVICE_NODE", "", cabIcon },
