@@ -281,7 +281,16 @@ void XMLFunctionMapper::executeFunction (int commandId, const juce::String& argu
                             if (auto opened = manager->openDB (firstAsset->path))
                                 bank = opened;
                 }
-                saveBankToBackups (*bank, false);
+                if (! saveBankToBackups (*bank, false))
+                {
+                    auto* manager = AssetManager::getInstanceWithoutCreating();
+                    auto backups = manager != nullptr ? manager->getBackupsDB() : AssetDB::Ptr();
+                    const auto refusal = bank->describeBankWriteRefusal();
+                    ModalRunner::showMessage (juce::MessageBoxIconType::WarningIcon, AssetDB::saveErrorTitle,
+                                              refusal.isNotEmpty() ? refusal
+                                                                   : "The bank's backup could not be written to the Backups folder:\n"
+                                                                         + (backups != nullptr ? backups->getLocationPath() : juce::String()));
+                }
             }
             break;
         case 7:

@@ -111,7 +111,7 @@ TEST (SaveFailures, SaveBankAndSaveBankAsOnAFullDiskNameTheFileAndTheRowStaysUns
     ModalRunner::setDialogAnswerer ([] (const ModalRunner::DialogRequest&) { return 1; });
 
     struct Case { const char* what; int command; juce::File named; };
-    const Case cases[] = { { "Save Bank", 2, file }, { "Save Bank As", 4, other } };
+    const Case cases[] = { { "Save Bank", 2, file }, { "Save Bank As", 4, other }, { "Save Bank To Backups", 6, {} } };
     for (auto& c : cases)
     {
         lib.asked.clear();
@@ -121,7 +121,10 @@ TEST (SaveFailures, SaveBankAndSaveBankAsOnAFullDiskNameTheFileAndTheRowStaysUns
         }
         ASSERT_EQ (lib.asked.size(), 1) << c.what;
         EXPECT_EQ (lib.asked[0].title, "Error whilst saving") << c.what;
-        EXPECT_EQ (lib.asked[0].message, "Couldn't write to the specified file!\n" + c.named.getFullPathName()) << c.what;
+        if (c.named != juce::File())
+            EXPECT_EQ (lib.asked[0].message, "Couldn't write to the specified file!\n" + c.named.getFullPathName()) << c.what;
+        else
+            EXPECT_TRUE (lib.asked[0].message.startsWith ("The bank's backup could not be written to the Backups folder:\n")) << lib.asked[0].message;
         EXPECT_EQ (readAll (file), before) << c.what;
         EXPECT_FALSE (other.exists()) << c.what;
         EXPECT_TRUE (isUnsavedSlot (*bank, 3)) << c.what;
@@ -129,8 +132,9 @@ TEST (SaveFailures, SaveBankAndSaveBankAsOnAFullDiskNameTheFileAndTheRowStaysUns
 
     // Written once there is room: no word, and the bank file holds the change.
     lib.asked.clear();
+    XMLFunctionMapper::executeFunction (6, "", bank.get(), nullptr);
     XMLFunctionMapper::executeFunction (2, "", bank.get(), nullptr);
-    EXPECT_TRUE (lib.asked.isEmpty());
+    EXPECT_TRUE (lib.asked.isEmpty()) << lib.asked[0].message;
     EXPECT_NE (readAll (file), before);
     EXPECT_FALSE (isUnsavedSlot (*bank, 3));
 }
