@@ -195,7 +195,7 @@ void AssetDB::loadNodeEntries (juce::XmlElement* node)
     const auto resolved = helper != nullptr ? helper->getLocationPath (function) : juce::String();
     locationPath = juce::File::isAbsolutePath (resolved) ? OMXMLParserHelper::normaliseLocationPath (resolved) : resolved;
 
-    const juce::XmlElement* source = node;
+    juce::XmlElement* source = node;
 
     if (function == "COMPUTER_ROOT_DRIVES")
     {
@@ -245,6 +245,8 @@ void AssetDB::loadNodeEntries (juce::XmlElement* node)
         record->isBank = false;
         record->hasFile = true;
         record->type = ASSET_FOLDER;
+        // The row stands for its node: opening it opens the node's location, not the list's node again.
+        record->nodeXml = child;
         record->number = index;
         record->uid = index++;
         assets.add (record.release());

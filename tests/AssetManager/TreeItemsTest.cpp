@@ -264,6 +264,7 @@ TEST (TreePanel, ANodeMenusCommandLaysTheTreeOutAndKeepsOrRestoresTheLocation)
     TreeRig rig;
     rig.document->addChildElement (juce::parseXML (R"(<MENUS><MENU name="N">
         <ITEM text="Refresh" function="REFRESH_VIEW"/><ITEM text="Open" function="OPEN_NODE"/>
+        <ITEM text="Keep" function="ADD_VIEW_TO_FAVORITES"/>
       </MENU></MENUS>)").release());
     for (auto* node : rig.treeview()->getChildByName ("NODE")->getChildWithTagNameIterator ("NODE"))
         node->setAttribute ("nodeContextMenu", "N");
@@ -310,10 +311,18 @@ TEST (TreePanel, ANodeMenusCommandLaysTheTreeOutAndKeepsOrRestoresTheLocation)
     };
 
     // Any other command: the location selected before is selected again.
-    EXPECT_EQ (rightClickOnBanks ("Refresh"), "Refresh;Open;") << "the clicked node's own menu";
+    EXPECT_EQ (rightClickOnBanks ("Refresh"), "Refresh;Open;Keep;") << "the clicked node's own menu";
     EXPECT_TRUE (presets->isSelected());
     EXPECT_FALSE (banks->isSelected());
     EXPECT_EQ (panel->getLastLocationPath(), SourceTreeView::getItemPath (presets));
+
+    // Keeping the view as a favourite selects nothing itself: the clicked node stays selected
+    // and becomes the remembered location, rather than the row selected before coming back.
+    rightClickOnBanks ("Keep");
+    EXPECT_TRUE (banks->isSelected());
+    EXPECT_FALSE (presets->isSelected());
+    EXPECT_EQ (view.getTreeConfig()->getStringAttribute ("defaultTreeNode"), "ORVOEDIT_BANKS");
+    EXPECT_EQ (view.getTreeConfig()->getStringAttribute ("defaultViewPath"), SourceTreeView::getItemPath (banks));
 
     // Opening the node: the clicked node stays selected and becomes the remembered location.
     rightClickOnBanks ("Open");

@@ -1,10 +1,13 @@
 /*  The bank-file image reader, over any bytes a bank file can hold: a database takes the image
     in (or refuses it whole) and, when it took it, builds a bank image of its model again from
-    its slots. The rebuilt image must be a whole bank of that model.                          */
+    its slots. The rebuilt image must be a whole bank of that model. The hosts' bank dump made
+    from the same bytes (sent to the processor as they are) is refused, or is one whole SysEx
+    message of a bank's length whose checksum matches its data.                               */
 #include "FuzzSupport.h"
 #include "AssetManager/AssetDB.h"
 #include "AssetManager/SysexCodec.h"
 #include "config/SettingsGlobals.h"
+#include "device/link/KestrixMidiProtocolHost.h"
 
 namespace
 {
@@ -38,6 +41,25 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
         return 0;
 
     const Bytes image (data, data + size);
+
+    juce::String whyNot;
+    const auto dump = KestrixMidiProtocolHost::buildBankDumpFromImage ((int) (size % 4), image.data(), (int) image.size(), whyNot);
+    if (dump.empty() != whyNot.isNotEmpty())
+        std::abort();
+    if (! dump.empty())
+    {
+        if ((int) dump.size() != KestrixMidiProtocolHost::gen1BankSize || dump.front() != 0xF0 || dump.back() != 0xF7)
+            std::abort();
+        int x = 0;
+        for (size_t i = 1; i + 1 < dump.size(); ++i)
+            if (dump[i] >= 0x80)
+                std::abort();
+        for (size_t i = 9; i + 3 < dump.size(); i += 2)
+            x ^= dump[i] | (dump[i + 1] << 4);
+        if (dump[dump.size() - 3] != (x & 0x0F) || dump[dump.size() - 2] != ((x >> 4) & 0x0F))
+            std::abort();
+    }
+
     AssetDB db;
     if (! db.setBankImage (image.data(), (int) image.size()))
     {
