@@ -218,9 +218,12 @@ TEST (PresetFolderSource, SaveGoesIntoTheCurrentPresetsOwnFileOrIsRefused)
                     if (change == removed)
                     {
                         EXPECT_FALSE (saved) << what;
-                        ASSERT_EQ (f.questions.size(), 1) << what;
-                        EXPECT_EQ (f.questions[0].title, "Preset File Removed...") << what;
-                        EXPECT_TRUE (f.questions[0].message.contains ("Save To New Location...")) << what;
+                        EXPECT_EQ (f.questions.size(), 1) << what;
+                        if (! f.questions.isEmpty())
+                        {
+                            EXPECT_EQ (f.questions[0].title, "Preset File Removed...") << what;
+                            EXPECT_TRUE (f.questions[0].message.contains ("Save To New Location...")) << what;
+                        }
                         EXPECT_TRUE (pm.isPresetEdited()) << what;
                     }
                     else
