@@ -157,10 +157,11 @@ TEST (PresetStoreFiles, SaveChangesTheStoredSlotAndNoOtherByte)
                     EXPECT_TRUE (errors[0].contains ("has no file or slot behind it")) << errors[0];
                     EXPECT_FALSE (stored);
                     EXPECT_TRUE (pm.isPresetEdited());
-                    // What the message offers instead keeps it: the preset exported to a file.
+                    // What the message offers instead keeps it: the preset exported to a file
+                    // (which names the preset after itself).
                     if (! fullDisk)
                     {
-                        f.answers.file = f.ws.root().getChildFile ("kept.syx");
+                        f.answers.file = f.ws.root().getChildFile ("Stored " + juce::String (opened.number) + ".syx");
                         ASSERT_TRUE (pm.storePreset (-1, PresetManager::exportToPresetFile));
                         const auto kept = readAll (f.answers.file);
                         EXPECT_EQ (nameOfDump (kept.data(), (int) kept.size()), "Stored " + juce::String (opened.number));
