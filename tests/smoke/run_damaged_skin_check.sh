@@ -55,8 +55,7 @@ start_damaged() {
   # shellcheck disable=SC2086
   xdotool mousemove $(awk '{ printf "%d %d\n", $3 + $5 / 2, $4 + 8 }' <<< "$line")
   x_ask sync > /dev/null
-  x_key Return
-  x_wait_for '^0 .*name=Failed to open file\.\.\.' gone || fail "Return left the message open"
+  x_until x_seen '^0 .*name=Failed to open file\.\.\.' gone -- x_key Return || fail "Return left the message open"
 }
 
 fresh_home "$work"
@@ -68,8 +67,7 @@ x_wait_for 'name=saveButton' || fail "no editor was built after the message (ski
 x_wait_for 'id=block-0-0 ' || fail "the editor shows no grid (skin file cut short)"
 x_snapshot "$work/cut-editor.png"
 cmp -s "$DAMAGED" "$work/damaged.before" || fail "the damaged skin file was written"
-x_click 'name=OMButton|id=OMButton'
-x_wait_for '^0 AssetManagerWindow .* name=Orvo-Manage ' || fail "the manager button showed no manager with the built-in skin"
+x_until x_seen '^0 AssetManagerWindow .* name=Orvo-Manage ' -- x_click 'name=OMButton|id=OMButton' || fail "the manager button showed no manager with the built-in skin"
 x_quit || fail "the program did not quit well after the built-in skin stood in"
 
 # 2. The skin's archive random.

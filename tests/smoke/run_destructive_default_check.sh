@@ -21,16 +21,14 @@ x_click 'id=block-0-0 '
 expect_cell 0 0 "AMP 1" 1 "a click on AMP 1"
 
 # The trash tool's right-click asks about every block; Cancel holds the keyboard.
-x_click 'name=trash ' 3
-x_wait_for 'AlertWindow .* name=Delete All Blocks\.\.\.' || fail "no \"Delete All Blocks...\" question came"
+x_until x_seen 'AlertWindow .* name=Delete All Blocks\.\.\.' -- x_click 'name=trash ' 3 || fail "no \"Delete All Blocks...\" question came"
 x_wait_for 'TextButton .* name=Cancel .* focused=1' || fail "the question did not give Cancel the keyboard"
 x_snapshot "$work/delete-all-question.png" || fail "no snapshot of the question"
 # Keys go to the window under the pointer: the pointer rests on the question's own text.
 line=$(x_find '^0 .*AlertWindow .* name=Delete All Blocks\.\.\.') || fail "the question's window is gone"
 # shellcheck disable=SC2086
 xdotool mousemove $(awk '{ printf "%d %d\n", $3 + $5 / 2, $4 + 12 }' <<< "$line")
-x_key Return
-x_wait_for 'AlertWindow .* name=Delete All Blocks\.\.\.' gone || fail "Return did not close the question"
+x_until x_seen 'AlertWindow .* name=Delete All Blocks\.\.\.' gone -- x_key Return || fail "Return did not close the question"
 x_wait_report 'engine blocks \[106 108 112\], grid shows 3' || fail "Return on the question deleted blocks"
 
 # The keyboard is the editor's again: Delete, with the pointer back over the grid and no click,

@@ -17,8 +17,7 @@ fail() { echo "edits check: $*"; x_snapshot "$work/edits-failed.png" || true; x_
 
 # turn_knob: selects the amp's cell and drags the amp page's first knob up, as a hand does.
 turn_knob() {
-  x_click 'name=AMP 1'
-  x_wait_for 'name=DISTORT_DRIVE' || fail "the amp's page did not open"
+  x_until x_seen 'name=DISTORT_DRIVE' -- x_click 'name=AMP 1' || fail "the amp's page did not open"
   local x y step
   read -r x y < <(x_centre 'KestrixKnobRotaryOverlay') || fail "no knob on the amp's page"
   xdotool mousemove "$x" "$y" mousedown 1
@@ -32,8 +31,7 @@ turn_knob() {
 answer_question() {
   x_wait_for 'AlertWindow .* name=Changing Editor Source\.\.\.' || fail "no \"Changing Editor Source...\" question came"
   x_wait_for 'TextButton .* name=Cancel .* focused=1' || fail "the question did not give Cancel the keyboard"
-  x_click "TextButton .* text=$1 on="
-  x_wait_for 'AlertWindow .* name=Changing Editor Source\.\.\.' gone || fail "the question did not close after $1"
+  x_until x_seen 'AlertWindow .* name=Changing Editor Source\.\.\.' gone -- x_click "TextButton .* text=$1 on=" || fail "the question did not close after $1"
 }
 
 cp "$bank" "$work/bank.0"
@@ -70,8 +68,7 @@ x_ask sync > /dev/null || fail "the program ended although the question was canc
 x_wait_report 'preset 8 .*edited 1' || fail "Cancel on quitting did not keep the edit"
 
 # 4. The close button again, OK: the program ends well and the bank file is as it was.
-x_click_at "$cx" "$cy"
-x_wait_for 'AlertWindow .* name=Changing Editor Source\.\.\.' || fail "no question came on the second close"
+x_until x_seen 'AlertWindow .* name=Changing Editor Source\.\.\.' -- x_click_at "$cx" "$cy" || fail "no question came on the second close"
 x_wait_for 'TextButton .* name=Cancel .* focused=1' || fail "the question did not give Cancel the keyboard"
 xy=$(x_centre 'TextButton .* text=OK on=') || fail "the question has no OK button"
 # shellcheck disable=SC2086

@@ -20,25 +20,22 @@ syx_files() {
 
 x_start "$exe" "$work"
 x_wait_for 'name=Workspace Settings\.\.\.' || fail "the first start shows no workspace window"
-x_click 'TextButton.*id=save '
+x_save_workspace
 x_wait_report 'preset source 6, preset 1 "freeform", engine blocks \[\], grid shows 0, edited 0' || fail "the first start's preset is not shown"
 
 # The name field: a click on the name, a new name typed, Return.
-x_click 'name=presetDisplayTextEditButton '
-x_wait_for 'TextEditor .* focused=1' || fail "the name field did not take the keyboard"
+x_until x_seen 'TextEditor .* focused=1' -- x_click 'name=presetDisplayTextEditButton ' || fail "the name field did not take the keyboard"
 x_key ctrl+a
 x_type "My Tone"
 x_key Return
 x_wait_report 'preset 1 "My Tone", .*edited 1' || fail "the new name did not mark the preset edited"
 
 syx_files > "$work/files.before"
-x_click 'name=saveButton'
-x_wait_for 'AlertWindow .* name=Error whilst saving' || fail "SAVE on the first start's preset said nothing"
+x_until x_seen 'AlertWindow .* name=Error whilst saving' -- x_click 'name=saveButton' || fail "SAVE on the first start's preset said nothing"
 x_find 'juce::Label .*The preset .My Tone. has no file or slot behind it' > /dev/null || fail "the message does not say why"
 x_find 'juce::Label .*Export To Preset File' > /dev/null || fail "the message does not say what to do instead"
 x_snapshot "$work/first-save.png" || fail "no snapshot of the message"
-x_click 'TextButton .* text=OK on='
-x_wait_for 'AlertWindow .* name=Error whilst saving' gone || fail "the message did not close"
+x_until x_seen 'AlertWindow .* name=Error whilst saving' gone -- x_click 'TextButton .* text=OK on=' || fail "the message did not close"
 x_wait_report 'preset 1 "My Tone", .*edited 1' || fail "EDIT went out although nothing was saved"
 syx_files > "$work/files.after"
 cmp -s "$work/files.before" "$work/files.after" || fail "SAVE wrote a preset file: $(diff "$work/files.before" "$work/files.after" | head -n 3)"

@@ -21,20 +21,17 @@ export PATH="$work/bin:$PATH"
 
 x_start "$exe" "$work"
 x_wait_for 'name=Workspace Settings\.\.\.' || fail "the first start shows no workspace window"
-x_click 'TextButton.*id=save '
-x_wait_for 'name=saveButton' || fail "no editor after the first start"
+x_until x_seen 'name=saveButton' -- x_click 'TextButton.*id=save ' || fail "no editor after the first start"
 
 # help_item title pattern: chooses the HELP menu's item and waits for the message of that title,
 # which must match the pattern, then closes it.
 help_item() {
-  x_click 'name=helpButton'
-  x_wait_for "ItemComponent .* title=$1\$" || fail "no \"$1\" in the HELP menu"
+  x_until x_seen "ItemComponent .* title=$1\$" -- x_click 'name=helpButton' || fail "no \"$1\" in the HELP menu"
   x_pick "ItemComponent .* title=$1\$" || fail "\"$1\" could not be chosen"
   x_wait_for "AlertWindow .* name=$1" || fail "\"$1\" said nothing although nothing opened it"
   x_find "juce::Label .*$2" > /dev/null || fail "the message of \"$1\" does not hold $2"
   x_snapshot "$work/help-$3.png" || fail "no snapshot of the message"
-  x_click 'TextButton .* text=OK on='
-  x_wait_for "AlertWindow .* name=$1" gone || fail "the message of \"$1\" did not close"
+  x_until x_seen "AlertWindow .* name=$1" gone -- x_click 'TextButton .* text=OK on=' || fail "the message of \"$1\" did not close"
 }
 
 help_item 'Quick Start' 'Orvo-Edit_Guide\.pdf' quick-start

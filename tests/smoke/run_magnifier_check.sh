@@ -46,11 +46,9 @@ plain_item_h=$item_h
 # open_cell_menu: a right-click on the empty cell (3, 6) opens the cell's menu; notes its first
 # item's height and closes it again.
 open_cell_menu() {
-  x_click 'id=block-3-6 ' 3
-  x_wait_for '^0 [^ ]*MenuWindow ' || fail "the cell's menu did not open"
+  x_until x_seen '^0 [^ ]*MenuWindow ' -- x_click 'id=block-3-6 ' 3 || fail "the cell's menu did not open"
   cell_item_h=$(x_find '^1 [^ ]*PopupMenu[^ ]*ItemComponent ' | awk '{ print $6 }')
-  x_key Escape
-  x_wait_for '^0 [^ ]*MenuWindow ' gone || fail "Escape left the cell's menu open"
+  x_until x_seen '^0 [^ ]*MenuWindow ' gone -- x_key Escape || fail "Escape left the cell's menu open"
 }
 open_cell_menu
 plain_cell_item_h=$cell_item_h

@@ -27,8 +27,7 @@ row_menu() {
 processor_command() {
   row_menu
   x_wait_for 'title=Processor' || x_fail "the row's menu has no Processor submenu"
-  x_choose 'title=Processor'
-  x_wait_for "title=$1" || x_fail "the Processor submenu offers no \"$1\""
+  x_until x_seen "title=$1" -- x_choose 'title=Processor' || x_fail "the Processor submenu offers no \"$1\""
   x_choose "title=$1"
 }
 
@@ -61,8 +60,7 @@ processor_command 'Download This Bank'
 x_wait_for 'text=MIDI I/O\.\.\.\. Download Bank' || x_fail "the download ended without words"
 words=$(alert_text 'MIDI I/O')
 [ "$words" = "MIDI I/O.... Download Bank Finished! Bank(s) A arrived whole." ] || x_fail "the download ended with \"$words\""
-x_key Return
-x_wait_for 'text=MIDI I/O\.\.\.\. ' gone || x_fail "the download's words stayed up"
+x_until x_seen 'text=MIDI I/O\.\.\.\. ' gone -- x_key Return || x_fail "the download's words stayed up"
 
 # 2. Send This Bank: the question names the bank; Send sends it.
 x_ask "peer clear" > /dev/null
@@ -70,8 +68,7 @@ processor_command 'Send This Bank'
 x_wait_for 'text=Send Bank\.\.\.\. Send the editor.s bank A to bank A of the processor' || x_fail "the send did not ask first"
 x_snapshot "$work/bank-send-question.png"
 x_find 'name=Send id=.* focused=1' > /dev/null && x_fail "the Send button has the focus: Return would send"
-x_click 'name=Send id='
-x_wait_for 'text=MIDI I/O\.\.\.\. Send Bank' || x_fail "the send ended without words"
+x_until x_seen 'text=MIDI I/O\.\.\.\. Send Bank' -- x_click 'name=Send id=' || x_fail "the send ended without words"
 words=$(alert_text 'MIDI I/O')
 x_snapshot "$work/bank-send-finished.png"
 [ "$words" = "MIDI I/O.... Send Bank Finished! Bank A was sent and acknowledged." ] || x_fail "the send ended with \"$words\""

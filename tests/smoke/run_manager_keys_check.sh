@@ -17,8 +17,7 @@ store_default_workspace "$settings"
 
 x_start "$exe" "$work"
 x_wait_for 'name=OMButton|id=OMButton' || x_fail "the strip shows no manager button"
-x_click 'name=OMButton|id=OMButton'
-x_wait_for 'AssetManagerComponent .* name=\.\./.*Keys Bank\.syx ' || x_fail "the manager showed no view at the bank file"
+x_until x_seen 'AssetManagerComponent .* name=\.\./.*Keys Bank\.syx ' -- x_click 'name=OMButton|id=OMButton' || x_fail "the manager showed no view at the bank file"
 x_wait_mapped 'Orvo-Manage' || x_fail "the X server never showed the \"Orvo-Manage\" window"
 x_find 'name=TREE_BUTTON .*on=1' > /dev/null || x_fail "the tree is shown, yet its toggle is dark"
 x_find 'name=MODE_BUTTON .*on=1' > /dev/null || x_fail "the table is shown, yet its toggle is dark"
@@ -33,12 +32,9 @@ row_click() {
 }
 # view_menu item: a right-click on row 2, then "View" and the item from its sub-menu.
 view_menu() {
-  row_click '^0 [0-9]+ .* index=2 ' 3
-  x_wait_for 'title=View$' || x_fail "a right-click on a row opened no menu with \"View\""
-  x_choose 'title=View$'
-  x_wait_for "title=$1\$" || x_fail "\"View\" opened no sub-menu with \"$1\""
-  x_choose "title=$1\$"
-  x_wait_for "title=$1\$" gone || x_fail "the menu stayed open after \"$1\""
+  x_until x_seen 'title=View$' -- row_click '^0 [0-9]+ .* index=2 ' 3 || x_fail "a right-click on a row opened no menu with \"View\""
+  x_until x_seen "title=$1\$" -- x_choose 'title=View$' || x_fail "\"View\" opened no sub-menu with \"$1\""
+  x_until x_seen "title=$1\$" gone -- x_choose "title=$1\$" || x_fail "the menu stayed open after \"$1\""
 }
 
 # "View" > "List" from a row's menu: the table toggle darkens without a click of its own ...
@@ -54,8 +50,7 @@ x_wait_for 'name=MODE_BUTTON .*on=1' || x_fail "after \"View\" > \"Table\" the t
 
 # The tree back by its toggle; the keyboard on the tree (a click below its rows), then Ctrl+A
 # there selects every row of the list.
-x_click 'name=TREE_BUTTON'
-x_wait_for 'name=TREE_BUTTON .*on=1' || x_fail "the tree toggle did not light again"
+x_until x_seen 'name=TREE_BUTTON .*on=1' -- x_click 'name=TREE_BUTTON' || x_fail "the tree toggle did not light again"
 x_wait_for 'SourceTreeView ' || x_fail "the tree is not shown again"
 tree=$(x_find 'SourceTreeView ')
 x_click_at "$(awk '{ print $3 + $5 / 2 }' <<< "$tree")" "$(awk '{ print $4 + $6 - 10 }' <<< "$tree")"
@@ -91,7 +86,6 @@ bx=$(awk '{ print $3 + $5 + 30 }' <<< "$line")
 x_click_at "$bx" "$(awk '{ print $4 + $6 / 2 }' <<< "$line")" 3
 x_wait_for 'title=View$' || x_fail "a right-click beside the last column opened no viewport menu"
 x_ask lists | grep -q ' selected=1 ' && x_fail "a right-click beside the last column left the row selected"
-x_key Escape
-x_wait_for 'title=View$' gone || x_fail "Escape did not close the viewport menu"
+x_until x_seen 'title=View$' gone -- x_key Escape || x_fail "Escape did not close the viewport menu"
 x_quit
 echo "manager keys check passed: the table and tree toggles followed \"View\" > \"List\" and \"Tree Panel\"; Ctrl+A with the keyboard on the tree selected the list's rows; a double click on the root's drive row opened the root folder; a right-click beside the last column cleared the selection and opened the viewport menu"

@@ -43,12 +43,10 @@ after=$(favourites)
 
 # The processor's own node offers what concerns all of it, and no single bank's commands.
 x_wait_tree ' name=Kestrix ' || x_fail "the manager's tree shows no processor node"
-x_tree_click ' name=Kestrix ' 3
-x_wait_for 'title=Add View To Favorites' || x_fail "the processor node's menu did not open"
+x_until x_seen 'title=Add View To Favorites' -- x_tree_click ' name=Kestrix ' 3 || x_fail "the processor node's menu did not open"
 x_find 'title=Download All Banks' > /dev/null || x_fail "the processor node's menu lacks Download All Banks"
 x_find 'title=Send All Cabs' > /dev/null || x_fail "the processor node's menu lacks Send All Cabs"
 x_find 'title=Send This Bank' > /dev/null && x_fail "the processor node's menu offers Send This Bank"
-x_choose 'title=Refresh'
-x_wait_for 'title=Add View To Favorites' gone || x_fail "the processor node's menu stayed open"
+x_until x_seen 'title=Add View To Favorites' gone -- x_choose 'title=Refresh' || x_fail "the processor node's menu stayed open"
 x_quit
 echo "manager menu check passed"

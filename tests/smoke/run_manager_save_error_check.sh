@@ -47,8 +47,7 @@ focus_list() {
 said() {
   x_wait_for 'name=Error whilst saving' || x_fail "$1 said nothing"
   x_snapshot "$work/$2.png"
-  x_click 'juce::TextButton.*text=OK'
-  x_wait_for 'name=Error whilst saving' gone || x_fail "the alert after $1 did not close"
+  x_until x_seen 'name=Error whilst saving' gone -- x_click 'juce::TextButton.*text=OK' || x_fail "the alert after $1 did not close"
 }
 
 # The program ignores the signal a write past the limit would send, so the write just fails.
@@ -57,17 +56,13 @@ chmod +x "$work/no-signal.sh"
 
 x_start "$work/no-signal.sh" "$work"
 x_wait_for 'name=OMButton|id=OMButton' || x_fail "the strip shows no manager button"
-x_click 'name=OMButton|id=OMButton'
-x_wait_for 'AssetManagerComponent .* name=\.\./.*Locked Bank\.syx ' || x_fail "the manager showed no view at bank A"
+x_until x_seen 'AssetManagerComponent .* name=\.\./.*Locked Bank\.syx ' -- x_click 'name=OMButton|id=OMButton' || x_fail "the manager showed no view at bank A"
 x_wait_mapped 'Orvo-Manage' || x_fail "the X server never showed the \"Orvo-Manage\" window"
 
 # A second view of the library's banks, and the folder opened in it from its tree.
-x_click 'TextButton .* text=View '
-x_wait_for 'title=New View\.\.\.' || x_fail "\"View\" opened no menu with \"New View...\""
-x_choose 'title=New View\.\.\.'
-x_wait_for 'title=Orvo-Edit Banks' || x_fail "\"New View...\" lists no \"Orvo-Edit Banks\""
-x_choose 'title=Orvo-Edit Banks'
-x_wait_for 'AssetManagerComponent .* name=OrvoEdit/Banks ' || x_fail "no second view at the library's banks"
+x_until x_seen 'title=New View\.\.\.' -- x_click 'TextButton .* text=View ' || x_fail "\"View\" opened no menu with \"New View...\""
+x_until x_seen 'title=Orvo-Edit Banks' -- x_choose 'title=New View\.\.\.' || x_fail "\"New View...\" lists no \"Orvo-Edit Banks\""
+x_until x_seen 'AssetManagerComponent .* name=OrvoEdit/Banks ' -- x_choose 'title=Orvo-Edit Banks' || x_fail "no second view at the library's banks"
 
 # The other bank file copied with Ctrl+C in the banks' list.
 x_wait_answer lists '^1 [0-9]+ .* file=Other Bank\.syx' > /dev/null || x_fail "the banks' list shows no other bank"
@@ -76,10 +71,8 @@ focus_list 1 "$x" "$y"
 x_key ctrl+c
 
 x_wait_tree '^1 .* name=Banks ' || x_fail "the second view's tree shows no banks folder"
-x_tree_expand '^1 .* name=Banks '
-x_wait_tree '^1 .* name=Locked ' || x_fail "the banks folder, opened, shows no folder \"Locked\""
-x_tree_click '^1 .* name=Locked '
-x_wait_for 'AssetManagerComponent .* name=.*Locked ' || x_fail "a click on the folder did not open it in the second view"
+x_until x_tree_row '^1 .* name=Locked ' -- x_tree_expand '^1 .* name=Banks ' || x_fail "the banks folder, opened, shows no folder \"Locked\""
+x_until x_seen 'AssetManagerComponent .* name=.*Locked ' -- x_tree_click '^1 .* name=Locked ' || x_fail "a click on the folder did not open it in the second view"
 
 # The disk is full for the program from here on.
 prlimit --pid "$X_PROGRAM" --fsize=800000:unlimited
@@ -87,8 +80,7 @@ prlimit --pid "$X_PROGRAM" --fsize=800000:unlimited
 # The paste from the list's own menu, then with Ctrl+V.
 read -r x y <<< "$(list_centre 1)"
 [ -n "$x" ] || x_fail "the second view shows no list"
-x_click_at "$x" "$y" 3
-x_wait_for 'title=Paste$' || x_fail "the list's menu offers no \"Paste\""
+x_until x_seen 'title=Paste$' -- x_click_at "$x" "$y" 3 || x_fail "the list's menu offers no \"Paste\""
 x_choose 'title=Paste$'
 said "the paste from the menu" paste-error
 focus_list 1 "$x" "$y"
@@ -98,8 +90,7 @@ said "Ctrl+V" paste-key-error
 
 # "Save Bank" of bank A on the full disk.
 read -r x y <<< "$(row_centre '^0 [0-9]+ .* index=0 ')"
-x_click_at "$x" "$y" 3
-x_wait_for 'title=Save Bank$' || x_fail "the row's menu offers no \"Save Bank\""
+x_until x_seen 'title=Save Bank$' -- x_click_at "$x" "$y" 3 || x_fail "the row's menu offers no \"Save Bank\""
 x_choose 'title=Save Bank$'
 said "\"Save Bank\"" save-bank-error
 cmp -s "$fileA" "$work/a-original.syx" || x_fail "the failed \"Save Bank\" changed the bank file"

@@ -31,8 +31,7 @@ x_wait_mapped Orvo-Edit || fail "the main window is not shown"
 none_clipped "the main window"
 
 # One wheel notch up over the amp's LEVEL knob: its readout moves at least 0.5 dB.
-x_click 'id=block-0-0 '
-x_wait_for 'KestrixKnob .* name=DISTORT_LEVEL ' || fail "the amp's page shows no LEVEL knob"
+x_until x_seen 'KestrixKnob .* name=DISTORT_LEVEL ' -- x_click 'id=block-0-0 ' || fail "the amp's page shows no LEVEL knob"
 level_line() { x_ask layout | grep -A 8 -E 'KestrixKnob .* name=DISTORT_LEVEL ' | grep -m 1 -E "$1"; }
 before=$(level_line 'KestrixReadout ' | sed 's/.* text=//')
 read -r kx ky kw kh <<< "$(level_line 'KestrixKnobRotaryOverlay ' | awk '{ print $3, $4, $5, $6 }')"
@@ -65,10 +64,8 @@ x_click_in_dialog 'Application Settings\.\.\.' '^1 [^ ]*WindowButton .* name=clo
 x_wait_for '^0 [^ ]*DialogWindow .* name=Application Settings\.\.\. ' gone || fail "the settings did not close"
 
 # About, from the help button's menu.
-x_click 'name=helpButton '
-x_wait_for 'title=About$' || fail "the help menu shows no \"About\""
-x_choose 'title=About$'
-x_wait_for '^0 [^ ]*DialogWindow .* name=About\.\.\. ' || fail "no \"About...\" dialog"
+x_until x_seen 'title=About$' -- x_click 'name=helpButton ' || fail "the help menu shows no \"About\""
+x_until x_seen '^0 [^ ]*DialogWindow .* name=About\.\.\. ' -- x_choose 'title=About$' || fail "no \"About...\" dialog"
 none_clipped "\"About...\""
 x_snapshot "$work/about.png"
 x_click_in_dialog 'About\.\.\.' '^1 [^ ]*WindowButton .* name=close ' || fail "About has no close button"

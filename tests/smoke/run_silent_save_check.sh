@@ -31,8 +31,7 @@ x_pick 'title=Kestrix$' || fail "no Kestrix source in the menu"
 x_wait_report 'preset source 2,' || fail "the processor did not become the source"
 x_click 'name=presetUpButton '
 x_wait_report 'preset 2 "Sim 2", engine blocks \[106' || fail "preset 2 was not recalled from the processor"
-x_click '^[0-9]+ BlockComponent '
-x_wait_for 'KestrixKnob .* name=DISTORT_LEVEL ' || fail "the amp's page did not open"
+x_until x_seen 'KestrixKnob .* name=DISTORT_LEVEL ' -- x_click '^[0-9]+ BlockComponent ' || fail "the amp's page did not open"
 overlay=$(x_ask layout | grep -A 4 'KestrixKnob .* name=DISTORT_LEVEL ' | grep -m 1 'KestrixKnobRotaryOverlay') \
   || fail "the level knob has no overlay"
 read -r x y < <(awk '{ printf "%d %d\n", $3 + $5 / 2, $4 + $6 / 2 }' <<< "$overlay")
@@ -46,12 +45,10 @@ x_wait_report 'preset 2 .*edited 1' || fail "the knob's turn did not mark preset
 x_ask "peer silent on" > /dev/null
 x_wait_report 'status line "Status : Not Connected' || fail "the status line never said Not Connected"
 x_ask "peer clear" > /dev/null
-x_click 'name=saveButton'
-x_wait_for 'AlertWindow .* name=Error whilst saving' || fail "SAVE to the silent processor said nothing"
+x_until x_seen 'AlertWindow .* name=Error whilst saving' -- x_click 'name=saveButton' || fail "SAVE to the silent processor said nothing"
 x_find 'juce::Label .*Preset A001 .Sim 2. was not stored' > /dev/null || fail "the message does not name preset A001 \"Sim 2\" as the strip shows it"
 x_snapshot "$work/silent-save.png" || fail "no snapshot of the message"
-x_click 'TextButton .* text=OK on='
-x_wait_for 'AlertWindow .* name=Error whilst saving' gone || fail "the message did not close"
+x_until x_seen 'AlertWindow .* name=Error whilst saving' gone -- x_click 'TextButton .* text=OK on=' || fail "the message did not close"
 x_wait_report 'preset 2 .*edited 1' || fail "EDIT went out although nothing was stored"
 [ "$(x_ask 'peer count 77')" = 0 ] || fail "the silent processor was sent a store"
 
