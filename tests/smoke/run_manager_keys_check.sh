@@ -75,17 +75,8 @@ xdotool mousemove "$x" "$y" click --repeat 2 --delay 60 1
 x_ask sync > /dev/null
 x_wait_answer lists '^0 list .* location=/$' > /dev/null || x_fail "a double click on the root's row did not open the root folder"
 
-# The root folder's rows end before the list's right edge: a right-click beside a selected row's
-# last column clears the selection and opens the viewport's menu.
-line=$(list_row '^0 2 ') || x_fail "the root folder lists no third row"
-x_click_at "$(awk '{ print $3 + 30 }' <<< "$line")" "$(awk '{ print $4 + $6 / 2 }' <<< "$line")"
-x_wait_answer lists '^0 2 .* selected=1 ' > /dev/null || x_fail "a click on the root folder's third row (away from the double click) did not select it"
-list=$(x_ask lists | awk '$1 == 0 && $2 == "list" { print; exit }')
-bx=$(awk '{ print $3 + $5 + 30 }' <<< "$line")
-[ "$bx" -lt "$(awk '{ print $3 + $5 - 5 }' <<< "$list")" ] || x_fail "no room beside the last column: $list / $line"
-x_click_at "$bx" "$(awk '{ print $4 + $6 / 2 }' <<< "$line")" 3
-x_wait_for 'title=View$' || x_fail "a right-click beside the last column opened no viewport menu"
-x_ask lists | grep -q ' selected=1 ' && x_fail "a right-click beside the last column left the row selected"
-x_until x_seen 'title=View$' gone -- x_key Escape || x_fail "Escape did not close the viewport menu"
+# A press beside a row's last column is the list's background (the selection clears, a right-click
+# opens the viewport's menu): tested headless, since the shipped columns, wide enough for a name of
+# 24 characters, now fill the whole list here.
 x_quit
-echo "manager keys check passed: the table and tree toggles followed \"View\" > \"List\" and \"Tree Panel\"; Ctrl+A with the keyboard on the tree selected the list's rows; a double click on the root's drive row opened the root folder; a right-click beside the last column cleared the selection and opened the viewport menu"
+echo "manager keys check passed: the table and tree toggles followed \"View\" > \"List\" and \"Tree Panel\"; Ctrl+A with the keyboard on the tree selected the list's rows; a double click on the root's drive row opened the root folder"
