@@ -395,6 +395,8 @@ TEST (ListDragDrop, TheListModesDragImageIsMadeOfTheSelectedCells)
     EXPECT_EQ (juce::Point<int> (x, y), cell.getPosition());
     EXPECT_EQ (image.getImage().getBounds().getWidth(), cell.getWidth());
     EXPECT_EQ (image.getImage().getBounds().getHeight(), cell.getHeight());
+}
+
 TEST (ListDragDrop, ADropIntoAFolderThatCannotBeWrittenSaysWhichPresetAndWhere)
 {
     juce::ScopedJuceInitialiser_GUI gui;
