@@ -211,6 +211,7 @@ namespace
                 { "-Lead", "", 0, 0 },                          { "  lead", "", 0, 0 },
                 { "a_b", "", 5, 5 },                            { "aZb", "", 5, 5 },
                 { "", "12.5", 9, 9 },                           { "12", "", 12, 12 },
+                { "Blead 9", "", 4, 4 },
             };
             for (auto& item : items)
             {
@@ -226,17 +227,17 @@ namespace
             list.loadRows (db, nullptr, true);
         }
 
-        juce::StringArray shownIds() const
+        juce::String shownIds() const
         {
             juce::StringArray ids;
             for (int i = 0; i < list.getNumAssetRows(); ++i)
                 ids.add (list.getRow (i)[DB_ID]);
-            return ids;
+            return ids.joinIntoString (",");
         }
 
         // What the list should show, worked out the plain way: every record's texts matched field
         // by field and sorted whole by the comparator.
-        juce::StringArray expectedIds() const
+        juce::String expectedIds() const
         {
             std::vector<AssetRowTexts> texts;
             for (int i = 0; i < db->getNumAssets(); ++i)
@@ -247,7 +248,7 @@ namespace
             juce::StringArray ids;
             for (auto& row : texts)
                 ids.add (row[DB_ID]);
-            return ids;
+            return ids.joinIntoString (",");
         }
 
         juce::ScopedJuceInitialiser_GUI gui;
