@@ -170,7 +170,7 @@ int Wyn_ListViewComponent::getAssetIndexForRow (int assetRow) const
 {
     if (! juce::isPositiveAndBelow (assetRow, (int) rows.size()))
         return -1;
-    return (*rows[(size_t) assetRow])[(size_t) DB_ID].getIntValue();
+    return filteredAssetIndexes[(size_t) (rows[(size_t) assetRow] - filteredTexts.data())];
 }
 
 int Wyn_ListViewComponent::getUidForRow (int assetRow) const
@@ -516,12 +516,85 @@ void Wyn_ListViewComponent::sortOrderChanged (int newSortColumnId, bool isForwar
     refreshRowSelection();
 }
 
+namespace
+{
+    // A text's sort key: upper-cased after its leading marks, as UTF-8. Its bytes compare as
+    // RowTextComparator::compareText compares the texts (UTF-8 keeps the characters' order).
+    std::string textSortKey (const juce::String& text)
+    {
+        std::string key;
+        for (auto p = skipLeadingMarks (text.getCharPointer()); ! p.isEmpty();)
+        {
+            const auto c = juce::CharacterFunctions::toUpperCase (p.getAndAdvance());
+            char bytes[8] {};
+            juce::CharPointer_UTF8 out (bytes);
+            out.write (c);
+            key += bytes;
+        }
+        return key;
+    }
+}
+
 void Wyn_ListViewComponent::sortRows()
 {
-    const RowTextComparator comparator { getFieldIdForColumn (sortColumnId), sortForward ? 1 : -1 };
-    std::sort (rows.begin(), rows.end(),
-               [&comparator] (const std::unique_ptr<AssetRowTexts>& a, const std::unique_ptr<AssetRowTexts>& b)
-               { return comparator (a.get(), b.get()); });
+    // Every filtered row is sorted once per field and direction, each row's key worked out
+    // beforehand; the rows shown then follow that order (a search walks it and keeps it).
+    const int field = getFieldIdForColumn (sortColumnId);
+    const int direction = sortForward ? 1 : -1;
+    const auto count = filteredTexts.size();
+    if (sortedOrder.size() != count || sortedField != field || sortedDirection != direction)
+    {
+        sortedOrder.resize (count);
+        for (size_t i = 0; i < count; ++i)
+            sortedOrder[i] = (int) i;
+
+        // Equal values go by the DB_ID texts compared as text, as RowTextComparator does.
+        std::vector<std::string> ids (count);
+        for (size_t i = 0; i < count; ++i)
+            ids[i] = filteredTexts[i][(size_t) DB_ID].toStdString();
+        auto ordered = [direction] (auto less) { return [less, direction] (int a, int b) { return direction > 0 ? less (a, b) : less (b, a); }; };
+        if (! juce::isPositiveAndBelow (field, AssetColumns::numFields))
+        {
+            std::sort (sortedOrder.begin(), sortedOrder.end(), ordered ([&ids] (int a, int b) { return ids[(size_t) a] < ids[(size_t) b]; }));
+        }
+        else if (AssetColumns::isNumericField (field) || AssetColumns::isDateField (field))
+        {
+            std::vector<juce::int64> keys (count);
+            for (size_t i = 0; i < count; ++i)
+                keys[i] = filteredTexts[i][(size_t) field].getLargeIntValue();
+            std::sort (sortedOrder.begin(), sortedOrder.end(), ordered ([&keys, &ids] (int a, int b)
+            {
+                const auto x = keys[(size_t) a], y = keys[(size_t) b];
+                return x != y ? x < y : ids[(size_t) a] < ids[(size_t) b];
+            }));
+        }
+        else
+        {
+            std::vector<std::string> keys (count);
+            for (size_t i = 0; i < count; ++i)
+                keys[i] = textSortKey (filteredTexts[i][(size_t) field]);
+            std::sort (sortedOrder.begin(), sortedOrder.end(), ordered ([&keys, &ids] (int a, int b)
+            {
+                const auto r = keys[(size_t) a].compare (keys[(size_t) b]);
+                return r != 0 ? r < 0 : ids[(size_t) a] < ids[(size_t) b];
+            }));
+        }
+        sortedField = field;
+        sortedDirection = direction;
+        rowsFollowSortedOrder = false;
+    }
+
+    if (rowsFollowSortedOrder)
+        return;
+    std::vector<char> shown (count, rows.size() == count ? 1 : 0);
+    if (rows.size() != count)
+        for (auto* row : rows)
+            shown[(size_t) (row - filteredTexts.data())] = 1;
+    rows.clear();
+    for (auto i : sortedOrder)
+        if (shown[(size_t) i] != 0)
+            rows.push_back (&filteredTexts[(size_t) i]);
+    rowsFollowSortedOrder = true;
 }
 
 //==============================================================================

@@ -10,6 +10,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 class AssetManagerComponent;
@@ -333,9 +334,36 @@ private:
     AssetDB::Ptr db;
     juce::XmlElement* node = nullptr;
     juce::XmlElement* currentViewport = nullptr;
-    std::vector<std::unique_ptr<AssetRowTexts>> rows;
+    // The rows shown: pointers into filteredTexts (never copies), in the sort's order.
+    std::vector<const AssetRowTexts*> rows;
     std::vector<AssetRowTexts> filteredTexts;   // every asset's texts that pass the file filter
+    std::vector<int> filteredAssetIndexes;       // their DB_IDs as numbers (a keystroke reads them all)
     bool rowTextsValid = false, reuseRowTexts = false;
+
+    /*  The searched fields' texts of every filtered row, joined once into one buffer (each field
+        followed by a separator no typed text holds), upper-cased unless the search minds case:
+        a keystroke is then one scan of the buffer. Made again when the texts, the fields or the
+        options change.                                                                       */
+    struct SearchIndex
+    {
+        std::vector<int> fields;
+        bool textOnly = false, numbersOnly = false, caseSensitive = false, valid = false;
+        std::string text;
+        std::vector<size_t> starts;        // where each row's texts begin; one more at the end
+        std::vector<char> asciiOnly;       // whether a row's searched texts are all ASCII
+    };
+    SearchIndex searchIndex;
+    void updateSearchIndex (const SearchPlan& plan);
+    // The search that made the rows, so that a keystroke extending its text narrows them.
+    struct LastSearch { juce::String text; std::vector<int> fields; bool textOnly = false, numbersOnly = false,
+                        caseSensitive = false, wildcards = false, valid = false; };
+    LastSearch lastSearch;
+    void filterRows (const SearchPlan& plan);
+    // Every filtered row's index in the order of the last sort (by field and direction); a
+    // search walks it, so that its result needs no sort of its own.
+    std::vector<int> sortedOrder;
+    int sortedField = -1, sortedDirection = 0;
+    bool rowsFollowSortedOrder = false;
     int viewMode = tableView;
     int rowsPerGroup = 0, groupCount = 0, columnsPerGroup = 0;
     int sortColumnId = DB_ID;

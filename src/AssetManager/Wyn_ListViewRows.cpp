@@ -5,6 +5,8 @@
 #include "AssetManager/Wyn_SearchWidgetComponent.h"
 #include "config/ProfileManager.h"
 #include "document/GridFilterGraph.h"
+#include <algorithm>
+#include <cstring>
 
 namespace
 {
@@ -240,6 +242,214 @@ bool Wyn_ListViewComponent::matchesSearch (const AssetRowTexts& row, const Searc
     return false;
 }
 
+namespace
+{
+    // Between the fields (and rows) of the search index: a character no search text is
+    // expected to hold. One that does is searched field by field.
+    constexpr char indexSeparator = '\x01';
+
+    bool isAsciiOnly (const juce::String& text)
+    {
+        for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p)
+            if (*p >= 0x80)
+                return false;
+        return true;
+    }
+
+    // The text as UTF-8, each character upper-cased as the case-blind comparisons of
+    // juce::String do (so a byte match is exactly their match).
+    void appendFolded (std::string& out, const juce::String& text, bool upperCase)
+    {
+        if (! upperCase)
+        {
+            out += text.toRawUTF8();
+            return;
+        }
+        for (auto p = text.getCharPointer(); ! p.isEmpty();)
+        {
+            auto c = (juce::uint32) juce::CharacterFunctions::toUpperCase (p.getAndAdvance());
+            if (c < 0x80)
+                out += (char) c;
+            else if (c < 0x800)
+            {
+                out += (char) (0xc0 | (c >> 6));
+                out += (char) (0x80 | (c & 0x3f));
+            }
+            else if (c < 0x10000)
+            {
+                out += (char) (0xe0 | (c >> 12));
+                out += (char) (0x80 | ((c >> 6) & 0x3f));
+                out += (char) (0x80 | (c & 0x3f));
+            }
+            else
+            {
+                out += (char) (0xf0 | (c >> 18));
+                out += (char) (0x80 | ((c >> 12) & 0x3f));
+                out += (char) (0x80 | ((c >> 6) & 0x3f));
+                out += (char) (0x80 | (c & 0x3f));
+            }
+        }
+    }
+
+    std::string folded (const juce::String& text, bool upperCase)
+    {
+        std::string out;
+        appendFolded (out, text, upperCase);
+        return out;
+    }
+
+    bool containsBytes (const char* from, const char* to, const std::string& needle)
+    {
+        return needle.empty() || memmem (from, (size_t) (to - from), needle.data(), needle.size()) != nullptr;
+    }
+}
+
+void Wyn_ListViewComponent::updateSearchIndex (const SearchPlan& plan)
+{
+    auto& index = searchIndex;
+    if (index.valid && index.fields == plan.fields && index.textOnly == plan.textOnly
+        && index.numbersOnly == plan.numbersOnly && index.caseSensitive == caseSensitive)
+        return;
+
+    index.fields = plan.fields;
+    index.textOnly = plan.textOnly;
+    index.numbersOnly = plan.numbersOnly;
+    index.caseSensitive = caseSensitive;
+    index.valid = true;
+    index.text.clear();
+    index.starts.clear();
+    index.asciiOnly.clear();
+    index.starts.reserve (filteredTexts.size() + 1);
+    index.asciiOnly.reserve (filteredTexts.size());
+    for (auto& row : filteredTexts)
+    {
+        index.starts.push_back (index.text.size());
+        bool ascii = true;
+        for (auto k : plan.fields)
+        {
+            const auto& t = row[(size_t) k];
+            if (plan.textOnly || plan.numbersOnly)
+            {
+                const bool numeric = t.containsOnly ("0123456789.");
+                if ((plan.textOnly && numeric) || (plan.numbersOnly && ! numeric))
+                    continue;
+            }
+            appendFolded (index.text, t, ! caseSensitive);
+            index.text += indexSeparator;
+            ascii = ascii && isAsciiOnly (t);
+        }
+        index.asciiOnly.push_back (ascii ? 1 : 0);
+    }
+    index.starts.push_back (index.text.size());
+}
+
+void Wyn_ListViewComponent::filterRows (const SearchPlan& plan)
+{
+    const auto count = filteredTexts.size();
+    auto textAt = [this] (const AssetRowTexts* row) { return (size_t) (row - filteredTexts.data()); };
+
+    // A text that extends the last one (same fields and options, no wildcards) can only match
+    // rows the last one matched: those are searched again, in the order they are shown.
+    const bool narrowing = lastSearch.valid && ! useWildcards && ! lastSearch.wildcards && lastSearch.text.isNotEmpty()
+                           && searchText.startsWith (lastSearch.text) && lastSearch.fields == plan.fields
+                           && lastSearch.textOnly == plan.textOnly && lastSearch.numbersOnly == plan.numbersOnly
+                           && lastSearch.caseSensitive == caseSensitive;
+    lastSearch = { searchText, plan.fields, plan.textOnly, plan.numbersOnly, caseSensitive, useWildcards, true };
+
+    std::vector<const AssetRowTexts*> candidates;
+    if (narrowing)
+    {
+        candidates.swap (rows);
+    }
+    else
+    {
+        rows.clear();
+        rowsFollowSortedOrder = sortedOrder.size() == count;
+        candidates.reserve (count);
+        for (size_t i = 0; i < count; ++i)
+            candidates.push_back (&filteredTexts[rowsFollowSortedOrder ? (size_t) sortedOrder[i] : i]);
+    }
+
+    if (searchText.isEmpty())
+    {
+        rows.swap (candidates);
+        return;
+    }
+
+    rows.reserve (candidates.size());
+    const bool separatorTyped = searchText.containsChar ((juce::juce_wchar) indexSeparator);
+    if (separatorTyped)
+    {
+        for (auto* row : candidates)
+            if (matchesSearch (*row, plan))
+                rows.push_back (row);
+        return;
+    }
+
+    updateSearchIndex (plan);
+    const auto& index = searchIndex;
+    const char* const text = index.text.data();
+    if (! useWildcards)
+    {
+        const auto needle = folded (searchText, ! caseSensitive);
+        if (narrowing)
+        {
+            for (auto* row : candidates)
+            {
+                const auto i = textAt (row);
+                if (containsBytes (text + index.starts[i], text + index.starts[i + 1], needle))
+                    rows.push_back (row);
+            }
+            return;
+        }
+
+        // One scan of the whole buffer; a match cannot cross a separator, so it lies in one row
+        // (the rows' starts are walked alongside, as the matches only move on).
+        std::vector<char> matched (count, 0);
+        const char* const end = text + index.text.size();
+        size_t i = 0;
+        for (const char* from = text; from < end;)
+        {
+            auto* hit = static_cast<const char*> (memmem (from, (size_t) (end - from), needle.data(), needle.size()));
+            if (hit == nullptr)
+                break;
+            while (index.starts[i + 1] <= (size_t) (hit - text))
+                ++i;
+            matched[i] = 1;
+            from = text + index.starts[i + 1];
+        }
+        for (auto* row : candidates)
+            if (matched[textAt (row)] != 0)
+                rows.push_back (row);
+        return;
+    }
+
+    // A wildcard pattern matches a whole field, and a plain match holds the whole text: either
+    // way every run of ordinary characters in the pattern is in the row's texts. Rows without
+    // one are passed over; the rest are matched field by field. The case-blind wildcard match
+    // compares lower-cased characters, which is the same as upper-cased ones for ASCII only.
+    std::vector<std::string> runs;
+    for (auto& run : juce::StringArray::fromTokens (searchText, "*?", {}))
+        if (run.isNotEmpty())
+            runs.push_back (folded (run, ! caseSensitive));
+    const bool patternAscii = isAsciiOnly (searchText);
+    for (auto* row : candidates)
+    {
+        const auto i = textAt (row);
+        if (caseSensitive || (patternAscii && index.asciiOnly[i] != 0))
+        {
+            bool possible = true;
+            for (auto& run : runs)
+                if (! (possible = containsBytes (text + index.starts[i], text + index.starts[i + 1], run)))
+                    break;
+            if (! possible)
+                continue;
+        }
+        if (matchesSearch (*row, plan))
+            rows.push_back (row);
+    }
+}
+
 void Wyn_ListViewComponent::setSearchText (const juce::String& text)
 {
     searchText = text;
@@ -281,12 +491,19 @@ void Wyn_ListViewComponent::loadRows (AssetDB::Ptr newDB, juce::XmlElement* newN
         db->addChangeListener (this);
     const auto previousTableRows = getNumRows();
 
-    rows.clear();
     const auto plan = makeSearchPlan();
-    if (! (reuseRowTexts && rowTextsValid && ! dbChanged))
+    const bool textsRebuilt = ! (reuseRowTexts && rowTextsValid && ! dbChanged);
+    if (textsRebuilt)
     {
-        // Every asset's texts, kept for the searches that follow until the database changes.
+        // Every asset's texts, kept for the searches that follow until the database changes;
+        // the rows, the search index and the sorted order point into them and go with them.
+        rows.clear();
+        searchIndex.valid = false;
+        lastSearch.valid = false;
+        sortedOrder.clear();
+        rowsFollowSortedOrder = false;
         filteredTexts.clear();
+        filteredAssetIndexes.clear();
         rowTextsValid = db != nullptr;
         const auto filter = db != nullptr ? getFileFilter() : juce::String();
         if (db != nullptr)
@@ -297,14 +514,14 @@ void Wyn_ListViewComponent::loadRows (AssetDB::Ptr newDB, juce::XmlElement* newN
                 {
                     auto row = buildRowTexts (*record, i, friendlyEffectNames);
                     if (passesFileFilter (i, row, filter))
+                    {
                         filteredTexts.push_back (std::move (row));
+                        filteredAssetIndexes.push_back (i);
+                    }
                 }
         }
     }
-    rows.reserve (filteredTexts.size());
-    for (auto& row : filteredTexts)
-        if (matchesSearch (row, plan))
-            rows.push_back (std::make_unique<AssetRowTexts> (row));
+    filterRows (plan);
 
     if (fullReset && ! columnsNeedReload)
     {
@@ -321,6 +538,9 @@ void Wyn_ListViewComponent::loadRows (AssetDB::Ptr newDB, juce::XmlElement* newN
             columnsNeedReload = false;
         sortRows();
     }
+    // The index for the columns as they are now, so that the first keystroke finds it made.
+    if (textsRebuilt && db != nullptr)
+        updateSearchIndex (makeSearchPlan());
 
     table.updateContent();
     if (getNumRows() == previousTableRows)

@@ -5,6 +5,7 @@
 #include "AssetManager/Wyn_SearchWidgetComponent.h"
 #include "AssetManager/Wyn_ViewportComponent.h"
 #include <gtest/gtest.h>
+#include <algorithm>
 
 namespace
 {
@@ -178,4 +179,143 @@ TEST (ListRows, SearchFieldAppliesAfterItsDelay)
     Wyn_SearchWidgetComponent::clearSearch (&viewport, "SEARCH_FIELD_WIDGET");
     EXPECT_EQ (widget.getEditor().getText(), "");
     EXPECT_TRUE (widget.isTimerRunning());
+}
+
+namespace
+{
+    const char* const mixedFixture = R"(<OMSKIN><VIEWPORTS>
+        <VIEWPORT name="DEFAULT" fileFilter="ANY" defaultSort="DB_ID" sortForward="true">
+          <COLUMN id="DB_ID" text="#" defaultWidth="30"/>
+          <COLUMN id="ASSET_NAME" text="Name" defaultWidth="100"/>
+          <COLUMN id="USER_ARTIST" text="Artist" defaultWidth="100"/>
+          <COLUMN id="DB_FILE_SIZE" text="Size" defaultWidth="60"/>
+          <COLUMN id="DB_DATE_MODIFIED" text="Modified" defaultWidth="100"/>
+        </VIEWPORT></VIEWPORTS></OMSKIN>)";
+
+    // Names in several cases and scripts, with leading marks, equal names (ties go by the
+    // index as text: "10" before "2"), literal wildcard characters and a mark ('_') that sorts
+    // between the upper- and the lower-case letters.
+    struct MixedRig
+    {
+        MixedRig()
+        {
+            struct Item { const char* name; const char* artist; juce::int64 size; juce::int64 modified; };
+            const Item items[] =
+            {
+                { "Clean", "", 6487, 1300000000000 },           { "CLEAN tone", "Band", 6490, 1300000000000 },
+                { "Cleaner", "Clean Band", 6487, 1200000000000 }, { "Lead 12", "", 10, 5000000000000 },
+                { "lead 123", "lead", 6487, 1300000000000 },    { u8"L\u00ebad", "", 7, -5 },
+                { u8"\u00c9cho", "", 4294967296, 1 },           { u8"\u00e9cho 1", "", 6487, 2 },
+                { "Star*Lead", "", 1, 3 },                      { "a?b", "12", 2, 3 },
+                { u8"Kelvin \u212a", "", 3, 3 },                { "Lead 12", "", 10, 5000000000000 },
+                { "-Lead", "", 0, 0 },                          { "  lead", "", 0, 0 },
+                { "a_b", "", 5, 5 },                            { "aZb", "", 5, 5 },
+                { "", "12.5", 9, 9 },                           { "12", "", 12, 12 },
+                { "Blead 9", "", 4, 4 },
+            };
+            for (auto& item : items)
+            {
+                auto* r = new AssetRecord (presetRecord (3, {}, {}, {}));
+                r->name = juce::CharPointer_UTF8 (item.name);
+                r->artist = item.artist;
+                r->fileSize = item.size;
+                r->modifiedTime = juce::Time (item.modified);
+                db->insertAsset (r, -1);
+            }
+            list.setSettingsDocument (document.get());
+            list.setSize (800, 300);
+            list.loadRows (db, nullptr, true);
+        }
+
+        juce::String shownIds() const
+        {
+            juce::StringArray ids;
+            for (int i = 0; i < list.getNumAssetRows(); ++i)
+                ids.add (list.getRow (i)[DB_ID]);
+            return ids.joinIntoString (",");
+        }
+
+        // What the list should show, worked out the plain way: every record's texts matched field
+        // by field and sorted whole by the comparator.
+        juce::String expectedIds() const
+        {
+            std::vector<AssetRowTexts> texts;
+            for (int i = 0; i < db->getNumAssets(); ++i)
+                if (auto row = Wyn_ListViewComponent::buildRowTexts (*db->getAsset (i, ASSET_ANY), i, false); list.matchesSearch (row))
+                    texts.push_back (row);
+            const RowTextComparator comparator { list.getSortColumnId(), list.isSortForward() ? 1 : -1 };
+            std::sort (texts.begin(), texts.end(), [&comparator] (auto& a, auto& b) { return comparator (&a, &b); });
+            juce::StringArray ids;
+            for (auto& row : texts)
+                ids.add (row[DB_ID]);
+            return ids.joinIntoString (",");
+        }
+
+        juce::ScopedJuceInitialiser_GUI gui;
+        NamesFixture names;
+        std::unique_ptr<juce::XmlElement> document { juce::parseXML (mixedFixture) };
+        AssetDB::Ptr db { new AssetDB() };
+        Wyn_ListViewComponent list;
+    };
+}
+
+// Each keystroke is searched from the last result where the text extends the last one; the rows
+// must be those a search over every row finds, in the sorted order, whatever came before.
+TEST (ListRows, NarrowedSearchEqualsFreshSearch)
+{
+    MixedRig rig;
+    struct Step { const char* text; bool wildcards, caseSensitive; const char* fields; int sortColumn; bool forward; };
+    const Step steps[] =
+    {
+        { "l", false, false, "ALL", DB_ID, true },            { "le", false, false, "ALL", DB_ID, true },
+        { "lea", false, false, "ALL", ASSET_NAME, true },     { "lead", false, false, "ALL", ASSET_NAME, true },
+        { "lead 1", false, false, "ALL", ASSET_NAME, false }, { "lead 12", false, false, "ALL", ASSET_NAME, false },
+        { "lead 1", false, false, "ALL", DB_FILE_SIZE, true }, { "Lead 1", false, false, "ALL", DB_FILE_SIZE, true },
+        { "Lead 1", false, true, "ALL", DB_FILE_SIZE, true },  { "Lead 12", false, true, "ALL", DB_FILE_SIZE, true },
+        { "Lead 12", false, false, "ALL", DB_FILE_SIZE, true }, { "lead 12", false, true, "ALL", DB_ID, true },
+        { "1", false, false, "ALL,TEXT_ONLY", DB_ID, true },  { "12", false, false, "ALL,TEXT_ONLY", DB_ID, true },
+        { "12", false, false, "ALL,NUMBERS_ONLY", DB_ID, true }, { "12.", false, false, "ALL,NUMBERS_ONLY", DB_ID, true },
+        { "12.", false, false, "ALL", DB_ID, true },
+        { "band", false, false, "ASSET_NAME", DB_ID, true },  { "band", false, false, "ASSET_NAME,USER_ARTIST", DB_ID, true },
+        { "?lead", true, false, "ALL", DB_ID, true },         { "?lead*", true, false, "ALL", DB_ID, true },
+        { "*lead", true, false, "ALL", DB_ID, true },         { "*lead", false, false, "ALL", DB_ID, true },
+        { "star*", false, false, "ALL", DB_ID, true },        { "star*", true, false, "ALL", DB_ID, true },
+        { "a?b", false, false, "ALL", ASSET_NAME, true },     { "a?b", true, true, "ALL", ASSET_NAME, true },
+        { u8"\u00e9cho", false, false, "ALL", ASSET_NAME, true }, { u8"\u00c9CHO", false, false, "ALL", ASSET_NAME, true },
+        { u8"?cho*", true, false, "ALL", ASSET_NAME, true },  { u8"\u00c9cho", true, true, "ALL", ASSET_NAME, true },
+        { "k", false, false, "ALL", DB_ID, true },            { "kelvin k", true, false, "ALL", DB_ID, true },
+        { "l", false, false, "ALL", DB_ID, true },            { "", false, false, "ALL", ASSET_NAME, false },
+    };
+    for (auto& step : steps)
+    {
+        const juce::String text = juce::CharPointer_UTF8 (step.text);
+        if (rig.list.getUseWildcards() != step.wildcards)
+            rig.list.setUseWildcards (step.wildcards);
+        if (rig.list.getCaseSensitive() != step.caseSensitive)
+            rig.list.setCaseSensitive (step.caseSensitive);
+        if (rig.list.getSearchFields() != step.fields)
+            rig.list.setSearchFields (step.fields);
+        if (rig.list.getSortColumnId() != step.sortColumn || rig.list.isSortForward() != step.forward)
+            rig.list.sortOrderChanged (step.sortColumn, step.forward);
+        rig.list.setSearchText (text);
+        const auto expected = rig.expectedIds();
+        EXPECT_EQ (rig.shownIds(), expected) << text << (step.wildcards ? " wildcards" : "") << (step.caseSensitive ? " case" : "")
+                                              << " " << step.fields;
+    }
+}
+
+// A sort by any column, either way, gives the comparator's order, with a search or without.
+TEST (ListRows, SortOrderFollowsTheComparator)
+{
+    MixedRig rig;
+    for (auto* search : { "", "e" })
+    {
+        rig.list.setSearchText (search);
+        for (int column : std::initializer_list<int> { DB_ID, ASSET_NAME, USER_ARTIST, DB_FILE_SIZE, DB_DATE_MODIFIED, ASSET_EFFECTS_USED, 999 })
+            for (auto forward : { true, false })
+            {
+                rig.list.sortOrderChanged (column, forward);
+                EXPECT_EQ (rig.shownIds(), rig.expectedIds()) << search << " " << column << (forward ? " forward" : " back");
+            }
+    }
 }
