@@ -53,7 +53,8 @@ namespace
 
 TEST (BankImageSend, AGen1ImageArrivesAsOneWholeBankDumpAndIsAcknowledged)
 {
-    GraniteRig rig (1, 4);
+    // Large pieces: the bytes that arrive are tested here, not the pacing (slow under a sanitizer).
+    GraniteRig rig (1, 4, 8192);
     const auto image = bankFileImage (0);
     const int serial = rig.host->getLastOutcome().serial;
 
@@ -94,7 +95,7 @@ TEST (BankImageSend, AGen1ImageArrivesAsOneWholeBankDumpAndIsAcknowledged)
 
 TEST (BankImageSend, ARefusedGen1ImageIsReportedAsRefused)
 {
-    GraniteRig rig (1, 4);
+    GraniteRig rig (1, 4, 8192);
     rig.peer.refuseDumps = true;
     const auto image = bankFileImage (1);
     const int serial = rig.host->getLastOutcome().serial;
