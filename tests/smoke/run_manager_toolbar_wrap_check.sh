@@ -12,10 +12,15 @@ source "$(dirname "$0")/editor_lib.sh"
 start_on_bank "$exe" "$work" "$work/Wrap Bank.syx"
 settings=$(find "$XDG_CONFIG_HOME" -name 'Orvo-Edit.settings' | head -n 1)
 store_default_workspace "$settings"
+banks="$HOME/Documents/Corvane Audio/Workspace/OrvoEdit/Banks"
+mkdir -p "$banks"
+make_bank "$banks/Wrap Bank B.syx" "Wrap B"
 
 x_start "$exe" "$work"
 x_wait_for 'name=OMButton|id=OMButton' || x_fail "the strip shows no manager button"
-x_until x_seen 'AssetManagerComponent ' -- x_click 'name=OMButton|id=OMButton' || x_fail "the manager showed no view"
+# One click: the button shows and hides the manager, and a busy machine may take a while to show it.
+x_click 'name=OMButton|id=OMButton'
+x_wait_for 'AssetManagerComponent .* name=\.\./.*Wrap Bank\.syx ' || x_fail "the manager showed no view"
 x_wait_mapped 'Orvo-Manage' || x_fail "the X server never showed the \"Orvo-Manage\" window"
 x_until x_seen 'title=New View\.\.\.' -- x_click 'TextButton .* text=View ' || x_fail "\"View\" opened no menu with \"New View...\""
 x_until x_seen 'title=Orvo-Edit Banks' -- x_choose 'title=New View\.\.\.' || x_fail "\"New View...\" lists no \"Orvo-Edit Banks\""
