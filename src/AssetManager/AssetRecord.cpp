@@ -10,6 +10,36 @@
 
 namespace
 {
+    // Whether a second-generation image stores an effect's block on its Y set: the flag its
+    // block record's tag carries. The records start at word 130 with the modifier rows (tags
+    // 1..23), then the blocks; the walk ends at a tag or count that cannot be one.
+    bool storedOnYSet (const int32_t* image, int numWords, int effectId)
+    {
+        int pos = 130;
+        bool blocks = false;
+        while (pos >= 0 && pos + 1 < numWords)
+        {
+            const int32_t tag = image[pos];
+            const int32_t count = image[pos + 1];
+            if (tag == 0 || count < 0 || count > numWords - pos - 2)
+                return false;
+            const int low = tag & 0xFFF;
+            if (! blocks && low >= 1 && low <= StructuredPreset::numModifierRecords - 1)
+            {
+                pos += 2 + count;
+                continue;
+            }
+            blocks = true;
+            const int id = low > 169 ? (tag & 0xFF) : low;
+            if (id < 100 || id > 169)
+                return false;
+            if (id == effectId)
+                return ((uint32_t) tag >> 15) == 1;
+            pos += 2 + count;
+        }
+        return false;
+    }
+
     // Converts under the service's lock when it is there (the tables are the firmware model's).
     void convert (const int32_t* words, StructuredPreset& out)
     {
@@ -79,7 +109,7 @@ void AssetRecord::reset()
     for (auto& f : highlight) f = false;
     model = 257;
     version = number = gain = mix = downloads = userUploads = rating = spare = 0;
-    effectsUsed.clear(); ampsUsed.clear(); cabsUsed.clear(); globalAmps.clear(); userCabs.clear();
+    effectsUsed.clear(); ampsUsed.clear(); ampsInUse.clear(); cabsUsed.clear(); globalAmps.clear(); userCabs.clear();
     assetUrl = userAssetName = userSetup = description = guitarUsed = genre = artist = song = guitarist = {};
     for (auto& t : texts) t = {};
     nodeXml = nullptr;
@@ -104,7 +134,7 @@ void AssetRecord::copyFrom (const AssetRecord& o)
     for (int i = 0; i < 2; ++i) highlight[i] = o.highlight[i];
     isSelected = o.isSelected; hasFile = o.hasFile; isEdited = o.isEdited; modified = o.modified;
     model = o.model; version = o.version; number = o.number;
-    effectsUsed = o.effectsUsed; ampsUsed = o.ampsUsed; cabsUsed = o.cabsUsed; globalAmps = o.globalAmps;
+    effectsUsed = o.effectsUsed; ampsUsed = o.ampsUsed; ampsInUse = o.ampsInUse; cabsUsed = o.cabsUsed; globalAmps = o.globalAmps;
     gain = o.gain; mix = o.mix; userCabs = o.userCabs;
     assetUrl = o.assetUrl; userAssetName = o.userAssetName; userSetup = o.userSetup; description = o.description;
     guitarUsed = o.guitarUsed; genre = o.genre; artist = o.artist; song = o.song; guitarist = o.guitarist;
@@ -378,7 +408,7 @@ void AssetRecord::decode()
     if (type != ASSET_PRESET)
         return;
 
-    effectsUsed.clear(); ampsUsed.clear(); cabsUsed.clear(); globalAmps.clear();
+    effectsUsed.clear(); ampsUsed.clear(); ampsInUse.clear(); cabsUsed.clear(); globalAmps.clear();
 
     if (model == 3)
     {
@@ -400,7 +430,7 @@ void AssetRecord::readUsage()
     // The grid stands in the structured preset exactly as in the image (words 34..129). Most
     // presets need nothing beyond it, so a second-generation dump is decoded only that far here.
     constexpr int gridEnd = 34 + 48 * 2;
-    int32_t gridWords[gridEnd];
+    int32_t gridWords[gridEnd] {};
     const int32_t* decoded = nullptr;
     int numWords = 0;
 
@@ -449,11 +479,17 @@ void AssetRecord::readUsage()
 
     for (int amp : { 106, 107 })
         if (uses (amp))
+        {
+            // A Y set the amp is not on holds whatever was left there (a type of 0 reads as a
+            // real amp): the list shows it only when the preset stores the amp on it.
+            const bool onY = second && storedOnYSet (getDecodedImage(), getDecodedSize(), amp);
             for (int i = 0; i < instances; ++i)
             {
                 ampsUsed.push_back (parameter (amp, i, 0));
+                ampsInUse.push_back (i == 0 || onY);
                 globalAmps.push_back (parameter (amp, i, 31));
             }
+        }
 
     for (int cab : { 108, 109 })
         if (uses (cab))

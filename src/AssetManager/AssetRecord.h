@@ -136,6 +136,9 @@ public:
     int number = 0;
     std::vector<int> effectsUsed;
     std::vector<int> ampsUsed;
+    // Per entry of ampsUsed, whether the preset plays it: only amps in the grid are listed, and
+    // of a second-generation amp's two sets (X, then Y) the Y set counts when the amp is on it.
+    std::vector<bool> ampsInUse;
     std::vector<int> cabsUsed;
     std::vector<int> globalAmps;
     int gain = 0;

@@ -66,16 +66,26 @@ namespace
         return texts.joinIntoString (", ");
     }
 
-    juce::String ampsText (const std::vector<int>& amps, int model)
+    // An entry the preset does not play (a flag of inUse that is false) has no text; a record
+    // without flags plays every entry.
+    juce::String ampsText (const std::vector<int>& amps, const std::vector<bool>& inUse, int model)
     {
+        auto played = [&] (size_t i) { return i >= inUse.size() || inUse[i]; };
         if (model != 3)
-            return joined (amps, " / ", ampNameOf);
-        auto a = [&amps] (size_t i) { return ampNameOf (amps[i]).substring (0, 256); };
+        {
+            juce::StringArray texts;
+            for (size_t i = 0; i < amps.size(); ++i)
+                if (played (i))
+                    texts.add (ampNameOf (amps[i]).substring (0, 256));
+            return texts.joinIntoString (" / ");
+        }
+        auto a = [&] (size_t i) { return played (i) ? ampNameOf (amps[i]).substring (0, 256) : juce::String(); };
         switch (amps.size())
         {
             case 1:  return a (0);
-            case 2:  return a (0) + " (" + a (1) + ") ";
-            case 4:  return a (0) + " / " + a (2) + " (" + a (1) + " / " + a (3) + ")";
+            // The bracket holds the Y sets: without one in use there is none.
+            case 2:  return played (1) ? a (0) + " (" + a (1) + ") " : a (0);
+            case 4:  return a (0) + " / " + a (2) + (played (1) || played (3) ? " (" + a (1) + " / " + a (3) + ")" : juce::String());
             default: return {};
         }
     }
@@ -178,7 +188,7 @@ AssetRowTexts Wyn_ListViewComponent::buildRowTexts (const AssetRecord& r, int in
     if (r.type < ASSET_FILE)
     {
         set (ASSET_EFFECTS_USED, effectsText (r.effectsUsed, friendly));
-        set (ASSET_AMPS_USED, ampsText (r.ampsUsed, r.model));
+        set (ASSET_AMPS_USED, ampsText (r.ampsUsed, r.ampsInUse, r.model));
         set (ASSET_CABS_USED, cabsText (r.cabsUsed, r.model));
         juce::StringArray userCabs;
         for (auto cab : r.userCabs)

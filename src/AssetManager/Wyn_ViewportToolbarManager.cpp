@@ -464,8 +464,45 @@ void ViewToolbar::initialise()
 
 void ViewToolbar::itemSizes (GridBarItem& item, int& preferred, int& minimum, int& maximum)
 {
+    itemSizesAt (lineThickness(), item, preferred, minimum, maximum);
+}
+
+void ViewToolbar::itemSizesAt (int thickness, GridBarItem& item, int& preferred, int& minimum, int& maximum)
+{
     preferred = minimum = maximum = 1;
-    item.getToolbarItemSizes (getThickness(), isVertical(), preferred, minimum, maximum);
+    item.getToolbarItemSizes (thickness, isVertical(), preferred, minimum, maximum);
+}
+
+int ViewToolbar::lineThickness() const noexcept
+{
+    return isVertical() || lineDepth <= 0 ? getThickness() : lineDepth;
+}
+
+juce::Array<juce::Array<int>> ViewToolbar::splitIntoLines (int length, int thickness)
+{
+    juce::Array<juce::Array<int>> split;
+    split.add ({});
+    int used = 0;
+    for (int i = 0; i < getNumItems(); ++i)
+    {
+        int p, mn, mx;
+        itemSizesAt (thickness, *getItemComponent (i), p, mn, mx);
+        if (used + mn > length && ! split.getReference (split.size() - 1).isEmpty())
+        {
+            split.add ({});
+            used = 0;
+        }
+        split.getReference (split.size() - 1).add (i);
+        used += mn;
+    }
+    return split;
+}
+
+int ViewToolbar::linesNeeded (int length, int lineDepth)
+{
+    if (isVertical() || length <= 0)
+        return 1;
+    return splitIntoLines (length, lineDepth).size();
 }
 
 juce::Point<int> ViewToolbar::lengthLimits()
@@ -497,28 +534,56 @@ int ViewToolbar::getMaximumLength()   { return lengthLimits().y; }
 
 void ViewToolbar::resized()
 {
+    const int thickness = lineThickness();
+    if (isVertical() || lines <= 1)
+    {
+        juce::Array<int> all;
+        for (int i = 0; i < getNumItems(); ++i)
+            all.add (i);
+        layOutLine (all, 0, thickness);
+        return;
+    }
+    // Wrapped: each line holds the items that fit it, in their order.
+    const auto split = splitIntoLines (getLength(), thickness);
+    for (int l = 0; l < split.size(); ++l)
+        layOutLine (split.getReference (l), l * thickness, thickness);
+}
+
+void ViewToolbar::layOutLine (const juce::Array<int>& indices, int y, int thickness)
+{
     // As the framework's toolbar: every item starts at its preferred length and the room left
     // (or missing) is shared out within the items' limits, so a flexible spacer takes the rest.
     juce::StretchableObjectResizer resizer;
-    for (int i = 0; i < getNumItems(); ++i)
+    for (auto i : indices)
     {
         int p, mn, mx;
         itemSizes (*getItemComponent (i), p, mn, mx);
         resizer.addItem (p, mn, mx);
     }
-    resizer.resizeToFit (getLength());
+    const int length = getLength();
+    resizer.resizeToFit (length);
+
+    // Items that still do not fit (one item longer than the line) shrink in proportion rather
+    // than run past the end, where they would be cut off.
+    double total = 0;
+    for (int k = 0; k < indices.size(); ++k)
+        total += resizer.getItemSize (k);
+    const double scale = total > length && total > 0 ? length / total : 1.0;
 
     double pos = 0;
-    for (int i = 0; i < getNumItems(); ++i)
+    for (int k = 0; k < indices.size(); ++k)
     {
-        const int size = juce::roundToInt (resizer.getItemSize (i));
-        auto* item = getItemComponent (i);
+        const double exact = resizer.getItemSize (k) * scale;
+        const int start = juce::roundToInt (pos);
+        const int size = scale < 1.0 ? juce::jmin (juce::roundToInt (pos + exact), length) - start
+                                     : juce::roundToInt (exact);
+        auto* item = getItemComponent (indices[k]);
         if (isVertical())
-            item->setBounds (0, juce::roundToInt (pos), getThickness(), size);
+            item->setBounds (0, start, thickness, size);
         else
-            item->setBounds (juce::roundToInt (pos), 0, size, getThickness());
+            item->setBounds (start, y, size, thickness);
         item->setVisible (size > 0);
-        pos += resizer.getItemSize (i);
+        pos += exact;
     }
 }
 
@@ -826,7 +891,9 @@ void Wyn_ViewportToolbarManager::resized()
     }
 
     // Toolbars that do not fit move, last first, to the front of a new row; a row of one
-    // toolbar too long for the width stays as it is.
+    // toolbar too long for the width wraps that toolbar's items onto more lines.
+    for (auto* bar : toolbars)
+        bar->setLines (1, depth);
     auto* current = first;
     if (width != 0 && current->fitted (width) > width)
     {
@@ -846,20 +913,26 @@ void Wyn_ViewportToolbarManager::resized()
             current = next;
         }
     }
-    rows = layout.size();
-
-    for (int r = 0; r < layout.size(); ++r)
+    rows = 0;
+    for (auto* row : layout)
     {
-        auto* row = layout[r];
+        if (row->bars.isEmpty())
+            continue;
+        int lines = 1;
+        if (width > 0 && row->bars.size() == 1 && ! vertical && row->bars[0]->getMinimumLength() > width)
+            lines = row->bars[0]->linesNeeded (width, depth);
         row->fitted (width);
         double x = 0;
         for (int j = 0; j < row->bars.size(); ++j)
         {
-            const auto size = row->sizes[j];
-            row->bars[j]->setBounds (juce::roundToInt (x), r * depth, juce::roundToInt (size), depth);
+            const auto size = lines > 1 ? (double) width : row->sizes[j];
+            row->bars[j]->setLines (lines, depth);
+            row->bars[j]->setBounds (juce::roundToInt (x), rows * depth, juce::roundToInt (size), lines * depth);
             x += size;
         }
+        rows += lines;
     }
+    rows = juce::jmax (1, rows);
 }
 
 //==============================================================================

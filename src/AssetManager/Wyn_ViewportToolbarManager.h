@@ -128,6 +128,13 @@ public:
     int getMinimumLength();
     int getMaximumLength();
 
+    // A horizontal toolbar longer than its row wraps its items onto further lines of the row's
+    // depth rather than clipping them: the lines the items need at that length and depth, and
+    // the lines and line depth the band gives it (a depth of 0: the toolbar's own height).
+    int linesNeeded (int length, int lineDepth);
+    void setLines (int numLines, int depthOfLine)   { lines = juce::jmax (1, numLines); lineDepth = depthOfLine; }
+    int getLines() const noexcept                   { return lines; }
+
     // Sets every button's toggle from its command's tick, without notifying.
     void updateToggleStates();
     // The one-item menu at the mouse; "Customize" opens the customise panel.
@@ -162,6 +169,11 @@ protected:
 
 private:
     void itemSizes (GridBarItem& item, int& preferred, int& minimum, int& maximum);
+    void itemSizesAt (int thickness, GridBarItem& item, int& preferred, int& minimum, int& maximum);
+    int lineThickness() const noexcept;
+    // The items' indices split into lines by their minimum lengths at that thickness.
+    juce::Array<juce::Array<int>> splitIntoLines (int length, int thickness);
+    void layOutLine (const juce::Array<int>& indices, int y, int thickness);
     juce::Point<int> lengthLimits();   // the sums of the items' minimum (x) and maximum (y)
     void itemsEdited();
 
@@ -169,6 +181,7 @@ private:
     ViewToolbarItemFactory factory;
     DisplayStyle displayStyle = iconsOnly;
     juce::OwnedArray<juce::Component> dragOverlays;
+    int lines = 1, lineDepth = 0;
 };
 
 // The band of toolbars: a set's toolbars side by side, wrapped into rows when they do not fit.

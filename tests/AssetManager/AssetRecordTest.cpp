@@ -1,6 +1,7 @@
 #include "AssetTestSupport.h"
 #include "AssetManager/AssetRecord.h"
 #include "AssetManager/AssetUtilities.h"
+#include "AssetManager/Wyn_ListViewComponent.h"
 #include <gtest/gtest.h>
 #include <map>
 
@@ -105,6 +106,50 @@ TEST (AssetRecord, SecondGenerationUsageLists)
     EXPECT_TRUE (empty.cabsUsed.empty());
 }
 
+TEST (AssetRecord, AnAmpsYSetIsListedOnlyWhenThePresetIsOnIt)
+{
+    AmpCabBlockTables installed;
+    Wyn_ListViewComponent::setNameSources ({ {}, [] (int amp) { return "amp" + juce::String (amp); }, {} });
+
+    // A modifier row ahead of the blocks, then AMP 1 (X type 8, Y type 0) and AMP 2 (X 3, Y 4);
+    // the tags carry each amp's stored set (1 << 15: on Y). The grid holds the amps named.
+    auto amps = [] (std::vector<int> inGrid, int amp1Flag, int amp2Flag)
+    {
+        auto words = presetWords ("Amps");
+        for (size_t k = 0; k < inGrid.size(); ++k)
+            words[34 + 2 * k] = inGrid[k];
+        int pos = 130;
+        auto record = [&] (int tag, int count, std::map<int, int> values)
+        {
+            words[(size_t) pos] = tag;
+            words[(size_t) pos + 1] = count;
+            for (auto [k, v] : values) words[(size_t) (pos + 2 + k)] = v;
+            pos += 2 + count;
+        };
+        record (2, 13, { { 0, 106 } });
+        record (106 | (amp1Flag << 15), 134, { { 0, 8 }, { 67, 0 } });
+        record (107 | (amp2Flag << 15), 134, { { 0, 3 }, { 67, 4 } });
+        return gen2Preset (words);
+    };
+
+    const struct { const char* what; Bytes image; std::vector<bool> inUse; const char* text; } cases[] = {
+        { "AMP 1 alone, on X", amps ({ 106 }, 0, 1), { true, false }, "amp8" },
+        { "AMP 1 alone, on Y", amps ({ 106 }, 1, 0), { true, true }, "amp8 (amp0) " },
+        { "AMP 2 alone, on X", amps ({ 107 }, 1, 0), { true, false }, "amp3" },
+        { "both on X", amps ({ 106, 107 }, 0, 0), { true, false, true, false }, "amp8 / amp3" },
+        { "AMP 2 on Y", amps ({ 107, 106 }, 0, 1), { true, false, true, true }, "amp8 / amp3 ( / amp4)" },
+        { "no amp", amps ({ 108 }, 1, 1), {}, "" },
+    };
+    for (const auto& c : cases)
+    {
+        AssetRecord r;
+        r.setData (c.image.data(), (int) c.image.size(), true, false);
+        EXPECT_EQ (r.ampsInUse, c.inUse) << c.what;
+        EXPECT_EQ (Wyn_ListViewComponent::buildRowTexts (r, 0, false)[ASSET_AMPS_USED], c.text) << c.what;
+    }
+    Wyn_ListViewComponent::setNameSources ({});
+}
+
 TEST (AssetRecord, FirstGenerationUsageLists)
 {
     AmpCabBlockTables installed;
@@ -125,6 +170,7 @@ TEST (AssetRecord, FirstGenerationUsageLists)
     EXPECT_EQ (r.effectsUsed, (std::vector<int> { 108, 106 }));
     EXPECT_EQ (r.cabsUsed, (std::vector<int> { 7 }));
     EXPECT_EQ (r.ampsUsed, (std::vector<int> { 3 }));
+    EXPECT_EQ (r.ampsInUse, (std::vector<bool> { true }));
     EXPECT_EQ (r.globalAmps, (std::vector<int> { 1 }));
 }
 

@@ -22,13 +22,15 @@ namespace
         ~NamesFixture()   { Wyn_ListViewComponent::setNameSources ({}); }
     };
 
-    AssetRecord presetRecord (int model, std::vector<int> effects, std::vector<int> amps, std::vector<int> cabs)
+    AssetRecord presetRecord (int model, std::vector<int> effects, std::vector<int> amps, std::vector<int> cabs,
+                              std::vector<bool> ampsInUse = {})
     {
         AssetRecord r;
         r.type = ASSET_PRESET;
         r.model = model;
         r.effectsUsed = std::move (effects);
         r.ampsUsed = std::move (amps);
+        r.ampsInUse = std::move (ampsInUse);
         r.cabsUsed = std::move (cabs);
         return r;
     }
@@ -88,6 +90,10 @@ TEST (ListRows, ComposedTextsOfEffectsAmpsAndCabinets)
         { presetRecord (3, {}, { 4, 5, 6 }, {}), ASSET_AMPS_USED, "" },
         { presetRecord (3, {}, { 4, 5, 6, 7 }, {}), ASSET_AMPS_USED, "amp4 / amp6 (amp5 / amp7)" },
         { presetRecord (1, {}, { 4, 5, 6 }, {}), ASSET_AMPS_USED, "amp4 / amp5 / amp6" },
+        { presetRecord (3, {}, { 4, 5 }, {}, { true, false }), ASSET_AMPS_USED, "amp4" },
+        { presetRecord (3, {}, { 4, 5, 6, 7 }, {}, { true, false, true, false }), ASSET_AMPS_USED, "amp4 / amp6" },
+        { presetRecord (3, {}, { 4, 5, 6, 7 }, {}, { true, true, true, false }), ASSET_AMPS_USED, "amp4 / amp6 (amp5 / )" },
+        { presetRecord (1, {}, { 4, 5 }, {}, { false, true }), ASSET_AMPS_USED, "amp5" },
         { presetRecord (3, {}, {}, { 5, 1, 7, 1 }), ASSET_CABS_USED, "name5 ( name7 ) " },
         { presetRecord (3, {}, {}, { 5, 6, 1, 8 }), ASSET_CABS_USED, "name5 | name6 (  | name8 ) " },
         { presetRecord (3, {}, {}, { 5, 1, 7, 1, 2, 1, 1, 3 }), ASSET_CABS_USED, "name5 ( name7 )  / name2 (  | name3 ) " },

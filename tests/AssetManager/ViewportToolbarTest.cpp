@@ -93,7 +93,7 @@ TEST (ViewportToolbars, ToolbarsThatDoNotFitWrapIntoRowsInTheirOrder)
         { "third wraps", 250, { spacerOf (100), spacerOf (100), spacerOf (100) }, 2, { { 0, 0 }, { 100, 0 }, { 0, 24 } } },
         { "last two wrap", 250, { spacerOf (100), spacerOf (100), spacerOf (60), spacerOf (60) }, 2,
           { { 0, 0 }, { 100, 0 }, { 0, 24 }, { 60, 24 } } },
-        { "one too long", 250, { spacerOf (300) }, 2, { { 0, 0 } } },
+        { "one too long", 250, { spacerOf (300) }, 1, { { 0, 0 } } },
     };
     for (const auto& c : cases)
     {
@@ -115,6 +115,61 @@ TEST (ViewportToolbars, ToolbarsThatDoNotFitWrapIntoRowsInTheirOrder)
     viewport.getToolbarManager().getToolbar (0)->setThickness (30);
     EXPECT_EQ (viewport.getToolbarManager().getToolbar (2)->getBounds(), juce::Rectangle<int> (0, 30, 100, 30));
     EXPECT_EQ (viewport.getListView()->getY(), 64);
+}
+
+TEST (ViewportToolbars, AToolbarLongerThanItsRowWrapsItsItemsRatherThanCuttingThemOff)
+{
+    juce::ScopedJuceInitialiser_GUI gui;
+    juce::String widgets, buttons;
+    for (auto* text : { "Undo", "Redo", "Store", "Sync...", "Delete", "Rename" })
+    {
+        widgets << "<WIDGET name=\"" << text << "\" type=\"TEXT_BUTTON\" text=\"" << text << "\"/>";
+        buttons << "<WIDGET widget=\"" << text << "\"/>";
+    }
+    widgets << "<WIDGET name=\"SEARCH\" type=\"TEXT_EDITOR_SINGLE_LINE\"/>";
+    auto doc = toolbarDocument (24, { "<WIDGET widget=\"Undo\"/><SEPARATOR/><FLEXIBLE_SPACER/>" + buttons,
+                                      "<WIDGET widget=\"SEARCH\" widgetSize=\"40,300\"/>" }, widgets);
+
+    // Each width: every item whole inside its toolbar and not over another, every toolbar inside
+    // the band, the list below the band; a button keeps its length unless it alone is longer
+    // than the row.
+    for (int width : { 900, 400, 260, 120, 60, 30 })
+    {
+        Wyn_ViewportComponent viewport;
+        viewport.getToolbarManager().setDocument (doc.get());
+        viewport.setSize (width + 10, 400);
+        auto& band = viewport.getToolbarManager();
+        ASSERT_EQ (band.getNumToolbars(), 2);
+        EXPECT_GE (viewport.getListView()->getY(), band.getBottom()) << width;
+        EXPECT_EQ (band.getHeight(), band.getTotalDepth()) << width;
+
+        for (int t = 0; t < band.getNumToolbars(); ++t)
+        {
+            auto* bar = band.getToolbar (t);
+            EXPECT_TRUE (band.getLocalBounds().contains (bar->getBounds())) << width << " toolbar " << t;
+            EXPECT_EQ (bar->getHeight(), bar->getLines() * 24) << width << " toolbar " << t;
+            for (int i = 0; i < bar->getNumItems(); ++i)
+            {
+                auto* item = bar->getItemComponent (i);
+                const auto what = juce::String (width) + " toolbar " + juce::String (t) + " item " + juce::String (i);
+                EXPECT_TRUE (item->isVisible()) << what;
+                EXPECT_TRUE (bar->getLocalBounds().contains (item->getBounds())) << what << " " << item->getBounds().toString();
+                for (int j = 0; j < i; ++j)
+                    EXPECT_FALSE (item->getBounds().intersects (bar->getItemComponent (j)->getBounds())) << what << " over " << j;
+                if (auto* button = dynamic_cast<Wyn_ViewportToolbarButton*> (item))
+                {
+                    int p = 0, mn = 0, mx = 0;
+                    button->getToolbarItemSizes (24, false, p, mn, mx);
+                    EXPECT_EQ (button->getWidth(), juce::jmin (p, bar->getWidth())) << what;
+                    EXPECT_EQ (button->getHeight(), 24) << what;
+                }
+            }
+        }
+        if (width >= 900)
+            EXPECT_EQ (band.getNumRows(), 1);
+        else if (width <= 120)
+            EXPECT_GT (band.getToolbar (0)->getLines(), 2) << width;
+    }
 }
 
 TEST (ViewportToolbars, ButtonsRunTheirWidgetsCommandAndTheSearchFieldTakesItsWidths)
