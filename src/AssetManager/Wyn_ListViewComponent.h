@@ -169,7 +169,20 @@ public:
     void setFriendlyEffectNames (bool on)                { friendlyEffectNames = on; refreshRows (false); }
     bool matchesSearch (const AssetRowTexts& row) const;
     // What one search looks at, worked out once for all rows.
-    struct SearchPlan { std::vector<int> fields; bool textOnly = false, numbersOnly = false; };
+    struct SearchPlan
+    {
+        std::vector<int> fields;
+        bool textOnly = false, numbersOnly = false;
+        // Whether a field's text is left out of the search: a number under "text only", a
+        // word under "numbers only".
+        bool skips (const juce::String& text) const
+        {
+            if (! (textOnly || numbersOnly))
+                return false;
+            const bool numeric = text.containsOnly ("0123456789.");
+            return (textOnly && numeric) || (numbersOnly && ! numeric);
+        }
+    };
     SearchPlan makeSearchPlan() const;
     bool matchesSearch (const AssetRowTexts& row, const SearchPlan& plan) const;
 

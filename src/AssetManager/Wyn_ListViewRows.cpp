@@ -238,12 +238,8 @@ bool Wyn_ListViewComponent::matchesSearch (const AssetRowTexts& row, const Searc
     for (auto k : plan.fields)
     {
         const auto& t = row[(size_t) k];
-        if (plan.textOnly || plan.numbersOnly)
-        {
-            const bool numeric = t.containsOnly ("0123456789.");
-            if ((plan.textOnly && numeric) || (plan.numbersOnly && ! numeric))
-                continue;
-        }
+        if (plan.skips (t))
+            continue;
         if (useWildcards && t.matchesWildcard (searchText, ! caseSensitive))
             return true;
         if (caseSensitive ? t.contains (searchText) : t.containsIgnoreCase (searchText))
@@ -338,12 +334,8 @@ void Wyn_ListViewComponent::updateSearchIndex (const SearchPlan& plan)
         for (auto k : plan.fields)
         {
             const auto& t = row[(size_t) k];
-            if (plan.textOnly || plan.numbersOnly)
-            {
-                const bool numeric = t.containsOnly ("0123456789.");
-                if ((plan.textOnly && numeric) || (plan.numbersOnly && ! numeric))
-                    continue;
-            }
+            if (plan.skips (t))
+                continue;
             appendFolded (index.text, t, ! caseSensitive);
             index.text += indexSeparator;
             ascii = ascii && isAsciiOnly (t);

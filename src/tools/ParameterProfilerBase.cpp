@@ -163,12 +163,7 @@ void ParameterProfilerBase::awaitAnswer()
 void ParameterProfilerBase::beginWalk()
 {
     stopTimer (beginTimer);
-    probeStep = 0;
-    kind = -1;
-    parameterNumber = 0;
-    parameterCount = 0;
-    variant = 0;
-    variantParameter = -1;
+    resetEffectWalk();
     typeName = {};
     typeId = 0;
     valueTexts.clear();
@@ -477,13 +472,19 @@ void ParameterProfilerBase::restartWalk()
     const int interrupted = effectId;
     entries.erase (std::remove_if (entries.begin(), entries.end(), [&] (const ProfiledParameter& e) { return e.effectId == interrupted; }),
                    entries.end());
+    resetEffectWalk();
+    startEffect (100);
+}
+
+// Where the walk through one effect stands: back to its start.
+void ParameterProfilerBase::resetEffectWalk()
+{
     probeStep = 0;
     kind = -1;
     parameterNumber = 0;
     parameterCount = 0;
     variant = 0;
     variantParameter = -1;
-    startEffect (100);
 }
 
 // Asks again a few times, then gives the parameter up as unreadable and goes on.

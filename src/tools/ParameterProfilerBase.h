@@ -141,6 +141,7 @@ private:
     void timerCallback (int id);
     void answerWaitExpired();
     void restartWalk();
+    void resetEffectWalk();
     void handleParameterReply (bool withStatus);
     void finishSwitch();
     bool recoverHiddenReply();

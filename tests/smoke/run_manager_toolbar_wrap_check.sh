@@ -18,14 +18,8 @@ make_bank "$banks/Wrap Bank B.syx" "Wrap B"
 
 x_start "$exe" "$work"
 x_wait_for 'name=OMButton|id=OMButton' || x_fail "the strip shows no manager button"
-# The button shows and hides the manager, and a busy machine may take a while to show it: a
-# click again only after a long wait showed nothing (a click taken before the strip was ready).
-shown=0
-for attempt in 1 2 3; do
-  x_click 'name=OMButton|id=OMButton'
-  if x_wait_for 'AssetManagerComponent .* name=\.\./.*Wrap Bank\.syx '; then shown=1; break; fi
-done
-[ "$shown" = 1 ] || x_fail "the manager showed no view"
+x_until x_seen 'AssetManagerComponent .* name=\.\./.*Wrap Bank\.syx ' -- x_click 'name=OMButton|id=OMButton' \
+  || x_fail "the manager showed no view"
 x_wait_mapped 'Orvo-Manage' || x_fail "the X server never showed the \"Orvo-Manage\" window"
 x_until x_seen 'title=New View\.\.\.' -- x_click 'TextButton .* text=View ' || x_fail "\"View\" opened no menu with \"New View...\""
 x_until x_seen 'title=Orvo-Edit Banks' -- x_choose 'title=New View\.\.\.' || x_fail "\"New View...\" lists no \"Orvo-Edit Banks\""
