@@ -459,13 +459,20 @@ TEST (ProfilerFirstGeneration, AProcessorThatTookAPresetMeanwhileIsWalkedAgain)
     ASSERT_TRUE (clean.outcome.written);
 
     // While the first effect's second parameter is probed, the processor says it took a preset.
+    // Its answer to that query is held back once, so that the status is the last thing the
+    // profiler hears (an answer right behind it would stand in the protocol's record instead).
+    auto secondParameter = [] (const DevicePeerTransport::Bytes& m)
+    {
+        return m.size() > 9 && m[5] == 2 && m[6] == 4 && m[7] == 6 && m[8] == 1 && m[9] == 0;
+    };
     bool told = false;
-    const auto r = profileWith<GraniteDevicePeer> (1, setGraniteKinds, {}, [&] (ToolRig<GraniteDevicePeer>& rig)
+    const auto r = profileWith<GraniteDevicePeer> (1, setGraniteKinds, Losses { secondParameter, { 1 } },
+                                                   [&] (ToolRig<GraniteDevicePeer>& rig)
     {
         if (told)
             return;
         for (auto& m : rig.peer.getReceived())
-            if (m.size() > 9 && m[5] == 2 && m[6] == 4 && m[7] == 6 && m[8] == 1 && m[9] == 0)
+            if (secondParameter (m))
             {
                 told = true;
                 rig.peer.sendStatus (4, 1);
