@@ -254,7 +254,15 @@ bool XMLFunctionMapper::runDeviceTransfer (int commandId, const juce::String& ar
                 }
             break;
         case 20: if (auto* h = followedHost ("Download All Banks")) h->receiveAllBanks(); break;
-        case 21: if (auto* h = followedHost ("Download Bank")) h->receiveBank (bank, nullptr); break;
+        case 21:
+            // A batch of its own, so that its words name only this download's banks.
+            if (auto* h = followedHost ("Download Bank"); h != nullptr && juce::isPositiveAndBelow (bank, 3))
+            {
+                int flags[3] = {};
+                flags[bank] = 1;
+                h->receiveSelectedBanks (flags);
+            }
+            break;
         case 24: if (auto* h = followedHost ("Download Unknown Presets")) h->receiveMissingPresets (bank, nullptr); break;
         case 25: if (auto* h = followedHost ("Download Changed Presets")) h->receiveModifiedPresets (bank, nullptr); break;
         case 30: if (auto* h = followedHost ("Send All Cabs")) h->sendAllCabs(); break;
