@@ -136,8 +136,12 @@ processor_command 'Download This Bank'
 x_wait_for 'text=MIDI I/O\.\.\.\. Download Bank' || x_fail "the silent download ended without words"
 words=$(alert_text 'MIDI I/O')
 x_snapshot "$work/bank-download-silent.png"
+# Only bank B was asked for: the words name no other bank (bank A's whole download before is
+# another batch's). A wrong sentence is told at the end, so that the files and the Stop below
+# are still checked.
+wrong_words=""
 [ "$words" = "MIDI I/O.... Download Bank Failed! The processor did not answer at preset 21 of bank B; the bank was not received whole. The presets of bank B that did not arrive are kept as they were and marked unknown." ] \
-  || x_fail "the silent download ended with \"$words\""
+  || wrong_words="the silent download ended with \"$words\""
 x_until x_seen 'text=MIDI I/O\.\.\.\. ' gone -- x_key Return || x_fail "the download's words stayed up"
 python3 - "$work/bankB-before" "$cache/BankB" <<'EOF' || x_fail "the cache files of presets that never came were changed"
 import os, sys
@@ -146,12 +150,15 @@ def slots(folder):
     for name in os.listdir(folder):
         blob = open(os.path.join(folder, name), "rb").read()
         if len(blob) == 6487:
-            found[blob[6] * 128 + blob[7]] = blob
+            found[blob[7]] = blob   # bank B: the slot within the bank
     return found
 before, after = slots(sys.argv[1]), slots(sys.argv[2])
 assert sorted(before) == list(range(128)), "cache slots before: %s" % sorted(before)
 changed = [s for s in range(20, 128) if after.get(s) != before[s]]
 assert not changed, "slots not received whose file changed: %s" % changed
+# The fresh workspace's cache of bank B is not the processor's: the 20 that came were written.
+kept = [s for s in range(20) if after.get(s) == before[s]]
+assert not kept, "slots received whose file was not written: %s" % kept
 EOF
 x_ask "peer silent after 1000000 03" > /dev/null
 speaks_again
@@ -184,4 +191,5 @@ x_until x_seen 'text=MIDI I/O\.\.\.\. ' gone -- x_key Return || x_fail "the send
 dumps_match "$work/received-stopped.bin" "$cache/BankA" "$sent" "$sent" || x_fail "the presets sent before Stop differ from bank A's"
 
 x_quit || x_fail "the program did not quit cleanly"
+[ -z "$wrong_words" ] || { echo "$wrong_words"; exit 1; }
 echo "manager bank faults check passed"
