@@ -38,8 +38,12 @@ processor_command() {
 open_manager_on() {
   x_until x_wait_mapped 'Orvo-Manage' -- x_click 'name=OMButton|id=OMButton' || x_fail "the X server never showed the manager window"
   x_wait_tree " name=Bank $1 " || x_fail "the manager's tree shows no bank $1"
-  x_tree_click " name=Bank $1 "
+  x_until shows_bank "$1" -- x_tree_click " name=Bank $1 " || x_fail "the manager never showed bank $1's list"
   x_wait_answer lists ' name=' > /dev/null || x_fail "bank $1's list shows no row"
+}
+# shows_bank letter: the manager's list is the processor's bank of that letter.
+shows_bank() {
+  x_ask lists | grep -Eq -- " location=.*/Bank$1/?\$"
 }
 # speaks_again: the processor answers again, and the program has seen it.
 speaks_again() {
@@ -127,7 +131,8 @@ dumps_match "$work/received-silent.bin" "$cache/BankA" 21 || x_fail "the presets
 speaks_again
 
 # 2. A download of bank B whose processor answers 20 preset requests, then none.
-x_tree_click ' name=Bank B '
+# Bank A's rows stay up until bank B's list replaces them: wait for its list, not for any row.
+x_until shows_bank B -- x_tree_click ' name=Bank B ' || x_fail "the manager never showed bank B's list"
 x_wait_answer lists ' name=' > /dev/null || x_fail "bank B's list shows no row"
 rm -rf "$work/bankB-before"
 cp -a "$cache/BankB" "$work/bankB-before"
