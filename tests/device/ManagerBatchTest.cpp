@@ -31,10 +31,16 @@ namespace
     };
 
     // Runs the link until the followed batch has ended and its words were shown.
+    // Nothing here counts the clock's ticks, so idle time (a silent processor's time-outs) runs
+    // on to the next timer.
     template <class Rig>
     bool runToReport (Rig& rig, int stepMs = 5)
     {
-        return rig.pumpUntil ([] { return ! DeviceTransferReport::isFollowing() || DeviceTransferReport::checkNow(); }, 240000, stepMs);
+        const bool skipped = rig.skipIdleTime;
+        rig.skipIdleTime = true;
+        const bool ended = rig.pumpUntil ([] { return ! DeviceTransferReport::isFollowing() || DeviceTransferReport::checkNow(); }, 240000, stepMs);
+        rig.skipIdleTime = skipped;
+        return ended;
     }
 
     // Selects the given records of a container and no other.
