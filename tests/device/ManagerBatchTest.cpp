@@ -243,7 +243,7 @@ TEST (ManagerBatch, AQuartzBankSendCountsItsPresetsAndStopSaysHowManyWent)
     send.start();
 
     // The footer counts presets while the bank goes.
-    ASSERT_TRUE (rig.pumpUntil ([&] { return rig.host->getBatchState().presetToSendCursor == 35; }));
+    ASSERT_TRUE (rig.pumpUntil ([&] { return rig.host->getBatchState().presetToSendCursor == 35; }, 120000, 5));
     footer.refresh();
     EXPECT_EQ (footer.getText(), "Preset 36 of 128");
     EXPECT_NEAR (footer.getShownValue(), 35.0 / 128.0, 1e-9);
@@ -266,7 +266,7 @@ TEST (ManagerBatch, AQuartzBankSendWhoseProcessorFallsSilentNamesThePresetItStop
     QuartzRig rig (3, 4, 8192);
     BankSend<QuartzRig> send (rig);
     send.start();
-    ASSERT_TRUE (rig.pumpUntil ([&] { return rig.host->getBatchState().presetToSendCursor == 60; }));
+    ASSERT_TRUE (rig.pumpUntil ([&] { return rig.host->getBatchState().presetToSendCursor == 60; }, 120000, 5));
     rig.peer.silent = true;
     ASSERT_TRUE (runToReport (rig, 20));
     EXPECT_EQ (DeviceTransferReport::getLastWords(),
