@@ -31,10 +31,16 @@ namespace
     };
 
     // Runs the link until the followed batch has ended and its words were shown.
+    // Nothing here counts the clock's ticks, so idle time (a silent processor's time-outs) runs
+    // on to the next timer.
     template <class Rig>
     bool runToReport (Rig& rig, int stepMs = 5)
     {
-        return rig.pumpUntil ([] { return ! DeviceTransferReport::isFollowing() || DeviceTransferReport::checkNow(); }, 240000, stepMs);
+        const bool skipped = rig.skipIdleTime;
+        rig.skipIdleTime = true;
+        const bool ended = rig.pumpUntil ([] { return ! DeviceTransferReport::isFollowing() || DeviceTransferReport::checkNow(); }, 240000, stepMs);
+        rig.skipIdleTime = skipped;
+        return ended;
     }
 
     // Selects the given records of a container and no other.
@@ -237,7 +243,7 @@ TEST (ManagerBatch, AQuartzBankSendCountsItsPresetsAndStopSaysHowManyWent)
     send.start();
 
     // The footer counts presets while the bank goes.
-    ASSERT_TRUE (rig.pumpUntil ([&] { return rig.host->getBatchState().presetToSendCursor == 35; }));
+    ASSERT_TRUE (rig.pumpUntil ([&] { return rig.host->getBatchState().presetToSendCursor == 35; }, 120000, 5));
     footer.refresh();
     EXPECT_EQ (footer.getText(), "Preset 36 of 128");
     EXPECT_NEAR (footer.getShownValue(), 35.0 / 128.0, 1e-9);
@@ -260,7 +266,7 @@ TEST (ManagerBatch, AQuartzBankSendWhoseProcessorFallsSilentNamesThePresetItStop
     QuartzRig rig (3, 4, 8192);
     BankSend<QuartzRig> send (rig);
     send.start();
-    ASSERT_TRUE (rig.pumpUntil ([&] { return rig.host->getBatchState().presetToSendCursor == 60; }));
+    ASSERT_TRUE (rig.pumpUntil ([&] { return rig.host->getBatchState().presetToSendCursor == 60; }, 120000, 5));
     rig.peer.silent = true;
     ASSERT_TRUE (runToReport (rig, 20));
     EXPECT_EQ (DeviceTransferReport::getLastWords(),

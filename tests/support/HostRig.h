@@ -57,10 +57,18 @@ struct HostRig
     {
         // The clock moves only while no message is on its way: a delivery thread slowed by the
         // machine's load (or a sanitizer) must not meet a time-out that real time would not bring.
+        // With skipIdleTime, a turn that finds it quiet again after a quiet one (so what the last
+        // message posted to the message thread was handled in between) moves the clock on to the
+        // next timer: a time-out waited for costs a few turns, not one per stepMs.
+        bool quietBefore = false;
         return runMessageLoopUntil ([&]
         {
-            if (backend->isQuiet())
+            const bool quiet = backend->isQuiet();
+            if (quiet && quietBefore && skipIdleTime)
+                clock->advanceToNextTimer (stepMs, 1000);
+            else if (quiet)
                 clock->advance (stepMs);
+            quietBefore = quiet;
             return condition();
         }, timeoutMs);
     }
@@ -88,6 +96,8 @@ struct HostRig
     Peer peer { *backend };
     std::unique_ptr<WynAudioFilterStreamingDeviceManager> deviceManager;
     std::unique_ptr<KestrixMidiProtocolHost> host;
+    // Whether pumpUntil skips idle time to the next timer (for waits whose ticks nothing counts).
+    bool skipIdleTime = false;
 };
 
 using QuartzRig = HostRig<QuartzDevicePeer>;

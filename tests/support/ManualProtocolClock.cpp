@@ -83,6 +83,18 @@ std::unique_ptr<iProtocolTimerSet> ManualProtocolClock::createTimers (std::funct
 
 void ManualProtocolClock::advance (int ms)
 {
+    stepUntil (ms, ms);
+}
+
+int ManualProtocolClock::advanceToNextTimer (int minMs, int maxMs)
+{
+    return stepUntil (maxMs, juce::jmax (1, minMs));
+}
+
+// Steps ms milliseconds, or fewer: from the step numbered stopAfterFiringFrom (1-based) on, the
+// first step at which a timer fired is the last.
+int ManualProtocolClock::stepUntil (int ms, int stopAfterFiringFrom)
+{
     // One list for every step: copying into it reuses its room rather than allocating each
     // millisecond.
     std::vector<TimerSet*> current;
@@ -94,9 +106,16 @@ void ManualProtocolClock::advance (int ms)
             current = sets;
         }
 
+        bool fired = false;
         for (auto* set : current)
             for (int id : set->takeDue (t))
                 if (set->isTimerRunning (id))
+                {
                     set->fire (id);
+                    fired = true;
+                }
+        if (fired && step + 1 >= stopAfterFiringFrom)
+            return step + 1;
     }
+    return juce::jmax (0, ms);
 }

@@ -17,12 +17,17 @@ public:
     std::unique_ptr<iProtocolTimerSet> createTimers (std::function<void (int)> callback) override;
 
     void advance (int milliseconds);
+    // Moves the clock as advance() does, at least minMilliseconds, then on until the first
+    // millisecond at which a timer fired (at most maxMilliseconds): idle time is skipped in one
+    // step and nothing fires out of turn. Returns how far the clock moved.
+    int advanceToNextTimer (int minMilliseconds, int maxMilliseconds);
     int getTotalSlept() const noexcept   { return slept.load(); }
 
     class TimerSet;
 
 private:
     friend class TimerSet;
+    int stepUntil (int milliseconds, int stopAfterFiringFrom);
     std::mutex lock;
     std::vector<TimerSet*> sets;
     std::atomic<juce::uint32> now { 1000 };

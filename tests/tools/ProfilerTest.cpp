@@ -48,6 +48,8 @@ struct ProfilerRig
         // The folder's own answerer would hide the rig's.
         ModalRunner::setAnswerer ([this] (const ModalRunner::Question& q) { rig.questions.add (q); return 1; });
         rig.workerMovesClock = false;
+        // The profiler's pauses and time-outs are timers of the clock: idle time runs on to them.
+        rig.skipIdleTime = true;
     }
 
     ProfilerOutcome run()   { return runParameterProfiler (rig.clock); }

@@ -80,7 +80,20 @@ struct ToolRig
                 statuses.add (s);
         };
         std::thread worker ([&] { body (work); done = true; });
-        const bool finished = runMessageLoopUntil ([&] { clock->advance (clockStep); return done.load(); });
+        bool quietBefore = false;
+        const bool finished = runMessageLoopUntil ([&]
+        {
+            // Idle time, with no message on its way at two turns running (so whatever the last
+            // one posted to the message thread was handled in between), runs on to the next
+            // timer at once: a time-out or a pause costs one turn, not one per clockStep.
+            const bool quiet = skipIdleTime && backend->isQuiet();
+            if (quiet && quietBefore)
+                clock->advanceToNextTimer (clockStep, idleSkipMs);
+            else
+                clock->advance (clockStep);
+            quietBefore = quiet;
+            return done.load();
+        });
         if (! finished)
             abortNow = true;
         worker.join();
@@ -102,6 +115,10 @@ struct ToolRig
     bool workerMovesClock = true;
     // Milliseconds the message loop moves the clock per turn while the worker runs.
     int clockStep = 1;
+    // Whether idle time skips to the next timer (for a worker that leaves the clock to the
+    // message thread), and how far one such step may go at most.
+    bool skipIdleTime = false;
+    int idleSkipMs = 1000;
     std::atomic<double> lastBar { 0.0 };
     std::mutex statusLock;
     juce::StringArray statuses;
