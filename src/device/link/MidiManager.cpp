@@ -362,26 +362,32 @@ void MidiManager::updateStatus()
     deviceOnline = true;
     pointProgressAt (currentHost.load());
 
+    bool keepAliveDue = false;
     if (changed)
         ticksSinceKeepAlive = 0;
-    else if (++ticksSinceKeepAlive >= keepAliveTicks && ! isTransferRunning (*protocol))
-        sendKeepAlive (*protocol);
+    else
+        keepAliveDue = ++ticksSinceKeepAlive >= keepAliveTicks && ! isTransferRunning (*protocol);
 
     if (versionInfo.sysexId != sysexID.load())
     {
         // Another processor's answer: online, but the line and the document stay as they are.
         deviceConnected = false;
         stopTimer (progressTimerId);
+        if (keepAliveDue)
+            sendKeepAlive (*protocol);
         return;
     }
 
     deviceConnected = true;
 
     // Every version reply makes the protocol show that it is getting the version for a moment;
-    // the answer to a keep-alive brings nothing new, and the line stays as it was.
+    // the answer to a keep-alive brings nothing new, and the line stays as it was. The line is
+    // taken before the keep-alive goes out: its query empties the record the line is made from.
     const auto text = protocol->getStatusText();
     if (changed || text != versionFetchText)
         setStatusLineText (text);
+    if (keepAliveDue)
+        sendKeepAlive (*protocol);
 
     if (changed)
     {
