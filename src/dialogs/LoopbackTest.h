@@ -34,6 +34,8 @@ public:
     bool takeResult();
 
     bool isRunning() const;
+    // Whether the message heard last on the processor's input, so far, was the test's own.
+    bool isPassingSoFar() const noexcept   { return passed.load(); }
 
 private:
     void handleIncomingMidiMessage (juce::MidiInput* source, const juce::MidiMessage& message) override;

@@ -70,14 +70,22 @@ TEST_F (Loopback, TheMessageComingBackOnTheProcessorInputPasses)
     LoopbackTest test (&listener, clock);
 
     // Nobody answers here, so the manager probes every tick; its queries would come back through
-    // the cord as well, after the test's message. It stays quiet while the test runs.
+    // the cord as well, after the test's message. It stays quiet while the test runs. A query it
+    // sent for the new ports before the test began is let go out and back first: the last message
+    // heard decides.
+    ASSERT_TRUE (runMessageLoopUntil ([&] { auto* p = midi().getCurrentProtocol();
+                                           return p != nullptr && ! p->isSendingSysEx() && backend->isQuiet(); }, eventBoundMs));
+    pumpMessages (20);
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return ! midi().getCurrentProtocol()->isSendingSysEx() && backend->isQuiet(); }, eventBoundMs));
     const int probesBefore = midi().getProbeCount();
     test.start();
     EXPECT_FALSE (midi().isEnabled());
     midi().updateStatus();
     EXPECT_EQ (midi().getProbeCount(), probesBefore);
     runMessageLoopUntil ([&] { return spy.count >= 1 && backend->isQuiet(); }, eventBoundMs);
-    pumpMessages (20);
+    // The test's own input may hear the message a moment after the spy: its time runs out only
+    // once it has.
+    EXPECT_TRUE (runMessageLoopUntil ([&] { return test.isPassingSoFar(); }, eventBoundMs)) << "the test never heard its message";
     clock->advance (LoopbackTest::timeoutMs);
     ASSERT_TRUE (runMessageLoopUntil ([&] { return listener.count > 0; }, eventBoundMs)) << "no result announced";
     EXPECT_TRUE (test.takeResult());
