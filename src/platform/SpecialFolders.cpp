@@ -1,4 +1,5 @@
 #include "platform/SpecialFolders.h"
+#include <filesystem>
 
 namespace platform
 {
@@ -6,9 +7,13 @@ namespace platform
 static juce::File fromEnvironment (const char* name)
 {
     auto value = juce::SystemStats::getEnvironmentVariable (name, {});
-    if (value.isNotEmpty() && juce::File::isAbsolutePath (value))
-        return juce::File (value);
-    return {};
+    if (value.isEmpty() || ! juce::File::isAbsolutePath (value))
+        return {};
+
+    // "dir/.." must name the folder it leads to: the settings folder is named after the program
+    // folder's last part, and ".." there would put the settings beside the other programs' own.
+    const auto normal = std::filesystem::path (value.toStdString()).lexically_normal().string();
+    return juce::File (juce::String (normal));
 }
 
 juce::File programFolder()

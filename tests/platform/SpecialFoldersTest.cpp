@@ -25,3 +25,17 @@ TEST (KeyboardStateTest, TheProbeCanBeReplaced)
     EXPECT_FALSE (platform::isShiftKeyDownNow());
     platform::setShiftKeyProbe ({});
 }
+
+TEST (SpecialFoldersTest, AFolderGivenWithDotDotNamesTheFolderItLeadsTo)
+{
+    // The settings folder takes the program folder's last part as its name: "build/tests/.."
+    // must give "build", not "..", which would put the settings one folder up.
+    const auto old = juce::SystemStats::getEnvironmentVariable ("ORVO_PROGRAM_DIR", {});
+    setenv ("ORVO_PROGRAM_DIR", "/opt/orvo/build/tests/..", 1);
+    EXPECT_EQ (platform::programFolder().getFullPathName(), "/opt/orvo/build");
+    EXPECT_EQ (SettingsFile::makeOptions().getDefaultFile().getParentDirectory().getFileName(), "build");
+    if (old.isEmpty())
+        unsetenv ("ORVO_PROGRAM_DIR");
+    else
+        setenv ("ORVO_PROGRAM_DIR", old.toRawUTF8(), 1);
+}
