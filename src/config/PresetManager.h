@@ -387,9 +387,11 @@ public:
     void releaseSourceDocument();
     int getPresetSyncState (int index) const;
     void renameCurrentPreset (const juce::String& name);
-    // How long getSourceDocument waits for the Temp folder's scan of the single preset.
-    static constexpr int tempScanWaitStepMs = 100;
-    static constexpr int tempScanMaxWaitSteps = 50;
+    // How long getSourceDocument waits for the Temp folder's scan of the single preset: up to 5 s,
+    // looking often, since the scan of one file takes a few milliseconds and the start-up
+    // preset's recall waits for it before the first paint.
+    static constexpr int tempScanWaitStepMs = 2;
+    static constexpr int tempScanMaxWaitSteps = 2500;
     bool didTempPresetWriteFail() const noexcept   { return tempPresetWriteFailed; }
 
     // --- What the control strip shows (PresetManagerStripTexts.cpp) ------------------------

@@ -19,9 +19,20 @@ std::vector<int> ProfileEngineSource::variants (int type) const
     return profiles.getVariantIds (type);
 }
 
+const ProfileManager::VariantParameters& ProfileEngineSource::parametersOf (int type, int variant) const
+{
+    const auto key = std::make_pair (type, variant);
+    auto found = variantParameters.find (key);
+    if (found == variantParameters.end())
+        found = variantParameters.emplace (key, profiles.getVariantParameters (type, variant)).first;
+    return found->second;
+}
+
 double ProfileEngineSource::defaultValue (int type, int index, int variant) const
 {
-    return profiles.getDefaultValue (type, index, variant);
+    const auto& parameters = parametersOf (type, variant).defaults;
+    const auto found = parameters.find (index);
+    return found != parameters.end() ? found->second->getDoubleAttribute ("default") : 0.0;
 }
 
 bool ProfileEngineSource::isParameterKept (int type, int index) const
@@ -31,8 +42,10 @@ bool ProfileEngineSource::isParameterKept (int type, int index) const
 
 bool ProfileEngineSource::parameterRange (int type, int index, int variant, double& minimum, double& maximum) const
 {
-    minimum = profiles.getMinimumValue (type, index, variant);
-    maximum = profiles.getMaximumValue (type, index, variant);
+    const auto& parameters = parametersOf (type, variant).ranged;
+    const auto found = parameters.find (index);
+    minimum = found != parameters.end() ? found->second->getDoubleAttribute ("minimum") : 0.0;
+    maximum = found != parameters.end() ? found->second->getDoubleAttribute ("maximum") : 0.0;
     return true;
 }
 

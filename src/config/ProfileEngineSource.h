@@ -1,9 +1,10 @@
 #pragma once
 
+#include "config/ProfileManager.h"
 #include "engine/gen2/engine2_profile.h"
 #include <juce_core/juce_core.h>
-
-class ProfileManager;
+#include <map>
+#include <utility>
 
 /*  The second-generation engine's view of the loaded parameter profile. The engine copies what
     it needs when the profile is installed, so this only answers while the install runs: counts
@@ -30,4 +31,9 @@ public:
 
 private:
     const ProfileManager& profiles;
+
+    // Each variant's parameters, looked up once: the install asks after every parameter of
+    // every variant, and a search per question went through the whole profile.
+    const ProfileManager::VariantParameters& parametersOf (int type, int variant) const;
+    mutable std::map<std::pair<int, int>, ProfileManager::VariantParameters> variantParameters;
 };

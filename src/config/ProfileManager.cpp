@@ -366,6 +366,31 @@ double ProfileManager::getDefaultValue (int effectType, int paramID, int variant
     return 0.0;
 }
 
+ProfileManager::VariantParameters ProfileManager::getVariantParameters (int effectType, int variant) const
+{
+    VariantParameters found;
+    if (! isSecondGeneration() || root == nullptr)
+        return found;
+
+    // The first match wins in both, in the order the searches one parameter at a time walk.
+    if (auto* effect = firstEffectOfType (effectType))
+        for (auto* v : effect->getChildWithTagNameIterator ("Variant"))
+            if (variantNumber (*v) == variant)
+            {
+                for (auto* parameter : v->getChildWithTagNameIterator ("Parameter"))
+                    found.defaults.emplace (parameter->getIntAttribute ("paramID"), parameter);
+                break;
+            }
+
+    for (auto* effect : root->getChildWithTagNameIterator ("Effect"))
+        if (effect->getIntAttribute ("typeID") == effectType)
+            for (auto* v : effect->getChildWithTagNameIterator ("Variant"))
+                if (variantNumber (*v) == variant)
+                    for (auto* parameter : v->getChildWithTagNameIterator ("Parameter"))
+                        found.ranged.emplace (parameter->getIntAttribute ("paramID"), parameter);
+    return found;
+}
+
 std::vector<int> ProfileManager::getVariantIds (int effectType) const
 {
     std::vector<int> ids;

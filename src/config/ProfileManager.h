@@ -5,6 +5,7 @@
 #include <juce_gui_extra/juce_gui_extra.h>
 #include <atomic>
 #include <functional>
+#include <unordered_map>
 #include <vector>
 
 // The second generation's cabinet counts, written at every second-generation profile load.
@@ -79,6 +80,17 @@ public:
     double getParameterAttribute (int effectType, int paramID, int typeValue, const juce::String& attribute) const;
     double getMinimumValue (int effectType, int paramID, int typeValue) const;
     double getMaximumValue (int effectType, int paramID, int typeValue) const;
+
+    /*  Second generation: the Parameter elements of one variant of a type by paramID, found in
+        one pass for a caller that asks after every parameter (the engine's install, which
+        asked one at a time and spent most of the start-up searching): `defaults` as
+        getDefaultValue finds them, `ranged` as getParameterAttribute does. Empty with another
+        model selected; valid until the profile is loaded again.                              */
+    struct VariantParameters
+    {
+        std::unordered_map<int, const juce::XmlElement*> defaults, ranged;
+    };
+    VariantParameters getVariantParameters (int effectType, int variant) const;
 
     // The per-type tables; every index outside them answers 0, false or empty.
     int getParameterCount (int effectType) const;

@@ -10,7 +10,13 @@
 #include "app/ModalRunner.h"
 #include "app/SkinableComponentRegistry.h"
 #include "platform/SpecialFolders.h"
+#include <algorithm>
+#include <atomic>
 #include <cstdio>
+#include <new>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 ORVO_IMPLEMENT_SINGLETON (SkinManager)
 
@@ -405,6 +411,51 @@ juce::String SkinManager::loadSkinFrom (const SkinSource& source, const juce::St
     return {};
 }
 
+namespace
+{
+    /*  Decodes the entries' images (the larger part of the skin's load, before the first paint)
+        on a few threads beside this one. The decoder keeps no state between images and an image
+        is made in memory only; the caller files them, in the archive's order, on its own thread. */
+    template <typename Entries>
+    void decodeImages (Entries& entries)
+    {
+        std::atomic<size_t> next { 0 };
+        auto work = [&entries, &next]
+        {
+            for (size_t i = next++; i < entries.size(); i = next++)
+                if (entries[i].isImage)
+                {
+                    try
+                    {
+                        entries[i].image = ImageDecoder::decode (entries[i].data.getData(), entries[i].data.getSize());
+                    }
+                    catch (const std::bad_alloc&)
+                    {
+                        entries[i].image = {};   // taken as an image that cannot be read
+                    }
+                }
+        };
+
+        const auto imageCount = (size_t) std::count_if (entries.begin(), entries.end(), [] (const auto& e) { return e.isImage; });
+        const auto helpers = (size_t) juce::jlimit (0, 3, juce::jmin (juce::SystemStats::getNumCpus() - 1, (int) imageCount / 4));
+        std::vector<std::thread> threads;
+        for (size_t t = 0; t < helpers; ++t)
+        {
+            try
+            {
+                threads.emplace_back (work);
+            }
+            catch (const std::system_error&)
+            {
+                break;   // no thread to be had: this one decodes the rest
+            }
+        }
+        work();
+        for (auto& thread : threads)
+            thread.join();
+    }
+}
+
 bool SkinManager::loadArchive (std::unique_ptr<juce::InputStream> archive, bool takeDrawables)
 {
     if (archive == nullptr)
@@ -414,6 +465,14 @@ bool SkinManager::loadArchive (std::unique_ptr<juce::InputStream> archive, bool 
     if (zip.getNumEntries() == 0)
         return false;
 
+    struct Entry
+    {
+        juce::String name;
+        juce::MemoryBlock data;
+        bool isImage = false;
+        juce::Image image;
+    };
+    std::vector<Entry> entries;
     for (int i = 0; i < zip.getNumEntries(); ++i)
     {
         const auto* entry = zip.getEntry (i);
@@ -424,15 +483,23 @@ bool SkinManager::loadArchive (std::unique_ptr<juce::InputStream> archive, bool 
         if (stream == nullptr)
             continue;
 
-        juce::MemoryBlock data;
-        stream->readIntoMemoryBlock (data, maxEntryBytes);
-        stream.reset();
+        Entry read;
+        stream->readIntoMemoryBlock (read.data, maxEntryBytes);
+        read.name = entry->filename;
+        read.isImage = ImageDecoder::kindOf (read.data.getData(), read.data.getSize()) != ImageDecoder::Kind::none;
+        entries.push_back (std::move (read));
+    }
 
-        const auto name = entry->filename;
+    decodeImages (entries);
 
-        if (ImageDecoder::kindOf (data.getData(), data.getSize()) != ImageDecoder::Kind::none)
+    for (auto& entry : entries)
+    {
+        const auto& name = entry.name;
+        const auto& data = entry.data;
+
+        if (entry.isImage)
         {
-            auto image = ImageDecoder::decode (data.getData(), data.getSize());
+            const auto& image = entry.image;
             images.add (image);
             if (image.isValid())
             {

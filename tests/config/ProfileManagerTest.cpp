@@ -1,4 +1,5 @@
 #include "config/ConfigManager.h"
+#include "config/ProfileEngineSource.h"
 #include "config/ProfileManager.h"
 #include "ConfigTestFolder.h"
 
@@ -344,4 +345,66 @@ TEST_F (ProfileManagerTest, ParameterAttributesPerTypeValue)
     DefaultProfile = 0;   // another model: nothing answers
     EXPECT_EQ (profiles->getMaximumValue (5, 1, 0), 0.0);
     DefaultProfile = 3;
+}
+
+TEST_F (ProfileManagerTest, EngineSourceAnswersAsTheLookupsOneParameterAtATime)
+{
+    // The engine's install reads a variant's parameters in one pass; what it finds must be what
+    // the lookups one parameter at a time find, first match first: a second Effect of the type,
+    // a second Variant of the same number, a paramID listed twice, a Parameter without paramID
+    // (read as 0) and the other spelling of the variant number.
+    DefaultProfile = 3;
+    firmwareMajor = 8;
+    firmwareMinor = 2;
+    folder.writeProfile ("Quartz",
+        "<PROFILE>"
+        "<Effect typeID=\"4\">"
+        "  <Variant effectVariant=\"0\"><Parameter paramID=\"0\" default=\"1\" minimum=\"-1\" maximum=\"10\"/>"
+        "    <Parameter paramID=\"0\" default=\"2\" minimum=\"-2\" maximum=\"20\"/></Variant>"
+        "  <Variant effectVariant=\"1\"><Parameter paramID=\"1\" default=\"3\" maximum=\"30\"/></Variant>"
+        "  <Variant effectVariantID=\"1\"><Parameter paramID=\"2\" default=\"4\" minimum=\"4\" maximum=\"40\"/>"
+        "    <Parameter default=\"5\" minimum=\"5\" maximum=\"50\"/></Variant>"
+        "</Effect>"
+        "<Effect typeID=\"7\"><Variant effectVariant=\"0\"><Parameter paramID=\"1\" default=\"9\"/></Variant></Effect>"
+        "<Effect typeID=\"4\">"
+        "  <Variant effectVariant=\"1\"><Parameter paramID=\"3\" default=\"6\" minimum=\"6\" maximum=\"60\"/>"
+        "    <Parameter paramID=\"1\" default=\"7\" minimum=\"7\" maximum=\"70\"/></Variant>"
+        "  <Variant effectVariant=\"2\"><Parameter paramID=\"0\" default=\"8\" minimum=\"8\" maximum=\"80\"/></Variant>"
+        "</Effect>"
+        "</PROFILE>",
+        "Quartz_8_2.profile");
+    ASSERT_TRUE (profiles->loadProfileForModel());
+
+    for (int model : { 3, 0 })   // another model: both answer nothing
+    {
+        DefaultProfile = model;
+        const ProfileEngineSource source (*profiles);
+        for (int type : { 4, 7, 9 })
+            for (int variant : { 0, 1, 2, 3 })
+                for (int param = 0; param < 5; ++param)
+                {
+                    SCOPED_TRACE (juce::String (model) + ": " + juce::String (type) + "/" + juce::String (variant) + "/" + juce::String (param));
+                    EXPECT_EQ (source.defaultValue (type, param, variant), profiles->getDefaultValue (type, param, variant));
+                    double minimum = -99.0, maximum = -99.0;
+                    EXPECT_TRUE (source.parameterRange (type, param, variant, minimum, maximum));
+                    EXPECT_EQ (minimum, profiles->getMinimumValue (type, param, variant));
+                    EXPECT_EQ (maximum, profiles->getMaximumValue (type, param, variant));
+                }
+    }
+    DefaultProfile = 3;
+
+    // A few of them spelled out, so that the comparison is not between two empty answers.
+    const ProfileEngineSource source (*profiles);
+    double minimum = 0.0, maximum = 0.0;
+    EXPECT_EQ (source.defaultValue (4, 0, 0), 1.0);
+    EXPECT_EQ (source.defaultValue (4, 2, 1), 0.0);      // only the first Variant 1 of the first Effect
+    EXPECT_EQ (source.defaultValue (4, 0, 2), 0.0);      // only the first Effect of the type
+    source.parameterRange (4, 2, 1, minimum, maximum);
+    EXPECT_EQ (maximum, 40.0);                           // the second Variant 1
+    source.parameterRange (4, 0, 1, minimum, maximum);
+    EXPECT_EQ (maximum, 50.0);                           // no paramID reads as 0
+    source.parameterRange (4, 3, 1, minimum, maximum);
+    EXPECT_EQ (maximum, 60.0);                           // the second Effect of the type
+    source.parameterRange (4, 1, 1, minimum, maximum);
+    EXPECT_EQ (maximum, 30.0);                           // the first Effect's comes first
 }

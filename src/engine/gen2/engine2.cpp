@@ -40,7 +40,35 @@ namespace
 
     engine2_area area;
     looper_state looper;
-    std::vector<float> looper_buffer;
+
+    // The LOOPER's 16 seconds of stereo come as fresh zeroed pages, like the delay lines: a
+    // page takes memory only once the loop records into it (a vector's zero fill wrote all
+    // 6 MB at every start). Freed by the engine's release, not at exit: the buffers' list of
+    // mapped blocks may already be gone then.
+    struct looper_storage
+    {
+        float* samples = nullptr;
+        size_t count = 0;
+
+        float* data() const     { return samples; }
+        size_t size() const     { return count; }
+        bool empty() const      { return count == 0; }
+
+        void make (size_t n)
+        {
+            release();
+            samples = n > 0 && n <= (size_t) INT32_MAX ? dsp_malloc_float ((int) n) : nullptr;
+            count = samples != nullptr ? n : 0;
+        }
+
+        void release()
+        {
+            dsp_free (samples);
+            samples = nullptr;
+            count = 0;
+        }
+    };
+    looper_storage looper_buffer;
     int looper_max_length = 0;
 
     const char empty_tag[4] = "";
@@ -124,7 +152,7 @@ namespace
         const int n = blocks * block_length;
         // Registering the loop's line clears it, so a buffer that already has this length is kept.
         if (looper_buffer.size() != (size_t) n * 2)
-            looper_buffer.assign ((size_t) n * 2, 0.0f);
+            looper_buffer.make ((size_t) n * 2);
         looper_max_length = (int) sample_rate * 16;
         if (looper_max_length > (int) looper_buffer.size() - 1)
             looper_max_length = (int) looper_buffer.size() - 1;
@@ -612,7 +640,7 @@ void engine2_release()
 {
     Engine2AudioSuspension hold;
     engine2_delay_buffers_free();
-    std::vector<float>().swap (looper_buffer);
+    looper_buffer.release();
     looper_max_length = 0;
     line_register (nullptr, &lines.looper_line, nullptr, 0);
 }

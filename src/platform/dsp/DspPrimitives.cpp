@@ -5,12 +5,13 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <mutex>
 #include <new>
-#include <unordered_map>
 #include <utility>
 #if defined (__unix__)
  #include <sys/mman.h>
+ #include <unistd.h>
 #endif
 
 // --- buffers ---------------------------------------------------------------------------------------
@@ -25,12 +26,24 @@ namespace
     struct DspMappedBuffers
     {
         std::mutex lock;
-        std::unordered_map<void*, size_t> sizes;
+        std::map<const void*, size_t> sizes;   // by start, so that a range can be found in its block
 
         static DspMappedBuffers& get()
         {
             static DspMappedBuffers buffers;
             return buffers;
+        }
+
+        // Whether [begin, end) lies inside one block mapped from the system.
+        bool holds (const char* begin, const char* end)
+        {
+            const std::lock_guard<std::mutex> held (lock);
+            auto after = sizes.upper_bound (begin);
+            if (after == sizes.begin())
+                return false;
+            const auto& block = *--after;
+            const auto* start = static_cast<const char*> (block.first);
+            return start <= begin && end <= start + block.second;
         }
     };
 
@@ -104,22 +117,48 @@ void dsp_zero_float (float* p, int count)
         std::memset (p, 0, (size_t) count * sizeof (float));
 }
 
+namespace
+{
+    void dsp_zero_float_where_not_zero (float* p, int count)
+    {
+        // A page (1,024 floats) at a time: reading an untouched page costs no memory, writing does.
+        constexpr int stretch = 1024;
+        for (int start = 0; start < count; start += stretch)
+        {
+            const int n = count - start < stretch ? count - start : stretch;
+            const float* q = p + start;
+            bool zero = true;
+            for (int i = 0; i < n && zero; ++i)
+                zero = q[i] == 0.0f && ! std::signbit (q[i]);
+            if (! zero)
+                std::memset (p + start, 0, (size_t) n * sizeof (float));
+        }
+    }
+}
+
 void dsp_zero_float_sparse (float* p, int count)
 {
     if (p == nullptr || count <= 0)
         return;
-    // A page (1,024 floats) at a time: reading an untouched page costs no memory, writing does.
-    constexpr int stretch = 1024;
-    for (int start = 0; start < count; start += stretch)
+   #if defined (__unix__)
+    // Whole pages of a block mapped from the system are handed back, and read as zeros again
+    // without being touched: reading them to see whether they are zero cost a page fault each
+    // (tens of thousands for the delay lines at every start). Only the pieces of pages at the
+    // ends are read.
+    auto* begin = reinterpret_cast<char*> (p);
+    auto* end = begin + (size_t) count * sizeof (float);
+    const auto page = (uintptr_t) sysconf (_SC_PAGESIZE);
+    auto* first = reinterpret_cast<char*> ((reinterpret_cast<uintptr_t> (begin) + page - 1) & ~(page - 1));
+    auto* last = reinterpret_cast<char*> (reinterpret_cast<uintptr_t> (end) & ~(page - 1));
+    if (first < last && DspMappedBuffers::get().holds (first, last)
+        && madvise (first, (size_t) (last - first), MADV_DONTNEED) == 0)
     {
-        const int n = count - start < stretch ? count - start : stretch;
-        const float* q = p + start;
-        bool zero = true;
-        for (int i = 0; i < n && zero; ++i)
-            zero = q[i] == 0.0f && ! std::signbit (q[i]);
-        if (! zero)
-            std::memset (p + start, 0, (size_t) n * sizeof (float));
+        dsp_zero_float_where_not_zero (p, (int) ((first - begin) / (ptrdiff_t) sizeof (float)));
+        dsp_zero_float_where_not_zero (reinterpret_cast<float*> (last), (int) ((end - last) / (ptrdiff_t) sizeof (float)));
+        return;
     }
+   #endif
+    dsp_zero_float_where_not_zero (p, count);
 }
 
 void dsp_set_float (float value, float* p, int count)

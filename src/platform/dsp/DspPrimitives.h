@@ -17,7 +17,8 @@ unsigned char* dsp_malloc_bytes (int count);
 void     dsp_free (void* p);                      // null is fine
 void     dsp_zero_float (float* p, int count);
 // Leaves the buffer all zeros, writing only the stretches that are not zero yet: a fresh buffer
-// of dsp_malloc_float stays off the resident memory until the engine really writes to it.
+// of dsp_malloc_float stays off the resident memory until the engine really writes to it. Whole
+// pages of a large buffer are handed back to the system instead of being read.
 void     dsp_zero_float_sparse (float* p, int count);
 void     dsp_set_float (float value, float* p, int count);
 void     dsp_copy_float (const float* src, float* dst, int count);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 TEST (DspPrimitives, BuffersAreAlignedAndCleared)
@@ -49,6 +50,32 @@ TEST (DspPrimitives, LargeBuffersAreClearedAndAlignedAndTheSparseClearLeavesNoth
         dsp_free (p);
     }
     dsp_zero_float_sparse (nullptr, 10);
+}
+
+TEST (DspPrimitives, TheSparseClearOfAPieceOfALargeBufferLeavesItsNeighboursAlone)
+{
+    // A line laid over part of a buffer: its ends fall inside pages that hold other words too.
+    const int count = 5 * 65536;
+    float* p = dsp_malloc_float (count);
+    ASSERT_NE (p, nullptr);
+    struct Piece { int from, length; };
+    for (const Piece piece : { Piece { 3, count - 7 }, Piece { 1024, 2048 }, Piece { 1000, 1500 }, Piece { 5, 100 }, Piece { 0, count } })
+    {
+        SCOPED_TRACE (std::to_string (piece.from) + "+" + std::to_string (piece.length));
+        for (int i = 0; i < count; ++i)
+            p[i] = (float) (i % 7) + 1.0f;
+        dsp_zero_float_sparse (p + piece.from, piece.length);
+        int wrong = -1;
+        for (int i = 0; i < count && wrong < 0; ++i)
+        {
+            const bool inside = i >= piece.from && i < piece.from + piece.length;
+            const float expected = inside ? 0.0f : (float) (i % 7) + 1.0f;
+            if (p[i] != expected || std::signbit (p[i]))
+                wrong = i;
+        }
+        EXPECT_EQ (wrong, -1) << "word " << wrong << " is " << (wrong >= 0 ? p[wrong] : 0.0f);
+    }
+    dsp_free (p);
 }
 
 TEST (DspPrimitives, BiquadStateNormalisesByA0AndTakesNewTapsInPlace)
