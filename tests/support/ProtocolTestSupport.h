@@ -75,7 +75,25 @@ inline void detachMidiManager()
 // reaches it.
 constexpr int eventBoundMs = 120000;
 
-// Runs the message loop in short slices until the condition holds (bounded, real time).
+// JUCE's own step of its message loop (the Linux plug-in message thread calls it the same way):
+// delivers what is queued, or returns false at once when nothing is.
+namespace juce { bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages); }
+
+/*  One turn of the message loop: delivers every message already queued for the message thread
+    and returns at once; only when none was queued does it wait a millisecond, for what another
+    thread (a MIDI delivery, a worker) is about to post. runDispatchLoopUntil (2) spent its two
+    milliseconds on every turn, sleeping whenever the queue ran empty, so a transfer stepped by
+    hand cost two milliseconds of real time per step however little there was to do.           */
+inline void runMessageLoopTurn()
+{
+    bool delivered = false;
+    for (int i = 0; i < 100 && juce::dispatchNextMessageOnSystemQueue (true); ++i)
+        delivered = true;
+    if (! delivered)
+        juce::Thread::sleep (1);
+}
+
+// Runs the message loop a turn at a time until the condition holds (bounded, real time).
 inline bool runMessageLoopUntil (std::function<bool()> condition, int timeoutMs = eventBoundMs)
 {
     const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
@@ -83,7 +101,7 @@ inline bool runMessageLoopUntil (std::function<bool()> condition, int timeoutMs 
     {
         if (juce::Time::getMillisecondCounter() > end)
             return false;
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (2);
+        runMessageLoopTurn();
     }
     return true;
 }
