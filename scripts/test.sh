@@ -110,9 +110,10 @@ test_programs() {
 # processor time their parts print), so that the step does not end with one of them running
 # alone. Under ASan+UBSan test_editor took 190 s of processor time, test_grid 135 s and
 # test_device 125 s (but 460 s of wall time: its transfers wait on the processor's answers and
-# leave the cores idle); test_editor and test_device run in twice as many shards as the others.
+# leave the cores idle); test_editor runs in twice as many shards as the others, test_device in
+# four times as many (under TSan one of its four parts took 396 s and ended the step alone).
 with_shards() {
-  local program entry shards longest=(test_editor:2 test_device:2 test_grid test_AssetManager test_app test_dialogs test_config test_engine test_document)
+  local program entry shards longest=(test_editor:2 test_device:4 test_grid test_AssetManager test_app test_dialogs test_config test_engine test_document)
   local -A listed=()
   while read -r program; do listed[$program]=1; done
   for entry in "${longest[@]}"; do
