@@ -219,8 +219,10 @@ if [ "${ORVO_SKIP_SANITIZERS:-0}" != 1 ]; then
 fi
 
 # Every fuzz target for a bounded time; a crash, a leak or a sanitizer report fails the run.
+# A fuzz target has no test main to point DISPLAY at no server: without one, JUCE opens ":0",
+# where a smoke test's virtual display (running beside it) may come and go.
 if [ -x "$root/scripts/fuzz.sh" ]; then
-  ORVO_FUZZ_BUILD_DIR="$asan" ORVO_JOBS="$jobs" "$root/scripts/fuzz.sh" --ci
+  DISPLAY="${DISPLAY:-:65535}" ORVO_FUZZ_BUILD_DIR="$asan" ORVO_JOBS="$jobs" "$root/scripts/fuzz.sh" --ci
   step_done "fuzzing"
 fi
 
