@@ -93,15 +93,22 @@ inline void runMessageLoopTurn()
         juce::Thread::sleep (1);
 }
 
-// Runs the message loop a turn at a time until the condition holds (bounded, real time).
-inline bool runMessageLoopUntil (std::function<bool()> condition, int timeoutMs = eventBoundMs)
+// Runs the message loop in short slices until the condition holds (bounded, real time). With
+// quickTurns, a turn at a time (runMessageLoopTurn): only for a condition that moves a manual
+// clock while no message is on its way, never while one is, so that quick turns cannot run the
+// clock past the threads that answer it. A clock moved at every turn regardless keeps the 2 ms
+// slices, which give those threads their time.
+inline bool runMessageLoopUntil (std::function<bool()> condition, int timeoutMs = eventBoundMs, bool quickTurns = false)
 {
     const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
     while (! condition())
     {
         if (juce::Time::getMillisecondCounter() > end)
             return false;
-        runMessageLoopTurn();
+        if (quickTurns)
+            runMessageLoopTurn();
+        else
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (2);
     }
     return true;
 }
