@@ -153,12 +153,13 @@ if [ "${ORVO_SKIP_SANITIZERS:-0}" != 1 ]; then
   beside_pid=starting
   ( started=$SECONDS; rc=0
     plain_checks > "$beside_log" 2>&1 || rc=$?
-    echo "$((SECONDS - started)) s" > "$beside_log.time"
+    echo "$((SECONDS - started)) s, CPU $(cpu_seconds "$BASHPID") s" > "$beside_log.time"
     exit "$rc" ) &
   beside_pid=$!
 fi
 # Waits for the plain checks started beside the sanitizer steps, shows their output; their
-# status is the function's.
+# status is the function's. Their processor time is already in the step during which they ended
+# (the shell collects a finished job's time then); the line says how much it was.
 finish_beside() {
   local rc=0
   [ -n "$beside_pid" ] || return 0
