@@ -110,9 +110,10 @@ test_programs() {
 # processor time their parts print), so that the step does not end with one of them running
 # alone. Under ASan+UBSan test_editor took 190 s of processor time, test_grid 135 s and
 # test_device 125 s (but 460 s of wall time: its transfers wait on the processor's answers and
-# leave the cores idle); test_editor and test_device run in twice as many shards as the others.
+# leave the cores idle); test_editor runs in twice as many shards as the others, test_device in
+# four times as many (under TSan one of its four parts took 396 s and ended the step alone).
 with_shards() {
-  local program entry shards longest=(test_editor:2 test_device:2 test_grid test_AssetManager test_app test_dialogs test_config test_engine test_document)
+  local program entry shards longest=(test_editor:2 test_device:4 test_grid test_AssetManager test_app test_dialogs test_config test_engine test_document)
   local -A listed=()
   while read -r program; do listed[$program]=1; done
   for entry in "${longest[@]}"; do
@@ -126,6 +127,51 @@ with_shards() {
 
 "$root/scripts/build.sh"
 step_done "plain build"
+
+# The plain build's test programs, whole, as the sanitizer steps run theirs: CTest starts a
+# process per test, which costs several times the tests' own work. Most of these tests wait on
+# real time rather than compute, so twice as many run at once as there are jobs. Then CTest's
+# other tests: the smoke tests of the program under Xvfb and the generator's check.
+plain_checks() {
+  local programs status=0 started=$SECONDS
+  mapfile -t programs < <(test_programs | with_shards)
+  run_jobs="${ORVO_TEST_JOBS:-$((2 * jobs))}" run_programs "$plain" "plain" "${programs[@]}" || status=1
+  if [ -n "$beside_pid" ]; then echo "plain tests: $((SECONDS - started)) s"; else step_done "plain tests"; fi
+  cd "$plain"
+  # CTest's summary stays the output's last line.
+  ctest --output-on-failure --parallel "$jobs" --timeout 600 --label-exclude unit || status=1
+  return "$status"
+}
+
+# With the sanitizer steps, the plain checks run beside them from here on: they mostly wait (on
+# the clock, the X server, a program starting), and the cores then build and test the
+# sanitizer trees. Their output is shown once the sanitizer steps and fuzzing are done.
+beside_log=""
+beside_pid=""
+if [ "${ORVO_SKIP_SANITIZERS:-0}" != 1 ]; then
+  beside_log="$(mktemp)"
+  beside_pid=starting
+  ( started=$SECONDS; rc=0
+    plain_checks > "$beside_log" 2>&1 || rc=$?
+    echo "$((SECONDS - started)) s, CPU $(cpu_seconds "$BASHPID") s" > "$beside_log.time"
+    exit "$rc" ) &
+  beside_pid=$!
+fi
+# Waits for the plain checks started beside the sanitizer steps, shows their output; their
+# status is the function's. Their processor time is already in the step during which they ended
+# (the shell collects a finished job's time then); the line says how much it was.
+finish_beside() {
+  local rc=0
+  [ -n "$beside_pid" ] || return 0
+  wait "$beside_pid" || rc=$?
+  beside_pid=""
+  step_done "plain tests and smoke tests, beside the steps above ($(cat "$beside_log.time") in all)"
+  cat "$beside_log"
+  rm -f "$beside_log" "$beside_log.time"
+  return "$rc"
+}
+# A step that stops the run still shows them (and leaves nothing running).
+trap '[ -z "$beside_pid" ] || finish_beside || true' EXIT
 
 asan="${ORVO_ASAN_BUILD_DIR:-$root/build-asan}"
 if [ "${ORVO_SKIP_SANITIZERS:-0}" != 1 ]; then
@@ -167,25 +213,23 @@ if [ "${ORVO_SKIP_SANITIZERS:-0}" != 1 ]; then
   # Its wall time here is only what was left after the tests; its processor time is all of it.
   step_done "TSan build (rest)"
   if [ "$asan_status" != 0 ] || [ "$tsan_status" != 0 ]; then exit 1; fi
-  TSAN_OPTIONS="halt_on_error=0:exitcode=66:second_deadlock_stack=1:suppressions=$root/tests/tsan.supp" \
-    run_programs "$tsan" "TSan" "${threaded_parts[@]}"
+  # In a subshell, whose `wait` does not wait for the plain checks.
+  ( TSAN_OPTIONS="halt_on_error=0:exitcode=66:second_deadlock_stack=1:suppressions=$root/tests/tsan.supp" \
+      run_programs "$tsan" "TSan" "${threaded_parts[@]}" )
   step_done "TSan tests"
 fi
 
 # Every fuzz target for a bounded time; a crash, a leak or a sanitizer report fails the run.
+# A fuzz target has no test main to point DISPLAY at no server: without one, JUCE opens ":0",
+# where a smoke test's virtual display (running beside it) may come and go.
 if [ -x "$root/scripts/fuzz.sh" ]; then
-  ORVO_FUZZ_BUILD_DIR="$asan" ORVO_JOBS="$jobs" "$root/scripts/fuzz.sh" --ci
+  DISPLAY="${DISPLAY:-:65535}" ORVO_FUZZ_BUILD_DIR="$asan" ORVO_JOBS="$jobs" "$root/scripts/fuzz.sh" --ci
   step_done "fuzzing"
 fi
 
-# The plain build's test programs, whole, as the sanitizer steps run theirs: CTest starts a
-# process per test, which costs several times the tests' own work. Most of these tests wait on
-# real time rather than compute, so twice as many run at once as there are jobs.
-mapfile -t programs < <(test_programs | with_shards)
-run_jobs="${ORVO_TEST_JOBS:-$((2 * jobs))}" run_programs "$plain" "plain" "${programs[@]}"
-step_done "plain tests"
-
-# Then CTest's other tests: the smoke tests of the program under Xvfb and the generator's check.
-cd "$plain"
-# CTest's summary stays the run's last line.
-ctest --output-on-failure --parallel "$jobs" --timeout 600 --label-exclude unit
+# The plain checks' output comes last, so CTest's summary stays the run's last line.
+if [ -n "$beside_pid" ]; then
+  finish_beside
+else
+  plain_checks
+fi

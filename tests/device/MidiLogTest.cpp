@@ -167,3 +167,34 @@ TEST (MidiLog, AFirstStartMakesTheFolderTheLogLiesIn)
     }
     EXPECT_TRUE (file.loadFileAsString().contains ("Log started: "));
 }
+
+TEST (MidiLog, TheWindowKeepsTheLastHalfMegabyteOfTextAtEveryLength)
+{
+    // However much was logged, the window is given exactly the last maxShownLength characters
+    // of it: read before the cut, just past it, and after the text ran far past twice the limit.
+    ProtocolSettingsScope settings;
+    MidiLogger logger;
+    logger.takeWindowText();
+    static_assert (MidiLogger::maxShownLength == 524288);
+    const auto line = [] (int i) { return juce::String (i).paddedLeft ('0', 8) + juce::String::repeatedString ("-", 90); };
+    std::string all;    // every line as the log keeps it (98 characters and CR LF)
+    const auto lastOfAll = [&all] { return juce::String (all).getLastCharacters (MidiLogger::maxShownLength); };
+    int logged = 0;
+    for (int count : { 5000, 5400, 12000, 20000 })
+    {
+        for (; logged < count; ++logged)
+        {
+            logger.logMessage (line (logged));
+            all += (line (logged) + "\r\n").toStdString();
+        }
+        const auto expected = lastOfAll();
+        const auto shown = logger.getShownText();
+        EXPECT_EQ (shown.length(), expected.length()) << count << " lines";
+        EXPECT_TRUE (shown == expected) << count << " lines";
+    }
+    const auto taken = logger.takeWindowText();
+    EXPECT_TRUE (taken == lastOfAll());
+    EXPECT_TRUE (logger.getShownText().isEmpty());
+    logger.logMessage ("after");
+    EXPECT_EQ (logger.takeWindowText(), "after\r\n");
+}

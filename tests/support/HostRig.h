@@ -70,7 +70,7 @@ struct HostRig
                 clock->advance (stepMs);
             quietBefore = quiet;
             return condition();
-        }, timeoutMs);
+        }, timeoutMs, true);
     }
 
     std::vector<DevicePeerTransport::Bytes> sentWithFunction (int function) const

@@ -75,15 +75,40 @@ inline void detachMidiManager()
 // reaches it.
 constexpr int eventBoundMs = 120000;
 
-// Runs the message loop in short slices until the condition holds (bounded, real time).
-inline bool runMessageLoopUntil (std::function<bool()> condition, int timeoutMs = eventBoundMs)
+// JUCE's own step of its message loop (the Linux plug-in message thread calls it the same way):
+// delivers what is queued, or returns false at once when nothing is.
+namespace juce { bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages); }
+
+/*  One turn of the message loop: delivers every message already queued for the message thread
+    and returns at once; only when none was queued does it wait a millisecond, for what another
+    thread (a MIDI delivery, a worker) is about to post. runDispatchLoopUntil (2) spent its two
+    milliseconds on every turn, sleeping whenever the queue ran empty, so a transfer stepped by
+    hand cost two milliseconds of real time per step however little there was to do.           */
+inline void runMessageLoopTurn()
+{
+    bool delivered = false;
+    for (int i = 0; i < 100 && juce::dispatchNextMessageOnSystemQueue (true); ++i)
+        delivered = true;
+    if (! delivered)
+        juce::Thread::sleep (1);
+}
+
+// Runs the message loop in short slices until the condition holds (bounded, real time). With
+// quickTurns, a turn at a time (runMessageLoopTurn): only for a condition that moves a manual
+// clock while no message is on its way, never while one is, so that quick turns cannot run the
+// clock past the threads that answer it. A clock moved at every turn regardless keeps the 2 ms
+// slices, which give those threads their time.
+inline bool runMessageLoopUntil (std::function<bool()> condition, int timeoutMs = eventBoundMs, bool quickTurns = false)
 {
     const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
     while (! condition())
     {
         if (juce::Time::getMillisecondCounter() > end)
             return false;
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (2);
+        if (quickTurns)
+            runMessageLoopTurn();
+        else
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (2);
     }
     return true;
 }

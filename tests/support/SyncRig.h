@@ -40,7 +40,7 @@ struct SyncRig : HostRig<Peer>
                 if (during)
                     during (t);
                 return t.getModalResult() >= 0;
-            }, 240000);
+            }, 240000, true);
             return t.getModalResult();
         });
     }

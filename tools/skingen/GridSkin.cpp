@@ -51,8 +51,8 @@ namespace
                     result.push_back ({ name, tagOf (instance.type) });
             }
         };
-        add (firstGenerationTables(), firstGenerationTag);
-        add (secondGenerationTables(), secondGenerationTag);
+        add (firstTables(), firstGenerationTag);
+        add (secondTables(), secondGenerationTag);
         return result;
     }
 
@@ -382,9 +382,21 @@ juce::String effectTagOf (int effectId)
             if (instance.id == effectId)
                 tag = tagOf (instance.type);
     };
-    find (firstGenerationTables(), firstGenerationTag);
-    find (secondGenerationTables(), secondGenerationTag);
+    find (firstTables(), firstGenerationTag);
+    find (secondTables(), secondGenerationTag);
     return tag;
+}
+
+const ModelTables& firstTables()
+{
+    static const ModelTables tables = firstGenerationTables();
+    return tables;
+}
+
+const ModelTables& secondTables()
+{
+    static const ModelTables tables = secondGenerationTables();
+    return tables;
 }
 
 juce::Colour familyColourOf (const juce::String& tag)

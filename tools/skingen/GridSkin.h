@@ -4,6 +4,8 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <vector>
 
+struct ModelTables;
+
 /*  The grid editor's skin: the "GridUnitSkin" and "GridUnitSkinCollapsed" sections and every
     picture they name, including one "BlockIcon" per effect-pool instance name of every model
     (the pool taken from the firmware model's instance tables, as the configuration generator
@@ -77,4 +79,9 @@ namespace gridskin
     // id of no effect gives no name and the routing blocks' grey.
     juce::String effectTagOf (int effectId);
     juce::Colour familyColourOf (const juce::String& tag);
+
+    // The firmware model's tables of each generation, read once: reading them runs the model's
+    // pages, a second or more each, and the icons ask for an effect's type once per effect.
+    const ModelTables& firstTables();
+    const ModelTables& secondTables();
 }

@@ -223,8 +223,8 @@ namespace
 std::vector<int> effectIconIds()
 {
     std::set<int> ids;
-    for (const auto& tables : { firstGenerationTables(), secondGenerationTables() })
-        for (auto& instance : tables.instances)
+    for (const auto* tables : { &gridskin::firstTables(), &gridskin::secondTables() })
+        for (auto& instance : tables->instances)
             if (instance.id > 0 && instance.id < 200)
                 ids.insert (instance.id);
     std::vector<int> result (ids.begin(), ids.end());

@@ -43,9 +43,17 @@ void MidiLogger::append (const juce::String& message, bool toWindow)
     const juce::ScopedLock sl (lock);
     if (toWindow)
     {
-        shown << added;
-        if (shown.length() > maxShownLength)
-            shown = shown.getLastCharacters (maxShownLength);
+        // The window sees only the last maxShownLength characters. The text is kept as bytes
+        // and cut down to them once it holds twice as many, rather than at every line: a
+        // juce::String walks its whole text to append to it, and a long transfer's logging (with
+        // no window taking the text away) went through half a megabyte several times a line.
+        shown += added.toStdString();
+        shownLength += added.length();
+        if (shownLength > 2 * maxShownLength)
+        {
+            shown = shownText().toStdString();
+            shownLength = maxShownLength;
+        }
     }
     // Without a file nothing would ever take this text away.
     if (file == juce::File())
@@ -62,23 +70,31 @@ int MidiLogger::getUnwrittenLength() const
     return unwritten.length();
 }
 
+juce::String MidiLogger::shownText() const
+{
+    const auto text = juce::String::fromUTF8 (shown.data(), (int) shown.size());
+    return shownLength > maxShownLength ? text.getLastCharacters (maxShownLength) : text;
+}
+
 juce::String MidiLogger::getShownText() const
 {
     const juce::ScopedLock sl (lock);
-    return shown;
+    return shownText();
 }
 
 void MidiLogger::clearShownText()
 {
     const juce::ScopedLock sl (lock);
     shown.clear();
+    shownLength = 0;
 }
 
 juce::String MidiLogger::takeWindowText()
 {
-    juce::String text;
     const juce::ScopedLock sl (lock);
-    text.swapWith (shown);
+    const auto text = shownText();
+    shown.clear();
+    shownLength = 0;
     return text;
 }
 

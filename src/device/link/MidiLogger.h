@@ -1,6 +1,7 @@
 #pragma once
 
 #include <juce_events/juce_events.h>
+#include <string>
 
 /*  The MIDI log: the protocols and the merge threads hand it lines, it keeps the recent text for
     the log window and appends to "Orvo-Edit.log" beside the settings file on its own timer. It
@@ -45,9 +46,12 @@ public:
 private:
     void timerCallback() override   { flush(); }
     void append (const juce::String& message, bool toWindow);
+    juce::String shownText() const;     // the window's text, under the lock
 
     juce::File file;
     mutable juce::CriticalSection lock;
     juce::CriticalSection fileLock;
-    juce::String shown, unwritten;
+    juce::String unwritten;
+    std::string shown;          // UTF-8, up to twice the window's text
+    int shownLength = 0;        // its characters
 };
