@@ -254,7 +254,9 @@ void QuartzDevicePeer::receiveFirmwareFrame (int function, const Bytes& m)
 {
     firmwareMessages.fetch_add (1);
     firmwareBytes.fetch_add (m.size());
-    if (function == SYSEX_FW_UPDATE_END && restartVersion.load() >= 0)
+    if (function == SYSEX_FW_UPDATE_END && silentAfterFirmware.load())
+        silent = true;
+    else if (function == SYSEX_FW_UPDATE_END && restartVersion.load() >= 0)
     {
         version = restartVersion.load();
         revision = juce::jmax (0, restartRevision.load());

@@ -63,6 +63,8 @@ public:
     // generation's form); -1: as itself.
     std::atomic<int> restartModel { -1 };
     std::atomic<int> restarts { 0 };
+    // The processor never comes back from the update: silent from its last message on.
+    std::atomic<bool> silentAfterFirmware { false };
 
     void sendFrame (int functionId, const Bytes& payload);
     void sendPresetDump (int slot);        // as answer to a dump request; slot -1 = edit buffer

@@ -219,12 +219,10 @@ TEST_F (FirmwareTest, NoAnswerAfterTheSendEndsWithTheTimeoutAndEverythingBack)
     const auto image = firmwareFile (3, 0x7d, 2);
     ASSERT_TRUE (file.replaceWithData (image.getData(), image.getSize()));
 
-    // The processor stops answering once the firmware is in (it never comes back).
-    rig.afterWait = [this] (int)
-    {
-        if (rig.peer.firmwareMessages.load() == 4)
-            rig.peer.silent = true;
-    };
+    // The processor stops answering once the firmware is in (it never comes back). The peer
+    // falls silent as it takes the last message: set from the test's side, a version query could
+    // slip in and be answered first.
+    rig.peer.silentAfterFirmware = true;
     const auto slept = rig.clock->getTotalSlept();
     const auto outcome = FirmwareUpdate::run (nullptr, {}, rig.clock);
     EXPECT_EQ (outcome.result, KestrixUpdateFirmware::noAnswer);
