@@ -29,6 +29,12 @@ namespace
         return in.getStatus().wasOk();
     }
 
+    juce::String strayNameText (const AssetFolderListing::Entry& entry, const juce::File& folder)
+    {
+        return "The name of the file \"" + entry.filename + "\" in " + folder.getFullPathName()
+                + " is not valid UTF-8, so the file cannot be opened here. Rename it in the system's file browser to use it.";
+    }
+
     struct SortByNumber
     {
         static int compareElements (const AssetRecord* a, const AssetRecord* b) noexcept
@@ -191,9 +197,21 @@ void AssetDB::buildFolderAssets (AssetFolderListing* listing)
         if (! listing->getFileInfo (j, entry))
             continue;
 
+        auto prepared = listing->takePreparedRecord (j);
+
+        // The listing made the record whole from the file it read: in a folder unchanged since,
+        // it stands as made (a name that is no UTF-8 cannot be looked at again by its path).
+        if (prepared != nullptr && (folderUnchanged || entry.strayName))
+        {
+            prepared->uid = j;
+            if (entry.strayName)
+                prepared->refuseImage (strayNameText (entry, folder));
+            built.push_back (std::move (prepared));
+            continue;
+        }
+
         const juce::File file = folder.getChildFile (entry.filename);
         const auto extension = file.getFileExtension();
-        auto prepared = listing->takePreparedRecord (j);
         bool listedAsRead = prepared != nullptr || entry.noSysexAsset;
 
         // A name that is no UTF-8 cannot be looked at again by its path: the listing's reading stands.
@@ -270,8 +288,7 @@ void AssetDB::buildFolderAssets (AssetFolderListing* listing)
 
         // Listed under a readable form of its name, which no file has: every use says why it fails.
         if (entry.strayName)
-            record->refuseImage ("The name of the file \"" + entry.filename + "\" in " + folder.getFullPathName()
-                                 + " is not valid UTF-8, so the file cannot be opened here. Rename it in the system's file browser to use it.");
+            record->refuseImage (strayNameText (entry, folder));
     }
 
     {

@@ -184,14 +184,18 @@ TEST (FolderReading, ListedRecordsAreWhatEachFileHolds)
         expected.add (expectedFor (folder, names[i].first, names[i].second, (int) i));
 
     // A folder whose time lies well before the listing keeps the records the listing made; one
-    // just written has each file looked at again before its record stands.
+    // just written has each file looked at again before its record stands. The files are read
+    // by one thread, then by several that share them.
+    struct ReadingThreads { ~ReadingThreads() { AssetFolderListing::setReadingThreads (0); } } restore;
+    for (const int threads : { 1, 3 })
     for (const bool settled : { true, false })
     {
+        AssetFolderListing::setReadingThreads (threads);
         struct timespec times[2] {};
         times[0].tv_nsec = times[1].tv_nsec = settled ? 0 : UTIME_NOW;
         times[0].tv_sec = times[1].tv_sec = std::time (nullptr) - 60;
         ASSERT_EQ (::utimensat (AT_FDCWD, root.c_str(), times, 0), 0);
-        const auto what = settled ? "settled folder" : "folder just changed";
+        const auto what = juce::String (settled ? "settled folder" : "folder just changed") + ", threads " + juce::String (threads);
 
         AssetDB::Ptr db (new AssetDB (ws.location (ORVOEDIT_PRESETS)));
         ASSERT_TRUE (waitFor ([&] { return db->isListingComplete(); })) << what;
