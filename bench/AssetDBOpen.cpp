@@ -93,9 +93,11 @@ namespace
     }
 }
 
+// The second argument is the number of threads that read the files (0: the listing's own choice).
 static void BM_OpenPresetFolder (benchmark::State& state)
 {
     const PresetFolder presets ((int) state.range (0));
+    AssetFolderListing::setReadingThreads ((int) state.range (1));
     const int numPresets = presets.numPresets;
 
     std::vector<double> openMs, listingMs, readMs, ratios;
@@ -136,10 +138,13 @@ static void BM_OpenPresetFolder (benchmark::State& state)
     state.counters["read_median_ms"] = median (readMs);
     state.counters["ratio"] = median (ratios);
     state.counters["load1"] = juce::File ("/proc/loadavg").loadFileAsString().getDoubleValue();
+    state.counters["threads"] = AssetFolderListing::getReadingThreads();
+    AssetFolderListing::setReadingThreads (0);
     state.counters["peak_MB"] = (double) statusValueKb ("VmHWM") / 1024.0;
 }
 
-BENCHMARK (BM_OpenPresetFolder)->Arg (10000)->Arg (100000)->Unit (benchmark::kMillisecond)->Iterations (5);
+BENCHMARK (BM_OpenPresetFolder)->Args ({ 10000, 0 })->Args ({ 100000, 0 })->Args ({ 100000, 1 })
+    ->Unit (benchmark::kMillisecond)->Iterations (5);
 
 int main (int argc, char** argv)
 {

@@ -122,6 +122,7 @@ namespace
     }
 
     std::atomic<int> readingThreads { 0 };
+    std::atomic<bool> readingHeld { false };
 
     // Files read in one go, shared among the reading threads: a few tens of milliseconds of
     // work, so that the time slice ends soon after its bound.
@@ -133,6 +134,11 @@ namespace
 void AssetFolderListing::setReadingThreads (int count) noexcept
 {
     readingThreads = juce::jmax (0, count);
+}
+
+void AssetFolderListing::setReadingHeld (bool shouldHold) noexcept
+{
+    readingHeld = shouldHold;
 }
 
 int AssetFolderListing::getReadingThreads() noexcept
@@ -317,6 +323,8 @@ int AssetFolderListing::useTimeSlice()
     // to end before it touches them, and refresh() sets them up before the listing starts.
     if (reader == nullptr)
         return -1;
+    if (readingHeld.load())
+        return 20;
 
     juce::String name;
 

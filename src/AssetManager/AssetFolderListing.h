@@ -62,6 +62,11 @@ public:
     static void setReadingThreads (int count) noexcept;
     static int getReadingThreads() noexcept;
 
+    /*  While held, every listing waits before its next step, as on a disk that has stopped
+        answering, and goes on where it stood once let go: a windowed check holds them to act on
+        a folder that is still being read.                                                     */
+    static void setReadingHeld (bool shouldHold) noexcept;
+
     // The folder as it was when the finished listing began.
     platform::FolderStamp getStartStamp() const;
 
