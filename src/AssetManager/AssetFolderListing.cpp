@@ -2,6 +2,7 @@
 #include "AssetManager/AssetTypes.h"
 #include "config/FileWriting.h"
 #include <algorithm>
+#include <system_error>
 #include <thread>
 
 namespace
@@ -308,7 +309,17 @@ void AssetFolderListing::readEntries (std::size_t from, std::size_t to)
     std::vector<std::thread> helpers;
     helpers.reserve ((std::size_t) threads - 1);
     for (int t = 1; t < threads; ++t)
-        helpers.emplace_back (work, std::ref (readBuffers[(std::size_t) t]));
+    {
+        // A helper the system cannot start leaves its share to the others.
+        try
+        {
+            helpers.emplace_back (work, std::ref (readBuffers[(std::size_t) t]));
+        }
+        catch (const std::system_error&)
+        {
+            break;
+        }
+    }
     work (readBuffers[0]);
     for (auto& helper : helpers)
         helper.join();
