@@ -178,6 +178,12 @@ void AssetDB::buildFolderAssets (AssetFolderListing* listing)
 
     stopTimer (2);
 
+    // The retry timer and the listing's last change message can both come for one finished
+    // listing: its records have been taken by the first build, and a second would read every
+    // file again (and lose what only the listing could read, such as a name that is no UTF-8).
+    if (listingComplete && builtListing == listing->getFinishedListings())
+        return;
+
     const auto folder = listing->getDirectory();
     const int numFiles = listing->getNumFiles();
 
@@ -301,6 +307,7 @@ void AssetDB::buildFolderAssets (AssetFolderListing* listing)
 
     // The folder check counts the folder again only once it has changed since this listing.
     folderCheckStamp = listing->getStartStamp();
+    builtListing = listing->getFinishedListings();
     listingComplete = true;
     sendChangeMessage();
 }

@@ -386,6 +386,7 @@ int AssetFolderListing::useTimeSlice()
         reader.reset();
         readBuffers.clear();
         startStamp = pendingStamp;
+        ++generation;
         loading = false;
     }
 

@@ -67,6 +67,10 @@ public:
         a folder that is still being read.                                                     */
     static void setReadingHeld (bool shouldHold) noexcept;
 
+    // Counts the listings that have finished: a build of the records tells by it whether the
+    // finished listing is one it has already taken its records from.
+    int getFinishedListings() const noexcept   { return generation.load(); }
+
     // The folder as it was when the finished listing began.
     platform::FolderStamp getStartStamp() const;
 

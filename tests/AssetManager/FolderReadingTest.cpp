@@ -225,3 +225,32 @@ TEST (FolderReading, ListedRecordsAreWhatEachFileHolds)
         }
     }
 }
+
+// The build's retry timer and the listing's last change message can both come for one finished
+// listing: the second build leaves the records the first made, and a file only the listing could
+// read (its name is no UTF-8) keeps what it holds.
+TEST (FolderReading, AFinishedListingIsBuiltOnce)
+{
+    Workspace ws (3);
+    const juce::File folder (ws.location (ORVOEDIT_PRESETS));
+    const auto root = folder.getFullPathName().toStdString() + "/";
+    const auto preset = gen2Preset (5, "Five");
+    ASSERT_TRUE (writeFile (folder.getChildFile ("plain.syx"), preset));
+    ASSERT_TRUE (writeRaw (root + "\xff\xfe.syx", preset));
+
+    AssetDB::Ptr db (new AssetDB (ws.location (ORVOEDIT_PRESETS)));
+    ASSERT_TRUE (waitFor ([&] { return db->isListingComplete(); }));
+    ASSERT_EQ (db->getNumAssets(), 2);
+    const auto first = db->getAsset (0), second = db->getAsset (1);
+
+    db->buildFolderAssets (db->getListing());
+
+    ASSERT_EQ (db->getNumAssets(), 2);
+    EXPECT_EQ (db->getAsset (0), first);
+    EXPECT_EQ (db->getAsset (1), second);
+    for (int i = 0; i < 2; ++i)
+    {
+        EXPECT_EQ (db->getAsset (i)->type, (int) ASSET_PRESET) << db->getAsset (i)->fileName;
+        EXPECT_EQ (db->getAsset (i)->name, "Five") << db->getAsset (i)->fileName;
+    }
+}
