@@ -350,6 +350,7 @@ private:
     int kind = DB_UNSET;
     juce::Array<int> selection;
     bool listingComplete = false;
+    int builtListing = -1;   // the listing (AssetFolderListing::getFinishedListings) the records were built from
     bool ignoreHidden = true;
     platform::FolderStamp folderCheckStamp;   // the folder as it was when its records were last known right
     juce::TimeSliceThread scanThread { "Wyn Database" };

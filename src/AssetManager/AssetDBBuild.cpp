@@ -29,6 +29,12 @@ namespace
         return in.getStatus().wasOk();
     }
 
+    juce::String strayNameText (const AssetFolderListing::Entry& entry, const juce::File& folder)
+    {
+        return "The name of the file \"" + entry.filename + "\" in " + folder.getFullPathName()
+                + " is not valid UTF-8, so the file cannot be opened here. Rename it in the system's file browser to use it.";
+    }
+
     struct SortByNumber
     {
         static int compareElements (const AssetRecord* a, const AssetRecord* b) noexcept
@@ -172,6 +178,12 @@ void AssetDB::buildFolderAssets (AssetFolderListing* listing)
 
     stopTimer (2);
 
+    // The retry timer and the listing's last change message can both come for one finished
+    // listing: its records have been taken by the first build, and a second would read every
+    // file again (and lose what only the listing could read, such as a name that is no UTF-8).
+    if (listingComplete && builtListing == listing->getFinishedListings())
+        return;
+
     const auto folder = listing->getDirectory();
     const int numFiles = listing->getNumFiles();
 
@@ -191,9 +203,21 @@ void AssetDB::buildFolderAssets (AssetFolderListing* listing)
         if (! listing->getFileInfo (j, entry))
             continue;
 
+        auto prepared = listing->takePreparedRecord (j);
+
+        // The listing made the record whole from the file it read: in a folder unchanged since,
+        // it stands as made (a name that is no UTF-8 cannot be looked at again by its path).
+        if (prepared != nullptr && (folderUnchanged || entry.strayName))
+        {
+            prepared->uid = j;
+            if (entry.strayName)
+                prepared->refuseImage (strayNameText (entry, folder));
+            built.push_back (std::move (prepared));
+            continue;
+        }
+
         const juce::File file = folder.getChildFile (entry.filename);
         const auto extension = file.getFileExtension();
-        auto prepared = listing->takePreparedRecord (j);
         bool listedAsRead = prepared != nullptr || entry.noSysexAsset;
 
         // A name that is no UTF-8 cannot be looked at again by its path: the listing's reading stands.
@@ -270,8 +294,7 @@ void AssetDB::buildFolderAssets (AssetFolderListing* listing)
 
         // Listed under a readable form of its name, which no file has: every use says why it fails.
         if (entry.strayName)
-            record->refuseImage ("The name of the file \"" + entry.filename + "\" in " + folder.getFullPathName()
-                                 + " is not valid UTF-8, so the file cannot be opened here. Rename it in the system's file browser to use it.");
+            record->refuseImage (strayNameText (entry, folder));
     }
 
     {
@@ -284,6 +307,7 @@ void AssetDB::buildFolderAssets (AssetFolderListing* listing)
 
     // The folder check counts the folder again only once it has changed since this listing.
     folderCheckStamp = listing->getStartStamp();
+    builtListing = listing->getFinishedListings();
     listingComplete = true;
     sendChangeMessage();
 }

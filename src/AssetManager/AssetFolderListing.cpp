@@ -2,6 +2,8 @@
 #include "AssetManager/AssetTypes.h"
 #include "config/FileWriting.h"
 #include <algorithm>
+#include <system_error>
+#include <thread>
 
 namespace
 {
@@ -119,6 +121,32 @@ namespace
     {
         return reinterpret_cast<const std::uint8_t*> (name.toRawUTF8());
     }
+
+    std::atomic<int> readingThreads { 0 };
+    std::atomic<bool> readingHeld { false };
+
+    // Files read in one go, shared among the reading threads: a few tens of milliseconds of
+    // work, so that the time slice ends soon after its bound.
+    constexpr std::size_t batchSize = 4096;
+    // What one thread takes from a batch at a time: the threads that finish early take more.
+    constexpr std::size_t claimSize = 32;
+}
+
+void AssetFolderListing::setReadingThreads (int count) noexcept
+{
+    readingThreads = juce::jmax (0, count);
+}
+
+void AssetFolderListing::setReadingHeld (bool shouldHold) noexcept
+{
+    readingHeld = shouldHold;
+}
+
+int AssetFolderListing::getReadingThreads() noexcept
+{
+    if (const int chosen = readingThreads.load())
+        return chosen;
+    return juce::jlimit (1, 4, juce::SystemStats::getNumCpus() - 1);
 }
 
 int AssetFolderListing::compareNames (const juce::String& a, const juce::String& b)
@@ -141,7 +169,9 @@ void AssetFolderListing::stop()
     const juce::ScopedLock sl (lock);
     reader.reset();
     pending.clear();
-    readBuffer = {};
+    numRead = 0;
+    namesRead = false;
+    readBuffers.clear();
     loading = false;
 }
 
@@ -182,19 +212,17 @@ void AssetFolderListing::refresh()
         reader = std::make_unique<platform::FolderReader> (folder);
         listingIgnoresHidden = ignoreHidden;
         listingPrepares = prepareRecords;
-        folderPrefix = juce::File::addTrailingSeparator (folder.getFullPathName());
+        listingFolder = folder;
     }
 
     loading = true;
     thread.addTimeSliceClient (this);
 }
 
-void AssetFolderListing::readEntry (const juce::String& name, Item& item)
+void AssetFolderListing::readEntry (Item& item, std::vector<std::uint8_t>& buffer) const
 {
     auto& entry = item.entry;
-    entry.filename = name;
-    entry.isHidden = name.startsWithChar ('.');
-    entry.strayName = ! reader->nameWasReadable();
+    const auto& name = entry.filename;
 
     platform::FolderEntryFacts facts;
     bool haveFacts = false;
@@ -204,15 +232,34 @@ void AssetFolderListing::readEntry (const juce::String& name, Item& item)
     if (listingPrepares && name.endsWith (".syx"))
     {
         // Longer than the longest image is no SysEx asset: its length alone says so.
-        const auto read = reader->readEntry (name, SysexSize::bankGen2, facts, [this] (std::size_t n)
+        const auto read = reader->readEntry (name, SysexSize::bankGen2, facts, [&buffer] (std::size_t n)
         {
-            if (readBuffer.size() < n)
-                readBuffer.resize (n);
-            return readBuffer.data();
+            if (buffer.size() < n)
+                buffer.resize (n);
+            return buffer.data();
         }, haveFacts);
 
         if (read > 0)
-            item.record = AssetRecord::fromListedFile (folderPrefix + name, readBuffer.data(), (int) read);
+        {
+            // The path as the build names the file, which the record keeps as its image's place too.
+            const auto path = listingFolder.getChildFile (name).getFullPathName();
+            item.record = AssetRecord::fromListedFile (path, buffer.data(), (int) read);
+
+            // The record made whole, as the build would make it from the entry.
+            if (auto* record = item.record.get())
+            {
+                static const juce::String syxFileText (".syx File");
+                record->createdTime = juce::Time (facts.changedSeconds * 1000);
+                record->modifiedTime = juce::Time (facts.modifiedSeconds * 1000);
+                record->fileName = name;
+                record->fileSize = facts.size;
+                record->fileTypeText = syxFileText;
+                record->path = path;
+                record->isFolder = false;
+                record->isBank = record->type == ASSET_BANK;
+                record->hasFile = true;
+            }
+        }
 
         // A pipe or device of that name is no asset either, and must not be opened again by a
         // reader that would wait on it.
@@ -229,53 +276,118 @@ void AssetFolderListing::readEntry (const juce::String& name, Item& item)
     entry.isDirectory = facts.isDirectory;
 }
 
+void AssetFolderListing::readEntries (std::size_t from, std::size_t to)
+{
+    const auto count = to - from;
+    const int threads = (int) juce::jmin ((std::size_t) getReadingThreads(), (count + claimSize - 1) / claimSize);
+
+    if (readBuffers.size() < (std::size_t) juce::jmax (1, threads))
+        readBuffers.resize ((std::size_t) juce::jmax (1, threads));
+
+    if (threads <= 1)
+    {
+        for (auto i = from; i < to; ++i)
+            readEntry (pending[i], readBuffers[0]);
+        return;
+    }
+
+    // Each thread claims the next few entries until none are left; every entry is read by one
+    // thread into its own item, so the result is the same whichever thread reads it.
+    std::atomic<std::size_t> next { from };
+    auto work = [this, &next, to] (std::vector<std::uint8_t>& buffer)
+    {
+        for (;;)
+        {
+            const auto first = next.fetch_add (claimSize);
+            if (first >= to)
+                return;
+            for (auto i = first; i < juce::jmin (to, first + claimSize); ++i)
+                readEntry (pending[i], buffer);
+        }
+    };
+
+    std::vector<std::thread> helpers;
+    helpers.reserve ((std::size_t) threads - 1);
+    for (int t = 1; t < threads; ++t)
+    {
+        // A helper the system cannot start leaves its share to the others.
+        try
+        {
+            helpers.emplace_back (work, std::ref (readBuffers[(std::size_t) t]));
+        }
+        catch (const std::system_error&)
+        {
+            break;
+        }
+    }
+    work (readBuffers[0]);
+    for (auto& helper : helpers)
+        helper.join();
+}
+
 int AssetFolderListing::useTimeSlice()
 {
     const auto start = juce::Time::getMillisecondCounter();
-    bool finished = false;
+    auto timeLeft = [start] { return juce::Time::getMillisecondCounter() < start + 150; };
+
+    // The reader and the entries being read are this thread's own: stop() waits for the slice
+    // to end before it touches them, and refresh() sets them up before the listing starts.
+    if (reader == nullptr)
+        return -1;
+    if (readingHeld.load())
+        return 20;
+
+    juce::String name;
+
+    while (! namesRead && timeLeft())
     {
+        if (! reader->next (name))
+        {
+            namesRead = true;
+            break;
+        }
+
+        // A file being written (or left half written by a killed program) is no asset.
+        if ((listingIgnoresHidden && name.startsWithChar ('.')) || FileWriting::isTemporaryName (name))
+            continue;
+
+        Item item;
+        item.entry.filename = name;
+        item.entry.isHidden = name.startsWithChar ('.');
+        item.entry.strayName = ! reader->nameWasReadable();
+        item.plainName = isPlainName (name);
+        pending.push_back (std::move (item));
+    }
+
+    while (namesRead && numRead < pending.size() && timeLeft())
+    {
+        const auto end = juce::jmin (pending.size(), numRead + batchSize);
+        readEntries (numRead, end);
+        numRead = end;
+    }
+
+    const bool finished = namesRead && numRead == pending.size();
+
+    if (finished)
+    {
+        const NameCharacters characters;
+        std::sort (pending.begin(), pending.end(), [&characters] (const Item& a, const Item& b)
+        {
+            if (a.plainName && b.plainName)
+                return characters.compare (nameBytes (a.entry.filename), nameBytes (b.entry.filename)) < 0;
+            return a.entry.filename.compareNatural (b.entry.filename) < 0;
+        });
+
         const juce::ScopedLock sl (lock);
-
-        if (reader == nullptr)
-            return -1;
-
-        juce::String name;
-
-        while (juce::Time::getMillisecondCounter() < start + 150)
-        {
-            if (! reader->next (name))
-            {
-                finished = true;
-                break;
-            }
-
-            // A file being written (or left half written by a killed program) is no asset.
-            if ((listingIgnoresHidden && name.startsWithChar ('.')) || FileWriting::isTemporaryName (name))
-                continue;
-
-            Item item;
-            readEntry (name, item);
-            item.plainName = isPlainName (item.entry.filename);
-            pending.push_back (std::move (item));
-        }
-
-        if (finished)
-        {
-            const NameCharacters characters;
-            std::sort (pending.begin(), pending.end(), [&characters] (const Item& a, const Item& b)
-            {
-                if (a.plainName && b.plainName)
-                    return characters.compare (nameBytes (a.entry.filename), nameBytes (b.entry.filename)) < 0;
-                return a.entry.filename.compareNatural (b.entry.filename) < 0;
-            });
-
-            entries.swap (pending);
-            pending.clear();
-            reader.reset();
-            readBuffer = {};
-            startStamp = pendingStamp;
-            loading = false;
-        }
+        entries.swap (pending);
+        pending.clear();
+        numRead = 0;
+        namesRead = false;
+        reader.reset();
+        readBuffers.clear();
+        startStamp = pendingStamp;
+        ++generation;
+        loading = false;
     }
 
     sendChangeMessage();

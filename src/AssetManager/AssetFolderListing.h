@@ -11,9 +11,13 @@
     them once, in natural name order, when the folder has been read, so that a folder of many
     thousands of files lists in one pass.
 
-    A folder database's listing also reads each ".syx" file it finds and makes its record, so
-    that the message thread only puts the records in order; the listing notes when it began,
-    so that the build can tell whether the folder has changed since.                           */
+    A folder database's listing also reads each ".syx" file it finds and makes its record whole
+    (what the file holds and the file's facts), so that the message thread only puts the records
+    in order; the listing notes when it began, so that the build can tell whether the folder has
+    changed since. The folder's names are read first; then its files are read in batches, each
+    batch shared among a few threads that the listing's thread starts and joins within its time
+    slice (each reads its own entries into its own buffer, and nothing else is shared while they
+    run). The lock is held only to publish the finished listing, never while files are read.    */
 class AssetFolderListing : public juce::ChangeBroadcaster,
                            private juce::TimeSliceClient
 {
@@ -52,6 +56,21 @@ public:
     // made none (not a SysEx asset, unreadable, taken already or not asked for).
     std::unique_ptr<AssetRecord> takePreparedRecord (int index);
 
+    /*  How many threads read a folder's files: the listing's own and the helpers it starts for a
+        batch. 0 (the default) takes one per processor but one, at most four; the tests and the
+        benchmark set it to compare counts.                                                   */
+    static void setReadingThreads (int count) noexcept;
+    static int getReadingThreads() noexcept;
+
+    /*  While held, every listing waits before its next step, as on a disk that has stopped
+        answering, and goes on where it stood once let go: a windowed check holds them to act on
+        a folder that is still being read.                                                     */
+    static void setReadingHeld (bool shouldHold) noexcept;
+
+    // Counts the listings that have finished: a build of the records tells by it whether the
+    // finished listing is one it has already taken its records from.
+    int getFinishedListings() const noexcept   { return generation.load(); }
+
     // The folder as it was when the finished listing began.
     platform::FolderStamp getStartStamp() const;
 
@@ -82,17 +101,21 @@ private:
         bool plainName = false;     // ASCII only: sorted on the quick path
     };
 
-    void readEntry (const juce::String& name, Item& item);
+    void readEntry (Item& item, std::vector<std::uint8_t>& buffer) const;
+    void readEntries (std::size_t from, std::size_t to);
 
     mutable juce::CriticalSection lock;
     std::vector<Item> entries;       // published, sorted once complete
-    std::vector<Item> pending;       // being read, touched by the listing thread only
+    // Being read: touched by the listing thread (and, within one batch, its helpers) only.
+    std::vector<Item> pending;
+    std::size_t numRead = 0;         // pending's entries read so far
+    bool namesRead = false;          // every name of the folder is in pending
     std::unique_ptr<platform::FolderReader> reader;
     platform::FolderStamp startStamp, pendingStamp;
 
-    // Where the listing reads each file's image while it makes the file's record.
-    std::vector<std::uint8_t> readBuffer;
-    juce::String folderPrefix;   // the folder's path and a separator
+    // Where each reading thread reads a file's image while it makes the file's record.
+    std::vector<std::vector<std::uint8_t>> readBuffers;
+    juce::File listingFolder;    // the folder the running listing reads
     std::atomic<bool> loading { false };
     std::atomic<int> generation { 0 };
 

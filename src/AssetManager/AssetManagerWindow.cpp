@@ -32,9 +32,10 @@ namespace
         { DOCUMENTS, "Documents" }
     };
 
-    // For the windowed checks: a line "<view> list x y w h rows=<n> location=<path>" for each
-    // view's list, then the asset rows it shows on screen, one a line: "<view> <row> x y w h
-    // index=<database index> selected=<0|1> unsaved=<0|1> name=<asset name> file=<file name>",
+    // For the windowed checks: a line "<view> list x y w h reading=<0|1> rows=<n> location=<path>"
+    // for each view's list (reading: its folder's files are still being read), then the asset rows
+    // it shows on screen, one a line: "<view> <row> x y w h index=<database index> selected=<0|1>
+    // unsaved=<0|1> name=<asset name> file=<file name>",
     // the box covering the row's visible cells (a row spans several columns of a table, and in the
     // list mode the rows flow down and then across).
     juce::String describeLists()
@@ -52,6 +53,8 @@ namespace
             const auto shown = table.getScreenBounds();
             const auto area = list->getScreenBounds();
             text << v << " list " << area.getX() << ' ' << area.getY() << ' ' << area.getWidth() << ' ' << area.getHeight()
+                 << " reading=" << (list->getDB() != nullptr && list->getDB()->getListing() != nullptr
+                                    && list->getDB()->getListing()->isStillLoading() ? 1 : 0)
                  << " rows=" << list->getNumAssetRows() << " location=" << (list->getDB() != nullptr ? list->getDB()->getLocationPath() : juce::String()) << '\n';
             std::map<int, juce::Rectangle<int>> boxes;
             for (int r = 0; r < table.getNumRows(); ++r)

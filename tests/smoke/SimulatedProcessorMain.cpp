@@ -16,6 +16,9 @@
 //   peer count FF        how many of the messages it received carry function FF (hex, byte 5)
 //   peer save PATH       writes every message received since, whole, into the file PATH
 //   peer tuner N S C     sends a tuner message: note N (0 = A), string S (0-5), raw cents C (63 in tune)
+// and hold the library's folder listings with "listings hold" (each waits where it stands, as on
+// a disk that has stopped answering) and let them go on with "listings go".
+#include "AssetManager/AssetFolderListing.h"
 #include "app/PluginHostApp.h"
 #include "app/DeviceManagerFactory.h"
 #include "app/WindowCheckChannel.h"
@@ -163,6 +166,13 @@ public:
         // The device manager the main window makes lists these ports instead of the system's.
         setStreamingMidiBackend (backend);
         WindowCheckChannel::addCommand ("peer", [this] (const juce::String& what) { return peerCommand (what); });
+        WindowCheckChannel::addCommand ("listings", [] (const juce::String& what)
+        {
+            if (what.trim() != "hold" && what.trim() != "go")
+                return juce::String ("listings hold|go");
+            AssetFolderListing::setReadingHeld (what.trim() == "hold");
+            return juce::String ("ok");
+        });
 
         // The processor's ports are chosen, as a user does on the MIDI tab, as soon as the device
         // link has its device manager: the start may hold a question open (a first start, a

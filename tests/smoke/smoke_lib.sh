@@ -31,6 +31,38 @@ make_bank() {
   ' "${2:-Smoke}" > "$1"
 }
 
+# A folder of second-generation preset files made from the same dump rules: make_presets folder
+# count name writes "<name> 00001.syx" .. one file per preset, numbered 0-383 in turn and named
+# "<name> N" (N from 1), each with an amp and a cabinet in column 0. Only the first of a dump's
+# 32 data messages holds the name: the other 31 are made once.
+make_presets() {
+  mkdir -p "$1"
+  perl -e '
+    use strict; use warnings;
+    my ($folder, $count, $prefix) = @ARGV;
+    sub message { my ($f, @p) = @_; my @m = (0xF0, 0x00, 0x2D, 0x49, 0x03, $f, @p); my $x = 0; $x ^= $_ for @m; return (@m, $x & 0x7F, 0xF7); }
+    sub groups { my $v = shift; return map { ($v >> (7 * $_)) & 0x7F } 0 .. 2; }
+    sub data { my ($w, $m, $xor) = @_; my @d = (0xF0, 0x00, 0x2D, 0x49, 0x03, 0x78, 64, 0);
+      for my $k (0 .. 63) { my $v = $w->[$m * 64 + $k]; $$xor ^= $v; push @d, groups ($v); }
+      my $x = 0; $x ^= $_ for @d; return (@d, $x & 0x7F, 0xF7); }
+    my @w = (0) x 2048;
+    $w[0] = 256; $w[34] = 106; $w[36] = 108;
+    my $restXor = 0;
+    my $rest = pack ("C*", map { data (\@w, $_, \$restXor) } 1 .. 31);
+    for my $i (1 .. $count) {
+      my @first = @w[0 .. 63];
+      my @name = map { ord } split //, "$prefix $i";
+      @first[2 .. 1 + @name] = @name;
+      my $xor = $restXor;
+      my $number = ($i - 1) % 384;
+      my $dump = pack ("C*", message (0x77, int ($number / 128), $number % 128, 0, 0x10), data (\@first, 0, \$xor))
+                 . $rest . pack ("C*", message (0x79, groups ($xor)));
+      open my $out, ">", sprintf ("%s/%s %05d.syx", $folder, $prefix, $i) or die "cannot write in $folder\n";
+      binmode $out; print $out $dump; close $out;
+    }
+  ' "$@"
+}
+
 # Settings values by name: set_setting file name value (added when missing).
 set_setting() {
   perl -e '
