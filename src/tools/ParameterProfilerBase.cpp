@@ -14,7 +14,6 @@ namespace
     enum
     {
         parameterFunction = 2,
-        patchReceivedFunction = 4,
         placeFunction = 5,
         firstGenerationStatusFunction = 11,
         statusFunction = 100,
@@ -90,7 +89,11 @@ void ParameterProfilerBase::listenTo (iKestrixMidiProtocol* p)
         listened->removeChangeListener (this);
     listened = p;
     if (listened != nullptr)
+    {
+        // Only what the processor says from now on counts.
+        presetsTakenHeard = listened->getPresetsTakenCount();
         listened->addChangeListener (this);
+    }
 }
 
 void ParameterProfilerBase::sleep (int ms)
@@ -329,20 +332,18 @@ void ParameterProfilerBase::changeListenerCallback (juce::ChangeBroadcaster* sou
 
     auto* p = listened;
     // A first-generation processor that took a preset meanwhile has a new grid: walk again, once
-    // for each such status (a later change message may still find the same one in the record).
-    auto restartsOnStatus = [&]
+    // for each time it said so, also when a later answer came at once behind that status (the
+    // change messages merge and the later answer replaces the status record).
+    const int taken = p->getPresetsTakenCount();
+    if (taken != presetsTakenHeard)
     {
-        const bool patchTaken = statusA.functionId == patchReceivedFunction && statusA.result == 1;
-        if (! patchTaken)
+        presetsTakenHeard = taken;
+        if (generation.restartsOnPatchReceived && phase != Phase::starting && phase != Phase::idle)
         {
-            patchTakenSeen = false;
-            return false;
+            restartWalk();
+            return;
         }
-        if (patchTakenSeen || ! generation.restartsOnPatchReceived || phase == Phase::starting)
-            return false;
-        patchTakenSeen = true;
-        return true;
-    };
+    }
 
     switch (p->getCurrentFunctionId())
     {
@@ -352,7 +353,6 @@ void ParameterProfilerBase::changeListenerCallback (juce::ChangeBroadcaster* sou
 
         case placeFunction:
             p->getStatusMessage (statusB);
-            patchTakenSeen = false;
             if (statusB.functionId == placeFunction && phase == Phase::placing)
             {
                 stopTimer (answerTimeout);
@@ -362,17 +362,11 @@ void ParameterProfilerBase::changeListenerCallback (juce::ChangeBroadcaster* sou
 
         case firstGenerationStatusFunction:
             p->getStatusMessage (statusA);
-            if (restartsOnStatus())
-                restartWalk();
             break;
 
         case statusFunction:
             p->getStatusMessage (statusA);
-            if (restartsOnStatus())
-            {
-                restartWalk();
-            }
-            else if (statusA.functionId == placeFunction && phase == Phase::placing)
+            if (statusA.functionId == placeFunction && phase == Phase::placing)
             {
                 stopTimer (answerTimeout);
                 onPlacementAnswered (statusA.result);

@@ -125,7 +125,7 @@ protected:
     int switchingParameter = -1;          // the set whose answer ends a variant switch
     bool repeated = false;
     bool quietedStatus = false;           // the MIDI manager's keep-alive is held off by this run
-    bool patchTakenSeen = false;          // the status record's "preset taken" has been acted on
+    int presetsTakenHeard = 0;            // the protocol's count of taken presets, as last acted on
     enum class Phase { idle, starting, placing, awaitingDump, probing, switching } phase = Phase::idle;
 
     std::atomic<double> progress { 0.0 };

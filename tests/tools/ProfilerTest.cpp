@@ -461,31 +461,38 @@ TEST (ProfilerFirstGeneration, AProcessorThatTookAPresetMeanwhileIsWalkedAgain)
     ASSERT_TRUE (clean.outcome.written);
 
     // While the first effect's second parameter is probed, the processor says it took a preset.
-    // Its answer to that query is held back once, so that the status is the last thing the
-    // profiler hears (an answer right behind it would stand in the protocol's record instead).
-    auto secondParameter = [] (const DevicePeerTransport::Bytes& m)
+    // Its answer to that query is held back once, so that nothing else comes between. Then either
+    // the status is the last thing the profiler hears, or another status follows it at once: the
+    // change messages merge and the later status stands in the protocol's record instead.
+    struct Case { const char* what; bool followedAtOnce; };
+    for (auto c : { Case { "the status heard last", false }, Case { "another status right behind it", true } })
     {
-        return m.size() > 9 && m[5] == 2 && m[6] == 4 && m[7] == 6 && m[8] == 1 && m[9] == 0;
-    };
-    bool told = false;
-    const auto r = profileWith<GraniteDevicePeer> (1, setGraniteKinds, Losses { secondParameter, { 1 } },
-                                                   [&] (ToolRig<GraniteDevicePeer>& rig)
-    {
-        if (told)
-            return;
-        for (auto& m : rig.peer.getReceived())
-            if (secondParameter (m))
-            {
-                told = true;
-                rig.peer.sendStatus (4, 1);
+        auto secondParameter = [] (const DevicePeerTransport::Bytes& m)
+        {
+            return m.size() > 9 && m[5] == 2 && m[6] == 4 && m[7] == 6 && m[8] == 1 && m[9] == 0;
+        };
+        bool told = false;
+        const auto r = profileWith<GraniteDevicePeer> (1, setGraniteKinds, Losses { secondParameter, { 1 } },
+                                                       [&] (ToolRig<GraniteDevicePeer>& rig)
+        {
+            if (told)
                 return;
-            }
-    });
-    ASSERT_TRUE (told);
-    EXPECT_TRUE (r.outcome.written);
-    // The first effect placed again, its parameters walked again from the first: each once.
-    EXPECT_EQ (std::count (r.placements.begin(), r.placements.end(), std::make_pair (100, 0)), 2);
-    EXPECT_EQ (r.rows, clean.rows) << r.rows.joinIntoString ("\n");
+            for (auto& m : rig.peer.getReceived())
+                if (secondParameter (m))
+                {
+                    told = true;
+                    rig.peer.sendStatus (4, 1);
+                    if (c.followedAtOnce)
+                        rig.peer.sendStatus (5, 1);
+                    return;
+                }
+        });
+        ASSERT_TRUE (told) << c.what;
+        EXPECT_TRUE (r.outcome.written) << c.what;
+        // The first effect placed again, its parameters walked again from the first: each once.
+        EXPECT_EQ (std::count (r.placements.begin(), r.placements.end(), std::make_pair (100, 0)), 2) << c.what;
+        EXPECT_EQ (r.rows, clean.rows) << c.what << "\n" << r.rows.joinIntoString ("\n");
+    }
 }
 
 namespace

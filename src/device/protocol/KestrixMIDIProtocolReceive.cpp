@@ -284,6 +284,8 @@ void KestrixMIDIProtocol::decodeStatusReply (const juce::uint8* msg, int size, b
     // the next block at once.
     endSysExSend (true);
 
+    if (answered == KESTRIX_PATCH_RCV && result == 1)
+        presetsTaken.fetch_add (1);
     {
         const juce::ScopedLock sl (lock);
         statusReply = { answered, result };

@@ -75,4 +75,8 @@ public:
     virtual int getProtocolVersion() = 0;                                                              // 52
     virtual void setXY (int effectId, int parameterSet, bool set) = 0;                                 // 53
     virtual void resetParameterCache() = 0;                                                            // 54
+    // How many times the processor has said it took a preset (a status answering the preset
+    // receive with success) since the protocol was made. Change messages merge, and a later
+    // answer replaces the status record before a listener reads it: the count still moves.
+    virtual int getPresetsTakenCount() const   { return 0; }                                           // 55
 };
