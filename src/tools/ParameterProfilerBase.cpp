@@ -92,6 +92,7 @@ void ParameterProfilerBase::listenTo (iKestrixMidiProtocol* p)
     {
         // Only what the processor says from now on counts.
         presetsTakenHeard = listened->getPresetsTakenCount();
+        repliesHeard = listened->getParameterRepliesCount();
         listened->addChangeListener (this);
     }
 }
@@ -385,6 +386,8 @@ void ParameterProfilerBase::changeListenerCallback (juce::ChangeBroadcaster* sou
             else if (phase == Phase::switching)
             {
                 // The variant is set: only now does an answer belong to the walk.
+                if (! takeNewReply (*p))
+                    break;
                 p->getParameterValue (reply);
                 lastConsumed = reply;
                 if (reply.effectId == effectId && reply.paramId == switchingParameter)
@@ -493,6 +496,18 @@ void ParameterProfilerBase::askAgainOrGiveUp()
     resendLast();
 }
 
+// Whether a parameter reply has arrived since the last one taken. The end of a request's send is
+// announced too, while the record still holds the answer before, often about the same parameter:
+// taken, it would stand for the answer to the request just sent.
+bool ParameterProfilerBase::takeNewReply (iKestrixMidiProtocol& p)
+{
+    const int replies = p.getParameterRepliesCount();
+    if (replies >= 0 && replies == repliesHeard)
+        return false;
+    repliesHeard = replies;
+    return true;
+}
+
 // A change message can hide behind a later one: the answer may already be there.
 bool ParameterProfilerBase::recoverHiddenReply()
 {
@@ -550,6 +565,8 @@ void ParameterProfilerBase::handleParameterReply (bool withStatus)
         return;
     }
 
+    if (! takeNewReply (*p))
+        return;
     p->getParameterValue (reply);
     lastConsumed = reply;
 

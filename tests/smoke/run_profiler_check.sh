@@ -130,6 +130,8 @@ before=$(shown_level)
 # The processor's amp level now spans another range: the new profile must say so.
 [ "$(x_ask "peer range 106 21 ${level_to%..*} ${level_to#*..}")" = ok ] || fail "the processor took no new range"
 
+x_ask "peer clear" > /dev/null
+
 # The profiler, with Ctrl held as the utilities menu opens.
 open_configs() {
   xdotool keydown ctrl
@@ -149,6 +151,14 @@ x_snapshot "$work/profile-complete.png" || fail "no snapshot of the completion b
 ! x_ask layout | grep -q 'could not be written' || fail "the profile could not be written: $(x_ask layout | grep -m 1 'could not be written')"
 x_until x_seen '^0 juce::AlertWindow .* name=Profile Complete\.\.\. ' gone -- x_click 'TextButton .*name=OK ' \
   || fail "the completion box did not close"
+
+# The status polling's version queries rest while the profiler works: none came between its
+# first and its last parameter request.
+x_ask "peer received" > "$work/received.txt"
+queries=$(awk '$6 == "02" { if (!first) first = NR; last = NR } $6 == "08" { at[++count] = NR }
+               END { n = 0; for (k = 1; k <= count; ++k) if (at[k] > first && at[k] < last) n++; print (first ? n : "none") }' \
+  "$work/received.txt")
+[ "$queries" = 0 ] || fail "the processor was asked for its version $queries times while the profiler worked"
 
 # The profile: the parameters the processor answered with, the changed level among them.
 profile="$program/Profiles/$model/$written"

@@ -45,6 +45,7 @@ public:
     void cancel() override;
     int getCurrentFunctionId() override   { return currentFunctionId; }
     int getPresetsTakenCount() const override   { return presetsTaken.load(); }
+    int getParameterRepliesCount() const override   { return parameterReplies.load(); }
     int getLastError() override           { return 0; }
     bool isReceiving() override           { return receiving; }
     bool isSending() override             { return isSendingSysEx(); }
@@ -179,7 +180,7 @@ private:
     KestrixTunerInfo tunerInfo;
     KestrixTempoTiming tempoTiming;
     KestrixStatusReply statusReply;
-    std::atomic<int> presetsTaken { 0 };
+    std::atomic<int> presetsTaken { 0 }, parameterReplies { 0 };
     KestrixParameterValue parameterReply;
 
     std::atomic<bool> isOpen { false }, gridSendFlag { true }, notifyPending { false }, placingEffect { false },
