@@ -14,7 +14,6 @@ namespace
     enum
     {
         parameterFunction = 2,
-        patchReceivedFunction = 4,
         placeFunction = 5,
         firstGenerationStatusFunction = 11,
         statusFunction = 100,
@@ -90,7 +89,12 @@ void ParameterProfilerBase::listenTo (iKestrixMidiProtocol* p)
         listened->removeChangeListener (this);
     listened = p;
     if (listened != nullptr)
+    {
+        // Only what the processor says from now on counts.
+        presetsTakenHeard = listened->getPresetsTakenCount();
+        repliesHeard = listened->getParameterRepliesCount();
         listened->addChangeListener (this);
+    }
 }
 
 void ParameterProfilerBase::sleep (int ms)
@@ -329,20 +333,18 @@ void ParameterProfilerBase::changeListenerCallback (juce::ChangeBroadcaster* sou
 
     auto* p = listened;
     // A first-generation processor that took a preset meanwhile has a new grid: walk again, once
-    // for each such status (a later change message may still find the same one in the record).
-    auto restartsOnStatus = [&]
+    // for each time it said so, also when a later answer came at once behind that status (the
+    // change messages merge and the later answer replaces the status record).
+    const int taken = p->getPresetsTakenCount();
+    if (taken != presetsTakenHeard)
     {
-        const bool patchTaken = statusA.functionId == patchReceivedFunction && statusA.result == 1;
-        if (! patchTaken)
+        presetsTakenHeard = taken;
+        if (generation.restartsOnPatchReceived && phase != Phase::starting && phase != Phase::idle)
         {
-            patchTakenSeen = false;
-            return false;
+            restartWalk();
+            return;
         }
-        if (patchTakenSeen || ! generation.restartsOnPatchReceived || phase == Phase::starting)
-            return false;
-        patchTakenSeen = true;
-        return true;
-    };
+    }
 
     switch (p->getCurrentFunctionId())
     {
@@ -352,7 +354,6 @@ void ParameterProfilerBase::changeListenerCallback (juce::ChangeBroadcaster* sou
 
         case placeFunction:
             p->getStatusMessage (statusB);
-            patchTakenSeen = false;
             if (statusB.functionId == placeFunction && phase == Phase::placing)
             {
                 stopTimer (answerTimeout);
@@ -362,17 +363,11 @@ void ParameterProfilerBase::changeListenerCallback (juce::ChangeBroadcaster* sou
 
         case firstGenerationStatusFunction:
             p->getStatusMessage (statusA);
-            if (restartsOnStatus())
-                restartWalk();
             break;
 
         case statusFunction:
             p->getStatusMessage (statusA);
-            if (restartsOnStatus())
-            {
-                restartWalk();
-            }
-            else if (statusA.functionId == placeFunction && phase == Phase::placing)
+            if (statusA.functionId == placeFunction && phase == Phase::placing)
             {
                 stopTimer (answerTimeout);
                 onPlacementAnswered (statusA.result);
@@ -391,6 +386,8 @@ void ParameterProfilerBase::changeListenerCallback (juce::ChangeBroadcaster* sou
             else if (phase == Phase::switching)
             {
                 // The variant is set: only now does an answer belong to the walk.
+                if (! takeNewReply (*p))
+                    break;
                 p->getParameterValue (reply);
                 lastConsumed = reply;
                 if (reply.effectId == effectId && reply.paramId == switchingParameter)
@@ -499,6 +496,18 @@ void ParameterProfilerBase::askAgainOrGiveUp()
     resendLast();
 }
 
+// Whether a parameter reply has arrived since the last one taken. The end of a request's send is
+// announced too, while the record still holds the answer before, often about the same parameter:
+// taken, it would stand for the answer to the request just sent.
+bool ParameterProfilerBase::takeNewReply (iKestrixMidiProtocol& p)
+{
+    const int replies = p.getParameterRepliesCount();
+    if (replies >= 0 && replies == repliesHeard)
+        return false;
+    repliesHeard = replies;
+    return true;
+}
+
 // A change message can hide behind a later one: the answer may already be there.
 bool ParameterProfilerBase::recoverHiddenReply()
 {
@@ -556,6 +565,8 @@ void ParameterProfilerBase::handleParameterReply (bool withStatus)
         return;
     }
 
+    if (! takeNewReply (*p))
+        return;
     p->getParameterValue (reply);
     lastConsumed = reply;
 

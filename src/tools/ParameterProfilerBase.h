@@ -125,7 +125,8 @@ protected:
     int switchingParameter = -1;          // the set whose answer ends a variant switch
     bool repeated = false;
     bool quietedStatus = false;           // the MIDI manager's keep-alive is held off by this run
-    bool patchTakenSeen = false;          // the status record's "preset taken" has been acted on
+    int presetsTakenHeard = 0;            // the protocol's count of taken presets, as last acted on
+    int repliesHeard = 0;                 // the protocol's count of parameter replies, as last taken
     enum class Phase { idle, starting, placing, awaitingDump, probing, switching } phase = Phase::idle;
 
     std::atomic<double> progress { 0.0 };
@@ -145,6 +146,7 @@ private:
     void handleParameterReply (bool withStatus);
     void finishSwitch();
     bool recoverHiddenReply();
+    bool takeNewReply (iKestrixMidiProtocol& p);
     void askAgainOrGiveUp();
     void resendLast();
     void runProbeStep (int value, const juce::String& text);

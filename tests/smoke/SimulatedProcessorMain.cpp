@@ -16,6 +16,9 @@
 //   peer count FF        how many of the messages it received carry function FF (hex, byte 5)
 //   peer save PATH       writes every message received since, whole, into the file PATH
 //   peer tuner N S C     sends a tuner message: note N (0 = A), string S (0-5), raw cents C (63 in tune)
+//   peer range E P LO HI  parameter P of effect E (and of the other instances of its type) now
+//                        spans LO..HI as shown, with the kind, decimals and unit it had: what a
+//                        firmware that changed the parameter answers
 // and hold the library's folder listings with "listings hold" (each waits where it stands, as on
 // a disk that has stopped answering) and let them go on with "listings go".
 #include "AssetManager/AssetFolderListing.h"
@@ -76,14 +79,53 @@ void fillGranite (GraniteDevicePeer& granite)
 
 // The processor's parameters as the program's own profile of the model describes them, so that
 // a profile made against it is the model's and the pages read from it show the model's texts.
-void installParameterKinds (ParameterKinds& kinds, const juce::String& model)
+struct ProcessorTables
 {
-    const auto program = platform::programFolder();
-    const auto profile = XmlReader::parse (program.getChildFile ("Profiles").getChildFile (model).getChildFile ("default.profile"));
-    const auto config = XmlReader::parse (program.getChildFile ("Configs").getChildFile (model).getChildFile ("default.orvoml"));
-    if (profile != nullptr)
-        ProfileParameterKinds::install (kinds, *profile, config != nullptr ? config->getChildByName ("EffectPool") : nullptr);
-}
+    ProcessorTables (ParameterKinds& k, const juce::String& model) : kinds (k)
+    {
+        const auto program = platform::programFolder();
+        profile = XmlReader::parse (program.getChildFile ("Profiles").getChildFile (model).getChildFile ("default.profile"));
+        config = XmlReader::parse (program.getChildFile ("Configs").getChildFile (model).getChildFile ("default.orvoml"));
+        if (profile != nullptr)
+            ProfileParameterKinds::install (kinds, *profile, pool());
+    }
+
+    const juce::XmlElement* pool() const   { return config != nullptr ? config->getChildByName ("EffectPool") : nullptr; }
+
+    // One parameter of the profile with another range, installed for every instance of its type.
+    bool setRange (int effectId, int paramId, double low, double high)
+    {
+        if (profile == nullptr)
+            return false;
+        auto matches = [paramId] (const juce::XmlElement& p) { return p.getIntAttribute ("paramID", -1) == paramId; };
+        juce::XmlElement one ("PROFILE");
+        for (auto* effect : profile->getChildWithTagNameIterator ("Effect"))
+            if (effect->getIntAttribute ("effectID") == effectId)
+                if (auto* variant = effect->getChildByName ("Variant"))
+                    for (auto* p : variant->getChildWithTagNameIterator ("Parameter"))
+                        if (matches (*p))
+                        {
+                            auto* e = one.createNewChildElement ("Effect");
+                            e->setAttribute ("typeID", effect->getIntAttribute ("typeID", -1));
+                            e->setAttribute ("effectID", effectId);
+                            e->createNewChildElement ("Variant")->addChildElement (new juce::XmlElement (*p));
+                        }
+        for (auto* p : profile->getChildWithTagNameIterator ("Parameter"))
+            if (p->getIntAttribute ("effectID") == effectId && matches (*p))
+                one.addChildElement (new juce::XmlElement (*p));
+        auto* changed = one.getChildByName ("Effect") != nullptr ? one.getChildByName ("Effect")->getChildByName ("Variant")->getChildByName ("Parameter")
+                                                                : one.getChildByName ("Parameter");
+        if (changed == nullptr || changed->getStringAttribute ("paramType") == "INT")
+            return false;
+        changed->setAttribute ("minimum", low);
+        changed->setAttribute ("maximum", high);
+        ProfileParameterKinds::install (kinds, one, pool());
+        return true;
+    }
+
+    ParameterKinds& kinds;
+    std::unique_ptr<juce::XmlElement> profile, config;
+};
 
 /*  A processor that answers nothing while silent (what it is sent is still kept), and can be
     told to fall silent after answering so many more requests of one function, counted on its
@@ -146,7 +188,7 @@ public:
         {
             auto granite = std::make_unique<SwitchablePeer<GraniteDevicePeer>> (*backend, 1);
             fillGranite (*granite);
-            installParameterKinds (granite->getParameterKinds(), "Granite");
+            tables = std::make_unique<ProcessorTables> (granite->getParameterKinds(), "Granite");
             setSilent = [p = granite.get()] (bool s) { p->silent = s; };
             silenceAfter = [p = granite.get()] (int n, int f) { p->silenceAfter (n, f); };
             sendTuner = [p = granite.get()] (int n, int st, int c) { p->sendTuner (n, st, c); };
@@ -156,7 +198,7 @@ public:
         {
             auto quartz = std::make_unique<SwitchablePeer<QuartzDevicePeer>> (*backend);
             fillQuartz (*quartz);
-            installParameterKinds (quartz->getParameterKinds(), "Quartz");
+            tables = std::make_unique<ProcessorTables> (quartz->getParameterKinds(), "Quartz");
             setSilent = [p = quartz.get()] (bool s) { p->silent = s; };
             silenceAfter = [p = quartz.get()] (int n, int f) { p->silenceAfter (n, f); };
             sendTuner = [p = quartz.get()] (int n, int st, int c) { p->sendTuner (n, st, c); };
@@ -186,6 +228,7 @@ public:
         portChooser.reset();
         PluginHostApp::shutdown();
         setStreamingMidiBackend (nullptr);
+        tables.reset();
         peer.reset();
         backend.reset();
     }
@@ -261,11 +304,20 @@ private:
             sendTuner (words[0].getIntValue(), words[1].getIntValue(), words[2].getIntValue());
             return "ok";
         }
+        if (verb == "range")
+        {
+            const auto words = juce::StringArray::fromTokens (argument, " ", {});
+            if (words.size() != 4)
+                return "usage: peer range EFFECT PARAM LOW HIGH";
+            return tables->setRange (words[0].getIntValue(), words[1].getIntValue(), words[2].getDoubleValue(), words[3].getDoubleValue())
+                       ? "ok" : "no continuous parameter " + words[1] + " of effect " + words[0];
+        }
         return "unknown peer command: " + verb;
     }
 
     std::shared_ptr<InProcessMidiBackend> backend;
     std::unique_ptr<DevicePeerTransport> peer;
+    std::unique_ptr<ProcessorTables> tables;
     std::function<void (bool)> setSilent;
     std::function<void (int, int)> silenceAfter;
     std::function<void (int, int, int)> sendTuner;

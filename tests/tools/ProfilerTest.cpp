@@ -408,6 +408,9 @@ TEST (ProfilerSecondGeneration, LostAnswersAreAskedForAgainAndTheProfileIsTheSam
         { "dump ends", [] (auto& m) { return functionOf (m) == 121; }, { 1, 2 }, false },
         { "placement answers", [] (auto& m) { return functionOf (m) == 100 && m.size() > 6 && m[6] == 5; }, { 1 }, false },
         { "parameter answers", [] (auto& m) { return functionOf (m) == 2; }, { 1, 6 }, false },
+        // Within one parameter's probe: the record still holds the answer before, about the same
+        // parameter, while the lost one is asked for again.
+        { "answers within a probe", [] (auto& m) { return functionOf (m) == 2; }, { 2, 9 }, false },
         { "one parameter's answers, every time",
           [] (auto& m) { return functionOf (m) == 2 && m.size() > 9 && m[6] == 102 && m[7] == 0 && m[8] == 1 && m[9] == 0; }, always, true },
     };
@@ -429,6 +432,44 @@ TEST (ProfilerSecondGeneration, LostAnswersAreAskedForAgainAndTheProfileIsTheSam
         EXPECT_EQ (expected.size(), clean.rows.size() - 1);
         EXPECT_EQ (r.rows, expected) << c.what << "\n" << r.rows.joinIntoString ("\n");
     }
+}
+
+// The protocol also sends change messages that bring no new reply (the end of a block's send, a
+// cancel, a refused send), while its record still holds the last reply. When that is the answer
+// before about the same parameter, it must not stand for the answer to the request just sent.
+TEST (ProfilerSecondGeneration, AChangeMessageWithoutANewReplyIsNoAnswer)
+{
+    const auto clean = profileWith<QuartzDevicePeer> (3, setQuartzKinds, {});
+    ASSERT_TRUE (clean.outcome.written);
+
+    // The answer to the first set of the drive's level is lost; right after that set, a change
+    // message comes with the query's answer still in the record.
+    auto levelAnswer = [] (const DevicePeerTransport::Bytes& m)
+    {
+        return functionOf (m) == 2 && m.size() > 9 && m[6] == 100 && m[7] == 0 && m[8] == 1 && m[9] == 0;
+    };
+    auto topSet = [levelAnswer] (const DevicePeerTransport::Bytes& m)
+    {
+        return levelAnswer (m) && m.size() > 13 && m[10] == 0x7e && m[11] == 0x7f && m[12] == 0x03 && m[13] == 1;
+    };
+    bool announced = false;
+    const auto r = profileWith<QuartzDevicePeer> (3, setQuartzKinds, Losses { levelAnswer, { 2 } },
+                                                  [&] (ToolRig<QuartzDevicePeer>& rig)
+    {
+        if (announced)
+            return;
+        for (auto& m : rig.peer.getReceived())
+            if (topSet (m))
+            {
+                announced = true;
+                rig.protocol().sendChangeMessage();
+                return;
+            }
+    });
+    ASSERT_TRUE (announced);
+    EXPECT_EQ (r.lost, 1);
+    EXPECT_TRUE (r.outcome.written);
+    EXPECT_EQ (r.rows, clean.rows) << r.rows.joinIntoString ("\n");
 }
 
 TEST (ProfilerSecondGeneration, TheKeepAliveStaysSilentWhileAProfileRuns)
@@ -461,31 +502,38 @@ TEST (ProfilerFirstGeneration, AProcessorThatTookAPresetMeanwhileIsWalkedAgain)
     ASSERT_TRUE (clean.outcome.written);
 
     // While the first effect's second parameter is probed, the processor says it took a preset.
-    // Its answer to that query is held back once, so that the status is the last thing the
-    // profiler hears (an answer right behind it would stand in the protocol's record instead).
-    auto secondParameter = [] (const DevicePeerTransport::Bytes& m)
+    // Its answer to that query is held back once, so that nothing else comes between. Then either
+    // the status is the last thing the profiler hears, or another status follows it at once: the
+    // change messages merge and the later status stands in the protocol's record instead.
+    struct Case { const char* what; bool followedAtOnce; };
+    for (auto c : { Case { "the status heard last", false }, Case { "another status right behind it", true } })
     {
-        return m.size() > 9 && m[5] == 2 && m[6] == 4 && m[7] == 6 && m[8] == 1 && m[9] == 0;
-    };
-    bool told = false;
-    const auto r = profileWith<GraniteDevicePeer> (1, setGraniteKinds, Losses { secondParameter, { 1 } },
-                                                   [&] (ToolRig<GraniteDevicePeer>& rig)
-    {
-        if (told)
-            return;
-        for (auto& m : rig.peer.getReceived())
-            if (secondParameter (m))
-            {
-                told = true;
-                rig.peer.sendStatus (4, 1);
+        auto secondParameter = [] (const DevicePeerTransport::Bytes& m)
+        {
+            return m.size() > 9 && m[5] == 2 && m[6] == 4 && m[7] == 6 && m[8] == 1 && m[9] == 0;
+        };
+        bool told = false;
+        const auto r = profileWith<GraniteDevicePeer> (1, setGraniteKinds, Losses { secondParameter, { 1 } },
+                                                       [&] (ToolRig<GraniteDevicePeer>& rig)
+        {
+            if (told)
                 return;
-            }
-    });
-    ASSERT_TRUE (told);
-    EXPECT_TRUE (r.outcome.written);
-    // The first effect placed again, its parameters walked again from the first: each once.
-    EXPECT_EQ (std::count (r.placements.begin(), r.placements.end(), std::make_pair (100, 0)), 2);
-    EXPECT_EQ (r.rows, clean.rows) << r.rows.joinIntoString ("\n");
+            for (auto& m : rig.peer.getReceived())
+                if (secondParameter (m))
+                {
+                    told = true;
+                    rig.peer.sendStatus (4, 1);
+                    if (c.followedAtOnce)
+                        rig.peer.sendStatus (5, 1);
+                    return;
+                }
+        });
+        ASSERT_TRUE (told) << c.what;
+        EXPECT_TRUE (r.outcome.written) << c.what;
+        // The first effect placed again, its parameters walked again from the first: each once.
+        EXPECT_EQ (std::count (r.placements.begin(), r.placements.end(), std::make_pair (100, 0)), 2) << c.what;
+        EXPECT_EQ (r.rows, clean.rows) << c.what << "\n" << r.rows.joinIntoString ("\n");
+    }
 }
 
 namespace

@@ -44,6 +44,8 @@ public:
     const std::atomic<double>& getProgressValue() override   { return progress; }
     void cancel() override;
     int getCurrentFunctionId() override   { return currentFunctionId; }
+    int getPresetsTakenCount() const override   { return presetsTaken.load(); }
+    int getParameterRepliesCount() const override   { return parameterReplies.load(); }
     int getLastError() override           { return 0; }
     bool isReceiving() override           { return receiving; }
     bool isSending() override             { return isSendingSysEx(); }
@@ -178,6 +180,7 @@ private:
     KestrixTunerInfo tunerInfo;
     KestrixTempoTiming tempoTiming;
     KestrixStatusReply statusReply;
+    std::atomic<int> presetsTaken { 0 }, parameterReplies { 0 };
     KestrixParameterValue parameterReply;
 
     std::atomic<bool> isOpen { false }, gridSendFlag { true }, notifyPending { false }, placingEffect { false },

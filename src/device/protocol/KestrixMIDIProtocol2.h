@@ -44,6 +44,7 @@ public:
     const std::atomic<double>& getProgressValue() override   { return progress; }
     void cancel() override;
     int getCurrentFunctionId() override   { return currentFunction; }
+    int getParameterRepliesCount() const override   { return parameterReplies.load(); }
     int getLastError() override           { return lastError; }
     bool isReceiving() override           { return receivingFlag; }
     bool isSending() override             { return sendingFlag; }
@@ -195,7 +196,7 @@ private:
     std::atomic<bool> isOpen { false }, sendingSysEx { false };
     std::atomic<int> blockPieceLimit, blockBytesSent { 0 }, blockSize { 0 }, blockFunction { 0 };
     std::atomic<bool> blockActive { false }, blockFailed { false }, suppressThreadEnd { false };
-    std::atomic<int> pendingFunction { -1 }, currentFunction { -1 }, lastError { 0 };
+    std::atomic<int> pendingFunction { -1 }, currentFunction { -1 }, lastError { 0 }, parameterReplies { 0 };
     std::atomic<int> lastParameterId { -1 };
     std::optional<juce::MidiMessage> heldParameterMessage;
     juce::uint32 cabImage[2048] {};

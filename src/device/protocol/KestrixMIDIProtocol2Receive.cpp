@@ -210,6 +210,7 @@ void KestrixMIDIProtocol2::handleParameterReply (const juce::uint8* p, int n, co
     {
         const juce::ScopedLock sl (lock);
         parameterReply = reply;
+        parameterReplies.fetch_add (1);
         catchUp = ! profilingActive.load() && throttledParameter.effectId == reply.effectId
                   && throttledParameter.paramId == reply.paramId && throttledParameter.value != reply.value;
     }

@@ -179,6 +179,7 @@ void KestrixMIDIProtocol::decode (int functionId, const juce::uint8* msg, int si
                 const juce::ScopedLock sl (lock);
                 reply.knobValue = parameterReply.knobValue;
                 parameterReply = reply;
+                parameterReplies.fetch_add (1);
             }
             logMidiTraffic (name, "Param=" + juce::String (reply.paramId) + " Value=" + juce::String (reply.value)
                                     + " String=" + reply.valueText, true, port);
@@ -284,6 +285,8 @@ void KestrixMIDIProtocol::decodeStatusReply (const juce::uint8* msg, int size, b
     // the next block at once.
     endSysExSend (true);
 
+    if (answered == KESTRIX_PATCH_RCV && result == 1)
+        presetsTaken.fetch_add (1);
     {
         const juce::ScopedLock sl (lock);
         statusReply = { answered, result };

@@ -75,4 +75,11 @@ public:
     virtual int getProtocolVersion() = 0;                                                              // 52
     virtual void setXY (int effectId, int parameterSet, bool set) = 0;                                 // 53
     virtual void resetParameterCache() = 0;                                                            // 54
+    // How many times the processor has said it took a preset (a status answering the preset
+    // receive with success) since the protocol was made. Change messages merge, and a later
+    // answer replaces the status record before a listener reads it: the count still moves.
+    virtual int getPresetsTakenCount() const   { return 0; }                                           // 55
+    // How many parameter replies have arrived; -1 where the protocol does not count them. A change
+    // message also comes at the end of a send, while the record still holds the reply before.
+    virtual int getParameterRepliesCount() const   { return -1; }                                      // 56
 };
