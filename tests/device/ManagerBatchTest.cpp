@@ -279,11 +279,16 @@ TEST (ManagerBatch, AQuartzBankSendWhoseProcessorFallsSilentNamesThePresetItStop
 
 TEST (ManagerBatch, AFirstGenerationBankSendEndsWholeStoppedOrUnansweredAndSaysSo)
 {
-    struct Case { const char* what; bool stop, silent; juce::String words; bool written; };
+    // The bank goes as one dump, which the processor writes only once it is whole: a Stop says
+    // whether its last piece had gone, and so what the processor's bank holds.
+    struct Case { const char* what; double stopAt; bool silent; juce::String words; bool written; };
     const Case cases[] {
-        { "whole",   false, false, "Send Bank Finished!\nBank A was sent and acknowledged.", true },
-        { "stopped", true,  false, "Send Bank Stopped!\nThe transfer of bank A was cancelled.", false },
-        { "silent",  false, true,  "Send Bank Failed!\nThe processor did not answer; bank A was not acknowledged.", false },
+        { "whole",   0.0, false, "Send Bank Finished!\nBank A was sent and acknowledged.", true },
+        { "stopped", 0.3, false, "Send Bank Stopped!\nThe send of bank A was stopped before the whole bank had gone; "
+                                 "bank A on the processor is left as it was.", false },
+        { "stopped after its last piece", 1.0, true,
+          "Send Bank Stopped!\nThe send of bank A was stopped before the processor acknowledged it; bank A on the processor may already hold it.", false },
+        { "silent",  0.0, true,  "Send Bank Failed!\nThe processor did not answer; bank A was not acknowledged.", false },
     };
     for (const auto& c : cases)
     {
@@ -292,9 +297,10 @@ TEST (ManagerBatch, AFirstGenerationBankSendEndsWholeStoppedOrUnansweredAndSaysS
         BankSend<GraniteRig> send (rig);
         rig.peer.silent = c.silent;
         send.start();
-        if (c.stop)
+        if (c.stopAt > 0.0)
         {
-            ASSERT_TRUE (rig.pumpUntil ([&] { return rig.host->getProtocol()->getProgressValue().load() > 0.3; }));
+            ASSERT_TRUE (rig.pumpUntil ([&] { return rig.host->getProtocol()->getProgressValue().load() >= c.stopAt; }));
+            EXPECT_TRUE (DeviceTransferReport::isFollowing()) << "the send ended before the Stop";
             Wyn_ProgressWidgetComponent footer;
             footer.buttonClicked (&footer.getCancelButton());
         }
