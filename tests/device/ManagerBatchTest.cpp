@@ -312,6 +312,49 @@ TEST (ManagerBatch, AFirstGenerationBankSendEndsWholeStoppedOrUnansweredAndSaysS
     }
 }
 
+TEST (ManagerBatch, AStoppedBankSendLeavesNoPercentageOnTheStatusLine)
+{
+    // Stop cancels the protocol, whose timers stopped with it, the status poll too: the line kept
+    // the stopped send's last "Sysex Send : n%" until some later message started the poll again
+    // (with the keep-alive's ticks held back here, never).
+    auto run = [] (auto& rig, std::function<bool()> underWay)
+    {
+        auto& midi = *MidiManager::getInstance();
+        midi.setStatusTicksByHand (true);
+        ASSERT_TRUE (rig.pumpUntil ([&] { midi.updateStatus(); return midi.isDeviceConnected(); }));
+        auto* protocol = rig.host->getProtocol();
+        // The line shows that the version is being fetched for a few polls after the reply.
+        ASSERT_TRUE (rig.pumpUntil ([&] { return protocol->getStatusText().startsWith ("Status : Kestrix : "); }, 5000))
+            << protocol->getStatusText();
+        const auto connected = protocol->getStatusText();
+
+        using SendOf = std::remove_reference_t<decltype (rig)>;
+        BankSend<SendOf> send (rig);
+        send.start();
+        ASSERT_TRUE (rig.pumpUntil ([&] { return underWay() && protocol->getStatusText().startsWith ("Status : Sysex Send : "); }));
+        Wyn_ProgressWidgetComponent footer;
+        footer.buttonClicked (&footer.getCancelButton());
+        ASSERT_TRUE (runToReport (rig));
+        ASSERT_EQ (DeviceTransferReport::getLastResult().outcome, KestrixTransferOutcome::cancelled);
+
+        EXPECT_TRUE (rig.pumpUntil ([&] { return protocol->getStatusText() == connected; }, 5000))
+            << "the status line still reads \"" << protocol->getStatusText() << "\"";
+        midi.updateStatus();
+        EXPECT_EQ (juce::String::fromUTF8 (statusLineText), connected);
+        midi.setStatusTicksByHand (false);
+    };
+    {
+        SCOPED_TRACE ("Quartz");
+        QuartzRig rig (3, 4, 8192);
+        run (rig, [&rig] { return rig.host->getBatchState().presetToSendCursor >= 3; });
+    }
+    {
+        SCOPED_TRACE ("Granite");
+        GraniteRig rig (1, 4, 256);
+        run (rig, [&rig] { return rig.host->getProtocol()->getProgressValue().load() > 0.3; });
+    }
+}
+
 //==============================================================================
 TEST (ManagerBatch, ADownloadWhoseProcessorFallsSilentSaysSoAndKeepsOnlyWhatArrived)
 {
