@@ -95,9 +95,10 @@ x_until x_seen 'text=Send Bank\.\.\.\. ' gone -- x_click 'name=Send id=' || x_fa
 x_wait_for 'text=MIDI I/O\.\.\.\. Send Bank' || x_fail "the send ended without words"
 words=$(alert_text 'MIDI I/O')
 x_snapshot "$work/bank-send-silent.png"
-[ "$words" = "$send_words" ] || x_fail "the silent send ended with \"$words\""
-x_until x_seen 'text=MIDI I/O\.\.\.\. ' gone -- x_key Return || x_fail "the send's words stayed up"
 [ "$(x_ask "peer save $work/received-silent.bin")" = ok ] || x_fail "the processor's messages could not be saved"
+x_ask "peer received" > "$work/received-silent.txt"
+[ "$words" = "$send_words" ] || x_fail "the silent send ended with \"$words\" (what the processor received: $work/received-silent.txt)"
+x_until x_seen 'text=MIDI I/O\.\.\.\. ' gone -- x_key Return || x_fail "the send's words stayed up"
 sent_presets_match "$work/received-silent.bin" "$cache/BankA" "$send_whole" || x_fail "the presets sent before the silence differ from bank A's"
 speaks_again "$send_function"
 
