@@ -279,11 +279,16 @@ TEST (ManagerBatch, AQuartzBankSendWhoseProcessorFallsSilentNamesThePresetItStop
 
 TEST (ManagerBatch, AFirstGenerationBankSendEndsWholeStoppedOrUnansweredAndSaysSo)
 {
-    struct Case { const char* what; bool stop, silent; juce::String words; bool written; };
+    // The bank goes as one dump, which the processor writes only once it is whole: a Stop says
+    // whether its last piece had gone, and so what the processor's bank holds.
+    struct Case { const char* what; double stopAt; bool silent; juce::String words; bool written; };
     const Case cases[] {
-        { "whole",   false, false, "Send Bank Finished!\nBank A was sent and acknowledged.", true },
-        { "stopped", true,  false, "Send Bank Stopped!\nThe transfer of bank A was cancelled.", false },
-        { "silent",  false, true,  "Send Bank Failed!\nThe processor did not answer; bank A was not acknowledged.", false },
+        { "whole",   0.0, false, "Send Bank Finished!\nBank A was sent and acknowledged.", true },
+        { "stopped", 0.3, false, "Send Bank Stopped!\nThe send of bank A was stopped before the whole bank had gone; "
+                                 "bank A on the processor is left as it was.", false },
+        { "stopped after its last piece", 1.0, true,
+          "Send Bank Stopped!\nThe send of bank A was stopped before the processor acknowledged it; bank A on the processor may already hold it.", false },
+        { "silent",  0.0, true,  "Send Bank Failed!\nThe processor did not answer; bank A was not acknowledged.", false },
     };
     for (const auto& c : cases)
     {
@@ -292,9 +297,10 @@ TEST (ManagerBatch, AFirstGenerationBankSendEndsWholeStoppedOrUnansweredAndSaysS
         BankSend<GraniteRig> send (rig);
         rig.peer.silent = c.silent;
         send.start();
-        if (c.stop)
+        if (c.stopAt > 0.0)
         {
-            ASSERT_TRUE (rig.pumpUntil ([&] { return rig.host->getProtocol()->getProgressValue().load() > 0.3; }));
+            ASSERT_TRUE (rig.pumpUntil ([&] { return rig.host->getProtocol()->getProgressValue().load() >= c.stopAt; }));
+            EXPECT_TRUE (DeviceTransferReport::isFollowing()) << "the send ended before the Stop";
             Wyn_ProgressWidgetComponent footer;
             footer.buttonClicked (&footer.getCancelButton());
         }
@@ -303,6 +309,49 @@ TEST (ManagerBatch, AFirstGenerationBankSendEndsWholeStoppedOrUnansweredAndSaysS
         ASSERT_TRUE (rig.pumpUntil ([&] { return rig.backend->isQuiet(); }));
         for (int k = 0; k < 128; ++k)
             ASSERT_EQ (peerPreset (rig.peer, k), c.written ? send.sent[(size_t) k] : factoryData (rig.peer, k)) << "slot " << k;
+    }
+}
+
+TEST (ManagerBatch, AStoppedBankSendLeavesNoPercentageOnTheStatusLine)
+{
+    // Stop cancels the protocol, whose timers stopped with it, the status poll too: the line kept
+    // the stopped send's last "Sysex Send : n%" until some later message started the poll again
+    // (with the keep-alive's ticks held back here, never).
+    auto run = [] (auto& rig, std::function<bool()> underWay)
+    {
+        auto& midi = *MidiManager::getInstance();
+        midi.setStatusTicksByHand (true);
+        ASSERT_TRUE (rig.pumpUntil ([&] { midi.updateStatus(); return midi.isDeviceConnected(); }));
+        auto* protocol = rig.host->getProtocol();
+        // The line shows that the version is being fetched for a few polls after the reply.
+        ASSERT_TRUE (rig.pumpUntil ([&] { return protocol->getStatusText().startsWith ("Status : Kestrix : "); }, 5000))
+            << protocol->getStatusText();
+        const auto connected = protocol->getStatusText();
+
+        using SendOf = std::remove_reference_t<decltype (rig)>;
+        BankSend<SendOf> send (rig);
+        send.start();
+        ASSERT_TRUE (rig.pumpUntil ([&] { return underWay() && protocol->getStatusText().startsWith ("Status : Sysex Send : "); }));
+        Wyn_ProgressWidgetComponent footer;
+        footer.buttonClicked (&footer.getCancelButton());
+        ASSERT_TRUE (runToReport (rig));
+        ASSERT_EQ (DeviceTransferReport::getLastResult().outcome, KestrixTransferOutcome::cancelled);
+
+        EXPECT_TRUE (rig.pumpUntil ([&] { return protocol->getStatusText() == connected; }, 5000))
+            << "the status line still reads \"" << protocol->getStatusText() << "\"";
+        midi.updateStatus();
+        EXPECT_EQ (juce::String::fromUTF8 (statusLineText), connected);
+        midi.setStatusTicksByHand (false);
+    };
+    {
+        SCOPED_TRACE ("Quartz");
+        QuartzRig rig (3, 4, 8192);
+        run (rig, [&rig] { return rig.host->getBatchState().presetToSendCursor >= 3; });
+    }
+    {
+        SCOPED_TRACE ("Granite");
+        GraniteRig rig (1, 4, 256);
+        run (rig, [&rig] { return rig.host->getProtocol()->getProgressValue().load() > 0.3; });
     }
 }
 

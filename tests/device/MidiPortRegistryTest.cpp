@@ -205,6 +205,21 @@ TEST (InProcessMidiBackend, ReassemblesSysExSentInPiecesAndStopsWhenUnplugged)
         EXPECT_EQ (r.partialSizes, (std::vector<int> { 4 }));
     }
 
+    // A message that never ended (a block stopped in the middle) is dropped when the next one
+    // starts, as a driver does; the next messages arrive as they were sent.
+    const std::vector<juce::uint8> query { 0xf0, 0x00, 0x2d, 0x49, 0x01, 0x08, 0xf7 };
+    EXPECT_TRUE (output->sendMessageNow (juce::MidiMessage (first.data(), 4)));
+    EXPECT_TRUE (output->sendMessageNow (juce::MidiMessage (query.data(), (int) query.size())));
+    EXPECT_TRUE (output->sendMessageNow (juce::MidiMessage (first.data(), 4)));
+    EXPECT_TRUE (output->sendMessageNow (juce::MidiMessage::programChange (1, 5)));
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return r.completeCount >= 3; }, eventBoundMs));
+    {
+        std::lock_guard<std::mutex> g (r.lock);
+        ASSERT_EQ (r.complete.size(), 3u);
+        EXPECT_EQ (r.complete[1], query);
+        EXPECT_EQ (r.complete[2], (std::vector<juce::uint8> { 0xc0, 0x05 }));
+    }
+
     backend->removeOutput ("Out");
     EXPECT_FALSE (output->sendMessageNow (juce::MidiMessage::programChange (1, 1)));
     EXPECT_FALSE (backend->getOutputNames().contains ("Out"));

@@ -3,11 +3,14 @@
 # button shows the manager at bank A (a bank file, the preset source), a second view shows the
 # library's banks, where a bank file's row is copied with Ctrl+C, and then a folder of them from
 # its tree. Then the disk is full for the program: no file it writes may grow past 800 KB, and a
-# bank file is 830,336 bytes (a read-only folder stops no root; the file size limit stops anyone,
+# bank file is 830,336 bytes (a read-only folder stops root only without its right to pass over
+# permissions, taken away below; the file size limit stops anyone,
 # set on the running program with prlimit, the signal it would send ignored; the check channel's
 # answers stay well below it). The paste from the list's menu and with Ctrl+V, and "Save Bank"
-# from a row's menu, each say "Error whilst saving" instead of nothing; the folder takes no file
-# and the bank file is left as it was.
+# from a row's menu, each say "Error whilst saving" in words that name the file instead of
+# nothing; the folder takes no file and the bank file is left as it was. Then the same paste and
+# "Save Bank" into folders that cannot be written (the program runs without the right to pass
+# over a folder's permissions, as a user's program does) say the same, and write nothing.
 set -euo pipefail
 exe="$1"
 work="$2"
@@ -43,15 +46,20 @@ focus_list() {
   x=$(x_ask lists | awk -v v="$1" '$1 == v && $2 == "list" { print $3; exit }')
   x_wait_for "Wyn_ListViewComponent::Table $x .* focused=1" || x_fail "a click in view $1's list gave it no keyboard focus"
 }
-# said what: waits for the failure's alert, keeps its picture, and closes it with its OK button.
+# said what picture words: waits for the failure's alert, keeps its picture, checks its words
+# and closes it with its OK button.
 said() {
+  local words
   x_wait_for 'name=Error whilst saving' || x_fail "$1 said nothing"
   x_snapshot "$work/$2.png"
+  words=$(x_ask layout | sed -n 's/^.*juce::Label .* text=\(Error whilst saving\. .*\)$/\1/p' | head -n 1)
+  [ "$words" = "Error whilst saving. $3" ] || x_fail "$1 said \"$words\""
   x_until x_seen 'name=Error whilst saving' gone -- x_click 'juce::TextButton.*text=OK' || x_fail "the alert after $1 did not close"
 }
 
-# The program ignores the signal a write past the limit would send, so the write just fails.
-printf '#!/usr/bin/env bash\ntrap "" XFSZ\nexec "%s"\n' "$exe" > "$work/no-signal.sh"
+# The program ignores the signal a write past the limit would send, so the write just fails; and
+# it runs without the right to write into folders whose permissions say no.
+printf '#!/usr/bin/env bash\ntrap "" XFSZ\nexec setpriv --bounding-set=-dac_override,-dac_read_search -- "%s"\n' "$exe" > "$work/no-signal.sh"
 chmod +x "$work/no-signal.sh"
 
 x_start "$work/no-signal.sh" "$work"
@@ -82,19 +90,36 @@ read -r x y <<< "$(list_centre 1)"
 [ -n "$x" ] || x_fail "the second view shows no list"
 x_until x_seen 'title=Paste$' -- x_click_at "$x" "$y" 3 || x_fail "the list's menu offers no \"Paste\""
 x_choose 'title=Paste$'
-said "the paste from the menu" paste-error
+pasted="\"Other Bank.syx\" could not be copied to $locked and was kept."
+said "the paste from the menu" paste-error "$pasted"
 focus_list 1 "$x" "$y"
 x_key ctrl+v
-said "Ctrl+V" paste-key-error
+said "Ctrl+V" paste-key-error "$pasted"
 [ -z "$(ls -A "$locked")" ] || x_fail "the failed pastes left files in the folder: $(ls -A "$locked")"
 
 # "Save Bank" of bank A on the full disk.
 read -r x y <<< "$(row_centre '^0 [0-9]+ .* index=0 ')"
 x_until x_seen 'title=Save Bank$' -- x_click_at "$x" "$y" 3 || x_fail "the row's menu offers no \"Save Bank\""
 x_choose 'title=Save Bank$'
-said "\"Save Bank\"" save-bank-error
+saved="Couldn't write to the specified file! $fileA"
+said "\"Save Bank\"" save-bank-error "$saved"
 cmp -s "$fileA" "$work/a-original.syx" || x_fail "the failed \"Save Bank\" changed the bank file"
 prlimit --pid "$X_PROGRAM" --fsize=unlimited:unlimited
+
+# Folders that cannot be written: the paste's folder and the one of bank A's file.
+chmod a-w "$locked" "$HOME/Music"
+trap 'chmod u+w "$locked" "$HOME/Music" 2> /dev/null || true; x_stop' EXIT
+read -r x y <<< "$(list_centre 1)"
+x_until x_seen 'title=Paste$' -- x_click_at "$x" "$y" 3 || x_fail "the list's menu offers no \"Paste\""
+x_choose 'title=Paste$'
+said "the paste into a read-only folder" paste-read-only-error "$pasted"
+read -r x y <<< "$(row_centre '^0 [0-9]+ .* index=0 ')"
+x_until x_seen 'title=Save Bank$' -- x_click_at "$x" "$y" 3 || x_fail "the row's menu offers no \"Save Bank\""
+x_choose 'title=Save Bank$'
+said "\"Save Bank\" into a read-only folder" save-bank-read-only-error "$saved"
+cmp -s "$fileA" "$work/a-original.syx" || x_fail "the \"Save Bank\" into a read-only folder changed the bank file"
+[ "$(ls -A "$HOME/Music")" = "Locked Bank.syx" ] || x_fail "the \"Save Bank\" into a read-only folder left files there: $(ls -A "$HOME/Music")"
+chmod u+w "$locked" "$HOME/Music"
 x_quit
 [ -z "$(ls -A "$locked")" ] || { echo "the failed pastes left files in the folder: $(ls -A "$locked")"; exit 1; }
-echo "manager save error check passed: the paste (menu and Ctrl+V) and \"Save Bank\" that could not be written each said so and wrote nothing; pictures in $work"
+echo "manager save error check passed: the paste (menu and Ctrl+V) and \"Save Bank\" that could not be written each said so and wrote nothing, on a full disk and into read-only folders; pictures in $work"

@@ -458,3 +458,77 @@ x_quit() {
   X_PROGRAM=""
   [ "$status" -eq 0 ] || { cat "$X_WORK/out.txt"; echo "Orvo-Edit exited with status $status"; return 1; }
 }
+
+# ---- The manager's rows and the simulated processor's side ----
+# x_past_load_error: a start-up preset the model cannot read is reported in a box of its own
+# before the main window shows (the first generation's first start has one); a user reads it and
+# presses OK. Returns once the strip's manager button shows.
+x_past_load_error() {
+  x_wait_for 'name=OMButton|id=OMButton|AlertWindow .* name=Error whilst loading ' || x_fail "the start showed neither the strip nor a load error"
+  if x_seen 'AlertWindow .* name=Error whilst loading '; then
+    x_until x_seen 'AlertWindow .* name=Error whilst loading ' gone -- x_click 'name=OK ' || x_fail "the load error did not close"
+  fi
+  x_wait_for 'name=OMButton|id=OMButton' || x_fail "the strip shows no manager button"
+}
+# alert_text title: the alert's message, as its label carries it: "<title>. <message>" on one line.
+alert_text() {
+  x_ask layout | sed -n "s|^.*juce::Label .* text=\\($1\\.\\.\\.\\. .*\\)\$|\\1|p" | head -n 1
+}
+# row_menu: a right-click on the first row of the manager's list, as a hand gives it.
+row_menu() {
+  local line x y h
+  line=$(x_ask lists | grep -E -m 1 -- ' name=') || x_fail "the list shows no row"
+  read -r _ _ x y _ h _ <<< "$line"
+  x_click_at $((x + 60)) $((y + h / 2)) 3
+}
+# processor_command title: the row's menu, its "Processor" submenu, then the command.
+processor_command() {
+  x_until x_seen 'title=Processor' -- row_menu || x_fail "the row's menu has no Processor submenu"
+  x_until x_seen "title=$1" -- x_choose 'title=Processor' || x_fail "the Processor submenu offers no \"$1\""
+  x_choose "title=$1"
+}
+
+# sent_presets_match received.bin cachedir whole [last]: the presets a simulated processor
+# received whole (the messages `peer save` wrote) are the bank's slots 0..whole-1 and, when last
+# is given, none after slot last; each is byte for byte the cache file of its slot. A
+# second-generation preset arrives as its header, 32 data messages and its end, and is its cache
+# file whole; a first-generation bank arrives as one dump, whose 128 presets' data are those of
+# the cache files (each file carries a frame of its own). Slots count within the bank.
+sent_presets_match() {
+  python3 - "$@" <<'PYTHON'
+import os, sys
+data = open(sys.argv[1], "rb").read()
+whole = int(sys.argv[3])
+last = int(sys.argv[4]) if len(sys.argv) > 4 else whole - 1
+messages, start = [], 0
+while start < len(data):
+    end = data.index(0xF7, start)
+    messages.append(data[start:end + 1])
+    start = end + 1
+dumps, current = {}, None
+for m in messages:
+    if len(m) == 262156 and m[5] == 0x04:
+        for p in range(128):
+            dumps[p] = m[9 + p * 2048:9 + (p + 1) * 2048]
+    elif len(m) > 7 and m[5] == 0x77:
+        current, slot = bytearray(m), m[7]
+    elif current is not None and len(m) > 5 and m[5] in (0x78, 0x79):
+        current += m
+        if m[5] == 0x79:
+            dumps[slot], current = bytes(current), None
+files = {}
+for name in os.listdir(sys.argv[2]):
+    blob = open(os.path.join(sys.argv[2], name), "rb").read()
+    if len(blob) == 6487:
+        files[blob[7]] = blob
+    elif len(blob) == 2060:
+        files[(blob[7] | blob[8] << 4) % 128] = blob[9:9 + 2048]
+assert sorted(files) == list(range(128)), "cache slots: %s" % sorted(files)
+missing = [s for s in range(whole) if s not in dumps]
+assert not missing, "slots not received whole: %s (received %s)" % (missing, sorted(dumps))
+beyond = [s for s in dumps if s > last]
+assert not beyond, "slots received after the end: %s" % beyond
+bad = [s for s in sorted(dumps) if dumps[s] != files.get(s)]
+assert not bad, "slots that differ from the cache: %s" % bad
+PYTHON
+}

@@ -113,6 +113,11 @@ private:
         if (size <= 0)
             return;
 
+        // A status byte ends a SysEx message that never ended (a sender stopped in the middle of
+        // a block), as a driver ends it: the unfinished message is dropped, the new one stands.
+        if (! sysex.isEmpty() && data[0] >= 0x80 && data[0] != 0xf7 && data[0] < 0xf8)
+            sysex.reset();
+
         if (sysex.isEmpty() && data[0] != 0xf0)
         {
             callback->handleIncomingMidiMessage (nullptr, message);

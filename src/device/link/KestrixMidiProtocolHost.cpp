@@ -558,6 +558,11 @@ void KestrixMidiProtocolHost::endBatch (KestrixTransferOutcome outcome, const ju
     if (result.reason.isEmpty() && batch.bankSend && sending && outcome != KestrixTransferOutcome::done
         && batch.presetToSendCursor >= 0 && result.bank >= 0)
         result.reason = KestrixTransferWords::partlySentBank (outcome, result.bank, batch.presetToSendCursor, batch.itemsDone);
+    // A bank that goes as one dump is written on the processor only from the whole dump: the
+    // words say whether its last piece had gone when it was stopped.
+    if (result.reason.isEmpty() && outcome == KestrixTransferOutcome::cancelled && batch.bankSend && batch.bankBusy
+        && batch.presetToSendCursor < 0 && result.bank >= 0 && protocol != nullptr)
+        result.reason = KestrixTransferWords::stoppedBankDump (result.bank, protocol->getProgressValue().load() >= 1.0);
     // A cabinet run names the cabinet it stopped at.
     if (result.reason.isEmpty() && batch.cabToSendCursor >= 0 && outcome == KestrixTransferOutcome::noAnswer)
         result.reason = "The processor did not answer at cabinet " + juce::String (batch.cabToSendCursor + 1);

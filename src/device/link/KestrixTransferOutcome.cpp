@@ -74,6 +74,16 @@ juce::String partlySentBank (KestrixTransferOutcome outcome, int bank, int item,
            + " on the processor is now partly written";
 }
 
+juce::String stoppedBankDump (int bank, bool dumpWentWhole)
+{
+    const juce::String letter = bankLetter (bank);
+    if (dumpWentWhole)
+        return "The send of bank " + letter + " was stopped before the processor acknowledged it; bank " + letter
+               + " on the processor may already hold it";
+    return "The send of bank " + letter + " was stopped before the whole bank had gone; bank " + letter
+           + " on the processor is left as it was";
+}
+
 juce::String nameOf (KestrixTransferOutcome outcome)
 {
     switch (outcome)

@@ -44,6 +44,11 @@ namespace KestrixTransferWords
         it stopped at, how many went and that the processor's bank is now partly written.    */
     juce::String partlySentBank (KestrixTransferOutcome outcome, int bank, int item, int presetsSent);
 
+    /*  The words for a bank that goes as one dump (the first generation) stopped from outside:
+        the processor writes the bank only from a whole dump, so before the dump's last piece
+        went its bank is left as it was; after, only the acknowledgement was still to come.    */
+    juce::String stoppedBankDump (int bank, bool dumpWentWhole);
+
     // The name of an outcome as the MIDI log writes it ("done", "faulty", "no answer", ...).
     juce::String nameOf (KestrixTransferOutcome outcome);
 }

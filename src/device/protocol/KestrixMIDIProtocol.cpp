@@ -121,6 +121,14 @@ void KestrixMIDIProtocol::cancel()
 {
     for (int id = 1; id <= 14; ++id)
         timers->stopTimer (id);
+    // The status poll stops with the rest, and the line would keep the stopped transfer's last
+    // words ("Sysex Send : 12%") until some later message started it again: the line goes back
+    // to the processor's at the next poll, and the poll runs on.
+    {
+        const juce::ScopedLock sl (lock);
+        statusHoldCount = 0;
+    }
+    timers->startTimer (13, 1);
 
     bytesSent = 0;
     {
