@@ -281,7 +281,10 @@ TEST (ManagerBatch, AFirstGenerationBankSendEndsWholeStoppedOrUnansweredAndSaysS
 {
     // The bank goes as one dump, which the processor writes only once it is whole: a Stop says
     // whether its last piece had gone, and so what the processor's bank holds.
-    struct Case { const char* what; double stopAt; bool silent; juce::String words; bool written; };
+    // "afterADownload": bank B was downloaded just before, so the protocol's last function is
+    // still the dump when the silent send's last piece has gone (that dump was taken for the
+    // send's answer, imported again, and the send told as acknowledged).
+    struct Case { const char* what; double stopAt; bool silent; juce::String words; bool written; bool afterADownload = false; };
     const Case cases[] {
         { "whole",   0.0, false, "Send Bank Finished!\nBank A was sent and acknowledged.", true },
         { "stopped", 0.3, false, "Send Bank Stopped!\nThe send of bank A was stopped before the whole bank had gone; "
@@ -289,12 +292,26 @@ TEST (ManagerBatch, AFirstGenerationBankSendEndsWholeStoppedOrUnansweredAndSaysS
         { "stopped after its last piece", 1.0, true,
           "Send Bank Stopped!\nThe send of bank A was stopped before the processor acknowledged it; bank A on the processor may already hold it.", false },
         { "silent",  0.0, true,  "Send Bank Failed!\nThe processor did not answer; bank A was not acknowledged.", false },
+        { "silent after a download", 0.0, true,
+          "Send Bank Failed!\nThe processor did not answer; bank A was not acknowledged.", false, true },
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
         GraniteRig rig (1, 4, 256);
         BankSend<GraniteRig> send (rig);
+        // The keep-alive's version query, held back here, would move the protocol's last function
+        // off the dump between the two; a user who sends within its interval meets what follows.
+        auto& midi = *MidiManager::getInstance();
+        midi.setStatusTicksByHand (c.afterADownload);
+        if (c.afterADownload)
+        {
+            XMLFunctionMapper::executeFunction (21, {}, &rig.bank (1), nullptr);
+            ASSERT_TRUE (runToReport (rig, 5));
+            ASSERT_EQ (DeviceTransferReport::getLastWords(), "Download Bank Finished!\nBank(s) B arrived whole.");
+            ASSERT_TRUE (rig.pumpUntil ([&] { return rig.backend->isQuiet(); }));
+            send.answers.take();   // the finish message
+        }
         rig.peer.silent = c.silent;
         send.start();
         if (c.stopAt > 0.0)
@@ -305,6 +322,7 @@ TEST (ManagerBatch, AFirstGenerationBankSendEndsWholeStoppedOrUnansweredAndSaysS
             footer.buttonClicked (&footer.getCancelButton());
         }
         ASSERT_TRUE (runToReport (rig, c.silent ? 20 : 5));
+        midi.setStatusTicksByHand (false);
         EXPECT_EQ (DeviceTransferReport::getLastWords(), c.words);
         ASSERT_TRUE (rig.pumpUntil ([&] { return rig.backend->isQuiet(); }));
         for (int k = 0; k < 128; ++k)

@@ -466,7 +466,11 @@ x_quit() {
 x_past_load_error() {
   x_wait_for 'name=OMButton|id=OMButton|AlertWindow .* name=Error whilst loading ' || x_fail "the start showed neither the strip nor a load error"
   if x_seen 'AlertWindow .* name=Error whilst loading '; then
-    x_until x_seen 'AlertWindow .* name=Error whilst loading ' gone -- x_click 'name=OK ' || x_fail "the load error did not close"
+    # Its OK button has the focus: Return closes it too, should the clicks land before the
+    # server shows the box (on a loaded machine).
+    x_until x_seen 'AlertWindow .* name=Error whilst loading ' gone -- x_click 'name=OK ' \
+      || x_until x_seen 'AlertWindow .* name=Error whilst loading ' gone -- x_key Return \
+      || x_fail "the load error did not close"
   fi
   x_wait_for 'name=OMButton|id=OMButton' || x_fail "the strip shows no manager button"
 }

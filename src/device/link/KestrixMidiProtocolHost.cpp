@@ -529,6 +529,8 @@ void KestrixMidiProtocolHost::resetBatch()
         timers->stopTimer (1);
     }
     batch.reset();
+    // Dumps that finished before this point answer nothing of what comes next.
+    batch.dumpsSeen = dumpsFinished();
     lastSeenProgress = -1.0;
     release();
 }

@@ -258,7 +258,9 @@ void KestrixMidiProtocolHost::gen1DumpArrived()
         return;
     }
 
-    if (kind < 2 || kind > 4 || ! batch.bankBusy)
+    // A bank being sent is answered by a status, never by a dump: a change message that names
+    // the last dump while the send is under way must not end it as received and acknowledged.
+    if (kind < 2 || kind > 4 || ! batch.bankBusy || batch.bankSend)
         return;
 
     release();
