@@ -62,21 +62,7 @@ speaks_again() {
   x_wait_answer report "$line" > /dev/null || x_fail "the processor was not seen again"
 }
 
-# The first start chooses the processor; the next runs with the pieces of a block 1 ms apart
-# (90 by default), so that a whole bank goes in seconds rather than minutes.
-x_start "$exe" "$work/first-start"
-x_wait_answer layout 'id=save ' > /dev/null || x_fail "no first-start window"
-x_click "id=$kind"
-x_click 'id=save'
-x_wait_answer report "$line" > /dev/null || x_fail "the processor never answered"
-x_quit || exit 1
-settings=$(find "$XDG_CONFIG_HOME" -name 'Orvo-Edit.settings' | head -n 1)
-[ -n "$settings" ] || x_fail "the first start wrote no settings"
-set_setting "$settings" MIDIBufferDelay 1
-
-x_start "$exe" "$work"
-x_wait_answer report "$line" > /dev/null || x_fail "the processor never answered"
-x_past_load_error
+start_on_processor "$exe" "$work" "$kind" "$line"
 open_manager_on A
 
 # Bank A's cache, whole, from the processor: what the sends below send.
@@ -145,7 +131,7 @@ x_quit || x_fail "the program did not quit cleanly"
 
 # 3. Stop. With the pieces of a block at their usual spacing a preset takes seconds to go (the
 # Granite's bank dump over a minute), so a click on Stop lands while the bank is still going.
-set_setting "$settings" MIDIBufferDelay 90
+set_setting "$(find "$XDG_CONFIG_HOME" -name 'Orvo-Edit.settings' | head -n 1)" MIDIBufferDelay 90
 x_start "$exe" "$work"
 x_wait_answer report "$line" > /dev/null || x_fail "the processor never answered"
 x_past_load_error

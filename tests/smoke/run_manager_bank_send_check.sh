@@ -26,21 +26,7 @@ else
   ends_count=128
 fi
 
-# The first start chooses the processor; the next runs with the pieces of a block 1 ms apart
-# (90 by default), so that a whole bank goes in seconds rather than minutes.
-x_start "$exe" "$work/first-start"
-x_wait_answer layout 'id=save ' > /dev/null || x_fail "no first-start window"
-x_click "id=$kind"
-x_click 'id=save'
-x_wait_answer report "$line" > /dev/null || x_fail "the processor never answered"
-x_quit || exit 1
-settings=$(find "$XDG_CONFIG_HOME" -name 'Orvo-Edit.settings' | head -n 1)
-[ -n "$settings" ] || x_fail "the first start wrote no settings"
-set_setting "$settings" MIDIBufferDelay 1
-
-x_start "$exe" "$work"
-x_wait_answer report "$line" > /dev/null || x_fail "the processor never answered"
-x_past_load_error
+start_on_processor "$exe" "$work" "$kind" "$line"
 
 x_click 'name=OMButton|id=OMButton'
 x_wait_mapped 'Orvo-Manage' || x_fail "the X server never showed the manager window"

@@ -120,6 +120,27 @@ fresh_home() {
   export XDG_CONFIG_HOME="$home/.config"
 }
 
+# start_on_processor exe work kind line: the first start chooses the simulated processor of that
+# kind (quartz, granite) and waits for its status line; the next start runs with the pieces of a
+# block 1 ms apart (90 by default), so that a whole bank goes in seconds rather than minutes, and
+# is past the start's load error once the processor has answered.
+start_on_processor() {
+  local exe="$1" work="$2" kind="$3" line="$4" settings
+  x_start "$exe" "$work/first-start"
+  x_wait_answer layout 'id=save ' > /dev/null || x_fail "no first-start window"
+  x_click "id=$kind"
+  x_click 'id=save'
+  x_wait_answer report "$line" > /dev/null || x_fail "the processor never answered"
+  x_quit || exit 1
+  settings=$(find "$XDG_CONFIG_HOME" -name 'Orvo-Edit.settings' | head -n 1)
+  [ -n "$settings" ] || x_fail "the first start wrote no settings"
+  set_setting "$settings" MIDIBufferDelay 1
+
+  x_start "$exe" "$work"
+  x_wait_answer report "$line" > /dev/null || x_fail "the processor never answered"
+  x_past_load_error
+}
+
 # A fresh home whose first start has written the settings, then a generated bank file made the
 # preset source at preset 7 for the next start: start_on_bank exe work bankfile. The first start's
 # workspace window is closed with Escape, so the workspace is never kept and the question comes
