@@ -9,8 +9,8 @@
 // over that reading's, which a busy machine stretches alike. load1 is the 1-minute load average
 // the runs ended at. Figures: docs/DEVELOPING.md, "The library's folders".
 
-#include "AssetManager/AssetDB.h"
-#include "AssetManager/AssetUtilities.h"
+#include "library/AssetDB.h"
+#include "library/AssetUtilities.h"
 #include "JuceBenchMain.h"
 #include <benchmark/benchmark.h>
 #include <juce_events/juce_events.h>

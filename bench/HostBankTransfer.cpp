@@ -8,12 +8,12 @@
 #include "BenchRates.h"
 #include "support/GraniteDevicePeer.h"
 #include "support/QuartzDevicePeer.h"
-#include "AssetManager/AssetManager.h"
-#include "AssetManager/AssetLibraryEnvironment.h"
-#include "AssetManager/OMXMLParserHelper.h"
+#include "library/AssetManager.h"
+#include "library/AssetLibraryEnvironment.h"
+#include "library/OMXMLParserHelper.h"
 #include "device/link/KestrixMidiProtocol2Host.h"
 #include "device/link/MidiManager.h"
-#include "device/link/WynAudioFilterStreamingDeviceManager.h"
+#include "device/ports/WynAudioFilterStreamingDeviceManager.h"
 #include "config/SettingsGlobals.h"
 #include <juce_events/juce_events.h>
 #include <benchmark/benchmark.h>

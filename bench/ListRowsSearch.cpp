@@ -5,8 +5,8 @@
 // well under a second. The records are made in memory with the names, files and
 // effect lists a folder of presets gives, so that the figures are the list's own.
 
-#include "AssetManager/AssetDB.h"
-#include "AssetManager/Wyn_ListViewComponent.h"
+#include "library/AssetDB.h"
+#include "manager/Wyn_ListViewComponent.h"
 #include "JuceBenchMain.h"
 #include <benchmark/benchmark.h>
 #include <algorithm>

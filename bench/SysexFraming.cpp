@@ -3,7 +3,7 @@
 // (3,125 B/s) carry. The aim is at least 1,000 times the USB-MIDI rate.
 
 #include "BenchRates.h"
-#include "AssetManager/SysexCodec.h"
+#include "library/SysexCodec.h"
 #include "device/protocol/KestrixSysexFrame1.h"
 #include "device/protocol/KestrixSysexImages2.h"
 #include <benchmark/benchmark.h>

@@ -1,8 +1,8 @@
 // The library's .syx readers: classifying a file (form, kind, number, name) and converting a preset
 // file to its structured layout, both generations, in files per second.
 
-#include "AssetManager/StructuredPreset.h"
-#include "AssetManager/SysexCodec.h"
+#include "library/StructuredPreset.h"
+#include "library/SysexCodec.h"
 #include "config/PresetImageUtilities.h"
 #include <benchmark/benchmark.h>
 

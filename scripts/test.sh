@@ -113,7 +113,7 @@ test_programs() {
 # leave the cores idle); test_editor runs in twice as many shards as the others, test_device in
 # four times as many (under TSan one of its four parts took 396 s and ended the step alone).
 with_shards() {
-  local program entry shards longest=(test_editor:2 test_device:4 test_grid test_AssetManager test_app test_dialogs test_config test_engine test_document)
+  local program entry shards longest=(test_editor:2 test_device:4 test_grid test_library test_manager test_app test_dialogs test_config test_engine test_document)
   local -A listed=()
   while read -r program; do listed[$program]=1; done
   for entry in "${longest[@]}"; do
@@ -188,7 +188,7 @@ if [ "${ORVO_SKIP_SANITIZERS:-0}" != 1 ]; then
   # tests wait on the clock or on another thread and leave the cores idle, and the build takes
   # only what they leave. Its output is shown when it is done.
   tsan="${ORVO_TSAN_BUILD_DIR:-$root/build-tsan}"
-  threaded=(test_device test_AssetManager test_app test_tools)
+  threaded=(test_device test_library test_manager test_app test_tools)
   mapfile -t threaded_parts < <(printf '%s\n' "${threaded[@]}" | with_shards)
   configure_tsan_tree "$tsan"
   tsan_log="$(mktemp)"

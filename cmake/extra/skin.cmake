@@ -33,7 +33,7 @@ endif()
 # defined after this file).
 cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL orvo_skin_before_tests)
 function(orvo_skin_before_tests)
-  foreach(t test_skin test_app test_mdi test_editor test_grid test_dialogs)
+  foreach(t test_skin test_app test_uiframe test_mdi test_editor test_grid test_dialogs)
     if(TARGET ${t})
       add_dependencies(${t} orvo_skin)
     endif()

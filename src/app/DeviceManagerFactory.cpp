@@ -1,6 +1,6 @@
 #include "app/DeviceManagerFactory.h"
-#include "app/InternalClockDeviceType.h"
-#include "app/TimerThread.h"
+#include "device/ports/InternalClockDeviceType.h"
+#include "device/ports/TimerThread.h"
 
 namespace
 {

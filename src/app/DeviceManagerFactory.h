@@ -1,6 +1,6 @@
 #pragma once
 
-#include "device/link/WynAudioFilterStreamingDeviceManager.h"
+#include "device/ports/WynAudioFilterStreamingDeviceManager.h"
 
 /*  Makes the device manager the main window streams its processor document through: the device
     link's manager with its MIDI port registry, and the internal clock's device type on it.   */

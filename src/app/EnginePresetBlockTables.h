@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AssetManager/StructuredPreset.h"
+#include "library/StructuredPreset.h"
 
 /*  What the structured-preset conversions need to know, answered by the firmware model's own
     block records (both generations) and by the loaded parameter profile. The program's wiring

@@ -1,5 +1,5 @@
 #include "app/MidiSettingsWindowCheck.h"
-#include "app/DialogFrame.h"
+#include "uiframe/DialogFrame.h"
 #include "app/StandaloneFilterWindow.h"
 #include "dialogs/AudioMIDISettingsDialog.h"
 #include "dialogs/MIDITabComponent.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "device/link/WynAudioFilterStreamingDeviceManager.h"
+#include "device/ports/WynAudioFilterStreamingDeviceManager.h"
 
 #include "mdi/MDIPanelWindow.h"
 #include <juce_audio_processors/juce_audio_processors.h>

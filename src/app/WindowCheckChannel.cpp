@@ -1,6 +1,6 @@
 #include "app/WindowCheckChannel.h"
 #include "controlstrip/ControlLayoutManager.h"
-#include "dialogs/ProgramMenus.h"
+#include "app/ProgramMenus.h"
 #include "widgets/KestrixReadout.h"
 #include <cxxabi.h>
 #include <map>

@@ -1,7 +1,7 @@
 #include "config/DocumentLoader.h"
 #include "config/XmlReader.h"
 #include "config/AppProperties.h"
-#include "app/ModalRunner.h"
+#include "uiframe/ModalRunner.h"
 
 namespace DocumentLoader
 {

@@ -6,9 +6,9 @@
 #include "config/SettingsGlobals.h"
 #include "config/SvgDrawable.h"
 #include "config/XmlReader.h"
-#include "editor/LayoutXml.h"
-#include "app/ModalRunner.h"
-#include "app/SkinableComponentRegistry.h"
+#include "config/LayoutXml.h"
+#include "uiframe/ModalRunner.h"
+#include "uiframe/SkinableComponentRegistry.h"
 #include "platform/SpecialFolders.h"
 #include <algorithm>
 #include <atomic>

@@ -1,7 +1,7 @@
 #include "controlstrip/ControlComponent.h"
 #include "controlstrip/ControlLayoutManager.h"
 #include "controlstrip/ControlStripSkin.h"
-#include "config/PresetManager.h"
+#include "presets/PresetManager.h"
 #include "config/SettingsGlobals.h"
 #include "config/SkinManager.h"
 #include "document/KestrixFilter.h"

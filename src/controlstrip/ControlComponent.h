@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/iSkinableComponent.h"
+#include "uiframe/iSkinableComponent.h"
 #include <juce_gui_extra/juce_gui_extra.h>
 #include <functional>
 #include <memory>

@@ -4,7 +4,7 @@
 #include "device/link/LiveProtocol.h"
 #include "controlstrip/ControlStripButton.h"
 #include "controlstrip/ControlStripSkin.h"
-#include "config/PresetManager.h"
+#include "presets/PresetManager.h"
 #include "config/SettingsGlobals.h"
 #include "config/SkinManager.h"
 #include "device/link/KestrixSyncAndBackupThread.h"

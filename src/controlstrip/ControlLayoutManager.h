@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/iSkinableComponent.h"
-#include "AssetManager/iDBHost.h"
+#include "uiframe/iSkinableComponent.h"
+#include "library/iDBHost.h"
 #include "controlstrip/PresetDisplayHost.h"
 #include "device/link/iKestrixMidiProtocolClient.h"
 #include "document/ControlStripStatus.h"

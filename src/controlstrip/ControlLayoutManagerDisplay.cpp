@@ -1,7 +1,7 @@
 #include "controlstrip/ControlLayoutManager.h"
 
 #include "controlstrip/PresetDisplayComponent.h"
-#include "config/PresetManager.h"
+#include "presets/PresetManager.h"
 
 /*  Everything the strip asks of its preset display goes through here. */
 

@@ -1,6 +1,6 @@
 #include "controlstrip/ControlLayoutManager.h"
 #include "config/ModelNumbers.h"
-#include "config/PresetManager.h"
+#include "presets/PresetManager.h"
 #include "config/SettingsGlobals.h"
 #include "device/protocol/iKestrixMidiProtocol.h"
 #include "document/KestrixFilter.h"

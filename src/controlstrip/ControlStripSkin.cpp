@@ -1,6 +1,6 @@
 #include "controlstrip/ControlStripSkin.h"
 #include "config/SkinManager.h"
-#include "editor/LayoutXml.h"
+#include "config/LayoutXml.h"
 
 namespace ControlStripSkin
 {

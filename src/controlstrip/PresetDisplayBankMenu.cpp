@@ -2,12 +2,12 @@
 #include "controlstrip/PresetDisplayComponent.h"
 #include "controlstrip/PresetDisplayHost.h"
 #include "controlstrip/PresetSourceMenu.h"
-#include "AssetManager/AssetDB.h"
-#include "AssetManager/AssetManager.h"
-#include "AssetManager/AssetRecord.h"
-#include "AssetManager/DBHostComponent.h"
-#include "app/ModalRunner.h"
-#include "config/PresetManager.h"
+#include "library/AssetDB.h"
+#include "library/AssetManager.h"
+#include "library/AssetRecord.h"
+#include "manager/DBHostComponent.h"
+#include "uiframe/ModalRunner.h"
+#include "presets/PresetManager.h"
 #include "platform/KeyboardState.h"
 
 namespace

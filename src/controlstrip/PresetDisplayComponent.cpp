@@ -1,9 +1,9 @@
 #include "controlstrip/PresetDisplayComponent.h"
 #include "controlstrip/PresetDisplayHost.h"
-#include "AssetManager/AssetDB.h"
-#include "AssetManager/AssetUtilities.h"
+#include "library/AssetDB.h"
+#include "library/AssetUtilities.h"
 #include "app/KestrixComponent.h"
-#include "config/PresetManager.h"
+#include "presets/PresetManager.h"
 #include "config/SettingsGlobals.h"
 #include "widgets/MagnifiableTextEditor.h"
 

@@ -1,8 +1,8 @@
 #include "controlstrip/PresetSourceMenu.h"
-#include "AssetManager/AssetDB.h"
-#include "AssetManager/AssetManager.h"
-#include "AssetManager/AssetRecord.h"
-#include "AssetManager/AssetUtilities.h"
+#include "library/AssetDB.h"
+#include "library/AssetManager.h"
+#include "library/AssetRecord.h"
+#include "library/AssetUtilities.h"
 #include "config/SettingsGlobals.h"
 
 namespace PresetSourceMenu

@@ -1,5 +1,5 @@
 #include "dialogs/AboutDialog.h"
-#include "app/DialogFrame.h"
+#include "uiframe/DialogFrame.h"
 #include "config/ConfigManager.h"
 #include "config/SkinManager.h"
 #include "device/link/MidiManager.h"

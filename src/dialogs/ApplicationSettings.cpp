@@ -4,7 +4,7 @@
 #include "dialogs/MouseTab.h"
 #include "dialogs/UndoRedoTab.h"
 #include "dialogs/WorkspaceTabComponent.h"
-#include "app/DialogFrame.h"
+#include "uiframe/DialogFrame.h"
 
 ApplicationSettings::ApplicationSettings (juce::Component* opener)
     : ownerComponent (opener)

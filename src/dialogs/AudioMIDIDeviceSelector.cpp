@@ -3,7 +3,7 @@
 #include "dialogs/SettingsPageParts.h"
 #include "config/SettingsGlobals.h"
 #include "device/link/MidiManager.h"
-#include "device/link/WynAudioFilterStreamingDeviceManager.h"
+#include "device/ports/WynAudioFilterStreamingDeviceManager.h"
 #include "device/protocol/iKestrixMidiProtocol.h"
 
 namespace

@@ -4,8 +4,8 @@
 #include "dialogs/MIDITabComponent.h"
 #include "dialogs/PedalTabComponent.h"
 #include "dialogs/PollingTabComponent.h"
-#include "app/DialogFrame.h"
-#include "device/link/WynAudioFilterStreamingDeviceManager.h"
+#include "uiframe/DialogFrame.h"
+#include "device/ports/WynAudioFilterStreamingDeviceManager.h"
 
 AudioMIDISettingsDialog::AudioMIDISettingsDialog (WynAudioFilterStreamingDeviceManager& manager, int minIn, int maxIn,
                                                   int minOut, int maxOut)

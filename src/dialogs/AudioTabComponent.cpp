@@ -1,6 +1,6 @@
 #include "dialogs/AudioTabComponent.h"
 #include "dialogs/SettingsPageParts.h"
-#include "app/TimerThread.h"
+#include "device/ports/TimerThread.h"
 #include "config/SettingsGlobals.h"
 
 

@@ -1,5 +1,5 @@
 #include "dialogs/DebugDialog.h"
-#include "app/DialogFrame.h"
+#include "uiframe/DialogFrame.h"
 #include "document/KestrixFilter.h"
 #include "engine/core/engine_state.h"
 #include "widgets/KestrixKnob.h"

@@ -1,5 +1,5 @@
 #include "dialogs/FirstStartWindowCheck.h"
-#include "app/DialogFrame.h"
+#include "uiframe/DialogFrame.h"
 #include <iostream>
 
 void FirstStartWindowCheck::schedule (juce::Component& page)

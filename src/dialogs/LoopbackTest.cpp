@@ -1,7 +1,7 @@
 #include "dialogs/LoopbackTest.h"
 #include "config/SettingsGlobals.h"
 #include "device/link/MidiManager.h"
-#include "device/link/WynAudioFilterStreamingDeviceManager.h"
+#include "device/ports/WynAudioFilterStreamingDeviceManager.h"
 #include "device/protocol/iKestrixMidiProtocol.h"
 #include <cstring>
 

@@ -1,5 +1,5 @@
 #include "dialogs/MidiPortBox.h"
-#include "device/link/WynAudioFilterStreamingDeviceManager.h"
+#include "device/ports/WynAudioFilterStreamingDeviceManager.h"
 
 namespace MidiPortBox
 {

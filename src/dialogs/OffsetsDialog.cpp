@@ -1,5 +1,5 @@
 #include "dialogs/OffsetsDialog.h"
-#include "app/DialogFrame.h"
+#include "uiframe/DialogFrame.h"
 #include "dialogs/DialogKnob.h"
 #include "engine/core/engine_types.h"
 #include "engine/core/global_settings.h"

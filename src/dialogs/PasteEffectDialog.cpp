@@ -1,5 +1,5 @@
 #include "dialogs/PasteEffectDialog.h"
-#include "app/DialogFrame.h"
+#include "uiframe/DialogFrame.h"
 
 namespace
 {

@@ -2,7 +2,7 @@
 #include "dialogs/MidiPortBox.h"
 #include "dialogs/SettingsPageParts.h"
 #include "config/SettingsGlobals.h"
-#include "device/link/WynAudioFilterStreamingDeviceManager.h"
+#include "device/ports/WynAudioFilterStreamingDeviceManager.h"
 
 
 int PedalTabComponent::channelFromText (const juce::String& text) noexcept

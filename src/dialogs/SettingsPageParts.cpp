@@ -1,6 +1,6 @@
 #include "dialogs/SettingsPageParts.h"
 #include "dialogs/SettingsPageStyle.h"
-#include "app/ModalRunner.h"
+#include "uiframe/ModalRunner.h"
 
 namespace SettingsPageParts
 {

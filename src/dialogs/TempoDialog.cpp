@@ -1,5 +1,5 @@
 #include "dialogs/TempoDialog.h"
-#include "app/DialogFrame.h"
+#include "uiframe/DialogFrame.h"
 #include "config/ModelNumbers.h"
 #include "controlstrip/ControlLayoutManager.h"
 #include "dialogs/DialogKnob.h"

@@ -1,9 +1,9 @@
 #include "dialogs/WorkspaceDialog.h"
 #include "dialogs/SettingsPageParts.h"
-#include "app/DialogFrame.h"
-#include "app/ModalRunner.h"
-#include "AssetManager/AssetManager.h"
-#include "config/PresetManager.h"
+#include "uiframe/DialogFrame.h"
+#include "uiframe/ModalRunner.h"
+#include "library/AssetManager.h"
+#include "presets/PresetManager.h"
 #include "config/SettingsGlobals.h"
 #include "platform/SpecialFolders.h"
 

@@ -3,8 +3,8 @@
 // signal and measures its own load. The effect blocks' signal routines are never run here.
 #include "document/KestrixFilter.h"
 #include "config/SettingsGlobals.h"
-#include "device/link/WynAudioFilterStreamingDeviceManager.h"
-#include "editor/ModifierCallback.h"
+#include "device/ports/WynAudioFilterStreamingDeviceManager.h"
+#include "document/ModifierCallback.h"
 #include "engine/core/engine.h"
 #include "engine/core/looper_gen1.h"
 #include "engine/core/modifier.h"

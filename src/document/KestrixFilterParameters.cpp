@@ -1,7 +1,7 @@
 // The document's parameter space: its own levels and switches, and the selected block's
 // parameters in the firmware model of the current generation.
 #include "document/KestrixFilter.h"
-#include "config/PresetManager.h"
+#include "presets/PresetManager.h"
 #include "device/link/MidiManager.h"
 #include "device/protocol/iKestrixMidiProtocol.h"
 #include "config/SettingsGlobals.h"

@@ -1,7 +1,7 @@
 // Keeps the firmware model's routing, the connected processor's grid and its selected block in
 // step with the signal-chain model, and keeps the control strip's CPU estimate.
 #include "document/KestrixFilter.h"
-#include "config/PresetManager.h"
+#include "presets/PresetManager.h"
 #include "config/SettingsGlobals.h"
 #include "device/link/MidiManager.h"
 #include "device/protocol/iKestrixMidiProtocol.h"

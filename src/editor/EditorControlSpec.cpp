@@ -1,5 +1,5 @@
 #include "editor/EditorControlSpec.h"
-#include "editor/LayoutXml.h"
+#include "config/LayoutXml.h"
 
 namespace
 {

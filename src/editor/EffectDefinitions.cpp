@@ -1,5 +1,5 @@
 #include "editor/EffectDefinitions.h"
-#include "editor/LayoutXml.h"
+#include "config/LayoutXml.h"
 #include "config/ConfigManager.h"
 #include "config/ProfileManager.h"
 #include "config/ProfileParameterRules.h"

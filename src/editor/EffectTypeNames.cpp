@@ -1,5 +1,5 @@
 #include "editor/EffectTypeNames.h"
-#include "editor/LayoutXml.h"
+#include "config/LayoutXml.h"
 #include "config/ConfigManager.h"
 
 namespace

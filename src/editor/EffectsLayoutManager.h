@@ -2,7 +2,7 @@
 
 #include "device/protocol/iProtocolClock.h"
 #include "device/protocol/KestrixProtocolRecords.h"
-#include "app/iSkinableComponent.h"
+#include "uiframe/iSkinableComponent.h"
 #include "device/link/iKestrixMidiProtocolClient.h"
 #include "widgets/KestrixFunctors.h"
 #include <juce_gui_basics/juce_gui_basics.h>

@@ -1,7 +1,7 @@
 #include "editor/EffectsLayoutManager.h"
 #include "editor/ParameterSymbolTable.h"
 #include "config/ModelNumbers.h"
-#include "config/PresetManager.h"
+#include "presets/PresetManager.h"
 #include "device/protocol/iKestrixMidiProtocol.h"
 #include "document/GridFilterGraph.h"
 #include "document/KestrixFilter.h"

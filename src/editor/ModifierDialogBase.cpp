@@ -1,5 +1,5 @@
 #include "editor/ModifierDialogBase.h"
-#include "app/DialogFrame.h"
+#include "uiframe/DialogFrame.h"
 #include "config/ConfigManager.h"
 #include "config/SettingsGlobals.h"
 #include "device/link/MidiManager.h"

@@ -1,5 +1,5 @@
 #include "editor/PageLayoutSpec.h"
-#include "editor/LayoutXml.h"
+#include "config/LayoutXml.h"
 
 using namespace LayoutXml;
 

@@ -1,5 +1,5 @@
 #include "editor/WidgetStyleSpec.h"
-#include "editor/LayoutXml.h"
+#include "config/LayoutXml.h"
 
 namespace
 {

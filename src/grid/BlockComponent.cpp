@@ -1,7 +1,7 @@
 #include "grid/BlockComponent.h"
 #include "grid/BlockComponentGrid.h"
 #include "grid/JackComponent.h"
-#include "AssetManager/AssetManager.h"
+#include "library/AssetManager.h"
 #include "config/SettingsGlobals.h"
 #include "document/GridFilterGraph.h"
 #include "engine/core/modifier.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/iSkinableComponent.h"
-#include "AssetManager/AssetDB.h"
+#include "uiframe/iSkinableComponent.h"
+#include "library/AssetDB.h"
 #include "grid/GridUnitSkin.h"
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <functional>

@@ -1,7 +1,7 @@
 #include "grid/BlockComponentGrid.h"
 #include "grid/BlockComponent.h"
 #include "grid/EffectSettingsCommands.h"
-#include "config/PresetManager.h"
+#include "presets/PresetManager.h"
 #include "document/GridFilterGraph.h"
 
 bool BlockComponentGrid::handleClipboardKey (const juce::KeyPress& key)

@@ -1,8 +1,8 @@
 #include "grid/BlockComponent.h"
 #include "grid/BlockComponentGrid.h"
 #include "grid/EffectSettingsCommands.h"
-#include "app/ModalRunner.h"
-#include "config/PresetManager.h"
+#include "uiframe/ModalRunner.h"
+#include "presets/PresetManager.h"
 #include "document/GridFilterGraph.h"
 
 /*  The cell's context menu. The menu is synchronous: while it is open the grid may be rebuilt

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AssetManager/AssetDB.h"
+#include "library/AssetDB.h"
 #include <juce_gui_basics/juce_gui_basics.h>
 
 class GridFilterGraph;

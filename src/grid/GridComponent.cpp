@@ -1,6 +1,6 @@
 #include "grid/GridComponent.h"
 #include "config/ConfigManager.h"
-#include "config/PresetManager.h"
+#include "presets/PresetManager.h"
 #include "config/ProfileManager.h"
 #include "config/SkinManager.h"
 #include "document/GridFilterGraph.h"

@@ -1,5 +1,5 @@
 #include "grid/GridComponent.h"
-#include "config/PresetManager.h"
+#include "presets/PresetManager.h"
 #include "config/ProfileManager.h"
 #include "document/GridFilterGraph.h"
 #include "document/KestrixFilter.h"

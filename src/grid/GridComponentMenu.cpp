@@ -1,8 +1,8 @@
 #include "grid/GridComponent.h"
 #include "grid/BlockComponentGrid.h"
 #include "grid/EffectSettingsCommands.h"
-#include "app/ModalRunner.h"
-#include "config/PresetManager.h"
+#include "uiframe/ModalRunner.h"
+#include "presets/PresetManager.h"
 #include "document/GridFilterGraph.h"
 
 /*  The menu of the gate's and the output's buttons: their settings copied, pasted, saved as a

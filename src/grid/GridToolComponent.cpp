@@ -1,6 +1,6 @@
 #include "grid/GridToolComponent.h"
-#include "app/ModalRunner.h"
-#include "config/PresetManager.h"
+#include "uiframe/ModalRunner.h"
+#include "presets/PresetManager.h"
 #include "config/SettingsGlobals.h"
 #include "document/GridFilterGraph.h"
 #include "grid/BlockComponent.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/iSkinableComponent.h"
+#include "uiframe/iSkinableComponent.h"
 #include "grid/GridBarItem.h"
 #include "grid/GridUnitSkin.h"
 #include "grid/SelectorItemDragAndDropOverlayComponent.h"

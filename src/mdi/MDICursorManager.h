@@ -1,7 +1,7 @@
 #pragma once
 
 #include "config/iResourceManager.h"
-#include "app/iSkinableComponent.h"
+#include "uiframe/iSkinableComponent.h"
 #include <juce_gui_basics/juce_gui_basics.h>
 
 /*  The mouse cursors shown while something is dragged over a drop target: normal, copy, move,

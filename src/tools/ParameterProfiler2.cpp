@@ -1,10 +1,10 @@
 #include "tools/ParameterProfiler2.h"
-#include "AssetManager/AssetUtilities.h"
-#include "AssetManager/StructuredPreset.h"
+#include "library/AssetUtilities.h"
+#include "library/StructuredPreset.h"
 #include "config/SettingsGlobals.h"
 #include "device/protocol/SysexBuffers.h"
 #include "device/protocol/iKestrixMidiProtocol.h"
-#include "tools/ProfilingActive.h"
+#include "device/protocol/ProfilingActive.h"
 
 ORVO_IMPLEMENT_SINGLETON (ParameterProfiler2)
 

@@ -4,7 +4,7 @@
 #include "device/link/MidiManager.h"
 #include "device/protocol/KestrixMidiError.h"
 #include "device/protocol/iKestrixMidiProtocol.h"
-#include "tools/ProfilingActive.h"
+#include "device/protocol/ProfilingActive.h"
 #include <algorithm>
 #include <cmath>
 

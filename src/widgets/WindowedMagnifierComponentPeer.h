@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/iSkinableComponent.h"
+#include "uiframe/iSkinableComponent.h"
 #include "widgets/Wyn_MagnifierContainer.h"
 #include "widgets/Wyn_MagnifierComponent.h"
 

@@ -1,6 +1,6 @@
 #include "widgets/Wyn_LookAndFeel.h"
 #include "config/SkinManager.h"
-#include "editor/LayoutXml.h"
+#include "config/LayoutXml.h"
 
 namespace
 {

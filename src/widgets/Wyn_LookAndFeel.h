@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/iSkinableComponent.h"
+#include "uiframe/iSkinableComponent.h"
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <functional>
 #include <memory>

@@ -1,5 +1,5 @@
 #include "config/FileWriting.h"
-#include "AssetManager/LibraryTestSupport.h"
+#include "library/LibraryTestSupport.h"
 #include "support/FileSizeLimit.h"
 #include "support/TempFolder.h"
 #include <gtest/gtest.h>

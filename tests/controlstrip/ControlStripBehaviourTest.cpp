@@ -1,5 +1,5 @@
 #include "StripFixture.h"
-#include "app/ModalRunner.h"
+#include "uiframe/ModalRunner.h"
 #include "controlstrip/ControlStripButton.h"
 #include "widgets/KestrixLed.h"
 #include "widgets/KestrixReadout.h"

@@ -1,7 +1,7 @@
 #include "StripFixture.h"
-#include "AssetManager/ExportTestSupport.h"
-#include "AssetManager/LibraryTestSupport.h"
-#include "AssetManager/AssetRecord.h"
+#include "library/ExportTestSupport.h"
+#include "library/LibraryTestSupport.h"
+#include "library/AssetRecord.h"
 #include "engine/core/engine_state.h"
 #include "engine/gen2/engine2.h"
 

@@ -1,13 +1,13 @@
 // The preset display against the asset library: the menus of a bank file and a folder, presets
 // dragged out as files and files dropped in from the desktop.
 #include "PresetDisplayFixture.h"
-#include "AssetManager/AssetManager.h"
-#include "AssetManager/AssetRecord.h"
-#include "AssetManager/AssetTestSupport.h"
-#include "AssetManager/DBHostComponent.h"
-#include "AssetManager/ExportTestSupport.h"
+#include "library/AssetManager.h"
+#include "library/AssetRecord.h"
+#include "library/AssetTestSupport.h"
+#include "manager/DBHostComponent.h"
+#include "library/ExportTestSupport.h"
 #include "controlstrip/PresetSourceMenu.h"
-#include "config/PresetManager.h"
+#include "presets/PresetManager.h"
 #include <gtest/gtest.h>
 
 using namespace assettest;

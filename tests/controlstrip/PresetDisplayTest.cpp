@@ -1,10 +1,10 @@
 // The preset display: its skin and layout, the texts it draws, typed numbers, the number
 // editor's wheel and the bank menu's results.
 #include "PresetDisplayFixture.h"
-#include "AssetManager/AssetTestSupport.h"
+#include "library/AssetTestSupport.h"
 #include "controlstrip/BankSync.h"
-#include "app/ModalRunner.h"
-#include "config/PresetManager.h"
+#include "uiframe/ModalRunner.h"
+#include "presets/PresetManager.h"
 #include "config/SettingsGlobals.h"
 #include "widgets/MagnifiableTextEditor.h"
 #include <gtest/gtest.h>

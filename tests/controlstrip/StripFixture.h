@@ -7,7 +7,7 @@
 #include "controlstrip/ControlLayoutManager.h"
 #include "controlstrip/ControlStripSkin.h"
 #include "config/ConfigManager.h"
-#include "config/PresetManager.h"
+#include "presets/PresetManager.h"
 #include "config/SkinManager.h"
 
 // A protocol that keeps the controllers sent and answers the tempo timing it is given.

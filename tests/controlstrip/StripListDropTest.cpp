@@ -1,9 +1,9 @@
 // A row of an asset list dropped on the strip: it opens as that list's double click would, with
 // the edit option the drop's keys select.
 #include "StripFixture.h"
-#include "AssetManager/LibraryTestSupport.h"
-#include "AssetManager/Wyn_ListViewComponent.h"
-#include "app/ModalRunner.h"
+#include "library/LibraryTestSupport.h"
+#include "manager/Wyn_ListViewComponent.h"
+#include "uiframe/ModalRunner.h"
 #include "device/link/MidiManager.h"
 #include "device/link/iKestrixMidiProtocolHost.h"
 #include "engine/core/engine_state.h"

@@ -3,7 +3,7 @@
 // their end beside the link's keep-alive. All through the program's hosts against the device
 // peers, with the clock moved by hand.
 #include "device/TransferCommandsSupport.h"
-#include "AssetManager/Wyn_ProgressWidgetComponent.h"
+#include "manager/Wyn_ProgressWidgetComponent.h"
 #include "support/FileSizeLimit.h"
 
 using namespace transfercommands;

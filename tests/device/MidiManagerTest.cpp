@@ -1,6 +1,6 @@
 #include "support/ProtocolTestSupport.h"
 #include "support/GraniteDevicePeer.h"
-#include "AssetManager/AssetDB.h"
+#include "library/AssetDB.h"
 #include "device/link/KestrixMidiProtocolClients.h"
 #include "device/link/iKestrixMidiProtocolClient.h"
 #include "device/protocol/KestrixSysexFunction.h"

@@ -1,5 +1,5 @@
 #include "support/ProtocolTestSupport.h"
-#include "config/PresetManager.h"
+#include "presets/PresetManager.h"
 #include "device/link/MidiMergeThreadHost.h"
 #include "device/protocol/KestrixSysexFunction2.h"
 #include "document/KestrixFilter.h"

@@ -1,5 +1,5 @@
-#include "device/link/WynAudioFilterStreamingDeviceManager.h"
-#include "device/link/InProcessMidiBackend.h"
+#include "device/ports/WynAudioFilterStreamingDeviceManager.h"
+#include "device/ports/InProcessMidiBackend.h"
 #include "support/ProtocolTestSupport.h"
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 #include "support/HostRig.h"
-#include "AssetManager/AssetTestSupport.h"
-#include "AssetManager/AssetManager.h"
+#include "library/AssetTestSupport.h"
+#include "library/AssetManager.h"
 #include "device/link/KestrixMidiProtocol2Host.h"
 #include "device/link/KestrixSyncAndBackupThread.h"
 #include "device/protocol/KestrixSysexFunction.h"
 #include "device/protocol/KestrixSysexFunction2.h"
-#include "app/ModalRunner.h"
+#include "uiframe/ModalRunner.h"
 #include <gtest/gtest.h>
 
 namespace

@@ -2,9 +2,9 @@
 #include "device/protocol/SysexBuffers.h"
 #include "device/protocol/KestrixSysexImages2.h"
 #include "device/protocol/KestrixSysexFrame1.h"
-#include "AssetManager/SysexCodec.h"
+#include "library/SysexCodec.h"
 #include "document/GridFilterGraph.h"
-#include "tools/ProfilingActive.h"
+#include "device/protocol/ProfilingActive.h"
 #include <gtest/gtest.h>
 
 using Bytes = std::vector<juce::uint8>;

@@ -1,5 +1,5 @@
 #include "support/ProtocolTestSupport.h"
-#include "app/ModalRunner.h"
+#include "uiframe/ModalRunner.h"
 #include "app/StandaloneFilterWindow.h"
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "support/SyncRig.h"
 #include "device/protocol/KestrixSysexFunction2.h"
-#include "config/PresetManager.h"
+#include "presets/PresetManager.h"
 #include <gtest/gtest.h>
 
 namespace

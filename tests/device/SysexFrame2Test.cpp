@@ -3,7 +3,7 @@
 #include "device/protocol/KestrixMidiError.h"
 #include "device/protocol/KestrixSysexImages2.h"
 #include "device/protocol/KestrixSysexFrame1.h"
-#include "AssetManager/SysexCodec.h"
+#include "library/SysexCodec.h"
 #include "config/SysexBytes.h"
 #include <gtest/gtest.h>
 #include <limits>

@@ -3,11 +3,11 @@
 // What the tests of the manager's device transfer commands share: the data of presets as the
 // library and the processor keep them, and running a command to its batch's end.
 #include "support/SyncRig.h"
-#include "AssetManager/AssetUtilities.h"
-#include "AssetManager/DeviceTransferReport.h"
-#include "AssetManager/SaveBankAsDialog.h"
-#include "AssetManager/XMLFunctionMapper.h"
-#include "app/DialogFrame.h"
+#include "library/AssetUtilities.h"
+#include "manager/DeviceTransferReport.h"
+#include "manager/SaveBankAsDialog.h"
+#include "manager/XMLFunctionMapper.h"
+#include "uiframe/DialogFrame.h"
 #include "device/protocol/KestrixSysexFrame1.h"
 #include "device/protocol/KestrixSysexFunction.h"
 #include "device/protocol/KestrixSysexFunction2.h"

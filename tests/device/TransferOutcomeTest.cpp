@@ -1,9 +1,9 @@
 #include "support/SyncRig.h"
 #include "device/protocol/KestrixSysexFunction.h"
 #include "device/protocol/KestrixSysexFunction2.h"
-#include "app/ModalRunner.h"
+#include "uiframe/ModalRunner.h"
 #include "app/StandaloneFilterWindow.h"
-#include "config/PresetManager.h"
+#include "presets/PresetManager.h"
 #include <gtest/gtest.h>
 
 // How the program's hosts end their batches, and what bank sync, the bank-send window and the

@@ -1,7 +1,7 @@
 // The utilities and help menus behind the control strip's settings and help buttons.
 #include "AppDialogTestSupport.h"
 #include "config/SupportAddress.h"
-#include "dialogs/ProgramMenus.h"
+#include "app/ProgramMenus.h"
 #include "dialogs/AboutDialog.h"
 #include "platform/DesktopOpener.h"
 #include "support/TempFolder.h"

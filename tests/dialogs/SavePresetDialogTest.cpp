@@ -1,11 +1,11 @@
 // The "Save Preset..." dialog: its two modes, the linked name and file, typed slot numbers, its
 // settings, and the saves it leads to through the preset manager.
-#include "AssetManager/AssetManager.h"
-#include "AssetManager/AssetRecord.h"
-#include "AssetManager/AssetTestSupport.h"
-#include "AssetManager/ExportTestSupport.h"
-#include "app/ModalRunner.h"
-#include "config/PresetManager.h"
+#include "library/AssetManager.h"
+#include "library/AssetRecord.h"
+#include "library/AssetTestSupport.h"
+#include "library/ExportTestSupport.h"
+#include "uiframe/ModalRunner.h"
+#include "presets/PresetManager.h"
 #include "dialogs/SavePresetDialog.h"
 #include "engine/core/engine_state.h"
 #include "engine/gen2/engine2.h"

@@ -3,8 +3,8 @@
 #include "dialogs/CTRLTabComponent.h"
 #include "dialogs/PedalTabComponent.h"
 #include "dialogs/PollingTabComponent.h"
-#include "app/InternalClockDeviceType.h"
-#include "app/TimerThread.h"
+#include "device/ports/InternalClockDeviceType.h"
+#include "device/ports/TimerThread.h"
 
 //==============================================================================
 using MergeTab = DialogMidiLink;

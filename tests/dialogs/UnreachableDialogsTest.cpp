@@ -11,7 +11,7 @@
 #include "dialogs/MIDITabComponent.h"
 #include "dialogs/OrvoChangeDialog.h"
 #include "tools/GUILogger.h"
-#include "dialogs/ProgramMenus.h"
+#include "app/ProgramMenus.h"
 #include "dialogs/SaveAsBanksDialog.h"
 #include "dialogs/WorkspaceDialog.h"
 #include "config/LibraryLocations.h"

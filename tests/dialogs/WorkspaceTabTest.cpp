@@ -265,9 +265,9 @@ TEST_F (WorkspaceTabTest, SmartStartupIsStoredAtOnce)
     EXPECT_EQ (OESmartStartup.load(), 1);
 }
 
-#include "AssetManager/AssetLibraryEnvironment.h"
-#include "AssetManager/AssetManager.h"
-#include "AssetManager/OMXMLParserHelper.h"
+#include "library/AssetLibraryEnvironment.h"
+#include "library/AssetManager.h"
+#include "library/OMXMLParserHelper.h"
 
 TEST_F (WorkspaceTabTest, AViewHoldingALibraryDatabaseKeepsItThroughTheReset)
 {

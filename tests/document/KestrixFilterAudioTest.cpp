@@ -1,7 +1,7 @@
 #include "document/KestrixFilterTestSupport.h"
 #include "app/DeviceManagerFactory.h"
-#include "app/TimerThread.h"
-#include "editor/ModifierCallback.h"
+#include "device/ports/TimerThread.h"
+#include "document/ModifierCallback.h"
 #include "engine/core/engine.h"
 #include "engine/core/modifier.h"
 #include <cmath>

@@ -1,5 +1,5 @@
 #include "document/KestrixFilterTestSupport.h"
-#include "config/PresetManager.h"
+#include "presets/PresetManager.h"
 #include "support/GraniteLink.h"
 #include "support/ProtocolTestSupport.h"
 #include <optional>

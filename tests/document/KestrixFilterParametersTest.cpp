@@ -1,5 +1,5 @@
 #include "document/KestrixFilterTestSupport.h"
-#include "config/PresetManager.h"
+#include "presets/PresetManager.h"
 #include "engine/blocks/chorus.h"
 #include "engine/blocks/delay.h"
 #include "engine/blocks/multicomp.h"

@@ -1,5 +1,5 @@
 #include "document/KestrixFilterTestSupport.h"
-#include "config/PresetManager.h"
+#include "presets/PresetManager.h"
 #include "engine/core/engine_state.h"
 #include "support/TestData.h"
 

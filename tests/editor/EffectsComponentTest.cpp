@@ -3,8 +3,8 @@
 // it shows, the polling decision and the entry points kept for completeness.
 #include "editor/EffectsComponent.h"
 #include "editor/EffectsLayoutManager.h"
-#include "editor/LayoutXml.h"
-#include "app/ModalRunner.h"
+#include "config/LayoutXml.h"
+#include "uiframe/ModalRunner.h"
 #include "config/ConfigManager.h"
 #include "config/ProfileManager.h"
 #include "config/SettingsGlobals.h"

@@ -1,6 +1,6 @@
 #include "editor/EffectsLayoutManager.h"
 #include "editor/ParameterSymbolTable.h"
-#include "config/PresetManager.h"
+#include "presets/PresetManager.h"
 #include "document/KestrixFilterTestSupport.h"
 #include "document/RecordingProtocol.h"
 #include "support/ManualProtocolClock.h"

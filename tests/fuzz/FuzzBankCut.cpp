@@ -3,9 +3,9 @@
     first-generation bank's dumps are preset dumps of their own form. The count of a damaged
     bank's whole presets stays within the bank.                                               */
 #include "FuzzSupport.h"
-#include "AssetManager/AssetRecord.h"
-#include "AssetManager/BankImage.h"
-#include "AssetManager/SysexCodec.h"
+#include "library/AssetRecord.h"
+#include "library/BankImage.h"
+#include "library/SysexCodec.h"
 
 namespace
 {

@@ -4,8 +4,8 @@
     from the same bytes (sent to the processor as they are) is refused, or is one whole SysEx
     message of a bank's length whose checksum matches its data.                               */
 #include "FuzzSupport.h"
-#include "AssetManager/AssetDB.h"
-#include "AssetManager/SysexCodec.h"
+#include "library/AssetDB.h"
+#include "library/SysexCodec.h"
 #include "config/SettingsGlobals.h"
 #include "device/link/KestrixMidiProtocolHost.h"
 

@@ -7,10 +7,10 @@
     The count and the modifier records come from the bytes: nothing may be read or written
     outside the buffer or the instance's own words.                                            */
 #include "FuzzJuceSupport.h"
-#include "AssetManager/AssetLibraryEnvironment.h"
-#include "app/ModalRunner.h"
+#include "library/AssetLibraryEnvironment.h"
+#include "uiframe/ModalRunner.h"
 #include "app/ProgramWiring.h"
-#include "config/PresetManager.h"
+#include "presets/PresetManager.h"
 #include "config/SettingsFile.h"
 #include "config/SettingsGlobals.h"
 #include "document/KestrixFilter.h"

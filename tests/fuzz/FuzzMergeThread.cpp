@@ -11,9 +11,9 @@
 #include "FuzzJuceSupport.h"
 #include "support/DevicePeerTransport.h"
 #include "config/SettingsGlobals.h"
-#include "device/link/InProcessMidiBackend.h"
+#include "device/ports/InProcessMidiBackend.h"
 #include "device/link/MidiMergeThread.h"
-#include "device/link/WynAudioFilterStreamingDeviceManager.h"
+#include "device/ports/WynAudioFilterStreamingDeviceManager.h"
 #include "document/KestrixFilter.h"
 
 namespace

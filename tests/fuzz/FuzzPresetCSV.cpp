@@ -2,8 +2,8 @@
     image read from a file must write and read back to the same image; a second-generation one
     written again must read again.                                                            */
 #include "FuzzSupport.h"
-#include "AssetManager/AssetUtilities.h"
-#include "AssetManager/PresetCSV.h"
+#include "library/AssetUtilities.h"
+#include "library/PresetCSV.h"
 #include <cstring>
 
 namespace

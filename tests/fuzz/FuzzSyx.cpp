@@ -3,10 +3,10 @@
     decoders, the structured-preset conversions of both generations and the record's usage
     reader. A change made in place (name, number, checksums) must classify as it did before.  */
 #include "FuzzSupport.h"
-#include "AssetManager/AssetRecord.h"
-#include "AssetManager/AssetUtilities.h"
-#include "AssetManager/StructuredPreset.h"
-#include "AssetManager/SysexCodec.h"
+#include "library/AssetRecord.h"
+#include "library/AssetUtilities.h"
+#include "library/StructuredPreset.h"
+#include "library/SysexCodec.h"
 #include "config/PresetImageUtilities.h"
 
 namespace

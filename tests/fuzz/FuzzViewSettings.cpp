@@ -6,11 +6,11 @@
     The library lives in the target's own folder and no drive is listed; a path the favourite
     names elsewhere is only listed.                                                           */
 #include "FuzzJuceSupport.h"
-#include "AssetManager/AssetLibraryEnvironment.h"
-#include "AssetManager/AssetManager.h"
-#include "AssetManager/AssetManagerComponent.h"
-#include "AssetManager/OMXMLParserHelper.h"
-#include "app/ModalRunner.h"
+#include "library/AssetLibraryEnvironment.h"
+#include "library/AssetManager.h"
+#include "manager/AssetManagerComponent.h"
+#include "library/OMXMLParserHelper.h"
+#include "uiframe/ModalRunner.h"
 #include <juce_gui_basics/juce_gui_basics.h>
 
 namespace

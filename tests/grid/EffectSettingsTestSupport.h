@@ -1,8 +1,8 @@
 #pragma once
 
 #include "GridPanelFixture.h"
-#include "AssetManager/AssetTestSupport.h"
-#include "AssetManager/AssetManager.h"
+#include "library/AssetTestSupport.h"
+#include "library/AssetManager.h"
 #include "grid/BlockComponent.h"
 #include "grid/BlockComponentGrid.h"
 #include "engine/core/block_params.h"

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "GridSkinFixture.h"
-#include "app/ModalRunner.h"
+#include "uiframe/ModalRunner.h"
 #include "app/ProgramWiring.h"
 #include "config/ConfigManager.h"
-#include "config/PresetManager.h"
+#include "presets/PresetManager.h"
 #include "document/KestrixFilterTestSupport.h"
 #include "engine/gen2/engine2_profile.h"
 #include "grid/GridComponent.h"

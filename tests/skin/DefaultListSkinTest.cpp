@@ -1,11 +1,11 @@
 // The asset lists' part of the shipped view settings, walked with the readers that use it: the
 // list's look, every viewport a location names with its columns and their conditions, the
 // footer's swatches and the pictures the lists load by name.
-#include "AssetManager/AssetDB.h"
-#include "AssetManager/OMXMLParserHelper.h"
-#include "AssetManager/ViewportSettings.h"
-#include "AssetManager/Wyn_ListViewComponent.h"
-#include "AssetManager/XMLFunctionMapper.h"
+#include "library/AssetDB.h"
+#include "library/OMXMLParserHelper.h"
+#include "manager/ViewportSettings.h"
+#include "manager/Wyn_ListViewComponent.h"
+#include "manager/XMLFunctionMapper.h"
 #include "skin/ShippedViewSettings.h"
 #include <gtest/gtest.h>
 

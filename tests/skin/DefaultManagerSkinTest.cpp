@@ -1,9 +1,9 @@
 // The asset manager's view settings as they ship ("OM.sorvy"), walked with the readers that use
 // them: the view's panels, the tree's look, every NODE's location key, the file-type icons and
 // overlays, each picture present in the archive.
-#include "AssetManager/XMLFunctionMapper.h"
-#include "AssetManager/OMXMLParserHelper.h"
-#include "AssetManager/Wyn_ViewportToolbarManager.h"
+#include "manager/XMLFunctionMapper.h"
+#include "library/OMXMLParserHelper.h"
+#include "manager/Wyn_ViewportToolbarManager.h"
 #include "skin/ShippedViewSettings.h"
 #include <gtest/gtest.h>
 #include <set>

@@ -1,7 +1,7 @@
 // The menus of the shipped view settings and everything they refer to: the menus the tree's
 // nodes and the viewports name, each item's command, its conditions, sub-menus and icons, the
 // columns' conditions, and no menu that reaches itself.
-#include "AssetManager/XMLFunctionMapper.h"
+#include "manager/XMLFunctionMapper.h"
 #include "skin/ShippedViewSettings.h"
 #include <gtest/gtest.h>
 #include <set>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ModalRunner.h"
+#include "uiframe/ModalRunner.h"
 #include "config/SettingsGlobals.h"
 #include "config/SkinManager.h"
 #include "platform/SpecialFolders.h"

@@ -21,13 +21,13 @@
 //                        firmware that changed the parameter answers
 // and hold the library's folder listings with "listings hold" (each waits where it stands, as on
 // a disk that has stopped answering) and let them go on with "listings go".
-#include "AssetManager/AssetFolderListing.h"
+#include "library/AssetFolderListing.h"
 #include "app/PluginHostApp.h"
 #include "app/DeviceManagerFactory.h"
 #include "app/WindowCheckChannel.h"
 #include "config/SettingsGlobals.h"
 #include "device/link/MidiManager.h"
-#include "device/link/WynAudioFilterStreamingDeviceManager.h"
+#include "device/ports/WynAudioFilterStreamingDeviceManager.h"
 #include "config/XmlReader.h"
 #include "engine/gen2/preset2_image.h"
 #include "platform/SpecialFolders.h"

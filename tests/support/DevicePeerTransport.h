@@ -1,6 +1,6 @@
 #pragma once
 
-#include "device/link/InProcessMidiBackend.h"
+#include "device/ports/InProcessMidiBackend.h"
 #include <condition_variable>
 #include <functional>
 #include <mutex>

@@ -2,9 +2,9 @@
 
 #include "support/GraniteDevicePeer.h"
 #include "support/ProtocolTestSupport.h"
-#include "AssetManager/AssetTestSupport.h"
-#include "AssetManager/AssetManager.h"
-#include "AssetManager/DeviceTransferReport.h"
+#include "library/AssetTestSupport.h"
+#include "library/AssetManager.h"
+#include "manager/DeviceTransferReport.h"
 #include "device/link/KestrixMidiProtocol2Host.h"
 #include <gtest/gtest.h>
 

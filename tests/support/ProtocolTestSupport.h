@@ -6,7 +6,7 @@
 #include "device/protocol/KestrixMIDIProtocol2.h"
 #include "device/link/iKestrixMidiProtocolHost.h"
 #include "device/link/MidiManager.h"
-#include "device/link/WynAudioFilterStreamingDeviceManager.h"
+#include "device/ports/WynAudioFilterStreamingDeviceManager.h"
 #include "config/SettingsGlobals.h"
 #include <juce_events/juce_events.h>
 

@@ -1,6 +1,6 @@
-#include "AssetManager/OMXMLParserHelper.h"
+#include "library/OMXMLParserHelper.h"
 #include "ControlsTestSupport.h"
-#include "app/ModalRunner.h"
+#include "uiframe/ModalRunner.h"
 #include "config/ConfigTestFolder.h"
 #include "config/ProfileManager.h"
 #include "widgets/KestrixDisplayMenu.h"

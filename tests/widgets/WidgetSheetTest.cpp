@@ -1,4 +1,4 @@
-#include "app/ModalRunner.h"
+#include "uiframe/ModalRunner.h"
 #include "config/SettingsGlobals.h"
 #include "config/SkinManager.h"
 #include "platform/SpecialFolders.h"

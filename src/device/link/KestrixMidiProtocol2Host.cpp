@@ -2,12 +2,12 @@
 #include "device/protocol/KestrixMIDIProtocol2.h"
 #include "device/protocol/KestrixSysexFunction2.h"
 #include "device/protocol/SysexBuffers.h"
-#include "AssetManager/AssetManager.h"
-#include "AssetManager/SysexCodec.h"
-#include "app/ModalRunner.h"
+#include "library/AssetManager.h"
+#include "library/SysexCodec.h"
+#include "uiframe/ModalRunner.h"
 #include "config/ProfileManager.h"
 #include "config/SettingsGlobals.h"
-#include "tools/ProfilingActive.h"
+#include "device/protocol/ProfilingActive.h"
 
 KestrixMidiProtocol2Host::KestrixMidiProtocol2Host (std::shared_ptr<iProtocolClock> c)
     : KestrixMidiProtocolHost (2, std::move (c))

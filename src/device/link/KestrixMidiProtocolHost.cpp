@@ -1,11 +1,11 @@
 #include "device/link/KestrixMidiProtocolHost.h"
 #include "device/link/MidiManager.h"
-#include "device/link/MidiLogger.h"
+#include "device/ports/MidiLogger.h"
 #include "device/protocol/KestrixMIDIProtocol.h"
 #include "device/protocol/KestrixMIDIProtocol2.h"
-#include "AssetManager/AssetManager.h"
-#include "AssetManager/AssetLibraryEnvironment.h"
-#include "AssetManager/SysexCodec.h"
+#include "library/AssetManager.h"
+#include "library/AssetLibraryEnvironment.h"
+#include "library/SysexCodec.h"
 #include "config/SettingsGlobals.h"
 
 KestrixMidiProtocolHost::KestrixMidiProtocolHost (int kind, std::shared_ptr<iProtocolClock> c)

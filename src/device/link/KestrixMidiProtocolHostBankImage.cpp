@@ -1,8 +1,8 @@
 #include "device/link/KestrixMidiProtocolHost.h"
 #include "device/link/KestrixMidiProtocol2Host.h"
-#include "device/link/MidiLogger.h"
+#include "device/ports/MidiLogger.h"
 #include "device/protocol/iKestrixMidiProtocol.h"
-#include "AssetManager/SysexCodec.h"
+#include "library/SysexCodec.h"
 #include "config/SettingsGlobals.h"
 
 /*  A bank file image sent to the processor as it is: one whole-bank dump, with no claim on the

@@ -1,11 +1,11 @@
 #include "device/link/KestrixMidiProtocolHost.h"
 #include "device/link/KestrixSyncAndBackupThread.h"
-#include "device/link/MidiLogger.h"
+#include "device/ports/MidiLogger.h"
 #include "device/protocol/KestrixMIDIProtocol.h"
 #include "device/protocol/KestrixSysexFunction.h"
-#include "AssetManager/AssetManager.h"
-#include "AssetManager/OMXMLParserHelper.h"
-#include "AssetManager/SysexCodec.h"
+#include "library/AssetManager.h"
+#include "library/OMXMLParserHelper.h"
+#include "library/SysexCodec.h"
 #include "config/SettingsGlobals.h"
 
 namespace

@@ -3,10 +3,10 @@
 #include "device/link/MidiManager.h"
 #include "device/link/SyncBanksDialog.h"
 #include "device/protocol/iKestrixMidiProtocol.h"
-#include "AssetManager/AssetManager.h"
-#include "AssetManager/OMXMLParserHelper.h"
-#include "app/ModalRunner.h"
-#include "config/PresetManager.h"
+#include "library/AssetManager.h"
+#include "library/OMXMLParserHelper.h"
+#include "uiframe/ModalRunner.h"
+#include "presets/PresetManager.h"
 #include "config/SettingsGlobals.h"
 
 namespace

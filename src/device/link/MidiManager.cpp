@@ -1,5 +1,5 @@
 #include "device/link/MidiManager.h"
-#include "AssetManager/AssetDB.h"
+#include "library/AssetDB.h"
 #include "config/AppProperties.h"
 #include "config/ConfigManager.h"
 #include "config/SettingsGlobals.h"

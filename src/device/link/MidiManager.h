@@ -1,7 +1,7 @@
 #pragma once
 
 #include "config/iResourceManager.h"
-#include "device/link/MidiLogger.h"
+#include "device/ports/MidiLogger.h"
 #include "device/protocol/KestrixProtocolRecords.h"
 #include <functional>
 #include <memory>

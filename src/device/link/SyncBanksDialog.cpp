@@ -1,5 +1,5 @@
 #include "device/link/SyncBanksDialog.h"
-#include "app/DialogFrame.h"
+#include "uiframe/DialogFrame.h"
 
 namespace
 {

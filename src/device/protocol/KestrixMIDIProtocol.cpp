@@ -1,9 +1,9 @@
 #include "device/protocol/KestrixMIDIProtocol.h"
 #include "device/protocol/SysexBuffers.h"
-#include "device/link/MidiLogger.h"
+#include "device/ports/MidiLogger.h"
 #include "device/link/MidiManager.h"
-#include "device/link/WynAudioFilterStreamingDeviceManager.h"
-#include "AssetManager/AssetUtilities.h"
+#include "device/ports/WynAudioFilterStreamingDeviceManager.h"
+#include "library/AssetUtilities.h"
 #include "config/SettingsGlobals.h"
 #include "document/KestrixFilter.h"
 

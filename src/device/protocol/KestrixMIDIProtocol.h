@@ -5,7 +5,7 @@
 #include "device/protocol/KestrixSysexFrame1.h"
 #include "device/protocol/KestrixSysexFunction.h"
 #include "device/protocol/ProtocolPortBinding.h"
-#include "device/link/MidiBackend.h"
+#include "device/ports/MidiBackend.h"
 #include <vector>
 
 class KestrixFilter;

@@ -1,12 +1,12 @@
 #include "device/protocol/KestrixMIDIProtocol2.h"
 #include "device/protocol/SysexBuffers.h"
 #include "device/link/MidiManager.h"
-#include "device/link/WynAudioFilterStreamingDeviceManager.h"
-#include "AssetManager/SysexCodec.h"
+#include "device/ports/WynAudioFilterStreamingDeviceManager.h"
+#include "library/SysexCodec.h"
 #include "device/protocol/KestrixSysexFrame1.h"
 #include "device/protocol/KestrixSysexImages2.h"
 #include "document/GridFilterGraph.h"
-#include "tools/ProfilingActive.h"
+#include "device/protocol/ProfilingActive.h"
 #include "config/SettingsGlobals.h"
 
 using namespace KestrixSysexFrame2;

@@ -6,7 +6,7 @@
 #include "device/protocol/KestrixSysexFunction2.h"
 #include "device/protocol/KestrixMidiError.h"
 #include "device/protocol/ProtocolPortBinding.h"
-#include "device/link/MidiBackend.h"
+#include "device/ports/MidiBackend.h"
 #include <optional>
 
 class KestrixFilter;

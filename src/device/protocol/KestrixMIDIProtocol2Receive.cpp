@@ -1,7 +1,7 @@
 #include "device/protocol/KestrixMIDIProtocol2.h"
 #include "device/protocol/SysexBuffers.h"
 #include "device/protocol/KestrixSysexImages2.h"
-#include "tools/ProfilingActive.h"
+#include "device/protocol/ProfilingActive.h"
 #include "config/SettingsGlobals.h"
 
 namespace

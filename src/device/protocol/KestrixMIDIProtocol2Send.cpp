@@ -1,8 +1,8 @@
 #include "device/protocol/KestrixMIDIProtocol2.h"
 #include "device/protocol/SysexBuffers.h"
-#include "device/link/WynAudioFilterStreamingDeviceManager.h"
-#include "device/link/MidiLogger.h"
-#include "AssetManager/AssetUtilities.h"
+#include "device/ports/WynAudioFilterStreamingDeviceManager.h"
+#include "device/ports/MidiLogger.h"
+#include "library/AssetUtilities.h"
 #include "config/SettingsGlobals.h"
 
 // The send paths, the send thread, the timers, the status line and the MIDI log.

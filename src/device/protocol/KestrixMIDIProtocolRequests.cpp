@@ -1,5 +1,5 @@
 #include "device/protocol/KestrixMIDIProtocol.h"
-#include "device/link/WynAudioFilterStreamingDeviceManager.h"
+#include "device/ports/WynAudioFilterStreamingDeviceManager.h"
 #include "config/SettingsGlobals.h"
 
 using namespace KestrixSysexFrame1;

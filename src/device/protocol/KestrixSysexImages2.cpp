@@ -1,5 +1,5 @@
 #include "device/protocol/KestrixSysexImages2.h"
-#include "AssetManager/SysexCodec.h"
+#include "library/SysexCodec.h"
 #include "config/SysexBytes.h"
 #include "device/protocol/KestrixSysexFrame2.h"
 #include "device/protocol/KestrixSysexFunction2.h"

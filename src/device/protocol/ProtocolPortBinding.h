@@ -1,6 +1,6 @@
 #pragma once
 
-#include "device/link/WynAudioFilterStreamingDeviceManager.h"
+#include "device/ports/WynAudioFilterStreamingDeviceManager.h"
 
 /*  The ports a protocol object is bound to, whichever generation it speaks: it follows the
     device manager's choices and binds the first input and the first output, in the system's

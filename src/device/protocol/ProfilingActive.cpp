@@ -1,0 +1,3 @@
+#include "device/protocol/ProfilingActive.h"
+
+std::atomic<bool> profilingActive { false };

@@ -1,0 +1,201 @@
+#include "library/AssetDB.h"
+#include "library/AssetUtilities.h"
+#include "library/BankImage.h"
+#include "library/SysexCodec.h"
+#include "config/FileWriting.h"
+
+//==============================================================================
+bool AssetDB::loadBankImage (const uint8_t* image, int length)
+{
+    const int form = BankImage::formOf (image, length);
+    if (form == SYX_UNKNOWN)
+        return false;
+
+    kind = DB_BANK_FILE;
+
+    if (form == SYX_BANK_GEN2)
+    {
+        deviceModel = 3;
+        secondGenBankImage.assign (image, image + SysexSize::bankGen2);
+        bankIndex = juce::jlimit (0, 2, SysexCodec::getSysexNumber (image, SysexSize::bankGen2));
+        return importBankSysEx (secondGenBankImage.data(), (int) secondGenBankImage.size());
+    }
+
+    deviceModel = 1;
+    firstGenBankImage.assign (image, image + SysexSize::bankGen1);
+    bankIndex = juce::jlimit (0, 2, SysexCodec::getSysexNumber (image, SysexSize::bankGen1));
+    return importBankSysEx (firstGenBankImage.data(), (int) firstGenBankImage.size());
+}
+
+bool AssetDB::importBankSysEx (const uint8_t* image, int length)
+{
+    const auto dumps = BankImage::cut (image, length);
+    if (dumps.empty())
+        return false;
+
+    const juce::File bankFile (juce::File::isAbsolutePath (bankFilePath) ? bankFilePath : juce::String());
+    const bool haveFile = bankFile.existsAsFile();
+
+    // Every record is built before the list changes, so the list is never seen half cut.
+    std::vector<std::unique_ptr<AssetRecord>> cut;
+    cut.reserve (dumps.size());
+
+    for (int i = 0; i < (int) dumps.size(); ++i)
+    {
+        const auto& dump = dumps[(size_t) i];
+        auto record = std::make_unique<AssetRecord>();
+        record->type = ASSET_PRESET;
+
+        if (haveFile)
+        {
+            record->createdTime = bankFile.getCreationTime();
+            record->modifiedTime = bankFile.getLastModificationTime();
+            record->fileName = bankFile.getFileName();
+            record->path = bankFile.getFullPathName();
+            record->fileTypeText = bankFile.getFileExtension() + " File";
+        }
+
+        record->isFolder = false;
+        record->isBank = false;
+        record->uid = i;
+        record->hasFile = true;
+        record->setData (dump.data(), (int) dump.size(), true, false);
+        record->fileSize = (juce::int64) dump.size();
+        cut.push_back (std::move (record));
+    }
+
+    {
+        const juce::ScopedLock sl (assets.getLock());
+        assets.clear();
+        for (auto& record : cut)
+            assets.add (record.release());
+    }
+
+    applySlotNumbers (true, true);
+    return true;
+}
+
+const uint8_t* AssetDB::getBankImage() const noexcept
+{
+    const auto& kept = deviceModel == 3 ? secondGenBankImage : firstGenBankImage;
+    return kept.empty() ? nullptr : kept.data();
+}
+
+//==============================================================================
+int AssetDB::storeSlotAsset (int fromIndex, int toIndex, bool notify)
+{
+    if (toIndex == -1)
+        toIndex = fromIndex;
+
+    if (fromIndex == -1)
+        return -1;
+
+    auto* src = getAsset (fromIndex, ASSET_ANY);
+    auto* dst = getAsset (toIndex, ASSET_ANY);
+    auto* utilities = AssetUtilities::getInstance();
+
+    if (src == nullptr || dst == nullptr || utilities == nullptr || src->getDataSize() == 0)
+        return -1;
+
+    // Held apart from src: when dst is src, setData must not read what it is replacing.
+    const std::vector<uint8_t> image (src->getRawData(), src->getRawData() + src->getDataSize());
+
+    if (dst != src)
+        dst->setData (image.data(), (int) image.size(), true, false);
+
+    const auto fileName = utilities->getPresetNumberText (toIndex + bankIndex * SysexSize::presetsPerBank,
+                                                          false, false, nullptr) + ".syx";
+    dst->fileName = fileName;
+
+    bool written = false;
+
+    if (juce::File::isAbsolutePath (locationPath))
+    {
+        const auto target = juce::File (locationPath).getChildFile (fileName);
+        dst->path = target.getFullPathName();
+        written = FileWriting::replaceWithBytes (target, image.data(), image.size());
+    }
+
+    if (notify)
+        refresh (true);
+
+    return written ? toIndex : -1;
+}
+
+int AssetDB::storeSlotAssetByUid (int fromUid, int toUid)
+{
+    const int from = indexOfUid (fromUid);
+    const int to = indexOfUid (toUid);
+
+    if (from < 0 || to < 0)
+        return -1;
+
+    return storeSlotAsset (from, to, true);
+}
+
+//==============================================================================
+bool AssetDB::revert (int mode)
+{
+    if (mode == 0)
+    {
+        const auto* image = getBankImage();
+        if (kind != DB_BANK_FILE || image == nullptr)
+            return false;
+
+        takeUndoSnapshot();
+        return importBankSysEx (image, getBankImageSize());
+    }
+
+    if (mode != 1 && mode != 2)
+        return false;
+
+    if (undoStack.isEmpty())
+        return false;
+
+    undoIndex = 1;
+    const bool changed = undo();
+
+    if (mode == 2)
+        clearUndoHistory();
+
+    return changed;
+}
+
+AssetRecord* AssetDB::getAssetByUid (int uid) const
+{
+    return getAssetUnchecked (indexOfUid (uid), ASSET_ANY);
+}
+
+int AssetDB::getTypedIndex (int index, int type) const
+{
+    const juce::ScopedLock sl (assets.getLock());
+
+    if (index < 0 || index >= assets.size())
+        return -1;
+
+    int count = -1;
+    for (int i = 0; i <= index; ++i)
+        if (type == ASSET_ANY || assets.getUnchecked (i)->type == type)
+            ++count;
+
+    return count;
+}
+
+//==============================================================================
+// The device link's names for the same operations: a bank received or read whole becomes this
+// database's image, and every slot is written back to its file.
+bool AssetDB::setBankImage (const uint8_t* image, int size)
+{
+    return loadBankImage (image, size);
+}
+
+bool AssetDB::storeAllSlots()
+{
+    bool allWritten = true;
+    for (int slot = 0; slot < getNumAssets(); ++slot)
+        if (storeSlotAsset (slot, slot, false) < 0)
+            allWritten = false;
+
+    refresh (true);
+    return allWritten;
+}

@@ -1,0 +1,337 @@
+#include "library/AssetDB.h"
+#include "library/AssetLibraryEnvironment.h"
+#include "library/AssetUtilities.h"
+#include "library/SysexCodec.h"
+#include "config/FileWriting.h"
+#include "config/XmlReader.h"
+#include "platform/FolderScan.h"
+#include <set>
+
+namespace
+{
+    bool readWhole (const juce::File& file, juce::MemoryBlock& data)
+    {
+        data.reset();
+        return file.existsAsFile() && file.loadFileAsData (data);
+    }
+
+    // A file the listing has already found: one open and one size query, where checking that
+    // it exists first costs three more look-ups of its path. In a folder of many thousand
+    // presets those look-ups are most of the time the records take to build; a file removed
+    // since the listing simply fails to open.
+    bool readListedFile (const juce::File& file, juce::MemoryBlock& data)
+    {
+        data.reset();
+        juce::FileInputStream in (file);
+        if (! in.openedOk())
+            return false;
+        in.readIntoMemoryBlock (data);
+        return in.getStatus().wasOk();
+    }
+
+    juce::String strayNameText (const AssetFolderListing::Entry& entry, const juce::File& folder)
+    {
+        return "The name of the file \"" + entry.filename + "\" in " + folder.getFullPathName()
+                + " is not valid UTF-8, so the file cannot be opened here. Rename it in the system's file browser to use it.";
+    }
+
+    struct SortByNumber
+    {
+        static int compareElements (const AssetRecord* a, const AssetRecord* b) noexcept
+        {
+            return AssetDB::compareElements (a, b);
+        }
+    };
+}
+
+//==============================================================================
+void AssetDB::buildSlotAssets (AssetFolderListing* listing, int bank)
+{
+    if (listing == nullptr)
+        return;
+
+    if (listing->isStillLoading())
+    {
+        startTimer (0, 1000);
+        return;
+    }
+
+    stopTimer (0);
+
+    const bool secondGen = AssetLibraryEnvironment::getModelIndex() == 3;
+    const bool cabs = kind == DB_DEVICE_CABS;
+    const int count = cabs ? (secondGen ? AssetLibraryEnvironment::getNumUserCabs() : 10)
+                           : SysexSize::presetsPerBank;
+    deviceModel = secondGen ? 3 : 1;
+
+    std::set<int> taken;
+    assets.clear();
+
+    const auto folder = listing->getDirectory();
+
+    for (int j = 0; j < listing->getNumFiles(); ++j)
+    {
+        AssetFolderListing::Entry entry;
+        if (! listing->getFileInfo (j, entry))
+            continue;
+
+        const juce::File file = folder.getChildFile (entry.filename);
+
+        if (entry.isDirectory || file.getFileExtension() != ".syx" || entry.filename.startsWithChar ('.'))
+            continue;
+
+        juce::MemoryBlock data;
+        if (! readWhole (file, data))
+            continue;
+
+        const auto* bytes = static_cast<const uint8_t*> (data.getData());
+        const int size = (int) data.getSize();
+        const auto type = SysexCodec::getAssetType (bytes, size);
+        const auto format = SysexCodec::getSysexFormat (bytes, size);
+
+        if (type != (cabs ? ASSET_CAB : ASSET_PRESET))
+            continue;
+
+        auto record = std::make_unique<AssetRecord>();
+        record->setData (bytes, size, true, false);
+        record->type = type;
+        record->format = format;
+        record->createdTime = entry.creationTime;
+        record->modifiedTime = entry.modificationTime;
+        record->fileName = entry.filename;
+        record->fileSize = entry.fileSize;
+        record->fileTypeText = file.getFileExtension() + " File";
+        record->path = file.getFullPathName();
+        record->isFolder = entry.isDirectory;
+        record->isBank = type == ASSET_BANK;
+        record->uid = record->number;
+        record->hasFile = false;
+
+        if (cabs && format == SYX_CAB_GEN2)
+            record->userAssetName = "(unknown)";
+
+        // The first file of a number wins.
+        if (! taken.insert (record->uid).second)
+            continue;
+
+        assets.add (record.release());
+    }
+
+    const int base = (cabs && ! secondGen) ? 1 : bank * SysexSize::presetsPerBank;
+    const int format = cabs ? (secondGen ? SYX_CAB_GEN2 : SYX_CAB_GEN1)
+                            : (secondGen ? SYX_PRESET_GEN2 : SYX_PRESET_GEN1);
+    bool created = false;
+
+    for (int s = base; s < base + count; ++s)
+        if (taken.count (s) == 0)
+            created = writeBlankSlot (s, format, (cabs && ! secondGen) ? s - 1 : s) || created;
+
+    if (created)
+    {
+        listing->refresh();
+        return;
+    }
+
+    // Records stand for numbered slots: slot order is number order.
+    SortByNumber sorter;
+    assets.sort (sorter, false);
+
+    if (cabs && secondGen)
+        followDeviceHost (true);
+
+    if (undoIndex == -1)
+        takeUndoSnapshot();
+}
+
+bool AssetDB::writeBlankSlot (int slot, int format, int number)
+{
+    auto* utilities = AssetUtilities::getInstance();
+    if (utilities == nullptr || ! juce::File::isAbsolutePath (locationPath))
+        return false;
+
+    const juce::File folder (locationPath);
+    const auto name = utilities->getPresetNumberText (slot, false, false, nullptr);
+
+    // A file of that name that holds something else is the user's: it is never overwritten.
+    auto target = folder.getChildFile (name + ".syx");
+    for (int n = 2; target.exists(); ++n)
+        target = folder.getChildFile (name + "(" + juce::String (n) + ").syx");
+
+    const auto image = utilities->createSysexImage (format, number, "(unknown)");
+    if (image.empty())
+        return false;
+
+    return FileWriting::replaceWithBytes (target, image.data(), image.size());
+}
+
+//==============================================================================
+void AssetDB::buildFolderAssets (AssetFolderListing* listing)
+{
+    if (listing == nullptr)
+        return;
+
+    if (listing->isStillLoading())
+    {
+        startTimer (2, 500);
+        return;
+    }
+
+    stopTimer (2);
+
+    // The retry timer and the listing's last change message can both come for one finished
+    // listing: its records have been taken by the first build, and a second would read every
+    // file again (and lose what only the listing could read, such as a name that is no UTF-8).
+    if (listingComplete && builtListing == listing->getFinishedListings())
+        return;
+
+    const auto folder = listing->getDirectory();
+    const int numFiles = listing->getNumFiles();
+
+    // The listing read the files and made their records. When the folder has changed since it
+    // began, a file may have gone or changed since it was read: each one is looked at again, and
+    // one that is not as listed is read again here.
+    const auto now = platform::FolderStamp::take (folder);
+    const bool folderUnchanged = listing->getStartStamp().showsUnchanged (now);
+
+    std::vector<std::unique_ptr<AssetRecord>> built;
+    built.reserve ((size_t) numFiles);
+    juce::MemoryBlock data;
+
+    for (int j = 0; j < numFiles; ++j)
+    {
+        AssetFolderListing::Entry entry;
+        if (! listing->getFileInfo (j, entry))
+            continue;
+
+        auto prepared = listing->takePreparedRecord (j);
+
+        // The listing made the record whole from the file it read: in a folder unchanged since,
+        // it stands as made (a name that is no UTF-8 cannot be looked at again by its path).
+        if (prepared != nullptr && (folderUnchanged || entry.strayName))
+        {
+            prepared->uid = j;
+            if (entry.strayName)
+                prepared->refuseImage (strayNameText (entry, folder));
+            built.push_back (std::move (prepared));
+            continue;
+        }
+
+        const juce::File file = folder.getChildFile (entry.filename);
+        const auto extension = file.getFileExtension();
+        bool listedAsRead = prepared != nullptr || entry.noSysexAsset;
+
+        // A name that is no UTF-8 cannot be looked at again by its path: the listing's reading stands.
+        if (listedAsRead && ! folderUnchanged && ! entry.strayName)
+        {
+            const auto facts = platform::statFile (file);
+            listedAsRead = facts.exists && facts.size == entry.fileSize
+                            && facts.modifiedSeconds * 1000 == entry.modificationTime.toMilliseconds()
+                            && facts.changedSeconds * 1000 == entry.creationTime.toMilliseconds();
+        }
+
+        if (! listedAsRead)
+            prepared.reset();
+
+        built.push_back (prepared != nullptr ? std::move (prepared) : std::make_unique<AssetRecord>());
+        auto* record = built.back().get();
+        int type = ASSET_FILE;
+        int format = SYX_UNKNOWN;
+        juce::String favouriteName;
+        bool haveData = false;
+
+        if (entry.isDirectory)
+        {
+            type = ASSET_FOLDER;
+        }
+        else if (extension == ".syx")
+        {
+            if (listedAsRead)
+            {
+                type = record->type;
+                format = record->format;
+            }
+            else
+            {
+                haveData = readListedFile (file, data);
+                if (haveData)
+                {
+                    type = SysexCodec::getAssetType (static_cast<const uint8_t*> (data.getData()), (int) data.getSize());
+                    format = SysexCodec::getSysexFormat (static_cast<const uint8_t*> (data.getData()), (int) data.getSize());
+                }
+            }
+        }
+        else if (extension == ".sorvy")
+        {
+            type = ASSET_FAVORITE;
+            if (auto xml = XmlReader::parse (file))
+                favouriteName = xml->getStringAttribute ("name");
+        }
+
+        // A file read again here leaves its image in the file too, as the listing's records do.
+        if (type < ASSET_FILE && haveData)
+            if (auto fresh = AssetRecord::fromListedFile (file.getFullPathName(), static_cast<const uint8_t*> (data.getData()), (int) data.getSize()))
+            {
+                built.back() = std::move (fresh);
+                record = built.back().get();
+            }
+
+        record->type = type;
+        record->format = format;
+        record->createdTime = entry.creationTime;
+        record->modifiedTime = entry.modificationTime;
+        if (type == ASSET_FAVORITE)
+            record->userAssetName = favouriteName;
+        record->fileName = entry.filename;
+        record->fileSize = entry.fileSize;
+        record->fileTypeText = type == ASSET_FOLDER ? juce::String ("(Folder)")
+                             : type == ASSET_FAVORITE ? juce::String ("Favorite")
+                             : extension + " File";
+        record->path = file.getFullPathName();
+        record->isFolder = type == ASSET_FOLDER;
+        record->isBank = type == ASSET_BANK;
+        record->uid = j;
+        record->hasFile = true;
+
+        // Listed under a readable form of its name, which no file has: every use says why it fails.
+        if (entry.strayName)
+            record->refuseImage (strayNameText (entry, folder));
+    }
+
+    {
+        const juce::ScopedLock sl (assets.getLock());
+        assets.clear();
+        assets.ensureStorageAllocated ((int) built.size());
+        for (auto& record : built)
+            assets.add (record.release());
+    }
+
+    // The folder check counts the folder again only once it has changed since this listing.
+    folderCheckStamp = listing->getStartStamp();
+    builtListing = listing->getFinishedListings();
+    listingComplete = true;
+    sendChangeMessage();
+}
+
+//==============================================================================
+bool AssetDB::loadBankFile (const juce::String& path)
+{
+    juce::MemoryBlock data;
+    if (! juce::File::isAbsolutePath (path) || ! readWhole (juce::File (path), data))
+        return false;
+
+    // The records take their file facts from the bank file, so it is named before the cut.
+    const auto formerPath = bankFilePath;
+    bankFilePath = juce::File (path).getFullPathName();
+
+    if (loadBankImage (static_cast<const uint8_t*> (data.getData()), (int) data.getSize()))
+    {
+        const juce::ScopedLock sl (assets.getLock());
+        slotsAsLoaded.clear();
+        for (auto* record : assets)
+            slotsAsLoaded.emplace_back (record->getRawData(), record->getRawData() + record->getDataSize());
+        return true;
+    }
+
+    bankFilePath = formerPath;
+    return false;
+}

@@ -1,0 +1,49 @@
+// What the preset recall asks of a database: rereading an asset, and the editor's loaded mark.
+#include "library/AssetDB.h"
+#include "library/AssetUtilities.h"
+#include "library/SysexCodec.h"
+
+bool AssetDB::reloadAssetFromFile (int uid)
+{
+    auto* record = findAssetByUid (uid);
+    if (record == nullptr || record->path.isEmpty())
+        return false;
+
+    const juce::File file (record->path);
+    juce::MemoryBlock data;
+    if (! file.existsAsFile() || file.getSize() > (juce::int64) std::numeric_limits<int>::max()
+        || ! file.loadFileAsData (data) || data.getSize() == 0)
+        return false;
+
+    record->setData (data.getData(), (int) data.getSize(), true, false);
+    // The file's copy is what the slot holds now: nothing left to save.
+    record->modified = false;
+    refresh (false);
+    return true;
+}
+
+void AssetDB::setLoadedMarker (int index, bool loaded, bool edited)
+{
+    {
+        const juce::ScopedLock sl (assets.getLock());
+        for (auto* record : assets)
+            record->highlight[0] = record->highlight[1] = false;
+
+        if (juce::isPositiveAndBelow (index, assets.size()))
+        {
+            auto* record = assets.getUnchecked (index);
+            record->highlight[0] = loaded;
+            record->highlight[1] = edited;
+        }
+    }
+    sendChangeMessage();
+}
+
+bool AssetUtilities::isEditBufferDump (const uint8_t* image, int size) noexcept
+{
+    if (image == nullptr || size < 8 || SysexCodec::getAssetType (image, size) != ASSET_PRESET)
+        return false;
+    if (size == SysexSize::presetGen2)
+        return image[6] == 127;
+    return image[6] != 0;
+}

@@ -1,0 +1,79 @@
+// Marks of a slot against the processor, bank file saves and the export of a bare image.
+#include "library/AssetDB.h"
+#include "library/BankImage.h"
+#include "library/SysexCodec.h"
+#include <cstring>
+
+void AssetDB::markAssetSynced (int index, bool synced, bool notify)
+{
+    auto* record = getAsset (index, ASSET_ANY);
+    if (record == nullptr)
+        return;
+
+    record->stateFlags[AssetRecord::syncedFlag] = synced;
+    record->stateFlags[AssetRecord::movedFlag] = false;
+    record->isEdited = false;
+    record->modified = false;
+
+    if (synced && (kind == DB_DEVICE_BANK || kind == DB_DEVICE_CABS))
+        clearUndoHistory();
+    if (notify)
+        refresh (true);
+}
+
+bool AssetDB::saveBankFile (bool reload, int ownSlot)
+{
+    int bank = bankIndex;
+    if (const auto* image = getBankImage())
+        bank = juce::jlimit (0, 2, SysexCodec::getSysexNumber (image, getBankImageSize()));
+
+    // A copy: loadBankFile names the database's bank path again while it reads.
+    const auto path = bankFilePath;
+    takeSlotsChangedOnDisk (path, ownSlot);
+    if (! writeBankFile (path, bank))
+        return false;
+    return ! reload || loadBankFile (path);
+}
+
+juce::String AssetDB::exportPresetImage (const uint8_t* image, int size)
+{
+    if (image == nullptr || size <= 0)
+        return {};
+    return exportPreset (-1, {}, false, false, false, image, size);
+}
+
+void AssetDB::takeSlotsChangedOnDisk (const juce::String& path, int ownSlot)
+{
+    // A second program on the same bank may have saved into it since this one read it: a save
+    // from an image of the other slots as they were then would undo that program's work.
+    const auto* loaded = getBankImage();
+    const int loadedSize = getBankImageSize();
+    if (loaded == nullptr || slotsAsLoaded.size() != (size_t) SysexSize::presetsPerBank || ! juce::File::isAbsolutePath (path))
+        return;
+
+    juce::MemoryBlock data;
+    if (! juce::File (path).loadFileAsData (data))
+        return;   // gone: written anew from what is held
+    const auto* disk = static_cast<const uint8_t*> (data.getData());
+    const int diskSize = (int) data.getSize();
+
+    // Only a whole bank of the same form is taken slot by slot; anything else is replaced whole.
+    if (BankImage::formOf (disk, diskSize) != BankImage::formOf (loaded, loadedSize) || diskSize < loadedSize
+        || std::memcmp (disk, loaded, (size_t) loadedSize) == 0)
+        return;
+
+    const auto onDisk = BankImage::cut (disk, diskSize);
+    const juce::ScopedLock sl (assets.getLock());
+    if (onDisk.size() != slotsAsLoaded.size() || assets.size() < (int) onDisk.size())
+        return;
+
+    for (int k = 0; k < (int) onDisk.size(); ++k)
+    {
+        auto* record = assets.getUnchecked (k);
+        const auto& asLoaded = slotsAsLoaded[(size_t) k];
+        const bool changedHere = k == ownSlot || record->getDataSize() != (int) asLoaded.size()
+                                 || (! asLoaded.empty() && std::memcmp (record->getRawData(), asLoaded.data(), asLoaded.size()) != 0);
+        if (! changedHere)
+            record->setData (onDisk[(size_t) k].data(), (int) onDisk[(size_t) k].size(), true, false);
+    }
+}

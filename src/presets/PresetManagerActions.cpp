@@ -1,0 +1,330 @@
+#include "presets/PresetManager.h"
+#include "library/AssetDB.h"
+#include "library/AssetManager.h"
+#include "library/AssetUtilities.h"
+#include "library/SysexCodec.h"
+#include "uiframe/ModalRunner.h"
+#include "config/PresetImageUtilities.h"
+#include "config/SettingsGlobals.h"
+#include "document/GridFilterGraph.h"
+#include "document/KestrixFilter.h"
+#include <cstring>
+
+std::atomic<int> PresetManager::sourceChangeWarningArmed { 0 };
+
+namespace
+{
+    int expectedPresetSize()
+    {
+        return PresetManager::getPresetSysexSize();
+    }
+
+    // The actions never offer to switch the model: an image of another model's form is refused
+    // with the library's own warning.
+    bool confirmModelForActions (const uint8_t* image, int size)
+    {
+        return AssetUtilities::confirmAssetModelConfig (image, size, expectedPresetSize(), DefaultProfile.load(), false);
+    }
+
+    const char* const sourceChangeTitle = "Changing Editor Source...";
+    const char* const sourceChangeMessage = "This may discard unsaved edits...\nAre you sure?";
+    const char* const sourceChangeTickBox = "Don't show me this warning again.";
+
+    // The source-change warning of the list's double click; false when the user cancelled it.
+    // With the editor's preset given, its unsaved edits are asked about whether it is armed or not.
+    bool confirmSourceChange (PresetManager* editsOf)
+    {
+        if (editsOf != nullptr && editsOf->isPresetEdited())
+            return editsOf->confirmDiscardingEdits();
+        if (OMEditWarnOnSourceChange.load() == 0 || PresetManager::sourceChangeWarningArmed.load() == 0)
+            return true;
+        bool ticked = false;
+        const bool proceed = ModalRunner::showAlertWithTickBox (juce::MessageBoxIconType::WarningIcon, sourceChangeTitle,
+                                                                sourceChangeMessage, sourceChangeTickBox, ticked,
+                                                                "Cancel", "OK", {}, true) != 0;
+        OMEditWarnOnSourceChange = ticked ? 0 : 1;
+        return proceed;
+    }
+}
+
+//==============================================================================
+bool PresetManager::confirmDiscardingEdits (bool withinSource)
+{
+    if (! presetEdited || OMEditWarnOnSourceChange.load() == 0)
+        return true;
+
+    // Another preset of the same source with auto-save on: the recall saves the edits itself.
+    const bool autoSave = bankEditAutoSaveToDB.load() != 0 || KestrixBankEditAutoSave.load() != 0;
+    if (withinSource && autoSave && previousSourceType == sourceType
+        && (sourceType == bankFileSource || sourceType == processorSource))
+        return true;
+
+    // SAVE keeps the edits at once only where the source is a file: the processor's store counts
+    // when it answers, and a single preset has no place of its own.
+    const bool canSave = sourceType == presetFolderSource || sourceType == bankFileSource;
+    const auto message = describePreset (currentPreset, currentPresetName) + " has unsaved edits.\n" + sourceChangeMessage;
+    bool ticked = false;
+    const int answer = ModalRunner::showAlertWithTickBox (juce::MessageBoxIconType::WarningIcon, sourceChangeTitle, message,
+                                                          sourceChangeTickBox, ticked, "Cancel", "OK",
+                                                          canSave ? juce::String ("Save") : juce::String(), true);
+    OMEditWarnOnSourceChange = ticked ? 0 : 1;
+    if (answer != 2)
+        return answer == 1;
+
+    // Saved as the SAVE button saves; a save that failed has said why and keeps the edits here.
+    const bool databaseOnly = sourceType == bankFileSource && bankEditSaveToDBOnly.load() != 0;
+    storePreset (currentPreset, databaseOnly ? storeToDatabaseOnly : storeToSource);
+    return ! presetEdited;
+}
+
+//==============================================================================
+bool PresetManager::editPresetViaImport (AssetDB* db, int index, bool atSlot)
+{
+    if (db == nullptr)
+        return false;
+
+    if (db == getSourceDocumentIfMade())
+    {
+        if (! confirmDiscardingEdits (true))
+            return false;
+        int number = index + 1;
+        if (sourceType == presetFolderSource)
+            number = db->getTypedIndex (index, ASSET_PRESET) + 1;
+        else if (sourceType == processorSource)
+            number = index + 1 + slotsPerBank * db->getBankIndex();
+        // The preset is the editor's now, whether it loaded or waits for the processor's reply.
+        recall (number, -1);
+        return true;
+    }
+
+    const auto* record = db->getAssetUnchecked (index, ASSET_ANY);
+    if (record == nullptr || ! record->readImageOrWarn ("Error whilst loading") || record->getRawData() == nullptr)
+        return false;
+
+    const std::vector<uint8_t> image (record->getRawData(), record->getRawData() + record->getDataSize());
+    if (! confirmModelForActions (image.data(), (int) image.size()) || ! confirmDiscardingEdits())
+        return false;
+
+    loadPresetImage (image.data(), (int) image.size(), atSlot ? index + 1 : -1);
+
+    // The processor's mirror holds what was sent, numbered for the slot it now stands in. Only
+    // the record changes: the processor stored nothing, so the cache file keeps its stored preset
+    // (leaving the preset reads it back, and a SAVE writes it).
+    if (sourceType == processorSource)
+    {
+        const int number = atSlot ? index + 1 : currentPreset;
+        if (auto* assets = AssetManager::getInstanceWithoutCreating())
+            if (number >= 1 && number <= numSlots)
+                if (auto bank = assets->getBankDB ((number - 1) / slotsPerBank))
+                    if (auto* mirror = bank->getAssetUnchecked ((number - 1) % slotsPerBank, ASSET_ANY))
+                    {
+                        auto numbered = image;
+                        SysexCodec::setDumpSlotNumber (number - 1, numbered.data(), (int) numbered.size(), false);
+                        mirror->setData (numbered.data(), (int) numbered.size(), true, false);
+                    }
+    }
+    return true;
+}
+
+void PresetManager::loadPresetImage (const uint8_t* image, int size, int presetNumber)
+{
+    if (image == nullptr || size <= 0)
+        return;
+
+    const bool inTransfer = services.hasTransferOwner && services.hasTransferOwner();
+    if (presetNumber != -1)
+    {
+        currentPreset = presetNumber;
+        recallTarget = presetNumber;
+        if (! inTransfer && services.sendProgramChange)
+            services.sendProgramChange (presetNumber);
+        waitMs (500);
+    }
+
+    std::vector<uint8_t> sent (image, image + size);
+    const bool hardware = services.isHardwareMode ? services.isHardwareMode() : false;
+    if (DefaultProfile.load() == 3 && SysexCodec::getSysExModelByte (image, size) < 3)
+    {
+        // A first-generation image goes to a second-generation processor in its own form.
+        sent = services.convertToSecondGeneration ? services.convertToSecondGeneration (image, size, currentPreset - 1)
+                                                  : std::vector<uint8_t>();
+    }
+
+    if (hardware && ! inTransfer && services.sendPresetToEditBuffer && ! sent.empty())
+    {
+        if (DefaultProfile.load() == 3)
+            services.sendPresetToEditBuffer (sent.data(), (int) sent.size());
+        else if ((int) sent.size() > SysexSize::headerLength)
+            services.sendPresetToEditBuffer (sent.data() + SysexSize::headerLength, (int) sent.size() - SysexSize::headerLength);
+    }
+
+    std::vector<uint8_t> dump ((size_t) getPresetSysexSize(), 0);
+    std::copy (sent.begin(), sent.begin() + (std::ptrdiff_t) juce::jmin (sent.size(), dump.size()), dump.begin());
+
+    if (processor != nullptr)
+        processor->suspendProcessing (true);
+    presetEdited = false;
+    // A dump the engine refuses leaves the editor with the preset it had: SAVE must not store it.
+    currentPresetRefused = services.parseDeviceDump && ! services.parseDeviceDump (1, currentPreset, dump.data(), dump.size());
+
+    const auto name = PresetImageUtilities::getPresetNameFromSysex (dump.data(), dump.size());
+    if (currentPreset >= 1 && currentPreset <= numSlots)
+        presetNames[(size_t) (currentPreset - 1)] = name;
+    currentPresetName = name;
+
+    if (processor != nullptr)
+        processor->suspendProcessing (false);
+    setPresetEditedAndNotify (true, true);
+}
+
+bool PresetManager::applyEffectAssetToSelectedBlock (AssetDB* db, int index)
+{
+    const auto* record = db != nullptr ? db->getAssetUnchecked (index, ASSET_ANY) : nullptr;
+    if (record == nullptr || record->type != ASSET_EFFECT)
+        return false;
+
+    // Only settings this model can take: the second generation converts a first-generation
+    // model's; the editor writes its effect files in the long form on every model.
+    const bool secondGeneration = DefaultProfile.load() == 3;
+    const int format = record->format;
+    const bool firstGenerationSource = record->model >= 0 && record->model < 3;
+    if (secondGeneration ? format != SYX_EFFECT_GEN2
+                         : ! (format == SYX_EFFECT_GEN1 || (format == SYX_EFFECT_GEN2 && firstGenerationSource)))
+        return false;
+
+    auto* grid = GridFilterGraph::getInstance();
+    const int selected = grid->getSelectedBlockId();
+    if (selected == 0)
+        return false;
+
+    // The paste buffer takes at most what the asset decodes to.
+    std::vector<uint8_t> settings ((size_t) effectPasteBufferSize, 0);
+    if (const auto* decoded = record->getDecodedImage())
+    {
+        const auto bytes = juce::jmin ((size_t) effectPasteBufferSize, (size_t) record->getDecodedSize() * sizeof (int32_t));
+        std::memcpy (settings.data(), decoded, bytes);
+    }
+
+    const auto* entry = grid->getEffectInfo (record->effectId);
+    if (entry == nullptr)
+        return false;   // no pool entry: nothing here could hold the effect
+    const auto type = entry->type;
+    // Every instance placed: only the selected cell's own instance of the type can take it (the
+    // shunt below frees it first).
+    const auto* cell = grid->getBlockById (selected);
+    const bool cellHoldsType = cell != nullptr && cell->isEffect() && cell->type == type;
+    if (grid->findFreeEffectIdOfType (type) < 1 && ! cellHoldsType)
+        return false;
+
+    int target = 0;
+    if (record->effectId == GridFilterGraph::inputEffectId || record->effectId == GridFilterGraph::outputEffectId
+        || record->effectId == GridFilterGraph::controllersEffectId)
+    {
+        target = grid->findFreeEffectIdOfType (type);
+    }
+    else
+    {
+        if (! grid->makeShunt (selected, true))
+            return false;
+        target = grid->findFreeEffectIdOfType (type);
+        const auto* placed = grid->getEffectInfo (target);
+        if (placed == nullptr)
+            return false;
+        const auto source = *placed;
+        grid->applyEffectToBlock (selected, source, true);
+        if (const auto* block = grid->getBlockById (selected))
+            grid->setBlockBypass (selected, block->bypass, false);
+    }
+
+    if (services.pasteEffectData)
+        services.pasteEffectData (target, settings.data(), (int) settings.size(), record->model);
+    // The grid made this change itself and holds it already: announced as a new preset, the grid
+    // would reload from the engine and lose its undo history.
+    setPresetEditedAndNotify (true, false);
+    return true;
+}
+
+//==============================================================================
+bool PresetManager::setEditorSource (const juce::String& path, int type, int index)
+{
+    auto* source = getSourceDocumentIfMade();
+    // A folder's database names it with a trailing separator: the same place either way.
+    const auto samePlace = [] (const juce::String& a, const juce::String& b)
+    {
+        return a == b || (juce::File::isAbsolutePath (a) && juce::File::isAbsolutePath (b) && juce::File (a) == juce::File (b));
+    };
+    const bool changed = source == nullptr || ! samePlace (path, getSourceText()) || ! samePlace (path, source->getLocationPath());
+    if (! changed)
+    {
+        recall (index + 1, -1);
+        return true;
+    }
+
+    // The program's own changes of source (the start, a save to a new folder) lose no edits.
+    if (! confirmSourceChange (nullptr))
+        return false;
+
+    const juce::File file (juce::File::isAbsolutePath (path) ? juce::File (path) : juce::File());
+    if (! file.exists())
+        return false;
+
+    if (file.existsAsFile())
+    {
+        // The remembered source at start-up comes this way too: a damaged bank is said so.
+        juce::MemoryBlock data;
+        if (type == bankFileSource && file.loadFileAsData (data) && refuseDamagedBank (file, data.getData(), data.getSize()))
+            return false;
+
+        auto* assets = AssetManager::getInstance();
+        auto bank = assets->openDB (path);
+        // A row beyond the bank's slots: its first preset stands for the bank.
+        auto* record = bank != nullptr ? bank->getAsset (index, ASSET_ANY) : nullptr;
+        if (record == nullptr && bank != nullptr)
+            record = bank->getAsset (0, ASSET_ANY);
+        if (record == nullptr || ! confirmModelForActions (record->getRawData(), record->getDataSize()))
+            return false;
+    }
+
+    // Opening a folder or bank file without asking answers false by design: the path was
+    // checked above, so the source is open either way.
+    setSourcePath (path, type, true);
+    recall (1, -1);
+    return true;
+}
+
+bool PresetManager::editPresetAtSource (AssetDB* db, int index)
+{
+    if (db == nullptr)
+        return false;
+
+    const int kind = db->getKind();
+    if (db != getSourceDocumentIfMade())
+    {
+        if (kind != DB_FOLDER && kind != DB_BANK_FILE && kind != DB_DEVICE_BANK)
+            return false;   // cabinets, packages and the rest cannot be a preset source
+        if (! confirmSourceChange (this))
+            return false;
+        if (! juce::File (db->getLocationPath()).isDirectory())
+        {
+            const auto* record = db->getAsset (index, ASSET_ANY);
+            if (record == nullptr || ! confirmModelForActions (record->getRawData(), record->getDataSize()))
+                return false;
+        }
+        const int type = kind == DB_FOLDER ? presetFolderSource : kind == DB_BANK_FILE ? bankFileSource : processorSource;
+        setSourcePath (db->getLocationPath(), type, true);
+    }
+    else if (! confirmDiscardingEdits (true))
+    {
+        return false;   // another preset of the source would take the edited one's place
+    }
+
+    int number = index + 1;
+    if (kind == DB_DEVICE_BANK)
+        number = juce::jlimit (1, numSlots, index + 1 + slotsPerBank * db->getBankIndex());
+    else if (kind == DB_FOLDER)
+        number = juce::jlimit (1, juce::jmax (1, db->getNumAssets()), db->getTypedIndex (index, ASSET_PRESET) + 1);
+    else
+        number = juce::jlimit (1, juce::jmax (1, db->getNumAssets()), index + 1);
+    recall (number, -1);
+    return true;
+}

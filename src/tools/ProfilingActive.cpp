@@ -1,3 +1,0 @@
-#include "tools/ProfilingActive.h"
-
-std::atomic<bool> profilingActive { false };

@@ -1,0 +1,250 @@
+#include "uiframe/LibraryFileChooser.h"
+
+class LibraryFileChooser::Browser : public juce::FileBrowserComponent
+{
+public:
+    Browser (int flags, const juce::File& initial, const juce::FileFilter* filterToUse,
+             juce::StringArray recentFolders, juce::String workspace)
+        : juce::FileBrowserComponent (flags, initial, filterToUse, nullptr),
+          recent (std::move (recentFolders)), workspacePath (std::move (workspace))
+    {
+        // The base class asked for its roots before this class existed: ask again.
+        resetRecentPaths();
+    }
+
+protected:
+    void getRoots (juce::StringArray& names, juce::StringArray& paths) override
+    {
+        juce::FileBrowserComponent::getRoots (names, paths);
+        for (auto& folder : recent)
+            if (folder.isNotEmpty())
+            {
+                names.add (folder);
+                paths.add (folder);
+            }
+        if (workspacePath.isNotEmpty())
+        {
+            names.add (workspacePath);
+            paths.add (workspacePath);
+        }
+    }
+
+private:
+    juce::StringArray recent;
+    juce::String workspacePath;
+};
+
+namespace
+{
+    int browserFlags (ModalRunner::FileRequest::Mode mode)
+    {
+        using Mode = ModalRunner::FileRequest::Mode;
+        switch (mode)
+        {
+            case Mode::saveFile:     return juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles;
+            case Mode::chooseFolder: return juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectDirectories;
+            case Mode::openFile:     break;
+        }
+        return juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles;
+    }
+
+    std::unique_ptr<juce::TextButton> makeButton (juce::Component& owner, const juce::String& text, const juce::String& tip)
+    {
+        auto b = std::make_unique<juce::TextButton> (text);
+        b->setTooltip (tip);
+        owner.addAndMakeVisible (*b);
+        return b;
+    }
+}
+
+LibraryFileChooser::LibraryFileChooser (const ModalRunner::FileRequest& requestToUse)
+    : request (requestToUse)
+{
+    const auto pattern = request.pattern.isNotEmpty() ? request.pattern : juce::String ("*");
+    filter = std::make_unique<juce::WildcardFileFilter> (pattern, "*", request.title);
+    browser = std::make_unique<Browser> (browserFlags (request.mode), request.initial, filter.get(),
+                                         request.recentFolders, request.workspacePath);
+    browser->addListener (this);
+    addAndMakeVisible (*browser);
+    lastRoot = browser->getRoot();
+
+    // Words rather than signs ("<", "+", "R", "W"): a sign alone said nothing without its tip.
+    backButton = makeButton (*this, "Back", "go back to previous directory");
+    newFolderButton = makeButton (*this, "New Folder", "create new subdirectory");
+    refreshButton = makeButton (*this, "Refresh", "refresh directory");
+    workspaceButton = makeButton (*this, "Workspace", "go to workspace directory");
+    backButton->onClick = [this] { goBack(); };
+    newFolderButton->onClick = [this] { makeFolder(); };
+    refreshButton->onClick = [this] { browser->refresh(); };
+    workspaceButton->onClick = [this]
+    {
+        if (request.workspacePath.isNotEmpty())
+            browser->setRoot (juce::File (request.workspacePath));
+    };
+    workspaceButton->setEnabled (request.workspacePath.isNotEmpty());
+
+    if (request.showExportOptions)
+    {
+        stripBox = std::make_unique<juce::ToggleButton> ("Strip Preset Numbers (to default)");
+        unlinkBox = std::make_unique<juce::ToggleButton> ("Unlink Global Blocks (if present)");
+        stripBox->setToggleState (true, juce::dontSendNotification);
+        addAndMakeVisible (*stripBox);
+        addAndMakeVisible (*unlinkBox);
+    }
+
+    okButton = std::make_unique<juce::TextButton> (browser->getActionVerb());
+    cancelButton = std::make_unique<juce::TextButton> ("Cancel");
+    okButton->addShortcut (juce::KeyPress (juce::KeyPress::returnKey));
+    cancelButton->addShortcut (juce::KeyPress (juce::KeyPress::escapeKey));
+    okButton->onClick = [this] { confirm(); };
+    cancelButton->onClick = [this] { if (onFinish) onFinish (0); };
+    addAndMakeVisible (*okButton);
+    addAndMakeVisible (*cancelButton);
+
+    // Return in the file-name box confirms, as the OK button's own Return does elsewhere: the
+    // browser takes the key in its box and would otherwise only look the name up.
+    for (auto* child : browser->getChildren())
+        if (auto* box = dynamic_cast<juce::TextEditor*> (child))
+            box->onReturnKey = [this] { confirm(); };
+
+    setSize (620, request.showExportOptions ? 520 : 470);
+}
+
+LibraryFileChooser::~LibraryFileChooser()
+{
+    browser->removeListener (this);
+}
+
+juce::FileBrowserComponent& LibraryFileChooser::getBrowser() noexcept   { return *browser; }
+
+ModalRunner::FileAnswer LibraryFileChooser::getAnswer() const
+{
+    ModalRunner::FileAnswer answer;
+    answer.chosen = accepted;
+    if (request.mode == ModalRunner::FileRequest::Mode::chooseFolder)
+    {
+        const auto highlighted = browser->getHighlightedFile();
+        answer.file = highlighted.isDirectory() ? highlighted : browser->getRoot();
+    }
+    else
+    {
+        answer.file = browser->getSelectedFile (0);
+    }
+    answer.stripNumbers = stripBox != nullptr ? stripBox->getToggleState() : true;
+    answer.unlinkGlobals = unlinkBox != nullptr && unlinkBox->getToggleState();
+    return answer;
+}
+
+void LibraryFileChooser::confirm()
+{
+    const auto answer = getAnswer();
+    if (request.mode != ModalRunner::FileRequest::Mode::chooseFolder && answer.file == juce::File())
+        return;
+    if (request.mode == ModalRunner::FileRequest::Mode::openFile && ! answer.file.existsAsFile())
+        return;
+    if (request.mode == ModalRunner::FileRequest::Mode::saveFile && answer.file.exists()
+        && ! ModalRunner::confirmDestructive (juce::MessageBoxIconType::WarningIcon, "File already exists",
+                                        "There's already a file called: " + answer.file.getFullPathName()
+                                          + "\n\nAre you sure you want to overwrite it?",
+                                        "Overwrite", "Cancel"))
+        return;
+    accepted = true;
+    if (onFinish)
+        onFinish (1);
+}
+
+void LibraryFileChooser::goBack()
+{
+    if (history.isEmpty())
+        return;
+    const auto previous = history.removeAndReturn (history.size() - 1);
+    goingBack = true;
+    browser->setRoot (previous);
+    goingBack = false;
+}
+
+void LibraryFileChooser::makeFolder()
+{
+    juce::AlertWindow window ("New Folder", "Please enter the name for the folder", juce::MessageBoxIconType::NoIcon);
+    window.addTextEditor ("name", "New Folder");
+    window.addButton ("OK", 1, juce::KeyPress (juce::KeyPress::returnKey));
+    window.addButton ("Cancel", 0, juce::KeyPress (juce::KeyPress::escapeKey));
+   #if JUCE_MODAL_LOOPS_PERMITTED
+    if (window.runModalLoop() != 1)
+        return;
+   #endif
+    const auto name = juce::File::createLegalFileName (window.getTextEditorContents ("name").trim());
+    if (name.isEmpty())
+        return;
+    const auto folder = browser->getRoot().getChildFile (name);
+    if (folder.createDirectory().wasOk())
+        browser->setRoot (folder);
+}
+
+void LibraryFileChooser::fileDoubleClicked (const juce::File& file)
+{
+    if (file.existsAsFile())
+        confirm();
+}
+
+void LibraryFileChooser::browserRootChanged (const juce::File& newRoot)
+{
+    if (! goingBack && lastRoot != juce::File() && lastRoot != newRoot)
+        history.add (lastRoot);
+    lastRoot = newRoot;
+    backButton->setEnabled (! history.isEmpty());
+}
+
+void LibraryFileChooser::paint (juce::Graphics& g)
+{
+    g.fillAll (findColour (juce::ResizableWindow::backgroundColourId));
+}
+
+void LibraryFileChooser::resized()
+{
+    auto area = getLocalBounds().reduced (8);
+    auto buttons = area.removeFromBottom (28);
+    cancelButton->setBounds (buttons.removeFromRight (90));
+    buttons.removeFromRight (8);
+    okButton->setBounds (buttons.removeFromRight (90));
+    area.removeFromBottom (6);
+    if (stripBox != nullptr)
+    {
+        unlinkBox->setBounds (area.removeFromBottom (24));
+        stripBox->setBounds (area.removeFromBottom (24));
+        area.removeFromBottom (4);
+    }
+    auto tools = area.removeFromTop (26);
+    for (auto* b : { workspaceButton.get(), refreshButton.get(), newFolderButton.get(), backButton.get() })
+    {
+        auto* text = static_cast<juce::TextButton*> (b);
+        text->changeWidthToFitText (tools.getHeight());
+        b->setBounds (tools.removeFromRight (text->getWidth() + 8));
+        tools.removeFromRight (4);
+    }
+    area.removeFromTop (4);
+    browser->setBounds (area);
+}
+
+ModalRunner::FileAnswer LibraryFileChooser::run (const ModalRunner::FileRequest& request)
+{
+    ModalRunner::FileAnswer answer;
+   #if JUCE_MODAL_LOOPS_PERMITTED
+    LibraryFileChooser chooser (request);
+    juce::DialogWindow::LaunchOptions options;
+    options.dialogTitle = juce::translate (request.title);
+    options.content.setNonOwned (&chooser);
+    options.escapeKeyTriggersCloseButton = true;
+    options.resizable = true;
+    options.useNativeTitleBar = false;
+    std::unique_ptr<juce::DialogWindow> window (options.create());
+    chooser.onFinish = [&window] (int result) { window->exitModalState (result); };
+    window->centreWithSize (chooser.getWidth(), chooser.getHeight());
+    window->setVisible (true);
+    if (window->runModalLoop() == 1)
+        answer = chooser.getAnswer();
+   #else
+    juce::ignoreUnused (request);
+   #endif
+    return answer;
+}

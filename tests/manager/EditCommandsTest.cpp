@@ -1,0 +1,147 @@
+#include "library/LibraryTestSupport.h"
+#include "manager/AssetEditCommands.h"
+#include <gtest/gtest.h>
+
+using namespace assettest;
+
+TEST (EditCommands, PasteOrdersFollowTheArgument)
+{
+    using C = AssetEditCommands;
+    const struct { int command; const char* argument; int order; } cases[] = {
+        { C::PASTE_ASSETS, "NAMES", 0 },            { C::PASTE_ASSETS, "", 2 },            { C::PASTE_ASSETS, " NUMBERS ", 1 },
+        { C::PASTE_ASSETS_VIA_INSERT, "NAMES", 2 }, { C::PASTE_ASSETS_VIA_INSERT, "", 0 }, { C::PASTE_ASSETS_VIA_INSERT, "NUMBERS", 1 },
+        { C::PASTE_ASSETS_OVER, "NAMES", 0 },       { C::PASTE_ASSETS_OVER, "names", 2 },  { C::PASTE_ASSETS_OVER, "NUMBERS", 1 },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (C::pasteOrder (c.command, c.argument), c.order) << c.command << " " << c.argument;
+}
+
+TEST (EditCommands, CutAndPasteMovesBetweenBanksOnce)
+{
+    Library lib (3);
+    auto a = lib.bankFile ("A.syx", gen2Bank (0, "A"));
+    auto b = lib.bankFile ("B.syx", gen2Bank (0, "B"));
+
+    select (*a, { 1, 2 });
+    AssetEditCommands::cutAssets (a.get());
+    a->setAllSelected (false);
+
+    select (*b, { 10 });
+    ASSERT_TRUE (AssetEditCommands::pasteAssets (b.get(), 2).wasOk());
+    EXPECT_EQ (namesOf (*b, 10, 2), juce::StringArray ("A1", "A2"));
+    EXPECT_EQ (namesOf (*a, 1, 2), juce::StringArray ("(EMPTY)", "(EMPTY)"));
+    EXPECT_EQ (lib.manager.getClipboardDBHost(), nullptr) << "a pasted cut ends";
+}
+
+TEST (EditCommands, CopyFillsTheClipboardAndPasteTakesItInTheAskedOrder)
+{
+    Library lib (3);
+    auto a = lib.bankFile ("A.syx", gen2Bank (0, "A"));
+    auto clipboard = lib.manager.getClipboardDB (false);
+
+    auto blank = gen2Preset (9, "");
+    a->getAsset (9)->setData (blank.data(), (int) blank.size(), true, false);
+    a->getAsset (9)->fileName = "slot nine.syx";
+    select (*a, { 9, 4 });
+    ASSERT_TRUE (AssetEditCommands::copyAssets (a.get()));
+    EXPECT_EQ (filesIn (lib.folder (CNP)), juce::StringArray ("A4.syx", "slot nine.syx")) << "an empty name is written under its file name";
+
+    // The files' times decide the default order; by names, the listing's order.
+    lib.folder (CNP).getChildFile ("slot nine.syx").setLastModificationTime (juce::Time (2020, 0, 1, 0, 0));
+    lib.folder (CNP).getChildFile ("A4.syx").setLastModificationTime (juce::Time (2021, 0, 1, 0, 0));
+    clipboard->refresh (false);
+    ASSERT_TRUE (waitFor ([&] { return clipboard->isListingComplete() && clipboard->getNumAssets() == 2; }));
+
+    auto b = lib.bankFile ("B.syx", gen2Bank (0, "B"));
+    select (*b, { 20 });
+    ASSERT_TRUE (AssetEditCommands::pasteAssets (b.get(), 2).wasOk());
+    EXPECT_EQ (namesOf (*b, 20, 2), juce::StringArray ("", "A4"));
+
+    select (*b, { 30 });
+    ASSERT_TRUE (AssetEditCommands::pasteAssets (b.get(), 0).wasOk());
+    EXPECT_EQ (namesOf (*b, 30, 2), juce::StringArray ("A4", "")) << "pasted again: a copy stays on the clipboard";
+    EXPECT_EQ (filesIn (lib.folder (CNP)).size(), 2);
+}
+
+TEST (EditCommands, SelectionsAndImportsNeedARecord)
+{
+    Library lib (3);
+    auto a = lib.bankFile ("A.syx", gen2Bank (0, "A"));
+    select (*a, { 0, 1 });
+    AssetEditCommands::selectInverse (a.get());
+    EXPECT_EQ (a->getSelectedIndexes().size(), 126);
+    AssetEditCommands::setAllSelected (a.get(), false);
+    EXPECT_EQ (a->getFirstSelectedIndex(), -1);
+    EXPECT_FALSE (AssetEditCommands::importAsset (a.get(), false)) << "nothing selected";
+
+    const auto folder = lib.folder (ORVOEDIT_PRESETS);
+    folder.getChildFile ("Sub").createDirectory();
+    auto db = lib.listedFolder (folder, 1);
+    select (*db, { 0 });
+    EXPECT_FALSE (AssetEditCommands::importAsset (db.get(), false)) << "a folder row";
+}
+
+TEST (EditCommands, APendingCutFollowsItsPresetThroughRenumberingOrEnds)
+{
+    // Slot 5 of bank A is cut; something happens in bank A; the cut is pasted over slot 10 of B.
+    enum Between { deleteAnEarlierSlot, deleteThenUndo, clearTheCutSlot };
+    const struct { Between between; int cutNowAt; bool moves; const char* what; } cases[] = {
+        { deleteAnEarlierSlot, 4, true,  "slot 2 deleted: the slots after it move up and are renumbered" },
+        { deleteThenUndo,      5, true,  "the delete half undone: the records are rebuilt from a snapshot" },
+        { clearTheCutSlot,     5, false, "the cut slot blanked: nothing of the cut is left to move" },
+    };
+
+    for (const int model : { 3, 1 })
+    {
+        for (const auto& c : cases)
+        {
+            Library lib (model);
+            auto a = lib.namedBank ("A.syx", model, "A");
+            auto b = lib.namedBank ("B.syx", model, "B");
+            ASSERT_TRUE (a != nullptr && b != nullptr);
+            const auto cutImage = bytesOf (a->getAsset (5));
+
+            select (*a, { 5 });
+            AssetEditCommands::cutAssets (a.get());
+            a->setAllSelected (false);
+
+            if (c.between == clearTheCutSlot)
+            {
+                select (*a, { 5 });
+                ASSERT_TRUE (AssetEditCommands::clearAssets (a.get()));
+            }
+            else
+            {
+                select (*a, { 2 });
+                ASSERT_TRUE (AssetEditCommands::deleteAssets (a.get()));
+                if (c.between == deleteThenUndo)
+                    ASSERT_TRUE (a->undo());
+            }
+            a->setAllSelected (false);
+
+            std::vector<Bytes> aBefore, bBefore;
+            for (int i = 0; i < 128; ++i)
+            {
+                aBefore.push_back (bytesOf (a->getAsset (i)));
+                bBefore.push_back (bytesOf (b->getAsset (i)));
+            }
+            if (c.moves)
+                ASSERT_EQ (nameAt (*a, c.cutNowAt), "A5") << model << " " << c.what;
+
+            select (*b, { 10 });
+            ASSERT_TRUE (AssetEditCommands::pasteAssets (b.get(), 2).wasOk()) << model << " " << c.what;
+            EXPECT_EQ (lib.manager.getClipboardDBHost(), nullptr) << "a paste ends the cut";
+
+            const int slot10Number = SysexCodec::getSysexNumber (bBefore[10].data(), (int) bBefore[10].size());
+            for (int i = 0; i < 128; ++i)
+            {
+                const auto expectedB = (c.moves && i == 10) ? numberedFor (cutImage, slot10Number) : bBefore[(size_t) i];
+                ASSERT_EQ (bytesOf (b->getAsset (i)), expectedB) << model << " " << c.what << ": bank B slot " << i;
+                if (c.moves && i == c.cutNowAt)
+                    EXPECT_EQ (nameAt (*a, i), "(EMPTY)") << model << " " << c.what;
+                else
+                    ASSERT_EQ (bytesOf (a->getAsset (i)), aBefore[(size_t) i]) << model << " " << c.what << ": bank A slot " << i;
+            }
+        }
+    }
+}
