@@ -269,7 +269,7 @@ bool StandaloneFilterWindow::confirmQuit()
                                      "Quit", "Cancel"))
         return false;
 
-    AssetManager::cancelDeviceTransfers();
+    MidiManager::cancelDeviceTransfers();
     return true;
 }
 

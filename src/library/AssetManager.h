@@ -59,9 +59,6 @@ public:
     AssetDB::Ptr getTempDB()        { return tempDB; }
     AssetDB::Ptr getBackupsDB()     { return backupsDB; }
 
-    // Ends whatever batch the current device host runs (its claim, timers and pending items).
-    static void cancelDeviceTransfers();
-
     // Plays the host's first selected asset on the processor: a preset into the edit buffer,
     // a cabinet loaded for listening; nothing for other kinds or without a current host.
     static void auditionAsset (iDBHost* host, bool altHeld);

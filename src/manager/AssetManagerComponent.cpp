@@ -10,6 +10,7 @@
 #include "mdi/MDIPanel.h"
 #include "mdi/MDIPanelWindow.h"
 #include "mdi/MDITabbedComponent.h"
+#include "device/link/MidiManager.h"
 
 AssetManagerComponent::AssetManagerComponent (const juce::String& name)
 {
@@ -253,5 +254,5 @@ bool AssetManagerComponent::saveViewConfig (bool userFile)
 
 void AssetManagerComponent::resetProtocolHost()
 {
-    AssetManager::cancelDeviceTransfers();
+    MidiManager::cancelDeviceTransfers();
 }

@@ -4,6 +4,7 @@
 #include "uiframe/ModalRunner.h"
 #include "app/StandaloneFilterWindow.h"
 #include "presets/PresetManager.h"
+#include "device/link/MidiManager.h"
 #include <gtest/gtest.h>
 
 // How the program's hosts end their batches, and what bank sync, the bank-send window and the
@@ -212,7 +213,7 @@ TEST (TransferOutcome, CancelStopsAFirstGenerationBankSendWithinThePieceInFlight
     struct Case { const char* what; std::function<void (GraniteRig&)> cancel; };
     const Case cases[] {
         { "the bank-send window's Abort", [] (GraniteRig& r) { r.host->finishTransfer(); } },
-        { "Quit",                         [] (GraniteRig&)   { AssetManager::cancelDeviceTransfers(); } },
+        { "Quit",                         [] (GraniteRig&)   { MidiManager::cancelDeviceTransfers(); } },
     };
 
     for (const auto& c : cases)

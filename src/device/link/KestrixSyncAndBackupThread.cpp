@@ -247,7 +247,7 @@ bool KestrixSyncAndBackupThread::launchSyncAndBackup (bool* completedFlag, int w
     // The worker runs on this host and its protocol: the MIDI manager keeps them meanwhile.
     hold = std::make_unique<iKestrixMidiProtocolHost::ScopedReplacementHold>();
     protocol->cancel();
-    AssetManager::getInstance()->cancelDeviceTransfers();
+    MidiManager::cancelDeviceTransfers();
     workerCompleted = false;
     startThread (juce::jlimit (0, 10, priority) >= 5 ? juce::Thread::Priority::normal : juce::Thread::Priority::low);
 
@@ -304,7 +304,7 @@ bool KestrixSyncAndBackupThread::launchSyncAndBackup (bool* completedFlag, int w
             presets->setBankPresetStates (-1, 2);
 
     protocol->cancel();
-    AssetManager::getInstance()->cancelDeviceTransfers();
+    MidiManager::cancelDeviceTransfers();
     hold.reset();
     return finished;
 }

@@ -54,6 +54,10 @@ public:
     // The host the last lookup answered, null before the first. It never runs a lookup.
     iKestrixMidiProtocolHost* getCurrentHost() const noexcept   { return currentHost.load(); }
 
+    // Ends whatever batch the current device host runs (its claim, timers and pending items),
+    // and a block its protocol sends outside any batch.
+    static void cancelDeviceTransfers();
+
     // Pins a host the caller owns (tests, tools): while pinned, every lookup answers it and the
     // registry makes nothing. Null unpins.
     void setCurrentHost (iKestrixMidiProtocolHost* host) noexcept;

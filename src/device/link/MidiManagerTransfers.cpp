@@ -1,9 +1,8 @@
-#include "library/AssetManager.h"
 #include "device/link/MidiManager.h"
 #include "device/link/iKestrixMidiProtocolHost.h"
 #include "device/protocol/iKestrixMidiProtocol.h"
 
-void AssetManager::cancelDeviceTransfers()
+void MidiManager::cancelDeviceTransfers()
 {
     auto* midi = MidiManager::getInstanceWithoutCreating();
     auto* host = midi != nullptr ? midi->getCurrentHost() : nullptr;
