@@ -9,6 +9,7 @@
 #include "config/SettingsGlobals.h"
 #include "platform/KeyboardState.h"
 #include "mdi/MDICursorManager.h"
+#include "manager/AssetAudition.h"
 
 namespace
 {
@@ -150,7 +151,7 @@ void ControlComponent::itemDropped (const SourceDetails& details)
             presetManager.editPresetAtSource (dragged.db, dragged.index);
             break;
         case DropAction::audition:
-            AssetManager::auditionAsset (dropHostOf (source), modifiers.isAltDown());
+            AssetAudition::play (dropHostOf (source), modifiers.isAltDown());
             break;
         case DropAction::import:
             presetManager.editPresetViaImport (dragged.db, dragged.index, modifiers.isAltDown());

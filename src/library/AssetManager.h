@@ -59,10 +59,6 @@ public:
     AssetDB::Ptr getTempDB()        { return tempDB; }
     AssetDB::Ptr getBackupsDB()     { return backupsDB; }
 
-    // Plays the host's first selected asset on the processor: a preset into the edit buffer,
-    // a cabinet loaded for listening; nothing for other kinds or without a current host.
-    static void auditionAsset (iDBHost* host, bool altHeld);
-
     // Bank A for 0, B for 1, C for anything else.
     AssetDB::Ptr getBankDB (int bank);
 

@@ -7,6 +7,7 @@
 #include "config/SettingsGlobals.h"
 #include "device/protocol/iProtocolClock.h"
 #include "mdi/MDICursorManager.h"
+#include "manager/AssetAudition.h"
 
 #include <typeinfo>
 
@@ -106,7 +107,7 @@ void Wyn_ListViewComponent::cellClicked (int row, int columnId, const juce::Mous
         return;
 
     if (fromKeyboard)
-        AssetManager::auditionAsset (this, altHeld());
+        AssetAudition::play (this, altHeld());
     else
         getTimers().startTimer (clickAuditionTimer, juce::MouseEvent::getDoubleClickTimeout() + 50);
 }
@@ -118,7 +119,7 @@ void Wyn_ListViewComponent::listTimerCallback (int timerId)
         getTimers().stopTimer (clickAuditionTimer);
         // A double click since, or a button still held (a drag began), sends nothing.
         if (clickState < 2 && ! juce::ModifierKeys::currentModifiers.isAnyMouseButtonDown())
-            AssetManager::auditionAsset (this, altHeld());
+            AssetAudition::play (this, altHeld());
         clickState = 1;
     }
     else if (timerId == repaintTimer)
@@ -376,7 +377,7 @@ void Wyn_ListViewComponent::openAssetByUid (int uid, bool fromDoubleClick, juce:
     {
         if ((db->getKind() == DB_DEVICE_BANK || db->getKind() == DB_DEVICE_CABS) && OMAutoAuditioninKestrixMode == 0)
             return;
-        AssetManager::auditionAsset (this, altHeld());
+        AssetAudition::play (this, altHeld());
     }
 }
 

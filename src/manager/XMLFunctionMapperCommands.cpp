@@ -18,6 +18,7 @@
 #include "document/GridFilterGraph.h"
 #include "device/link/KestrixSyncAndBackupThread.h"
 #include "platform/DesktopOpener.h"
+#include "manager/AssetAudition.h"
 
 namespace
 {
@@ -532,7 +533,7 @@ void XMLFunctionMapper::executeFunction (int commandId, const juce::String& argu
             }
             break;
         case 80:
-            AssetManager::auditionAsset (host, altHeld);
+            AssetAudition::play (host, altHeld);
             break;
 
         // ---- the processor

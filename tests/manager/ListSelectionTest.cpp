@@ -9,6 +9,7 @@
 #include "device/link/MidiManager.h"
 #include "device/link/iKestrixMidiProtocolHost.h"
 #include "support/ManualProtocolClock.h"
+#include "manager/AssetAudition.h"
 #include <gtest/gtest.h>
 
 namespace
@@ -168,7 +169,7 @@ TEST (ListSelection, ClickAuditionWaitsForTheDoubleClickTimeOnTheClock)
 
     // Without a current host nothing is sent and nothing fails.
     MidiManager::getInstance()->setCurrentHost (nullptr);
-    AssetManager::auditionAsset (&rig.list, false);
+    AssetAudition::play (&rig.list, false);
     EXPECT_EQ (rig.host.sent.size(), 1);
 }
 

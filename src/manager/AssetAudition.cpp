@@ -1,8 +1,9 @@
-#include "library/AssetManager.h"
+#include "manager/AssetAudition.h"
+#include "library/AssetDB.h"
 #include "device/link/MidiManager.h"
 #include "device/link/iKestrixMidiProtocolHost.h"
 
-void AssetManager::auditionAsset (iDBHost* host, bool altHeld)
+void AssetAudition::play (iDBHost* host, bool altHeld)
 {
     juce::ignoreUnused (altHeld);
     if (host == nullptr || host->getDB() == nullptr)
