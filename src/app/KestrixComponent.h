@@ -18,8 +18,8 @@ class AssetManager;
     clock, managers and the editor's four panels, in that order. It lays the panels out in
     horizontal bands and resizes the main window when the tuner is shown or hidden.
 
-    It is the processor document's editor: the document makes it (createEditor) and the main
-    window takes it with createEditorIfNeeded.                                                 */
+    It is the processor document's editor: the document makes it (createEditor, with the
+    maker the main window gives it) and the main window takes it with createEditorIfNeeded.   */
 class KestrixComponent : public juce::AudioProcessorEditor,
                          private juce::Timer
 {

@@ -110,6 +110,7 @@ void StandaloneFilterWindow::buildDocumentAndEditor()
         restoreSavedState (*settings);
     mark ("window: document state restored");
 
+    filter->setEditorMaker ([] (KestrixFilter& document) { return new KestrixComponent (document); });
     editor.reset (dynamic_cast<KestrixComponent*> (filter->createEditorIfNeeded()));
     if (editor == nullptr)
         return;

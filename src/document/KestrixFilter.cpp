@@ -1,5 +1,4 @@
 #include "document/KestrixFilter.h"
-#include "app/KestrixComponent.h"
 #include "presets/PresetManager.h"
 #include "config/SettingsGlobals.h"
 #include "config/XmlReader.h"
@@ -193,7 +192,7 @@ KestrixFilter::~KestrixFilter()
 
 juce::AudioProcessorEditor* KestrixFilter::createEditor()
 {
-    return new KestrixComponent (*this);
+    return editorMaker != nullptr ? editorMaker (*this) : nullptr;
 }
 
 //==============================================================================

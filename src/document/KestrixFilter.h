@@ -3,6 +3,7 @@
 #include "document/ControlStripStatus.h"
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <atomic>
+#include <functional>
 #include <vector>
 
 class GridFilterGraph;
@@ -47,7 +48,12 @@ public:
     bool acceptsMidi() const override    { return true; }
     bool producesMidi() const override   { return false; }
     juce::AudioProcessorEditor* createEditor() override;
-    bool hasEditor() const override      { return true; }
+    bool hasEditor() const override      { return editorMaker != nullptr; }
+
+    // What makes the document's editor: the window that shows the document gives it, since the
+    // editor is built from the parts above the document. Without one the document has no editor.
+    using EditorMaker = std::function<juce::AudioProcessorEditor* (KestrixFilter&)>;
+    void setEditorMaker (EditorMaker maker)   { editorMaker = std::move (maker); }
     int getNumPrograms() override        { return 0; }
     int getCurrentProgram() override     { return 0; }
     void setCurrentProgram (int) override   {}
@@ -171,6 +177,7 @@ public:
     static constexpr int gridRetryMs = 100, selectionRefreshMs = 999;
 
 private:
+    EditorMaker editorMaker;
     class GridHost;
 
     void rebuildRouting();
