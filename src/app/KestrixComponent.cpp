@@ -30,29 +30,16 @@
 #include "platform/StartupTimes.h"
 #include "widgets/Wyn_LookAndFeel.h"
 
-namespace
-{
-    // The editors alive, on the message thread.
-    juce::Array<KestrixComponent*>& liveEditors()
-    {
-        static juce::Array<KestrixComponent*> editors;
-        return editors;
-    }
-}
-
 KestrixComponent::KestrixComponent (KestrixFilter& documentToEdit)
     : juce::AudioProcessorEditor (documentToEdit), document (documentToEdit),
       deviceManager (documentToEdit.getDeviceManager())
 {
     setName ("KestrixComponent");
-    liveEditors().add (this);
     build();
 }
 
 KestrixComponent::~KestrixComponent()
 {
-    liveEditors().removeFirstMatchingValue (this);
-
     // The selector bar listens to the strip and the grid: it goes before them.
     effects.reset();
     controlStrip.reset();
@@ -272,10 +259,9 @@ void KestrixComponent::resizeWindowToEditor (bool applyScale)
         mainWindow->resizeToEditor (applyScale);
 }
 
-void KestrixComponent::followTooltipSetting()
+juce::Component* KestrixComponent::getMainWindowComponent() const noexcept
 {
-    for (auto* editor : liveEditors())
-        editor->setTooltipsEnabled (showTooltips.load() != 0);
+    return mainWindow;
 }
 
 void KestrixComponent::setTooltipsEnabled (bool enabled)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "uiframe/iEditorRoot.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 class StandaloneFilterWindow;
@@ -21,6 +23,7 @@ class AssetManager;
     It is the processor document's editor: the document makes it (createEditor, with the
     maker the main window gives it) and the main window takes it with createEditorIfNeeded.   */
 class KestrixComponent : public juce::AudioProcessorEditor,
+                         public iEditorRoot,
                          private juce::Timer
 {
 public:
@@ -28,19 +31,19 @@ public:
     ~KestrixComponent() override;
 
     KestrixFilter& getFilter() const noexcept   { return document; }
+    juce::Component& getEditorComponent() override   { return *this; }
+    KestrixFilter& getDocument() const noexcept override   { return document; }
+    juce::Component* getMainWindowComponent() const noexcept override;
 
     void setMainWindow (StandaloneFilterWindow* window) noexcept   { mainWindow = window; }
     StandaloneFilterWindow* getMainWindow() const noexcept          { return mainWindow; }
 
-    void setTunerHidden (bool shouldBeHidden);
+    void setTunerHidden (bool shouldBeHidden) override;
     void setCollapsed (bool shouldBeCollapsed);
     void toggleCollapsed()      { setCollapsed (! collapsed); }
     void toggleTunerHidden()    { setTunerHidden (! tunerHidden); }
-    void resizeWindowToEditor (bool applyScale);
-    void setTooltipsEnabled (bool enabled);
-    // Every editor of the program follows the setting "showTooltips" at once (the settings
-    // dialog calls this when the user switches tips on or off).
-    static void followTooltipSetting();
+    void resizeWindowToEditor (bool applyScale) override;
+    void setTooltipsEnabled (bool enabled) override;
 
     // The size the editor is built for in its present mode (collapsed or not, tuner shown or
     // not), whatever size a window has given it since.

@@ -3,7 +3,7 @@
 #include "controlstrip/BankSync.h"
 #include "controlstrip/ControlComponent.h"
 #include "controlstrip/ControlStripButton.h"
-#include "app/KestrixComponent.h"
+#include "uiframe/iEditorRoot.h"
 #include "uiframe/ModalRunner.h"
 #include "library/AssetUtilities.h"
 #include "manager/SaveBankAsDialog.h"
@@ -59,7 +59,7 @@ void ControlLayoutManager::buttonClicked (juce::Button* button)
     }
     else if (isStripButton (button, *this, "OMButton"))
     {
-        showAssetManagerAtSource (findParentComponentOfClass<KestrixComponent>());
+        showAssetManagerAtSource (iEditorRoot::componentHolding (*this));
     }
     else if (isStripButton (button, *this, "helpButton"))
     {
@@ -71,7 +71,7 @@ void ControlLayoutManager::buttonClicked (juce::Button* button)
         const bool on = button->getToggleState();
         if (hooks().setTunerHidden)
             hooks().setTunerHidden (! on, *this);
-        else if (auto* editor = findParentComponentOfClass<KestrixComponent>())
+        else if (auto* editor = iEditorRoot::holding (*this))
             editor->setTunerHidden (! on);
         // The processor's tuner switch takes 1, not 0, for off.
         sendController (tunerCC.load(), on ? 127 : 1);
@@ -311,7 +311,7 @@ bool ControlLayoutManager::keyPressed (const juce::KeyPress& key, juce::Componen
 void ControlLayoutManager::registerKeyListener()
 {
     // Ctrl+S belongs to the editor's own window, whichever window is in front.
-    auto* editor = findParentComponentOfClass<KestrixComponent>();
+    auto* editor = iEditorRoot::componentHolding (*this);
     juce::Component* window = nullptr;
     if (editor != nullptr)
         window = Wyn_MagnifierContainer::findHostWindow (*editor);
@@ -432,7 +432,7 @@ int ControlLayoutManager::getFirstSelectedIndex()
 void ControlLayoutManager::startBankSync (int bank)
 {
     if (syncAndBackupThread != nullptr)
-        BankSync::start (*syncAndBackupThread, bank, findParentComponentOfClass<KestrixComponent>());
+        BankSync::start (*syncAndBackupThread, bank, iEditorRoot::componentHolding (*this));
 }
 
 void ControlLayoutManager::refreshPresetInfo()

@@ -2,7 +2,7 @@
 #include "controlstrip/PresetDisplayHost.h"
 #include "library/AssetDB.h"
 #include "library/AssetUtilities.h"
-#include "app/KestrixComponent.h"
+#include "uiframe/iEditorRoot.h"
 #include "presets/PresetManager.h"
 #include "config/SettingsGlobals.h"
 #include "widgets/MagnifiableTextEditor.h"
@@ -50,7 +50,7 @@ PresetDisplayHost* PresetDisplayComponent::findHost() const
 
 juce::Component* PresetDisplayComponent::findEditorWindow() const
 {
-    if (auto* editor = findParentComponentOfClass<KestrixComponent>())
+    if (auto* editor = iEditorRoot::componentHolding (*this))
         return editor;
     return getTopLevelComponent();
 }

@@ -1,6 +1,6 @@
 #include "dialogs/MouseTab.h"
 #include "dialogs/SettingsPageStyle.h"
-#include "app/KestrixComponent.h"
+#include "uiframe/iEditorRoot.h"
 #include "config/SettingsGlobals.h"
 #include "widgets/KestrixKnob.h"
 
@@ -169,7 +169,7 @@ void MouseTab::buttonClicked (juce::Button* button)
     else if (button == &tooltipsToggle)
     {
         showTooltips = state;
-        KestrixComponent::followTooltipSetting();
+        iEditorRoot::followTooltipSetting();
     }
     else if (button == &widgetTooltipsToggle)
         showWidgettooltips = state;

@@ -4,7 +4,7 @@
 #include "grid/CableComponent.h"
 #include "grid/GridUnitSkin.h"
 #include "grid/JackComponent.h"
-#include "app/KestrixComponent.h"
+#include "uiframe/iEditorRoot.h"
 #include "config/SkinManager.h"
 #include "document/GridFilterGraph.h"
 
@@ -597,7 +597,7 @@ void BlockComponentGrid::listenToEditorMouse()
 {
     if (mouseSource != nullptr)
         return;
-    juce::Component* editor = findParentComponentOfClass<KestrixComponent>();
+    juce::Component* editor = iEditorRoot::componentHolding (*this);
     if (editor == nullptr)
         editor = findEnclosingGridComponent();
     if (editor == nullptr)

@@ -3,9 +3,8 @@
 #include "library/OMXMLParserHelper.h"
 #include "manager/Wyn_ListViewComponent.h"
 #include "manager/Wyn_ViewportComponent.h"
-#include "app/KestrixComponent.h"
+#include "uiframe/iEditorRoot.h"
 #include "uiframe/ModalRunner.h"
-#include "app/StandaloneFilterWindow.h"
 #include "app/WindowCheckChannel.h"
 #include "presets/PresetManager.h"
 #include "config/SettingsGlobals.h"
@@ -190,8 +189,8 @@ AssetManagerWindow::~AssetManagerWindow()
         MDIPanelWindow::assetManagerPanelOf = nullptr;
 
     // A main window still docked here at the end of the run is the main window's to delete.
-    auto* editor = dynamic_cast<KestrixComponent*> (editorComponent);
-    if (auto* main = editor != nullptr ? editor->getMainWindow() : nullptr)
+    auto* editor = dynamic_cast<iEditorRoot*> (editorComponent);
+    if (auto* main = editor != nullptr ? editor->getMainWindowComponent() : nullptr)
         if (panel != nullptr && MDIPanel::findEnclosing (main) == panel)
             if (auto* holder = main->getParentComponent())
                 holder->removeChildComponent (main);
@@ -458,16 +457,16 @@ void AssetManagerWindow::timerCallback (int timerId)
     }
 
     stopTimer (raiseEditorTimer);
-    auto* editor = dynamic_cast<KestrixComponent*> (editorComponent);
-    if (auto* main = editor != nullptr ? editor->getMainWindow() : nullptr)
+    auto* editor = dynamic_cast<iEditorRoot*> (editorComponent);
+    if (auto* main = editor != nullptr ? editor->getMainWindowComponent() : nullptr)
         raiseWindow (*main);
 }
 
 void AssetManagerWindow::closeButtonPressed()
 {
     // A main window docked here goes back to the desktop, not away with this one.
-    auto* editor = dynamic_cast<KestrixComponent*> (editorComponent);
-    if (auto* main = editor != nullptr ? editor->getMainWindow() : nullptr)
+    auto* editor = dynamic_cast<iEditorRoot*> (editorComponent);
+    if (auto* main = editor != nullptr ? editor->getMainWindowComponent() : nullptr)
         if (MDIPanel::findEnclosing (main) == panel)
             panel->removeWindow (main, true);
 

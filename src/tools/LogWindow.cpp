@@ -1,5 +1,5 @@
 #include "tools/LogWindow.h"
-#include "app/KestrixComponent.h"
+#include "uiframe/iEditorRoot.h"
 
 LogWindow::LogWindow (const juce::String& title, TextSource textSource)
     : juce::DialogWindow (title, juce::Colour (0xff808080), false, false),
@@ -26,9 +26,7 @@ LogWindow::~LogWindow()
 
 void LogWindow::placeAround (juce::Component* around)
 {
-    juce::Component* editor = dynamic_cast<KestrixComponent*> (around);
-    if (editor == nullptr && around != nullptr)
-        editor = around->findParentComponentOfClass<KestrixComponent>();
+    juce::Component* editor = around != nullptr ? iEditorRoot::componentHolding (*around) : nullptr;
     centreAroundComponent (editor, 1024, 640);
     addToDesktop (getDesktopWindowStyleFlags() | juce::ComponentPeer::windowAppearsOnTaskbar);
     setVisible (true);

@@ -3,7 +3,7 @@
 #include "widgets/WidgetMath.h"
 #include "library/AssetManager.h"
 #include "library/OMXMLParserHelper.h"
-#include "app/KestrixComponent.h"
+#include "uiframe/iEditorRoot.h"
 #include "uiframe/ModalRunner.h"
 #include "config/ProfileManager.h"
 #include "config/SettingsGlobals.h"
@@ -526,7 +526,7 @@ void KestrixDisplayMenu::mouseWheelMove (const juce::MouseEvent& e, const juce::
 
 void KestrixDisplayMenu::paint (juce::Graphics& g)
 {
-    if (findParentComponentOfClass<KestrixComponent>() == nullptr)
+    if (iEditorRoot::holding (*this) == nullptr)
         return;
 
     g.drawImageAt (fieldBackground, fieldX, fieldY);

@@ -1,5 +1,5 @@
 #include "widgets/KestrixLabel.h"
-#include "app/KestrixComponent.h"
+#include "uiframe/iEditorRoot.h"
 #include "config/SkinManager.h"
 
 KestrixLabel::KestrixLabel (const juce::String& initialText, const juce::String& font, float height,
@@ -20,7 +20,7 @@ void KestrixLabel::setText (const juce::String& newText)
 
 juce::Font KestrixLabel::getFontForPaint()
 {
-    if (findParentComponentOfClass<KestrixComponent>() == nullptr || fontName.isEmpty())
+    if (iEditorRoot::holding (*this) == nullptr || fontName.isEmpty())
     {
         if (defaultFont == nullptr)
             defaultFont = std::make_unique<juce::Font> (13.0f);

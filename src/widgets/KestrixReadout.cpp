@@ -1,7 +1,7 @@
 #include "widgets/KestrixReadout.h"
 #include "widgets/Wyn_MagnifierContainer.h"
 #include "widgets/iKestrixWidget.h"
-#include "app/KestrixComponent.h"
+#include "uiframe/iEditorRoot.h"
 #include "config/SkinManager.h"
 #include <atomic>
 
@@ -116,7 +116,7 @@ void KestrixReadout::beginEditing()
     // a test) the top-level component takes its place.
     if (mouseHost == nullptr)
     {
-        if (auto* enclosing = findParentComponentOfClass<KestrixComponent>())
+        if (auto* enclosing = iEditorRoot::componentHolding (*this))
             mouseHost = enclosing;
         else if (auto* top = getTopLevelComponent(); top != this)
             mouseHost = top;

@@ -1,5 +1,5 @@
 #include "widgets/KestrixTab.h"
-#include "app/KestrixComponent.h"
+#include "uiframe/iEditorRoot.h"
 #include "config/SkinManager.h"
 
 KestrixTab::KestrixTab (const juce::String& name, const juce::String& skinFontName, juce::Colour colour,
@@ -14,7 +14,7 @@ void KestrixTab::paintButton (juce::Graphics& g, bool, bool)
 {
     g.drawImageAt (background, 0, 0);
 
-    if (findParentComponentOfClass<KestrixComponent>() == nullptr)
+    if (iEditorRoot::holding (*this) == nullptr)
         return;
 
     juce::Typeface::Ptr face (getSkinTypeface (fontName));

@@ -1,6 +1,6 @@
 #include "widgets/iKestrixWidget.h"
 #include "widgets/WidgetMath.h"
-#include "app/KestrixComponent.h"
+#include "uiframe/iEditorRoot.h"
 #include "config/SettingsGlobals.h"
 #include "config/ModelNumbers.h"
 #include "document/KestrixFilter.h"
@@ -43,7 +43,7 @@ bool iKestrixWidget::showParameterModifierDialog (iKestrixWidget& widget, Kestri
     options.resizable = false;
     // The skin's title bar, as every other dialog has: a window manager's own may be missing.
     options.useNativeTitleBar = false;
-    options.componentToCentreAround = widget.findParentComponentOfClass<KestrixComponent>();
+    options.componentToCentreAround = iEditorRoot::componentHolding (widget);
     // The window owns the content and deletes it when the modal loop returns.
     options.content.setOwned (content.release());
 
@@ -71,8 +71,8 @@ void iKestrixWidget::setModifierDialogRunner (ModifierDialogRunner runner)
 
 KestrixFilter* iKestrixWidget::findModifierDocument (juce::Component& widgetComponent)
 {
-    if (auto* editor = widgetComponent.findParentComponentOfClass<KestrixComponent>())
-        return &editor->getFilter();
+    if (auto* editor = widgetComponent.findParentComponentOfClass<iEditorRoot>())
+        return &editor->getDocument();
 
     for (auto* parent = widgetComponent.getParentComponent(); parent != nullptr; parent = parent->getParentComponent())
         if (auto* source = dynamic_cast<DocumentSource*> (parent))
