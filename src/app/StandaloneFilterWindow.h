@@ -34,7 +34,8 @@ public:
     virtual void showAudioSettingsDialog();
 
     juce::PropertySet* getGlobalSettings();
-    void resizeToEditor (bool applyScale);
+    bool isMainWindow() const noexcept override   { return true; }
+    void resizeToEditor (bool applyScale) override;
     void deleteFilter();
 
     WynAudioFilterStreamingDeviceManager* getDeviceManager() const noexcept   { return deviceManager.get(); }

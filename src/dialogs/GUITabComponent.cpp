@@ -1,7 +1,7 @@
 #include "dialogs/GUITabComponent.h"
 #include "dialogs/ApplicationSettings.h"
 #include "dialogs/SettingsPageStyle.h"
-#include "app/StandaloneFilterWindow.h"
+#include "mdi/MDIPanelWindow.h"
 #include "config/AccessibilityColours.h"
 #include "config/SettingsGlobals.h"
 #include "widgets/Wyn_MagnifierComponent.h"
@@ -236,7 +236,7 @@ void GUITabComponent::windowStep()
     else if (! active && windowWidened)
     {
         windowWidened = false;
-        if (auto* main = dynamic_cast<StandaloneFilterWindow*> (window))
+        if (auto* main = MDIPanelWindow::asMainWindow (window))
             main->resizeToEditor (false);
         else
             window->setSize (widthBeforeWidening, window->getHeight());

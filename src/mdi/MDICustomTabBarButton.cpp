@@ -3,7 +3,6 @@
 #include "mdi/MDITabbedComponent.h"
 #include "mdi/MDIPanel.h"
 #include "mdi/MDIPanelWindow.h"
-#include "app/StandaloneFilterWindow.h"
 #include "widgets/Wyn_LookAndFeel.h"
 
 MDICustomTabBarButton::MDICustomTabBarButton (const juce::String& name, MDITabCompButtonBar& ownerBar, int)
@@ -137,7 +136,7 @@ void MDICustomTabBarButton::tearOff (const juce::MouseEvent& e)
         window.setVisible (true);
     };
 
-    if (auto* mainWindow = dynamic_cast<StandaloneFilterWindow*> (document))
+    if (auto* mainWindow = MDIPanelWindow::asMainWindow (document))
     {
         placeOnDesktop (*mainWindow);
         return;

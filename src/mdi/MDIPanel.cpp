@@ -4,7 +4,6 @@
 #include "mdi/MDIManagerTabbedComponent.h"
 #include "mdi/MDIColumnsComponent.h"
 #include "config/SkinManager.h"
-#include "app/StandaloneFilterWindow.h"
 
 namespace
 {
@@ -210,7 +209,7 @@ bool MDIPanel::addWindow (juce::Component* document, juce::Colour background, bo
 
 void MDIPanel::handMainWindowBack (juce::Component* document, juce::Point<int> screenPosition)
 {
-    auto* mainWindow = dynamic_cast<StandaloneFilterWindow*> (document);
+    auto* mainWindow = MDIPanelWindow::asMainWindow (document);
     if (mainWindow == nullptr || mainWindow->isOnDesktop())
         return;
 
@@ -229,12 +228,12 @@ bool MDIPanel::removeWindow (juce::Component* document, bool askFirst)
 {
     if (! documents.contains (document))
     {
-        auto* ancestor = document != nullptr ? document->findParentComponentOfClass<StandaloneFilterWindow>() : nullptr;
+        auto* ancestor = document != nullptr ? MDIPanelWindow::mainWindowHolding (document) : nullptr;
         if (ancestor == nullptr)
             return true;
 
         for (auto* d : documents)
-            if (dynamic_cast<StandaloneFilterWindow*> (d) != nullptr)
+            if (MDIPanelWindow::asMainWindow (d) != nullptr)
             {
                 ancestor->resizeToEditor (true);
                 return removeWindow (d, askFirst);
@@ -339,7 +338,7 @@ void MDIPanel::acceptWindow (MDIPanelWindow* window, int insertIndex)
     if (window == nullptr)
         return;
 
-    if (auto* mainWindow = dynamic_cast<StandaloneFilterWindow*> (window))
+    if (auto* mainWindow = MDIPanelWindow::asMainWindow (window))
     {
         auto* content = mainWindow->getContentComponent();
         addWindow (mainWindow, content != nullptr ? colourOf (content) : backgroundColour, false);

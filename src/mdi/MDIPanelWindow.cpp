@@ -1,7 +1,6 @@
 #include "mdi/MDIPanelWindow.h"
 #include "mdi/MDIPanel.h"
 #include "mdi/MDIDnDTarget.h"
-#include "app/StandaloneFilterWindow.h"
 
 std::function<MDIPanel* (juce::Component*)> MDIPanelWindow::assetManagerPanelOf;
 
@@ -193,7 +192,7 @@ void MDIPanelWindow::mouseUp (const juce::MouseEvent& e)
             const auto topLeft = e.getScreenPosition() - e.getPosition();
             auto* content = getContentComponent();
 
-            if (auto* mainWindow = dynamic_cast<StandaloneFilterWindow*> (content))
+            if (auto* mainWindow = asMainWindow (content))
             {
                 mainWindow->addToDesktop (0);
                 mainWindow->toFront (true);
@@ -267,4 +266,18 @@ void MDIPanelWindow::maximiseButtonPressed()
         panel->setLayoutMode (MDIPanel::Tabbed);
     else
         juce::DocumentWindow::maximiseButtonPressed();
+}
+
+MDIPanelWindow* MDIPanelWindow::asMainWindow (juce::Component* component)
+{
+    auto* window = dynamic_cast<MDIPanelWindow*> (component);
+    return window != nullptr && window->isMainWindow() ? window : nullptr;
+}
+
+MDIPanelWindow* MDIPanelWindow::mainWindowHolding (juce::Component* component)
+{
+    for (auto* c = component != nullptr ? component->getParentComponent() : nullptr; c != nullptr; c = c->getParentComponent())
+        if (auto* window = asMainWindow (c))
+            return window;
+    return nullptr;
 }

@@ -23,6 +23,15 @@ public:
 
     static MDIPanelWindow* findEnclosing (juce::Component* component);
 
+    // The program's main window (the one that shows the editor) answers true: a panel gives it
+    // back to the desktop rather than deleting it, and fits it to the editor after a change.
+    virtual bool isMainWindow() const noexcept   { return false; }
+    // Fits the main window to its editor (times the scale when asked); other windows keep their size.
+    virtual void resizeToEditor (bool applyScale)   { juce::ignoreUnused (applyScale); }
+    // The component when it is the main window, else null; and the main window that holds it.
+    static MDIPanelWindow* asMainWindow (juce::Component* component);
+    static MDIPanelWindow* mainWindowHolding (juce::Component* component);
+
     void mouseDown (const juce::MouseEvent&) override;
     void mouseDrag (const juce::MouseEvent&) override;
     void mouseUp (const juce::MouseEvent&) override;
