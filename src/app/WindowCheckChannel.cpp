@@ -2,6 +2,7 @@
 #include "controlstrip/ControlLayoutManager.h"
 #include "app/ProgramMenus.h"
 #include "widgets/KestrixReadout.h"
+#include "uiframe/CheckCommands.h"
 #include <cxxabi.h>
 #include <map>
 #include <cstdlib>
@@ -179,18 +180,9 @@ namespace
     }
 }
 
-namespace
-{
-    std::map<juce::String, WindowCheckChannel::Command>& addedCommands()
-    {
-        static std::map<juce::String, WindowCheckChannel::Command> commands;
-        return commands;
-    }
-}
-
 void WindowCheckChannel::addCommand (const juce::String& verb, Command command)
 {
-    addedCommands()[verb] = std::move (command);
+    CheckCommands::add (verb, std::move (command));
 }
 
 std::unique_ptr<WindowCheckChannel> WindowCheckChannel::startIfAsked (Reporter reporter, Quitter quitter)
@@ -306,8 +298,8 @@ juce::String WindowCheckChannel::run (const juce::String& command)
     }
     if (verb == "utilities")
         return performUtilitiesItem (argument);
-    if (auto added = addedCommands().find (verb); added != addedCommands().end() && added->second != nullptr)
-        return added->second (argument);
+    if (auto added = CheckCommands::find (verb))
+        return added (argument);
     return "unknown command: " + verb;
 }
 

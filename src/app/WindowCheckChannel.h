@@ -35,6 +35,7 @@ public:
 
     // Adds a command (run on the message thread) to every channel; a test build of the program
     // uses it to reach what it added, such as a simulated processor. Not for the built-in verbs.
+    // The same as CheckCommands::add, which the parts below the application use.
     static void addCommand (const juce::String& verb, Command command);
 
     // Returns nullptr unless ORVO_CHECK_DIR is set.

@@ -5,7 +5,7 @@
 #include "manager/Wyn_ViewportComponent.h"
 #include "uiframe/iEditorRoot.h"
 #include "uiframe/ModalRunner.h"
-#include "app/WindowCheckChannel.h"
+#include "uiframe/CheckCommands.h"
 #include "presets/PresetManager.h"
 #include "config/SettingsGlobals.h"
 #include "config/SkinManager.h"
@@ -169,8 +169,8 @@ AssetManagerWindow::AssetManagerWindow()
     static bool treeCommandAdded = false;
     if (! std::exchange (treeCommandAdded, true))
     {
-        WindowCheckChannel::addCommand ("tree", [] (const juce::String&) { return describeTrees(); });
-        WindowCheckChannel::addCommand ("lists", [] (const juce::String&) { return describeLists(); });
+        CheckCommands::add ("tree", [] (const juce::String&) { return describeTrees(); });
+        CheckCommands::add ("lists", [] (const juce::String&) { return describeLists(); });
     }
 }
 
