@@ -3,7 +3,7 @@
 #include "library/AssetManager.h"
 #include "library/AssetUtilities.h"
 #include "uiframe/ModalRunner.h"
-#include "presets/PresetManager.h"
+#include "config/ModelNumbers.h"
 #include "config/SettingsGlobals.h"
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -133,7 +133,7 @@ bool AssetDB::importPresets (int index, bool csv)
 
     if (csv)
     {
-        const int size = PresetManager::getPresetSysexSize();
+        const int size = isSecondGeneration() ? SysexSize::presetGen2 : SysexSize::presetGen1;
         std::vector<uint8_t> buffer ((size_t) size, 0);
 
         if (auto& importer = csvImporter())
