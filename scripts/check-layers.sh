@@ -32,6 +32,40 @@ layers='
 # Includes allowed against the rule until a seam cuts them: "file include reason". The file and
 # the include may end in * (any rest of the path).
 exceptions='
+# Messages and questions shown from below the UI frame: each is to become a juce::Result or a
+# question as data handed to the caller that shows it (the files that ask most first).
+src/presets/* src/uiframe/ModalRunner.h the preset manager asks and warns through the modal runner
+src/library/AssetDBImport.cpp src/uiframe/ModalRunner.h an import asks for its file and says why it failed
+src/library/AssetExport.cpp src/uiframe/ModalRunner.h an export asks for its file or folder and says why it failed
+src/library/AssetRecord.cpp src/uiframe/ModalRunner.h readImageOrWarn says why an image cannot be read; callers to show the Result readImage gives
+src/library/AssetUtilities.cpp src/uiframe/ModalRunner.h the model check asks whether to switch the model
+src/library/BankFile.cpp src/uiframe/ModalRunner.h Save Bank As asks for the file and says why it failed
+src/library/PresetCSV.cpp src/uiframe/ModalRunner.h the CSV export asks for its file and says why it failed
+src/device/link/KestrixMidiProtocol2Host.cpp src/uiframe/ModalRunner.h the second generation host warns of an asset of another model
+src/device/link/KestrixSyncAndBackupThread.cpp src/uiframe/ModalRunner.h sync and backup says how it ended in a box
+src/config/DocumentLoader.cpp src/uiframe/ModalRunner.h the document loader says why a file could not be read
+src/config/SkinManager.cpp src/uiframe/ModalRunner.h the skin manager says why a skin could not be read
+# Dialogs shown from below the views: to be asked for through a hook the wiring installs.
+src/library/BankFile.cpp src/manager/SaveBankAsDialog.h Save Bank As asks which bank the file takes
+src/device/link/SyncBanksDialog.cpp src/uiframe/DialogFrame.h the sync thread shows its bank choice; the dialog belongs with the views
+# The skin tells the skinnable components of a change: to be a listener the registry installs.
+src/config/SkinManager.cpp src/uiframe/SkinableComponentRegistry.h a new skin is handed to every skinnable component
+# The preset manager named from below it: to become an interface of the document (or the link)
+# that the preset manager implements and the wiring installs.
+src/document/KestrixFilter* src/presets/PresetManager.h the document stores the edit buffer and follows preset numbers through the preset manager
+src/device/link/MidiMergeThread.cpp src/presets/PresetManager.h the merge thread hands a received preset to the preset manager
+src/device/link/KestrixSyncAndBackupThread.cpp src/presets/PresetManager.h a sync ends by refreshing the preset manager
+src/library/AssetUtilities.cpp src/presets/PresetManager.h switching to an image model resets the preset folders and queries the processor
+# The document named from below it: the protocol and the MIDI manager are handed the document
+# (its device manager, hardware mode, effect pool) at open; to be a small interface at their level.
+src/device/link/MidiManager.cpp src/document/KestrixFilter.h the MIDI manager takes the document and its device manager
+src/device/protocol/KestrixMIDIProtocol.cpp src/document/KestrixFilter.h the protocol asks the document whether it runs in hardware mode
+src/device/protocol/KestrixMIDIProtocol2.cpp src/document/GridFilterGraph.h the protocol looks up an effect in the grid model when a cabinet block moves
+src/library/PresetCSV.cpp src/document/GridFilterGraph.h the CSV names blocks by the grid model'"'"'s effect pool
+# The protocol opening through the MIDI manager: to be handed its logger, document and device
+# manager by the host that opens it.
+src/device/protocol/KestrixMIDIProtocol.cpp src/device/link/MidiManager.h the protocol takes its logger, document and ports from the MIDI manager at open
+src/device/protocol/KestrixMIDIProtocol2.cpp src/device/link/MidiManager.h the protocol takes its logger, document and ports from the MIDI manager at open
 '
 
 find src -type f \( -name '*.h' -o -name '*.hpp' -o -name '*.cpp' -o -name '*.c' -o -name '*.inc' \) | sort > /tmp/check-layers.$$.files

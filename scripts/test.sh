@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds everything and runs every test:
 #   0. scripts/check-xml-readers.sh: JUCE's XML parser is reached only through XmlReader;
+#      scripts/check-layers.sh: every include of src/ runs down the layers;
 #   1. every test program under AddressSanitizer + UBSan (leak checks on), in build-asan/ (clang;
 #      the same tree makes the fuzz targets);
 #   2. the test programs with threads under ThreadSanitizer, in build-tsan/ (built while step 1's
@@ -17,6 +18,8 @@ jobs="${ORVO_JOBS:-$(nproc)}"
 # Before anything is built: no reader of a file or a setting reaches JUCE's XML parser but
 # through the program's own XML reader.
 "$root/scripts/check-xml-readers.sh"
+# Every include of src/ runs down the layers (docs/DEVELOPING.md, "The layers").
+"$root/scripts/check-layers.sh"
 
 # Each step says how long it took and how much processor time its programs used (user + system,
 # of every finished child process), so a slow CI run shows where its time went even on a machine
