@@ -61,7 +61,6 @@ src/library/AssetUtilities.cpp src/presets/PresetManager.h switching to an image
 src/device/link/MidiManager.cpp src/document/KestrixFilter.h the MIDI manager takes the document and its device manager
 src/device/protocol/KestrixMIDIProtocol.cpp src/document/KestrixFilter.h the protocol asks the document whether it runs in hardware mode
 src/device/protocol/KestrixMIDIProtocol2.cpp src/document/GridFilterGraph.h the protocol looks up an effect in the grid model when a cabinet block moves
-src/library/PresetCSV.cpp src/document/GridFilterGraph.h the CSV names blocks by the grid model'"'"'s effect pool
 # The protocol opening through the MIDI manager: to be handed its logger, document and device
 # manager by the host that opens it.
 src/device/protocol/KestrixMIDIProtocol.cpp src/device/link/MidiManager.h the protocol takes its logger, document and ports from the MIDI manager at open

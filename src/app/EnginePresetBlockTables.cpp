@@ -1,6 +1,7 @@
 #include "app/EnginePresetBlockTables.h"
 #include "config/ParameterInfo.h"
 #include "config/ProfileManager.h"
+#include "document/GridFilterGraph.h"
 #include "engine/core/engine_state.h"
 #include "engine/gen2/engine2.h"
 #include "engine/gen2/engine2_sync.h"
@@ -57,5 +58,16 @@ bool EnginePresetBlockTables::findGen1Block (int id, int& parameterCount)
         return false;
 
     parameterCount = juce::jmax (0, (int) block->param_count);
+    return true;
+}
+
+bool EnginePresetBlockTables::findEffectNames (int effectId, juce::String& name, juce::String& type)
+{
+    auto* grid = GridFilterGraph::getInstanceWithoutCreating();
+    auto* info = grid != nullptr ? grid->getEffectInfo (effectId) : nullptr;
+    if (info == nullptr)
+        return false;
+    name = info->name;
+    type = info->type;
     return true;
 }

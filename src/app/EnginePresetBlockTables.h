@@ -14,4 +14,6 @@ public:
     double gen2ParameterDefault (int effectId, int parameterIndex) override;
     bool getParameterInfo (int profileTypeId, int parameterIndex, juce::String& type, double& def) override;
     bool findGen1Block (int id, int& parameterCount) override;
+    // From the grid model's effect pool (the loaded configuration's).
+    bool findEffectNames (int effectId, juce::String& name, juce::String& type) override;
 };

@@ -6,7 +6,6 @@
 #include "uiframe/ModalRunner.h"
 #include "config/ConfigManager.h"
 #include "config/SettingsGlobals.h"
-#include "document/GridFilterGraph.h"
 #include <limits>
 #include <vector>
 
@@ -242,16 +241,16 @@ bool PresetCSV::atEndMark() const
 //==============================================================================
 juce::String PresetCSV::blockName (int effectId) const
 {
-    auto* grid = GridFilterGraph::getInstanceWithoutCreating();
-    auto* info = grid != nullptr ? grid->getEffectInfo (effectId) : nullptr;
-    return info != nullptr ? info->name : juce::String();
+    juce::String name, type;
+    auto* t = tables();
+    return t != nullptr && t->findEffectNames (effectId, name, type) ? name : juce::String();
 }
 
 juce::String PresetCSV::blockType (int effectId) const
 {
-    auto* grid = GridFilterGraph::getInstanceWithoutCreating();
-    auto* info = grid != nullptr ? grid->getEffectInfo (effectId) : nullptr;
-    return info != nullptr ? info->type : juce::String();
+    juce::String name, type;
+    auto* t = tables();
+    return t != nullptr && t->findEffectNames (effectId, name, type) ? type : juce::String();
 }
 
 juce::String PresetCSV::parameterName (const juce::String& type, int index)

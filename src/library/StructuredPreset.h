@@ -66,6 +66,14 @@ public:
 
     // First generation: the parameter count of a block, false when there is no such block.
     virtual bool findGen1Block (int id, int& parameterCount) = 0;
+
+    // The loaded effect pool's name and type of an effect id (the CSV's block columns); false
+    // when the pool has no such effect or none is loaded.
+    virtual bool findEffectNames (int effectId, juce::String& name, juce::String& type)
+    {
+        juce::ignoreUnused (effectId, name, type);
+        return false;
+    }
 };
 
 namespace StructuredPresetLayout

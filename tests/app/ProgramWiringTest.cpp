@@ -4,6 +4,8 @@
 #include "library/AssetManager.h"
 #include "library/AssetRecord.h"
 #include "library/AssetUtilities.h"
+#include "library/StructuredPreset.h"
+#include "document/GridFilterGraph.h"
 #include "library/AssetTypes.h"
 #include "library/OMXMLParserHelper.h"
 #include "library/SysexCodec.h"
@@ -160,6 +162,27 @@ TEST_F (ProgramWiringTest, ModelChangeToQuartzReinitialisesTheEngineWithTheProfi
     EXPECT_EQ (block2_get_param_value (106, 2), 7.0);
     EXPECT_EQ (block2_get_param_value (106, 1), 12.0);
     EXPECT_EQ (findEngineBlockById (106)->param_count, 6);
+}
+
+TEST_F (ProgramWiringTest, TheLibrarysBlockTablesNameEffectsFromTheGridsPool)
+{
+    // The CSV's block columns take their names from the loaded pool through the tables the
+    // wiring gives the library.
+    DefaultProfile = 3;
+    ASSERT_TRUE (config().loadDefaultConfig (false));
+    auto* grid = GridFilterGraph::getInstance();
+    ASSERT_TRUE (grid->loadEffectPool());
+
+    auto* tables = AssetUtilities::getInstance()->getBlockTables();
+    ASSERT_NE (tables, nullptr);
+    juce::String name, type;
+    ASSERT_TRUE (tables->findEffectNames (106, name, type));
+    EXPECT_EQ (name, "AMP 1");
+    EXPECT_EQ (type, "Amp");
+    EXPECT_FALSE (tables->findEffectNames (107, name, type)) << "not in the pool";
+
+    ProgramWiring::uninstall();
+    EXPECT_EQ (AssetUtilities::getInstance()->getBlockTables(), nullptr);
 }
 
 TEST_F (ProgramWiringTest, DeviceDatabaseRebuildReachesTheAssetManager)
