@@ -140,7 +140,7 @@ BEGIN {
     }
   bad++
   print file ":" lineno ": includes \"" inc "\" (" target ", layer " layer_name[to] ") from layer " layer_name[from] \
-        ": a " layer_name[from] " file includes only its own layer and those below (" order ")"
+        ": a file of the layer " layer_name[from] " includes only its own layer and those below (" order ")"
 }
 END {
   for (e = 1; e <= nex; e++)
