@@ -282,8 +282,13 @@ public:
     // file could not be written, naming it.
     juce::String describeBankSaveFailure (const juce::String& path) const;
     static constexpr const char* saveErrorTitle = "Error whilst saving";
-    // Asks for a file and a bank letter and writes the bank there; the path written, else empty.
-    juce::String saveBankAs (juce::Component* centreAround, const juce::String& suggestedPath);
+    // Which bank a bank file takes, asked of the user centred on a component: 1, 2 or 3 for
+    // A, B or C, 0 when none was chosen. The window that starts Save Bank As asks it.
+    using BankQuestion = std::function<int (juce::Component* centreAround)>;
+    // Asks for a file, then askBank for the bank letter, and writes the bank there; the path
+    // written, else empty. Without askBank nothing is asked and nothing written.
+    juce::String saveBankAs (juce::Component* centreAround, const juce::String& suggestedPath,
+                             const BankQuestion& askBank);
 
     // One preset (or the given dump) as .syx or .csv; the path written, empty when cancelled or
     // failed. An empty destination asks for the file and takes the options from the chooser.

@@ -4,7 +4,6 @@
 #include "library/AssetUtilities.h"
 #include "library/LibraryFiles.h"
 #include "library/OMXMLParserHelper.h"
-#include "manager/SaveBankAsDialog.h"
 #include "uiframe/ModalRunner.h"
 #include "config/SettingsGlobals.h"
 #include "config/SettingsManager.h"
@@ -147,8 +146,13 @@ bool AssetDB::writeBankFile (const juce::String& path, int bank, juce::Component
     return true;
 }
 
-juce::String AssetDB::saveBankAs (juce::Component* centreAround, const juce::String& suggestedPath)
+juce::String AssetDB::saveBankAs (juce::Component* centreAround, const juce::String& suggestedPath,
+                                  const BankQuestion& askBank)
 {
+    // The bank letter is part of the file: with no one to ask it, no file is asked for either.
+    if (! askBank)
+        return {};
+
     auto suggestion = suggestedPath;
     if (suggestion.isEmpty())
         suggestion = bankFilePath;
@@ -178,7 +182,7 @@ juce::String AssetDB::saveBankAs (juce::Component* centreAround, const juce::Str
 
     applySlotNumbers (true, false);
 
-    const int result = SaveBankAsDialog::chooseBank (SaveBankAsDialog::bankFileTitle, "Select Bank for Bank File :", centreAround);
+    const int result = askBank (centreAround);
 
     // Once a file is chosen the bank is written whatever the letter question answered.
     const int bank = result >= 1 && result <= 3 ? result - 1 : bankIndex;

@@ -81,6 +81,11 @@ int SaveBankAsDialog::chooseTargetBankForUpload (juce::Component* centreAround)
     return chooseBank (uploadTitle, overwriteWarning, centreAround);
 }
 
+int SaveBankAsDialog::chooseBankForBankFile (juce::Component* centreAround)
+{
+    return chooseBank (bankFileTitle, "Select Bank for Bank File :", centreAround);
+}
+
 const char* const SaveBankAsDialog::bankFileTitle = "Select Bank For Bank File...";
 const char* const SaveBankAsDialog::uploadTitle = "Select Target Bank In Hardware To Send This Bank To...";
 const char* const SaveBankAsDialog::overwriteWarning =

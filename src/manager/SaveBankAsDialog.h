@@ -36,6 +36,8 @@ public:
     static int chooseBank (const juce::String& title, const juce::String& message, juce::Component* centreAround);
     // The question before a bank is sent over the processor's bank: its warning, its own title.
     static int chooseTargetBankForUpload (juce::Component* centreAround);
+    // The question Save Bank As asks once its file is chosen (the library's bank question).
+    static int chooseBankForBankFile (juce::Component* centreAround);
 
     static const char* const bankFileTitle;      // saving a bank file and the strip's bank send
     static const char* const uploadTitle;        // sending a bank from the manager

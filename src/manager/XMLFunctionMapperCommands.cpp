@@ -11,6 +11,7 @@
 #include "manager/Wyn_SearchWidgetComponent.h"
 #include "manager/Wyn_TreePanelComponent.h"
 #include "manager/Wyn_ViewportComponent.h"
+#include "manager/SaveBankAsDialog.h"
 #include "uiframe/ModalRunner.h"
 #include "presets/PresetManager.h"
 #include "config/SettingsGlobals.h"
@@ -249,7 +250,7 @@ void XMLFunctionMapper::executeFunction (int commandId, const juce::String& argu
         case 3: case 4:
             if (kind == DB_BANK_FILE || kind == DB_DEVICE_BANK)
             {
-                const auto path = db->saveBankAs (view, {});
+                const auto path = db->saveBankAs (view, {}, SaveBankAsDialog::chooseBankForBankFile);
                 if (commandId == 3 && path.isNotEmpty())
                 {
                     db->refresh (false);

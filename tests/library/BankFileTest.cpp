@@ -1,5 +1,6 @@
 #include "ExportTestSupport.h"
 #include "support/FileSizeLimit.h"
+#include "manager/SaveBankAsDialog.h"
 #include <gtest/gtest.h>
 
 using namespace assettest;
@@ -106,7 +107,7 @@ TEST (BankFile, AFailedWriteKeepsTheOldFileAndSaveAsReturnsNothing)
     {
         FileSizeLimit limit (100000);
         EXPECT_FALSE (db->writeBankFile (file.getFullPathName(), 0));
-        EXPECT_TRUE (db->saveBankAs (nullptr, {}).isEmpty());
+        EXPECT_TRUE (db->saveBankAs (nullptr, {}, SaveBankAsDialog::chooseBankForBankFile).isEmpty());
     }
     // Save As says which file did not take the bank; writeBankFile without a component is silent.
     ASSERT_EQ (answers.questions.size(), 1);
@@ -127,7 +128,7 @@ TEST (BankFile, SaveAsSuggestsAFreeNameAndWritesTheChosenBank)
 
     {
         ChooserAnswers cancel;
-        EXPECT_TRUE (db->saveBankAs (nullptr, {}).isEmpty());
+        EXPECT_TRUE (db->saveBankAs (nullptr, {}, SaveBankAsDialog::chooseBankForBankFile).isEmpty());
         ASSERT_EQ (cancel.requests.size(), 1);
         const auto& r = cancel.requests[0];
         EXPECT_EQ (r.title, "Save Bank As Bank File...");
@@ -144,12 +145,54 @@ TEST (BankFile, SaveAsSuggestsAFreeNameAndWritesTheChosenBank)
         ChooserAnswers answers;
         answers.file = target;
         answers.dialogResult = dialog;   // CANCEL in the bank question still writes, with the bank's own index
-        EXPECT_EQ (db->saveBankAs (nullptr, {}), target.getFullPathName());
+        EXPECT_EQ (db->saveBankAs (nullptr, {}, SaveBankAsDialog::chooseBankForBankFile), target.getFullPathName());
         EXPECT_EQ (answers.dialogs, 1);
         const auto bytes = readAll (target);
         ASSERT_EQ ((int) bytes.size(), SysexSize::bankGen2);
         EXPECT_EQ (bytes[6], expectedBank);
     }
+}
+
+TEST (BankFile, SaveAsAsksTheBankLetterOnlyThroughTheQuestionItIsHanded)
+{
+    Workspace ws (3);
+    clearRecentLists();
+    AssetDB::Ptr db (new AssetDB());
+    fillBank (*db, SYX_PRESET_GEN2);
+    const auto target = ws.root().getChildFile ("Asked.syx");
+
+    // The manager's question: the bank file's title and prompt, centred on the view that asked.
+    {
+        ChooserAnswers answers;
+        answers.file = target;
+        juce::Array<ModalRunner::DialogRequest> shown;
+        juce::String prompt;
+        ModalRunner::setDialogAnswerer ([&] (const ModalRunner::DialogRequest& r)
+        {
+            shown.add (r);
+            if (auto* dialog = dynamic_cast<SaveBankAsDialog*> (r.content))
+                prompt = dialog->getPromptLabel().getText();
+            return 2;
+        });
+        juce::Component view;
+        EXPECT_EQ (db->saveBankAs (&view, {}, SaveBankAsDialog::chooseBankForBankFile), target.getFullPathName());
+        ASSERT_EQ (shown.size(), 1);
+        EXPECT_EQ (shown[0].title, "Select Bank For Bank File...");
+        EXPECT_EQ (prompt, "Select Bank for Bank File :");
+        EXPECT_EQ (shown[0].centreAround, &view);
+        EXPECT_EQ (readAll (target)[6], 1);
+    }
+
+    // With no one to ask the letter, no file is asked for and none written.
+    ASSERT_TRUE (target.deleteFile());
+    {
+        ChooserAnswers answers;
+        answers.file = target;
+        EXPECT_TRUE (db->saveBankAs (nullptr, {}, {}).isEmpty());
+        EXPECT_TRUE (answers.requests.isEmpty());
+        EXPECT_EQ (answers.dialogs, 0);
+    }
+    EXPECT_FALSE (target.exists());
 }
 
 TEST (BankFile, AnImageForABackupOrASendLeavesTheDatabaseAsItIs)
