@@ -45,8 +45,6 @@ src/device/link/KestrixMidiProtocol2Host.cpp src/uiframe/ModalRunner.h the secon
 src/device/link/KestrixSyncAndBackupThread.cpp src/uiframe/ModalRunner.h sync and backup says how it ended in a box
 src/config/DocumentLoader.cpp src/uiframe/ModalRunner.h the document loader says why a file could not be read
 src/config/SkinManager.cpp src/uiframe/ModalRunner.h the skin manager says why a skin could not be read
-# Dialogs shown from below the views: to be asked for through a hook the wiring installs.
-src/device/link/SyncBanksDialog.cpp src/uiframe/DialogFrame.h the sync thread shows its bank choice; the dialog belongs with the views
 # The skin tells the skinnable components of a change: to be a listener the registry installs.
 src/config/SkinManager.cpp src/uiframe/SkinableComponentRegistry.h a new skin is handed to every skinnable component
 # The preset manager named from below it: to become an interface of the document (or the link)

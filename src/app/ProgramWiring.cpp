@@ -33,6 +33,8 @@
 #include "app/ProgramMenus.h"
 #include "controlstrip/ControlLayoutManager.h"
 #include "dialogs/TempoDialog.h"
+#include "dialogs/SyncBanksDialog.h"
+#include "device/link/KestrixSyncAndBackupThread.h"
 #include "editor/ModifierDialog.h"
 #include "editor/ModifierDialog2.h"
 #include "tools/KestrixUpdateFirmware.h"
@@ -526,6 +528,9 @@ void install()
     // tempo field again.
     ControlLayoutManager::setTempoDialogHandler ([] (ControlLayoutManager& strip) { return TempoDialog::run (strip); });
 
+    // A bank sync that shows its options asks which banks in the sync dialog.
+    KestrixSyncAndBackupThread::setBankChoice (SyncBanksDialog::choose);
+
     // The asset manager's command lines reach the GUI log while its window has it switched on.
     XMLFunctionMapper::setLogSink ([] (const juce::String& line)
     {
@@ -559,6 +564,7 @@ void uninstall()
 
     ControlLayoutManager::setMenuHandlers ({}, {});
     ControlLayoutManager::setTempoDialogHandler ({});
+    KestrixSyncAndBackupThread::setBankChoice ({});
     iKestrixWidget::setModifierDialogFactory ({});
     XMLFunctionMapper::setLogSink ({});
     ViewToolbarItemFactory::setCommandRunner ({});

@@ -15,6 +15,8 @@
 #include "presets/PresetManager.h"
 #include "config/ProfileManager.h"
 #include "device/link/MidiManager.h"
+#include "device/link/KestrixSyncAndBackupThread.h"
+#include "dialogs/SyncBanksDialog.h"
 #include "device/link/iKestrixMidiProtocolHost.h"
 #include "engine/gen2/engine2.h"
 #include "engine/gen2/engine2_profile.h"
@@ -464,4 +466,26 @@ TEST_F (ProgramWiringTest, ThePresetManagerSeesTheProfilerRun)
     EXPECT_TRUE (isProfiling());
     profilingActive = false;
     EXPECT_FALSE (isProfiling());
+}
+
+TEST_F (ProgramWiringTest, ASyncAsksWhichBanksInTheSyncDialog)
+{
+    // The sync's bank choice is the views' dialog, its boxes ticked as the launch says.
+    juce::String ticks;
+    SyncBanksDialog::setRunner ([&ticks] (SyncBanksDialog& dialog)
+    {
+        for (int i = 0; i < 4; ++i)
+            ticks << (dialog.getToggle (i).getToggleState() ? "1" : "0");
+        dialog.buttonClicked (&dialog.getSyncButton());
+        return dialog.getResult();
+    });
+    EXPECT_EQ (KestrixSyncAndBackupThread::chooseBanks (1 | 4, nullptr), 1 | 4);
+    EXPECT_EQ (ticks, "1010");
+
+    // Without the wiring no dialog shows and the launch reads it as cancelled.
+    ProgramWiring::uninstall();
+    ticks.clear();
+    EXPECT_EQ (KestrixSyncAndBackupThread::chooseBanks (1 | 4, nullptr), 0);
+    EXPECT_TRUE (ticks.isEmpty());
+    SyncBanksDialog::setRunner ({});
 }

@@ -2,7 +2,7 @@
 
 #include "support/HostRig.h"
 #include "device/link/KestrixSyncAndBackupThread.h"
-#include "device/link/SyncBanksDialog.h"
+#include "dialogs/SyncBanksDialog.h"
 #include "uiframe/ModalRunner.h"
 
 /*  Bank sync of either generation on a HostRig: the rig's host is the current one, the modal
@@ -17,12 +17,15 @@ struct SyncRig : HostRig<Peer>
         setBackupTimeSource ([] { return juce::Time (2011, 5, 30, 14, 5, 9, 0, true); });
         ModalRunner::setAnswerer ([] (const ModalRunner::Question&) { return 0; });
         sync.setWaitFunction ([] (int) { juce::Thread::sleep (1); });
+        // The options dialog, as the wiring installs it.
+        KestrixSyncAndBackupThread::setBankChoice (SyncBanksDialog::choose);
     }
 
     ~SyncRig()
     {
         KestrixSyncAndBackupThread::setWindowRunner ({});
         SyncBanksDialog::setRunner ({});
+        KestrixSyncAndBackupThread::setBankChoice ({});
         ModalRunner::setAnswerer ({});
         setBackupTimeSource ({});
     }

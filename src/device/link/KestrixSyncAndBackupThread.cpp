@@ -1,7 +1,6 @@
 #include "device/link/KestrixSyncAndBackupThread.h"
 #include "device/link/KestrixMidiProtocolHost.h"
 #include "device/link/MidiManager.h"
-#include "device/link/SyncBanksDialog.h"
 #include "device/protocol/iKestrixMidiProtocol.h"
 #include "library/AssetManager.h"
 #include "library/OMXMLParserHelper.h"
@@ -21,6 +20,12 @@ namespace
     {
         static KestrixSyncAndBackupThread::WindowRunner runner;
         return runner;
+    }
+
+    KestrixSyncAndBackupThread::BankChoice& bankChoice()
+    {
+        static KestrixSyncAndBackupThread::BankChoice choice;
+        return choice;
     }
 
     juce::String letterOf (int bank)   { return bank == 0 ? "A" : bank == 1 ? "B" : "C"; }
@@ -116,6 +121,14 @@ KestrixSyncAndBackupThread::~KestrixSyncAndBackupThread()
 }
 
 void KestrixSyncAndBackupThread::setWindowRunner (WindowRunner runner)   { windowRunner() = std::move (runner); }
+void KestrixSyncAndBackupThread::setBankChoice (BankChoice choice)       { bankChoice() = std::move (choice); }
+
+int KestrixSyncAndBackupThread::chooseBanks (int ticks, juce::Component* parent)
+{
+    // No one to ask: as if the user had cancelled.
+    auto& choice = bankChoice();
+    return choice ? choice (ticks, parent) : 0;
+}
 
 juce::String KestrixSyncAndBackupThread::getStatusText() const
 {
@@ -235,10 +248,7 @@ bool KestrixSyncAndBackupThread::launchSyncAndBackup (bool* completedFlag, int w
 
     if (selection == -1 && showDialog)
     {
-        SyncBanksDialog dialog ("SyncBanksDialog");
-        if (dialogTicks != 0)
-            dialog.setFlags (dialogTicks);
-        const int chosen = dialog.runModal (parent);
+        const int chosen = chooseBanks (dialogTicks, parent);
         if (chosen < 1)
             return false;
         selection = chosen;

@@ -74,6 +74,14 @@ public:
     static void setWindowRunner (WindowRunner runner);
     void setWaitFunction (std::function<void (int)> wait)   { waitFunction = std::move (wait); }
 
+    /*  The banks a launch that shows its options asks for, on the message thread (where the
+        launch runs), centred on parent: the boxes start ticked as ticks says (bits as the
+        selection; 0 leaves the dialog's own), and the answer is the ticked bits for SYNC, 0 for
+        CANCEL. The wiring installs the views' dialog; without it every such launch is cancelled. */
+    using BankChoice = std::function<int (int ticks, juce::Component* parent)>;
+    static void setBankChoice (BankChoice choice);
+    static int chooseBanks (int ticks, juce::Component* parent);
+
     // The result the modal loop ended with, -1 while it runs (for a window runner).
     int getModalResult() const noexcept    { return modalResult.load(); }
     // Presses Abort (as the button does).

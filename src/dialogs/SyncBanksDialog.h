@@ -21,6 +21,9 @@ public:
 
     // Shows the dialog modally ("Sync Banks From Hardware...") and returns its result.
     int runModal (juce::Component* parent);
+    // A new dialog with the boxes of ticks (all as they start for 0), shown modally; its result.
+    // The sync's bank choice, as the wiring installs it.
+    static int choose (int ticks, juce::Component* parent);
     int getResult() const noexcept   { return result; }
 
     juce::ToggleButton& getToggle (int index)   { return *toggles[(size_t) juce::jlimit (0, 3, index)]; }

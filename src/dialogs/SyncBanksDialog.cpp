@@ -1,4 +1,4 @@
-#include "device/link/SyncBanksDialog.h"
+#include "dialogs/SyncBanksDialog.h"
 #include "uiframe/DialogFrame.h"
 
 namespace
@@ -70,6 +70,14 @@ void SyncBanksDialog::buttonClicked (juce::Button* button)
 
     result = button == &syncButton ? bits : 0;
     DialogFrame::closeEnclosingDialog (*this, result);
+}
+
+int SyncBanksDialog::choose (int ticks, juce::Component* parent)
+{
+    SyncBanksDialog dialog ("SyncBanksDialog");
+    if (ticks != 0)
+        dialog.setFlags (ticks);
+    return dialog.runModal (parent);
 }
 
 int SyncBanksDialog::runModal (juce::Component* parent)
