@@ -45,8 +45,6 @@ src/device/link/KestrixMidiProtocol2Host.cpp src/uiframe/ModalRunner.h the secon
 src/device/link/KestrixSyncAndBackupThread.cpp src/uiframe/ModalRunner.h sync and backup says how it ended in a box
 src/config/DocumentLoader.cpp src/uiframe/ModalRunner.h the document loader says why a file could not be read
 src/config/SkinManager.cpp src/uiframe/ModalRunner.h the skin manager says why a skin could not be read
-# The skin tells the skinnable components of a change: to be a listener the registry installs.
-src/config/SkinManager.cpp src/uiframe/SkinableComponentRegistry.h a new skin is handed to every skinnable component
 # The preset manager named from below it: to become an interface of the document (or the link)
 # that the preset manager implements and the wiring installs.
 src/document/KestrixFilter* src/presets/PresetManager.h the document stores the edit buffer and follows preset numbers through the preset manager

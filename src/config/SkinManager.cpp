@@ -8,7 +8,6 @@
 #include "config/XmlReader.h"
 #include "config/LayoutXml.h"
 #include "uiframe/ModalRunner.h"
-#include "uiframe/SkinableComponentRegistry.h"
 #include "platform/SpecialFolders.h"
 #include <algorithm>
 #include <atomic>
@@ -310,6 +309,16 @@ bool SkinManager::loadBuiltInSkin()
     return true;
 }
 
+juce::ListenerList<SkinManager::Listener>& SkinManager::skinListeners()
+{
+    // Not the instance's: a listener may come before the manager and outlive it.
+    static juce::ListenerList<Listener> listeners;
+    return listeners;
+}
+
+void SkinManager::addSkinListener (Listener* listener)      { skinListeners().add (listener); }
+void SkinManager::removeSkinListener (Listener* listener)   { skinListeners().remove (listener); }
+
 bool SkinManager::loadSkin (const juce::String& relativePath)
 {
     clearDocuments();
@@ -322,8 +331,7 @@ bool SkinManager::loadSkin (const juce::String& relativePath)
 
     reloading = true;
     defaultSkinFile.set (SettingsText::cutToUtf8Bytes (relativePath, skinFileSettingBytes - 1));
-    if (auto* registry = SkinableComponentRegistry::getInstanceWithoutCreating())
-        registry->applySkinToAll();
+    skinListeners().call ([] (Listener& l) { l.skinChanged(); });
     reloading = false;
     return true;
 }

@@ -31,9 +31,21 @@ public:
     bool loadDefaultSkin();
     bool loadSkinFile (const juce::String& relativePath);
 
-    // Switches to another skin at run time and has every skinnable component re-read it.
+    // Switches to another skin at run time and tells the skin listeners, so that every
+    // skinnable component re-reads it.
     bool loadSkin (const juce::String& relativePath);
     bool selectSkinByName (const juce::String& name);
+
+    /*  Told once a skin switched to at run time is the current one (message thread), while
+        isReloading() is true. The registry of skinnable components listens while it lives and
+        hands the new skin to each of them.                                                    */
+    struct Listener
+    {
+        virtual ~Listener() = default;
+        virtual void skinChanged() = 0;
+    };
+    static void addSkinListener (Listener* listener);
+    static void removeSkinListener (Listener* listener);
 
     // Loads the current skin again with the user's view layout ("user.sorvy") when the flag is
     // set, else with the shipped one; the stored preference is left as it was.
@@ -96,6 +108,7 @@ public:
     ORVO_DECLARE_SINGLETON (SkinManager)
 
 private:
+    static juce::ListenerList<Listener>& skinListeners();
     bool loadArchive (std::unique_ptr<juce::InputStream> archive, bool takeDrawables);
     bool loadFromFileShowingFailure (const juce::File& file);
     juce::String loadSkinFrom (const SkinSource& source, const juce::String& skinFileName, bool userViewsAllowed);

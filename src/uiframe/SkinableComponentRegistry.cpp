@@ -3,8 +3,14 @@
 
 ORVO_IMPLEMENT_SINGLETON (SkinableComponentRegistry)
 
+SkinableComponentRegistry::SkinableComponentRegistry()
+{
+    SkinManager::addSkinListener (this);
+}
+
 SkinableComponentRegistry::~SkinableComponentRegistry()
 {
+    SkinManager::removeSkinListener (this);
     components.clear();
     clearSingletonInstance();
 }

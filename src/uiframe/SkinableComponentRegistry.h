@@ -1,17 +1,19 @@
 #pragma once
 
+#include "config/SkinManager.h"
 #include "config/Singleton.h"
 #include <juce_core/juce_core.h>
 
 class iSkinableComponent;
 
 /*  The set of every live skinnable object, ordered by address. It is deleted explicitly at
-    shut-down and never made again afterwards. Message thread only; the set has no lock.     */
-class SkinableComponentRegistry
+    shut-down and never made again afterwards. Message thread only; the set has no lock.
+    While it lives it listens to the skin manager: a new skin goes to every registered object. */
+class SkinableComponentRegistry : private SkinManager::Listener
 {
 public:
-    SkinableComponentRegistry() = default;
-    ~SkinableComponentRegistry();
+    SkinableComponentRegistry();
+    ~SkinableComponentRegistry() override;
 
     void registerComponent (iSkinableComponent* component);
     void unregisterComponent (iSkinableComponent* component);
@@ -26,6 +28,7 @@ public:
     ORVO_DECLARE_SINGLETON (SkinableComponentRegistry)
 
 private:
+    void skinChanged() override   { applySkinToAll(); }
     int countBelow (iSkinableComponent* component) const;
 
     juce::SortedSet<iSkinableComponent*> components;

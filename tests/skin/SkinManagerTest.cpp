@@ -6,6 +6,7 @@
 #include "config/SkinManager.h"
 #include "config/SvgDrawable.h"
 #include "config/ImageDecoder.h"
+#include "uiframe/iSkinableComponent.h"
 #include "support/TestData.h"
 #include <gtest/gtest.h>
 
@@ -529,4 +530,30 @@ TEST (ImageDecoder, DamagedPicturesAreRefusedWithoutHarmAndSoundOnesMatchTheFram
     const juce::String text ("not a picture");
     EXPECT_EQ (ImageDecoder::kindOf (text.toRawUTF8(), text.getNumBytesAsUTF8()), ImageDecoder::Kind::none);
     EXPECT_FALSE (ImageDecoder::decode (nullptr, 0).isValid());
+}
+
+TEST_F (SkinManagerTest, ASwitchOfSkinsReachesEverySkinnableObjectThroughTheRegistry)
+{
+    // Nothing but the registry the objects register with stands between them and the manager.
+    struct Skinnable : iSkinableComponent
+    {
+        const SkinManager* skins = nullptr;
+        int applied = 0, appliedWhileReloading = 0;
+        void applySkin() override
+        {
+            ++applied;
+            appliedWhileReloading += skins->isReloading() ? 1 : 0;
+        }
+    };
+
+    folder.addSkin ("Blue", "Blue.sorvy", "Blue");
+    SkinManager skins (folder.programFolder());
+    Skinnable a, b;
+    a.skins = b.skins = &skins;
+
+    ASSERT_TRUE (skins.loadSkin ("Blue/Blue.sorvy"));
+    EXPECT_EQ (a.applied, 1);
+    EXPECT_EQ (b.applied, 1);
+    EXPECT_EQ (a.appliedWhileReloading + b.appliedWhileReloading, 2);
+    EXPECT_FALSE (skins.isReloading());
 }
