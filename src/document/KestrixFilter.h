@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/ControlStripStatus.h"
+#include "device/protocol/ProtocolServices.h"
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <atomic>
 #include <functional>
@@ -32,7 +33,8 @@ struct modifier2_record;
 class KestrixFilter : public juce::AudioProcessor,
                       public juce::ChangeBroadcaster,
                       public juce::ChangeListener,
-                      public juce::MultiTimer
+                      public juce::MultiTimer,
+                      public iProcessorDocument
 {
 public:
     KestrixFilter();
@@ -118,7 +120,10 @@ public:
     void setCurrentProtocol (iKestrixMidiProtocol* protocol) noexcept   { currentProtocol = protocol; }
     iKestrixMidiProtocol* getCurrentProtocol() const noexcept           { return currentProtocol.load(); }
 
-    bool isHardwareMode() const noexcept   { return hardwareMode.load(); }
+    bool isHardwareMode() const noexcept override   { return hardwareMode.load(); }
+    // Asked by the second generation's protocol before a cabinet block takes its user impulse
+    // response, on the caller's thread: the grid editor's model (the one model of the program).
+    bool getFirstCellEffectId (int& effectId) const override;
     // Mirroring a device also routes the input through (GlobalBypass 1.0), otherwise 0.0.
     void setHardwareMode (bool mirrorsDevice);
     bool isDeviceSendEnabled() const noexcept   { return true; }

@@ -86,6 +86,11 @@ void MidiManager::setFilter (KestrixFilter* document)
     startTimer (watchdogTimerId, watchdogIntervalMs);
 }
 
+ProtocolServices MidiManager::getProtocolServices() const noexcept
+{
+    return { logger.get(), deviceManager.load(), filter.load() };
+}
+
 void MidiManager::setCurrentHost (iKestrixMidiProtocolHost* host) noexcept
 {
     pinnedHost = host;

@@ -2,6 +2,7 @@
 
 #include "config/iResourceManager.h"
 #include "device/ports/MidiLogger.h"
+#include "device/protocol/ProtocolServices.h"
 #include "device/protocol/KestrixProtocolRecords.h"
 #include <functional>
 #include <memory>
@@ -50,6 +51,10 @@ public:
     // Start-up: keeps the document (and its device manager, when it has one), makes the first
     // host and starts the status timers.
     void setFilter (KestrixFilter* document);
+
+    // What each protocol is handed as its host opens it: the manager's MIDI log, its device
+    // manager and its document, as they stand.
+    ProtocolServices getProtocolServices() const noexcept;
 
     // The host the last lookup answered, null before the first. It never runs a lookup.
     iKestrixMidiProtocolHost* getCurrentHost() const noexcept   { return currentHost.load(); }
