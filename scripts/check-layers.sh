@@ -56,8 +56,6 @@ src/document/KestrixFilter* src/presets/PresetManager.h the document stores the 
 src/device/link/MidiMergeThread.cpp src/presets/PresetManager.h the merge thread hands a received preset to the preset manager
 src/device/link/KestrixSyncAndBackupThread.cpp src/presets/PresetManager.h a sync ends by refreshing the preset manager
 src/library/AssetUtilities.cpp src/presets/PresetManager.h switching to an image model resets the preset folders and queries the processor
-# The document named from the link: to be a small interface the link declares.
-src/device/link/MidiManager.cpp src/document/KestrixFilter.h the MIDI manager takes the document and its device manager
 '
 
 find src -type f \( -name '*.h' -o -name '*.hpp' -o -name '*.cpp' -o -name '*.c' -o -name '*.inc' \) | sort > /tmp/check-layers.$$.files

@@ -6,7 +6,6 @@
 #include "device/link/KestrixMidiProtocolClients.h"
 #include "device/link/iKestrixMidiProtocolHost.h"
 #include "device/protocol/iKestrixMidiProtocol.h"
-#include "document/KestrixFilter.h"
 
 char statusLineText[256] = "";
 
@@ -71,7 +70,7 @@ MidiManager::~MidiManager()
 }
 
 //==============================================================================
-void MidiManager::setFilter (KestrixFilter* document)
+void MidiManager::setFilter (iLinkDocument* document)
 {
     filter = document;
     if (document != nullptr && document->getDeviceManager() != nullptr)
