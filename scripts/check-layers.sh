@@ -51,15 +51,6 @@ src/document/KestrixFilter* src/presets/PresetManager.h the document stores the 
 src/device/link/MidiMergeThread.cpp src/presets/PresetManager.h the merge thread hands a received preset to the preset manager
 src/device/link/KestrixSyncAndBackupThread.cpp src/presets/PresetManager.h a sync ends by refreshing the preset manager
 src/library/AssetUtilities.cpp src/presets/PresetManager.h switching to an image model resets the preset folders and queries the processor
-# The document named from below it: the protocol and the MIDI manager are handed the document
-# (its device manager, hardware mode, effect pool) at open; to be a small interface at their level.
-src/device/link/MidiManager.cpp src/document/KestrixFilter.h the MIDI manager takes the document and its device manager
-src/device/protocol/KestrixMIDIProtocol.cpp src/document/KestrixFilter.h the protocol asks the document whether it runs in hardware mode
-src/device/protocol/KestrixMIDIProtocol2.cpp src/document/GridFilterGraph.h the protocol looks up an effect in the grid model when a cabinet block moves
-# The protocol opening through the MIDI manager: to be handed its logger, document and device
-# manager by the host that opens it.
-src/device/protocol/KestrixMIDIProtocol.cpp src/device/link/MidiManager.h the protocol takes its logger, document and ports from the MIDI manager at open
-src/device/protocol/KestrixMIDIProtocol2.cpp src/device/link/MidiManager.h the protocol takes its logger, document and ports from the MIDI manager at open
 '
 
 find src -type f \( -name '*.h' -o -name '*.hpp' -o -name '*.cpp' -o -name '*.c' -o -name '*.inc' \) | sort > /tmp/check-layers.$$.files

@@ -224,6 +224,17 @@ void KestrixFilter::setHardwareMode (bool mirrorsDevice)
     globalBypass = mirrorsDevice ? 1.0f : 0.0f;
 }
 
+bool KestrixFilter::getFirstCellEffectId (int& effectId) const
+{
+    // The copy-out lookup, the one any thread may make.
+    GridBlockRecord first;
+    auto* graph = GridFilterGraph::getInstance();
+    if (graph == nullptr || ! graph->getBlock (0, first))
+        return false;
+    effectId = first.id;
+    return true;
+}
+
 void KestrixFilter::setPresetManager (PresetManager* manager)
 {
     if (presetManager != nullptr)

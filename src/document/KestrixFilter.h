@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/ControlStripStatus.h"
+#include "device/link/iLinkDocument.h"
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <atomic>
 #include <functional>
@@ -32,7 +33,8 @@ struct modifier2_record;
 class KestrixFilter : public juce::AudioProcessor,
                       public juce::ChangeBroadcaster,
                       public juce::ChangeListener,
-                      public juce::MultiTimer
+                      public juce::MultiTimer,
+                      public iLinkDocument
 {
 public:
     KestrixFilter();
@@ -109,22 +111,25 @@ public:
 
     //==============================================================================
     // Device identity, pushed in by the MIDI manager (and restored from the state).
-    void setDeviceModel (int model);
+    void setDeviceModel (int model) override;
     int getDeviceModel() const noexcept   { return deviceModel.load(); }
     void setSysexId (int id);
     int getSysexId() const noexcept       { return sysexId.load(); }
-    void setDeviceVersion (int version);
-    void setDeviceRevision (int revision);
-    void setCurrentProtocol (iKestrixMidiProtocol* protocol) noexcept   { currentProtocol = protocol; }
+    void setDeviceVersion (int version) override;
+    void setDeviceRevision (int revision) override;
+    void setCurrentProtocol (iKestrixMidiProtocol* protocol) noexcept override   { currentProtocol = protocol; }
     iKestrixMidiProtocol* getCurrentProtocol() const noexcept           { return currentProtocol.load(); }
 
-    bool isHardwareMode() const noexcept   { return hardwareMode.load(); }
+    bool isHardwareMode() const noexcept override   { return hardwareMode.load(); }
+    // Asked by the second generation's protocol before a cabinet block takes its user impulse
+    // response, on the caller's thread: the grid editor's model (the one model of the program).
+    bool getFirstCellEffectId (int& effectId) const override;
     // Mirroring a device also routes the input through (GlobalBypass 1.0), otherwise 0.0.
     void setHardwareMode (bool mirrorsDevice);
     bool isDeviceSendEnabled() const noexcept   { return true; }
 
     void setDeviceManager (WynAudioFilterStreamingDeviceManager* manager) noexcept   { deviceManager = manager; }
-    WynAudioFilterStreamingDeviceManager* getDeviceManager() const noexcept          { return deviceManager; }
+    WynAudioFilterStreamingDeviceManager* getDeviceManager() const noexcept override { return deviceManager; }
 
     // Attaches the preset manager (listening to it) and recalls the document's current preset.
     void setPresetManager (PresetManager* manager);

@@ -220,6 +220,22 @@ TEST_F (ManagerLink, ReplacingAHostMovesTheDeviceCabinetListenersToTheNewOne)
     EXPECT_NE (AssetDB::getCurrentDeviceHost(), nullptr);
 }
 
+TEST_F (ManagerLink, AHostsProtocolIsHandedTheManagersPortsLogAndDocument)
+{
+    start (1, granite);
+    auto* protocol = midi().getCurrentProtocol();
+    ASSERT_NE (protocol, nullptr);
+    EXPECT_EQ (protocol->getDeviceManager(), deviceManager.get());
+    EXPECT_EQ (protocol->getMidiInputName(), granite.getProgramInputName());
+    EXPECT_TRUE (runMessageLoopUntil ([] { return midiLogText().contains ("SYSEX : QUERY_VERSION"); }, eventBoundMs));
+
+    // A first-generation protocol is online while the document mirrors a processor.
+    document->setHardwareMode (true);
+    EXPECT_TRUE (protocol->isOnline());
+    document->setHardwareMode (false);
+    EXPECT_FALSE (protocol->isOnline());
+}
+
 TEST_F (ManagerLink, HostsAreKeptWhileAReplacementIsHeld)
 {
     start (0, granite);

@@ -22,7 +22,7 @@ struct ReceiveTest : ::testing::Test
         MidiManager::getInstance()->setDeviceManager (nullptr);
         protocol = std::make_unique<KestrixMIDIProtocol2> (clock);
         protocol->addChangeListener (&changes);
-        protocol->open (&host);
+        protocol->open (&host, MidiManager::getInstance()->getProtocolServices());
     }
 
     void TearDown() override

@@ -4,6 +4,7 @@
 #include "device/protocol/KestrixSysexFrame1.h"
 #include "library/SysexCodec.h"
 #include "document/GridFilterGraph.h"
+#include "document/KestrixFilter.h"
 #include "device/protocol/ProfilingActive.h"
 #include <gtest/gtest.h>
 
@@ -218,6 +219,14 @@ TEST_F (RequestsTest, ThrottleExemptions)
 
 TEST_F (RequestsTest, CabinetBlockIsPlacedBeforeItsUserImpulseIsChosen)
 {
+    // The protocol asks the document it serves for the signal chain's first cell.
+    KestrixFilter document;
+    link.reset();
+    MidiManager::getInstance()->setFilterDocument (&document);
+    link = std::make_unique<QuartzLink> (clock);
+    link->peer.silent = true;
+    MidiManager::getInstance()->setFilterDocument (nullptr);
+
     GridFilterGraph::getInstance()->addBlock (GridBlockRecord (nullptr, "CAB", 0, GridBlockRecord::effectKind, 1, 77, "CAB", false, -1));
     const int sleptBefore = clock->getTotalSlept();
 
@@ -238,6 +247,8 @@ TEST_F (RequestsTest, CabinetBlockIsPlacedBeforeItsUserImpulseIsChosen)
     profilingActive = true;
     protocol().setParameter (108, 12, 2, true);
     EXPECT_EQ (sent (1), (std::vector<Bytes> { paramSet (108, 12, 2, 1) }));
+
+    link.reset();   // before the document it serves goes
 }
 
 TEST_F (RequestsTest, OutgoingLinesReachTheMidiLog)

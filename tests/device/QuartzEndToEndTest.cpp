@@ -46,7 +46,7 @@ TEST_F (EndToEnd, AProtocolClosedAndOpenedAgainHearsTheProcessorAgain)
 {
     protocol().close();
     EXPECT_EQ (protocol().getMidiInputName(), "");
-    protocol().open (&link.host);
+    protocol().open (&link.host, MidiManager::getInstance()->getProtocolServices());
     EXPECT_EQ (protocol().getMidiInputName(), "Quartz MIDI In");
 
     link.peer.version = 4;

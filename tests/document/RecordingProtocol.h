@@ -19,7 +19,7 @@ public:
     void* getTransferOwner() override                                         { return transferOwner; }
     bool isOnline() override                                                  { return online; }
 
-    void open (iKestrixMidiProtocolHost*) override {}
+    void open (iKestrixMidiProtocolHost*, const ProtocolServices&) override {}
     void close () override {}
     void getVersionInfo (KestrixVersionInfo&) override {}
     void getTunerInfo (KestrixTunerInfo&) override {}

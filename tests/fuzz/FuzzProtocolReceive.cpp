@@ -123,7 +123,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     auto clock = std::make_shared<ManualProtocolClock>();
     Host host;
     Protocol protocol (clock);
-    protocol.open (&host);
+    protocol.open (&host, MidiManager::getInstance()->getProtocolServices());
 
     const int pieceSize = data[0];
     const uint8_t* p = data + 1;

@@ -150,7 +150,7 @@ struct ProtocolLink
 
         protocol = std::make_unique<Protocol> (clock);
         protocol->addChangeListener (&changes);
-        protocol->open (&host);
+        protocol->open (&host, MidiManager::getInstance()->getProtocolServices());
     }
 
     ~ProtocolLink()

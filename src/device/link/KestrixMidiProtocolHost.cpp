@@ -25,7 +25,7 @@ KestrixMidiProtocolHost::KestrixMidiProtocolHost (int kind, std::shared_ptr<iPro
 
     watchedProgress = &protocol->getProgressValue();
     protocol->addChangeListener (this);
-    protocol->open (this);
+    protocol->open (this, MidiManager::getInstance()->getProtocolServices());
 }
 
 KestrixMidiProtocolHost::~KestrixMidiProtocolHost()

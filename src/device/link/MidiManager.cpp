@@ -6,7 +6,6 @@
 #include "device/link/KestrixMidiProtocolClients.h"
 #include "device/link/iKestrixMidiProtocolHost.h"
 #include "device/protocol/iKestrixMidiProtocol.h"
-#include "document/KestrixFilter.h"
 
 char statusLineText[256] = "";
 
@@ -71,7 +70,7 @@ MidiManager::~MidiManager()
 }
 
 //==============================================================================
-void MidiManager::setFilter (KestrixFilter* document)
+void MidiManager::setFilter (iLinkDocument* document)
 {
     filter = document;
     if (document != nullptr && document->getDeviceManager() != nullptr)
@@ -84,6 +83,11 @@ void MidiManager::setFilter (KestrixFilter* document)
     firstStatusPending = true;
     startTimer (statusTimerId, 1);
     startTimer (watchdogTimerId, watchdogIntervalMs);
+}
+
+ProtocolServices MidiManager::getProtocolServices() const noexcept
+{
+    return { logger.get(), deviceManager.load(), filter.load() };
 }
 
 void MidiManager::setCurrentHost (iKestrixMidiProtocolHost* host) noexcept

@@ -2,13 +2,13 @@
 
 #include "config/iResourceManager.h"
 #include "device/ports/MidiLogger.h"
+#include "device/link/iLinkDocument.h"
 #include "device/protocol/KestrixProtocolRecords.h"
 #include <functional>
 #include <memory>
 #include <vector>
 
 class WynAudioFilterStreamingDeviceManager;
-class KestrixFilter;
 class iKestrixMidiProtocolHost;
 class iKestrixMidiProtocol;
 
@@ -44,12 +44,16 @@ public:
     WynAudioFilterStreamingDeviceManager* getDeviceManager() const noexcept   { return deviceManager.load(); }
     void setDeviceManager (WynAudioFilterStreamingDeviceManager* manager) noexcept   { deviceManager = manager; }
 
-    KestrixFilter* getFilter() const noexcept   { return filter.load(); }
-    void setFilterDocument (KestrixFilter* document) noexcept   { filter = document; }
+    iLinkDocument* getFilter() const noexcept   { return filter.load(); }
+    void setFilterDocument (iLinkDocument* document) noexcept   { filter = document; }
 
     // Start-up: keeps the document (and its device manager, when it has one), makes the first
     // host and starts the status timers.
-    void setFilter (KestrixFilter* document);
+    void setFilter (iLinkDocument* document);
+
+    // What each protocol is handed as its host opens it: the manager's MIDI log, its device
+    // manager and its document, as they stand.
+    ProtocolServices getProtocolServices() const noexcept;
 
     // The host the last lookup answered, null before the first. It never runs a lookup.
     iKestrixMidiProtocolHost* getCurrentHost() const noexcept   { return currentHost.load(); }
@@ -141,7 +145,7 @@ private:
 
     std::unique_ptr<MidiLogger> logger;
     std::atomic<WynAudioFilterStreamingDeviceManager*> deviceManager { nullptr };
-    std::atomic<KestrixFilter*> filter { nullptr };
+    std::atomic<iLinkDocument*> filter { nullptr };
     std::atomic<iKestrixMidiProtocolHost*> currentHost { nullptr };
     std::atomic<iKestrixMidiProtocolHost*> pinnedHost { nullptr };
     std::vector<std::unique_ptr<iKestrixMidiProtocolHost>> hosts;

@@ -1,11 +1,9 @@
 #include "device/protocol/KestrixMIDIProtocol.h"
 #include "device/protocol/SysexBuffers.h"
 #include "device/ports/MidiLogger.h"
-#include "device/link/MidiManager.h"
 #include "device/ports/WynAudioFilterStreamingDeviceManager.h"
 #include "library/AssetUtilities.h"
 #include "config/SettingsGlobals.h"
-#include "document/KestrixFilter.h"
 
 using namespace KestrixSysexFrame1;
 
@@ -32,13 +30,12 @@ KestrixMIDIProtocol::~KestrixMIDIProtocol()
 
 // --- life ------------------------------------------------------------------------------------
 
-void KestrixMIDIProtocol::open (iKestrixMidiProtocolHost* host)
+void KestrixMIDIProtocol::open (iKestrixMidiProtocolHost* host, const ProtocolServices& services)
 {
     ownerHost = host;
-    auto* manager = MidiManager::getInstance();
-    midiLogger = manager != nullptr ? manager->getLogger() : nullptr;
-    processor = manager != nullptr ? manager->getFilter() : nullptr;
-    ports.attach (manager != nullptr ? manager->getDeviceManager() : nullptr);
+    midiLogger = services.logger;
+    processor = services.document;
+    ports.attach (services.deviceManager);
     changeListenerCallback (ports.getDeviceManager());
 
     isOpen = true;

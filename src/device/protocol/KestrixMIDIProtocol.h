@@ -8,7 +8,6 @@
 #include "device/ports/MidiBackend.h"
 #include <vector>
 
-class KestrixFilter;
 class MidiLogger;
 
 /*  The protocol object of the first-generation processors (Basalt and Granite): 4-bit nibble
@@ -33,7 +32,7 @@ public:
     ~KestrixMIDIProtocol() override;
 
     // --- iKestrixMidiProtocol -----------------------------------------------------------------
-    void open (iKestrixMidiProtocolHost* host) override;
+    void open (iKestrixMidiProtocolHost* host, const ProtocolServices& services) override;
     void close() override;
     void getVersionInfo (KestrixVersionInfo& info) override;
     void getTunerInfo (KestrixTunerInfo& info) override;
@@ -166,7 +165,7 @@ private:
     mutable juce::CriticalSection lock;
 
     iKestrixMidiProtocolHost* ownerHost = nullptr;
-    KestrixFilter* processor = nullptr;
+    iProcessorDocument* processor = nullptr;
     ProtocolPortBinding ports { *this, *this, lock };
     MidiLogger* midiLogger = nullptr;
     std::shared_ptr<MidiOutputPort> sendOutput;     // guarded by lock

@@ -1,11 +1,9 @@
 #include "device/protocol/KestrixMIDIProtocol2.h"
 #include "device/protocol/SysexBuffers.h"
-#include "device/link/MidiManager.h"
 #include "device/ports/WynAudioFilterStreamingDeviceManager.h"
 #include "library/SysexCodec.h"
 #include "device/protocol/KestrixSysexFrame1.h"
 #include "device/protocol/KestrixSysexImages2.h"
-#include "document/GridFilterGraph.h"
 #include "device/protocol/ProfilingActive.h"
 #include "config/SettingsGlobals.h"
 
@@ -43,13 +41,12 @@ KestrixMIDIProtocol2::~KestrixMIDIProtocol2()
 
 // --- life ------------------------------------------------------------------------------------
 
-void KestrixMIDIProtocol2::open (iKestrixMidiProtocolHost* owner)
+void KestrixMIDIProtocol2::open (iKestrixMidiProtocolHost* owner, const ProtocolServices& services)
 {
     host = owner;
-    auto* manager = MidiManager::getInstance();
-    logger = manager != nullptr ? manager->getLogger() : nullptr;
-    processor = manager != nullptr ? manager->getFilter() : nullptr;
-    ports.attach (manager != nullptr ? manager->getDeviceManager() : nullptr);
+    logger = services.logger;
+    processor = services.document;
+    ports.attach (services.deviceManager);
     changeListenerCallback (ports.getDeviceManager());
 
     isOpen = true;
@@ -236,11 +233,10 @@ void KestrixMIDIProtocol2::setParameter (int effectId, int paramId, int value, b
     // Switching a cabinet block to its user impulse response needs it placed first.
     if (set && ! profiling && (effectId == 108 || effectId == 109) && paramId == 12 && value == 2)
     {
-        GridBlockRecord first;
-        auto* graph = GridFilterGraph::getInstance();
-        if (graph != nullptr && graph->getBlock (0, first))
+        int firstEffectId = 0;
+        if (processor != nullptr && processor->getFirstCellEffectId (firstEffectId))
         {
-            placeEffect (first.id, 0);
+            placeEffect (firstEffectId, 0);
             clock->sleep (333);
         }
         pendingFunction = SYSEX_PARAM_SET;

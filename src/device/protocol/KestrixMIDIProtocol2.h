@@ -9,7 +9,6 @@
 #include "device/ports/MidiBackend.h"
 #include <optional>
 
-class KestrixFilter;
 class MidiLogger;
 
 /*  The protocol object of the second-generation processor (Quartz).
@@ -33,7 +32,7 @@ public:
     ~KestrixMIDIProtocol2() override;
 
     // --- iKestrixMidiProtocol -----------------------------------------------------------------
-    void open (iKestrixMidiProtocolHost* host) override;
+    void open (iKestrixMidiProtocolHost* host, const ProtocolServices& services) override;
     void close() override;
     void getVersionInfo (KestrixVersionInfo& info) override;
     void getTunerInfo (KestrixTunerInfo& info) override;
@@ -176,7 +175,7 @@ private:
     juce::CriticalSection lock;
 
     iKestrixMidiProtocolHost* host = nullptr;
-    KestrixFilter* processor = nullptr;
+    iProcessorDocument* processor = nullptr;
     ProtocolPortBinding ports { *this, *this, lock };
     MidiLogger* logger = nullptr;
     std::shared_ptr<MidiOutputPort> blockOutput;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "device/protocol/KestrixProtocolRecords.h"
+#include "device/protocol/ProtocolServices.h"
 #include <juce_events/juce_events.h>
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <atomic>
@@ -20,7 +21,9 @@ class iKestrixMidiProtocol : public juce::ChangeBroadcaster
 public:
     virtual ~iKestrixMidiProtocol() = default;                                                         // 0
 
-    virtual void open (iKestrixMidiProtocolHost* host) = 0;                                            // 1
+    // Binds the ports of the services' device manager, logs to their MIDI log and serves their
+    // document, until close.
+    virtual void open (iKestrixMidiProtocolHost* host, const ProtocolServices& services) = 0;          // 1
     virtual void close() = 0;                                                                          // 2
     virtual void getVersionInfo (KestrixVersionInfo& info) = 0;                                        // 3
     virtual void getTunerInfo (KestrixTunerInfo& info) = 0;                                            // 4
