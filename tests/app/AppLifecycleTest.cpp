@@ -1,5 +1,5 @@
 #include "app/KestrixComponent.h"
-#include "uiframe/ModalRunner.h"
+#include "config/ModalRunner.h"
 #include "app/PluginHostApp.h"
 #include "app/ProgramWiring.h"
 #include "library/AssetManager.h"
