@@ -32,19 +32,6 @@ layers='
 # Includes allowed against the rule until a seam cuts them: "file include reason". The file and
 # the include may end in * (any rest of the path).
 exceptions='
-# Messages and questions shown from below the UI frame: each is to become a juce::Result or a
-# question as data handed to the caller that shows it (the files that ask most first).
-src/presets/* src/uiframe/ModalRunner.h the preset manager asks and warns through the modal runner
-src/library/AssetDBImport.cpp src/uiframe/ModalRunner.h an import asks for its file and says why it failed
-src/library/AssetExport.cpp src/uiframe/ModalRunner.h an export asks for its file or folder and says why it failed
-src/library/AssetRecord.cpp src/uiframe/ModalRunner.h readImageOrWarn says why an image cannot be read; callers to show the Result readImage gives
-src/library/AssetUtilities.cpp src/uiframe/ModalRunner.h the model check asks whether to switch the model
-src/library/BankFile.cpp src/uiframe/ModalRunner.h Save Bank As asks for the file and says why it failed
-src/library/PresetCSV.cpp src/uiframe/ModalRunner.h the CSV export asks for its file and says why it failed
-src/device/link/KestrixMidiProtocol2Host.cpp src/uiframe/ModalRunner.h the second generation host warns of an asset of another model
-src/device/link/KestrixSyncAndBackupThread.cpp src/uiframe/ModalRunner.h sync and backup says how it ended in a box
-src/config/DocumentLoader.cpp src/uiframe/ModalRunner.h the document loader says why a file could not be read
-src/config/SkinManager.cpp src/uiframe/ModalRunner.h the skin manager says why a skin could not be read
 # The preset manager named from below it: to become an interface of the document (or the link)
 # that the preset manager implements and the wiring installs.
 src/document/KestrixFilter* src/presets/PresetManager.h the document stores the edit buffer and follows preset numbers through the preset manager

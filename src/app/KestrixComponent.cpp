@@ -16,7 +16,7 @@
 #include "config/SettingsManager.h"
 #include "config/SkinManager.h"
 #include "config/WorkspaceFolder.h"
-#include "uiframe/ModalRunner.h"
+#include "config/ModalRunner.h"
 #include "controlstrip/ControlComponent.h"
 #include "controlstrip/TunerComponent.h"
 #include "device/link/MidiManager.h"

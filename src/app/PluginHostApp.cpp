@@ -1,7 +1,8 @@
 #include "app/PluginHostApp.h"
 #include "app/StripWindowCheck.h"
 #include "app/WindowCheckChannel.h"
-#include "uiframe/ModalRunner.h"
+#include "config/ModalRunner.h"
+#include "uiframe/ModalWindows.h"
 #include "uiframe/SkinableComponentRegistry.h"
 #include "app/StandaloneFilterWindow.h"
 #include "config/AppProperties.h"
@@ -37,6 +38,10 @@ const juce::String PluginHostApp::getApplicationVersion()
 void PluginHostApp::initialise (const juce::String&)
 {
     platform::enableFlushToZero();
+
+    // Before anything could ask: the settings' and the skin's troubles at start are told in
+    // real windows from here on.
+    ModalWindows::install();
 
     settingsResetRequested = false;
     initialised = true;

@@ -7,7 +7,7 @@
 #include "dialogs/WorkspaceDialog.h"
 #include "uiframe/DialogFrame.h"
 #include "app/KestrixComponent.h"
-#include "uiframe/ModalRunner.h"
+#include "config/ModalRunner.h"
 #include "app/StandaloneFilterWindow.h"
 #include "config/ConfigManager.h"
 #include "presets/PresetManager.h"

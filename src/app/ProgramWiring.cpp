@@ -1,6 +1,6 @@
 #include "app/ProgramWiring.h"
 #include "app/EnginePresetBlockTables.h"
-#include "uiframe/ModalRunner.h"
+#include "config/ModalRunner.h"
 #include "library/AssetDB.h"
 #include "library/AssetLibraryEnvironment.h"
 #include "library/AssetManager.h"

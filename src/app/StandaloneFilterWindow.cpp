@@ -6,7 +6,7 @@
 #include "app/DeviceManagerFactory.h"
 #include "uiframe/DialogFrame.h"
 #include "app/KestrixComponent.h"
-#include "uiframe/ModalRunner.h"
+#include "config/ModalRunner.h"
 #include "device/ports/TimerThread.h"
 #include "config/AppProperties.h"
 #include "presets/PresetManager.h"

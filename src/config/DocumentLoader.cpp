@@ -1,7 +1,7 @@
 #include "config/DocumentLoader.h"
 #include "config/XmlReader.h"
 #include "config/AppProperties.h"
-#include "uiframe/ModalRunner.h"
+#include "config/ModalRunner.h"
 
 namespace DocumentLoader
 {

@@ -7,7 +7,7 @@
 #include "config/SvgDrawable.h"
 #include "config/XmlReader.h"
 #include "config/LayoutXml.h"
-#include "uiframe/ModalRunner.h"
+#include "config/ModalRunner.h"
 #include "platform/SpecialFolders.h"
 #include <algorithm>
 #include <atomic>

@@ -4,7 +4,7 @@
 #include "controlstrip/ControlComponent.h"
 #include "controlstrip/ControlStripButton.h"
 #include "uiframe/iEditorRoot.h"
-#include "uiframe/ModalRunner.h"
+#include "config/ModalRunner.h"
 #include "library/AssetUtilities.h"
 #include "manager/SaveBankAsDialog.h"
 #include "presets/PresetManager.h"

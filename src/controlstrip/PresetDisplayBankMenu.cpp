@@ -6,7 +6,7 @@
 #include "library/AssetManager.h"
 #include "library/AssetRecord.h"
 #include "manager/DBHostComponent.h"
-#include "uiframe/ModalRunner.h"
+#include "config/ModalRunner.h"
 #include "presets/PresetManager.h"
 #include "platform/KeyboardState.h"
 

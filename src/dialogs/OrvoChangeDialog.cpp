@@ -1,7 +1,7 @@
 #include "dialogs/OrvoChangeDialog.h"
 #include "dialogs/SettingsPageParts.h"
 #include "uiframe/DialogFrame.h"
-#include "uiframe/ModalRunner.h"
+#include "config/ModalRunner.h"
 #include "dialogs/HttpsTransport.h"
 #include "tools/GUILogger.h"
 #include <juce_cryptography/juce_cryptography.h>

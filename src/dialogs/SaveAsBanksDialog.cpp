@@ -1,7 +1,7 @@
 #include "dialogs/SaveAsBanksDialog.h"
 #include "dialogs/SettingsPageParts.h"
 #include "uiframe/DialogFrame.h"
-#include "uiframe/ModalRunner.h"
+#include "config/ModalRunner.h"
 #include "config/SettingsManager.h"
 #include "config/WorkspaceFolder.h"
 

@@ -2,7 +2,7 @@
 #include "library/AssetDB.h"
 #include "library/AssetRecord.h"
 #include "library/AssetUtilities.h"
-#include "uiframe/ModalRunner.h"
+#include "config/ModalRunner.h"
 #include "presets/PresetManager.h"
 #include "config/SettingsGlobals.h"
 #include "controlstrip/PresetSourceMenu.h"

@@ -1,6 +1,6 @@
 #include "dialogs/SettingsPageParts.h"
 #include "dialogs/SettingsPageStyle.h"
-#include "uiframe/ModalRunner.h"
+#include "config/ModalRunner.h"
 
 namespace SettingsPageParts
 {

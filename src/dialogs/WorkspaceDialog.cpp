@@ -1,7 +1,7 @@
 #include "dialogs/WorkspaceDialog.h"
 #include "dialogs/SettingsPageParts.h"
 #include "uiframe/DialogFrame.h"
-#include "uiframe/ModalRunner.h"
+#include "config/ModalRunner.h"
 #include "library/AssetManager.h"
 #include "presets/PresetManager.h"
 #include "config/SettingsGlobals.h"

@@ -3,7 +3,7 @@
 #include "dialogs/SettingsPageStyle.h"
 #include "dialogs/SettingsPageParts.h"
 #include "uiframe/DialogFrame.h"
-#include "uiframe/ModalRunner.h"
+#include "config/ModalRunner.h"
 #include "library/AssetManager.h"
 #include "presets/PresetManager.h"
 #include "config/SettingsGlobals.h"

@@ -1,7 +1,7 @@
 #include "editor/EffectsComponent.h"
 #include "editor/EffectsLayoutManager.h"
 #include "config/LayoutXml.h"
-#include "uiframe/ModalRunner.h"
+#include "config/ModalRunner.h"
 #include "presets/PresetManager.h"
 #include "config/SkinManager.h"
 #include "config/XYClipboard.h"

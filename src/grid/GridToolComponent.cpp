@@ -1,5 +1,5 @@
 #include "grid/GridToolComponent.h"
-#include "uiframe/ModalRunner.h"
+#include "config/ModalRunner.h"
 #include "presets/PresetManager.h"
 #include "config/SettingsGlobals.h"
 #include "document/GridFilterGraph.h"

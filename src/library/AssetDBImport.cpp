@@ -2,7 +2,7 @@
 #include "library/AssetLibraryEnvironment.h"
 #include "library/AssetManager.h"
 #include "library/AssetUtilities.h"
-#include "uiframe/ModalRunner.h"
+#include "config/ModalRunner.h"
 #include "config/ModelNumbers.h"
 #include "config/SettingsGlobals.h"
 #include <juce_gui_basics/juce_gui_basics.h>

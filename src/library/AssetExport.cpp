@@ -5,7 +5,7 @@
 #include "library/LibraryFiles.h"
 #include "library/OMXMLParserHelper.h"
 #include "library/PresetCSV.h"
-#include "uiframe/ModalRunner.h"
+#include "config/ModalRunner.h"
 #include "config/SettingsGlobals.h"
 #include "config/SettingsManager.h"
 

@@ -1,7 +1,7 @@
 #include "library/AssetRecord.h"
 #include "library/AssetUtilities.h"
 #include "library/SysexCodec.h"
-#include "uiframe/ModalRunner.h"
+#include "config/ModalRunner.h"
 #include "config/FileWriting.h"
 #include "config/PresetImageUtilities.h"
 #include <atomic>

@@ -3,7 +3,7 @@
 #include "config/ConfigManager.h"
 #include "presets/PresetManager.h"
 #include "config/SettingsGlobals.h"
-#include "uiframe/ModalRunner.h"
+#include "config/ModalRunner.h"
 #include "engine/core/engine_tables.h"
 #include "engine/gen2/engine2_tables.h"
 

@@ -4,7 +4,7 @@
 #include "library/AssetUtilities.h"
 #include "library/LibraryFiles.h"
 #include "library/OMXMLParserHelper.h"
-#include "uiframe/ModalRunner.h"
+#include "config/ModalRunner.h"
 #include "config/SettingsGlobals.h"
 #include "config/SettingsManager.h"
 

@@ -3,7 +3,7 @@
 #include "library/AssetLibraryEnvironment.h"
 #include "library/AssetUtilities.h"
 #include "library/StructuredPreset.h"
-#include "uiframe/ModalRunner.h"
+#include "config/ModalRunner.h"
 #include "config/ConfigManager.h"
 #include "config/SettingsGlobals.h"
 #include <limits>

@@ -4,7 +4,7 @@
 #include "library/AssetManager.h"
 #include "library/AssetUtilities.h"
 #include "library/LibraryFiles.h"
-#include "uiframe/ModalRunner.h"
+#include "config/ModalRunner.h"
 
 namespace
 {

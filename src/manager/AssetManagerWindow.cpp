@@ -4,7 +4,7 @@
 #include "manager/Wyn_ListViewComponent.h"
 #include "manager/Wyn_ViewportComponent.h"
 #include "uiframe/iEditorRoot.h"
-#include "uiframe/ModalRunner.h"
+#include "config/ModalRunner.h"
 #include "uiframe/CheckCommands.h"
 #include "presets/PresetManager.h"
 #include "config/SettingsGlobals.h"

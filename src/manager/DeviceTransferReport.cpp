@@ -1,5 +1,5 @@
 #include "manager/DeviceTransferReport.h"
-#include "uiframe/ModalRunner.h"
+#include "config/ModalRunner.h"
 #include "device/link/KestrixMidiProtocolHost.h"
 #include "device/link/MidiManager.h"
 #include "device/protocol/iKestrixMidiProtocol.h"

@@ -2,7 +2,7 @@
 #include "library/AssetDB.h"
 #include "manager/RenameAssetDialog.h"
 #include "uiframe/DialogFrame.h"
-#include "uiframe/ModalRunner.h"
+#include "config/ModalRunner.h"
 
 namespace
 {

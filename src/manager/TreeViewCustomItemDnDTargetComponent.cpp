@@ -6,7 +6,7 @@
 #include "manager/SourceTreeView.h"
 #include "manager/Wyn_ListViewComponent.h"
 #include "manager/Wyn_TreePanelComponent.h"
-#include "uiframe/ModalRunner.h"
+#include "config/ModalRunner.h"
 #include "config/SettingsGlobals.h"
 #include "mdi/MDICursorManager.h"
 #include "platform/Volumes.h"

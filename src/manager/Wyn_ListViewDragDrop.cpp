@@ -3,7 +3,7 @@
 #include "library/AssetManager.h"
 #include "manager/DBHostComponent.h"
 #include "manager/SourceTreeView.h"
-#include "uiframe/ModalRunner.h"
+#include "config/ModalRunner.h"
 #include "config/SettingsGlobals.h"
 #include "controlstrip/ControlLayoutManager.h"
 #include "controlstrip/PresetDisplayComponent.h"

@@ -5,7 +5,7 @@
 #include "manager/Wyn_ViewportComponent.h"
 #include "manager/XMLFunctionMapper.h"
 #include "uiframe/DialogFrame.h"
-#include "uiframe/ModalRunner.h"
+#include "config/ModalRunner.h"
 #include "config/SkinManager.h"
 
 namespace

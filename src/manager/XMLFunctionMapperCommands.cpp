@@ -12,7 +12,7 @@
 #include "manager/Wyn_TreePanelComponent.h"
 #include "manager/Wyn_ViewportComponent.h"
 #include "manager/SaveBankAsDialog.h"
-#include "uiframe/ModalRunner.h"
+#include "config/ModalRunner.h"
 #include "presets/PresetManager.h"
 #include "config/SettingsGlobals.h"
 #include "config/SettingsManager.h"

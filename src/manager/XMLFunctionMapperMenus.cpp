@@ -6,7 +6,7 @@
 #include "library/OMXMLParserHelper.h"
 #include "manager/Wyn_ListViewComponent.h"
 #include "manager/Wyn_ViewportComponent.h"
-#include "uiframe/ModalRunner.h"
+#include "config/ModalRunner.h"
 #include "config/ProfileManager.h"
 #include <set>
 

@@ -8,7 +8,7 @@
 #include "library/LibraryFiles.h"
 #include "manager/SaveBankAsDialog.h"
 #include "library/SysexCodec.h"
-#include "uiframe/ModalRunner.h"
+#include "config/ModalRunner.h"
 #include "device/link/KestrixSyncAndBackupThread.h"
 #include "device/link/MidiManager.h"
 #include "device/link/iKestrixMidiProtocolHost.h"

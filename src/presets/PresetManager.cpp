@@ -1,5 +1,5 @@
 #include "presets/PresetManager.h"
-#include "uiframe/ModalRunner.h"
+#include "config/ModalRunner.h"
 #include "library/AssetDB.h"
 #include "config/AppProperties.h"
 #include "config/DocumentLoader.h"

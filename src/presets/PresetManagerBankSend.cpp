@@ -1,7 +1,7 @@
 // Sending the bank file that is the source to one of the processor's banks, with its progress
 // window.
 #include "presets/PresetManager.h"
-#include "uiframe/ModalRunner.h"
+#include "config/ModalRunner.h"
 
 void PresetManager::sendBankToDevice (int bank)
 {

@@ -3,7 +3,7 @@
 #include "presets/PresetManager.h"
 #include "library/AssetDB.h"
 #include "library/AssetRecord.h"
-#include "uiframe/ModalRunner.h"
+#include "config/ModalRunner.h"
 #include "platform/FolderScan.h"
 #include <cstring>
 

@@ -5,7 +5,7 @@
 #include "library/AssetManager.h"
 #include "library/AssetUtilities.h"
 #include "library/SysexCodec.h"
-#include "uiframe/ModalRunner.h"
+#include "config/ModalRunner.h"
 #include "config/PresetImageUtilities.h"
 #include "config/SettingsGlobals.h"
 #include "document/KestrixFilter.h"

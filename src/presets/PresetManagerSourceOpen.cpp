@@ -6,7 +6,7 @@
 #include "library/AssetUtilities.h"
 #include "library/BankImage.h"
 #include "library/SysexCodec.h"
-#include "uiframe/ModalRunner.h"
+#include "config/ModalRunner.h"
 #include "config/FileWriting.h"
 #include "config/PresetImageUtilities.h"
 #include "config/SettingsGlobals.h"

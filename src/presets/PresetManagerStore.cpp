@@ -15,7 +15,7 @@
 #include "engine/gen2/preset2_image.h"
 #include <cstring>
 #include "config/ModelNumbers.h"
-#include "uiframe/ModalRunner.h"
+#include "config/ModalRunner.h"
 #include "library/SysexCodec.h"
 
 bool PresetManager::protocolIsFree() const

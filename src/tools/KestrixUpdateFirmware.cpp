@@ -1,6 +1,6 @@
 #include "tools/KestrixUpdateFirmware.h"
 #include "library/AssetUtilities.h"
-#include "uiframe/ModalRunner.h"
+#include "config/ModalRunner.h"
 #include "config/SettingsGlobals.h"
 #include "device/link/MidiManager.h"
 #include "device/link/MidiMergeThreadHost.h"

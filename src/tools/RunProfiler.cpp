@@ -1,5 +1,5 @@
 #include "tools/RunProfiler.h"
-#include "uiframe/ModalRunner.h"
+#include "config/ModalRunner.h"
 #include "config/ConfigManager.h"
 #include "presets/PresetManager.h"
 #include "config/SettingsGlobals.h"

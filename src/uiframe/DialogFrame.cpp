@@ -1,5 +1,5 @@
 #include "uiframe/DialogFrame.h"
-#include "uiframe/ModalRunner.h"
+#include "config/ModalRunner.h"
 
 juce::Colour DialogFrame::background()
 {

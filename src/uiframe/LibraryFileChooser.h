@@ -1,6 +1,6 @@
 #pragma once
 
-#include "uiframe/ModalRunner.h"
+#include "config/ModalRunner.h"
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <memory>
 

@@ -4,7 +4,7 @@
 #include "library/AssetManager.h"
 #include "library/OMXMLParserHelper.h"
 #include "uiframe/iEditorRoot.h"
-#include "uiframe/ModalRunner.h"
+#include "config/ModalRunner.h"
 #include "config/ProfileManager.h"
 #include "config/SettingsGlobals.h"
 #include "config/SkinManager.h"

@@ -1,5 +1,5 @@
 #include "app/KestrixComponent.h"
-#include "uiframe/ModalRunner.h"
+#include "config/ModalRunner.h"
 #include "app/PluginHostApp.h"
 #include "app/ProgramWiring.h"
 #include "library/AssetManager.h"
@@ -382,6 +382,41 @@ namespace
         ModalRunner::setAnswerer ({});
         return check.ok ? 0 : 1;
     }
+}
+
+namespace
+{
+    // The real windows are installed before the start could first ask: the first start's
+    // workspace window, asked for while the main window is built, already finds them there.
+    int runStartFindsTheRealWindowsInstalled()
+    {
+        TempFolder temp;
+        prepareEnvironment (temp);
+        platform::setShiftKeyProbe ([] { return false; });
+        int asked = 0, withoutWindows = 0;
+        const auto note = [&] { ++asked; withoutWindows += ModalRunner::getPresenter() == nullptr ? 1 : 0; };
+        ModalRunner::setDialogAnswerer ([&] (const ModalRunner::DialogRequest&) { note(); return 0; });
+        ModalRunner::setAnswerer ([&] (const ModalRunner::Question&) { note(); return 1; });
+
+        Checks check;
+        check (ModalRunner::getPresenter() == nullptr, "no windows before the start");
+        auto app = std::make_unique<PluginHostApp>();
+        app->initialise ({});
+        check (asked > 0, "the first start asked");
+        check (withoutWindows == 0, "every question of the start found the real windows installed");
+
+        app->shutdown();
+        deleteRemainingSingletons (app);
+        ModalRunner::setAnswerer ({});
+        ModalRunner::setDialogAnswerer ({});
+        return check.ok ? 0 : 1;
+    }
+}
+
+TEST (PluginHostAppDeathTest, TheRealWindowsAreInstalledBeforeTheStartFirstAsks)
+{
+    testing::GTEST_FLAG (death_test_style) = "threadsafe";
+    EXPECT_EXIT (std::exit (runStartFindsTheRealWindowsInstalled()), ::testing::ExitedWithCode (0), "");
 }
 
 TEST (PluginHostAppDeathTest, SettingsTroubleIsToldOnceAndTheStartGoesOn)

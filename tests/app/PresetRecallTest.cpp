@@ -1,4 +1,4 @@
-#include "uiframe/ModalRunner.h"
+#include "config/ModalRunner.h"
 #include "app/ProgramWiring.h"
 #include "library/AssetDB.h"
 #include "library/AssetManager.h"

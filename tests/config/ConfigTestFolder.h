@@ -1,6 +1,6 @@
 #pragma once
 
-#include "uiframe/ModalRunner.h"
+#include "config/ModalRunner.h"
 #include "config/AppProperties.h"
 #include "config/SettingsGlobals.h"
 #include "support/TempFolder.h"

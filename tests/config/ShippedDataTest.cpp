@@ -22,7 +22,7 @@
 #include "engine/blocks/reverb.h"
 #include "engine/blocks/wahwah.h"
 #include "platform/SpecialFolders.h"
-#include "uiframe/ModalRunner.h"
+#include "config/ModalRunner.h"
 #include <gtest/gtest.h>
 #include <cstring>
 #include <vector>

@@ -1,5 +1,5 @@
 #include "StripFixture.h"
-#include "uiframe/ModalRunner.h"
+#include "config/ModalRunner.h"
 #include "controlstrip/ControlStripButton.h"
 #include "widgets/KestrixLed.h"
 #include "widgets/KestrixReadout.h"

@@ -3,7 +3,7 @@
 #include "PresetDisplayFixture.h"
 #include "library/AssetTestSupport.h"
 #include "controlstrip/BankSync.h"
-#include "uiframe/ModalRunner.h"
+#include "config/ModalRunner.h"
 #include "presets/PresetManager.h"
 #include "config/SettingsGlobals.h"
 #include "widgets/MagnifiableTextEditor.h"

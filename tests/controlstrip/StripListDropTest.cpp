@@ -3,7 +3,7 @@
 #include "StripFixture.h"
 #include "library/LibraryTestSupport.h"
 #include "manager/Wyn_ListViewComponent.h"
-#include "uiframe/ModalRunner.h"
+#include "config/ModalRunner.h"
 #include "device/link/MidiManager.h"
 #include "device/link/iKestrixMidiProtocolHost.h"
 #include "engine/core/engine_state.h"

@@ -2,7 +2,7 @@
 // the selectors writing it, the knob handing its tempo to the strip, and the strip's right-click
 // on the tempo button applying its tempo field again after OK only.
 #include "StripFixture.h"
-#include "uiframe/ModalRunner.h"
+#include "config/ModalRunner.h"
 #include "dialogs/TempoDialog.h"
 #include "engine/core/controllers_block.h"
 #include "engine/gen2/controllers_gen2.h"

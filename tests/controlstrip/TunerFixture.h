@@ -3,7 +3,7 @@
 #include "skin/SkinTestFolder.h"
 #include "document/KestrixFilterTestSupport.h"
 #include "document/RecordingProtocol.h"
-#include "uiframe/ModalRunner.h"
+#include "config/ModalRunner.h"
 #include "config/SkinManager.h"
 #include "controlstrip/TunerComponent.h"
 #include "controlstrip/TunerDisplayComponent.h"

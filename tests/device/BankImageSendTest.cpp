@@ -1,6 +1,6 @@
 #include "support/HostRig.h"
 #include "device/protocol/KestrixSysexFunction.h"
-#include "uiframe/ModalRunner.h"
+#include "config/ModalRunner.h"
 #include <gtest/gtest.h>
 
 namespace

@@ -5,7 +5,7 @@
 #include "device/link/KestrixSyncAndBackupThread.h"
 #include "device/protocol/KestrixSysexFunction.h"
 #include "device/protocol/KestrixSysexFunction2.h"
-#include "uiframe/ModalRunner.h"
+#include "config/ModalRunner.h"
 #include <gtest/gtest.h>
 
 namespace

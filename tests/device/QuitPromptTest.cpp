@@ -1,5 +1,5 @@
 #include "support/ProtocolTestSupport.h"
-#include "uiframe/ModalRunner.h"
+#include "config/ModalRunner.h"
 #include "app/StandaloneFilterWindow.h"
 #include <gtest/gtest.h>
 

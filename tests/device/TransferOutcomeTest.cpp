@@ -1,7 +1,7 @@
 #include "support/SyncRig.h"
 #include "device/protocol/KestrixSysexFunction.h"
 #include "device/protocol/KestrixSysexFunction2.h"
-#include "uiframe/ModalRunner.h"
+#include "config/ModalRunner.h"
 #include "app/StandaloneFilterWindow.h"
 #include "presets/PresetManager.h"
 #include "device/link/MidiManager.h"

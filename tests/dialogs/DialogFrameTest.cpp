@@ -1,6 +1,6 @@
 #include "dialogs/DialogTestSupport.h"
 #include "uiframe/DialogFrame.h"
-#include "uiframe/ModalRunner.h"
+#include "config/ModalRunner.h"
 #include "dialogs/AudioMIDISettingsDialog.h"
 #include "dialogs/AudioTabComponent.h"
 #include "dialogs/CTRLTabComponent.h"

@@ -1,6 +1,6 @@
 #include "app/DeviceManagerFactory.h"
 #include "app/MidiSettingsWindowCheck.h"
-#include "uiframe/ModalRunner.h"
+#include "config/ModalRunner.h"
 #include "app/PluginHostApp.h"
 #include "app/StandaloneFilterWindow.h"
 #include "config/SettingsGlobals.h"

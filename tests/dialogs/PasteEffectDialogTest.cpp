@@ -1,5 +1,5 @@
 #include "dialogs/PasteEffectDialog.h"
-#include "uiframe/ModalRunner.h"
+#include "config/ModalRunner.h"
 #include <gtest/gtest.h>
 
 /*  "Add Custom Effect...": what the name field takes and what each way out returns.           */

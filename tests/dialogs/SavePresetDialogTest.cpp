@@ -4,7 +4,7 @@
 #include "library/AssetRecord.h"
 #include "library/AssetTestSupport.h"
 #include "library/ExportTestSupport.h"
-#include "uiframe/ModalRunner.h"
+#include "config/ModalRunner.h"
 #include "presets/PresetManager.h"
 #include "dialogs/SavePresetDialog.h"
 #include "engine/core/engine_state.h"

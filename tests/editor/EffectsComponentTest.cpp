@@ -4,7 +4,7 @@
 #include "editor/EffectsComponent.h"
 #include "editor/EffectsLayoutManager.h"
 #include "config/LayoutXml.h"
-#include "uiframe/ModalRunner.h"
+#include "config/ModalRunner.h"
 #include "config/ConfigManager.h"
 #include "config/ProfileManager.h"
 #include "config/SettingsGlobals.h"

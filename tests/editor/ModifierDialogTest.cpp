@@ -1,7 +1,7 @@
 // The modifier dialogs of both generations against the shipped configuration and skin: what the
 // model's modifier records hold after each choice, and what each generation's device peer receives.
 #include "editor/EffectRoadTestSupport.h"
-#include "uiframe/ModalRunner.h"
+#include "config/ModalRunner.h"
 #include "app/ProgramWiring.h"
 #include "editor/ModifierDialog.h"
 #include "editor/ModifierDialog2.h"

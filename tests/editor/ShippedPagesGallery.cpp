@@ -18,7 +18,7 @@
 #include "engine/gen2/engine2.h"
 #include "engine/gen2/engine2_profile.h"
 #include "platform/SpecialFolders.h"
-#include "uiframe/ModalRunner.h"
+#include "config/ModalRunner.h"
 #include <gtest/gtest.h>
 #include <map>
 

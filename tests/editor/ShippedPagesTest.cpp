@@ -16,7 +16,7 @@
 #include "widgets/KestrixGraph.h"
 #include "widgets/iKestrixWidget.h"
 #include "platform/SpecialFolders.h"
-#include "uiframe/ModalRunner.h"
+#include "config/ModalRunner.h"
 #include "engine/gen2/engine2.h"
 #include "engine/gen2/engine2_profile.h"
 #include "engine/core/engine_state.h"

@@ -1,7 +1,7 @@
 // The X/Y sets of second-generation effect blocks through the selector bar: the switch, the X/Y
 // menu with its clipboard, and what the device peer receives.
 #include "editor/EffectRoadTestSupport.h"
-#include "uiframe/ModalRunner.h"
+#include "config/ModalRunner.h"
 #include "presets/PresetManager.h"
 #include "config/XYClipboard.h"
 #include "engine/gen2/engine2_tables.h"

@@ -8,7 +8,7 @@
     outside the buffer or the instance's own words.                                            */
 #include "FuzzJuceSupport.h"
 #include "library/AssetLibraryEnvironment.h"
-#include "uiframe/ModalRunner.h"
+#include "config/ModalRunner.h"
 #include "app/ProgramWiring.h"
 #include "presets/PresetManager.h"
 #include "config/SettingsFile.h"

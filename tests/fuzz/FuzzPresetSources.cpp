@@ -13,7 +13,7 @@
 #include "library/AssetLibraryEnvironment.h"
 #include "library/SysexCodec.h"
 #include "library/AssetTypes.h"
-#include "uiframe/ModalRunner.h"
+#include "config/ModalRunner.h"
 #include "app/ProgramWiring.h"
 #include "config/SettingsFile.h"
 #include "presets/PresetManager.h"

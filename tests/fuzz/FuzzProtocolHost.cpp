@@ -18,7 +18,7 @@
 #include "library/AssetLibraryEnvironment.h"
 #include "library/AssetManager.h"
 #include "library/OMXMLParserHelper.h"
-#include "uiframe/ModalRunner.h"
+#include "config/ModalRunner.h"
 #include "config/SettingsGlobals.h"
 #include "device/link/KestrixMidiProtocol2Host.h"
 #include "device/link/MidiManager.h"

@@ -10,7 +10,7 @@
 #include "library/AssetManager.h"
 #include "manager/AssetManagerComponent.h"
 #include "library/OMXMLParserHelper.h"
-#include "uiframe/ModalRunner.h"
+#include "config/ModalRunner.h"
 #include <juce_gui_basics/juce_gui_basics.h>
 
 namespace

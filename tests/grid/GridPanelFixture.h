@@ -1,7 +1,7 @@
 #pragma once
 
 #include "GridSkinFixture.h"
-#include "uiframe/ModalRunner.h"
+#include "config/ModalRunner.h"
 #include "app/ProgramWiring.h"
 #include "config/ConfigManager.h"
 #include "presets/PresetManager.h"

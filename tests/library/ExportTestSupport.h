@@ -3,7 +3,7 @@
 #include "AssetTestSupport.h"
 #include "library/AssetDB.h"
 #include "library/AssetUtilities.h"
-#include "uiframe/ModalRunner.h"
+#include "config/ModalRunner.h"
 #include "config/AppProperties.h"
 #include "config/SettingsManager.h"
 #include "support/SettingsFixture.h"

@@ -6,7 +6,7 @@
 #include "library/AssetUtilities.h"
 #include "library/LibraryFiles.h"
 #include "library/SysexCodec.h"
-#include "uiframe/ModalRunner.h"
+#include "config/ModalRunner.h"
 
 namespace assettest
 {

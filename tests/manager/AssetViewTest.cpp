@@ -8,7 +8,7 @@
 #include "manager/AssetManagerWindow.h"
 #include "manager/ColourOffset.h"
 #include "library/OMXMLParserHelper.h"
-#include "uiframe/ModalRunner.h"
+#include "config/ModalRunner.h"
 #include "config/SettingsGlobals.h"
 #include "config/SkinManager.h"
 #include "mdi/MDIPanel.h"

@@ -7,7 +7,7 @@
 #include "manager/AssetManagerWindow.h"
 #include "library/OMXMLParserHelper.h"
 #include "manager/Wyn_ListViewComponent.h"
-#include "uiframe/ModalRunner.h"
+#include "config/ModalRunner.h"
 #include <gtest/gtest.h>
 
 using namespace assettest;

@@ -7,7 +7,7 @@
 #include "library/AssetUtilities.h"
 #include "manager/Wyn_ListViewComponent.h"
 #include "manager/XMLFunctionMapper.h"
-#include "uiframe/ModalRunner.h"
+#include "config/ModalRunner.h"
 #include "device/link/MidiManager.h"
 #include "device/link/iKestrixMidiProtocolHost.h"
 #include <gtest/gtest.h>

@@ -12,7 +12,7 @@
 #include "manager/AssetManagerComponent.h"
 #include "manager/AssetManagerWindow.h"
 #include "manager/XMLFunctionMapper.h"
-#include "uiframe/ModalRunner.h"
+#include "config/ModalRunner.h"
 #include "mdi/MDIPanel.h"
 #include "platform/DesktopOpener.h"
 #include <gtest/gtest.h>

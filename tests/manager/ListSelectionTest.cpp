@@ -4,7 +4,7 @@
 #include "library/AssetDB.h"
 #include "library/AssetManager.h"
 #include "manager/Wyn_ListViewComponent.h"
-#include "uiframe/ModalRunner.h"
+#include "config/ModalRunner.h"
 #include "config/SettingsGlobals.h"
 #include "device/link/MidiManager.h"
 #include "device/link/iKestrixMidiProtocolHost.h"

@@ -3,7 +3,7 @@
 #include "library/AssetTestSupport.h"
 #include "library/OMXMLParserHelper.h"
 #include "manager/SourceTreeView.h"
-#include "uiframe/ModalRunner.h"
+#include "config/ModalRunner.h"
 
 namespace assettest
 {

@@ -9,7 +9,7 @@
 #include "manager/Wyn_ListViewComponent.h"
 #include "manager/Wyn_TreePanelComponent.h"
 #include "manager/Wyn_ViewportComponent.h"
-#include "uiframe/ModalRunner.h"
+#include "config/ModalRunner.h"
 #include "config/SettingsGlobals.h"
 #include "support/FileSizeLimit.h"
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 #include "manager/XMLFunctionMapper.h"
 #include "manager/Wyn_ViewportToolbarManager.h"
 #include "manager/Wyn_SearchWidgetComponent.h"
-#include "uiframe/ModalRunner.h"
+#include "config/ModalRunner.h"
 #include <gtest/gtest.h>
 
 namespace

@@ -1,6 +1,6 @@
 // The docking tabs drawn by the program's look-and-feel in the skin's tab style, and by the
 // framework under any other look-and-feel.
-#include "uiframe/ModalRunner.h"
+#include "config/ModalRunner.h"
 #include "config/SettingsGlobals.h"
 #include "config/SkinManager.h"
 #include "mdi/MDITabbedComponent.h"

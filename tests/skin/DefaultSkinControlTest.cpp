@@ -1,6 +1,6 @@
 // The control strip's two skin sections as they ship: each name the strip reads present once,
 // every picture they name in the archive, and the expanded widgets side by side without overlap.
-#include "uiframe/ModalRunner.h"
+#include "config/ModalRunner.h"
 #include "config/SettingsGlobals.h"
 #include "config/SkinManager.h"
 #include "controlstrip/PresetDisplayComponent.h"

@@ -1,6 +1,6 @@
 // The grid's two skin sections as they ship: every name the grid's readers look up, a picture
 // for every effect-pool instance of every shipped configuration, and a layout that fits.
-#include "uiframe/ModalRunner.h"
+#include "config/ModalRunner.h"
 #include "config/SettingsGlobals.h"
 #include "config/SkinManager.h"
 #include "platform/SpecialFolders.h"

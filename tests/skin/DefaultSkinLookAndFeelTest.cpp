@@ -1,6 +1,6 @@
 // The look-and-feel's sections as they ship: its own reader finds every name it looks for in the
 // skin and the view settings, and the title icon is a picture nothing else names.
-#include "uiframe/ModalRunner.h"
+#include "config/ModalRunner.h"
 #include "config/SettingsGlobals.h"
 #include "config/SkinManager.h"
 #include "platform/SpecialFolders.h"

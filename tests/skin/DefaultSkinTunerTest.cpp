@@ -1,7 +1,7 @@
 // The tuner panel, its display and the tempo and offsets dialogs against the skin as it ships:
 // every attribute they read present, every picture and typeface they name in the archive, and
 // the panel's parts inside its 1024 x 64.
-#include "uiframe/ModalRunner.h"
+#include "config/ModalRunner.h"
 #include "config/SettingsGlobals.h"
 #include "config/SkinManager.h"
 #include "controlstrip/ControlLayoutManager.h"

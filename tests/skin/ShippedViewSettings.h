@@ -1,6 +1,6 @@
 #pragma once
 
-#include "uiframe/ModalRunner.h"
+#include "config/ModalRunner.h"
 #include "config/SettingsGlobals.h"
 #include "config/SkinManager.h"
 #include "platform/SpecialFolders.h"

@@ -1,6 +1,6 @@
 #include "support/FileSizeLimit.h"
 #include "SkinTestFolder.h"
-#include "uiframe/ModalRunner.h"
+#include "config/ModalRunner.h"
 #include "config/BuiltInSkin.h"
 #include "config/SettingsGlobals.h"
 #include "config/SkinManager.h"

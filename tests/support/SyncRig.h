@@ -3,7 +3,7 @@
 #include "support/HostRig.h"
 #include "device/link/KestrixSyncAndBackupThread.h"
 #include "dialogs/SyncBanksDialog.h"
-#include "uiframe/ModalRunner.h"
+#include "config/ModalRunner.h"
 
 /*  Bank sync of either generation on a HostRig: the rig's host is the current one, the modal
     windows are answered by the test (whose questions ModalRunner keeps), the backup time is

@@ -4,7 +4,7 @@
 #include "support/GraniteDevicePeer.h"
 #include "device/link/KestrixMidiProtocol2Host.h"
 #include "device/link/KestrixMidiProtocolHost.h"
-#include "uiframe/ModalRunner.h"
+#include "config/ModalRunner.h"
 #include "tools/ProgressWindowRun.h"
 #include <thread>
 

@@ -1,6 +1,6 @@
 #include "library/OMXMLParserHelper.h"
 #include "ControlsTestSupport.h"
-#include "uiframe/ModalRunner.h"
+#include "config/ModalRunner.h"
 #include "config/ConfigTestFolder.h"
 #include "config/ProfileManager.h"
 #include "widgets/KestrixDisplayMenu.h"

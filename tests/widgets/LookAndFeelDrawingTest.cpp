@@ -1,6 +1,6 @@
 // Where the look-and-feel puts things: scroll-bar slots, tree boxes, progress bars, button glass,
 // title-bar buttons, tab text, and the main title bar's status line with its busy icon.
-#include "uiframe/ModalRunner.h"
+#include "config/ModalRunner.h"
 #include "config/SettingsGlobals.h"
 #include "config/SkinManager.h"
 #include "device/link/MidiManager.h"

@@ -1,6 +1,6 @@
 // The look-and-feel's skin reading: colours as the skin writes them, the fixed greys, the title
 // styles found by name, and a skin without the sections it reads.
-#include "uiframe/ModalRunner.h"
+#include "config/ModalRunner.h"
 #include "config/SettingsGlobals.h"
 #include "config/SkinManager.h"
 #include "skin/SkinTestFolder.h"

@@ -1,5 +1,5 @@
 #include "WidgetTestSupport.h"
-#include "uiframe/ModalRunner.h"
+#include "config/ModalRunner.h"
 #include "config/SkinManager.h"
 #include "widgets/KestrixButton.h"
 #include "widgets/KestrixDial.h"

@@ -1,4 +1,4 @@
-#include "uiframe/ModalRunner.h"
+#include "config/ModalRunner.h"
 #include "config/SettingsGlobals.h"
 #include "config/SkinManager.h"
 #include "platform/SpecialFolders.h"

@@ -4,7 +4,7 @@
 #include "device/protocol/SysexBuffers.h"
 #include "library/AssetManager.h"
 #include "library/SysexCodec.h"
-#include "uiframe/ModalRunner.h"
+#include "config/ModalRunner.h"
 #include "config/ProfileManager.h"
 #include "config/SettingsGlobals.h"
 #include "device/protocol/ProfilingActive.h"

@@ -4,7 +4,7 @@
 #include "device/protocol/iKestrixMidiProtocol.h"
 #include "library/AssetManager.h"
 #include "library/OMXMLParserHelper.h"
-#include "uiframe/ModalRunner.h"
+#include "config/ModalRunner.h"
 #include "presets/PresetManager.h"
 #include "config/SettingsGlobals.h"
 

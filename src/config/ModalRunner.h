@@ -4,7 +4,10 @@
 #include <functional>
 
 /*  Every synchronous alert and question the program asks goes through here, so tests can answer
-    them without a display and the order of steps around them stays as the program runs it.   */
+    them without a display and the order of steps around them stays as the program runs it.
+    A question is data: the layer that asks need know nothing of windows. The real windows are
+    shown by a Presenter the UI's frame implements (uiframe/ModalWindows) and the application
+    installs at its start; an installed answerer (tests) takes precedence over it.            */
 class ModalRunner
 {
 public:
@@ -117,4 +120,23 @@ public:
     // it would be shown with, returns the result id. An empty one restores the real menus.
     using MenuAnswerer = std::function<int (const juce::PopupMenu&, const juce::PopupMenu::Options&)>;
     static void setMenuAnswerer (MenuAnswerer answerer);
+
+    // --- what shows the real windows --------------------------------------------------------
+    // Called on the thread that asked, as the calls above are, when no answerer of the kind is
+    // installed. Each returns what the static call of the same name returns.
+    class Presenter
+    {
+    public:
+        virtual ~Presenter() = default;
+        virtual int ask (const Question& question) = 0;
+        virtual FileAnswer chooseFile (const FileRequest& request) = 0;
+        // Only called with a content component.
+        virtual int runDialog (const DialogRequest& request) = 0;
+        virtual int showPopupMenu (const juce::PopupMenu& menu, const juce::PopupMenu::Options& options) = 0;
+    };
+
+    // Installs the presenter (not owned; null removes it). With neither a presenter nor an
+    // answerer a question is answered as if dismissed: 0, false, no file chosen.
+    static void setPresenter (Presenter* presenter);
+    static Presenter* getPresenter();
 };
