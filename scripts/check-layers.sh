@@ -53,8 +53,6 @@ src/config/SkinManager.cpp src/uiframe/SkinableComponentRegistry.h a new skin is
 # The preset manager named from below it: to become an interface of the document (or the link)
 # that the preset manager implements and the wiring installs.
 src/document/KestrixFilter* src/presets/PresetManager.h the document stores the edit buffer and follows preset numbers through the preset manager
-src/device/link/MidiMergeThread.cpp src/presets/PresetManager.h the merge thread hands a received preset to the preset manager
-src/device/link/KestrixSyncAndBackupThread.cpp src/presets/PresetManager.h a sync ends by refreshing the preset manager
 src/library/AssetUtilities.cpp src/presets/PresetManager.h switching to an image model resets the preset folders and queries the processor
 # The document named from below it: the protocol and the MIDI manager are handed the document
 # (its device manager, hardware mode, effect pool) at open; to be a small interface at their level.
