@@ -52,7 +52,6 @@ src/device/link/SyncBanksDialog.cpp src/uiframe/DialogFrame.h the sync thread sh
 src/config/SkinManager.cpp src/uiframe/SkinableComponentRegistry.h a new skin is handed to every skinnable component
 # The preset manager named from below it: to become an interface of the document (or the link)
 # that the preset manager implements and the wiring installs.
-src/document/KestrixFilter* src/presets/PresetManager.h the document stores the edit buffer and follows preset numbers through the preset manager
 src/library/AssetUtilities.cpp src/presets/PresetManager.h switching to an image model resets the preset folders and queries the processor
 # The document named from below it: the protocol and the MIDI manager are handed the document
 # (its device manager, hardware mode, effect pool) at open; to be a small interface at their level.

@@ -5,6 +5,7 @@
 #include "device/link/iKestrixMidiProtocolClient.h"
 #include "device/link/iPresetManager.h"
 #include "library/AssetDB.h"
+#include "library/AssetTypes.h"
 #include <juce_gui_extra/juce_gui_extra.h>
 #include <array>
 #include <atomic>
@@ -37,7 +38,7 @@ class PresetManager : public juce::FileBasedDocument,
                       public iPresetManager
 {
 public:
-    static constexpr int numSlots = 384;
+    static constexpr int numSlots = SysexSize::processorPresets;
     static constexpr int slotsPerBank = 128;
     static constexpr int firstGenerationPresetSize = 2060;
     static constexpr int secondGenerationPresetSize = 6487;
