@@ -50,9 +50,6 @@ src/library/BankFile.cpp src/manager/SaveBankAsDialog.h Save Bank As asks which 
 src/device/link/SyncBanksDialog.cpp src/uiframe/DialogFrame.h the sync thread shows its bank choice; the dialog belongs with the views
 # The skin tells the skinnable components of a change: to be a listener the registry installs.
 src/config/SkinManager.cpp src/uiframe/SkinableComponentRegistry.h a new skin is handed to every skinnable component
-# The preset manager named from below it: to become an interface of the document (or the link)
-# that the preset manager implements and the wiring installs.
-src/library/AssetUtilities.cpp src/presets/PresetManager.h switching to an image model resets the preset folders and queries the processor
 # The document named from below it: the protocol and the MIDI manager are handed the document
 # (its device manager, hardware mode, effect pool) at open; to be a small interface at their level.
 src/device/link/MidiManager.cpp src/document/KestrixFilter.h the MIDI manager takes the document and its device manager
