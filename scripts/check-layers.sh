@@ -32,12 +32,6 @@ layers='
 # Includes allowed against the rule until a seam cuts them: "file include reason". The file and
 # the include may end in * (any rest of the path).
 exceptions='
-# The preset manager named from below it: to become an interface of the document (or the link)
-# that the preset manager implements and the wiring installs.
-src/document/KestrixFilter* src/presets/PresetManager.h the document stores the edit buffer and follows preset numbers through the preset manager
-src/device/link/MidiMergeThread.cpp src/presets/PresetManager.h the merge thread hands a received preset to the preset manager
-src/device/link/KestrixSyncAndBackupThread.cpp src/presets/PresetManager.h a sync ends by refreshing the preset manager
-src/library/AssetUtilities.cpp src/presets/PresetManager.h switching to an image model resets the preset folders and queries the processor
 '
 
 find src -type f \( -name '*.h' -o -name '*.hpp' -o -name '*.cpp' -o -name '*.c' -o -name '*.inc' \) | sort > /tmp/check-layers.$$.files

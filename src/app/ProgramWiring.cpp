@@ -465,6 +465,19 @@ void install()
     if (auto* utilities = AssetUtilities::getInstance())
         utilities->setBlockTables (&presetBlockTables());
 
+    // Switched to an image's model, the preset manager takes the model's default folders and
+    // asks the processor for its version again.
+    AssetUtilities::setModelSwitchFollower ([]
+    {
+        if (auto* presets = PresetManager::getInstance())
+        {
+            presets->resetDefaultFolders (presets->getProcessorDocument());
+            presets->connectToCurrentProtocol();
+            if (auto& query = presets->getServices().queryVersion)
+                query (-1, -1);
+        }
+    });
+
     // A preset imported from a CSV file asks for the file itself.
     AssetDB::setCsvPresetImporter ([] (uint8_t* buffer, int size, int model)
     {
@@ -588,6 +601,7 @@ void uninstall()
         if (utilities->getBlockTables() == &presetBlockTables())
             utilities->setBlockTables (nullptr);
     AssetDB::setCsvPresetImporter ({});
+    AssetUtilities::setModelSwitchFollower ({});
     AssetLibraryEnvironment::resetProviders();
     LibraryLocations::setLookup ({});
 }

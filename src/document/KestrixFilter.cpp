@@ -1,8 +1,8 @@
 #include "document/KestrixFilter.h"
-#include "presets/PresetManager.h"
 #include "config/SettingsGlobals.h"
 #include "config/XmlReader.h"
 #include "device/link/MidiManager.h"
+#include "device/link/iPresetManager.h"
 #include "device/ports/WynAudioFilterStreamingDeviceManager.h"
 #include "device/protocol/KestrixMIDIProtocol2.h"
 #include "document/EngineGridCells.h"
@@ -13,6 +13,7 @@
 #include "engine/gen2/engine2.h"
 #include "engine/gen2/engine2_sync.h"
 #include "engine/gen2/modifier_gen2.h"
+#include "library/AssetTypes.h"
 #include "platform/dsp/Denormals.h"
 #include <cmath>
 #include "config/ModelNumbers.h"
@@ -91,7 +92,7 @@ public:
     void storeEditBuffer() override
     {
         if (auto* presets = presetManager())
-            presets->storePreset (presets->getCurrentPresetNumber(), PresetManager::storeToEditBuffer);
+            presets->storePreset (presets->getCurrentPresetNumber(), iPresetManager::storeToEditBuffer);
         document.markPresetEdited();
     }
 
@@ -131,9 +132,9 @@ public:
     }
 
 private:
-    PresetManager* presetManager() const
+    iPresetManager* presetManager() const
     {
-        return document.presetManager != nullptr ? document.presetManager : PresetManager::getInstanceWithoutCreating();
+        return document.presetManager != nullptr ? document.presetManager : iPresetManager::getProgramInstance();
     }
 
     static constexpr int bypassParameter = 255;
@@ -181,7 +182,7 @@ KestrixFilter::~KestrixFilter()
 
     setGridModel (nullptr);
     setPresetManager (nullptr);
-    if (auto* presets = PresetManager::getInstanceWithoutCreating())
+    if (auto* presets = iPresetManager::getProgramInstance())
         presets->forgetProcessorDocument (this);
     if (auto* midi = MidiManager::getInstanceWithoutCreating())
         if (midi->getFilter() == this)
@@ -235,16 +236,11 @@ bool KestrixFilter::getFirstCellEffectId (int& effectId) const
     return true;
 }
 
-void KestrixFilter::setPresetManager (PresetManager* manager)
+void KestrixFilter::setPresetManager (iPresetManager* manager)
 {
-    if (presetManager != nullptr)
-        presetManager->removeChangeListener (this);
-
     presetManager = manager;
     if (presetManager == nullptr)
         return;
-
-    presetManager->addChangeListener (this);
 
     const int number = currentPresetNumber.load();
     if (number < 0)
@@ -375,7 +371,7 @@ bool KestrixFilter::restoreState (const void* data, int sizeInBytes)
 
     // A preset number is a slot of the preset manager plus one, or -1 for none.
     const int number = readInt (*xml, "currentPreset", currentPresetNumber.load());
-    if (number == -1 || (number >= 1 && number <= PresetManager::numSlots))
+    if (number == -1 || (number >= 1 && number <= SysexSize::processorPresets))
         currentPresetNumber = number;
 
     if (presetManager != nullptr)

@@ -8,7 +8,7 @@
 #include <vector>
 
 class GridFilterGraph;
-class PresetManager;
+class iPresetManager;
 class WynAudioFilterStreamingDeviceManager;
 class iKestrixMidiProtocol;
 struct engine2_block;
@@ -131,9 +131,9 @@ public:
     void setDeviceManager (WynAudioFilterStreamingDeviceManager* manager) noexcept   { deviceManager = manager; }
     WynAudioFilterStreamingDeviceManager* getDeviceManager() const noexcept override { return deviceManager; }
 
-    // Attaches the preset manager (listening to it) and recalls the document's current preset.
-    void setPresetManager (PresetManager* manager);
-    PresetManager* getPresetManager() const noexcept   { return presetManager; }
+    // Attaches the preset manager and recalls the document's current preset.
+    void setPresetManager (iPresetManager* manager);
+    iPresetManager* getPresetManager() const noexcept   { return presetManager; }
     // Attaches the signal-chain model and listens to it (null detaches).
     void setGridModel (GridFilterGraph* model);
     GridFilterGraph* getGridModel() const noexcept     { return gridModel; }
@@ -204,7 +204,7 @@ private:
 
     GridFilterGraph* gridModel = nullptr;
     std::unique_ptr<GridHost> gridHost;
-    PresetManager* presetManager = nullptr;
+    iPresetManager* presetManager = nullptr;
     WynAudioFilterStreamingDeviceManager* deviceManager = nullptr;
     std::atomic<iKestrixMidiProtocol*> currentProtocol { nullptr };
 

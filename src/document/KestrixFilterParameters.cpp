@@ -1,7 +1,7 @@
 // The document's parameter space: its own levels and switches, and the selected block's
 // parameters in the firmware model of the current generation.
 #include "document/KestrixFilter.h"
-#include "presets/PresetManager.h"
+#include "device/link/iPresetManager.h"
 #include "device/link/MidiManager.h"
 #include "device/protocol/iKestrixMidiProtocol.h"
 #include "config/SettingsGlobals.h"
@@ -365,7 +365,7 @@ const juce::String KestrixFilter::getParameterText (int index)
 
 void KestrixFilter::markPresetEdited()
 {
-    auto* presets = presetManager != nullptr ? presetManager : PresetManager::getInstanceWithoutCreating();
+    auto* presets = presetManager != nullptr ? presetManager : iPresetManager::getProgramInstance();
     if (presets != nullptr)
         presets->setPresetEdited (true);
 }

@@ -1,7 +1,7 @@
 // Keeps the firmware model's routing, the connected processor's grid and its selected block in
 // step with the signal-chain model, and keeps the control strip's CPU estimate.
 #include "document/KestrixFilter.h"
-#include "presets/PresetManager.h"
+#include "device/link/iPresetManager.h"
 #include "config/SettingsGlobals.h"
 #include "device/link/MidiManager.h"
 #include "device/protocol/iKestrixMidiProtocol.h"
@@ -117,7 +117,7 @@ namespace
 
 void KestrixFilter::changeListenerCallback (juce::ChangeBroadcaster* source)
 {
-    // The preset manager's messages need nothing here.
+    // Only the signal-chain model is listened to.
     if (source == nullptr || source != gridModel)
         return;
 

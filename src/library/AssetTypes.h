@@ -54,6 +54,7 @@ namespace SysexSize
     constexpr int presetWords    = 2048;   // words of a second-generation preset or cabinet
     constexpr int gen1Values     = 1024;   // values of a first-generation preset
     constexpr int presetsPerBank = 128;
+    constexpr int processorPresets = 3 * presetsPerBank;   // the processor's stored presets, banks A to C
     constexpr int gen1PresetPayload = 2048; // bytes of one first-generation preset, in a dump or a bank
 }
 

@@ -1,7 +1,6 @@
 #include "library/AssetUtilities.h"
 #include "library/AssetDB.h"
 #include "config/ConfigManager.h"
-#include "presets/PresetManager.h"
 #include "config/SettingsGlobals.h"
 #include "config/ModalRunner.h"
 #include "engine/core/engine_tables.h"
@@ -161,6 +160,12 @@ namespace
         return provider;
     }
 
+    std::function<void()>& modelSwitchFollower()
+    {
+        static std::function<void()> follower;
+        return follower;
+    }
+
     // The program takes the image's model: its configuration, its default folders and a fresh
     // look at the processor.
     void switchModel (int model)
@@ -170,19 +175,19 @@ namespace
         if (auto* config = ConfigManager::getInstance())
             config->loadDefaultConfig (false);
 
-        if (auto* presets = PresetManager::getInstance())
-        {
-            presets->resetDefaultFolders (presets->getProcessorDocument());
-            presets->connectToCurrentProtocol();
-            if (auto& query = presets->getServices().queryVersion)
-                query (-1, -1);
-        }
+        if (auto& follow = modelSwitchFollower())
+            follow();
     }
 }
 
 void AssetUtilities::setIgnoreModelMismatchProvider (std::function<bool()> provider)
 {
     ignoreModelMismatch() = std::move (provider);
+}
+
+void AssetUtilities::setModelSwitchFollower (std::function<void()> follower)
+{
+    modelSwitchFollower() = std::move (follower);
 }
 
 bool AssetUtilities::confirmAssetModelConfig (const uint8_t* image, int size, int expectedSize, int model, bool ask)

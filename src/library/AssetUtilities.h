@@ -94,6 +94,11 @@ public:
     // Whether a connected processor pins the model (the device link answers); none by default.
     static void setIgnoreModelMismatchProvider (std::function<bool()> provider);
 
+    // What follows a switch to an image's model once its configuration is loaded: the preset
+    // manager's default folders and a fresh look at the processor (the wiring answers); nothing
+    // by default.
+    static void setModelSwitchFollower (std::function<void()> follower);
+
     // A blank image; first-generation forms carry the manufacturer id of the setting sysexID.
     Bytes createSysexImage (int format, int number, const juce::String& name) const;
 

@@ -7,6 +7,7 @@
 #include "config/PresetImageUtilities.h"
 #include "config/SettingsGlobals.h"
 #include "config/ModelNumbers.h"
+#include "document/KestrixFilter.h"
 
 int32_t* dumpWorkBuffer = nullptr;
 
@@ -26,6 +27,11 @@ namespace
         if (juce::File::isAbsolutePath (a) && juce::File::isAbsolutePath (b))
             return juce::File (a) == juce::File (b);
         return a == b;
+    }
+
+    iPresetManager* programPresetManager() noexcept
+    {
+        return PresetManager::getInstanceWithoutCreating();
     }
 }
 
@@ -47,6 +53,9 @@ PresetManager::PresetManager()
     bankSendCancelButton->setComponentID ("bankSendAbort");
     bankSendCancelButton->setBounds (0, 10, 100, 24);
     bankSendCancelButton->addListener (this);
+
+    // The link and the document below reach the program's preset manager, once there is one.
+    iPresetManager::setProgramInstanceAccessor (programPresetManager);
 }
 
 PresetManager::~PresetManager()
@@ -58,6 +67,12 @@ PresetManager::~PresetManager()
     releaseSourceDocument();
     dumpWorkBuffer = nullptr;
     clearSingletonInstance();
+}
+
+void PresetManager::forgetProcessorDocument (juce::AudioProcessor* document) noexcept
+{
+    if (processor != nullptr && static_cast<juce::AudioProcessor*> (processor) == document)
+        processor = nullptr;
 }
 
 void PresetManager::setServices (Services s)

@@ -3,7 +3,9 @@
 #include "config/iResourceManager.h"
 #include "config/SettingsText.h"
 #include "device/link/iKestrixMidiProtocolClient.h"
+#include "device/link/iPresetManager.h"
 #include "library/AssetDB.h"
+#include "library/AssetTypes.h"
 #include <juce_gui_extra/juce_gui_extra.h>
 #include <array>
 #include <atomic>
@@ -32,10 +34,11 @@ class PresetManager : public juce::FileBasedDocument,
                       public juce::ChangeListener,
                       public juce::MultiTimer,
                       public juce::Button::Listener,
-                      public iKestrixMidiProtocolClient
+                      public iKestrixMidiProtocolClient,
+                      public iPresetManager
 {
 public:
-    static constexpr int numSlots = 384;
+    static constexpr int numSlots = SysexSize::processorPresets;
     static constexpr int slotsPerBank = 128;
     static constexpr int firstGenerationPresetSize = 2060;
     static constexpr int secondGenerationPresetSize = 6487;
@@ -128,10 +131,10 @@ public:
     uint8_t* getPresetDumpSlot (int slot);            // current generation's image of a slot, or null
     static int getFirstEffectId()   { return 100; }
     static int getLastEffectId();
-    bool isPresetEdited() const noexcept   { return presetEdited; }
-    void setBankPresetStates (int bank, int value);
+    bool isPresetEdited() const noexcept override   { return presetEdited; }
+    void setBankPresetStates (int bank, int value) override;
     int getSlotState (int slot) const;
-    int getModifierForParameter (int effectId, int firstGenerationParameter, int secondGenerationParameter) const;
+    int getModifierForParameter (int effectId, int firstGenerationParameter, int secondGenerationParameter) const override;
 
     juce::String getPresetName (int slot) const   { return presetNames[slot]; }
     juce::String getPresetPath (int slot) const   { return presetPaths[slot]; }
@@ -145,7 +148,7 @@ public:
     // Source state shared with the control strip.
     int getSourceType() const noexcept            { return sourceType; }
     void setSourceType (int type) noexcept        { sourceType = type; }
-    int getCurrentPresetNumber() const noexcept   { return currentPreset; }
+    int getCurrentPresetNumber() const noexcept override   { return currentPreset; }
     void setCurrentPresetNumber (int number)      { currentPreset = number; }
     int getRecallTarget() const noexcept          { return recallTarget; }
     void setRecallTarget (int number)             { recallTarget = number; }
@@ -169,7 +172,7 @@ public:
 
     // Makes preset n (-1: the current one) of the source the editor's. True when a request went
     // to the processor (its reply loads the preset later).
-    bool recallPreset (int number, int mode);
+    bool recallPreset (int number, int mode) override;
     // Takes one image into the editor; true when it was loaded.
     bool loadPresetIntoEditor (int number, int origin);
     // The processor's preset dump that the listener just received: loaded when it answers the
@@ -200,9 +203,9 @@ public:
     bool isEditBufferDump (const uint8_t* image) const;
     juce::String getEnginePresetName() const;
     bool isOnline() const;
-    void setPresetEdited (bool edited);
+    void setPresetEdited (bool edited) override;
     void markSlotLoaded (int number, bool loaded, bool edited);
-    bool isCurrentPresetEmpty() const noexcept   { return sourceType != singleFileSource && imageEmpty; }
+    bool isCurrentPresetEmpty() const noexcept override   { return sourceType != singleFileSource && imageEmpty; }
     // The last change message told of a recall, a load or a stored preset (the grid reloads).
     bool hasNewPresetContent() const noexcept    { return newPresetContent; }
     // Counts the messages that brought preset content. Change messages are asynchronous and a
@@ -288,7 +291,7 @@ public:
     void resetDefaultFolders (KestrixFilter* processorDocument);
     KestrixFilter* getProcessorDocument() const noexcept   { return processor; }
     // A document that goes away leaves no pointer to it behind.
-    void forgetProcessorDocument (KestrixFilter* document) noexcept   { if (processor == document) processor = nullptr; }
+    void forgetProcessorDocument (juce::AudioProcessor* document) noexcept override;
     void applyDefaultSourceFolders();
     juce::String getSourceText() const;
     bool setSourcePath (const juce::String& path, int type, bool reopen);
@@ -327,12 +330,10 @@ public:
 
     // ---- Store, bank send and source lookup (PresetManagerStore.cpp, PresetManagerBankSend.cpp,
     //      PresetManagerSourceLookup.cpp) -------------------------------------------------------
-    enum StoreMode { storeToSource = -1, storeToEditBuffer = 1, storeToNumberedPreset = 2, exportToPresetFile = 3,
-                     exportToCSV = 4, storeToNewLocation = 5, storeToDatabaseOnly = 6 };
-
+    // The modes are iPresetManager's StoreMode: the document below names storeToEditBuffer.
     // Writes the editor's preset where the mode says (number -1: the current preset). False when
     // nothing reached the processor or the source that the mode names.
-    bool storePreset (int number, int mode);
+    bool storePreset (int number, int mode) override;
 
     // ---- X/Y parameter sets of the second generation (PresetManagerXY.cpp) -----------------
     enum XYOperation { xyPasteFromClipboard = 1, xyCopySet = 2, xySwapSets = 3 };

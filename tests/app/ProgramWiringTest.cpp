@@ -232,6 +232,32 @@ TEST_F (ProgramWiringTest, ReopeningAfterTheRebuildGoesThroughThePresetManagersS
     presets->setSourceType (savedType);
 }
 
+TEST_F (ProgramWiringTest, SwitchingToAnImagesModelResetsThePresetFoldersAndAsksTheProcessorAgain)
+{
+    auto& library = *OMXMLParserHelper::getInstance();
+    DefaultProfile = 1;
+    ASSERT_TRUE (config().loadDefaultConfig (false));
+    auto* presets = PresetManager::getInstance();
+    presets->resetDefaultFolders (nullptr);
+    ASSERT_EQ (presets->getNamesModel(), 1);
+    auto& query = presets->getServices().queryVersion;
+    const auto savedQuery = query;
+    juce::Array<int> asked;
+    query = [&asked] (int id, int model) { asked.add (id); asked.add (model); };
+
+    // A second-generation preset offered where a first-generation one is expected; the fixture
+    // answers OK to the switch.
+    AssetUtilities::setIgnoreModelMismatchProvider ({});
+    const auto quartz = SysexCodec::buildPresetSysex (preset2_image_buffer(), 0, true);
+    EXPECT_TRUE (AssetUtilities::confirmAssetModelConfig (quartz.data(), (int) quartz.size(), SysexSize::presetGen1, 1, true));
+
+    EXPECT_EQ (DefaultProfile.load(), 3);
+    EXPECT_EQ (asked, juce::Array<int> ({ -1, -1 })) << "the processor is asked for its version again";
+    EXPECT_EQ (presets->getNamesModel(), 3) << "the default folders are chosen again for the new model";
+    EXPECT_EQ (presets->getPresetFolder(), library.getLocationSubPath (LibraryLocations::editorPresets));
+    query = savedQuery;
+}
+
 TEST_F (ProgramWiringTest, LibraryLocationsAndTheLibrarysViewComeFromTheirOwners)
 {
     auto& library = *OMXMLParserHelper::getInstance();

@@ -95,6 +95,22 @@ TEST (SyncAndBackup, ABackupThatCannotBeWrittenIsReported)
     EXPECT_EQ (rig.sync.getFailedBackups(), "A");
 }
 
+// The program's preset manager is reached through the link's own interface of it.
+TEST (SyncAndBackup, ASyncOfEveryBankThatRanToItsEndMarksEveryPresetInStep)
+{
+    QuartzSync rig (3);
+    auto* presets = PresetManager::getInstance();
+    presets->setBankPresetStates (-1, 0);
+
+    bool completed = false;
+    EXPECT_TRUE (rig.launch (-1, completed));
+    EXPECT_TRUE (completed);
+    EXPECT_EQ (requestedBanks (rig), (std::vector<int> { 0, 1, 2 }));
+    for (int slot : { 0, 200, 383 })
+        EXPECT_EQ (presets->getSlotState (slot), 2) << slot;
+    presets->setBankPresetStates (-1, 0);
+}
+
 TEST (SyncAndBackup, AnAbortedSilentSyncMarksNothingAndReleasesTheHost)
 {
     QuartzSync rig (3);

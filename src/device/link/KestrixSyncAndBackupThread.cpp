@@ -5,7 +5,7 @@
 #include "library/AssetManager.h"
 #include "library/OMXMLParserHelper.h"
 #include "config/ModalRunner.h"
-#include "presets/PresetManager.h"
+#include "device/link/iPresetManager.h"
 #include "config/SettingsGlobals.h"
 
 namespace
@@ -310,7 +310,7 @@ bool KestrixSyncAndBackupThread::launchSyncAndBackup (bool* completedFlag, int w
 
     // Only a sync that ran to its end leaves every preset marked as in step with the processor.
     if (selection == -1 && completed != nullptr && workerCompleted.load())
-        if (auto* presets = PresetManager::getInstance())
+        if (auto* presets = iPresetManager::getProgramInstance())
             presets->setBankPresetStates (-1, 2);
 
     protocol->cancel();

@@ -1,7 +1,7 @@
 #include "device/link/MidiMergeThread.h"
-#include "presets/PresetManager.h"
 #include "config/SettingsGlobals.h"
 #include "device/link/MidiManager.h"
+#include "device/link/iPresetManager.h"
 #include "device/ports/WynAudioFilterStreamingDeviceManager.h"
 #include "device/protocol/KestrixSysexFunction.h"
 #include "engine/core/device_settings.h"
@@ -300,7 +300,7 @@ void MidiMergeThread::timerCallback (int timerID)
     else if (timerID == recallTimerId)
     {
         stopTimer (recallTimerId);
-        if (auto* presets = PresetManager::getInstance())
+        if (auto* presets = iPresetManager::getProgramInstance())
             presets->recallPreset (pendingBank.load() * 128 + pendingProgram.load() + 1, -1);
     }
     else
