@@ -29,9 +29,8 @@ layers='
 11 app      app
 '
 
-# Includes allowed against the rule until a seam cuts them (none today): "file include reason", one
-# per line. The file and
-# the include may end in * (any rest of the path).
+# Includes allowed against the rule until a seam cuts them (none today): "file include reason",
+# one per line. The file and the include may end in * (any rest of the path).
 exceptions='
 '
 
