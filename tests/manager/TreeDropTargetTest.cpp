@@ -98,11 +98,20 @@ namespace
         }
         Wyn_ListViewComponent& list()   { return sourceList; }
         // The target over the "Target" row as the tree lays it out now (a rescan makes new rows).
+        // The row's drop target once the row is laid out. A listing of Presets that is still
+        // settling (the folders were written just before the view opened) rebuilds its rows, and a
+        // fresh row has no drop target until the tree lays it out again.
         TreeViewCustomItemDnDTargetComponent* targetRowDrop()
         {
-            tree().recalculateIfNeeded();
-            auto* r = row ("Target");
-            return r != nullptr ? r->getDropTarget() : nullptr;
+            TreeViewCustomItemDnDTargetComponent* drop = nullptr;
+            waitFor ([&]
+            {
+                tree().recalculateIfNeeded();
+                auto* r = row ("Target");
+                drop = r != nullptr ? r->getDropTarget() : nullptr;
+                return drop != nullptr;
+            });
+            return drop;
         }
 
         ManagerRig rig;
