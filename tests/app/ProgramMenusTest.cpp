@@ -1,5 +1,6 @@
 // The utilities and help menus behind the control strip's settings and help buttons.
-#include "AppDialogTestSupport.h"
+#include "dialogs/AppDialogTestSupport.h"
+#include "config/ConfigManager.h"
 #include "config/SupportAddress.h"
 #include "app/ProgramMenus.h"
 #include "dialogs/AboutDialog.h"
@@ -49,6 +50,11 @@ protected:
     void TearDown() override
     {
         platform::setDesktopLauncher ({});
+        // A model change leaves the settings waiting for the processor's caches, which nothing
+        // rebuilds here: end the wait as its timer would, so the next test starts with none.
+        if (auto* config = ConfigManager::getInstanceWithoutCreating())
+            if (config->isWaitingForDeviceDatabases())
+                config->timerCallback();
         AppDialogTest::TearDown();
     }
 };
