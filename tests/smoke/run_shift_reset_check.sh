@@ -24,10 +24,28 @@ release_shift() {
   wait "$SHIFT_HOLDER" 2> /dev/null || true
 }
 
+# start_holding_shift dir: starts the program with Shift held and waits for the reset question.
+# An xdotool that could not reach the fresh display (seen once on two loaded cores: "Can't open
+# display") ends at once and holds nothing, and the program then starts as without Shift: that
+# start says nothing of the program, so it is made again. With the holder running, the question
+# must come.
+start_holding_shift() {
+  local dir="$1" tries
+  for tries in 1 2 3; do
+    x_start "$exe" "$dir" hold_shift
+    x_wait_for 'AlertWindow .* name=Reset Orvo-Edit\?|StandaloneFilterWindow' || return 1
+    if x_seen 'AlertWindow .* name=Reset Orvo-Edit\?' || kill -0 "$SHIFT_HOLDER" 2> /dev/null; then
+      x_wait_for 'AlertWindow .* name=Reset Orvo-Edit\?'
+      return
+    fi
+    echo "the Shift holder could not reach the display; starting again"
+  done
+  return 1
+}
+
 
 # Shift held, then Cancel: the program goes on as if Shift had not been held.
-x_start "$exe" "$work/cancel" hold_shift
-x_wait_for 'AlertWindow .* name=Reset Orvo-Edit\?' || x_fail "Shift held at start did not offer the settings reset"
+start_holding_shift "$work/cancel" || x_fail "Shift held at start did not offer the settings reset"
 x_wait_mapped '^Reset Orvo-Edit\?$' || x_fail "the reset question is not shown on screen"
 # The question is ready for a hand once it has given its default button (Cancel) the keyboard focus.
 x_wait_for 'TextButton .* name=Cancel .* focused=1' || x_fail "the reset question never took the keyboard focus"
@@ -39,8 +57,7 @@ x_stop
 [ -s "$settings" ] || { echo "Cancel lost the settings file"; exit 1; }
 
 # Shift held, then OK: the second message, then the program quits and the file is gone.
-x_start "$exe" "$work/ok" hold_shift
-x_wait_for 'AlertWindow .* name=Reset Orvo-Edit\?' || x_fail "Shift held at the second start did not offer the settings reset"
+start_holding_shift "$work/ok" || x_fail "Shift held at the second start did not offer the settings reset"
 x_wait_mapped '^Reset Orvo-Edit\?$' || x_fail "the reset question is not shown on screen"
 # The question is ready for a hand once it has given its default button (Cancel) the keyboard focus.
 x_wait_for 'TextButton .* name=Cancel .* focused=1' || x_fail "the reset question never took the keyboard focus"
