@@ -394,6 +394,46 @@ TEST (PresetStoreRefusals, APresetTheEngineRefusesIsReportedAndNotSavedOver)
     EXPECT_EQ (f.source->getAsset (4)->getRawData()[SysexSize::headerLength], 47 & 0x0F);
 }
 
+// The first generation's empty slots load as the empty preset, without a load error, and SAVE
+// may fill them: the start a first start leaves behind (the single-file source, whose preset is
+// the editor's own blank one), and the processor's slots the library keeps as blank files.
+TEST (PresetStoreRefusals, AnEmptyFirstGenerationSlotLoadsWithoutAnError)
+{
+    StoreFixture f (1);
+    auto& pm = *f.presets;
+    f.useEngineParser();
+    f.waitForDeviceBanks();
+    const auto loadErrors = [&]
+    {
+        juce::StringArray shown;
+        for (auto& q : f.answers.questions)
+            if (q.title == "Error whilst loading")
+                shown.add (q.message);
+        f.answers.questions.clear();
+        return shown.joinIntoString ("\n");
+    };
+
+    pm.setSourceType (PresetManager::singleFileSource);
+    pm.openSource (PresetManager::singleFileSource, false);
+    EXPECT_EQ (loadErrors(), "");
+    EXPECT_FALSE (pm.isCurrentPresetRefused()) << pm.getCurrentPresetName();
+
+    // Without auto-recall a recall of the processor's preset loads the library's file of it.
+    autoRecallPreset = 0;
+    pm.setSourceType (PresetManager::processorSource);
+    for (int number : { 1, 129, 384 })
+    {
+        const auto* file = pm.getPresetAsset (number);
+        ASSERT_NE (file, nullptr);
+        ASSERT_NE (file->getRawData(), nullptr);
+        ASSERT_EQ (file->getRawData()[SysexSize::headerLength] | file->getRawData()[SysexSize::headerLength + 1], 0)
+            << "the library's blank file carries version 0";
+        pm.recallPreset (number, PresetManager::recallNormal);
+        EXPECT_EQ (loadErrors(), "") << number;
+        EXPECT_FALSE (pm.isCurrentPresetRefused()) << number << ": " << pm.getCurrentPresetName();
+    }
+}
+
 // A store to the processor needs one that answered: without it nothing is sent, nothing is
 // marked in step, and the user is told.
 TEST (PresetStoreRefusals, StoresToTheProcessorNeedAnIdentifiedProcessor)

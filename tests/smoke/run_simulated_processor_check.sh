@@ -50,10 +50,10 @@ x_save_workspace
 # 1. The status line names the processor with its own firmware.
 wait_for "status line naming the processor" report "status line \"$line\""
 
-# A start-up preset this model cannot read is reported in a box of its own: a user reads it and
-# presses OK.
+# A first start reads no damaged file: its start-up preset, the first generation's empty one too,
+# loads without a load error.
 if x_ask layout | grep -q '^0 juce::AlertWindow .* name=Error whilst loading '; then
-  x_click 'name=OK '
+  fail "the first start showed a load error: $(x_ask layout | sed -n 's/^.*juce::Label .* text=\(Error whilst loading\. .*\)$/\1/p' | head -n 1)"
 fi
 
 # 2. The processor as the preset source, then preset up recalls its preset 2.

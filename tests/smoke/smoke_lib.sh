@@ -123,7 +123,7 @@ fresh_home() {
 # start_on_processor exe work kind line: the first start chooses the simulated processor of that
 # kind (quartz, granite) and waits for its status line; the next start runs with the pieces of a
 # block 1 ms apart (90 by default), so that a whole bank goes in seconds rather than minutes, and
-# is past the start's load error once the processor has answered.
+# waits for the strip once the processor has answered (past a load error, should one show).
 start_on_processor() {
   local exe="$1" work="$2" kind="$3" line="$4" settings
   x_start "$exe" "$work/first-start"
@@ -481,9 +481,10 @@ x_quit() {
 }
 
 # ---- The manager's rows and the simulated processor's side ----
-# x_past_load_error: a start-up preset the model cannot read is reported in a box of its own
-# before the main window shows (the first generation's first start has one); a user reads it and
-# presses OK. Returns once the strip's manager button shows.
+# x_past_load_error: a start-up preset the model cannot read (a damaged file, or a version this
+# editor does not know) is reported in a box of its own before the main window shows; a user reads
+# it and presses OK. A normal start, on empty slots too, shows none. Returns once the strip's
+# manager button shows.
 x_past_load_error() {
   x_wait_for 'name=OMButton|id=OMButton|AlertWindow .* name=Error whilst loading ' || x_fail "the start showed neither the strip nor a load error"
   if x_seen 'AlertWindow .* name=Error whilst loading '; then

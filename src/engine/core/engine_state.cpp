@@ -238,6 +238,11 @@ void engine_init()
     }
 }
 
+void engine_block_setup (int id)
+{
+    init_by_id (id);
+}
+
 void engine_init_global_eq()
 {
     for (int id : { (int) BLOCK_ID_MAIN_OUTPUT, 136 })

@@ -207,6 +207,8 @@ inline float*   block_word_float (fx_block* block, int32_t word) { return reinte
 
 // --- set-up ------------------------------------------------------------------------------------
 void engine_init();                 // master set-up of the first generation (records, tables, initialisers)
+// Runs one block's set-up again (MAIN OUTPUT keeps its buffers): its state and words return to the defaults.
+void engine_block_setup (int id);
 void engine_init_global_eq();       // the two output equalisers and the 42 global parameters
 void engine_init_output (engine_filter_buffers* filter); // the document's output set-up
 

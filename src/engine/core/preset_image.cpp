@@ -48,7 +48,10 @@ namespace
     preset_result walk_image (const int32_t* image, image_layout& layout)
     {
         const int version = image[0];
-        if (version < PRESET_VERSION_FIRST || version > PRESET_VERSION_LAST)
+        // Version 0 is an empty slot (the blank preset carries it too): the decoder clears it and
+        // it loads as the empty preset. Any other unknown version is refused, so that a preset
+        // this editor cannot read is never shown, nor saved over, as an empty one.
+        if (version != 0 && (version < PRESET_VERSION_FIRST || version > PRESET_VERSION_LAST))
             return PRESET_BAD_VERSION;
         int pos = IMAGE_RECORDS;
         while (pos < PRESET_IMAGE_WORDS && image[pos] >= 1 && image[pos] <= ENGINE_MODIFIER_ROWS)
@@ -79,7 +82,7 @@ namespace
             }
             pos += 2 + count;
         }
-        if (version < 49)
+        if (version != 0 && version < 49)
         {
             // The old cabinet numbers must name an entry of the conversion table.
             for (int k = 0; k < 2; ++k)
@@ -247,6 +250,10 @@ preset_result preset_image_decode_from (const int32_t* source, int number)
     // Work on a copy: the source may be the shared image that the build below rewrites.
     static int32_t image[PRESET_IMAGE_WORDS];
     std::memmove (image, source, sizeof image);
+    // An empty slot loads as the empty preset, whatever else its words hold.
+    const bool empty = image[0] == 0;
+    if (empty)
+        std::memset (image, 0, sizeof image);
     image_layout layout;
     const preset_result checked = walk_image (image, layout);
     if (checked != PRESET_OK)
@@ -290,7 +297,7 @@ preset_result preset_image_decode_from (const int32_t* source, int number)
     for (int cell = 0; cell < ENGINE_GRID_CELLS; ++cell)
         grid_reset_cell_block (grid_cells[cell]);
 
-    if (version < 49)
+    if (! empty && version < 49)
         for (int id : { 108, 109 })
             if (fx_block* cab = block_find_by_id (id))
                 for (int w : { 0, 2 })
@@ -320,11 +327,21 @@ preset_result preset_image_decode_from (const int32_t* source, int number)
         if (b->in_use && b->id != BLOCK_ID_CONTROL)
             block_load_defaults (b, MODE_REFRESH);
     }
-    if (fx_block* control = block_find_by_id (BLOCK_ID_CONTROL))
+    if (empty)
+    {
+        // No record brought CONTROL's or MAIN OUTPUT's words: their set-up restores the defaults,
+        // rather than leaving the previous preset's tempo and levels in place.
+        engine_block_setup (BLOCK_ID_CONTROL);
+        engine_block_setup (BLOCK_ID_MAIN_OUTPUT);
+    }
+    else if (fx_block* control = block_find_by_id (BLOCK_ID_CONTROL))
+    {
         block_load_defaults (control, MODE_REFRESH);
+    }
 
     preset_words[0] = preset_format_version();
-    apply_upgrades (version);
+    if (! empty)
+        apply_upgrades (version);   // an empty preset holds nothing to bring up to date
 
     for (int row = 0; row < ENGINE_MODIFIER_ROWS; ++row)
         hook_modifier_load_defaults (row, MODE_REFRESH);

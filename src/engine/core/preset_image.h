@@ -25,7 +25,7 @@ enum preset_result
     PRESET_BAD_LENGTH,       // the dump is not the length its kind has
     PRESET_BAD_KIND,         // only kind 1 (one preset) is loadable here
     PRESET_BAD_CHECKSUM,
-    PRESET_BAD_VERSION,      // version outside 48-53: not loadable
+    PRESET_BAD_VERSION,      // version outside 48-53 and not 0 (an empty slot, loaded as the empty preset)
     PRESET_CORRUPT,          // a count, index or record runs outside the image
     PRESET_BAD_NUMBER,       // a preset number outside -1..383 (or above 384 in a dump)
     PRESET_NOT_A_DUMP,       // not a preset-receive message (F0 ... function 4 ... F7)

@@ -235,3 +235,33 @@ TEST_F (PresetImage, AReverbRecordsTheTypeItIsRunning)
     for (int k = 1; k < reverb->param_count; ++k)
         ASSERT_EQ (image[pos + 2 + k], reverb->params[k]) << k;
 }
+
+// Word 0 at 0 is an empty slot (the editor's blank preset carries it too): it loads as the empty
+// preset, whatever else its words hold, and brings CONTROL and MAIN OUTPUT back to their
+// defaults rather than keeping the previous preset's.
+TEST_F (PresetImage, AnEmptySlotLoadsAsTheEmptyPreset)
+{
+    const auto defaults = built();
+    set_up_a_preset();
+    fx_block* control = block_find_by_id (BLOCK_ID_CONTROL);
+    ASSERT_GT (control->param_count, 0);
+    control->params[0] += 1;
+    ASSERT_NE (built(), defaults);
+
+    std::vector<int32_t> image (PRESET_IMAGE_WORDS, 0);
+    image[2] = 'e';                 // a name, a grid entry and a record, all to be ignored
+    image[PRESET_IMAGE_GRID_WORD] = 106;
+    image[130] = 106;
+    image[131] = 3;
+    const auto dump = dump_of (image);
+    ASSERT_EQ (preset_dump_parse (1, 0, dump.data(), dump.size()), PRESET_OK);
+    EXPECT_EQ (built(), defaults);
+    EXPECT_EQ (preset_words[0], preset_format_version());
+
+    // Whole zeros as well, straight into the decoder.
+    set_up_a_preset();
+    const std::vector<int32_t> zeros (PRESET_IMAGE_WORDS, 0);
+    ASSERT_EQ (preset_image_decode_from (zeros.data(), 3), PRESET_OK);
+    EXPECT_EQ (built(), defaults);
+    EXPECT_EQ (engine_state.current_program, 3);
+}
