@@ -16,7 +16,7 @@
 #include "config/ProfileManager.h"
 #include "device/link/MidiManager.h"
 #include "device/link/KestrixSyncAndBackupThread.h"
-#include "dialogs/SyncBanksDialog.h"
+#include "support/SyncDialogAnswer.h"
 #include "device/link/iKestrixMidiProtocolHost.h"
 #include "engine/gen2/engine2.h"
 #include "engine/gen2/engine2_profile.h"
@@ -498,13 +498,7 @@ TEST_F (ProgramWiringTest, ASyncAsksWhichBanksInTheSyncDialog)
 {
     // The sync's bank choice is the views' dialog, its boxes ticked as the launch says.
     juce::String ticks;
-    SyncBanksDialog::setRunner ([&ticks] (SyncBanksDialog& dialog)
-    {
-        for (int i = 0; i < 4; ++i)
-            ticks << (dialog.getToggle (i).getToggleState() ? "1" : "0");
-        dialog.buttonClicked (&dialog.getSyncButton());
-        return dialog.getResult();
-    });
+    answerSyncDialog (&ticks);
     EXPECT_EQ (KestrixSyncAndBackupThread::chooseBanks (1 | 4, nullptr), 1 | 4);
     EXPECT_EQ (ticks, "1010");
 

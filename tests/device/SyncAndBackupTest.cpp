@@ -16,17 +16,6 @@ namespace
         return banks;
     }
 
-    // Unticks the given boxes (0 A, 1 B, 2 C, 3 backup) and presses SYNC.
-    void answerDialog (std::vector<int> untick)
-    {
-        SyncBanksDialog::setRunner ([untick] (SyncBanksDialog& dialog)
-        {
-            for (int i : untick)
-                dialog.getToggle (i).setToggleState (false, juce::sendNotificationSync);
-            dialog.buttonClicked (&dialog.getSyncButton());
-            return dialog.getResult();
-        });
-    }
 }
 
 TEST (SyncAndBackup, TheDialogsBoxesChooseTheBanksAndTheBackup)
@@ -40,7 +29,7 @@ TEST (SyncAndBackup, TheDialogsBoxesChooseTheBanksAndTheBackup)
     for (const auto& c : cases)
     {
         QuartzSync rig (3);
-        answerDialog (c.untick);
+        answerSyncDialog (nullptr, c.untick);
         rig.runWindowUntilEnd();
         bool completed = false;
 

@@ -49,13 +49,7 @@ TEST (TransferCommands, SyncMasksReachTheProcessorAsRequestsForTheirBanksOnly)
         {
             // The dialog, when the command shows it, is confirmed as it opens.
             juce::String ticks;
-            SyncBanksDialog::setRunner ([&ticks] (SyncBanksDialog& dialog)
-            {
-                for (int i = 0; i < 4; ++i)
-                    ticks << (dialog.getToggle (i).getToggleState() ? "1" : "0");
-                dialog.buttonClicked (&dialog.getSyncButton());
-                return dialog.getResult();
-            });
+            answerSyncDialog (&ticks);
             bool completed = false;
             XMLFunctionMapper::setSyncLauncher ([&] (int banks, juce::Component* parent, bool dialog, int initialTicks)
             {

@@ -2,7 +2,7 @@
 
 #include "support/HostRig.h"
 #include "device/link/KestrixSyncAndBackupThread.h"
-#include "dialogs/SyncBanksDialog.h"
+#include "support/SyncDialogAnswer.h"
 #include "config/ModalRunner.h"
 
 /*  Bank sync of either generation on a HostRig: the rig's host is the current one, the modal
