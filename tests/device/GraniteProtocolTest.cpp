@@ -124,6 +124,33 @@ TEST (GraniteProtocolTest, VersionQueryGivesTheConnectionLine)
     EXPECT_EQ (p.getCurrentFunctionId(), KESTRIX_QUERY_VERSION);
 }
 
+// While a keep-alive query is out the record is empty and the polls run on; the line read as soon
+// as the reply is in is the reply's, never "Hardware not detected." for the emptied record.
+TEST (GraniteProtocolTest, TheLineReadJustAfterAKeepAliveReplyIsTheReplys)
+{
+    GraniteSettingsScope settings;
+    auto clock = std::make_shared<ManualProtocolClock>();
+    GraniteLink link (clock);
+    auto& p = *link.protocol;
+    const juce::String connected = "Status : Kestrix : Granite : 9.03 : ID = 00 2d 49";
+
+    p.queryVersion (-1, -1);
+    ASSERT_TRUE (advanceUntil (*clock, [&] { return p.getStatusText() == connected; }, 3000)) << p.getStatusText();
+
+    link.peer.silent = true;
+    p.queryVersion (-1, -1);
+    clock->advance (300);
+    EXPECT_EQ (p.getStatusText(), "Status : Hardware not detected.") << "nothing in the record";
+
+    link.peer.silent = false;
+    p.queryVersion (-1, -1);
+    ASSERT_TRUE (runMessageLoopUntil ([&] { KestrixVersionInfo i; p.getVersionInfo (i); return i.version == 9; }));
+    // The clock has not moved, so no poll has run since the reply; the held text follows the
+    // record a moment later on the peer's thread, and either line is the reply's.
+    const auto text = p.getStatusText();
+    EXPECT_TRUE (text == "Status : Get Version Info..." || text == connected) << text;
+}
+
 TEST (GraniteProtocolTest, VersionRepliesAreAdoptedOnlyWhenValid)
 {
     GraniteSettingsScope settings;

@@ -417,11 +417,8 @@ TEST_F (ManagerLink, AProcessorThatStopsAnsweringIsNotConnectedWithinAFewTicks)
 
         // Once the protocol shows its connection line (after a while of "Get Version Info..."),
         // the next tick takes it.
-        // (A line written between the reply's arrival and its version record naming the model
-        // reads "Unknown": the test waits past it.)
-        ASSERT_TRUE (runMessageLoopUntil ([] { const auto text = midi().getCurrentProtocol()->getStatusText();
-                                               return recordAnswered() && protocolAtRest() && text.startsWith ("Status : Kestrix : ")
-                                                   && ! text.contains (" : Unknown : "); }));
+        ASSERT_TRUE (runMessageLoopUntil ([] { return recordAnswered() && protocolAtRest()
+                                                   && midi().getCurrentProtocol()->getStatusText().startsWith ("Status : Kestrix : "); }));
         midi().updateStatus();
         const auto connected = line();
         ASSERT_TRUE (connected.startsWith ("Status : Kestrix : ")) << connected;

@@ -270,6 +270,28 @@ TEST_F (ReceiveTest, VersionReplyOfQuartz)
     EXPECT_EQ (protocol->getStatusText(), "Status : Kestrix : Quartz : 9.12 : ID = 00 2d 49");
 }
 
+// A keep-alive query empties the record and the status polls run on while the processor takes its
+// time; the line read as soon as the reply is in speaks of that reply, never of the empty record.
+TEST_F (ReceiveTest, TheLineReadJustAfterAKeepAliveReplyNeverDescribesTheEmptiedRecord)
+{
+    feed (frame (SYSEX_QUERY_VERSION, { 9, 3 }));
+    settle (100);
+    const juce::String connected = "Status : Kestrix : Quartz : 9.03 : ID = 00 2d 49";
+    ASSERT_EQ (protocol->getStatusText(), connected);
+
+    protocol->queryVersion (sysexID.load(), 3);
+    KestrixVersionInfo info;
+    protocol->getVersionInfo (info);
+    ASSERT_LT (info.model, 0) << "the query empties the record";
+    settle (300);
+
+    feed (frame (SYSEX_QUERY_VERSION, { 9, 3 }));   // no poll between the reply and the read
+    const auto text = protocol->getStatusText();
+    EXPECT_TRUE (text == "Status : Get Version Info..." || text == connected) << text;
+    settle (100);
+    EXPECT_EQ (protocol->getStatusText(), connected);
+}
+
 TEST_F (ReceiveTest, StatusRepliesOtherRepliesAndChannelMessages)
 {
     feed (frame (SYSEX_STATUS_MSG, { SYSEX_PATCH_DATA, 0 }));

@@ -65,7 +65,14 @@ void KestrixMIDIProtocol::getVersionInfo (KestrixVersionInfo& info)     { const 
 void KestrixMIDIProtocol::getTunerInfo (KestrixTunerInfo& info)         { const juce::ScopedLock sl (lock); info = tunerInfo; }
 void KestrixMIDIProtocol::getTempoTiming (KestrixTempoTiming& timing)   { const juce::ScopedLock sl (lock); timing = tempoTiming; }
 void KestrixMIDIProtocol::getStatusMessage (KestrixStatusReply& reply)  { const juce::ScopedLock sl (lock); reply = statusReply; }
-juce::String KestrixMIDIProtocol::getStatusText()                       { const juce::ScopedLock sl (lock); return statusText; }
+// The line is made when it is read, from the record as it stands: a line kept from the last poll
+// could describe the record a keep-alive query had just emptied, and be read after the reply
+// had filled it again ("Hardware not detected." for a processor that has just answered).
+juce::String KestrixMIDIProtocol::getStatusText()
+{
+    const juce::ScopedLock sl (lock);
+    return statusHoldCount > 0 ? pendingStatusText : connectionLine (versionInfo);
+}
 juce::String KestrixMIDIProtocol::getMidiInputName()                    { return ports.getInputName(); }
 juce::String KestrixMIDIProtocol::getMidiOutputName()                   { return ports.getOutputName(); }
 
@@ -175,8 +182,8 @@ void KestrixMIDIProtocol::statusPoll()
     timers->startTimer (13, 100);
     {
         const juce::ScopedLock sl (lock);
-        statusText = statusHoldCount > 0 ? pendingStatusText : connectionLine (versionInfo);
-        --statusHoldCount;
+        if (statusHoldCount > 0)
+            --statusHoldCount;
     }
 
     if (! timers->isTimerRunning (9991))

@@ -171,7 +171,7 @@ private:
     std::shared_ptr<MidiOutputPort> sendOutput;     // guarded by lock
     juce::CriticalSection sendLock;                 // a block starts or ends as one step
     std::atomic<int> deviceId;
-    juce::String pendingStatusText, statusText, pendingLogText;
+    juce::String pendingStatusText, pendingLogText;
     int statusHoldCount = 0;
     std::atomic<void*> transferOwner { nullptr };
 

@@ -82,7 +82,12 @@ void KestrixMIDIProtocol2::getStatusMessage (KestrixStatusReply& reply)     { co
 void KestrixMIDIProtocol2::getParameterValue (KestrixParameterValue& value) { const juce::ScopedLock sl (lock); value = parameterReply; }
 void KestrixMIDIProtocol2::getCabNameReply (KestrixCabNameReply& reply)     { const juce::ScopedLock sl (lock); reply = cabNameReply; }
 void KestrixMIDIProtocol2::getModifierReply (KestrixParameterValue& reply)  { const juce::ScopedLock sl (lock); reply = modifierReply; }
-juce::String KestrixMIDIProtocol2::getStatusText()                          { const juce::ScopedLock sl (lock); return statusText; }
+// Made when read, from the record as it stands (see the first generation's).
+juce::String KestrixMIDIProtocol2::getStatusText()
+{
+    const juce::ScopedLock sl (lock);
+    return statusHoldCount > 0 ? pendingStatusText : connectionLine (versionInfo);
+}
 juce::String KestrixMIDIProtocol2::getMidiInputName()                       { return ports.getInputName(); }
 juce::String KestrixMIDIProtocol2::getMidiOutputName()                      { return ports.getOutputName(); }
 

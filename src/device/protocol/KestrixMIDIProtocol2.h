@@ -180,7 +180,6 @@ private:
     MidiLogger* logger = nullptr;
     std::shared_ptr<MidiOutputPort> blockOutput;
     std::atomic<int> deviceId;
-    juce::String statusText;
     std::atomic<double> progress { 0.0 };
     std::atomic<void*> transferOwner { nullptr };
     KestrixVersionInfo versionInfo { 11593, 3, 1, 0 };

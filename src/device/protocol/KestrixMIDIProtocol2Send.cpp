@@ -304,8 +304,8 @@ void KestrixMIDIProtocol2::statusPoll()
     timers->startTimer (6, 100);
     {
         const juce::ScopedLock sl (lock);
-        statusText = statusHoldCount > 0 ? pendingStatusText : connectionLine (versionInfo);
-        --statusHoldCount;
+        if (statusHoldCount > 0)
+            --statusHoldCount;
     }
 
     if (! timers->isTimerRunning (8))
