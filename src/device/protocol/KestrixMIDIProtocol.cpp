@@ -125,9 +125,9 @@ void KestrixMIDIProtocol::cancel()
 {
     for (int id = 1; id <= 14; ++id)
         timers->stopTimer (id);
-    // The status poll stops with the rest, and the line would keep the stopped transfer's last
-    // words ("Sysex Send : 12%") until some later message started it again: the line goes back
-    // to the processor's at the next poll, and the poll runs on.
+    // The stopped transfer's last words ("Sysex Send : 12%") are no longer held: the line is the
+    // processor's again at once. The status poll stopped with the rest and starts again, or a
+    // text held later would never be counted down.
     {
         const juce::ScopedLock sl (lock);
         statusHoldCount = 0;
