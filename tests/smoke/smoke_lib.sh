@@ -192,9 +192,11 @@ x_start() {
   rm -rf "$X_CHANNEL"
   mkdir -p "$X_CHANNEL"
   # The server chooses a free display number itself and writes it once it takes clients: two
-  # checks that start at the same moment never end up on one display.
+  # checks that start at the same moment never end up on one display. It never starts itself
+  # anew when its last client leaves (-noreset): the probe below is its only client for a moment,
+  # and the program then connects to a server that is not in the middle of a reset.
   rm -f "$work/display"
-  Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3> "$work/display" > "$work/xvfb.txt" 2>&1 &
+  Xvfb -displayfd 3 -noreset -screen 0 1600x1000x24 -nolisten tcp 3> "$work/display" > "$work/xvfb.txt" 2>&1 &
   X_SERVER=$!
   trap 'x_stop' EXIT
   for tries in $(seq 1 600); do
@@ -235,7 +237,19 @@ x_ask() {
     sleep 0.05
   done
   echo "no answer to '$*' on the check channel" >&2
+  x_program_stacks >&2
   return 1
+}
+
+# x_program_stacks: where each thread of a program that stopped answering stands, so that a hang
+# seen once on a loaded machine can be read from the check's output (gdb may be missing or refused
+# the attach; the check fails either way).
+x_program_stacks() {
+  [ -n "${X_PROGRAM:-}" ] && command -v gdb > /dev/null || return 0
+  echo "the program's threads:"
+  timeout 90 gdb -p "$X_PROGRAM" -batch -nx -ex 'set pagination off' -ex 'set print frame-arguments none' -ex 'thread apply all bt 30' 2>&1 \
+    | grep -E '^(Thread|#)' | head -n 400 || true
+  echo "the display's server: $(timeout 10 xdotool getdisplaygeometry 2>&1 || echo "no answer")"
 }
 
 # x_find pattern: the layout line of the first visible component whose line matches the extended
