@@ -43,12 +43,11 @@ x_snapshot "$work/tuner-before-note.png" || x_fail "no snapshot before the first
 # A processor sends its reading over and over while it tunes; the display may take any one of
 # them (one that comes together with another message, a keep-alive answer, is told by the next).
 # So the check sends a reading again until the display shows it, as the processor would.
-reports() { x_ask report | grep -Eq -- "$1"; }
-x_until reports 'tuner note 7, string 3, cents 0$' -- x_ask "peer tuner 7 3 63" || x_fail "the display did not show E on string 4 in tune"
-x_until reports 'tuner note 7, string 5, cents 7$' -- x_ask "peer tuner 7 5 70" || x_fail "the display did not show the low E string 7 cents sharp"
+x_until x_answers report 'tuner note 7, string 3, cents 0$' -- x_ask "peer tuner 7 3 63" || x_fail "the display did not show E on string 4 in tune"
+x_until x_answers report 'tuner note 7, string 5, cents 7$' -- x_ask "peer tuner 7 5 70" || x_fail "the display did not show the low E string 7 cents sharp"
 x_snapshot "$work/tuner.png" || x_fail "no snapshot with the tuner shown"
 x_ask "peer tuner 2 9 40" > /dev/null
-x_until reports 'tuner note 4, string 2, cents -3$' -- x_ask "peer tuner 4 2 60" || x_fail "the display stopped following after a seventh string"
+x_until x_answers report 'tuner note 4, string 2, cents -3$' -- x_ask "peer tuner 4 2 60" || x_fail "the display stopped following after a seventh string"
 
 # 3. A right-click on the tempo button opens "Tempo..."; OK closes it.
 x_until x_seen 'name=CONTROLLERS_TEMPOTOUSE ' -- x_click 'name=tempoButton |id=tempoButton ' 3 || x_fail "a right-click on the tempo button opened no tempo dialog"
