@@ -53,6 +53,24 @@ namespace
         }
         return removed;
     }
+
+    // Removes the temporaries in target's folder (not its subfolders) whose writing program is no
+    // longer running; how many.
+    int removeStaleBeside (const juce::File& target)
+    {
+        const auto folder = target.getParentDirectory();
+        if (! folder.isDirectory())
+            return 0;
+        int removed = 0;
+        for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*" + marker + "*", juce::File::findFiles))
+        {
+            const auto file = entry.getFile();
+            if (! file.isSymbolicLink())
+                if (const int pid = writerOf (file.getFileName()); pid != 0 && ! isRunning (pid) && file.deleteFile())
+                    ++removed;
+        }
+        return removed;
+    }
 }
 
 juce::File temporaryFileFor (const juce::File& target)
@@ -84,6 +102,10 @@ bool replaceWithBytes (const juce::File& target, const void* data, size_t size)
 {
     if (target == juce::File() || (data == nullptr && size > 0))
         return false;
+
+    // A write killed before it could clean up (of this file or a neighbour) left its temporary
+    // here; outside the library, whose start sweeps it, nothing else ever would.
+    removeStaleBeside (target);
 
     const auto temp = temporaryFileFor (target);
     auto written = [&]

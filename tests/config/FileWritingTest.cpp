@@ -115,6 +115,35 @@ TEST (FileWriting, AKilledWriteLeavesAHiddenTemporaryThatAStartRemoves)
     EXPECT_EQ (namesIn (sub), juce::StringArray());
 }
 
+// Beside a file outside the library (a bank in the user's Music folder) nothing sweeps at start:
+// the next write into that folder removes what a killed write left there. A temporary of a
+// program still writing stays, and so do those of subfolders and any other hidden file.
+TEST (FileWriting, TheNextWriteBesideAKilledOneRemovesItsTemporary)
+{
+    TempFolder temp;
+    const auto bank = temp.get().getChildFile ("Store Bank.syx");
+    ASSERT_TRUE (bank.replaceWithText ("the old bank"));
+    writeKilledMidway (bank, 200000);
+    auto left = namesIn (temp.get());
+    left.removeString ("Store Bank.syx");
+    ASSERT_EQ (left.size(), 1) << left.joinIntoString (", ");
+    ASSERT_TRUE (FileWriting::isTemporaryName (left[0])) << left[0];
+
+    const auto running = FileWriting::temporaryFileFor (temp.get().getChildFile ("Other.syx"));
+    ASSERT_TRUE (running.replaceWithText ("being written"));
+    ASSERT_TRUE (temp.get().getChildFile (".hidden notes").replaceWithText ("the user's own"));
+    const auto sub = temp.get().getChildFile ("Sub");
+    ASSERT_TRUE (sub.createDirectory());
+    ASSERT_TRUE (temp.get().getChildFile (left[0]).copyFileTo (sub.getChildFile (left[0])));
+
+    ASSERT_TRUE (FileWriting::replaceWithBytes (temp.get().getChildFile ("Lead.syx"), "lead", 4));
+    juce::StringArray expected { running.getFileName(), ".hidden notes", "Lead.syx", "Store Bank.syx" };
+    expected.sort (false);
+    EXPECT_EQ (namesIn (temp.get()), expected) << namesIn (temp.get()).joinIntoString (", ");
+    EXPECT_EQ (namesIn (sub), juce::StringArray (left[0]));
+    EXPECT_EQ (bank.loadFileAsString(), "the old bank");
+}
+
 TEST (FileWriting, OnlyTheWritersOwnTemporaryNamesAreTakenForTemporaries)
 {
     const struct { const char* name; bool temporary; } cases[] = {
