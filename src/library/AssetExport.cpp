@@ -82,6 +82,16 @@ namespace
         return request;
     }
 
+    // The file a name given without the extension stands for: "Lead" and "Lead.SYX" are
+    // "Lead.syx", "Lead.v2" is "Lead.v2.syx".
+    juce::File withExtension (const juce::File& file, const juce::String& extension)
+    {
+        if (file == juce::File() || extension.isEmpty() || file.getFileExtension() == extension)
+            return file;
+        return file.getFileExtension().equalsIgnoreCase (extension) ? file.withFileExtension (extension)
+                                                                     : file.getSiblingFile (file.getFileName() + extension);
+    }
+
     bool isPresetForm (int format)   { return format == SYX_PRESET_GEN1 || format == SYX_PRESET_GEN2; }
 }
 
@@ -131,7 +141,14 @@ juce::String AssetDB::exportPreset (int assetIndex, const juce::String& destinat
                                                                         asCSV ? "*.csv" : "*.syx",
                                                                         SettingsManager::getInstance()->getRecentPresetFiles(), true));
             proceed = answer.chosen && answer.file != juce::File();
-            target = answer.file;
+            // A name given without the extension is that kind of file all the same (the
+            // library's chooser adds it itself and asks before replacing what it then names).
+            target = withExtension (answer.file, extension);
+            if (proceed && target != answer.file && target.existsAsFile()
+                && ! ModalRunner::confirmDestructive (juce::MessageBoxIconType::WarningIcon, "File already exists",
+                                                      "There's already a file called: " + target.getFullPathName()
+                                                        + "\n\nAre you sure you want to overwrite it?", "Overwrite", "Cancel"))
+                proceed = false;
             stripNumbers = answer.stripNumbers;
             unlinkGlobals = answer.unlinkGlobals;
         }

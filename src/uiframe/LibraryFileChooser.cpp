@@ -1,5 +1,18 @@
 #include "uiframe/LibraryFileChooser.h"
 
+namespace
+{
+    // The file a name given without the extension stands for: "Lead" and "Lead.SYX" are
+    // "Lead.syx", "Lead.v2" is "Lead.v2.syx".
+    juce::File withExtension (const juce::File& file, const juce::String& extension)
+    {
+        if (file == juce::File() || extension.isEmpty() || file.getFileExtension() == extension)
+            return file;
+        return file.getFileExtension().equalsIgnoreCase (extension) ? file.withFileExtension (extension)
+                                                                     : file.getSiblingFile (file.getFileName() + extension);
+    }
+}
+
 class LibraryFileChooser::Browser : public juce::FileBrowserComponent
 {
 public:
@@ -129,6 +142,12 @@ ModalRunner::FileAnswer LibraryFileChooser::getAnswer() const
     else
     {
         answer.file = browser->getSelectedFile (0);
+        // A name typed without the extension the chooser asks for ("My Tone" for "*.syx") is
+        // that kind of file: without it, no listing of that kind would ever show it.
+        const auto extension = request.pattern.fromFirstOccurrenceOf ("*", false, false);
+        if (request.mode == ModalRunner::FileRequest::Mode::saveFile && request.pattern.startsWith ("*.")
+            && extension.length() > 1 && ! extension.containsAnyOf ("*?;, ") && ! answer.file.isDirectory())
+            answer.file = withExtension (answer.file, extension);
     }
     answer.stripNumbers = stripBox != nullptr ? stripBox->getToggleState() : true;
     answer.unlinkGlobals = unlinkBox != nullptr && unlinkBox->getToggleState();
