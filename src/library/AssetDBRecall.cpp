@@ -5,6 +5,15 @@
 
 bool AssetDB::reloadAssetFromFile (int uid)
 {
+    // A bank file's slot is read from the bank as the disk holds it now: another program may
+    // have saved into it since. Only slots this database has not changed itself are taken.
+    if (kind == DB_BANK_FILE)
+    {
+        const auto path = bankFilePath;
+        takeSlotsChangedOnDisk (path, -1);
+        return findAssetByUid (uid) != nullptr;
+    }
+
     auto* record = findAssetByUid (uid);
     if (record == nullptr || record->path.isEmpty())
         return false;

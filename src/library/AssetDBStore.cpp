@@ -45,7 +45,8 @@ juce::String AssetDB::exportPresetImage (const uint8_t* image, int size)
 void AssetDB::takeSlotsChangedOnDisk (const juce::String& path, int ownSlot)
 {
     // A second program on the same bank may have saved into it since this one read it: a save
-    // from an image of the other slots as they were then would undo that program's work.
+    // from an image of the other slots as they were then would undo that program's work, and a
+    // recall of such a slot would show what the file no longer holds.
     const auto* loaded = getBankImage();
     const int loadedSize = getBankImageSize();
     if (loaded == nullptr || slotsAsLoaded.size() != (size_t) SysexSize::presetsPerBank || ! juce::File::isAbsolutePath (path))
@@ -58,8 +59,7 @@ void AssetDB::takeSlotsChangedOnDisk (const juce::String& path, int ownSlot)
     const int diskSize = (int) data.getSize();
 
     // Only a whole bank of the same form is taken slot by slot; anything else is replaced whole.
-    if (BankImage::formOf (disk, diskSize) != BankImage::formOf (loaded, loadedSize) || diskSize < loadedSize
-        || std::memcmp (disk, loaded, (size_t) loadedSize) == 0)
+    if (BankImage::formOf (disk, diskSize) != BankImage::formOf (loaded, loadedSize) || diskSize < loadedSize)
         return;
 
     const auto onDisk = BankImage::cut (disk, diskSize);
@@ -70,10 +70,16 @@ void AssetDB::takeSlotsChangedOnDisk (const juce::String& path, int ownSlot)
     for (int k = 0; k < (int) onDisk.size(); ++k)
     {
         auto* record = assets.getUnchecked (k);
-        const auto& asLoaded = slotsAsLoaded[(size_t) k];
+        auto& asLoaded = slotsAsLoaded[(size_t) k];
+        const auto& now = onDisk[(size_t) k];
+        if (now == asLoaded)
+            continue;
         const bool changedHere = k == ownSlot || record->getDataSize() != (int) asLoaded.size()
                                  || (! asLoaded.empty() && std::memcmp (record->getRawData(), asLoaded.data(), asLoaded.size()) != 0);
-        if (! changedHere)
-            record->setData (onDisk[(size_t) k].data(), (int) onDisk[(size_t) k].size(), true, false);
+        if (changedHere)
+            continue;
+        record->setData (now.data(), (int) now.size(), true, false);
+        // What this program knows of the file now: a later save or recall compares with it.
+        asLoaded = now;
     }
 }

@@ -283,6 +283,10 @@ bool PresetManager::loadPresetIntoEditor (int number, int origin)
     cancelPendingEditBufferStore();
 
     auto* source = getSourceDocument();
+    // Another program may have saved into the bank file since it was read: the slot is loaded
+    // as the file holds it now, never from the copy read before (a SAVE would write that back).
+    if (origin == loadSourceAsset && sourceType == bankFileSource && source != nullptr)
+        source->reloadAssetFromFile ((number - 1) % slotsPerBank);
     const auto* record = getPresetAssetData (number);
     currentPresetName = source != nullptr && record != nullptr ? record->name : juce::String ("(EMPTY)");
 
