@@ -373,10 +373,13 @@ bool PresetManager::loadPresetIntoEditor (int number, int origin)
                                             || (sourceType != processorSource && lastRecallMode == recallStoredPreset);
         slotStates[(size_t) (currentPreset - 1)] = fromImportOrEditBuffer ? 3 : 2;
 
-        if (source != nullptr)
-            if (const auto* current = getPresetAssetData (currentPreset))
-                currentPresetName = current->name;
-        if (source == nullptr || getPresetAssetData (currentPreset) == nullptr)
+        // A preset the processor sent into a file source's slot is the processor's, named as
+        // it names it: the file's record still holds the file's own preset.
+        const bool namedBySource = source != nullptr && (origin != loadReceivedDump || sourceType == processorSource)
+                                   && getPresetAssetData (currentPreset) != nullptr;
+        if (namedBySource)
+            currentPresetName = getPresetAssetData (currentPreset)->name;
+        else
             currentPresetName = presetNames[(size_t) (currentPreset - 1)];
         if (currentPresetRefused)
             currentPresetName = currentPresetName.trimEnd() + " (" + refusal + ")";
@@ -433,7 +436,7 @@ void PresetManager::showRecallMenu (juce::Component* recallButton, int number)
     {
         case 1:  recallPreset (number, sourceType == processorSource ? recallStoredPreset : recallNormal); break;
         case 2:  recallPreset (number, recallEditBuffer); break;
-        case 3:  recallPreset (number, recallStoredPreset); break;
+        case 3:  if (confirmDiscardingEdits (true)) recallPreset (number, recallStoredPreset); break;
         case 4:  recallPreset (number, recallImportPreset); break;
         case 5:  recallPreset (number, recallImportCsv); break;
         case 6:  autoRecallPreset = autoRecallPreset.load() == 1 ? 0 : 1; break;
