@@ -414,7 +414,8 @@ void PresetManager::showRecallMenu (juce::Component* recallButton, int number)
     const auto numberText = utilities->getPresetNumberText (number - 1, true, true, source);
 
     juce::PopupMenu menu;
-    menu.addItem (1, "Last Saved Version - " + numberText + " : " + getPresetNameText (number, false));
+    // The saved version's name, not the edited one the strip shows.
+    menu.addItem (1, "Last Saved Version - " + numberText + " : " + getPresetNameText (number, true));
     menu.addSeparator();
     menu.addItem (2, "Refresh From Hardware");
     if (sourceType == bankFileSource)
