@@ -33,6 +33,19 @@ namespace
         }
         return nullptr;
     }
+
+    // What happened to the current preset's file, as far as the disk tells: its folder may have
+    // gone with it (renamed or moved whole), which is not the file's removal.
+    juce::String describeGoneFile (const juce::File& file)
+    {
+        const auto folder = file.getParentDirectory();
+        if (! folder.isDirectory())
+            return "The preset folder \"" + folder.getFullPathName() + "\" is no longer there (renamed, moved or removed)";
+        return "\"" + file.getFileName() + "\" was removed from the preset folder";
+    }
+
+    const char* const goneFileAdvice =
+        "Use \"Save To New Location...\" to keep it: it goes to the library's Presets folder unless BROWSE chooses another.";
 }
 
 void PresetManager::rememberCurrentPresetFile()
@@ -114,7 +127,7 @@ void PresetManager::followCurrentPresetFile()
         }
 
         const auto* record = getPresetAsset (currentPreset);
-        if (presetEdited && ! askToLoadChangedFile (record != nullptr ? record->fileName : juce::String(), false))
+        if (presetEdited && ! askToLoadChangedFile (record != nullptr ? record->path : juce::String(), false))
         {
             rememberCurrentPresetFile();
             return;
@@ -152,8 +165,7 @@ void PresetManager::followCurrentPresetFile()
 
     if (presetEdited)
     {
-        const auto fileName = juce::File::createFileWithoutCheckingPath (currentPresetFile).getFileName();
-        if (! askToLoadChangedFile (fileName, gone))
+        if (! askToLoadChangedFile (currentPresetFile, gone))
         {
             // The edits stay; this state of the file is known now.
             currentPresetFileGone = gone;
@@ -166,9 +178,20 @@ void PresetManager::followCurrentPresetFile()
     recall (currentPreset, -1);
 }
 
-bool PresetManager::askToLoadChangedFile (const juce::String& fileName, bool gone)
+bool PresetManager::askToLoadChangedFile (const juce::String& path, bool gone)
 {
-    const auto what = "\"" + fileName + "\"" + (gone ? " was removed from the preset folder" : " changed on disk")
+    const auto file = juce::File::createFileWithoutCheckingPath (path);
+    // A folder that went whole (renamed, moved) leaves no preset at this place to load: the edits
+    // stay, and the message says where they can still go.
+    if (gone && ! file.getParentDirectory().isDirectory())
+    {
+        ModalRunner::showMessage (juce::MessageBoxIconType::WarningIcon, "Preset Folder Gone...",
+                                  describeGoneFile (file) + " while its preset \"" + currentPresetName.trimEnd()
+                                  + "\" has unsaved edits.\nThe editor keeps the preset and its edits. " + goneFileAdvice);
+        return false;
+    }
+
+    const auto what = (gone ? describeGoneFile (file) : "\"" + file.getFileName() + "\" changed on disk")
                       + " while its preset has unsaved edits.\n";
     const auto load = gone ? juce::String ("Load the preset now at its place and discard the edits?")
                            : juce::String ("Load the file and discard the edits?");
@@ -199,8 +222,10 @@ bool PresetManager::findCurrentPresetFileForStore (juce::File& file)
     }
 
     currentPresetFileGone = true;
-    ModalRunner::showMessage (juce::MessageBoxIconType::WarningIcon, "Preset File Removed...",
-                              "\"" + own.getFileName() + "\" was removed from the preset folder: "
-                              "the preset was not saved over another one.\nUse \"Save To New Location...\" to keep it.");
+    const bool folderGone = ! own.getParentDirectory().isDirectory();
+    ModalRunner::showMessage (juce::MessageBoxIconType::WarningIcon, folderGone ? "Preset Folder Gone..." : "Preset File Removed...",
+                              describeGoneFile (own) + ": the preset was not saved"
+                              + (folderGone ? juce::String (".\n") + goneFileAdvice
+                                            : juce::String (" over another one.\nUse \"Save To New Location...\" to keep it.")));
     return false;
 }
