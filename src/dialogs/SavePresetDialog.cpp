@@ -2,6 +2,7 @@
 #include "library/AssetDB.h"
 #include "library/AssetRecord.h"
 #include "library/AssetUtilities.h"
+#include "config/LibraryLocations.h"
 #include "config/ModalRunner.h"
 #include "presets/PresetManager.h"
 #include "config/SettingsGlobals.h"
@@ -25,7 +26,8 @@ SavePresetDialog::SavePresetDialog (PresetManager& presetManager, int type)
     : presets (presetManager), sourceType (type)
 {
     source = presets.getSourceDocument();
-    fileMode = source != nullptr && source->getKind() == DB_FOLDER;
+    // The single preset of the first start is kept as a file too: it has no slot to go to.
+    fileMode = sourceType == PresetManager::singleFileSource || (source != nullptr && source->getKind() == DB_FOLDER);
 
     const int current = presets.getCurrentPresetNumber();
     startingName = presets.getCurrentPresetName().trimEnd();
@@ -86,13 +88,22 @@ SavePresetDialog::SavePresetDialog (PresetManager& presetManager, int type)
         }
 
         // The save folder starts as the source folder (the current preset's own folder when it
-        // has a file).
-        if (auto* record = source->getAssetUnchecked (current - 1, ASSET_ANY))
+        // has a file). The single preset's file lies in the library's scratch folder, which the
+        // next start empties, and a folder renamed or removed since takes nothing: the preset then
+        // goes to the library's Presets folder.
+        if (auto* record = source != nullptr ? source->getAssetUnchecked (current - 1, ASSET_ANY) : nullptr)
             filePath = record->path;
         if (juce::File::isAbsolutePath (filePath))
             saveFolder = juce::File (filePath).getParentDirectory();
-        else if (juce::File::isAbsolutePath (source->getLocationPath()))
+        else if (source != nullptr && juce::File::isAbsolutePath (source->getLocationPath()))
             saveFolder = juce::File (source->getLocationPath());
+        if (sourceType == PresetManager::singleFileSource || ! saveFolder.isDirectory())
+        {
+            const auto presetsFolder = LibraryLocations::getLocationSubPath (LibraryLocations::editorPresets);
+            saveFolder = juce::File::isAbsolutePath (presetsFolder) ? juce::File (presetsFolder) : juce::File();
+            filePath.clear();
+        }
+        fileField->setTooltip (saveFolder.getFullPathName());
         if (filePath.isEmpty() && saveFolder != juce::File() && startingFileName.isNotEmpty())
             filePath = saveFolder.getChildFile (startingFileName).getFullPathName();
         savePresetRemotely = 0;
@@ -240,7 +251,7 @@ void SavePresetDialog::buttonClicked (juce::Button* button)
         request.mode = ModalRunner::FileRequest::Mode::saveFile;
         request.title = "Select Preset File...";
         request.pattern = "*.syx";
-        request.initial = firstFreePresetFile (juce::File (source->getLocationPath()), nameField->getText());
+        request.initial = firstFreePresetFile (getSaveFolder(), nameField->getText());
         const auto answer = ModalRunner::chooseFile (request);
         if (answer.chosen)
         {
@@ -248,6 +259,7 @@ void SavePresetDialog::buttonClicked (juce::Button* button)
                 answer.file.create();
             filePath = answer.file.getFullPathName();
             saveFolder = answer.file.getParentDirectory();
+            fileField->setTooltip (saveFolder.getFullPathName());
             fileField->setText (answer.file.getFileName(), true);
         }
     }

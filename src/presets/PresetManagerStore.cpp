@@ -171,7 +171,10 @@ bool PresetManager::storePreset (int number, int mode)
     const int clamped = clampPresetNumber (number);
     if (clamped < 1 && needsSlot)
         return false;
-    number = juce::jmax (1, clamped);
+    // A mode that goes to no slot of the source leaves the editor's number alone: a folder that
+    // lost its files since (renamed away) would otherwise move the preset to another number.
+    if (needsSlot || number < 1 || number > numSlots)
+        number = juce::jmax (1, clamped);
 
     recallTarget = currentPreset = number;
     const int size = getPresetSysexSize();
@@ -426,7 +429,7 @@ bool PresetManager::storeNewLocation (int number)
             db->refresh (false);
         }
     }
-    else if (sourceType == presetFolderSource)
+    else if (sourceType == presetFolderSource || sourceType == singleFileSource)
     {
         juce::File file (juce::File::isAbsolutePath (targetPresetPath) ? juce::File (targetPresetPath) : juce::File());
         if (file == juce::File())
@@ -443,21 +446,43 @@ bool PresetManager::storeNewLocation (int number)
             {
                 file = file.getFileExtension().equalsIgnoreCase (".syx") ? file.withFileExtension (".syx")
                                                                         : file.getSiblingFile (file.getFileName() + ".syx");
-                // The name as typed was free; with its extension it may be another preset's file.
-                if (file.exists()
-                    && ! ModalRunner::showOkCancel (juce::MessageBoxIconType::WarningIcon, "Save Preset...",
-                                                    "\"" + file.getFileName() + "\" already exists in the preset folder.\n"
-                                                    "Replace it with this preset?", "Replace", "Cancel"))
-                    return false;
                 targetPresetPath = file.getFullPathName();
             }
+
+            const auto folder = file.getParentDirectory();
+            if (! folder.isDirectory())
+                return refuseStore (folder.getFullPathName() + "\nThis folder is no longer there (renamed, moved or removed). Nothing was saved.\n"
+                                    "Choose another folder with BROWSE in \"Save To New Location...\".");
+
+            // Another preset's file, whatever was typed: replaced only when the user says so, and
+            // the question's default keeps it. An empty file holds no preset to lose (BROWSE makes one).
+            if (file.existsAsFile() && file.getSize() > 0
+                && ! ModalRunner::confirmDestructive (juce::MessageBoxIconType::WarningIcon, "Save Preset...",
+                                                      "\"" + file.getFileName() + "\" already exists in " + folder.getFullPathName() + ".\n"
+                                                      "Replace it with this preset?", "Replace", "Cancel"))
+                return false;
 
             if (! FileWriting::replaceWithBytes (file, getPresetDumpBuffer(), (size_t) size))
                 return refuseStore (couldNotWrite (file.getFullPathName()));
 
-            auto folderDb = AssetManager::getInstance()->openDB (file.getParentDirectory().getFullPathName());
-            if (folderDb != nullptr && folderDb.get() != heldSourceDocument.get() && openAfter && services.setEditorSource)
-                services.setEditorSource (file.getParentDirectory().getFullPathName(), presetFolderSource, target);
+            // The single preset, or one whose folder has gone, has no file of its own to come back
+            // from: the file written now holds what the editor holds.
+            auto* held = getHeldSourceDocument();
+            const auto heldPath = held != nullptr ? held->getLocationPath() : juce::String();
+            const bool withoutFolder = sourceType == singleFileSource || ! juce::File::isAbsolutePath (heldPath)
+                                       || ! juce::File (heldPath).isDirectory();
+
+            auto folderDb = AssetManager::getInstance()->openDB (folder.getFullPathName());
+            const bool switches = folderDb != nullptr && folderDb.get() != held && openAfter && services.setEditorSource;
+            if (withoutFolder && ! switches)
+            {
+                currentPresetName = targetPresetName;
+                recallTarget = currentPreset;
+                setPresetEditedAndNotify (false, false);
+                return true;
+            }
+            if (switches)
+                services.setEditorSource (folder.getFullPathName(), presetFolderSource, target);
             if (auto* db = getSourceDocument())
                 db->refresh (false);
 
