@@ -4,6 +4,7 @@
 #include "library/BankImage.h"
 #include "library/LibraryTestSupport.h"
 #include "dialogs/SavePresetDialog.h"
+#include "config/LibraryLocations.h"
 #include "support/FileSizeLimit.h"
 #include <map>
 
@@ -46,6 +47,12 @@ namespace
     }
 
     enum class Kind { folder, bankFile, processorCache, singleFile };
+
+    // Where "Save To New Location..." keeps a preset whose source has no folder to take it.
+    juce::File libraryPresetsFolder()
+    {
+        return juce::File (LibraryLocations::getLocationSubPath (LibraryLocations::editorPresets));
+    }
 
     const char* kindName (Kind k)
     {
@@ -298,6 +305,41 @@ TEST (PresetStoreFiles, SaveIntoABankFileKeepsWhatAnotherProgramSavedIntoIt)
             if (theirSlot != ourSlot)
                 EXPECT_EQ (nameOfDump (f.source->getAsset (theirSlot, ASSET_ANY)->getRawData(), size), "Theirs");
         }
+    }
+}
+
+// A second program saved a slot of the bank file after this one read it: recalling that slot
+// shows the preset as the file holds it now, and SAVE keeps it rather than writing back the
+// copy read before.
+TEST (PresetStoreFiles, ARecallReadsTheSlotAsAnotherProgramSavedIt)
+{
+    for (int model : { 3, 1 })
+    {
+        SCOPED_TRACE ("model " + juce::String (model));
+        StoreFixture f (model);
+        auto& pm = *f.presets;
+        f.useEngineParser();
+        const auto opened = openSourceOfKind (f, Kind::bankFile, model);
+        pm.recall (opened.number, -1);
+        const int theirSlot = 6;
+
+        auto disk = filesUnder (f.ws.root()).at (opened.target.getRelativePathFrom (f.ws.root()));
+        const auto theirs = modelPreset (model, 128 + theirSlot, "Theirs");
+        if (model == 3)
+            std::copy (theirs.begin(), theirs.end(), disk.begin() + (std::ptrdiff_t) ((size_t) theirSlot * (size_t) PresetManager::getPresetSysexSize()));
+        else
+            writeGen1Payload (disk, theirSlot, theirs);
+        ASSERT_TRUE (writeFile (opened.target, disk));
+
+        pm.recall (theirSlot + 1, -1);
+        EXPECT_EQ (pm.getCurrentPresetNameForStore().trimEnd(), "Theirs");
+        EXPECT_EQ (nameOfDump (pm.getPresetDumpBuffer(), PresetManager::getPresetSysexSize()), "Theirs")
+            << "the editor loaded the file's slot as it is now";
+
+        ASSERT_TRUE (pm.storePreset (-1, PresetManager::storeToSource));
+        EXPECT_TRUE (f.takeSaveErrors().isEmpty());
+        f.source->loadBankFile (opened.target.getFullPathName());
+        EXPECT_EQ (f.source->getAsset (theirSlot, ASSET_ANY)->name.trimEnd(), "Theirs");
     }
 }
 
@@ -607,6 +649,8 @@ TEST (PresetStoreRefusals, SaveToNewLocationWritesAFileTheFolderLists)
         { "Bare.syx", "Bare.syx",    1, 0 },
         { "p1",       "p1.syx",      1, 1 },   // another preset's file, replaced when the user says so
         { "p1",       nullptr,       0, 1 },   // and kept when not
+        { "p1.syx",   "p1.syx",      1, 1 },   // also when the name was typed whole
+        { "p1.syx",   nullptr,       0, 1 },
         { ".hidden",  nullptr,       1, 1 },
     };
 
@@ -639,6 +683,10 @@ TEST (PresetStoreRefusals, SaveToNewLocationWritesAFileTheFolderLists)
             const bool saved = pm.storePreset (1, PresetManager::storeToNewLocation);
             EXPECT_EQ (saved, c.written != nullptr);
             EXPECT_EQ (f.answers.questions.size(), c.questions);
+            // A question whose yes replaces a file leaves the keyboard on Cancel.
+            for (const auto& q : f.answers.questions)
+                if (q.kind == ModalRunner::Question::Kind::okCancel)
+                    EXPECT_TRUE (q.cancelIsDefault) << q.message;
 
             auto expected = before;
             if (c.written != nullptr)
@@ -660,6 +708,101 @@ TEST (PresetStoreRefusals, SaveToNewLocationWritesAFileTheFolderLists)
             }
         }
     }
+}
+
+// "Save To New Location..." of the single preset (the first start's, which has no file or slot of
+// its own) writes it where the dialog starts, the library's Presets folder, under the name given;
+// nothing else changes and EDIT goes out.
+TEST (PresetStoreRefusals, SaveToNewLocationOfTheSinglePresetWritesItIntoThePresetsFolder)
+{
+    for (const int model : { 3, 1 })
+    {
+        SCOPED_TRACE ("model " + juce::String (model));
+        StoreFixture f (model);
+        auto& pm = *f.presets;
+        pm.getServices().wait = [] (int ms) { juce::Thread::sleep (ms); };
+        openSourceOfKind (f, Kind::singleFile, model);
+        pm.renameCurrentPreset ("Edited");
+        ASSERT_TRUE (pm.isPresetEdited());
+        const auto presetsFolder = libraryPresetsFolder();
+        ASSERT_TRUE (presetsFolder.isDirectory());
+        ASSERT_TRUE (presetsFolder.isAChildOf (f.ws.root()));
+
+        f.calls.dialog = [&] (PresetManager& p, int)
+        {
+            SavePresetDialog dialog (p, PresetManager::singleFileSource);
+            EXPECT_TRUE (dialog.isFileMode());
+            EXPECT_EQ (dialog.getSaveFolder(), presetsFolder);
+            dialog.getNameField().setText ("My First Tone", true);
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+            dialog.getSaveButton().triggerClick();
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+            ASSERT_EQ (dialog.getResult(), 1);
+            p.setSaveTarget (dialog.getSaveNumber(), dialog.getSaveName(), dialog.getSaveFile());
+        };
+        f.takeSaveErrors();
+        const auto before = filesUnder (f.ws.root());
+        EXPECT_TRUE (pm.storePreset (1, PresetManager::storeToNewLocation));
+        EXPECT_TRUE (f.takeSaveErrors().isEmpty());
+
+        const auto written = presetsFolder.getChildFile ("My First Tone.syx");
+        const int size = PresetManager::getPresetSysexSize();
+        auto expected = before;
+        expected[written.getRelativePathFrom (f.ws.root())] = Bytes (pm.getPresetDumpBuffer(), pm.getPresetDumpBuffer() + size);
+        const auto after = filesUnder (f.ws.root());
+        EXPECT_TRUE (after == expected) << changedFiles (expected, after).joinIntoString (", ");
+        EXPECT_EQ (nameOfDump (readAll (written).data(), (int) written.getSize()), "My First Tone");
+        EXPECT_FALSE (pm.isPresetEdited()) << "EDIT goes out";
+        EXPECT_EQ (pm.getCurrentPresetNumber(), 1);
+        EXPECT_EQ (pm.getCurrentPresetNameForStore(), "My First Tone");
+    }
+}
+
+// A preset folder renamed away whole: SAVE says that the folder went (not that the file was
+// removed), and "Save To New Location...", as the message advises, keeps the preset in the
+// library's Presets folder while the editor's preset keeps its number.
+TEST (PresetStoreRefusals, AFolderRenamedAwayIsSaidSoAndTheAdvisedSaveWorks)
+{
+    StoreFixture f (3);
+    auto& pm = *f.presets;
+    f.useSource (f.presetFolder (3), PresetManager::presetFolderSource);
+    pm.recall (2, -1);
+    ASSERT_EQ (pm.getCurrentPresetNumber(), 2);
+    pm.renameCurrentPreset ("Kept");
+    const juce::File folder (f.source->getLocationPath());
+    const auto renamed = folder.getSiblingFile ("My Presets Renamed");
+    ASSERT_TRUE (folder.moveFileTo (renamed));
+    // The listing reads the folder again and finds nothing there.
+    f.source->refresh (false);
+    ASSERT_TRUE (waitFor ([&] { return f.source->isListingComplete() && f.source->getNumAssets() == 0; }, eventBoundMs));
+    f.answers.questions.clear();
+
+    EXPECT_FALSE (pm.storePreset (-1, PresetManager::storeToSource));
+    ASSERT_EQ (f.answers.questions.size(), 1);
+    const auto said = f.answers.questions[0].message;
+    EXPECT_TRUE (said.contains ("\"" + folder.getFullPathName() + "\" is no longer there")) << said;
+    EXPECT_FALSE (said.contains ("was removed")) << said;
+    EXPECT_TRUE (said.contains ("Save To New Location...")) << said;
+    EXPECT_EQ (pm.getCurrentPresetNumber(), 2);
+
+    f.calls.dialog = [&] (PresetManager& p, int)
+    {
+        SavePresetDialog dialog (p, PresetManager::presetFolderSource);
+        EXPECT_EQ (dialog.getSaveFolder(), libraryPresetsFolder());
+        dialog.getSaveButton().triggerClick();
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+        ASSERT_EQ (dialog.getResult(), 1);
+        p.setSaveTarget (dialog.getSaveNumber(), dialog.getSaveName(), dialog.getSaveFile());
+    };
+    f.answers.questions.clear();
+    EXPECT_TRUE (pm.storePreset (2, PresetManager::storeToNewLocation));
+    EXPECT_TRUE (f.takeSaveErrors().isEmpty());
+    const auto written = libraryPresetsFolder().getChildFile ("Kept.syx");
+    ASSERT_TRUE (written.existsAsFile());
+    EXPECT_EQ (nameOfDump (readAll (written).data(), (int) written.getSize()), "Kept");
+    EXPECT_EQ (pm.getCurrentPresetNumber(), 2) << "the preset keeps its number";
+    EXPECT_FALSE (pm.isPresetEdited());
+    EXPECT_FALSE (folder.exists()) << "the old folder is not made again";
 }
 
 // The other ways out of the editor say so too when the file cannot be written, and name it.
