@@ -31,6 +31,39 @@ bank_words() {
   ' "$@"
 }
 
+# dump_name file index: the name a second-generation preset carries (its words 2..33, one
+# character each), of the index-th dump in the file (0 for a preset file, the slot for a bank).
+dump_name() {
+  perl -e '
+    use strict; use warnings;
+    my ($file, $want) = @ARGV;
+    open my $in, "<", $file or die "cannot read $file\n";
+    binmode $in;
+    my @b = unpack ("C*", do { local $/; <$in> });
+    my ($dump, $i) = (-1, 0);
+    while ($i < @b) {
+      if ($b[$i] != 0xF0) { $i++; next; }
+      my $function = $b[$i + 5];
+      if ($function == 0x77) { $dump++; }
+      elsif ($function == 0x78 && $dump == $want && $b[$i + 7] == 0) {
+        my $name = "";
+        for my $w (2 .. 33) {
+          my $k = $i + 8 + 3 * $w;
+          my $v = $b[$k] | ($b[$k + 1] << 7) | ($b[$k + 2] << 14);
+          last if $v == 0;
+          $name .= chr ($v & 0x7F);
+        }
+        $name =~ s/\s+$//;
+        print "$name\n";
+        exit 0;
+      }
+      $i++ while $i < @b && $b[$i] != 0xF7;
+      $i++;
+    }
+    die "no dump $want in $file\n";
+  ' "$@"
+}
+
 # bank_word file slot word: one word of a preset.
 bank_word() {
   local words

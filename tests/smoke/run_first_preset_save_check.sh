@@ -2,7 +2,10 @@
 # SAVE on the first start's preset ("000 : freeform", no file behind it), driven through the X
 # server: a fresh home's first start; the preset renamed through the display's name field; SAVE
 # then says why it cannot store it ("Error whilst saving", naming the preset and what to do
-# instead), writes no file under the home, and EDIT stays lit.
+# instead), writes no file under the home, and EDIT stays lit. SAVE AS > "Save To New
+# Location..." with a name typed and Return then writes the preset into the library's Presets
+# folder under that name (the file's bytes carry it) and EDIT goes out; "Export To Preset File"
+# with a name typed without ".syx" writes "<name>.syx" there, as every preset list expects.
 #   run_first_preset_save_check.sh <Orvo-Edit> <work folder>
 set -euo pipefail
 exe="$1"
@@ -39,6 +42,42 @@ x_until x_seen 'AlertWindow .* name=Error whilst saving' gone -- x_click 'TextBu
 x_wait_report 'preset 1 "My Tone", .*edited 1' || fail "EDIT went out although nothing was saved"
 syx_files > "$work/files.after"
 cmp -s "$work/files.before" "$work/files.after" || fail "SAVE wrote a preset file: $(diff "$work/files.before" "$work/files.after" | head -n 3)"
+
+# The library's Presets folder, beside the Banks folder the first start made.
+presets=$(find "$HOME" -type d -name Presets -path '*Corvane Audio*' | head -n 1)
+[ -n "$presets" ] || fail "the first start made no Presets folder"
+
+# SAVE AS > "Save To New Location...": the dialog's name field takes the new name, Return saves.
+x_until x_seen 'title=Save To New Location\.\.\.$' -- x_click 'name=saveAsButton' || fail "SAVE AS shows no \"Save To New Location...\""
+x_until x_seen 'name=Save Preset\.\.\.' -- x_choose 'title=Save To New Location\.\.\.$' || fail "no save dialog opened"
+x_until x_seen 'TextEditor .*name=nameField .* focused=1' -- x_click 'name=nameField' || fail "the dialog's name field did not take the keyboard"
+x_key ctrl+a
+x_type "My First Tone"
+x_until x_seen 'name=Save Preset\.\.\.' gone -- x_key Return || fail "Return did not close the save dialog"
+x_find 'AlertWindow' > /dev/null && fail "the save said: $(x_ask layout | grep -m 1 'juce::Label')"
+saved="$presets/My First Tone.syx"
+[ -f "$saved" ] || fail "Save To New Location wrote no \"My First Tone.syx\" in the Presets folder: $(find "$HOME" -newer "$work/files.before" -type f | grep -v '/\.config/' | head -n 3)"
+[ "$(dump_name "$saved" 0)" = "My First Tone" ] || fail "the saved file carries the name \"$(dump_name "$saved" 0)\""
+x_wait_report 'preset 1 "My First Tone", .*edited 0' || fail "EDIT stayed lit after the preset was saved"
+
+# "Export To Preset File" with a name typed without its extension, confirmed with Return.
+x_until x_seen 'TextEditor .* focused=1' -- x_click 'name=presetDisplayTextEditButton ' || fail "the name field did not take the keyboard"
+x_key ctrl+a
+x_type "My Export Tone"
+x_key Return
+x_wait_report 'preset 1 "My Export Tone", .*edited 1' || fail "the second name did not mark the preset edited"
+x_until x_seen 'title=Export To Preset File$' -- x_click 'name=saveAsButton' || fail "SAVE AS shows no \"Export To Preset File\""
+x_until x_seen 'name=Select File To Export Preset\.\.\.' -- x_choose 'title=Export To Preset File$' || fail "no export chooser opened"
+box=$(x_ask layout | awk '/^0 / { inside = ($0 ~ /name=Select File To Export Preset/) } inside && /TextEditor/ { print; exit }')
+[ -n "$box" ] || fail "the export chooser shows no file name box"
+# shellcheck disable=SC2086
+x_click_at $(awk '{ printf "%d %d\n", $3 + $5 / 2, $4 + $6 / 2 }' <<< "$box")
+x_key ctrl+a
+x_type "My Exported"
+x_until x_seen 'name=Select File To Export Preset\.\.\.' gone -- x_key Return || fail "Return did not close the export chooser"
+[ -f "$presets/My Exported.syx" ] || fail "the export wrote no \"My Exported.syx\": $(ls "$presets")"
+[ -e "$presets/My Exported" ] && fail "the export wrote a file without its extension"
+[ "$(dump_name "$presets/My Exported.syx" 0)" = "My Exported" ] || fail "the exported file carries the name \"$(dump_name "$presets/My Exported.syx" 0)\""
 x_quit
 
-echo "first preset save check passed: SAVE on \"000 : freeform\" said why it could not store it, wrote nothing and kept EDIT; snapshot $work/first-save.png"
+echo "first preset save check passed: SAVE on \"000 : freeform\" said why it could not store it, wrote nothing and kept EDIT; Save To New Location wrote \"My First Tone.syx\" into the Presets folder and cleared EDIT; the export typed without \".syx\" wrote \"My Exported.syx\"; snapshot $work/first-save.png"

@@ -1,0 +1,113 @@
+#!/usr/bin/env bash
+# Saves that would lose another preset, driven through the X server against the simulated Quartz.
+# A bank file is the source at preset 7: another program saves its own preset 7 into the file
+# (amp and cabinet only, "Other 7"); stepping to preset 8 and back shows that preset, and SAVE
+# keeps it (the bank's bytes have no delay in slot 7). Preset 7 renamed, RECALL shows its saved
+# name in "Last Saved Version" and asks before "Kestrix Preset" drops the edits, with Cancel
+# holding the keyboard; OK then shows the processor's preset 7 ("Sim 7"), which SAVE writes into
+# the file. The next start has a folder holding "Clean 1.syx" and "Lead 1.syx" as its source at
+# Lead: renamed, saved to a new location typed as "Clean 1.syx", the save asks first, Return
+# keeps the file as it was.
+#   run_save_conflicts_check.sh <Orvo-Edit-SimulatedProcessor> <work folder>
+set -euo pipefail
+exe="$1"
+work="$2"
+source "$(dirname "$0")/smoke_lib.sh"
+source "$(dirname "$0")/editor_lib.sh"
+export ORVO_SIMULATED_PROCESSOR=quartz
+bank="$work/Conflict Bank.syx"
+start_on_bank "$exe" "$work" "$bank"
+
+fail() { echo "save conflicts check: $*"; x_snapshot "$work/save-conflicts-failed.png" || true; x_fail "the windows shown:"; }
+
+# return_in title: Return to the question of that title, with the pointer resting on its text
+# (keys go to the window under the pointer), until it has gone.
+return_in() {
+  local line
+  line=$(x_find "^0 .*AlertWindow .* name=$1") || return 1
+  # shellcheck disable=SC2086
+  xdotool mousemove $(awk '{ printf "%d %d\n", $3 + $5 / 2, $4 + 12 }' <<< "$line")
+  x_until x_seen "AlertWindow .* name=$1" gone -- x_key Return
+}
+
+# rename_preset name: the display's name field takes a new name, as a hand types it.
+rename_preset() {
+  x_until x_seen 'TextEditor .* focused=1' -- x_click 'name=presetDisplayTextEditButton ' || fail "the name field did not take the keyboard"
+  x_key ctrl+a
+  x_type "$1"
+  x_key Return
+}
+
+x_start "$exe" "$work"
+x_wait_report 'preset 7 "Smoke 7", engine blocks \[106 108 112\], grid shows 3' || fail "preset 7 is not shown"
+x_wait_report 'status line "Status : Kestrix : Quartz' || fail "the simulated processor did not answer"
+
+# 1. Another program saves its preset 7 into the bank: its 6,487 bytes in slot 7's place.
+make_presets "$work/other" 7 Other
+dd if="$work/other/Other 00007.syx" of="$bank" bs=6487 seek=6 conv=notrunc status=none
+[ "$(dump_name "$bank" 6)" = "Other 7" ] || fail "the other program's preset is not in the bank"
+x_click 'name=presetUpButton'
+x_wait_report 'preset 8 "Smoke 8 *",' || fail "preset 8 was not recalled"
+x_click 'name=presetDownButton'
+x_wait_report 'preset 7 "Other 7 *", engine blocks \[106 108\]' || fail "preset 7 was not read again from the bank file"
+x_click 'name=saveButton'
+x_wait_report 'preset 7 "Other 7 *", .*edited 0' || fail "SAVE of preset 7 did not end"
+[ "$(dump_name "$bank" 6)" = "Other 7" ] && [ "$(bank_word "$bank" 6 42)" = 0 ] \
+  || fail "SAVE wrote preset 7 back as it was read before (\"$(dump_name "$bank" 6)\", cell 4 holds $(bank_word "$bank" 6 42))"
+
+# 2. Edited, RECALL names the saved version; "Kestrix Preset" asks first, Return keeps the edits.
+rename_preset "Edited 7"
+x_wait_report 'preset 7 "Edited 7", .*edited 1' || fail "the new name did not mark preset 7 edited"
+x_until x_seen 'title=Kestrix Preset - ' -- x_click 'name=recallButton' || fail "RECALL offers no \"Kestrix Preset\""
+x_find 'title=Last Saved Version - A006 : Other 7 *$' > /dev/null \
+  || fail "\"Last Saved Version\" does not name the saved preset: $(x_ask layout | grep -o 'title=Last Saved Version.*')"
+x_until x_seen 'AlertWindow .* name=Changing Editor Source' -- x_choose 'title=Kestrix Preset - ' || fail "\"Kestrix Preset\" dropped the edits without a question"
+x_find 'juce::Label .*Edited 7. has unsaved edits' > /dev/null || fail "the question does not name the edited preset"
+x_wait_for 'TextButton .* name=Cancel .* focused=1' || fail "the question did not give Cancel the keyboard"
+return_in 'Changing Editor Source' || fail "Return did not answer the question"
+x_wait_report 'preset 7 "Edited 7", .*edited 1' || fail "Return dropped the edits"
+
+# OK: the processor's preset 7 is shown, and SAVE writes it into the bank file.
+x_until x_seen 'title=Kestrix Preset - ' -- x_click 'name=recallButton' || fail "RECALL offers no \"Kestrix Preset\""
+x_until x_seen 'AlertWindow .* name=Changing Editor Source' -- x_choose 'title=Kestrix Preset - ' || fail "the question did not come again"
+x_until x_seen 'AlertWindow .* name=Changing Editor Source' gone -- x_click 'TextButton .* text=OK on=' || fail "OK did not answer the question"
+x_wait_report 'preset 7 "Sim 7 *",' || fail "the processor's preset 7 is not shown"
+x_click 'name=saveButton'
+x_wait_report 'preset 7 "Sim 7 *", .*edited 0' || fail "SAVE of the processor's preset did not end"
+[ "$(dump_name "$bank" 6)" = "Sim 7" ] || fail "the bank's preset 7 is \"$(dump_name "$bank" 6)\", not the processor's"
+x_quit
+
+# 3. A folder source at "Lead 1"; "Save To New Location..." typed onto "Clean 1.syx" asks first.
+folder="$HOME/Music/Tones"
+make_presets "$work/clean" 1 Clean
+make_presets "$work/lead" 1 Lead
+mkdir -p "$folder"
+cp "$work/clean/Clean 00001.syx" "$folder/Clean 1.syx"
+cp "$work/lead/Lead 00001.syx" "$folder/Lead 1.syx"
+cp "$folder/Clean 1.syx" "$work/clean.before"
+settings=$(find "$XDG_CONFIG_HOME" -name 'Orvo-Edit.settings' | head -n 1)
+set_setting "$settings" OESmartStartupMode 0
+set_setting "$settings" OESmartStartupIndex 2
+set_setting "$settings" OESmartStartupPath "$folder"
+filter_state get "$settings" | sed -e 's/currentPreset="[^"]*"/currentPreset="2"/' | filter_state set "$settings"
+
+x_start "$exe" "$work"
+x_wait_report 'preset source 0, preset 2 "Lead 1 *",' || fail "the folder's \"Lead 1\" is not shown"
+rename_preset "Lead 2"
+x_wait_report 'preset 2 "Lead 2", .*edited 1' || fail "the new name did not mark Lead edited"
+x_until x_seen 'title=Save To New Location\.\.\.$' -- x_click 'name=saveAsButton' || fail "SAVE AS shows no \"Save To New Location...\""
+x_until x_seen 'name=Save Preset\.\.\.' -- x_choose 'title=Save To New Location\.\.\.$' || fail "no save dialog opened"
+x_until x_seen 'TextEditor .*name=fileField .* focused=1' -- x_click 'name=fileField' || fail "the dialog's file field did not take the keyboard"
+x_key ctrl+a
+x_type "Clean 1.syx"
+x_until x_seen 'AlertWindow .* name=Save Preset' -- x_key Return || fail "saving over \"Clean 1.syx\" asked nothing"
+x_find 'juce::Label .*Clean 1.syx. already exists' > /dev/null || fail "the question does not name \"Clean 1.syx\""
+x_snapshot "$work/replace-question.png" || fail "no snapshot of the question"
+x_wait_for 'TextButton .* name=Cancel .* focused=1' || fail "the question did not give Cancel the keyboard"
+return_in 'Save Preset' || fail "Return did not answer the question"
+cmp -s "$folder/Clean 1.syx" "$work/clean.before" || fail "Return replaced \"Clean 1.syx\""
+x_wait_report 'preset 2 "Lead 2", .*edited 1' || fail "the edits went although nothing was saved"
+x_quit
+cmp -s "$folder/Clean 1.syx" "$work/clean.before" || fail "\"Clean 1.syx\" changed"
+
+echo "save conflicts check passed: a slot another program saved was shown and kept by SAVE; \"Kestrix Preset\" asked before dropping the edits and then showed and saved \"Sim 7\"; a save typed onto \"Clean 1.syx\" asked with Cancel first; snapshot $work/replace-question.png"
