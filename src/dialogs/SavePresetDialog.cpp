@@ -2,7 +2,7 @@
 #include "library/AssetDB.h"
 #include "library/AssetRecord.h"
 #include "library/AssetUtilities.h"
-#include "config/LibraryLocations.h"
+#include "library/OMXMLParserHelper.h"
 #include "config/ModalRunner.h"
 #include "presets/PresetManager.h"
 #include "config/SettingsGlobals.h"
@@ -99,7 +99,8 @@ SavePresetDialog::SavePresetDialog (PresetManager& presetManager, int type)
             saveFolder = juce::File (source->getLocationPath());
         if (sourceType == PresetManager::singleFileSource || ! saveFolder.isDirectory())
         {
-            const auto presetsFolder = LibraryLocations::getLocationSubPath (LibraryLocations::editorPresets);
+            auto* locations = OMXMLParserHelper::getInstance();
+            const auto presetsFolder = locations != nullptr ? locations->getLocationSubPath (ORVOEDIT_PRESETS) : juce::String();
             saveFolder = juce::File::isAbsolutePath (presetsFolder) ? juce::File (presetsFolder) : juce::File();
             filePath.clear();
         }

@@ -4,7 +4,7 @@
 #include "library/BankImage.h"
 #include "library/LibraryTestSupport.h"
 #include "dialogs/SavePresetDialog.h"
-#include "config/LibraryLocations.h"
+#include "library/OMXMLParserHelper.h"
 #include "support/FileSizeLimit.h"
 #include <map>
 
@@ -51,7 +51,7 @@ namespace
     // Where "Save To New Location..." keeps a preset whose source has no folder to take it.
     juce::File libraryPresetsFolder()
     {
-        return juce::File (LibraryLocations::getLocationSubPath (LibraryLocations::editorPresets));
+        return juce::File (OMXMLParserHelper::getInstance()->getLocationSubPath (ORVOEDIT_PRESETS));
     }
 
     const char* kindName (Kind k)
