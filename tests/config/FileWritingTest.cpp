@@ -182,8 +182,9 @@ TEST (FileWriting, AStaleTemporaryIsNotListedAndIsGoneAfterTheLibraryStarts)
     ASSERT_TRUE (writeFile (folder.getChildFile ("Lead.syx"), modelPreset (3, 0, "Lead")));
     writeKilledMidway (folder.getChildFile ("Clean.syx"), 20000);   // a first save, of a file not there yet
     ASSERT_TRUE (writeFile (folder.getChildFile ("Clean.syx"), modelPreset (3, 0, "Clean")));
+    // The second write removed what the first left before it was killed itself.
     const auto stale = writeKilledMidway (folder.getChildFile ("Clean.syx"), 20000);
-    ASSERT_EQ (folder.getNumberOfChildFiles (juce::File::findFiles), 4);
+    ASSERT_EQ (folder.getNumberOfChildFiles (juce::File::findFiles), 3);
 
     // A full temporary of a whole preset is no preset either.
     const auto whole = folder.getChildFile (juce::String (".Solo.syx.partial-") + juce::String ((int) stale) + "-ab");
