@@ -43,9 +43,12 @@ x_wait_report 'preset 1 "My Tone", .*edited 1' || fail "EDIT went out although n
 syx_files > "$work/files.after"
 cmp -s "$work/files.before" "$work/files.after" || fail "SAVE wrote a preset file: $(diff "$work/files.before" "$work/files.after" | head -n 3)"
 
-# The library's Presets folder, beside the Banks folder the first start made.
-presets=$(find "$HOME" -type d -name Presets -path '*Corvane Audio*' | head -n 1)
-[ -n "$presets" ] || fail "the first start made no Presets folder"
+# The library's Presets folder: the one beside the Banks folder the first start made.
+presets=""
+while IFS= read -r folder; do
+  [ -d "$(dirname "$folder")/Banks" ] && { presets="$folder"; break; }
+done < <(find "$HOME" -type d -name Presets)
+[ -n "$presets" ] || fail "the first start made no Presets folder beside its Banks folder"
 
 # SAVE AS > "Save To New Location...": the dialog's name field takes the new name, Return saves.
 x_until x_seen 'title=Save To New Location\.\.\.$' -- x_click 'name=saveAsButton' || fail "SAVE AS shows no \"Save To New Location...\""
