@@ -242,7 +242,11 @@ void PresetManager::changeListenerCallback (juce::ChangeBroadcaster* source)
     if (database != nullptr && source == database)
     {
         const bool processorRecallsItself = sourceType == processorSource && autoRecallPreset.load() != 0;
-        if (! processorRecallsItself && sourceType != singleFileSource && presetAssetDiffersFromEditor (currentPreset))
+        // The editor holds the processor's preset (or an import) in this slot on purpose: it
+        // differs from the slot's own, and recalling the slot would drop it without a word.
+        const bool holdsAnotherPreset = getPresetSyncState (currentPreset - 1) == 3;
+        if (! processorRecallsItself && ! holdsAnotherPreset && sourceType != singleFileSource
+            && presetAssetDiffersFromEditor (currentPreset))
             recall (currentPreset, -1);
         return;
     }
