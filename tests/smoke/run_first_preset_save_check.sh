@@ -51,7 +51,7 @@ done < <(find "$HOME" -type d -name Presets)
 [ -n "$presets" ] || fail "the first start made no Presets folder beside its Banks folder"
 
 # SAVE AS > "Save To New Location...": the dialog's name field takes the new name, Return saves.
-x_until x_seen 'title=Save To New Location\.\.\.$' -- x_click 'name=saveAsButton' || fail "SAVE AS shows no \"Save To New Location...\""
+x_until x_seen 'title=Save To New Location\.\.\.$' -- x_click 'name=SAVE AS ' || fail "SAVE AS shows no \"Save To New Location...\""
 x_until x_seen 'name=Save Preset\.\.\.' -- x_choose 'title=Save To New Location\.\.\.$' || fail "no save dialog opened"
 x_until x_seen 'TextEditor .*name=nameField .* focused=1' -- x_click 'name=nameField' || fail "the dialog's name field did not take the keyboard"
 x_key ctrl+a
@@ -69,7 +69,7 @@ x_key ctrl+a
 x_type "My Export Tone"
 x_key Return
 x_wait_report 'preset 1 "My Export Tone", .*edited 1' || fail "the second name did not mark the preset edited"
-x_until x_seen 'title=Export To Preset File$' -- x_click 'name=saveAsButton' || fail "SAVE AS shows no \"Export To Preset File\""
+x_until x_seen 'title=Export To Preset File$' -- x_click 'name=SAVE AS ' || fail "SAVE AS shows no \"Export To Preset File\""
 x_until x_seen 'name=Select File To Export Preset\.\.\.' -- x_choose 'title=Export To Preset File$' || fail "no export chooser opened"
 box=$(x_ask layout | awk '/^0 / { inside = ($0 ~ /name=Select File To Export Preset/) } inside && /TextEditor/ { print; exit }')
 [ -n "$box" ] || fail "the export chooser shows no file name box"

@@ -58,7 +58,7 @@ x_wait_report 'preset 7 "Other 7 *", .*edited 0' || fail "SAVE of preset 7 did n
 # 2. Edited, RECALL names the saved version; "Kestrix Preset" asks first, Return keeps the edits.
 rename_preset "Edited 7"
 x_wait_report 'preset 7 "Edited 7", .*edited 1' || fail "the new name did not mark preset 7 edited"
-x_until x_seen 'title=Kestrix Preset - ' -- x_click 'name=recallButton' || fail "RECALL offers no \"Kestrix Preset\""
+x_until x_seen 'title=Kestrix Preset - ' -- x_click 'name=RECALL ' || fail "RECALL offers no \"Kestrix Preset\""
 x_find 'title=Last Saved Version - A006 : Other 7 *$' > /dev/null \
   || fail "\"Last Saved Version\" does not name the saved preset: $(x_ask layout | grep -o 'title=Last Saved Version.*')"
 x_until x_seen 'AlertWindow .* name=Changing Editor Source' -- x_choose 'title=Kestrix Preset - ' || fail "\"Kestrix Preset\" dropped the edits without a question"
@@ -68,7 +68,7 @@ return_in 'Changing Editor Source' || fail "Return did not answer the question"
 x_wait_report 'preset 7 "Edited 7", .*edited 1' || fail "Return dropped the edits"
 
 # OK: the processor's preset 7 is shown, and SAVE writes it into the bank file.
-x_until x_seen 'title=Kestrix Preset - ' -- x_click 'name=recallButton' || fail "RECALL offers no \"Kestrix Preset\""
+x_until x_seen 'title=Kestrix Preset - ' -- x_click 'name=RECALL ' || fail "RECALL offers no \"Kestrix Preset\""
 x_until x_seen 'AlertWindow .* name=Changing Editor Source' -- x_choose 'title=Kestrix Preset - ' || fail "the question did not come again"
 x_until x_seen 'AlertWindow .* name=Changing Editor Source' gone -- x_click 'TextButton .* text=OK on=' || fail "OK did not answer the question"
 x_wait_report 'preset 7 "Sim 7 *",' || fail "the processor's preset 7 is not shown"
@@ -95,7 +95,7 @@ x_start "$exe" "$work"
 x_wait_report 'preset source 0, preset 2 "Lead 1 *",' || fail "the folder's \"Lead 1\" is not shown"
 rename_preset "Lead 2"
 x_wait_report 'preset 2 "Lead 2", .*edited 1' || fail "the new name did not mark Lead edited"
-x_until x_seen 'title=Save To New Location\.\.\.$' -- x_click 'name=saveAsButton' || fail "SAVE AS shows no \"Save To New Location...\""
+x_until x_seen 'title=Save To New Location\.\.\.$' -- x_click 'name=SAVE AS ' || fail "SAVE AS shows no \"Save To New Location...\""
 x_until x_seen 'name=Save Preset\.\.\.' -- x_choose 'title=Save To New Location\.\.\.$' || fail "no save dialog opened"
 x_until x_seen 'TextEditor .*name=fileField .* focused=1' -- x_click 'name=fileField' || fail "the dialog's file field did not take the keyboard"
 x_key ctrl+a
