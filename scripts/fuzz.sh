@@ -34,7 +34,7 @@ cmake --build "$build" --parallel "$jobs" --target orvo_fuzz
 
 targets=(fuzz_protocol1 fuzz_protocol2 fuzz_syx fuzz_engine_preset1 fuzz_engine_preset2 fuzz_engine_sysex fuzz_xml fuzz_bank_cut
          fuzz_preset_csv fuzz_bank_image fuzz_skin_archive fuzz_saved_state fuzz_merge fuzz_preset_sources fuzz_effect_settings fuzz_host1
-         fuzz_host2 fuzz_view_settings)
+         fuzz_host2 fuzz_view_settings fuzz_firmware_file)
 # Runs per target in --ci, 5 to 14 seconds each on a 2-core CI machine, so that the count and
 # not the time bound ends a run there, and the whole step takes about as long as it always has.
 declare -A ci_runs=([fuzz_protocol1]=1250 [fuzz_protocol2]=1500 [fuzz_syx]=15000 [fuzz_engine_preset1]=1250
@@ -42,12 +42,12 @@ declare -A ci_runs=([fuzz_protocol1]=1250 [fuzz_protocol2]=1500 [fuzz_syx]=15000
                     [fuzz_bank_cut]=450 [fuzz_preset_csv]=5500 [fuzz_bank_image]=100
                     [fuzz_skin_archive]=1200 [fuzz_saved_state]=15000 [fuzz_merge]=1800
                     [fuzz_preset_sources]=60 [fuzz_effect_settings]=20000 [fuzz_host1]=200 [fuzz_host2]=250
-                    [fuzz_view_settings]=60)
+                    [fuzz_view_settings]=60 [fuzz_firmware_file]=100000)
 declare -A dict=([fuzz_protocol1]=sysex [fuzz_protocol2]=sysex [fuzz_syx]=sysex [fuzz_engine_preset1]=sysex
                  [fuzz_engine_preset2]=sysex [fuzz_engine_sysex]=sysex [fuzz_xml]=xml [fuzz_bank_cut]=sysex
                  [fuzz_preset_csv]=csv [fuzz_bank_image]=sysex [fuzz_skin_archive]=xml [fuzz_saved_state]=xml
                  [fuzz_merge]=sysex [fuzz_preset_sources]=sysex [fuzz_effect_settings]=sysex [fuzz_host1]=sysex [fuzz_host2]=sysex
-                 [fuzz_view_settings]=xml)
+                 [fuzz_view_settings]=xml [fuzz_firmware_file]=sysex)
 # Longest input, where the seeds alone would leave it too short: whole XML documents grow
 # well beyond the shipped ones cut down.
 declare -A max_len=([fuzz_xml]=65536 [fuzz_skin_archive]=65536)

@@ -4,6 +4,7 @@
 #include "config/ModalRunner.h"
 #include "uiframe/ModalWindows.h"
 #include "uiframe/SkinableComponentRegistry.h"
+#include "config/SkinManager.h"
 #include "app/StandaloneFilterWindow.h"
 #include "config/AppProperties.h"
 #include "presets/PresetManager.h"
@@ -97,6 +98,10 @@ juce::String PluginHostApp::stateReport() const
 
     // What the main window's title bar drew beside its title at its latest paint.
     report << "Orvo-Edit: title bar message \"" << Wyn_LookAndFeel::getLastTitleBarMessage() << "\"\n";
+    // The skin the editor is drawn with: the file of the chosen skin, or the built-in one.
+    if (auto* skins = SkinManager::getInstanceWithoutCreating())
+        report << "Orvo-Edit: skin \"" << (skins->isUsingBuiltInSkin() ? juce::String ("built-in") : skins->getFile().getFileName())
+               << "\"\n";
 
     // The preset the editor holds: its source, number and name, the blocks the engine placed
     // from it, how many of them the signal-chain model shows, and whether it is marked edited.
@@ -117,6 +122,17 @@ juce::String PluginHostApp::stateReport() const
         report << "Orvo-Edit: preset source " << presets->getSourceType() << ", preset " << presets->getCurrentPresetNumber()
                << " \"" << presets->getCurrentPresetName() << "\", engine blocks [" << blocks.joinIntoString (" ")
                << "], grid shows " << shown << ", edited " << (presets->isPresetEdited() ? 1 : 0) << "\n";
+
+        // The engine's cables as the preset's bytes hold them: each effect outside the first
+        // column with its cell's input mask, "effect@cell:mask".
+        juce::StringArray inputs;
+        for (int c = 4; c < EngineGridCells::numCells; ++c)
+        {
+            const auto cell = engine.readCell (c);
+            if (cell.occupied && cell.effectId < EngineGridCells::firstShuntId)
+                inputs.add (juce::String (cell.effectId) + "@" + juce::String (c) + ":" + juce::String (cell.inputMask));
+        }
+        report << "Orvo-Edit: engine inputs [" << inputs.joinIntoString (" ") << "]\n";
     }
     if (mainWindow != nullptr)
         report << StripWindowCheck::describeStrip (*mainWindow);

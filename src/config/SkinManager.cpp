@@ -25,6 +25,16 @@ namespace
     constexpr const char* shippedViewSettingsName = "OM.sorvy";
     constexpr size_t skinFileSettingBytes = 256;
 
+    // What a start says when the user's own view layout ("user.sorvy", at that place) is damaged.
+    juce::String damagedUserViewsText (const juce::String& place)
+    {
+        return "There was an error while trying to load the file: \n" + place + "\n\n" + SkinManager::invalidSkinText
+             + "\n\nThis file holds your own layout of the manager's views, kept because \"Persist View Settings "
+               "Accross Sessions\" is on; it is not part of the skin, which is whole and is used with its own view "
+               "settings instead. To reset your view settings, delete this file: the manager then starts from the "
+               "skin's own layout.";
+    }
+
     // No resource of a skin comes near this; a larger entry is a damaged or hostile archive.
     constexpr juce::int64 maxEntryBytes = 64 * 1024 * 1024;
 
@@ -269,6 +279,10 @@ bool SkinManager::loadFromFileShowingFailure (const juce::File& file)
         setFile (file);
         setChangedFlag (false);
         setLastDocumentOpened (file);
+        // Whole, with the skin's own view settings in place of the user's damaged layout.
+        if (failedSkinFile.isNotEmpty())
+            ModalRunner::showMessage (juce::MessageBoxIconType::WarningIcon, "Failed to open file...",
+                                      damagedUserViewsText (failedSkinFile));
         return true;
     }
 
@@ -399,23 +413,42 @@ juce::String SkinManager::loadSkinFrom (const SkinSource& source, const juce::St
     if (! loadArchive (source.open (skinArchiveName), true))
         return invalidSkinText;
 
-    const juce::String viewName (userViewsAllowed && OMViewsPersistent.load() != 0 && source.exists (userViewSettingsName)
-                                     ? userViewSettingsName : shippedViewSettingsName);
-
-    failedSkinFile = source.placeOf (viewName);
-    viewSettingsXml = source.readXml (viewName);
-    if (viewSettingsXml == nullptr || ! viewSettingsXml->hasTagName ("OMSKIN"))
+    // The user's own view layout is the user's file, not the skin's: one that cannot be read
+    // gives way to the skin's shipped layout. The load then succeeds with the user's file left
+    // named as the one it failed on, so that the start can say which file that was.
+    auto loadViews = [this, &source] (const juce::String& viewName)
     {
-        viewSettingsXml.reset();
-        return invalidSkinText;
+        failedSkinFile = source.placeOf (viewName);
+        viewSettingsXml = source.readXml (viewName);
+        if (viewSettingsXml == nullptr || ! viewSettingsXml->hasTagName ("OMSKIN"))
+        {
+            viewSettingsXml.reset();
+            return false;
+        }
+        viewArchiveName = viewSettingsXml->getStringAttribute ("skin");
+        failedSkinFile = source.placeOf (viewArchiveName);
+        if (! loadArchive (source.open (viewArchiveName), false))
+        {
+            viewSettingsXml.reset();
+            return false;
+        }
+        failedSkinFile.clear();
+        return true;
+    };
+
+    if (userViewsAllowed && OMViewsPersistent.load() != 0 && source.exists (userViewSettingsName))
+    {
+        if (loadViews (userViewSettingsName))
+            return {};
+        const auto damagedUserViews = source.placeOf (userViewSettingsName);
+        if (! loadViews (shippedViewSettingsName))
+            return invalidSkinText;
+        failedSkinFile = damagedUserViews;
+        return {};
     }
 
-    viewArchiveName = viewSettingsXml->getStringAttribute ("skin");
-    failedSkinFile = source.placeOf (viewArchiveName);
-    if (! loadArchive (source.open (viewArchiveName), false))
+    if (! loadViews (shippedViewSettingsName))
         return invalidSkinText;
-
-    failedSkinFile.clear();
     return {};
 }
 

@@ -170,8 +170,15 @@ void BlockComponentGrid::endCableDrag (const juce::MouseEvent& e)
 
     if (graph != nullptr)
     {
-        graph->connect (src, dst, srcCh, dstCh);
+        // The new cable is an edit of its own and ends with its undo state, as every edit does:
+        // an undo of whatever follows (a move that drops it) brings it back, and an undo of it
+        // takes it away. The newest state before it already is the grid as it stands, since the
+        // edit before pushed its own; only after an undo does connect record the grid first (the
+        // redo range goes), or the undo of the cable would reach back past that grid.
+        const bool joined = graph->connect (src, dst, srcCh, dstCh, graph->getUndoPosition() == 0);
         graph->normaliseConnections();
+        if (joined)
+            graph->pushUndoState();
     }
     refreshBlocks (true);
 }

@@ -218,8 +218,13 @@ void GridToolComponent::applyClick (bool popupClick)
                 toolbar->applyTool (F::trash);
             else if (confirmForAllBlocks (popupClick))
             {
+                // The new cells keep the selected place: the keys act on it at once, Ctrl+Z
+                // first, as they did before the question, without a click to select again.
+                const int place = model.indexOfBlockId (model.getSelectedBlockId());
                 model.deleteAllBlocks();
                 grid.rebuildBlocks();
+                if (place >= 0)
+                    model.selectBlock (model.getBlockIdAt (place), true);
             }
             break;
 

@@ -1,4 +1,5 @@
 #include "tools/KestrixUpdateFirmware.h"
+#include "tools/FirmwareFile.h"
 #include "library/AssetUtilities.h"
 #include "config/ModalRunner.h"
 #include "config/SettingsGlobals.h"
@@ -143,6 +144,10 @@ juce::String refusalFor (const juce::MemoryBlock& image)
     if (size > (size_t) sysexBufferSize)
         return "Firmware Update Canceled!\n(The file is too large to send: " + juce::String ((juce::int64) size)
              + " bytes, at most " + juce::String (sysexBufferSize) + ".)";
+    // A firmware cut short or damaged can leave the processor unusable: only a whole one goes.
+    const auto whole = FirmwareFile::check (image);
+    if (! whole.whole)
+        return "Firmware Update Canceled!\n(" + whole.problem + ")\nNothing was sent to the Kestrix.";
     return {};
 }
 
@@ -268,6 +273,16 @@ Outcome run (juce::Component* editor, std::function<void()> reconnectStrip, std:
     KestrixUpdateFirmware follower (services, before);
 
     protocol->sendSysExBlock (static_cast<const juce::uint8*> (image.getData()), (int) image.getSize(), MIDIBufferSize.load());
+    // A protocol that cannot start the block (no output, a port that closed) sends nothing and
+    // returns as quietly as one that started it: waiting for a new version would then take
+    // minutes to end in words that suggest the processor was reached.
+    if (! protocol->isSendingSysEx() && protocol->getProgressValue().load() < 1.0)
+    {
+        outcome.refusal = "Firmware Update Canceled!\n(The MIDI output did not take the firmware: " + protocol->getStatusText()
+                        + ")\nNothing was sent to the Kestrix. Please check your MIDI settings and try again.";
+        ModalRunner::showMessage (juce::MessageBoxIconType::WarningIcon, "Updating Firmware...", outcome.refusal);
+        return outcome;
+    }
     outcome.sent = true;
 
     ProgressWindowRun::Window window;

@@ -198,6 +198,35 @@ TEST_F (SkinManagerTest, ViewSettingsComeFromUserFileOnlyWhenPersistentAndPresen
     EXPECT_EQ (skins.getSkinRoot()->getChildByName ("VIEWS")->getStringAttribute ("from"), "OM");
 }
 
+TEST_F (SkinManagerTest, ADamagedUserLayoutGivesWayToTheSkinsOwnAndTheStartNamesItAndTheWayBack)
+{
+    const auto file = folder.addSkin ("S", "S.sorvy", "S");
+    const auto user = file.getSiblingFile ("user.sorvy");
+    defaultSkinFile.set ("S/S.sorvy");
+    OMViewsPersistent = 1;
+
+    struct Case { const char* what; const char* bytes; };
+    for (const Case c : { Case { "cut short", "<OMSKIN skin=\"om.zip\"><VIEWS fr" }, Case { "not a layout", "<SKIN/>" },
+                          Case { "an archive that is not there", "<OMSKIN skin=\"gone.zip\"><VIEWS from=\"user\"/></OMSKIN>" } })
+    {
+        SkinTestFolder::writeText (user, c.bytes);
+        ModalRunner::takeAskedQuestions();
+        SkinManager skins (folder.programFolder());
+        ASSERT_TRUE (skins.loadDefaultSkin()) << c.what;
+        // The skin is the user's chosen one, with its own view settings.
+        EXPECT_FALSE (skins.isUsingBuiltInSkin()) << c.what;
+        EXPECT_EQ (skins.getSkinRoot()->getChildByName ("VIEWS")->getStringAttribute ("from"), "OM") << c.what;
+
+        const auto asked = ModalRunner::takeAskedQuestions();
+        ASSERT_EQ (asked.size(), 1) << c.what;
+        EXPECT_TRUE (asked[0].message.contains (user.getFullPathName())) << c.what << ": " << asked[0].message;
+        EXPECT_TRUE (asked[0].message.contains ("To reset your view settings, delete this file")) << c.what;
+        EXPECT_FALSE (asked[0].message.contains ("Installing the program again")) << c.what;
+        EXPECT_EQ (user.loadFileAsString(), c.bytes) << c.what << ": the user's file was written";
+    }
+    OMViewsPersistent = 0;
+}
+
 TEST_F (SkinManagerTest, ReloadKeepingViewsPicksTheLayoutAndLeavesThePreferenceAlone)
 {
     const auto file = folder.addSkin ("S", "S.sorvy", "S");

@@ -27,14 +27,17 @@ program_folder() {
   case "$1" in
     cut) head -c $(( $(stat -c %s "$target") / 2 )) "$target" > "$target.part" && mv "$target.part" "$target" ;;
     random) head -c 4096 /dev/urandom > "$target" ;;
+    # The user's own view layout, half of the shipped one, as a write broken off leaves it.
+    user) head -c $(( $(stat -c %s "$folder/Skins/Obsidian/OM.sorvy") / 2 )) "$folder/Skins/Obsidian/OM.sorvy" > "$target" ;;
   esac
   export ORVO_PROGRAM_DIR="$folder"
   DAMAGED="$target"
   cp "$target" "$work/damaged.before"
 }
 
-# start_damaged name: starts the program, answers the first start's workspace window (a fresh
-# home) and waits for the skin's message, which must name the damaged file; Return closes it.
+# start_damaged name [words]: starts the program, answers the first start's workspace window (a
+# fresh home) and waits for the skin's message, which must name the damaged file and say the words
+# (by default that the built-in skin stands in); Return closes it.
 start_damaged() {
   x_start "$exe" "$work/$1"
   local tries
@@ -49,7 +52,7 @@ start_damaged() {
   x_snapshot "$work/$1-message.png"
   # The alert's message is listed as the text of its accessible label.
   x_ask layout | grep -qF "$DAMAGED" || fail "the message does not name $DAMAGED"
-  x_ask layout | grep -q 'built-in skin' || fail "the message does not say the built-in skin stands in"
+  x_ask layout | grep -qF "${2:-built-in skin}" || fail "the message does not say \"${2:-built-in skin}\""
   local line
   line=$(x_find '^0 .*name=Failed to open file\.\.\.')
   # shellcheck disable=SC2086
@@ -77,4 +80,17 @@ x_wait_for 'name=saveButton' || fail "no editor was built after the message (arc
 x_wait_for 'id=block-0-0 ' || fail "the editor shows no grid (archive random)"
 cmp -s "$DAMAGED" "$work/damaged.before" || fail "the damaged archive was written"
 x_quit || fail "the program did not quit well (archive random)"
-echo "damaged skin check passed: both starts named the damaged file, drew the editor with the built-in skin and left the file as it was"
+# 3. The user's own view layout damaged, with "Persist View Settings Accross Sessions" on: the
+# start names that file (not the skin's) and how to reset it, and the editor is drawn with the
+# shipped skin, which is whole.
+settings=$(find "$XDG_CONFIG_HOME" -name 'Orvo-Edit.settings' | head -n 1)
+[ -n "$settings" ] || fail "the starts wrote no settings"
+set_setting "$settings" OMViewsPersistent 1
+program_folder user user.sorvy
+start_damaged user "To reset your view settings, delete this file"
+x_ask layout | grep -qF 'Installing the program again' && fail "the message about the user's layout says a new install brings it back"
+x_wait_for 'id=block-0-0 ' || fail "the editor shows no grid (user layout damaged)"
+x_ask report | grep -qF 'skin "Obsidian.sorvy"' || fail "the shipped skin did not draw the editor: $(x_ask report | grep 'skin ')"
+cmp -s "$DAMAGED" "$work/damaged.before" || fail "the damaged user layout was written before quitting"
+x_quit || fail "the program did not quit well (user layout damaged)"
+echo "damaged skin check passed: both starts with a damaged skin named the file, drew the editor with the built-in skin and left the file as it was; a damaged user layout was named with the way to reset it, and the shipped skin drew the editor"

@@ -4,6 +4,7 @@
 # CABINET and DELAY 1); a click selects AMP 1; a right-click on the trash tool asks "Delete All
 # Blocks..." with Cancel holding the keyboard; Return deletes nothing (the engine's blocks, the
 # grid); then Delete, pressed with no click in between, reaches the grid and deletes AMP 1 alone.
+# Asked again and answered OK, every block goes, and Ctrl+Z (no click in between) brings them back.
 set -euo pipefail
 exe="$1"
 work="$2"
@@ -38,6 +39,16 @@ xdotool mousemove "$gx" "$gy"
 x_ask sync > /dev/null
 x_key Delete
 x_wait_report 'engine blocks \[108 112\], grid shows 2' || fail "Delete after the question did not reach the grid"
+
+# The question answered OK: every block goes, and Ctrl+Z, with the pointer over the grid and no
+# click in between, brings CABINET and DELAY 1 back.
+x_until x_seen 'AlertWindow .* name=Delete All Blocks\.\.\.' -- x_click 'name=trash ' 3 || fail "no \"Delete All Blocks...\" question came the second time"
+x_until x_seen 'AlertWindow .* name=Delete All Blocks\.\.\.' gone -- x_click 'TextButton .* name=OK ' || fail "OK did not close the question"
+x_wait_report 'engine blocks \[\], grid shows 0' || fail "OK on the question did not delete every block"
+xdotool mousemove "$gx" "$gy"
+x_ask sync > /dev/null
+x_key ctrl+z
+x_wait_report 'engine blocks \[108 112\], grid shows 2' || fail "Ctrl+Z after \"Delete All Blocks...\" answered OK did not reach the grid"
 x_quit
 
-echo "destructive default check passed: \"Delete All Blocks...\" gave Cancel the keyboard, Return deleted nothing, and the next key reached the grid without a click; snapshot $work/delete-all-question.png"
+echo "destructive default check passed: \"Delete All Blocks...\" gave Cancel the keyboard, Return deleted nothing, and the next key reached the grid without a click; answered OK, Ctrl+Z brought the blocks back without a click; snapshot $work/delete-all-question.png"

@@ -7,6 +7,8 @@
 # again brings DELAY 1 back to (0, 1): a reload from the engine after the drop had emptied both
 # undo stacks. Results are read from the cells shown, the program's report and the processor's
 # received bytes.
+# Then a cable drawn by hand from AMP 1 to DELAY 1, a move of DELAY 1 that drops it, and Ctrl+Z:
+# the block comes back with its cable, by the engine's input masks and the bank file SAVE writes.
 #   run_grid_undo_check.sh <Orvo-Edit-SimulatedProcessor> <work folder>
 set -euo pipefail
 exe="$1"
@@ -53,6 +55,38 @@ drag_cell() {
 
 shown_name() { local s; s=$(x_cell "$1" "$2"); echo "${s%|*}"; }
 
+# jack_centre row-column in|out: "x y", the screen centre of the cell's input or output jack: of
+# the jacks that lie in the cell's box, the leftmost or the rightmost.
+jack_centre() {
+  local cell
+  cell=$(x_find "id=block-$1 ") || fail "no cell $1"
+  x_ask layout | awk -v cell="$cell" -v side="$2" '
+    BEGIN { split (cell, c, " "); cx = c[3]; cy = c[4]; cw = c[5]; ch = c[6]; found = 0 }
+    /JackComponent/ {
+      x = $3 + $5 / 2; y = $4 + $6 / 2
+      if (x >= cx && x <= cx + cw && y >= cy && y <= cy + ch && (! found || (side == "in" && x < bx) || (side == "out" && x > bx))) {
+        found = 1; bx = x; by = y
+      }
+    }
+    END { if (! found) exit 1; printf "%d %d\n", bx, by }'
+}
+
+# draw_cable from to: presses on the first cell's output jack, moves to the second's input jack
+# in steps as a hand does and lets go there.
+draw_cable() {
+  local fx fy tx ty step
+  read -r fx fy < <(jack_centre "$1" out) || fail "no output jack on cell $1"
+  read -r tx ty < <(jack_centre "$2" in) || fail "no input jack on cell $2"
+  xdotool mousemove "$fx" "$fy" mousedown 1
+  x_ask sync > /dev/null
+  for step in 1 2 3 4 5 6 7 8; do
+    xdotool mousemove $((fx + (tx - fx) * step / 8)) $((fy + (ty - fy) * step / 8))
+    x_ask sync > /dev/null
+  done
+  xdotool mouseup 1
+  x_ask sync > /dev/null
+}
+
 x_start "$exe" "$work"
 x_wait_report 'preset 7 "Smoke 7", engine blocks \[106 108 112\], grid shows 3' || fail "preset 7 is not shown"
 x_wait_report 'status line "Status : Kestrix : Quartz' || fail "the simulated processor did not answer"
@@ -84,5 +118,30 @@ done
 [ "$(shown_name 0 1)" = "DELAY 1" ] || fail "the second Ctrl+Z did not bring DELAY 1 back to (0, 1): the earlier edit was no longer undoable"
 [ "$(shown_name 3 8)" != "DELAY 1" ] || fail "DELAY 1 still stands at (3, 8) after the second Ctrl+Z"
 x_wait_report 'engine blocks \[106 108 112\], grid shows 3' || fail "the engine does not hold preset 7's blocks after the second Ctrl+Z"
+
+# A cable drawn by hand, then a move that drops it: Ctrl+Z brings the block back with its cable.
+# DELAY 1 goes to (0, 3) and back, which leaves it in (0, 1) without the loaded cable (engine
+# cell 4, input mask 0); the cable AMP 1 -> DELAY 1 is drawn (mask 1); DELAY 1 moves to (0, 3)
+# again (cell 12, mask 0); Ctrl+Z puts it back in cell 4 with mask 1, a second Ctrl+Z takes the
+# cable away, Ctrl+Y brings it back, and SAVE writes the bank file from there.
+drag_cell 'id=block-0-1 ' 'id=block-0-3 '
+x_wait_report 'engine inputs \[112@12:0\]' || fail "DELAY 1 moved to (0, 3) kept a cable from column 0"
+drag_cell 'id=block-0-3 ' 'id=block-0-1 '
+x_wait_report 'engine inputs \[112@4:0\]' || fail "DELAY 1 moved back to (0, 1) is not there without a cable"
+draw_cable 0-0 0-1
+x_wait_report 'engine inputs \[112@4:1\]' || fail "the cable drawn from AMP 1 to DELAY 1 did not reach the engine"
+drag_cell 'id=block-0-1 ' 'id=block-0-3 '
+x_wait_report 'engine inputs \[112@12:0\]' || fail "DELAY 1 moved to (0, 3) after the cable is not there without it"
+x_key ctrl+z
+x_wait_report 'engine inputs \[112@4:1\]' || fail "Ctrl+Z after the move brought DELAY 1 back without its cable"
+[ "$(shown_name 0 1)" = "DELAY 1" ] || fail "cell (0, 1) shows \"$(shown_name 0 1)\" after the Ctrl+Z of the move"
+x_key ctrl+z
+x_wait_report 'engine inputs \[112@4:0\]' || fail "the second Ctrl+Z did not take the drawn cable away"
+x_key ctrl+y
+x_wait_report 'engine inputs \[112@4:1\]' || fail "Ctrl+Y did not bring the drawn cable back"
+x_click 'name=saveButton'
+delay_word=$(word_of_cell 4)
+[ "$(bank_word "$bank" 6 "$delay_word")" = 112 ] || fail "the saved cell 4 does not hold DELAY 1"
+[ "$(bank_word "$bank" 6 $((delay_word + 1)))" = 1 ] || fail "the saved DELAY 1 has input mask $(bank_word "$bank" 6 $((delay_word + 1))), not 1: its cable is lost"
 x_quit
-echo "grid undo check passed: the Ctrl-drop's copy and the move before it were both undone after the processor got the edit buffer"
+echo "grid undo check passed: the Ctrl-drop's copy and the move before it were both undone after the processor got the edit buffer; a drawn cable came back with the undo of the move that dropped it, and SAVE kept it"

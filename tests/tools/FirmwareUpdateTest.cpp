@@ -159,6 +159,73 @@ TEST_F (FirmwareTest, FilesThatCannotBeSentAreRefusedBeforeAnyByteGoesOut)
     EXPECT_EQ (requests[0].initial.getFileName(), "Firmware");
 }
 
+TEST_F (FirmwareTest, AFileThatIsNotAWholeFirmwareIsRefusedBeforeSendIsOffered)
+{
+    // A Quartz firmware of 40 data messages, as whole ones are sent; then each way a file can
+    // be other than that.
+    const auto whole = firmwareFile (3, 0x7d, 40);
+    const size_t startBytes = 6 + 8 + 1, dataBytes = 6 + 200 + 1;
+    auto cut = [&] (size_t bytes) { return juce::MemoryBlock (whole.getData(), bytes); };
+    auto changed = [&] (size_t at, int value) { auto b = whole; b[at] = (char) value; return b; };
+    auto joined = whole;
+    joined.append (whole.getData(), whole.getSize());
+    const juce::String text ("Preset notes\nAMP 1: drive 5, bass 4\n");
+
+    struct Case { const char* what; juce::MemoryBlock image; const char* words; };
+    const Case cases[] = {
+        { "cut after 19 of 40 data messages", cut (startBytes + 19 * dataBytes),
+          "The file has no firmware end message after its 19 data messages: it is cut short." },
+        { "cut inside a data message", cut (startBytes + 9 * dataBytes + 50),
+          "The file ends inside message 11 after 9 data messages: it is cut short." },
+        { "a text file renamed .syx", juce::MemoryBlock (text.toRawUTF8(), text.getNumBytesAsUTF8()),
+          "The file does not begin with a System Exclusive message: it is not a firmware file." },
+        { "a model this editor does not know", firmwareFile (7, 0x7d, 2), "model byte 7" },
+        { "a file that begins with data", firmwareFile (3, 0x7e, 2), "does not begin with the firmware's start message" },
+        { "a damaged byte inside a message", changed (startBytes + 3 * dataBytes + 20, 0x90),
+          "Message 5 is broken off by byte 90" },
+        { "a message of another model", changed (startBytes + 2 * dataBytes + 4, 1), "Message 4 names another model (1)" },
+        { "two firmware files joined", joined, "goes on after the firmware's end message" },
+    };
+    for (auto& c : cases)
+    {
+        ASSERT_TRUE (file.replaceWithData (c.image.getData(), c.image.getSize())) << c.what;
+        rig.questions.clear();
+        const auto outcome = FirmwareUpdate::run (nullptr, {}, rig.clock);
+        EXPECT_FALSE (outcome.sent) << c.what;
+        // One box, at once: the refusal, never the question that offers Send.
+        ASSERT_EQ (rig.questions.size(), 1) << c.what;
+        EXPECT_EQ (rig.questions[0].title, "Updating Firmware...") << c.what;
+        EXPECT_TRUE (rig.questions[0].message.startsWith ("Firmware Update Canceled!")) << c.what;
+        EXPECT_TRUE (rig.questions[0].message.contains (c.words)) << c.what << ": " << rig.questions[0].message;
+        EXPECT_TRUE (rig.questions[0].message.contains ("Nothing was sent to the Kestrix.")) << c.what;
+        EXPECT_TRUE (MidiManager::getInstance()->isEnabled()) << c.what;
+    }
+    // The processor received nothing of any of them.
+    runMessageLoopUntil ([&] { return rig.backend->isQuiet(); });
+    EXPECT_EQ (rig.peer.firmwareMessages.load(), 0);
+    EXPECT_EQ (rig.windowTitles.size(), 0);
+}
+
+TEST_F (FirmwareTest, AFirmwareTheOutputDoesNotTakeIsSaidAtOnce)
+{
+    const auto image = firmwareFile (3, 0x7d, 4);
+    ASSERT_TRUE (file.replaceWithData (image.getData(), image.getSize()));
+    // The processor's output goes away while the user reads the question that offers Send.
+    rig.answer = [this] (const ModalRunner::Question& q)
+    {
+        if (q.title == "Ready to send firmware...")
+            rig.deviceManager->setMidiOutputEnabled (rig.peer.getProgramOutputName(), false, kestrixDeviceID);
+        return 1;
+    };
+    const auto outcome = FirmwareUpdate::run (nullptr, {}, rig.clock);
+    EXPECT_FALSE (outcome.sent);
+    EXPECT_EQ (rig.windowTitles.size(), 0);
+    EXPECT_EQ (questionTitles(), juce::StringArray ({ "Ready to send firmware...", "Updating Firmware..." }));
+    EXPECT_TRUE (rig.questions.getLast().message.contains ("Nothing was sent to the Kestrix.")) << rig.questions.getLast().message;
+    EXPECT_EQ (rig.peer.firmwareMessages.load(), 0);
+    EXPECT_TRUE (MidiManager::getInstance()->isEnabled());
+}
+
 TEST_F (FirmwareTest, TheProcessorRestartsWithANewVersionAndTheUpdateSaysSo)
 {
     const auto image = firmwareFile (3, 0x7d, 30);
@@ -235,13 +302,13 @@ TEST_F (FirmwareTest, NoAnswerAfterTheSendEndsWithTheTimeoutAndEverythingBack)
 
 TEST_F (FirmwareTest, AbortCancelsTheSendAndSaysSo)
 {
-    const auto image = firmwareFile (7, 0x7e, 2);   // another model, an unknown kind: sent all the same
+    const auto image = firmwareFile (3, 0x7d, 2);
     ASSERT_TRUE (file.replaceWithData (image.getData(), image.getSize()));
     rig.abortNow = true;
     const auto outcome = FirmwareUpdate::run (nullptr, {}, rig.clock);
     EXPECT_TRUE (outcome.sent);
     EXPECT_TRUE (outcome.aborted);
-    EXPECT_TRUE (rig.questions[0].message.contains ("Model = Unknown : File Type = unknown"));
+    EXPECT_TRUE (rig.questions[0].message.contains ("Model = Quartz : File Type = firmware"));
     EXPECT_EQ (rig.questions.getLast().message, "Firmware Update Canceled!");
     EXPECT_TRUE (MidiManager::getInstance()->isEnabled());
 }
