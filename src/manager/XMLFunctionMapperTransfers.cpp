@@ -194,6 +194,17 @@ bool XMLFunctionMapper::runDeviceTransfer (int commandId, const juce::String& ar
 
     int flags[3] = { 0, 0, 0 };
     const juce::String letter = KestrixTransferWords::bankLetter (bank);
+
+    // A download replaces rows, and unsaved ones are asked about first (with a processor to
+    // download from: without one nothing is replaced).
+    const auto keepsNoUnsavedBank = [] (int bankBits, const juce::String& title)
+    {
+        return deviceHost() == nullptr || confirmReplacingUnsavedRows (bankBits, title);
+    };
+    const auto keepsNoUnsavedRow = [] (AssetDB& rows, const std::function<bool (const AssetRecord&)>& replaced, const juce::String& title)
+    {
+        return deviceHost() == nullptr || confirmReplacingUnsavedRows (rows, replaced, title);
+    };
     switch (commandId)
     {
         case 2: case 27:
@@ -246,17 +257,24 @@ bool XMLFunctionMapper::runDeviceTransfer (int commandId, const juce::String& ar
                 }
             break;
         case 23:
-            if (kind == DB_DEVICE_BANK || bankLike)
+            if ((kind == DB_DEVICE_BANK || bankLike)
+                && keepsNoUnsavedRow (*source, [] (const AssetRecord& r) { return r.isSelected; }, "Download Selected Presets..."))
                 if (auto* h = followedHost ("Download Selected Presets"))
                 {
                     if (kind == DB_DEVICE_BANK)       h->receiveSelectedPresets (bank, nullptr);
                     else                              h->receiveSelectedPresets (-1, source.get());
                 }
             break;
-        case 20: if (auto* h = followedHost ("Download All Banks")) h->receiveAllBanks(); break;
+        case 20:
+            if (keepsNoUnsavedBank (7, "Download All Banks..."))
+                if (auto* h = followedHost ("Download All Banks"))
+                    h->receiveAllBanks();
+            break;
         case 21:
             // A batch of its own, so that its words name only this download's banks.
-            if (auto* h = followedHost ("Download Bank"); h != nullptr && juce::isPositiveAndBelow (bank, 3))
+            if (! juce::isPositiveAndBelow (bank, 3) || ! keepsNoUnsavedBank (1 << bank, "Download Bank..."))
+                break;
+            if (auto* h = followedHost ("Download Bank"))
             {
                 int flags[3] = {};
                 flags[bank] = 1;
@@ -264,7 +282,12 @@ bool XMLFunctionMapper::runDeviceTransfer (int commandId, const juce::String& ar
             }
             break;
         case 24: if (auto* h = followedHost ("Download Unknown Presets")) h->receiveMissingPresets (bank, nullptr); break;
-        case 25: if (auto* h = followedHost ("Download Changed Presets")) h->receiveModifiedPresets (bank, nullptr); break;
+        case 25:
+            // What this download fetches are the bank's changed rows: each is replaced.
+            if (keepsNoUnsavedRow (*db, [] (const AssetRecord& r) { return r.modified; }, "Download Changed Presets..."))
+                if (auto* h = followedHost ("Download Changed Presets"))
+                    h->receiveModifiedPresets (bank, nullptr);
+            break;
         case 30: if (auto* h = followedHost ("Send All Cabs")) h->sendAllCabs(); break;
         case 19: case 22: case 26: case 29:
             if ((commandId == 19 || commandId == 26) && arguments.isNotEmpty())
@@ -273,8 +296,9 @@ bool XMLFunctionMapper::runDeviceTransfer (int commandId, const juce::String& ar
                 bankFlagsFromSelection (host, flags);
             if (commandId == 19 || commandId == 22)
             {
-                if (auto* h = followedHost ("Download Banks"))
-                    h->receiveSelectedBanks (flags);
+                if (keepsNoUnsavedBank (flags[0] + 2 * flags[1] + 4 * flags[2], "Download Banks..."))
+                    if (auto* h = followedHost ("Download Banks"))
+                        h->receiveSelectedBanks (flags);
             }
             else if (deviceHost() != nullptr
                      && (lettersOf (flags).isEmpty()

@@ -30,20 +30,13 @@ namespace
     const char* const sourceChangeMessage = "This may discard unsaved edits...\nAre you sure?";
     const char* const sourceChangeTickBox = "Don't show me this warning again.";
 
-    // The source-change warning of the list's double click; false when the user cancelled it.
-    // With the editor's preset given, its unsaved edits are asked about whether it is armed or not.
+    // The source-change warning; false when the user cancelled it. A change of source loses
+    // nothing but the editor's edits: they are asked about as every other road away from them
+    // asks (naming the preset, offering Save where SAVE stores at once), and with nothing edited
+    // nothing is asked. Without editsOf (the program's own changes of source) nothing is asked.
     bool confirmSourceChange (PresetManager* editsOf)
     {
-        if (editsOf != nullptr && editsOf->isPresetEdited())
-            return editsOf->confirmDiscardingEdits();
-        if (OMEditWarnOnSourceChange.load() == 0 || PresetManager::sourceChangeWarningArmed.load() == 0)
-            return true;
-        bool ticked = false;
-        const bool proceed = ModalRunner::showAlertWithTickBox (juce::MessageBoxIconType::WarningIcon, sourceChangeTitle,
-                                                                sourceChangeMessage, sourceChangeTickBox, ticked,
-                                                                "Cancel", "OK", {}, true) != 0;
-        OMEditWarnOnSourceChange = ticked ? 0 : 1;
-        return proceed;
+        return editsOf == nullptr || editsOf->confirmDiscardingEdits();
     }
 }
 
@@ -260,8 +253,9 @@ bool PresetManager::setEditorSource (const juce::String& path, int type, int ind
         return true;
     }
 
-    // The program's own changes of source (the start, a save to a new folder) lose no edits.
-    if (! confirmSourceChange (nullptr))
+    // The list's double click asks; the program's own changes of source (the start, a save to
+    // a new folder) lose no edits.
+    if (! confirmSourceChange (sourceChangeWarningArmed.load() != 0 ? this : nullptr))
         return false;
 
     const juce::File file (juce::File::isAbsolutePath (path) ? juce::File (path) : juce::File());

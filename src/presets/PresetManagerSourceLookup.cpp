@@ -16,10 +16,15 @@ void PresetManager::releaseSourceDocument()
 
 void PresetManager::holdSourceDocument (AssetDB::Ptr db)
 {
+    const AssetDB::Ptr left = heldSourceDocument;
     releaseSourceDocument();
     heldSourceDocument = db;
     if (heldSourceDocument != nullptr)
         heldSourceDocument->addChangeListener (this);
+    // The editor's preset is no longer one of the database left (the processor's other bank,
+    // the source before): none of its rows shows it loaded.
+    if (left != nullptr && left != db)
+        left->setLoadedMarker (-1, false, false);
 }
 
 AssetDB* PresetManager::getSourceDocument()
@@ -41,6 +46,8 @@ AssetDB* PresetManager::getSourceDocument()
         auto temp = assets->getTempFolderDB (true);
         if (temp != nullptr && temp.get() != heldSourceDocument.get())
         {
+            if (heldSourceDocument != nullptr)
+                heldSourceDocument->setLoadedMarker (-1, false, false);
             releaseSourceDocument();
             heldSourceDocument = temp;
             tempPresetWriteFailed = false;

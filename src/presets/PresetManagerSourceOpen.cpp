@@ -37,6 +37,23 @@ namespace
         return assets->getBankDB ((number - 1) / PresetManager::slotsPerBank).get();
     }
 
+    // Rows showing the editor's preset as loaded (or edited) in a database the editor no longer
+    // takes it from are stale: they are cleared, and only a database that has one is told.
+    void clearLoadedMarks (AssetDB* db)
+    {
+        if (db == nullptr)
+            return;
+        bool marked = false;
+        {
+            auto& list = db->getAssetList();
+            const juce::ScopedLock sl (list.getLock());
+            for (auto* record : list)
+                marked = marked || record->highlight[0] || record->highlight[1];
+        }
+        if (marked)
+            db->setLoadedMarker (-1, false, false);
+    }
+
     // Opening the asset manager window at a path; set once the window exists.
     std::function<bool (const juce::String& path, juce::Component* owner)>& assetManagerOpener()
     {
@@ -55,14 +72,16 @@ void PresetManager::openSourceDocument (const juce::String& path)
 {
     const auto location = path.isNotEmpty() ? path : getSourceText();
 
+    const AssetDB::Ptr left = heldSourceDocument;
     releaseSourceDocument();
 
     // Only a place on disk can be opened: "Select Source :" and the like stay without one.
-    if (! juce::File::isAbsolutePath (location))
-        return;
+    if (juce::File::isAbsolutePath (location))
+        if (auto* assets = AssetManager::getInstance())
+            holdSourceDocument (assets->openDB (location));
 
-    if (auto* assets = AssetManager::getInstance())
-        holdSourceDocument (assets->openDB (location));
+    if (left != nullptr && left != heldSourceDocument)
+        clearLoadedMarks (left.get());
 }
 
 bool PresetManager::openSource (int type, bool interactive)
@@ -343,23 +362,27 @@ void PresetManager::markSlotLoaded (int number, bool loaded, bool edited)
     if (number < 1 || number > numSlots)
         return;
 
+    AssetDB* marked = nullptr;
     if (sourceType == processorSource)
     {
-        if (auto* bank = deviceBankOf (number))
-            bank->setLoadedMarker ((number - 1) % slotsPerBank, loaded, edited);
-        return;
+        if ((marked = deviceBankOf (number)) != nullptr)
+            marked->setLoadedMarker ((number - 1) % slotsPerBank, loaded, edited);
+    }
+    else if ((marked = getSourceDocumentIfMade()) != nullptr)
+    {
+        int index = number - 1;
+        if (sourceType == bankFileSource)
+            index = (number - 1) % slotsPerBank;
+        else if (sourceType == presetFolderSource)
+            index = marked->getIndexOfNthAssetOfType (ASSET_PRESET, number - 1);
+        marked->setLoadedMarker (index, loaded, edited);
     }
 
-    auto* source = getSourceDocumentIfMade();
-    if (source == nullptr)
-        return;
-
-    int index = number - 1;
-    if (sourceType == bankFileSource)
-        index = (number - 1) % slotsPerBank;
-    else if (sourceType == presetFolderSource)
-        index = source->getIndexOfNthAssetOfType (ASSET_PRESET, number - 1);
-    source->setLoadedMarker (index, loaded, edited);
+    // The processor's other banks (all of them for another source) hold none of the editor's
+    // preset.
+    for (int first = 1; first <= numSlots; first += slotsPerBank)
+        if (auto* bank = deviceBankOf (first); bank != marked)
+            clearLoadedMarks (bank);
 }
 
 bool PresetManager::presetAssetDiffersFromEditor (int number)

@@ -184,15 +184,10 @@ void LibraryFileChooser::goBack()
 
 void LibraryFileChooser::makeFolder()
 {
-    juce::AlertWindow window ("New Folder", "Please enter the name for the folder", juce::MessageBoxIconType::NoIcon);
-    window.addTextEditor ("name", "New Folder");
-    window.addButton ("OK", 1, juce::KeyPress (juce::KeyPress::returnKey));
-    window.addButton ("Cancel", 0, juce::KeyPress (juce::KeyPress::escapeKey));
-   #if JUCE_MODAL_LOOPS_PERMITTED
-    if (window.runModalLoop() != 1)
+    juce::String typed ("New Folder");
+    if (ModalRunner::askForText ("New Folder", "Please enter the name for the folder", typed) != 1)
         return;
-   #endif
-    const auto name = juce::File::createLegalFileName (window.getTextEditorContents ("name").trim());
+    const auto name = juce::File::createLegalFileName (typed.trim());
     if (name.isEmpty())
         return;
     const auto folder = browser->getRoot().getChildFile (name);

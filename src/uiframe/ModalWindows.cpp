@@ -144,6 +144,12 @@ int ModalWindows::ask (const ModalRunner::Question& question)
             window.addTextEditor ("text", question.text);
             window.addButton (question.button1, 0, juce::KeyPress (juce::KeyPress::escapeKey));
             window.addButton (question.button2, 1, juce::KeyPress (juce::KeyPress::returnKey));
+            // The alert hands the keyboard to its first button, Cancel, where typed keys go
+            // nowhere and Return cancels: a prompt is there to be typed into, and Return accepts
+            // what was typed (the field passes Return on to the OK button's shortcut).
+            window.enterModalState (true);
+            if (auto* field = window.getTextEditor ("text"))
+                field->grabKeyboardFocus();
             const int result = window.runModalLoop();
             question.text = window.getTextEditorContents ("text");
             return result;

@@ -209,14 +209,15 @@ TEST (AssetActions, EditFromSourceOpensTheContainerAndRecallsItsPreset)
     ChooserAnswers answers;
     auto bankC = openSlots (f.ws.location (KESTRIX_BANKC));
 
-    // Armed from a double click, the warning comes first; Cancel changes nothing.
+    // With the editor's preset edited the question comes first, naming it; Cancel changes nothing.
     OMEditWarnOnSourceChange = 1;
-    PresetManager::sourceChangeWarningArmed = 1;
+    f.presets->renameCurrentPreset ("Edited");
     answers.questionAnswer = 0;
     EXPECT_FALSE (f.presets->editPresetAtSource (bankC.get(), 4));
     ASSERT_EQ (answers.questions.size(), 1);
     EXPECT_EQ (answers.questions[0].title, "Changing Editor Source...");
-    EXPECT_EQ (answers.questions[0].message, "This may discard unsaved edits...\nAre you sure?");
+    EXPECT_TRUE (answers.questions[0].message.contains ("Edited")) << answers.questions[0].message;
+    EXPECT_TRUE (answers.questions[0].message.endsWith ("This may discard unsaved edits...\nAre you sure?"));
     EXPECT_EQ (f.presets->getSourceType(), (int) PresetManager::singleFileSource);
     EXPECT_EQ (f.presets->getCurrentPresetNumber(), 1);
 
@@ -226,8 +227,7 @@ TEST (AssetActions, EditFromSourceOpensTheContainerAndRecallsItsPreset)
     EXPECT_EQ (f.presets->getCacheFolder(), bankC->getLocationPath());
     EXPECT_EQ (f.presets->getCurrentPresetNumber(), 261);
 
-    // From a menu (not armed) no warning is shown.
-    PresetManager::sourceChangeWarningArmed = 0;
+    // Nothing edited: nothing to lose and nothing asked.
     EXPECT_TRUE (f.presets->editPresetAtSource (bankC.get(), 0));
     EXPECT_EQ (answers.questions.size(), 2);
 }
@@ -312,7 +312,7 @@ TEST (AssetActions, EditFromSourceOfABankFileRowOpensTheBank)
             EXPECT_TRUE (XMLFunctionMapper::editAssetAtSource (db.get(), row)) << road;
             PresetManager::sourceChangeWarningArmed = 0;
         }
-        EXPECT_EQ (answers.questions.size(), fromMenu ? 0 : 1) << road;
+        EXPECT_EQ (answers.questions.size(), 0) << road << ": nothing was edited";
 
         EXPECT_EQ (presets->getSourceType(), (int) PresetManager::bankFileSource) << road;
         EXPECT_EQ (juce::File (presets->getBankFile()), bankFile) << road;

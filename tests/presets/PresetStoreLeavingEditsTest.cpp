@@ -110,6 +110,8 @@ TEST (PresetLeavingEdits, EveryRoadAwayFromAnEditedPresetAsksAndCancelKeepsIt)
     WarningSetting warning;
     auto& pm = *f.presets;
     auto folder = f.presetFolder (2);
+    const auto other = f.ws.root().getChildFile ("Banks").getChildFile ("Other.syx");
+    ASSERT_TRUE (writeFile (other, bankOfPresets (1)));
     const auto bank = f.useBankFile ("Roads.syx", bankOfPresets (0));
     pm.recallPreset (3, PresetManager::recallNormal);
     pm.renameCurrentPreset ("Keep me");
@@ -129,8 +131,13 @@ TEST (PresetLeavingEdits, EveryRoadAwayFromAnEditedPresetAsksAndCancelKeepsIt)
     EXPECT_FALSE (pm.editPresetAtSource (folder.get(), 0)) << "another source from the manager";
     EXPECT_FALSE (pm.editPresetViaImport (folder.get(), 1, false)) << "a library preset into the editor";
     EXPECT_FALSE (pm.editPresetViaImport (f.source.get(), 7, false)) << "another preset of the source from its list";
+    // A bank file's or a folder's row double-clicked in the manager.
+    PresetManager::sourceChangeWarningArmed = 1;
+    EXPECT_FALSE (pm.setEditorSource (other.getFullPathName(), PresetManager::bankFileSource, 0)) << "a bank file's row";
+    EXPECT_FALSE (pm.setEditorSource (folder->getLocationPath(), PresetManager::presetFolderSource, 0)) << "a folder's row";
+    PresetManager::sourceChangeWarningArmed = 0;
 
-    EXPECT_EQ (answers.asked.size(), 7);
+    EXPECT_EQ (answers.asked.size(), 9);
     EXPECT_EQ (pm.getSourceType(), (int) PresetManager::bankFileSource);
     EXPECT_EQ (pm.getSourceDocument(), f.source.get());
     EXPECT_EQ (pm.getCurrentPresetNumber(), 3);
@@ -140,18 +147,23 @@ TEST (PresetLeavingEdits, EveryRoadAwayFromAnEditedPresetAsksAndCancelKeepsIt)
     // A menu dismissed asks nothing.
     menuChoice = 0;
     pm.showSourceMenu (nullptr);
-    EXPECT_EQ (answers.asked.size(), 7);
+    EXPECT_EQ (answers.asked.size(), 9);
 
     // OK: the road is taken.
     answers.answer = 1;
     EXPECT_TRUE (pm.editPresetAtSource (f.source.get(), 5));
     EXPECT_EQ (pm.getCurrentPresetNumber(), 6);
     EXPECT_FALSE (pm.isPresetEdited());
-    EXPECT_EQ (answers.asked.size(), 8);
+    EXPECT_EQ (answers.asked.size(), 10);
 
-    // Unedited, nothing is asked on the way to another preset.
+    // Unedited, nothing is asked on the way to another preset or another source.
     EXPECT_TRUE (pm.editPresetAtSource (f.source.get(), 1));
-    EXPECT_EQ (answers.asked.size(), 8);
+    PresetManager::sourceChangeWarningArmed = 1;
+    EXPECT_TRUE (pm.setEditorSource (other.getFullPathName(), PresetManager::bankFileSource, 0));
+    PresetManager::sourceChangeWarningArmed = 0;
+    EXPECT_EQ (pm.getSourceType(), (int) PresetManager::bankFileSource);
+    EXPECT_EQ (juce::File (pm.getBankFile()), other);
+    EXPECT_EQ (answers.asked.size(), 10);
 }
 
 TEST (PresetLeavingEdits, TheProcessorSourceIsOfferedNoSave)

@@ -315,6 +315,43 @@ TEST (PresetSourceLookup, DeviceBanksByPresetNumberAndSyncStates)
     pm.releaseSourceDocument();
 }
 
+// Only the database the editor's preset came from shows a row loaded: a preset of another bank of
+// the processor, or another source, takes the mark with it.
+TEST (PresetSourceLookup, OnlyTheDatabaseTheEditorsPresetCameFromShowsItLoaded)
+{
+    StoreFixture f (3);
+    auto& pm = *f.presets;
+    f.waitForDeviceBanks();
+    auto* assets = AssetManager::getInstance();
+    const auto loadedRows = [] (AssetDB& db)
+    {
+        juce::StringArray rows;
+        for (int i = 0; i < db.getNumAssets(); ++i)
+            if (auto* record = db.getAsset (i, ASSET_ANY); record != nullptr && (record->highlight[0] || record->highlight[1]))
+                rows.add (juce::String (i));
+        return rows.joinIntoString (" ");
+    };
+
+    pm.setSourceType (PresetManager::processorSource);
+    pm.recallPreset (3, PresetManager::recallNormal);
+    EXPECT_EQ (loadedRows (*assets->getBankDB (0)), "2");
+    pm.recallPreset (130, PresetManager::recallNormal);
+    EXPECT_EQ (loadedRows (*assets->getBankDB (0)), "") << "bank A still shows a preset the editor left";
+    EXPECT_EQ (loadedRows (*assets->getBankDB (1)), "1");
+
+    f.useBankFile ("Marks.syx", bankOfPresets (0));
+    pm.recallPreset (5, PresetManager::recallNormal);
+    EXPECT_EQ (loadedRows (*f.source), "4");
+    EXPECT_EQ (loadedRows (*assets->getBankDB (1)), "") << "bank B still shows a preset of the source left";
+
+    const auto bankFile = f.source;
+    auto folder = f.presetFolder (2);
+    f.useSource (folder, PresetManager::presetFolderSource);
+    pm.recallPreset (2, PresetManager::recallNormal);
+    EXPECT_EQ (loadedRows (*bankFile), "") << "the bank file still shows a preset of the source left";
+    pm.releaseSourceDocument();
+}
+
 TEST (PresetSourceLookup, TheSinglePresetIsAFreeformFileInTemp)
 {
     for (int model : { 1, 3 })

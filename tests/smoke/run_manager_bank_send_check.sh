@@ -5,7 +5,11 @@
 # "Send This Bank" asks first (the question is snapshotted), "Send" sends it, and the end is said
 # in words. The processor then holds all 128 presets: what it received (128 presets one by one,
 # or the first generation's one bank dump) is compared, preset by preset, with the bank's cache
-# files, by bytes.
+# files, by bytes. Then a preset copied over another row of the bank (the row shown unsaved) and
+# "Sync And Backup...": before the processor's bank replaces the row the sync asks, naming one
+# unsaved preset, with Cancel holding the keyboard; Cancel keeps the pasted row, nothing is asked
+# of the processor and the row's cache file keeps its bytes (the sync had replaced the row
+# without a word, for good).
 #   run_manager_bank_send_check.sh <Orvo-Edit-SimulatedProcessor> <work folder> [quartz|granite]
 set -euo pipefail
 exe="$1"
@@ -58,6 +62,39 @@ x_key Return
 [ "$(x_ask "peer save $work/received.bin")" = ok ] || x_fail "the processor's messages could not be saved"
 cache="$HOME/Documents/Corvane Audio/Workspace/Kestrix/BankA"
 sent_presets_match "$work/received.bin" "$cache" 128 || x_fail "the presets the processor received differ from bank A's cache"
+
+# 4. An unsaved paste in the bank, then a sync of it: asked first, and Cancel keeps the row.
+# row_click index: a click on the first cell of the list row with that index.
+row_click() {
+  local line
+  line=$(x_ask lists | grep -E -m 1 -- "^0 [0-9]+ .* index=$1 ") || x_fail "the list shows no row $1"
+  x_click_at "$(awk '{ print $3 + 30 }' <<< "$line")" "$(awk '{ print $4 + $6 / 2 }' <<< "$line")"
+}
+copied=$(x_ask lists | sed -n 's/^0 [0-9]* .* index=1 .* name=\(.*\) file=.*$/\1/p' | head -n 1)
+[ -n "$copied" ] || x_fail "row 1 shows no name"
+slot5=$(ls "$cache" | sort | sed -n 6p)
+cp "$cache/$slot5" "$work/slot5.before"
+row_click 3
+row_click 1
+x_wait_answer lists '^0 [0-9]+ .* index=1 selected=1 ' > /dev/null || x_fail "a click on row 1 did not select it"
+x_key ctrl+c
+row_click 5
+x_wait_answer lists '^0 [0-9]+ .* index=5 selected=1 ' > /dev/null || x_fail "a click on row 5 did not select it"
+x_key ctrl+v
+x_wait_answer lists "^0 [0-9]+ .* index=5 .*unsaved=1 name=$copied " > /dev/null || x_fail "Ctrl+V did not paste row 1 over row 5 unsaved"
+x_ask "peer clear" > /dev/null
+processor_command 'Sync And Backup\.\.\.'
+x_wait_for '^0 .*name=Sync Banks From Hardware\.\.\. ' || x_fail "the sync showed no bank choice"
+x_until x_seen '^0 .*name=Sync Banks From Hardware\.\.\. ' gone -- x_click_in_dialog 'Sync Banks From Hardware\.\.\.' 'name=SYNC ' \
+  || x_fail "SYNC left the bank choice open"
+x_wait_for 'AlertWindow .* name=Sync And Backup\.\.\. ' || x_fail "the sync did not ask before replacing the unsaved row"
+words=$(alert_text 'Sync And Backup')
+[[ "$words" == "Sync And Backup.... 1 preset of bank A has unsaved changes"* ]] || x_fail "the sync's question says \"$words\""
+x_find 'TextButton .* name=Cancel .* focused=1' > /dev/null || x_fail "the question did not give Cancel the keyboard"
+x_until x_seen 'AlertWindow .* name=Sync And Backup\.\.\. ' gone -- x_click 'TextButton .* name=Cancel ' || x_fail "Cancel left the question open"
+x_wait_answer lists "^0 [0-9]+ .* index=5 .*unsaved=1 name=$copied " > /dev/null || x_fail "Cancel did not keep the pasted row"
+[ "$(x_ask "peer count 03")" = 0 ] || x_fail "the cancelled sync asked the processor for presets"
+cmp -s "$cache/$slot5" "$work/slot5.before" || x_fail "the cancelled sync wrote the row's cache file"
 
 x_quit || x_fail "the program did not quit cleanly"
 echo "$kind: manager bank send check passed"

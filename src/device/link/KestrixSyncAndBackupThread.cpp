@@ -81,6 +81,77 @@ bool saveBankToBackups (iDBHost& database, bool syncPrefix)
 }
 
 //==============================================================================
+namespace
+{
+    bool hasOwnChanges (const AssetRecord& record)
+    {
+        return record.modified || record.stateFlags[AssetRecord::movedFlag];
+    }
+
+    int countUnsavedRows (AssetDB& db, const std::function<bool (const AssetRecord&)>& replaced)
+    {
+        int count = 0;
+        for (int i = 0; i < db.getNumAssets(); ++i)
+            if (auto* record = db.getAssetUnchecked (i, ASSET_ANY))
+                if (hasOwnChanges (*record) && (! replaced || replaced (*record)))
+                    ++count;
+        return count;
+    }
+
+    bool askReplacingUnsavedRows (int count, const juce::String& where, const juce::String& title)
+    {
+        if (count <= 0)
+            return true;
+        const bool one = count == 1;
+        ModalRunner::Question question;
+        question.kind = ModalRunner::Question::Kind::okCancel;
+        question.icon = juce::MessageBoxIconType::WarningIcon;
+        question.title = title;
+        question.message = juce::String (count) + (one ? " preset of " : " presets of ") + where
+                           + (one ? " has" : " have") + " unsaved changes (pasted, moved or edited, not yet saved or sent).\n"
+                           + "The processor's " + (one ? "preset replaces it" : "presets replace them")
+                           + ", and this cannot be undone.";
+        question.button1 = "Replace";
+        question.button2 = "Cancel";
+        question.cancelIsDefault = true;
+        return ModalRunner::ask (question) == 1;
+    }
+
+    juce::String placeOf (AssetDB& db)
+    {
+        if (db.getKind() == DB_DEVICE_BANK)
+            return "bank " + letterOf (db.getBankIndex());
+        const juce::File file (db.getBankFilePath().isNotEmpty() ? db.getBankFilePath() : db.getLocationPath());
+        return "\"" + file.getFileName() + "\"";
+    }
+}
+
+bool confirmReplacingUnsavedRows (int bankBits, const juce::String& title)
+{
+    auto* manager = AssetManager::getInstanceWithoutCreating();
+    if (manager == nullptr)
+        return true;
+    int count = 0;
+    juce::StringArray letters;
+    for (int bank = 0; bank < 3; ++bank)
+        if ((bankBits & (1 << bank)) != 0)
+            if (auto db = manager->getBankDB (bank))
+                if (const int unsaved = countUnsavedRows (*db, {}); unsaved > 0)
+                {
+                    count += unsaved;
+                    letters.add (letterOf (bank));
+                }
+    const auto where = (letters.size() > 1 ? "banks " : "bank ") + letters.joinIntoString (" and ");
+    return askReplacingUnsavedRows (count, where, title);
+}
+
+bool confirmReplacingUnsavedRows (AssetDB& db, const std::function<bool (const AssetRecord&)>& replaced,
+                                  const juce::String& title)
+{
+    return askReplacingUnsavedRows (countUnsavedRows (db, replaced), placeOf (db), title);
+}
+
+//==============================================================================
 const juce::StringArray& KestrixSyncAndBackupThread::getStatusTexts()
 {
     static const juce::StringArray texts {
@@ -246,6 +317,22 @@ bool KestrixSyncAndBackupThread::launchSyncAndBackup (bool* completedFlag, int w
     completed = completedFlag;
     selection = wanted;
 
+    // The status line already says that no processor answers: a sync would only wait for the
+    // first preset's answer to time out. Said at once instead, with nothing started.
+    if (midi->isRunning() && ! midi->isDeviceOnline())
+    {
+        lastEnding = Ending::failed;
+        const juce::String words = "Sync And Backup Failed!\nNo processor answers (\"Status : Not Connected...\"): nothing was "
+                                   "asked for or received, and the editor's banks are as they were.\nCheck the processor and "
+                                   "the MIDI ports (MIDI I/O...), then sync again.";
+        {
+            const juce::ScopedLock sl (endingLock);
+            lastWords = words;
+        }
+        ModalRunner::showMessage (juce::MessageBoxIconType::WarningIcon, "Sync And Backup...", words);
+        return false;
+    }
+
     if (selection == -1 && showDialog)
     {
         const int chosen = chooseBanks (dialogTicks, parent);
@@ -253,6 +340,11 @@ bool KestrixSyncAndBackupThread::launchSyncAndBackup (bool* completedFlag, int w
             return false;
         selection = chosen;
     }
+
+    // Nothing has started yet: a Cancel here leaves the rows, the processor and the caches as
+    // they were, as the options dialog's CANCEL does.
+    if (! confirmReplacingUnsavedRows (selection == -1 ? 7 : selection & 7, "Sync And Backup..."))
+        return false;
 
     // The worker runs on this host and its protocol: the MIDI manager keeps them meanwhile.
     hold = std::make_unique<iKestrixMidiProtocolHost::ScopedReplacementHold>();

@@ -6,6 +6,8 @@
 
 class iKestrixMidiProtocol;
 class iDBHost;
+class AssetDB;
+class AssetRecord;
 
 /*  Writes a bank as a backup file into the library's Backups folder: "SYNC_AND_BACKUP_" (sync
     and received banks) or "BACKUP_BANK_" plus the bank letter for a device bank, the file's own
@@ -18,6 +20,17 @@ juce::String backupFileNameFor (iDBHost& database, bool syncPrefix, juce::Time w
 
 // The time backups are stamped with; the local clock unless a test sets another.
 void setBackupTimeSource (std::function<juce::Time()> source);
+
+/*  A transfer from the processor replaces rows of the editor's banks, and the sync's store drops
+    their undo history: rows with changes of their own that were neither saved nor sent (a paste,
+    a move, an edit in place, a send that failed) would be lost for good. Before that the user is
+    asked, with how many and where, and Cancel (which holds the keyboard) keeps them. True when
+    nothing unsaved would be replaced or the user chose "Replace".
+    The rows of the processor's banks in bankBits (1 A, 2 B, 4 C), each replaced whole: */
+bool confirmReplacingUnsavedRows (int bankBits, const juce::String& title);
+// The rows of one database (a processor bank, a bank file) that `replaced` accepts:
+bool confirmReplacingUnsavedRows (AssetDB& db, const std::function<bool (const AssetRecord&)>& replaced,
+                                  const juce::String& title);
 
 /*  Bank sync: pulls the processor's banks A, B and C into the device bank caches and backs them
     up, on the worker thread "Wyn SyncAndBackup" behind a modal progress window with an Abort

@@ -43,6 +43,20 @@ namespace
         auto* mm = juce::MessageManager::getInstanceWithoutCreating();
         return mm != nullptr && mm->currentThreadHasLockedMessageManager();
     }
+
+    // While a second-generation batch is under way the line's percentage is the batch's, the
+    // value its progress bars show (the sync's window, the footer), not the current preset's,
+    // which reaches 100 % with every preset of the batch.
+    juce::String withBatchProgress (const juce::String& text, iKestrixMidiProtocolHost* host)
+    {
+        const int at = text.lastIndexOf (" : ");
+        if (host == nullptr || DefaultProfile.load() != 3 || at < 0 || ! text.endsWithChar ('%') || ! host->hasBatchUnderWay())
+            return text;
+        const double batch = host->getProgressValue().load();
+        if (! (batch >= 0.0 && batch <= 1.0))
+            return text;
+        return text.substring (0, at) + " : " + juce::String ((int) (batch * 100.0)) + "%";
+    }
 }
 
 MidiManager::MidiManager() : logger (std::make_unique<MidiLogger> (logFileLocation(), juce::String(), MidiLogger::fileSizeLimit))
@@ -389,7 +403,7 @@ void MidiManager::updateStatus()
     // taken before the keep-alive goes out: its query empties the record the line is made from.
     const auto text = protocol->getStatusText();
     if (changed || text != versionFetchText)
-        setStatusLineText (text);
+        setStatusLineText (withBatchProgress (text, currentHost.load()));
     if (keepAliveDue)
         sendKeepAlive (*protocol);
 
@@ -479,7 +493,7 @@ void MidiManager::timerCallback (int timerID)
             // Transfer progress between status ticks.
             const auto text = protocol->getStatusText();
             if (text.contains ("%"))
-                setStatusLineText (text);
+                setStatusLineText (withBatchProgress (text, host));
             break;
         }
 
