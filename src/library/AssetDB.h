@@ -101,6 +101,12 @@ public:
     // when the renumbering could not write a file.
     bool refresh (bool recordUndo);
 
+    // A folder database whose folder was removed or renamed from outside: it lists nothing of
+    // it and takes no file until the folder is there again (a write would make it anew).
+    bool isLocationGone() const;
+    // The words a refused write says: the folder's path, and what to do.
+    juce::String describeLocationGone() const;
+
     // Deletes the database's folder with everything in it and creates it again, empty.
     bool emptyFolder();
 
@@ -358,6 +364,7 @@ private:
     int builtListing = -1;   // the listing (AssetFolderListing::getFinishedListings) the records were built from
     bool ignoreHidden = true;
     platform::FolderStamp folderCheckStamp;   // the folder as it was when its records were last known right
+    bool locationWasGone = false;             // the folder's check last found it missing
     juce::TimeSliceThread scanThread { "Wyn Database" };
 
     std::vector<uint8_t> firstGenBankImage;
