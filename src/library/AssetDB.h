@@ -317,6 +317,10 @@ public:
     // Writes every slot to its file in the database's folder, then refreshes once. False when
     // a slot could not be written (the others are written all the same).
     bool storeAllSlots();
+    // How many slots' files hold their records' images byte for byte: what the disk keeps of
+    // the database, whatever its writes said (a preset stored as it arrived stays when a later
+    // write of it fails).
+    int countSlotsOnDisk() const;
 
     // --- Store, sync marks and bank saves (AssetDBStore.cpp) -----------------------------------
     // The asset is (or is not) in step with the processor: its synced flag takes the value, its
