@@ -82,9 +82,18 @@ void KestrixComponent::build()
     // else is built. Whatever it chose, an empty setting means the default workspace, and the
     // source folders and the library databases made below point into the workspace in use: its
     // folders must exist first.
+    const bool workspaceChosenBefore = ! defaultWorkspaceFolder.isEmpty();
     if (defaultWorkspaceFolder.isEmpty() && settingsCanBeSaved)
         WorkspaceTabComponent::showFirstStartWindow();
     mark ("editor: workspace known");
+
+    // A workspace that was there and is gone (removed or moved while the program was away) is
+    // made anew below, empty: said, or the library would seem to have lost everything.
+    if (const auto workspace = WorkspaceFolder::getWorkspaceFolderPath();
+        workspaceChosenBefore && juce::File::isAbsolutePath (workspace) && ! juce::File (workspace).isDirectory())
+        ModalRunner::showMessage (juce::MessageBoxIconType::WarningIcon, "Workspace Not Found...",
+                                  "The workspace folder " + workspace + " is no longer there: "
+                                  "it was made again, empty.\nIf it was moved, choose its new place on the \"Workspace\" page of \"Application Settings...\".");
 
     if (auto* library = OMXMLParserHelper::getInstance())
         library->createLibraryFolders();

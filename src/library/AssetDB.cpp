@@ -350,6 +350,17 @@ void AssetDB::timerCallback (int timerId)
                 // The folder on disk, not the listing, tells whether files came or went; while its
                 // time shows no change since the records were last known right, nothing did.
                 const juce::File folder (locationPath);
+                // A folder that went (or came back) changes what its views say and allow, even
+                // when it held as many entries as were listed (none, while it was being read).
+                if (const bool gone = isLocationGone(); gone != locationWasGone)
+                {
+                    locationWasGone = gone;
+                    if (gone && assets.isEmpty())
+                    {
+                        sendChangeMessage();
+                        break;
+                    }
+                }
                 const auto now = platform::FolderStamp::take (folder);
                 if (folderCheckStamp.showsUnchanged (now))
                     break;
@@ -499,6 +510,17 @@ bool AssetDB::refresh (bool recordUndo)
         return true;
 
     return applySlotNumbers (recordUndo, true);
+}
+
+bool AssetDB::isLocationGone() const
+{
+    return kind == DB_FOLDER && juce::File::isAbsolutePath (locationPath) && ! juce::File (locationPath).isDirectory();
+}
+
+juce::String AssetDB::describeLocationGone() const
+{
+    return "The folder " + locationPath + " is no longer there (removed or renamed): nothing was written into it.\n"
+           "Choose a folder in the tree.";
 }
 
 bool AssetDB::emptyFolder()

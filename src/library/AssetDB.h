@@ -101,6 +101,12 @@ public:
     // when the renumbering could not write a file.
     bool refresh (bool recordUndo);
 
+    // A folder database whose folder was removed or renamed from outside: it lists nothing of
+    // it and takes no file until the folder is there again (a write would make it anew).
+    bool isLocationGone() const;
+    // The words a refused write says: the folder's path, and what to do.
+    juce::String describeLocationGone() const;
+
     // Deletes the database's folder with everything in it and creates it again, empty.
     bool emptyFolder();
 
@@ -311,6 +317,10 @@ public:
     // Writes every slot to its file in the database's folder, then refreshes once. False when
     // a slot could not be written (the others are written all the same).
     bool storeAllSlots();
+    // How many slots' files hold their records' images byte for byte: what the disk keeps of
+    // the database, whatever its writes said (a preset stored as it arrived stays when a later
+    // write of it fails).
+    int countSlotsOnDisk() const;
 
     // --- Store, sync marks and bank saves (AssetDBStore.cpp) -----------------------------------
     // The asset is (or is not) in step with the processor: its synced flag takes the value, its
@@ -358,6 +368,7 @@ private:
     int builtListing = -1;   // the listing (AssetFolderListing::getFinishedListings) the records were built from
     bool ignoreHidden = true;
     platform::FolderStamp folderCheckStamp;   // the folder as it was when its records were last known right
+    bool locationWasGone = false;             // the folder's check last found it missing
     juce::TimeSliceThread scanThread { "Wyn Database" };
 
     std::vector<uint8_t> firstGenBankImage;

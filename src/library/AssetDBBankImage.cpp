@@ -199,3 +199,20 @@ bool AssetDB::storeAllSlots()
     refresh (true);
     return allWritten;
 }
+
+int AssetDB::countSlotsOnDisk() const
+{
+    const juce::ScopedLock sl (assets.getLock());
+    int count = 0;
+    for (auto* record : assets)
+    {
+        if (record == nullptr || record->getDataSize() <= 0 || ! juce::File::isAbsolutePath (record->path))
+            continue;
+        const juce::File file (record->path);
+        juce::MemoryBlock bytes;
+        if (file.getSize() == (juce::int64) record->getDataSize() && file.loadFileAsData (bytes)
+            && bytes.matches (record->getRawData(), (size_t) record->getDataSize()))
+            ++count;
+    }
+    return count;
+}

@@ -59,6 +59,15 @@ juce::Result AssetDB::swapAssets (iDBHost* source, iDBHost* target, int targetId
 
 juce::Result AssetDB::runTransfer (iDBHost* source, iDBHost* target, int targetId, bool insert, bool copy, bool swap, int order)
 {
+    // Every file would make the removed folder anew, unseen by whoever removed it; a pending
+    // cut stays pending for a paste elsewhere.
+    if (isLocationGone())
+        return juce::Result::fail (describeLocationGone());
+    // A clipboard whose folder went with the workspace has nothing to give: that is said, not
+    // taken for an empty paste.
+    if (auto* from = resolveSource (source); from != nullptr && from->isLocationGone())
+        return juce::Result::fail ("The folder " + from->getLocationPath() + " that the paste takes its presets from is no longer there: nothing was pasted.");
+
     auto result = juce::Result::ok();
 
     if (hasFixedSlots())

@@ -66,7 +66,7 @@ void AssetEditCommands::cutAssets (iDBHost* host)
         library->setClipboardSource (host);
 }
 
-bool AssetEditCommands::copyAssets (iDBHost* host)
+juce::Result AssetEditCommands::copyAssets (iDBHost* host)
 {
     auto* db = dbOf (host);
     auto* library = AssetDB::getLibrary();
@@ -74,39 +74,51 @@ bool AssetEditCommands::copyAssets (iDBHost* host)
 
     // Copying the clipboard onto itself would empty it first.
     if (db == nullptr || clipboard == nullptr || db == clipboard.get())
-        return false;
+        return juce::Result::ok();
 
     const auto selected = host->getSelectedIndexes();
     if (selected.isEmpty())
-        return false;
+        return juce::Result::ok();
 
-    clipboard->emptyFolder();
-    bool ok = true;
+    // Emptying the clipboard would make a removed workspace anew, empty, unseen by the user.
+    const auto workspace = AssetLibraryEnvironment::getWorkspaceFolder();
+    if (workspace != juce::File() && ! workspace.isDirectory())
+        return juce::Result::fail ("The workspace folder " + workspace.getFullPathName()
+                                   + " is no longer there: nothing was copied.");
 
+    const auto clipboardPath = clipboard->getLocationPath();
+    if (! clipboard->emptyFolder())
+        return juce::Result::fail ("The clipboard folder " + clipboardPath + " could not be emptied: nothing was copied.");
+
+    juce::StringArray failures;
     for (int index : selected)
     {
         auto* r = db->getAsset (index, ASSET_ANY);
         if (r == nullptr)
             continue;
 
+        bool ok = false;
         if (db->getKind() != DB_FOLDER)
         {
             auto name = r->name.trimEnd();
             if (name.isEmpty())
                 name = juce::File::createFileWithoutCheckingPath (r->fileName).getFileNameWithoutExtension();
 
-            ok = clipboard->writeAssetFile (r->getRawData(), (int) r->getDataSize(), name, true) >= 0 && ok;
+            ok = clipboard->writeAssetFile (r->getRawData(), (int) r->getDataSize(), name, true) >= 0;
         }
-        else if (juce::File::isAbsolutePath (r->path) && juce::File::isAbsolutePath (clipboard->getLocationPath()))
+        else if (juce::File::isAbsolutePath (r->path) && juce::File::isAbsolutePath (clipboardPath))
         {
-            const auto target = juce::File (clipboard->getLocationPath()).getChildFile (juce::File::createLegalFileName (r->fileName));
+            const auto target = juce::File (clipboardPath).getChildFile (juce::File::createLegalFileName (r->fileName));
             target.deleteRecursively();
-            ok = LibraryFiles::copyVerified (juce::File (r->path), target) && ok;
+            ok = LibraryFiles::copyVerified (juce::File (r->path), target);
         }
+        if (! ok)
+            failures.add ("\"" + (r->name.trimEnd().isNotEmpty() ? r->name.trimEnd() : r->fileName)
+                          + "\" could not be copied to the clipboard folder " + clipboardPath + ".");
     }
 
     clipboard->refresh (true);
-    return ok;
+    return failures.isEmpty() ? juce::Result::ok() : juce::Result::fail (failures.joinIntoString ("\n"));
 }
 
 //==============================================================================
@@ -205,14 +217,14 @@ bool AssetEditCommands::clearAssets (iDBHost* host)
     return ok;
 }
 
-bool AssetEditCommands::deleteAssets (iDBHost* host)
+juce::Result AssetEditCommands::deleteAssets (iDBHost* host)
 {
     auto* db = dbOf (host);
     if (db == nullptr)
-        return false;
+        return juce::Result::ok();
 
     const auto selected = host->getSelectedIndexes();
-    bool ok = true;
+    juce::StringArray failures;
 
     if (db->getKind() != DB_FOLDER)
     {
@@ -221,7 +233,8 @@ bool AssetEditCommands::deleteAssets (iDBHost* host)
             if (auto* r = db->getAsset (index, ASSET_ANY))
                 uids.push_back (r->uid);
 
-        ok = clearAssets (host);
+        if (! clearAssets (host))
+            failures.add ("Not every selected preset of " + db->getLocationPath() + " could be cleared: those left hold what they held.");
 
         // The blanked slots gather at the end; the slots after each move up.
         for (int uid : uids)
@@ -234,11 +247,15 @@ bool AssetEditCommands::deleteAssets (iDBHost* host)
     else
     {
         for (int index : selected)
-            ok = db->deleteAsset (index) && ok;
+            if (auto* r = db->getAsset (index, ASSET_ANY); r != nullptr && ! db->deleteAsset (index))
+                failures.add ("\"" + r->fileName + "\" could not be moved from "
+                              + (juce::File::isAbsolutePath (r->path) ? juce::File (r->path).getParentDirectory().getFullPathName()
+                                                                       : db->getLocationPath())
+                              + " to the trash: it was kept.");
     }
 
     db->refresh (true);
-    return ok;
+    return failures.isEmpty() ? juce::Result::ok() : juce::Result::fail (failures.joinIntoString ("\n"));
 }
 
 //==============================================================================

@@ -11,9 +11,9 @@ struct AssetEditCommands
     // The host becomes the pending cut; nothing is copied.
     static void cutAssets (iDBHost* host);
 
-    // The selected assets replace the clipboard's files. False when nothing was selected or a
-    // file could not be written.
-    static bool copyAssets (iDBHost* host);
+    // The selected assets replace the clipboard's files. A failure names each asset that could
+    // not be copied and the folder (nothing selected is no failure).
+    static juce::Result copyAssets (iDBHost* host);
 
     // Pastes at the host's first selected record: the pending cut moves, else the clipboard is
     // copied. A folder takes the assets in, a slot container over its slots.
@@ -36,8 +36,8 @@ struct AssetEditCommands
     static bool clearAssets (iDBHost* host);
 
     // Slot containers: the selected slots are blanked and gather at the end. Folders: the
-    // selected files go to the trash.
-    static bool deleteAssets (iDBHost* host);
+    // selected files go to the trash. A failure names each file kept and its folder.
+    static juce::Result deleteAssets (iDBHost* host);
 
     static void setAllSelected (iDBHost* host, bool selected);
     static void selectInverse (iDBHost* host);

@@ -109,6 +109,7 @@ private:
     std::unique_ptr<juce::XmlElement> settingsDocument;
     juce::XmlElement* viewConfiguration = nullptr;
     juce::XmlElement* currentNode = nullptr;
+    std::unique_ptr<juce::XmlElement> nodeCopy;   // the node shown, when it is a tree row's own
     juce::String treeViewName;
     bool configured = false;
     juce::String path;

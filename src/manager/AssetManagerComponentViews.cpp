@@ -24,6 +24,11 @@ namespace
                 return true;
         return false;
     }
+
+    bool holdsElement (juce::XmlElement* document, const juce::XmlElement* element)
+    {
+        return document != nullptr && (document == element || document->findParentElementOf (element) != nullptr);
+    }
 }
 
 void AssetManagerComponent::applyViewConfig (const juce::XmlElement* document, bool openPath)
@@ -111,6 +116,17 @@ void AssetManagerComponent::openViewPath (const juce::String& pathToOpen, juce::
         viewConfiguration->setAttribute ("defaultViewPath", P);
     }
 
+    // A folder's node belongs to its row of the tree, which the tree deletes whenever it lists
+    // the folder again (a click on the row above it, a folder removed from outside): the view
+    // shows such a node through a copy of its own. The copy shown until now stays until the list
+    // has recorded its columns into it.
+    auto previousCopy = std::move (nodeCopy);
+    if (node != nullptr && ! holdsElement (settingsDocument.get(), node))
+    {
+        nodeCopy = std::make_unique<juce::XmlElement> (*node);
+        node = nodeCopy.get();
+    }
+
     path = P;
     currentNode = node;
 
@@ -138,7 +154,8 @@ void AssetManagerComponent::openViewPath (const juce::String& pathToOpen, juce::
     if (! historyPaths.contains (P))
     {
         historyPaths.add (P);
-        historyNodes.add (node);
+        // A copied node goes with the next path: going back finds the location's own node.
+        historyNodes.add (node == nodeCopy.get() ? nullptr : node);
         historyIndex = historyPaths.size() - 1;
     }
 }

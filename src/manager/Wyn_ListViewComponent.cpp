@@ -131,6 +131,9 @@ void ListViewLook::read (const juce::XmlElement& v, const juce::XmlElement* over
 Wyn_ListViewComponent::Wyn_ListViewComponent()
 {
     addAndMakeVisible (table);
+    addChildComponent (goneNotice);
+    goneNotice.setJustificationType (juce::Justification::centred);
+    goneNotice.setInterceptsMouseClicks (false, false);
     table.setMultipleSelectionEnabled (true);
     table.addMouseListener (this, true);
     table.addKeyListener (this);
@@ -682,6 +685,7 @@ void Wyn_ListViewComponent::resized()
     if (! skinApplied)
         applySkin();
     table.setBounds (getLocalBounds());
+    goneNotice.setBounds (getLocalBounds().reduced (8, 0).withTrimmedTop (table.getHeaderHeight()).withHeight (64));
     if (viewMode == listView)
     {
         configureColumns();
@@ -741,4 +745,13 @@ void Wyn_ListViewComponent::changeListenerCallback (juce::ChangeBroadcaster* sou
 {
     if (db != nullptr && source == db.get())
         refreshRows (false);
+}
+
+void Wyn_ListViewComponent::updateGoneNotice()
+{
+    const bool gone = db != nullptr && db->isLocationGone();
+    if (gone)
+        goneNotice.setText ("\"" + juce::File (db->getLocationPath()).getFileName() + "\" is no longer there: it was removed or renamed.\n"
+                            "Nothing is written to it. Choose a folder in the tree.", juce::dontSendNotification);
+    goneNotice.setVisible (gone);
 }

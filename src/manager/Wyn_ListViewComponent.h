@@ -118,6 +118,8 @@ public:
     // banks of its kind (its bank viewport is the bank's); null for anything else.
     juce::XmlElement* findBankLocationNode() const;
     juce::XmlElement* getCurrentViewport() const noexcept   { return currentViewport; }
+    // What the list says over its rows while the folder it shows is gone; empty otherwise.
+    juce::String getLocationGoneText() const   { return goneNotice.isVisible() ? goneNotice.getText() : juce::String(); }
     int getRowsPerGroup() const noexcept      { return rowsPerGroup; }
     int getGroupCount() const noexcept        { return groupCount; }
     int getColumnsPerGroup() const noexcept   { return columnsPerGroup; }
@@ -340,6 +342,9 @@ private:
     bool isColumnVisible (juce::XmlElement& column);
 
     Table table { *this };
+    // Shown over the rows while the folder the list shows was removed or renamed from outside.
+    juce::Label goneNotice { "locationGone" };
+    void updateGoneNotice();
     AssetManagerComponent* view = nullptr;
     juce::XmlElement* ownDocument = nullptr;
     juce::XmlElement* ownNode = nullptr;

@@ -547,6 +547,7 @@ void Wyn_ListViewComponent::loadRows (AssetDB::Ptr newDB, juce::XmlElement* newN
     table.updateContent();
     if (getNumRows() == previousTableRows)
         repaint();
+    updateGoneNotice();
     resized();
     // The table keeps marks of its own on the rows it shows selected: after a rebuild they
     // follow the records again (a bank read back from its file has none selected). A row the

@@ -435,7 +435,7 @@ bool Wyn_ListViewComponent::keyPressed (const juce::KeyPress& key, juce::Compone
         switch (letter)
         {
             case 'A': setAllRowsSelected (true); break;
-            case 'C': AssetEditCommands::copyAssets (this); break;
+            case 'C': AssetEditCommands::showFailure (AssetEditCommands::copyAssets (this)); break;
             case 'V': AssetEditCommands::showFailure (AssetEditCommands::pasteAssets (this, 2)); break;
             case 'X': AssetEditCommands::cutAssets (this); break;
             case 'Y': if (db != nullptr) db->redo(); break;

@@ -420,9 +420,9 @@ void XMLFunctionMapper::executeFunction (int commandId, const juce::String& argu
 
         // ---- library edits
         case 36: AssetEditCommands::cutAssets (host); break;
-        case 37: AssetEditCommands::copyAssets (host); break;
+        case 37: AssetEditCommands::showFailure (AssetEditCommands::copyAssets (host)); break;
         case 38: AssetEditCommands::clearAssets (host); break;
-        case 39: AssetEditCommands::deleteAssets (host); break;
+        case 39: AssetEditCommands::showFailure (AssetEditCommands::deleteAssets (host)); break;
         case 40:
             AssetEditCommands::showFailure (AssetEditCommands::pasteAssets (host, AssetEditCommands::pasteOrder (commandId, arguments)));
             break;

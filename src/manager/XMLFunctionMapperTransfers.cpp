@@ -1,4 +1,5 @@
 #include "manager/XMLFunctionMapper.h"
+#include "manager/AssetEditCommands.h"
 #include "library/AssetDB.h"
 #include "library/AssetLibraryEnvironment.h"
 #include "library/AssetManager.h"
@@ -120,9 +121,16 @@ void XMLFunctionMapper::createNewAsset (iDBHost* target, int kind)
     selection.restore();
     if (text.isEmpty())
         return;
+    // A write into a folder that went would make it anew; one that fails says where.
+    const auto failed = [&db] (const juce::String& what)
+    {
+        AssetEditCommands::showFailure (juce::Result::fail (db->isLocationGone() ? db->describeLocationGone()
+                                                            : what + " could not be made in " + db->getLocationPath() + "."));
+    };
     if (kind == 32)
     {
-        db->createFolder (text);
+        if (db->isLocationGone() || db->createFolder (text) == juce::File())
+            failed ("The folder \"" + text + "\"");
         return;
     }
     auto* utilities = AssetUtilities::getInstance();
@@ -133,7 +141,8 @@ void XMLFunctionMapper::createNewAsset (iDBHost* target, int kind)
     if (image.empty())
         return;
     // A legal, free name: a new file never replaces an asset already there.
-    db->writeAssetFile (image.data(), (int) image.size(), text, true);
+    if (db->isLocationGone() || db->writeAssetFile (image.data(), (int) image.size(), text, true) < 0)
+        failed ((kind == 1 ? "The bank file \"" : "The preset file \"") + text + "\"");
     db->refresh (true);
 }
 

@@ -494,3 +494,83 @@ TEST (ManagerBatch, ASyncThatCouldStoreNothingSaysNothingWasStored)
         }
     }
 }
+
+TEST (ManagerBatch, ASyncOnADiskThatFillsSaysWhatEachBankKeptAsTheFilesShow)
+{
+    // Where the disk fills during a sync of the three banks with their backups: half-way through
+    // bank A or bank B as they arrive (each preset is cached as it comes), once every bank is in
+    // but before any is cached again and backed up, and once bank A's backup is written.
+    struct Case { const char* where; std::function<bool (const juce::String& status, double progress)> reached; };
+    const Case cases[] = {
+        { "half of bank A in", [] (const juce::String& s, double p) { return s.startsWith ("Downloading Bank A") && p >= 0.5; } },
+        { "half of bank B in", [] (const juce::String& s, double p) { return s.startsWith ("Downloading Bank B") && p >= 0.5; } },
+        { "every bank in", [] (const juce::String& s, double) { return s == "Saving Bank(s) To Backups...\nBank A..."; } },
+        { "bank A's backup written", [] (const juce::String& s, double) { return s.startsWith ("Saving Bank(s) To Backups...\nBank B"); } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.where);
+        SyncRig<QuartzDevicePeer> rig (3);
+        std::vector<assettest::Bytes> before[3];
+        for (int b = 0; b < 3; ++b)
+            for (int k = 0; k < 128; ++k)
+                before[b].push_back (fileBytes (juce::File (rig.bank (b).getAsset (k)->path)));
+
+        std::unique_ptr<FileSizeLimit> full;
+        rig.runWindowUntilEnd (5, [&] (KestrixSyncAndBackupThread& t)
+        {
+            if (full == nullptr && c.reached (t.getStatusText(), rig.host->getProgressValue().load()))
+                full = std::make_unique<FileSizeLimit> (64);
+        });
+        bool completed = false;
+        rig.sync.launchSyncAndBackup (&completed, 1 | 2 | 4 | 8, nullptr, 5, false, 0);
+        const bool filled = full != nullptr;
+        full.reset();
+        ASSERT_TRUE (filled) << "the sync never reached the point";
+        const auto words = rig.lastBox();
+
+        // What the disk holds: the cache files that changed (a write lands whole or not at all),
+        // and the backups written.
+        int kept[3] {};
+        for (int b = 0; b < 3; ++b)
+            for (int k = 0; k < 128; ++k)
+                if (fileBytes (juce::File (rig.bank (b).getAsset (k)->path)) != before[b][(size_t) k])
+                    ++kept[b];
+        juce::String backedUp, notBackedUp;
+        for (int b = 0; b < 3; ++b)
+        {
+            const juce::String letter = juce::String::charToString ((juce::juce_wchar) ('A' + b));
+            bool found = false;
+            for (auto& f : rig.backupFiles())
+                found = found || f.getFileName().startsWith ("SYNC_AND_BACKUP_" + letter + "_");
+            (found ? backedUp : notBackedUp) << letter;
+        }
+        ASSERT_TRUE (notBackedUp.isNotEmpty()) << "the disk never filled: " << words;
+
+        if (kept[0] + kept[1] + kept[2] == 0 && backedUp.isEmpty())
+        {
+            EXPECT_TRUE (words.startsWith ("Sync And Backup Failed!\nBank(s) ABC arrived, but nothing was stored")) << words;
+            continue;
+        }
+        EXPECT_TRUE (words.startsWith ("Sync And Backup Finished!")) << words;
+        EXPECT_FALSE (words.contains ("nothing was stored")) << words;
+        if (backedUp.isNotEmpty())
+            EXPECT_TRUE (words.contains ("\nThe backup of bank(s) " + backedUp + " was written to ")) << words;
+        EXPECT_TRUE (words.contains ("\nThe backup of bank(s) " + notBackedUp + " could not be written")) << words;
+        juce::String whole;
+        for (int b = 0; b < 3; ++b)
+        {
+            const juce::String letter = juce::String::charToString ((juce::juce_wchar) ('A' + b));
+            if (kept[b] == 128)
+                whole << letter;
+            else if (kept[b] == 0)
+                EXPECT_TRUE (words.contains ("\nThe bank cache holds none of the 128 presets of bank " + letter + ".")) << words;
+            else
+                EXPECT_TRUE (words.contains ("\nThe bank cache holds " + juce::String (kept[b]) + " of the 128 presets of bank " + letter + ";")) << words;
+        }
+        if (whole.isNotEmpty())
+            EXPECT_TRUE (words.contains ("\nThe bank cache holds every preset of bank(s) " + whole + ".")) << words;
+        else
+            EXPECT_FALSE (words.contains ("every preset")) << words;
+    }
+}

@@ -6,6 +6,7 @@
 #include "manager/Wyn_ListViewComponent.h"
 #include "manager/XMLFunctionMapper.h"
 #include "support/FileSizeLimit.h"
+#include "support/WithoutPermissionOverride.h"
 #include <gtest/gtest.h>
 
 using namespace assettest;
@@ -137,4 +138,81 @@ TEST (SaveFailures, SaveBankAndSaveBankAsOnAFullDiskNameTheFileAndTheRowStaysUns
     EXPECT_TRUE (lib.asked.isEmpty()) << lib.asked[0].message;
     EXPECT_NE (readAll (file), before);
     EXPECT_FALSE (isUnsavedSlot (*bank, 3));
+}
+
+TEST (SaveFailures, EditsThatFindTheLibraryReadOnlyOrTheWorkspaceGoneSayWhatFailedAndWhere)
+{
+    juce::ScopedJuceInitialiser_GUI gui;
+    AskedLibrary lib;
+    lib.answer = [&lib] (const ModalRunner::Question& q) { q.text = "Fresh"; lib.asked.add (q); return 1; };
+    auto bank = lib.bankFile ("A.syx", gen2Bank (0, "A"));
+    const auto presets = lib.folder (ORVOEDIT_PRESETS);
+    const auto kept = presets.getChildFile ("Kept.syx");
+    ASSERT_TRUE (writeFile (kept, gen2Preset (0, "Kept")));
+    auto folder = lib.listedFolder (presets, 1);
+    ASSERT_NE (folder, nullptr);
+    const auto clipboard = juce::File (lib.manager.getClipboardDB (false)->getLocationPath());
+    const auto workspace = lib.ws.root();
+    const auto elsewhere = workspace.getSiblingFile ("Elsewhere");
+    ASSERT_TRUE (elsewhere.createDirectory());
+    auto outside = lib.listedFolder (elsewhere, 0);
+    ASSERT_NE (outside, nullptr);
+
+    // Each edit, with the words its failure must hold: what could not be done, and where.
+    enum class Fault { readOnly, workspaceGone };
+    struct Case { const char* what; Fault fault; std::function<void()> run; juce::StringArray words; };
+    const auto selectOnly = [] (AssetDB& db, int index) { db.setAllSelected (false); if (index >= 0) db.setAssetSelected (index, true); };
+    const Case cases[] = {
+        { "Copy", Fault::readOnly, [&] { selectOnly (*bank, 4); XMLFunctionMapper::executeFunction (37, "", bank.get(), nullptr); },
+          { "clipboard folder " + clipboard.getFullPathName(), "nothing was copied" } },
+        { "Delete", Fault::readOnly, [&] { selectOnly (*folder, 0); XMLFunctionMapper::executeFunction (39, "", folder.get(), nullptr); },
+          { "\"Kept.syx\"", presets.getFullPathName(), "it was kept" } },
+        { "New Folder", Fault::readOnly, [&] { selectOnly (*folder, -1); XMLFunctionMapper::executeFunction (75, "", folder.get(), nullptr); },
+          { "The folder \"Fresh\"", presets.getFullPathName() } },
+        { "New Bank File", Fault::readOnly, [&] { selectOnly (*folder, -1); XMLFunctionMapper::executeFunction (76, "", folder.get(), nullptr); },
+          { "The bank file \"Fresh\"", presets.getFullPathName() } },
+        { "New Preset File", Fault::readOnly, [&] { selectOnly (*folder, -1); XMLFunctionMapper::executeFunction (77, "", folder.get(), nullptr); },
+          { "The preset file \"Fresh\"", presets.getFullPathName() } },
+        { "Copy", Fault::workspaceGone, [&] { selectOnly (*outside, -1); selectOnly (*bank, 4); XMLFunctionMapper::executeFunction (37, "", bank.get(), nullptr); },
+          { "The workspace folder " + workspace.getFullPathName() + " is no longer there", "nothing was copied" } },
+        { "Paste", Fault::workspaceGone, [&] { selectOnly (*outside, -1); XMLFunctionMapper::executeFunction (AssetEditCommands::PASTE_ASSETS, "", outside.get(), nullptr); },
+          { clipboard.getFullPathName() + " that the paste takes its presets from is no longer there", "nothing was pasted" } },
+    };
+
+    // A preset on the clipboard, so that a paste has something to give.
+    selectOnly (*bank, 3);
+    ASSERT_TRUE (AssetEditCommands::copyAssets (bank.get()));
+    const auto moved = workspace.getSiblingFile ("Workspace Moved");
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.what) + (c.fault == Fault::readOnly ? " (read-only library)" : " (workspace gone)"));
+        const auto filesBefore = filesIn (presets);
+        lib.asked.clear();
+        if (c.fault == Fault::readOnly)
+        {
+            ASSERT_EQ (system (("chmod -R a-w '" + workspace.getFullPathName() + "'").toRawUTF8()), 0);
+            {
+                WithoutPermissionOverride asAUser;
+                c.run();
+            }
+            ASSERT_EQ (system (("chmod -R u+w '" + workspace.getFullPathName() + "'").toRawUTF8()), 0);
+        }
+        else
+        {
+            ASSERT_TRUE (workspace.moveFileTo (moved));
+            c.run();
+            EXPECT_FALSE (workspace.exists()) << "the edit made the removed workspace anew";
+            EXPECT_TRUE (filesIn (elsewhere).isEmpty());
+            ASSERT_TRUE (moved.moveFileTo (workspace));
+        }
+        juce::StringArray messages;
+        for (auto& q : lib.asked)
+            if (q.kind != ModalRunner::Question::Kind::textPrompt)
+                messages.add (q.title + ": " + q.message);
+        ASSERT_EQ (messages.size(), 1) << messages.joinIntoString ("\n");
+        EXPECT_TRUE (messages[0].startsWith ("Error whilst saving: ")) << messages[0];
+        for (auto& word : c.words)
+            EXPECT_TRUE (messages[0].contains (word)) << "\"" << word << "\" is missing from: " << messages[0];
+        EXPECT_EQ (filesIn (presets), filesBefore);
+    }
 }

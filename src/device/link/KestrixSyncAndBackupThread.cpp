@@ -233,16 +233,41 @@ juce::File KestrixSyncAndBackupThread::getBackupsFolder()
     return juce::File (backups != nullptr ? backups->getLocationPath() : OMXMLParserHelper::getInstance()->getLocationSubPath (9));
 }
 
+void KestrixSyncAndBackupThread::countStoredSlots()
+{
+    auto* manager = AssetManager::getInstance();
+    int cachesShort = 0;
+    for (int bank = 0; bank < 3; ++bank)
+    {
+        auto db = manager != nullptr && (banksWhole.load() & (1 << bank)) != 0 ? manager->getBankDB (bank) : AssetDB::Ptr();
+        slotsOnDisk[bank] = db != nullptr ? db->countSlotsOnDisk() : 0;
+        if (db != nullptr && slotsOnDisk[bank] < db->getNumAssets())
+            cachesShort |= 1 << bank;
+    }
+    failedCaches = cachesShort;
+}
+
+bool KestrixSyncAndBackupThread::nothingStored() const
+{
+    const int whole = banksWhole.load();
+    if (whole == 0 || writtenBackups.load() != 0)
+        return false;
+    for (int bank = 0; bank < 3; ++bank)
+        if ((whole & (1 << bank)) != 0 && slotsOnDisk[bank] > 0)
+            return false;
+    return true;
+}
+
 juce::String KestrixSyncAndBackupThread::storageWords() const
 {
-    const int whole = banksWhole.load(), cachesFailed = failedCaches.load() & whole;
+    const int whole = banksWhole.load(), cachesShort = failedCaches.load() & whole;
     const int written = writtenBackups.load(), notWritten = failedBackups.load();
     const auto folder = getBackupsFolder().getFullPathName();
     juce::String words;
 
     // Banks that arrived and of which not one byte reached the disk: saying "finished" or
     // naming only the backups would let the user think the caches hold them.
-    if (whole != 0 && cachesFailed == whole && written == 0)
+    if (nothingStored())
     {
         words << "\nBank(s) " << lettersOf (whole) << " arrived, but nothing was stored: neither the bank cache nor a backup"
               << " could be written (is the workspace read-only or the disk full?).";
@@ -252,8 +277,23 @@ juce::String KestrixSyncAndBackupThread::storageWords() const
         words << "\nThe backup of bank(s) " << lettersOf (written) << " was written to " << folder << ".";
     if (notWritten != 0)
         words << "\nThe backup of bank(s) " << lettersOf (notWritten) << " could not be written to the Backups folder.";
-    if (cachesFailed != 0)
-        words << "\nThe bank cache of bank(s) " << lettersOf (cachesFailed) << " could not be written.";
+
+    // Whenever something could not be written, each bank's cache says what it holds, as counted
+    // on the disk: a failed write may have found the preset stored as it arrived.
+    if (cachesShort == 0 && notWritten == 0)
+        return words;
+    if (const int full = whole & ~cachesShort; full != 0)
+        words << "\nThe bank cache holds every preset of bank(s) " << lettersOf (full) << ".";
+    for (int bank = 0; bank < 3; ++bank)
+        if ((cachesShort & (1 << bank)) != 0)
+        {
+            words << "\nThe bank cache holds ";
+            if (slotsOnDisk[bank] == 0)
+                words << "none of the " << SysexSize::presetsPerBank << " presets of bank " << letterOf (bank) << ".";
+            else
+                words << slotsOnDisk[bank] << " of the " << SysexSize::presetsPerBank << " presets of bank " << letterOf (bank)
+                      << "; the others could not be written (is the workspace read-only or the disk full?).";
+        }
     return words;
 }
 
@@ -297,6 +337,8 @@ bool KestrixSyncAndBackupThread::launchSyncAndBackup (bool* completedFlag, int w
     writtenBackups = 0;
     failedCaches = 0;
     banksWhole = 0;
+    for (auto& count : slotsOnDisk)
+        count = 0;
     modalResult = -1;
     {
         const juce::ScopedLock sl (endingLock);
@@ -372,11 +414,13 @@ bool KestrixSyncAndBackupThread::launchSyncAndBackup (bool* completedFlag, int w
 
     juce::String words;
     const int whole = banksWhole.load();
-    const bool nothingStored = whole != 0 && (failedCaches.load() & whole) == whole && writtenBackups.load() == 0;
+    // What the caches hold is read from the disk, whatever their writes said.
+    countStoredSlots();
+    const bool storedNothing = nothingStored();
     if (finished)
     {
-        lastEnding = nothingStored ? Ending::failed : Ending::finished;
-        words = juce::String (nothingStored ? "Sync And Backup Failed!" : "Sync And Backup Finished!") + storageWords();
+        lastEnding = storedNothing ? Ending::failed : Ending::finished;
+        words = juce::String (storedNothing ? "Sync And Backup Failed!" : "Sync And Backup Finished!") + storageWords();
         const bool trouble = failedBackups.load() != 0 || failedCaches.load() != 0;
         ModalRunner::showMessage (trouble ? juce::MessageBoxIconType::WarningIcon : juce::MessageBoxIconType::NoIcon,
                                   "Sync And Backup...", words);

@@ -134,6 +134,11 @@ private:
     std::atomic<int> writtenBackups { 0 };  // bits 1 A, 2 B, 4 C
     std::atomic<int> failedCaches { 0 };    // bits 1 A, 2 B, 4 C
     std::atomic<int> banksWhole { 0 };      // bits 1 A, 2 B, 4 C: arrived whole in this run
+    // For each bank that arrived whole, how many of its presets its cache holds on disk once the
+    // run has ended (read on the message thread).
+    int slotsOnDisk[3] { 0, 0, 0 };
+    void countStoredSlots();
+    bool nothingStored() const;
     int requestSerial = 0;                  // the host's outcome serial when the receive started
     mutable juce::CriticalSection endingLock;
     KestrixTransferResult bankFailure;
