@@ -320,7 +320,7 @@ TEST (PresetStoreFiles, ARecallReadsTheSlotAsAnotherProgramSavedIt)
         auto& pm = *f.presets;
         f.useEngineParser();
         const auto opened = openSourceOfKind (f, Kind::bankFile, model);
-        pm.recall (opened.number, -1);
+        pm.recallPreset (opened.number, PresetManager::recallNormal);
         const int theirSlot = 6;
 
         auto disk = filesUnder (f.ws.root()).at (opened.target.getRelativePathFrom (f.ws.root()));
@@ -331,7 +331,7 @@ TEST (PresetStoreFiles, ARecallReadsTheSlotAsAnotherProgramSavedIt)
             writeGen1Payload (disk, theirSlot, theirs);
         ASSERT_TRUE (writeFile (opened.target, disk));
 
-        pm.recall (theirSlot + 1, -1);
+        pm.recallPreset (theirSlot + 1, PresetManager::recallNormal);
         EXPECT_EQ (pm.getCurrentPresetNameForStore().trimEnd(), "Theirs");
         EXPECT_EQ (nameOfDump (pm.getPresetDumpBuffer(), PresetManager::getPresetSysexSize()), "Theirs")
             << "the editor loaded the file's slot as it is now";
@@ -766,7 +766,7 @@ TEST (PresetStoreRefusals, AFolderRenamedAwayIsSaidSoAndTheAdvisedSaveWorks)
     StoreFixture f (3);
     auto& pm = *f.presets;
     f.useSource (f.presetFolder (3), PresetManager::presetFolderSource);
-    pm.recall (2, -1);
+    pm.recallPreset (2, PresetManager::recallNormal);
     ASSERT_EQ (pm.getCurrentPresetNumber(), 2);
     pm.renameCurrentPreset ("Kept");
     const juce::File folder (f.source->getLocationPath());
