@@ -400,11 +400,6 @@ namespace
             PresetManager::loadEffectSettings (PresetManager::getCustomEffectBuffer(), settings, size);
             return presets.pasteEffectFromClipboard (effectId, true, model);
         };
-
-        // Not wired yet, each for want of its owner:
-        // recallPreset, openSource, loadPresetIntoEditor and the source database seams: the
-        //   preset manager's own source and recall operations (PresetManager).
-        // convertToSecondGeneration: the engine's conversion of a first-generation preset.
     }
 
     void unwirePresetManager (PresetManager& presets)

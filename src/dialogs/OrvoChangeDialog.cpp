@@ -14,11 +14,10 @@ namespace
         return transport;
     }
 
-    // Into the GUI log, when its window has ever been opened; never the password.
+    // Why a login failed, kept in the GUI log for when its window opens; never the password.
     void logLine (const juce::String& text)
     {
-        if (auto* log = GUILogger::getInstanceWithoutCreating())
-            log->logMessage ("Orvo-Change: " + text);
+        GUILogger::keepMessage ("Orvo-Change: " + text);
     }
 
     juce::String readWholeAnswer (const juce::URL& request)

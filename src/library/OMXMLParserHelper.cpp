@@ -52,18 +52,6 @@ namespace
                 base = base.getChildFile (part);
         return base;
     }
-
-    const juce::XmlElement* findElement (const juce::XmlElement* root, const juce::String& name)
-    {
-        if (root == nullptr)
-            return nullptr;
-        if (root->hasTagName (name))
-            return root;
-        for (auto* child : root->getChildIterator())
-            if (auto* found = findElement (child, name))
-                return found;
-        return nullptr;
-    }
 }
 
 namespace
@@ -173,39 +161,41 @@ int OMXMLParserHelper::getAssetTypeFlag (const juce::String& typeText)
 
 juce::String OMXMLParserHelper::getIconForAssetType (const juce::String& typeString, int effectId, bool edited, bool unknown) const
 {
-    const auto* list = findElement (getSkinDocument(), "FILETYPES");
+    const auto* root = getSkinDocument();
+    const auto* list = root != nullptr ? root->getChildByName ("FILETYPES") : nullptr;
     if (list == nullptr)
         return {};
 
-    const juce::XmlElement* type = nullptr;
-    for (auto* child : list->getChildWithTagNameIterator ("TYPE"))
-        if (child->getStringAttribute ("name") == typeString)
+    // Effects have one entry per effect id (200 serves every id from 200 on), and a skin may
+    // spread them over several EFFECT lists: a match in a later list stands over an earlier one.
+    const bool effect = typeString == "EFFECT";
+    const int id = effectId > 199 ? 200 : effectId;
+    const juce::XmlElement* entry = nullptr;
+    for (auto* type : list->getChildWithTagNameIterator ("TYPE"))
+    {
+        if (type->getStringAttribute ("name") != typeString)
+            continue;
+        if (! effect)
         {
-            type = child;
+            entry = type;
             break;
         }
-
-    if (type != nullptr && typeString == "EFFECT")
-    {
-        const int id = effectId > 199 ? 200 : effectId;
-        const juce::XmlElement* nested = nullptr;
-        for (auto* child : type->getChildWithTagNameIterator ("TYPE"))
-            if (child->getIntAttribute ("id", -1) == id)
+        for (auto* byId : type->getChildWithTagNameIterator ("TYPE"))
+            if (byId->getIntAttribute ("id", 0) == id)
             {
-                nested = child;
+                entry = byId;
                 break;
             }
-        type = nested;
     }
 
-    if (type == nullptr)
+    if (entry == nullptr)
         return {};
 
-    if (edited && type->getStringAttribute ("iconEdited").isNotEmpty())
-        return type->getStringAttribute ("iconEdited");
-    if (unknown && type->getStringAttribute ("iconUnknown").isNotEmpty())
-        return type->getStringAttribute ("iconUnknown");
-    return type->getStringAttribute ("icon");
+    if (edited && entry->getStringAttribute ("iconEdited").isNotEmpty())
+        return entry->getStringAttribute ("iconEdited");
+    if (unknown && entry->getStringAttribute ("iconUnknown").isNotEmpty())
+        return entry->getStringAttribute ("iconUnknown");
+    return entry->getStringAttribute ("icon");
 }
 
 juce::String OMXMLParserHelper::getTypeIcon (int assetType, int effectId, bool edited, bool unknown) const

@@ -96,12 +96,10 @@ public:
         std::function<juce::String (int slot)> deviceBankLocationPath;
         std::function<void (const juce::String& path, int type, int number)> setEditorSource;
 
-        // Asset actions: the processor's edit buffer, the engine's effect paste buffer (its
-        // owner loads the bytes into the target effect), audio processing around a parse, and
-        // the first- to second-generation preset conversion of the engine.
+        // Asset actions: the processor's edit buffer and the engine's effect paste buffer (its
+        // owner loads the bytes into the target effect).
         std::function<void (const uint8_t* image, int size)> sendPresetToEditBuffer;
         std::function<bool (int effectId, const uint8_t* settings, int size, int model)> pasteEffectData;
-        std::function<std::vector<uint8_t> (const uint8_t* gen1Dump, int size, int number)> convertToSecondGeneration;
 
         // Waits that the processor's timing needs; tests replace them.
         std::function<void (int milliseconds)> wait;
@@ -236,6 +234,7 @@ public:
     // database is the source); false when nothing was loaded.
     bool editPresetViaImport (AssetDB* db, int index, bool atSlot);
     // The image becomes the edit buffer of the editor and the processor; -1 keeps the number.
+    // An image this model cannot take is refused with a message, and nothing is sent or loaded.
     void loadPresetImage (const uint8_t* image, int size, int presetNumber);
     // An effect asset's settings into the grid's selected block; false when nothing changed.
     bool applyEffectAssetToSelectedBlock (AssetDB* db, int index);

@@ -26,6 +26,30 @@ namespace
         return AssetUtilities::confirmAssetModelConfig (image, size, expectedPresetSize(), DefaultProfile.load(), false);
     }
 
+    // On the second generation the model check lets through only an image of the second
+    // generation's size whose model byte is 2 or more. One marked below 3 has a second-generation
+    // layout under another model's mark: it is no first-generation dump that could be converted,
+    // and sent as it is the processor would take a preset that names another model. Refused.
+    bool isUnloadableOnSecondGeneration (const uint8_t* image, int size)
+    {
+        return DefaultProfile.load() == 3 && SysexCodec::getSysExModelByte (image, size) < 3;
+    }
+
+    void refuseUnloadableImage (const uint8_t* image, int size, const juce::String& name)
+    {
+        const int model = SysexCodec::getSysExModelByte (image, size);
+        const auto markedAs = AssetUtilities::getModelName (model);
+        const auto current = AssetUtilities::getModelName (DefaultProfile.load());
+        const auto why = size == PresetManager::getPresetSysexSize()
+                             ? "its file has the size of a " + current + " preset but is marked as a " + markedAs
+                                   + " preset (model " + juce::String (model) + "), so it can neither be loaded as it is"
+                                   " nor converted for the " + current + "."
+                             : "it is a " + markedAs + " preset, which the " + current + " cannot take.";
+        ModalRunner::showMessage (juce::MessageBoxIconType::WarningIcon, "Error whilst loading...",
+                                  (name.isNotEmpty() ? "\"" + name + "\" " : juce::String ("This preset "))
+                                  + "can't be loaded: " + why + "\nNothing was loaded or sent.");
+    }
+
     const char* const sourceChangeTitle = "Changing Editor Source...";
     const char* const sourceChangeMessage = "This may discard unsaved edits...\nAre you sure?";
     const char* const sourceChangeTickBox = "Don't show me this warning again.";
@@ -95,7 +119,14 @@ bool PresetManager::editPresetViaImport (AssetDB* db, int index, bool atSlot)
         return false;
 
     const std::vector<uint8_t> image (record->getRawData(), record->getRawData() + record->getDataSize());
-    if (! confirmModelForActions (image.data(), (int) image.size()) || ! confirmDiscardingEdits())
+    if (! confirmModelForActions (image.data(), (int) image.size()))
+        return false;
+    if (isUnloadableOnSecondGeneration (image.data(), (int) image.size()))
+    {
+        refuseUnloadableImage (image.data(), (int) image.size(), record->name);
+        return false;
+    }
+    if (! confirmDiscardingEdits())
         return false;
 
     loadPresetImage (image.data(), (int) image.size(), atSlot ? index + 1 : -1);
@@ -123,6 +154,12 @@ void PresetManager::loadPresetImage (const uint8_t* image, int size, int presetN
 {
     if (image == nullptr || size <= 0)
         return;
+    // Nothing goes to the processor or the engine for an image this model cannot take.
+    if (isUnloadableOnSecondGeneration (image, size))
+    {
+        refuseUnloadableImage (image, size, {});
+        return;
+    }
 
     const bool inTransfer = services.hasTransferOwner && services.hasTransferOwner();
     if (presetNumber != -1)
@@ -134,25 +171,17 @@ void PresetManager::loadPresetImage (const uint8_t* image, int size, int presetN
         waitMs (500);
     }
 
-    std::vector<uint8_t> sent (image, image + size);
     const bool hardware = services.isHardwareMode ? services.isHardwareMode() : false;
-    if (DefaultProfile.load() == 3 && SysexCodec::getSysExModelByte (image, size) < 3)
-    {
-        // A first-generation image goes to a second-generation processor in its own form.
-        sent = services.convertToSecondGeneration ? services.convertToSecondGeneration (image, size, currentPreset - 1)
-                                                  : std::vector<uint8_t>();
-    }
-
-    if (hardware && ! inTransfer && services.sendPresetToEditBuffer && ! sent.empty())
+    if (hardware && ! inTransfer && services.sendPresetToEditBuffer)
     {
         if (DefaultProfile.load() == 3)
-            services.sendPresetToEditBuffer (sent.data(), (int) sent.size());
-        else if ((int) sent.size() > SysexSize::headerLength)
-            services.sendPresetToEditBuffer (sent.data() + SysexSize::headerLength, (int) sent.size() - SysexSize::headerLength);
+            services.sendPresetToEditBuffer (image, size);
+        else if (size > SysexSize::headerLength)
+            services.sendPresetToEditBuffer (image + SysexSize::headerLength, size - SysexSize::headerLength);
     }
 
     std::vector<uint8_t> dump ((size_t) getPresetSysexSize(), 0);
-    std::copy (sent.begin(), sent.begin() + (std::ptrdiff_t) juce::jmin (sent.size(), dump.size()), dump.begin());
+    std::copy (image, image + juce::jmin ((size_t) size, dump.size()), dump.begin());
 
     if (processor != nullptr)
         processor->suspendProcessing (true);

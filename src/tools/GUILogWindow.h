@@ -6,7 +6,8 @@
 class GUILogger;
 
 // The GUI log: owns the GUI logger, switched on while the window is shown and off once it is
-// hidden, so only lines logged during a show appear.
+// hidden, so only lines logged during a show appear, besides those kept for it from the start
+// (GUILogger::keepMessage).
 class GUILogWindow : public LogWindow
 {
 public:

@@ -15,9 +15,18 @@ juce::String GUILogger::formatLine (juce::Time when, const juce::String& message
 
 void GUILogger::logMessage (const juce::String& message)
 {
-    if (disabled.load())
-        return;
+    if (! disabled.load())
+        append (message);
+}
 
+void GUILogger::keepMessage (const juce::String& message)
+{
+    if (auto* logger = getInstance())
+        logger->append (message);
+}
+
+void GUILogger::append (const juce::String& message)
+{
     // Its own lock rather than the message manager's: a producer on another thread must never
     // wait on a message thread that is itself waiting for that producer.
     const auto line = formatLine (juce::Time::getCurrentTime(), message).substring (0, maxLineLength);

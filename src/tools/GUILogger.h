@@ -6,7 +6,7 @@
 /*  Short lines about what the interface does, collected for the GUI log window while that window
     is shown. Off until the window switches it on; no file, only a bounded text that the window
     takes on its refresh. A producer asks getInstanceWithoutCreating first, so nothing is made or
-    formatted while the window has never been opened.                                          */
+    formatted while the window has never been opened; only keepMessage's lines wait for it.     */
 class GUILogger
 {
 public:
@@ -16,6 +16,11 @@ public:
     // Appends "h:mm:ss : message \n" (the local time of day), cut to maxLineLength; the oldest
     // characters go once more than maxPendingLength wait. Nothing while disabled.
     void logMessage (const juce::String& message);
+
+    // A line that explains something the user was told about (why nothing was sent): kept
+    // whether the window is shown, hidden or was never opened, and shown when it next opens.
+    // Makes the logger when there is none yet; nothing once it was deleted at shut-down.
+    static void keepMessage (const juce::String& message);
 
     bool isDisabled() const noexcept         { return disabled.load(); }
     void setDisabled (bool shouldBeDisabled) noexcept   { disabled = shouldBeDisabled; }
@@ -31,6 +36,8 @@ public:
     ORVO_DECLARE_SINGLETON (GUILogger)
 
 private:
+    void append (const juce::String& message);
+
     juce::CriticalSection lock;
     juce::String pendingText;
     std::atomic<bool> disabled { true };

@@ -539,6 +539,24 @@ TEST_F (OrvoChangeDialogTest, NothingIsSentWithoutHttps)
     EXPECT_FALSE (log.lines.joinIntoString ("\n").contains ("Secret"));
 }
 
+TEST_F (OrvoChangeDialogTest, WhyNothingWasSentWaitsForTheGuiLogWhileItIsClosed)
+{
+    // The log window closed (its logger off): the reason is kept for when it opens.
+    auto* guiLog = GUILogger::getInstance();
+    guiLog->setDisabled (true);
+    guiLog->takePendingText();
+    OrvoChangeDialog dialog;
+    fill (dialog, "http://svc.example/api/", "bob", "Secret42");
+    DormantDialogHost host (dialog);
+    clickButton (dialog.getLoginButton());
+
+    ASSERT_EQ (questions.size(), 1);
+    EXPECT_TRUE (guiLog->isDisabled());
+    const auto guiText = guiLog->takePendingText();
+    EXPECT_TRUE (guiText.contains ("Orvo-Change: nothing was sent, the service's address is not an HTTPS address.")) << guiText;
+    EXPECT_FALSE (guiText.contains ("Secret"));
+}
+
 //==================================================================================================
 namespace
 {

@@ -1,7 +1,7 @@
 /*  The XML documents the program reads, each through the program's own entry for it: the first
     byte chooses the document, the rest is the file's content.
       0  the settings file at start-up (kept aside when unreadable, then opened and loaded)
-      1  a skin: the skin scan and the skin document load
+      1  a skin: the skin scan and the skin document load, then the asset icons looked up in it
       2  a sharing-service package manifest, opened as the library opens its folder
       3  a model configuration or parameter profile, through the documents' reader
       4  the editor's page layouts: every layout reader over every element, the document taken
@@ -14,6 +14,7 @@
 #include "config/SkinManager.h"
 #include "config/XmlReader.h"
 #include "library/AssetDB.h"
+#include "library/OMXMLParserHelper.h"
 #include "editor/EffectDefinitions.h"
 #include "editor/EffectTypeNames.h"
 #include "config/LayoutXml.h"
@@ -105,6 +106,9 @@ std::vector<Bytes> seeds()
   <WIDGET name="knob" image="knob.png" frames="64"/>
 </SKIN>)"));
     out.push_back (seed (1, R"(<OMSKIN skin="views.zip"><VIEWPORT id="1" x="0" y="0" w="100" h="50"><COLUMN width="40"/></VIEWPORT></OMSKIN>)"));
+    out.push_back (seed (1, R"(<OMSKIN><FILETYPES><TYPE name="PRESET" icon="p.png" iconEdited="pe.png" iconUnknown="pu.png"/>
+  <TYPE name="EFFECT" icon="e.png"><TYPE id="106" icon="amp.png"/><TYPE icon="zero.png"/><TYPE id="200" icon="s.png"/></TYPE>
+  <TYPE name="EFFECT"><TYPE id="106" iconUnknown="amp2.png"/></TYPE></FILETYPES></OMSKIN>)"));
     out.push_back (seed (2, R"(<?xml version="1.0" encoding="UTF-8"?>
 <PACKAGE>
   <ASSET file_name="lead.syx" asset_name="Lead" rating="4" user_cabs="1, 2,3" date_uploaded="1600000000000"
@@ -245,6 +249,15 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
             file.replaceWithData (text, length);
             SkinManager skins (work);
             skins.loadSkinDocument (file);
+            if (auto* root = skins.getSkinRoot())
+            {
+                auto* helper = OMXMLParserHelper::getInstance();
+                helper->setSkinRoot (root);
+                for (const auto* type : { "PRESET", "EFFECT", "CAB" })
+                    for (int id : { 0, 106, 231, -1 })
+                        helper->getIconForAssetType (type, id, id == 106, id != 0);
+                helper->setSkinRoot (nullptr);
+            }
             break;
         }
 

@@ -109,6 +109,58 @@ TEST (LibraryLocations, TypeNamesFlagsAndIcons)
     h->setSkinRoot (nullptr);
 }
 
+TEST (LibraryLocations, IconLookupReadsTheRootsFileTypesAndEveryEffectList)
+{
+    // Only the root's own FILETYPES counts; a skin may spread effect icons over several EFFECT
+    // lists, a later match standing over an earlier one; an entry without an id is effect 0.
+    auto skin = juce::parseXML (R"(<SKIN>
+        <FILETYPES>
+          <TYPE name="PRESET" icon="p.png" iconEdited="pe.png" iconUnknown="pu.png"/>
+          <TYPE name="PRESET" icon="p2.png"/>
+          <TYPE name="CAB" icon="c.png" iconEdited=""/>
+          <TYPE name="EFFECT" icon="e.png">
+            <TYPE id="106" icon="amp.png" iconUnknown="ampu.png"/><TYPE id="200" icon="shunt.png"/>
+            <TYPE icon="noid.png"/><TYPE id="0" icon="zero.png"/>
+          </TYPE>
+          <TYPE name="EFFECT"><TYPE id="108" icon="cabfx.png"/><TYPE id="106" icon="amp2.png"/></TYPE>
+          <TYPE name="EFFECT"><TYPE id="110" icon="x.png"/></TYPE>
+          <TYPE name="effect"><TYPE id="112" icon="lower.png"/></TYPE>
+        </FILETYPES></SKIN>)");
+    auto* h = OMXMLParserHelper::getInstance();
+    h->setSkinRoot (skin.get());
+
+    struct Case { const char* type; int id; bool edited, unknown; const char* icon; };
+    const Case cases[] = {
+        { "PRESET", 0,   false, false, "p.png" },      // the first TYPE of a name
+        { "PRESET", 0,   true,  true,  "pe.png" },     // edited before unknown
+        { "PRESET", 0,   false, true,  "pu.png" },
+        { "CAB",    0,   true,  false, "c.png" },      // an empty edited icon falls back
+        { "EFFECT", 106, false, false, "amp2.png" },   // the later list's match
+        { "EFFECT", 106, false, true,  "amp2.png" },   // ... whole: its icon, not the earlier unknown one
+        { "EFFECT", 108, false, false, "cabfx.png" },  // only in the second list
+        { "EFFECT", 110, false, false, "x.png" },
+        { "EFFECT", 231, false, false, "shunt.png" },  // 200 serves every id from 200 on
+        { "EFFECT", 0,   false, false, "noid.png" },   // no id reads 0; the first of that id
+        { "EFFECT", 112, false, false, "" },           // names compare case and all
+        { "EFFECT", 107, false, false, "" },
+        { "DRIVE",  0,   false, false, "" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (h->getIconForAssetType (c.type, c.id, c.edited, c.unknown), c.icon)
+            << c.type << " " << c.id << " edited " << c.edited << " unknown " << c.unknown;
+
+    // A FILETYPES deeper down is not the skin's; none at the root: no icon.
+    auto nested = juce::parseXML (R"(<SKIN><VIEWS><FILETYPES><TYPE name="FOLDER" icon="deep.png"/></FILETYPES></VIEWS>
+        <FILETYPES><TYPE name="PRESET" icon="p.png"/></FILETYPES></SKIN>)");
+    h->setSkinRoot (nested.get());
+    EXPECT_EQ (h->getIconForAssetType ("FOLDER", 0, false, false), "");
+    EXPECT_EQ (h->getIconForAssetType ("PRESET", 0, false, false), "p.png");
+    auto bare = juce::parseXML ("<SKIN><VIEWS><FILETYPES><TYPE name=\"PRESET\" icon=\"p.png\"/></FILETYPES></VIEWS></SKIN>");
+    h->setSkinRoot (bare.get());
+    EXPECT_EQ (h->getIconForAssetType ("PRESET", 0, false, false), "");
+    h->setSkinRoot (nullptr);
+}
+
 TEST (LibraryLocations, MountTableAndVolumes)
 {
     const auto volumes = platform::parseMountTable (

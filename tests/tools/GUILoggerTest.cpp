@@ -33,6 +33,10 @@ TEST (LogWindowTest, TheGuiLogShowsOnlyWhatWasLoggedWhileItWasShown)
 {
     // One process, one GUI logger: the window owns it and deletes it with itself.
     EXPECT_EQ (GUILogger::getInstanceWithoutCreating(), nullptr);
+    // Before the window was ever made, only a kept line waits for it (it makes the logger).
+    GUILogger::keepMessage ("Orvo-Change: nothing was sent");
+    ASSERT_NE (GUILogger::getInstanceWithoutCreating(), nullptr);
+    GUILogger::getInstanceWithoutCreating()->logMessage ("Command : before");
     {
         GUILogWindow window;
         auto* logger = GUILogger::getInstanceWithoutCreating();
@@ -47,6 +51,8 @@ TEST (LogWindowTest, TheGuiLogShowsOnlyWhatWasLoggedWhileItWasShown)
         window.refresh();
         EXPECT_TRUE (window.getTextView().getText().startsWith ("typed by the user "));
         EXPECT_TRUE (window.getTextView().getText().endsWith (" : Command : Copy \n"));
+        EXPECT_TRUE (window.getTextView().getText().contains (" : Orvo-Change: nothing was sent \n"));
+        EXPECT_FALSE (window.getTextView().getText().contains ("before"));
 
         // Nothing waiting: the caret stays where it is.
         window.getTextView().setCaretPosition (3);
@@ -60,6 +66,13 @@ TEST (LogWindowTest, TheGuiLogShowsOnlyWhatWasLoggedWhileItWasShown)
         window.startUpdates();
         window.refresh();
         EXPECT_TRUE (window.getTextView().isEmpty());
+
+        // A kept line logged while the window was hidden is there when it shows again.
+        window.closeButtonPressed();
+        GUILogger::keepMessage ("Orvo-Change: kept while hidden");
+        window.startUpdates();
+        window.refresh();
+        EXPECT_TRUE (window.getTextView().getText().endsWith (" : Orvo-Change: kept while hidden \n"));
     }
     EXPECT_EQ (GUILogger::getInstanceWithoutCreating(), nullptr);
     EXPECT_EQ (GUILogger::getInstance(), nullptr);   // never made twice

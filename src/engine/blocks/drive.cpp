@@ -112,6 +112,8 @@ const page_knob page2_knobs[6] = { { DRIVE_LOW_CUT, "LOW", "CUT", -1, 0 }, { DRI
                                    { DRIVE_CLIP_TYPE, "CLIP", "TYPE", -1, 8 }, { DRIVE_SLEW_LIMIT, "SLEW", "LIMIT", -1, 0 },
                                    { DRIVE_BIAS, "BIAS", "", -1, 0 },
                                    { DRIVE_BYPASS_MODE, "BYP", "MODE", 255, 0, 0.5f, 0.25f } };
+const page_knob eq_page_knobs[4] = { { DRIVE_BASS, "BASS", "", -1, 0 }, { DRIVE_MID, "MID", "", -1, 0 },
+                                     { DRIVE_MID_FREQ, "MID", "FREQ", -1, 0 }, { DRIVE_TREB, "TREB", "", -1, 0 } };
 } // namespace
 
 void drive_fill_level_table()
@@ -288,6 +290,20 @@ int drive_edit_page (fx_block* block, int event)
     if (s->page.tab == 1)
         return page_knob_row (block, event, &s->page.cursor, page2_knobs, 6, 11, 21, 33, 9, 1);
     return page_knob_row (block, event, &s->page.cursor, page1_knobs, 5, 15, 24, 33, 9, 1);
+}
+
+int drive_eq_page (fx_block* block, int event)
+{
+    drive_state* s = drive_of (block);
+    const int count = (int) (sizeof (eq_page_knobs) / sizeof (eq_page_knobs[0]));
+    if (s->page.cursor < 0 || s->page.cursor >= count)
+        s->page.cursor = 0;
+    s->page.cursor = value_wrap_step (event, s->page.cursor, count - 1);
+    if ((event == PANEL_INCREMENT || event == PANEL_DECREMENT) && block->set_param != nullptr)
+        block->set_param (block, eq_page_knobs[s->page.cursor].index, event, 0.0f);
+    // The equaliser's knobs are never drawn: the page shows the block's title alone.
+    page_begin (block);
+    return 0;
 }
 
 void drive_process (fx_block*)

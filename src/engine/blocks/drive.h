@@ -79,6 +79,10 @@ void drive_load_defaults (fx_block* block, int mode);
 void drive_load_model (fx_block* block, int mode);
 void drive_update_tone (fx_block* block);
 int drive_edit_page (fx_block* block, int event);
+/* The equaliser's page routine, beside the two tabs of drive_edit_page and reached from neither:
+   3/4 move its cursor over BASS, MID, MID FREQ and TREB (wrapping), 7/8 step the parameter under
+   it; it draws the block's title and nothing more. Returns 0: it never leaves the page. */
+int drive_eq_page (fx_block* block, int event);
 void drive_process (fx_block* block);
 void drive_init_state (fx_block* block);
 void drive_init_defaults (fx_block* block);

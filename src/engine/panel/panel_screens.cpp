@@ -28,8 +28,8 @@ namespace
                 const Block* b = cells[c];
                 const int type = (b == nullptr || b == empty) ? 0 : b->type;
                 const int x1 = 10 * j + 5, y1 = 10 * i + 24, x2 = 10 * j + 11, y2 = 10 * i + 30;
-                if (type == 0)
-                    lcd_draw_rect (x1, y1, x2, y2, lit ? 0 : 1, lit ? LCD_RECT_FILL : 0, 0);
+                if (type == 0)   // an empty cell keeps its dotted outline, highlighted or not
+                    lcd_draw_rect (x1, y1, x2, y2, 1, lit ? LCD_RECT_FILL : 0, 0);
                 else if (type == 1)
                     lcd_draw_rect (x1, y1, x2, y2, 0, lit ? LCD_RECT_FILL : 0, 0);
                 else

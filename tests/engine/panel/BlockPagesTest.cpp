@@ -2,12 +2,14 @@
 #include "engine/blocks/amp.h"
 #include "engine/blocks/compressor.h"
 #include "engine/blocks/delay.h"
+#include "engine/blocks/drive.h"
 #include "engine/core/controllers_block.h"
 #include "engine/core/modifier.h"
 #include "engine/panel/control_page.h"
 #include "engine/panel/modifier_page.h"
 #include "engine/panel/panel_page.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -115,6 +117,50 @@ TEST_F (BlockPages, ExitHandsThePanelBackWithModeTwo)
         EXPECT_EQ (run (b, { 21, 6, 10 }), 1) << id;
         EXPECT_EQ (panel_mode, 2) << id;
     }
+}
+
+TEST_F (BlockPages, DriveEqualiserPageStepsItsFourKnobsAndShowsOnlyTheTitle)
+{
+    // 4/3 move over BASS, MID, MID FREQ, TREB (wrapping both ways); 7/8 step the one under the cursor.
+    struct Case { std::vector<int> events; int stepped; int direction; };
+    const Case cases[] = {
+        { { 7 }, DRIVE_BASS, +1 },
+        { { 4, 7 }, DRIVE_MID, +1 },
+        { { 4, 4, 8 }, DRIVE_MID_FREQ, -1 },
+        { { 3, 7 }, DRIVE_TREB, +1 },                // left from BASS wraps to TREB
+        { { 4, 4, 4, 4, 8 }, DRIVE_BASS, -1 },       // right from TREB wraps to BASS
+    };
+    fx_block* drive = block (DRIVE);
+    for (const auto& c : cases)
+    {
+        block_load_defaults (drive, MODE_SET);
+        drive_of (drive)->page.cursor = 0;
+        std::vector<int32_t> before (drive->params, drive->params + DRIVE_PARAM_COUNT);
+        lcd_reset();
+        for (int e : c.events)
+            EXPECT_EQ (drive_eq_page (drive, e), 0);
+
+        for (int i = 0; i < DRIVE_PARAM_COUNT; ++i)
+            if (i == c.stepped)
+                EXPECT_EQ (drive->params[i] - before[(size_t) i], c.direction) << "parameter " << i;
+            else
+                EXPECT_EQ (drive->params[i], before[(size_t) i]) << "parameter " << i << " was not under the cursor";
+
+        // What it drew is the cleared display with the title, and nothing more.
+        const lcd_display drawn = lcd;
+        std::memset (&lcd, 0, sizeof (lcd));
+        page_begin (drive);
+        EXPECT_EQ (std::memcmp (drawn.frame, lcd.frame, sizeof (lcd.frame)), 0) << "a knob or label was drawn";
+        EXPECT_TRUE (std::any_of (&lcd.frame[0][0][0], &lcd.frame[0][0][0] + LCD_BANDS * LCD_WIDTH,
+                                  [] (uint32_t w) { return w != 0; })) << "the title was drawn";
+    }
+
+    // No tab of the edit page leads to it: past PAGE2, a step still moves PAGE2's first knob.
+    block_load_defaults (drive, MODE_SET);
+    const int32_t bass = drive->params[DRIVE_BASS], lowCut = drive->params[DRIVE_LOW_CUT];
+    run (drive, { 21, 6, 6, 6, 7 });
+    EXPECT_EQ (drive->params[DRIVE_BASS], bass);
+    EXPECT_EQ (drive->params[DRIVE_LOW_CUT], lowCut + 1);
 }
 
 TEST_F (BlockPages, KnobsShowTheirModifierMarks)

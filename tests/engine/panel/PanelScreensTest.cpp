@@ -185,6 +185,38 @@ TEST_F (ScreenTest, GridOverviewHighlightsAWholeColumn)
     snapshot ("grid-overview");
 }
 
+TEST_F (ScreenTest, GridOverviewKeepsAnEmptyCellsOutlineDottedWhenHighlighted)
+{
+    // Cell 5 (column 1, row 1) is empty: its rectangle (15, 34)-(21, 40) keeps every other pixel
+    // of its outline, lit or not; lit, its inside is filled. Both generations draw it alike.
+    for (int generation : { 1, 2 })
+        for (bool lit : { true, false })
+        {
+            lcd_reset();
+            lcd_display_scope scope (generation);
+            if (generation == 1)
+                panel_grid_overview (lit ? 5 : 6, OVERVIEW_CELL);
+            else
+                panel2_grid_overview (lit ? 5 : 6, OVERVIEW_CELL);
+            const auto what = std::to_string (generation) + (lit ? " lit" : " unlit");
+            for (int x = 15; x <= 21; ++x)
+            {
+                const int dot = (x - 15) % 2 == 0 ? 1 : 0;
+                EXPECT_EQ (lcd_get_pixel (1, x, 34), dot) << what << " top edge, x " << x;
+                EXPECT_EQ (lcd_get_pixel (1, x, 40), dot) << what << " bottom edge, x " << x;
+            }
+            for (int y = 34; y <= 40; ++y)
+            {
+                const int dot = (y - 34) % 2 == 0 ? 1 : 0;
+                EXPECT_EQ (lcd_get_pixel (1, 15, y), dot) << what << " left edge, y " << y;
+                EXPECT_EQ (lcd_get_pixel (1, 21, y), dot) << what << " right edge, y " << y;
+            }
+            EXPECT_EQ (lcd_get_pixel (1, 18, 37), lit ? 1 : 0) << what << " inside";
+            if (generation == 1 && lit)
+                snapshot ("grid-overview-empty-cell");
+        }
+}
+
 TEST_F (ScreenTest, CommonPageThreeKnobVariantKeepsItsCursorAndOpensBypassModeModifier)
 {
     fx_block* b = block (131);
