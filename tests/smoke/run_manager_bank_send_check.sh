@@ -83,6 +83,7 @@ x_wait_answer lists '^0 [0-9]+ .* index=5 selected=1 ' > /dev/null || x_fail "a 
 x_key ctrl+v
 x_wait_answer lists "^0 [0-9]+ .* index=5 .*unsaved=1 name=$copied " > /dev/null || x_fail "Ctrl+V did not paste row 1 over row 5 unsaved"
 x_ask "peer clear" > /dev/null
+x_wait_answer report "$line" > /dev/null || x_fail "the status line does not show the processor before the sync"
 processor_command 'Sync And Backup\.\.\.'
 x_wait_for '^0 .*name=Sync Banks From Hardware\.\.\. ' || x_fail "the sync showed no bank choice"
 x_until x_seen '^0 .*name=Sync Banks From Hardware\.\.\. ' gone -- x_click_in_dialog 'Sync Banks From Hardware\.\.\.' 'name=SYNC ' \
