@@ -72,7 +72,17 @@ row_click() {
 }
 copied=$(x_ask lists | sed -n 's/^0 [0-9]* .* index=1 .* name=\(.*\) file=.*$/\1/p' | head -n 1)
 [ -n "$copied" ] || x_fail "row 1 shows no name"
-slot5=$(ls "$cache" | sort | sed -n 6p)
+# The cache file of slot 5, known by the slot number it carries.
+slot5=$(python3 - "$cache" <<'PYTHON'
+import os, sys
+for name in sorted(os.listdir(sys.argv[1])):
+    blob = open(os.path.join(sys.argv[1], name), "rb").read()
+    if (len(blob) == 6487 and blob[7] == 5) or (len(blob) == 2060 and (blob[7] | blob[8] << 4) % 128 == 5):
+        print(name)
+        break
+PYTHON
+)
+[ -n "$slot5" ] || x_fail "bank A's cache holds no file of slot 5"
 cp "$cache/$slot5" "$work/slot5.before"
 row_click 3
 row_click 1
