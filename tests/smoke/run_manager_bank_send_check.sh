@@ -101,7 +101,7 @@ x_until x_seen '^0 .*name=Sync Banks From Hardware\.\.\. ' gone -- x_click_in_di
 x_wait_for 'AlertWindow .* name=Sync And Backup\.\.\. ' || x_fail "the sync did not ask before replacing the unsaved row"
 words=$(alert_text 'Sync And Backup')
 [[ "$words" == "Sync And Backup.... 1 preset of bank A has unsaved changes"* ]] || x_fail "the sync's question says \"$words\""
-x_find 'TextButton .* name=Cancel .* focused=1' > /dev/null || x_fail "the question did not give Cancel the keyboard"
+x_wait_for 'TextButton .* name=Cancel .* focused=1' || x_fail "the question did not give Cancel the keyboard"
 x_until x_seen 'AlertWindow .* name=Sync And Backup\.\.\. ' gone -- x_click 'TextButton .* name=Cancel ' || x_fail "Cancel left the question open"
 x_wait_answer lists "^0 [0-9]+ .* index=5 .*unsaved=1 name=$copied " > /dev/null || x_fail "Cancel did not keep the pasted row"
 [ "$(x_ask "peer count 03")" = 0 ] || x_fail "the cancelled sync asked the processor for presets"
