@@ -55,6 +55,36 @@ TEST (SyncAndBackup, TheDialogsBoxesChooseTheBanksAndTheBackup)
     }
 }
 
+// A row of a chosen bank with changes of its own (a paste not yet sent) would be replaced for good:
+// the sync asks first, naming how many, and Cancel starts nothing and keeps the row.
+TEST (SyncAndBackup, UnsavedRowsAreAskedAboutAndCancelKeepsThem)
+{
+    QuartzSync rig (3);
+    auto& bankA = rig.bank (0);
+    ASSERT_EQ (bankA.getNumAssets(), 128);
+    bankA.getAsset (5, ASSET_ANY)->modified = true;
+    rig.bank (1).getAsset (7, ASSET_ANY)->modified = true;   // bank B is not synced: not counted
+
+    bool completed = false;
+    EXPECT_FALSE (rig.launch (1 | 8, completed));
+    auto asked = ModalRunner::takeAskedQuestions();
+    ASSERT_EQ (asked.size(), 1);
+    EXPECT_EQ (asked[0].title, "Sync And Backup...");
+    EXPECT_TRUE (asked[0].message.startsWith ("1 preset of bank A has unsaved changes")) << asked[0].message;
+    EXPECT_EQ (asked[0].button1, "Replace");
+    EXPECT_TRUE (asked[0].cancelIsDefault);
+    EXPECT_TRUE (requestedBanks (rig).empty());
+    EXPECT_TRUE (bankA.getAsset (5, ASSET_ANY)->modified);
+
+    // Replace: the processor's bank takes the rows' places.
+    ModalRunner::setAnswerer ([] (const ModalRunner::Question& q) { return q.button1 == "Replace" ? 1 : 0; });
+    EXPECT_TRUE (rig.launch (1 | 8, completed));
+    EXPECT_EQ (requestedBanks (rig), std::vector<int> { 0 });
+    EXPECT_FALSE (bankA.getAsset (5, ASSET_ANY)->modified);
+    EXPECT_TRUE (rig.bank (1).getAsset (7, ASSET_ANY)->modified);
+    rig.bank (1).getAsset (7, ASSET_ANY)->modified = false;
+}
+
 TEST (SyncAndBackup, ACancelledDialogStartsNothing)
 {
     QuartzSync rig (3);

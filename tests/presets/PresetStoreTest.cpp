@@ -332,6 +332,8 @@ TEST (PresetSourceLookup, OnlyTheDatabaseTheEditorsPresetCameFromShowsItLoaded)
         return rows.joinIntoString (" ");
     };
 
+    // The processor's presets come from its banks' caches, not asked of it.
+    autoRecallPreset = 0;
     pm.setSourceType (PresetManager::processorSource);
     pm.recallPreset (3, PresetManager::recallNormal);
     EXPECT_EQ (loadedRows (*assets->getBankDB (0)), "2");

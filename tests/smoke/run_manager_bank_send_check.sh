@@ -72,7 +72,17 @@ row_click() {
 }
 copied=$(x_ask lists | sed -n 's/^0 [0-9]* .* index=1 .* name=\(.*\) file=.*$/\1/p' | head -n 1)
 [ -n "$copied" ] || x_fail "row 1 shows no name"
-slot5=$(ls "$cache" | sort | sed -n 6p)
+# The cache file of slot 5, known by the slot number it carries.
+slot5=$(python3 - "$cache" <<'PYTHON'
+import os, sys
+for name in sorted(os.listdir(sys.argv[1])):
+    blob = open(os.path.join(sys.argv[1], name), "rb").read()
+    if (len(blob) == 6487 and blob[7] == 5) or (len(blob) == 2060 and (blob[7] | blob[8] << 4) % 128 == 5):
+        print(name)
+        break
+PYTHON
+)
+[ -n "$slot5" ] || x_fail "bank A's cache holds no file of slot 5"
 cp "$cache/$slot5" "$work/slot5.before"
 row_click 3
 row_click 1
@@ -83,6 +93,7 @@ x_wait_answer lists '^0 [0-9]+ .* index=5 selected=1 ' > /dev/null || x_fail "a 
 x_key ctrl+v
 x_wait_answer lists "^0 [0-9]+ .* index=5 .*unsaved=1 name=$copied " > /dev/null || x_fail "Ctrl+V did not paste row 1 over row 5 unsaved"
 x_ask "peer clear" > /dev/null
+x_wait_answer report "$line" > /dev/null || x_fail "the status line does not show the processor before the sync"
 processor_command 'Sync And Backup\.\.\.'
 x_wait_for '^0 .*name=Sync Banks From Hardware\.\.\. ' || x_fail "the sync showed no bank choice"
 x_until x_seen '^0 .*name=Sync Banks From Hardware\.\.\. ' gone -- x_click_in_dialog 'Sync Banks From Hardware\.\.\.' 'name=SYNC ' \
@@ -90,7 +101,7 @@ x_until x_seen '^0 .*name=Sync Banks From Hardware\.\.\. ' gone -- x_click_in_di
 x_wait_for 'AlertWindow .* name=Sync And Backup\.\.\. ' || x_fail "the sync did not ask before replacing the unsaved row"
 words=$(alert_text 'Sync And Backup')
 [[ "$words" == "Sync And Backup.... 1 preset of bank A has unsaved changes"* ]] || x_fail "the sync's question says \"$words\""
-x_find 'TextButton .* name=Cancel .* focused=1' > /dev/null || x_fail "the question did not give Cancel the keyboard"
+x_wait_for 'TextButton .* name=Cancel .* focused=1' || x_fail "the question did not give Cancel the keyboard"
 x_until x_seen 'AlertWindow .* name=Sync And Backup\.\.\. ' gone -- x_click 'TextButton .* name=Cancel ' || x_fail "Cancel left the question open"
 x_wait_answer lists "^0 [0-9]+ .* index=5 .*unsaved=1 name=$copied " > /dev/null || x_fail "Cancel did not keep the pasted row"
 [ "$(x_ask "peer count 03")" = 0 ] || x_fail "the cancelled sync asked the processor for presets"

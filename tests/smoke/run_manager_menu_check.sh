@@ -4,7 +4,9 @@
 # with the processor's bank commands that a bank node offers (snapshotted with the menu drawn
 # over the manager, the picture the README shows); "Add View To Favorites" from it writes one
 # favourite file into the library's favourites folder. The processor's own node offers the
-# commands for all of it, which a bank's node does not.
+# commands for all of it, which a bank's node does not. With no processor answering, bank A's
+# "Sync And Backup This Bank..." says so at once, before any bank is chosen or asked for (it had
+# waited 10 s for the first preset's answer).
 set -euo pipefail
 exe="$1"
 work="$2"
@@ -48,5 +50,14 @@ x_find 'title=Download All Banks' > /dev/null || x_fail "the processor node's me
 x_find 'title=Send All Cabs' > /dev/null || x_fail "the processor node's menu lacks Send All Cabs"
 x_find 'title=Send This Bank' > /dev/null && x_fail "the processor node's menu offers Send This Bank"
 x_until x_seen 'title=Add View To Favorites' gone -- x_choose 'title=Refresh' || x_fail "the processor node's menu stayed open"
+
+# No processor answers here: the sync says so at once.
+x_until x_seen 'title=Sync And Backup This Bank' -- x_tree_click ' name=Bank A ' 3 || x_fail "bank A's menu did not open again"
+x_until x_seen 'title=Sync And Backup This Bank' gone -- x_choose 'title=Sync And Backup This Bank' || x_fail "bank A's menu stayed open"
+x_wait_for 'AlertWindow .* name=Sync And Backup\.\.\. |name=Sync Banks From Hardware' || x_fail "the sync said nothing"
+x_find 'name=Sync Banks From Hardware' > /dev/null && x_fail "with no processor answering the sync asked which banks to sync"
+words=$(alert_text 'Sync And Backup')
+[[ "$words" == "Sync And Backup.... Sync And Backup Failed! No processor answers"* ]] || x_fail "the sync without a processor said \"$words\""
+x_until x_seen 'AlertWindow .* name=Sync And Backup\.\.\. ' gone -- x_click 'TextButton .*text=OK ' || x_fail "the sync's words stayed up"
 x_quit
 echo "manager menu check passed"

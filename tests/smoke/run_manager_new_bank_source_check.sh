@@ -122,7 +122,9 @@ for slot in 0 5 7 127; do
   [ "$(bank_words "$bank" "$slot")" = "$(bank_words "$work/bank.0" "$slot")" ] || fail "Save changed preset $((slot + 1)) of the start bank"
 done
 
-# 3. The new bank, nothing edited: no question, the editor moves to it.
+# 3. The new bank, nothing edited: no question, the editor moves to it. (The double click opened
+# "Other" in the view: the folder is opened again first.)
+x_until x_answers lists ' file=Fresh\.syx' -- x_tree_click ' name=Mine ' || { x_ask lists; fail "the folder \"Mine\" did not open again"; }
 double_click 'Fresh.syx'
 for tries in $(seq 1 600); do
   x_seen '^0 .*name=Changing Editor Source\.\.\.' && fail "a double click with nothing edited asked \"Changing Editor Source...\""
