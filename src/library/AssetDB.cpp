@@ -519,7 +519,7 @@ bool AssetDB::isLocationGone() const
 
 juce::String AssetDB::describeLocationGone() const
 {
-    return "The folder " + locationPath + " is no longer there (removed or renamed): nothing was written into it.\n"
+    return "The folder " + juce::File (locationPath).getFullPathName() + " is no longer there (removed or renamed): nothing was written into it.\n"
            "Choose a folder in the tree.";
 }
 

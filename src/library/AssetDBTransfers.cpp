@@ -66,7 +66,7 @@ juce::Result AssetDB::runTransfer (iDBHost* source, iDBHost* target, int targetI
     // A clipboard whose folder went with the workspace has nothing to give: that is said, not
     // taken for an empty paste.
     if (auto* from = resolveSource (source); from != nullptr && from->isLocationGone())
-        return juce::Result::fail ("The folder " + from->getLocationPath() + " that the paste takes its presets from is no longer there: nothing was pasted.");
+        return juce::Result::fail ("The folder " + juce::File (from->getLocationPath()).getFullPathName() + " that the paste takes its presets from is no longer there: nothing was pasted.");
 
     auto result = juce::Result::ok();
 

@@ -209,7 +209,9 @@ TEST (SaveFailures, EditsThatFindTheLibraryReadOnlyOrTheWorkspaceGoneSayWhatFail
         for (auto& q : lib.asked)
             if (q.kind != ModalRunner::Question::Kind::textPrompt)
                 messages.add (q.title + ": " + q.message);
-        ASSERT_EQ (messages.size(), 1) << messages.joinIntoString ("\n");
+        EXPECT_EQ (messages.size(), 1) << messages.joinIntoString ("\n");
+        if (messages.size() != 1)
+            continue;
         EXPECT_TRUE (messages[0].startsWith ("Error whilst saving: ")) << messages[0];
         for (auto& word : c.words)
             EXPECT_TRUE (messages[0].contains (word)) << "\"" << word << "\" is missing from: " << messages[0];

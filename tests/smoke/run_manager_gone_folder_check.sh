@@ -32,7 +32,7 @@ list_centre() {
 }
 # open_folder name rows: a click on the folder's tree row until the view lists its rows.
 open_folder() {
-  x_until x_answers lists "^0 list .* reading=0 rows=$2 location=.*/Presets/$1/?\$" -- x_tree_click " name=$1 " \
+  x_until x_answers lists "^0 list .* reading=0 rows=$2 location=.*/Presets/$1/?\$" -- x_tree_click " name=$1 path=" \
     || x_fail "a click on \"$1\" did not list its $2 presets in the view"
 }
 # says_gone name: the view says that its folder is no longer there.
@@ -56,7 +56,7 @@ paste_refused() {
   [ ! -e "$presets/$1" ] || x_fail "the paste made the removed folder \"$1\" anew: $(ls -A "$presets/$1")"
 }
 refresh() {
-  x_click 'TextButton .* text=Refresh ' || x_fail "the view shows no \"Refresh\" button"
+  x_click 'name=REFRESH_BUTTON ' || x_fail "the view shows no \"Refresh\" button"
   x_within 120 x_answers sync '^ok' || x_fail "the program stopped answering after \"Refresh\""
 }
 
@@ -71,7 +71,7 @@ x_wait_tree " name=Presets path=$presets/?\$" || { x_ask tree; x_fail "the tree 
 if x_tree_row ' open=0 .* name=Presets ' > /dev/null; then
   x_tree_expand ' name=Presets '
 fi
-x_wait_tree ' name=Big ' || x_fail "the opened Presets location shows no \"Big\" folder"
+x_wait_tree ' name=Big path=' || x_fail "the opened Presets location shows no \"Big\" folder"
 
 # 1. A sub-folder, then the location above it, twice.
 for round in 1 2; do
@@ -79,7 +79,7 @@ for round in 1 2; do
   x_until x_answers lists "^0 list .* reading=0 rows=[0-9]+ location=.*/Presets/?\$" -- x_tree_click ' name=Presets ' \
     || x_fail "a click on \"Presets\" after \"Src\" did not open Presets in the view (round $round)"
   x_within 120 x_answers sync '^ok' || x_fail "the program stopped answering after the click on \"Presets\""
-  x_wait_tree ' name=Src ' || x_fail "\"Src\" left the tree"
+  x_wait_tree ' name=Src path=' || x_fail "\"Src\" left the tree"
 done
 
 # 2. A preset copied; "Gone" opened and removed from outside.
@@ -90,7 +90,7 @@ x_click_at "$x" $((y + 40))
 x_click_at "$x" "$y"
 x_wait_for 'Wyn_ListViewComponent::Table .* focused=1' || x_fail "a click in the list of \"Src\" gave it no keyboard focus"
 x_key ctrl+c
-x_wait_tree ' name=Gone ' || x_fail "the tree shows no \"Gone\""
+x_wait_tree ' name=Gone path=' || x_fail "the tree shows no \"Gone\""
 open_folder Gone 20
 rm -rf "$presets/Gone"
 says_gone Gone
@@ -100,9 +100,9 @@ says_gone Gone
 paste_refused Gone
 
 # 3. "Big" renamed while it is being read.
-x_wait_tree ' name=Big ' || x_fail "the tree shows no \"Big\""
+x_wait_tree ' name=Big path=' || x_fail "the tree shows no \"Big\""
 [ "$(x_ask listings hold)" = ok ] || x_fail "the program's check channel cannot hold the folder listings"
-x_until x_answers lists '^0 list .* reading=1 rows=0 location=.*/Presets/Big/?$' -- x_tree_click ' name=Big ' \
+x_until x_answers lists '^0 list .* reading=1 rows=0 location=.*/Presets/Big/?$' -- x_tree_click ' name=Big path=' \
   || x_fail "a click on \"Big\" did not begin reading it in the view"
 mv "$presets/Big" "$presets/Big Renamed"
 [ "$(x_ask listings go)" = ok ] || x_fail "the program's check channel cannot let the folder listings go"
@@ -110,12 +110,14 @@ says_gone Big
 paste_refused Big
 refresh
 says_gone Big
-x_wait_tree ' name=Big Renamed ' || x_fail "the tree does not show \"Big Renamed\""
+# The tree lists Presets again when its row is clicked, which opens Presets in the view.
+x_until x_tree_row ' name=Big Renamed path=' -- x_tree_click ' name=Presets path=' || x_fail "the tree does not show \"Big Renamed\""
 open_folder 'Big Renamed' 200
 x_seen 'name=locationGone' gone || x_fail "the view of \"Big Renamed\" says its folder is gone"
 mv "$presets/Big Renamed" "$presets/Big"
-x_wait_tree ' name=Big ' || x_fail "the tree does not show \"Big\" back"
+says_gone 'Big Renamed'
 refresh
+x_until x_tree_row ' name=Big path=' -- x_tree_click ' name=Presets path=' || x_fail "the tree does not show \"Big\" back"
 open_folder Big 200
 x_quit
 echo "manager gone folder check passed: clicks on a folder's location, removed and renamed folders said so, pastes wrote nowhere and the program kept answering"
