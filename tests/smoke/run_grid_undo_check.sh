@@ -132,6 +132,7 @@ draw_cable 0-0 0-1
 x_wait_report 'engine inputs \[112@4:1\]' || fail "the cable drawn from AMP 1 to DELAY 1 did not reach the engine"
 drag_cell 'id=block-0-1 ' 'id=block-0-3 '
 x_wait_report 'engine inputs \[112@12:0\]' || fail "DELAY 1 moved to (0, 3) after the cable is not there without it"
+x_click 'id=block-3-11 '
 x_key ctrl+z
 x_wait_report 'engine inputs \[112@4:1\]' || fail "Ctrl+Z after the move brought DELAY 1 back without its cable"
 [ "$(shown_name 0 1)" = "DELAY 1" ] || fail "cell (0, 1) shows \"$(shown_name 0 1)\" after the Ctrl+Z of the move"
