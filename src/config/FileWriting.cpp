@@ -48,7 +48,7 @@ namespace
                 continue;
             if (entry.isDirectory())
                 removed += removeUnder (file, depth + 1);
-            else if (const int pid = writerOf (file.getFileName()); pid != 0 && ! isRunning (pid) && file.deleteFile())
+            else if (removeIfStale (file))
                 ++removed;
         }
         return removed;
@@ -91,6 +91,12 @@ juce::File temporaryFileFor (const juce::File& target)
 bool isTemporaryName (const juce::String& fileName)
 {
     return writerOf (fileName) != 0;
+}
+
+bool removeIfStale (const juce::File& file)
+{
+    const int pid = writerOf (file.getFileName());
+    return pid != 0 && ! isRunning (pid) && file.deleteFile();
 }
 
 int removeStaleTemporaries (const juce::File& folder)

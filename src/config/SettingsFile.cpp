@@ -82,6 +82,34 @@ juce::File keepAsideIfUnreadable (const juce::File& settingsFile)
     return {};
 }
 
+/*  Removes the temporary files the properties file's saves of settingsFile left beside it
+    ("<name>_temp<hex>.<extension>", the framework's name for them): a program killed while it
+    saved (killed during its quit) leaves one. A save renames its temporary over the file as soon
+    as its last byte is written, so one last written more than a minute ago has no writer left; a
+    newer one may be another running program's save, and stays.                                  */
+static void removeStaleTemporaries (const juce::File& settingsFile)
+{
+    const auto writtenBefore = juce::Time::getCurrentTime() - juce::RelativeTime::minutes (1);
+    const auto folder = settingsFile.getParentDirectory();
+    if (! folder.isDirectory())
+        return;
+
+    // juce::TemporaryFile names it: the target's name, "_temp", a random number in hex (with
+    // "_<n>" added when that name was taken), the target's extension.
+    const auto prefix = settingsFile.getFileNameWithoutExtension() + "_temp";
+    const auto extension = settingsFile.getFileExtension();
+    for (const auto& entry : juce::RangedDirectoryIterator (folder, false, prefix + "*" + extension, juce::File::findFiles))
+    {
+        const auto file = entry.getFile();
+        const auto name = file.getFileName();
+        const auto number = name.substring (prefix.length(), name.length() - extension.length());
+        if (number.isEmpty() || number.length() > 16 || ! number.containsOnly ("0123456789abcdef_"))
+            continue;
+        if (entry.getModificationTime() < writtenBefore)
+            file.deleteFile();
+    }
+}
+
 namespace
 {
     const juce::String noticeTitle ("Orvo-Edit Settings");
@@ -169,6 +197,9 @@ juce::File setUp (juce::ApplicationProperties& properties, const juce::Propertie
     const auto file = options.getDefaultFile();
     if (current == file || current == standInFor (options).getDefaultFile())
         return {};
+
+    // What a save killed half way (a quit that was killed) left beside the file.
+    removeStaleTemporaries (file);
 
     // Look before the properties file opens it: once open, a later save would replace it.
     auto kept = keepAsideIfUnreadable (file);

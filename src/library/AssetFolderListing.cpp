@@ -347,8 +347,15 @@ int AssetFolderListing::useTimeSlice()
             break;
         }
 
-        // A file being written (or left half written by a killed program) is no asset.
-        if ((listingIgnoresHidden && name.startsWithChar ('.')) || FileWriting::isTemporaryName (name))
+        // A file being written (or left half written by a killed program) is no asset. One whose
+        // writer is no longer running is removed here, where the folder's names are read anyway,
+        // so that no start spends a pass over the library's folders on what a kill left.
+        if (FileWriting::isTemporaryName (name))
+        {
+            FileWriting::removeIfStale (listingFolder.getChildFile (name));
+            continue;
+        }
+        if (listingIgnoresHidden && name.startsWithChar ('.'))
             continue;
 
         Item item;

@@ -3,7 +3,6 @@
 #include "platform/StartupTimes.h"
 #include "library/AssetLibraryEnvironment.h"
 #include "library/OMXMLParserHelper.h"
-#include "config/FileWriting.h"
 
 ORVO_IMPLEMENT_SINGLETON (AssetManager)
 
@@ -89,13 +88,8 @@ void AssetManager::openLibraryDBs (bool clear)
         openDBs.clear();
 
     using platform::startup::mark;
-    // A program killed while it wrote leaves its temporary file beside the target: gone before
-    // any library folder is listed.
-    for (const int location : { ORVOEDIT_EFFECTS, ORVOEDIT_PRESETS, ORVOEDIT_CABS, ORVOEDIT_BANKS, KESTRIX_BANKA, KESTRIX_BANKB,
-                                KESTRIX_BANKC, KESTRIX_CABS, UTILITIES_FAVORITES, UTILITIES_BACKUPS, TEMP })
-        if (const auto path = locationPath (location); juce::File::isAbsolutePath (path))
-            FileWriting::removeStaleTemporaries (juce::File (path));
-    mark ("library: stale temporary files");
+    // A temporary file that a program killed while it wrote left beside its target is removed by
+    // the listing of its folder (AssetFolderListing), on the listing's thread.
     effectsDB   = openDB (locationPath (ORVOEDIT_EFFECTS));      mark ("library: effects");
     presetsDB   = openDB (locationPath (ORVOEDIT_PRESETS));      mark ("library: presets");
     cabsDB      = openDB (locationPath (ORVOEDIT_CABS));         mark ("library: cabinets");

@@ -170,13 +170,16 @@ TEST (FileWriting, OnlyTheWritersOwnTemporaryNamesAreTakenForTemporaries)
 }
 
 // A temporary left in a library folder: no folder source lists it (hidden files shown or not),
-// and the library's start removes it.
-TEST (FileWriting, AStaleTemporaryIsNotListedAndIsGoneAfterTheLibraryStarts)
+// and the listing of its folder removes it when its writer is no longer running (a folder of the
+// library is listed as the program starts); a running writer's stays.
+TEST (FileWriting, AStaleTemporaryIsNotListedAndItsFoldersListingRemovesIt)
 {
     using namespace assettest;
     // Once the test's workspace is gone, the library goes back to the program's own folders.
     struct LibraryBack { ~LibraryBack() { AssetManager::getInstance()->openLibraryDBs (true); } } libraryBack;
     Workspace ws (3);
+    // The library is open (as after a start) before anything is left in the folder.
+    AssetManager::getInstance()->openLibraryDBs (true);
 
     const auto folder = juce::File (ws.location (ORVOEDIT_PRESETS)).getChildFile ("Live");
     ASSERT_TRUE (writeFile (folder.getChildFile ("Lead.syx"), modelPreset (3, 0, "Lead")));
@@ -189,6 +192,9 @@ TEST (FileWriting, AStaleTemporaryIsNotListedAndIsGoneAfterTheLibraryStarts)
     // A full temporary of a whole preset is no preset either.
     const auto whole = folder.getChildFile (juce::String (".Solo.syx.partial-") + juce::String ((int) stale) + "-ab");
     ASSERT_TRUE (writeFile (whole, modelPreset (3, 0, "Solo")));
+    // This program's own write, still going on.
+    const auto running = FileWriting::temporaryFileFor (folder.getChildFile ("Lead.syx"));
+    ASSERT_TRUE (writeFile (running, modelPreset (3, 0, "Lead")));
 
     auto db = AssetManager::getInstance()->openDB (folder.getFullPathName());
     for (const bool showHidden : { false, true })
@@ -199,9 +205,16 @@ TEST (FileWriting, AStaleTemporaryIsNotListedAndIsGoneAfterTheLibraryStarts)
         for (int i = 0; i < db->getNumAssets(); ++i)
             listed.add (db->getAsset (i, ASSET_ANY)->fileName);
         EXPECT_EQ (listed, juce::StringArray ("Clean.syx", "Lead.syx")) << (showHidden ? "hidden files shown" : "");
+        EXPECT_EQ (namesIn (folder), juce::StringArray (running.getFileName(), "Clean.syx", "Lead.syx"))
+            << namesIn (folder).joinIntoString (", ");
     }
     db = nullptr;
 
+    // At a start: a library folder's own stale temporary is gone once the folder is listed.
+    const auto favourites = juce::File (ws.location (UTILITIES_FAVORITES));
+    const auto left = favourites.getChildFile (whole.getFileName());
+    ASSERT_TRUE (writeFile (left, modelPreset (3, 0, "Solo")));
     AssetManager::getInstance()->openLibraryDBs (true);
-    EXPECT_EQ (namesIn (folder), juce::StringArray ("Clean.syx", "Lead.syx"));
+    ASSERT_TRUE (waitFor ([&] { auto f = AssetManager::getInstance()->getFavoritesDB(); return f != nullptr && f->isListingComplete(); }));
+    EXPECT_FALSE (left.exists());
 }

@@ -304,6 +304,51 @@ TEST (SettingsFileTest, WritabilityIsCheckedWhereThePropertiesFileSaves)
         << refused.getErrorMessage();
 }
 
+// A program killed while it saved its settings (killed during its quit) leaves the framework's
+// temporary file beside them; the next start removes it, but not the temporary of a save that may
+// still be running, nor a file of another name.
+TEST (SettingsFileTest, AStartRemovesTheTemporaryOfASaveKilledHalfWay)
+{
+    TestSettingsStore store;
+    const auto file = store.file();
+    const auto folder = file.getParentDirectory();
+    ASSERT_TRUE (folder.createDirectory());
+    ASSERT_TRUE (file.replaceWithText ("<PROPERTIES><VALUE name=\"userName\" val=\"kept\"/></PROPERTIES>"));
+
+    // The name the properties file's save writes through, from the framework itself.
+    juce::String framework;
+    {
+        const juce::TemporaryFile save (file);
+        framework = save.getFile().getFileName();
+    }
+
+    struct Case { juce::String name; bool lastWrittenLongAgo; bool removed; };
+    const Case cases[] = {
+        { framework,                               true,  true },
+        { "Orvo-Edit_tempffffff9c_2.settings",     true,  true },    // a second save's free name
+        { "Orvo-Edit_temp5e6f0a1b.settings",       false, false },   // a save that may be running now
+        { "Orvo-Edit_tempNotes.settings",          true,  false },   // not the framework's name
+        { "Other_temp1a2b.settings",               true,  false },
+        { "Orvo-Edit_temp1a2b.settings.unreadable", true, false },
+        { "Orvo-Edit.settings.unreadable",         true,  false },
+    };
+    const auto longAgo = juce::Time::getCurrentTime() - juce::RelativeTime::minutes (10);
+    for (const auto& c : cases)
+    {
+        const auto left = folder.getChildFile (c.name);
+        ASSERT_TRUE (left.replaceWithText ("<PROPERTIES><VALUE name=\"userN")) << c.name;
+        if (c.lastWrittenLongAgo)
+            ASSERT_TRUE (left.setLastModificationTime (longAgo)) << c.name;
+    }
+
+    SettingsFile::setUp (store.properties, store.options());
+    SettingsFile::takeNotices();
+
+    for (const auto& c : cases)
+        EXPECT_EQ (folder.getChildFile (c.name).existsAsFile(), ! c.removed) << c.name;
+    EXPECT_EQ (store.properties.getUserSettings()->getValue ("userName"), "kept");
+}
+
 TEST (SettingsFileTest, TheNoticesAreTakenOnce)
 {
     SettingsFile::takeNotices();

@@ -319,6 +319,12 @@ TEST_F (RequestsTest, CabinetLeavesIn66Messages)
     EXPECT_EQ (messages.front().size(), 11u);
     EXPECT_EQ (messages[1].size(), 170u);
     EXPECT_EQ (messages.back().size(), 13u);
+    // Every byte of the transfer left, in order: a cabinet the peer stored wrong would be the
+    // peer's fault, not the wire's.
+    Bytes wire;
+    for (const auto& m : messages)
+        wire.insert (wire.end(), m.begin(), m.end());
+    EXPECT_TRUE (wire == transfer);
 
     const auto stored = peer().getCabinet (4);
     EXPECT_TRUE (std::equal (impulse.begin(), impulse.end(), stored.begin()));

@@ -77,8 +77,17 @@ cx=$((kx + kw / 2)); cy=$((ky + kh / 2))
 xdotool mousemove "$cx" "$cy" mousedown 1 mousemove "$cx" $((cy - 15)) mousemove "$cx" $((cy - 30)) \
   mousemove "$cx" $((cy - 45)) mousemove "$cx" $((cy - 60))
 x_wait_report 'grid shows 3, edited 1' || fail "the drag on the scaled knob did not turn it"
-x_wait_for '^0 (juce::)?BubbleMessageComponent ' || fail "the knob's value bubble did not open: $(x_ask layout | grep "^0 ")"
-read -r bx by bw bh <<< "$(bounds '^0 (juce::)?BubbleMessageComponent ')"
+# The bubble stays up for a second after each step of the drag, as a hand's drag keeps it up (a
+# loaded machine can take longer than that to answer the report above): the pressed pointer
+# moves on by a pixel at a time until one layout answer shows the bubble, whose bounds are read
+# from that same answer.
+bubble=""
+for step in $(seq 1 40); do
+  xdotool mousemove $((cx + step % 2)) $((cy - 60))
+  bubble=$(x_ask layout | grep -E -m 1 '^0 (juce::)?BubbleMessageComponent ') && break
+done
+[ -n "$bubble" ] || fail "the knob's value bubble did not open: $(x_ask layout | grep "^0 ")"
+read -r bx by bw bh <<< "$(awk '{ print $3, $4, $5, $6 }' <<< "$bubble")"
 xdotool mouseup 1
 x_ask sync > /dev/null
 # The bubble points at the knob where it is drawn: its arrow's tip (a few pixels inside the

@@ -61,6 +61,7 @@ void DevicePeerTransport::handleIncomingMidiMessage (juce::MidiInput*, const juc
     {
         std::lock_guard<std::mutex> g (receivedLock);
         received.push_back (bytes);
+        ++unhandled;
     }
     receivedChanged.notify_all();
 
@@ -71,9 +72,17 @@ void DevicePeerTransport::handleIncomingMidiMessage (juce::MidiInput*, const juc
     {
         currentProgram = selectedBank.load() * 128 + message.getProgramChangeNumber();
         programChanged (currentProgram.load());
-        return;
     }
-    handleMessage (bytes);
+    else
+    {
+        handleMessage (bytes);
+    }
+
+    {
+        std::lock_guard<std::mutex> g (receivedLock);
+        --unhandled;
+    }
+    receivedChanged.notify_all();
 }
 
 std::vector<DevicePeerTransport::Bytes> DevicePeerTransport::getReceived() const
@@ -97,7 +106,7 @@ void DevicePeerTransport::clearReceived()
 bool DevicePeerTransport::waitForReceivedCount (size_t count, int timeoutMs) const
 {
     std::unique_lock<std::mutex> g (receivedLock);
-    return receivedChanged.wait_for (g, std::chrono::milliseconds (timeoutMs), [&] { return received.size() >= count; });
+    return receivedChanged.wait_for (g, std::chrono::milliseconds (timeoutMs), [&] { return received.size() >= count && unhandled == 0; });
 }
 
 void DevicePeerTransport::unplug()

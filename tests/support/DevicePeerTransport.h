@@ -28,7 +28,10 @@ public:
     std::vector<Bytes> getReceived() const;
     size_t getReceivedCount() const;
     void clearReceived();
-    // Real time, bounded far above any real delay: returns as soon as `count` messages have arrived.
+    // Real time, bounded far above any real delay: returns as soon as `count` messages have arrived
+    // and the peer has acted on each (stored what it takes in, sent its answers). A message is
+    // counted as received before it is acted on, so a count alone may be reached while the peer is
+    // still storing the last message.
     bool waitForReceivedCount (size_t count, int timeoutMs = 120000) const;
     // How many bytes of a SysEx message still arriving the peer holds (0 once it is whole): a
     // long message the program stopped sending part-way never arrives whole.
@@ -67,6 +70,7 @@ private:
     mutable std::mutex receivedLock;
     mutable std::condition_variable receivedChanged;
     std::vector<Bytes> received;
+    size_t unhandled = 0;       // received, not yet acted on (under receivedLock)
     std::atomic<size_t> unfinishedSysEx { 0 };
     std::atomic<int> currentProgram { 0 }, selectedBank { 0 };
     std::mutex lossLock;
