@@ -65,9 +65,8 @@ namespace
         for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*" + marker + "*", juce::File::findFiles))
         {
             const auto file = entry.getFile();
-            if (! file.isSymbolicLink())
-                if (const int pid = writerOf (file.getFileName()); pid != 0 && ! isRunning (pid) && file.deleteFile())
-                    ++removed;
+            if (! file.isSymbolicLink() && removeIfStale (file))
+                ++removed;
         }
         return removed;
     }
@@ -110,7 +109,7 @@ bool replaceWithBytes (const juce::File& target, const void* data, size_t size)
         return false;
 
     // A write killed before it could clean up (of this file or a neighbour) left its temporary
-    // here; outside the library, whose start sweeps it, nothing else ever would.
+    // here; outside the library, whose folder listings sweep it, nothing else ever would.
     removeStaleBeside (target);
 
     const auto temp = temporaryFileFor (target);
