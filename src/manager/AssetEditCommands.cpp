@@ -73,19 +73,26 @@ bool AssetEditCommands::copyAssets (iDBHost* host)
     auto clipboard = library != nullptr ? library->getClipboardDB (false) : nullptr;
 
     // Copying the clipboard onto itself would empty it first.
-    if (db == nullptr || clipboard == nullptr || db == clipboard.get())
+    if (db == nullptr || clipboard == nullptr || db == clipboard.get() || ! juce::File::isAbsolutePath (clipboard->getLocationPath()))
         return false;
 
     const auto selected = host->getSelectedIndexes();
     if (selected.isEmpty())
         return false;
 
-    clipboard->emptyFolder();
-    bool ok = true;
+    /*  The new clipboard is written whole in a hidden folder beside the old one and takes its
+        place only then: a copy that cannot be written (a full disk) leaves the old clipboard as
+        it was, so a paste after it never takes part of a copy.                               */
+    const juce::File place (clipboard->getLocationPath());
+    const auto staged = place.getSiblingFile ("." + place.getFileName() + ".copying");
+    const auto replaced = place.getSiblingFile ("." + place.getFileName() + ".replaced");
+    staged.deleteRecursively();
+    replaced.deleteRecursively();
+    bool ok = staged.createDirectory().wasOk();
 
     for (int index : selected)
     {
-        auto* r = db->getAsset (index, ASSET_ANY);
+        auto* r = ok ? db->getAsset (index, ASSET_ANY) : nullptr;
         if (r == nullptr)
             continue;
 
@@ -95,17 +102,37 @@ bool AssetEditCommands::copyAssets (iDBHost* host)
             if (name.isEmpty())
                 name = juce::File::createFileWithoutCheckingPath (r->fileName).getFileNameWithoutExtension();
 
-            ok = clipboard->writeAssetFile (r->getRawData(), (int) r->getDataSize(), name, true) >= 0 && ok;
+            ok = r->getRawData() != nullptr && r->getDataSize() > 0
+                 && LibraryFiles::writeVerified (LibraryFiles::freeFile (staged, name, ".syx"), r->getRawData(), (size_t) r->getDataSize());
         }
-        else if (juce::File::isAbsolutePath (r->path) && juce::File::isAbsolutePath (clipboard->getLocationPath()))
+        else if (juce::File::isAbsolutePath (r->path))
         {
-            const auto target = juce::File (clipboard->getLocationPath()).getChildFile (juce::File::createLegalFileName (r->fileName));
+            const auto target = staged.getChildFile (juce::File::createLegalFileName (r->fileName));
             target.deleteRecursively();
-            ok = LibraryFiles::copyVerified (juce::File (r->path), target) && ok;
+            ok = LibraryFiles::copyVerified (juce::File (r->path), target);
         }
     }
 
+    // The old clipboard steps aside, the new one takes its name; a rename that fails puts the
+    // old one back.
+    if (ok)
+    {
+        ok = place.moveFileTo (replaced);
+        if (ok && ! staged.moveFileTo (place))
+        {
+            replaced.moveFileTo (place);
+            ok = false;
+        }
+    }
+    staged.deleteRecursively();
+    replaced.deleteRecursively();
+    place.createDirectory();
     clipboard->refresh (true);
+
+    if (! ok)
+        ModalRunner::showMessage (juce::MessageBoxIconType::WarningIcon, "Copy",
+                                  "The selection could not be copied: the clipboard folder \"" + place.getFullPathName()
+                                  + "\" could not take it (is the disk full?).\nThe clipboard still holds what was copied before.");
     return ok;
 }
 
