@@ -47,7 +47,8 @@ namespace
             return false;
         for (int i = 0; i < db.getNumAssets(); ++i)
             if (const auto* r = db.getAsset (i, ASSET_ANY))
-                if (r->modified || r->stateFlags[AssetRecord::movedFlag] || (r->highlight[0] && r->highlight[1]))
+                // A row the editor has loaded and edited is the editor's own question.
+                if (r->modified || r->stateFlags[AssetRecord::movedFlag])
                     return true;
         return false;
     }

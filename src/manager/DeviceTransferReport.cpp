@@ -184,18 +184,14 @@ bool DeviceTransferReport::getProgress (double& value, juce::String& text)
 
     if (r.holdingEnd)
     {
-        // Another transfer moves the link: the bar is its again. The link's value falling back
-        // to nothing (the stopped block cancelled, the protocol reset after a failure) is still
-        // the end of this batch, not another transfer.
+        // Another transfer moves the link: the bar is its again. The link's value at nothing
+        // (a processor that fell silent reads as not connected, with no progress of its own) is
+        // no other transfer: the bar keeps what the batch reached, also once it answers again.
         const double link = linkProgress();
-        if (link != r.linkValueAtEnd)
+        if (link > 0.0 && link != r.linkValueAtEnd)
         {
-            if (link > 0.0)
-            {
-                r.holdingEnd = false;
-                return false;
-            }
-            r.linkValueAtEnd = link;
+            r.holdingEnd = false;
+            return false;
         }
         value = r.endValue;
         text = r.endText;

@@ -688,7 +688,7 @@ TEST (ManagerBatch, ASecondBatchWhileOneRunsIsRefusedAndTheFirstEndsWithItsOwnWo
     {
         SCOPED_TRACE ("Granite");
         GraniteRig rig (1, 4, 256);
-        run (rig, [&rig] { return rig.host->getProtocol()->isReceivingPatch(); }, "Send All Cabs Finished!\n10 of 10 cabinets were sent.");
+        run (rig, [&rig] { return rig.host->getBatchState().bankToReceiveCursor >= 0; }, "Send All Cabs Finished!\n10 of 10 cabinets were sent.");
     }
 }
 
@@ -738,7 +738,7 @@ TEST (ManagerBatch, AQuitAtAnyMomentOfASendAsksAndSaysWhatStoppingLeaves)
                     ++saidWhatItLeaves;
                 return false;
             }, 240000, 1));
-            ModalRunner::setAnswerer ({});
+            ModalRunner::setAnswerer ([] (const ModalRunner::Question&) { return 0; });
             EXPECT_GT (moments, 50);
             EXPECT_EQ (unasked, 0) << "of " << moments << " moments of the send";
             EXPECT_GT (saidWhatItLeaves, moments / 2);
@@ -819,12 +819,18 @@ TEST (ManagerBatch, AFailedQuartzDownloadLeavesTheFooterAtWhatArrived)
     XMLFunctionMapper::executeFunction (21, {}, &rig.bank (1), nullptr);
     ASSERT_TRUE (runToReport (rig, 20));
     ASSERT_EQ (DeviceTransferReport::getLastResult().outcome, KestrixTransferOutcome::noAnswer);
-    // The link settles after the failure (the protocol's block cancelled, the version asked for):
-    // the bar still holds what the download reached.
-    ASSERT_TRUE (rig.pumpUntil ([&] { return rig.backend->isQuiet(); }));
-    rig.clock->advance (1000);
-    ASSERT_TRUE (rig.pumpUntil ([&] { return rig.backend->isQuiet(); }));
+    // The status ticks find the silent processor gone (the link then has no progress of its
+    // own), then back: the bar holds what the download reached all the while.
+    auto& midi = *MidiManager::getInstance();
+    midi.setStatusTicksByHand (true);
+    ASSERT_TRUE (rig.pumpUntil ([&] { midi.updateStatus(); return ! midi.isDeviceConnected() && rig.backend->isQuiet(); }, 20000, 5));
     footer.refresh();
     EXPECT_EQ (footer.getText(), "20 of 128");
     EXPECT_NEAR (footer.getShownValue(), 20.0 / 128.0, 1e-9);
+    rig.peer.silent = false;
+    rig.peer.silentFromPreset = -1;
+    ASSERT_TRUE (rig.pumpUntil ([&] { midi.updateStatus(); return midi.isDeviceConnected(); }, 20000, 5));
+    midi.setStatusTicksByHand (false);
+    footer.refresh();
+    EXPECT_EQ (footer.getText(), "20 of 128");
 }
