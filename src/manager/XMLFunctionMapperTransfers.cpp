@@ -78,17 +78,14 @@ namespace
         else if (auto* h = deviceHost(); h != nullptr && h->hasBatchUnderWay())
         {
             // The walk that fetches the cabinets' names again after a cabinet send is the
-            // program's own and is asked for again with the next one: it gives way.
+            // program's own, not the user's: a command goes ahead beside it, as it always has.
             if (auto* batchHost = dynamic_cast<KestrixMidiProtocolHost*> (h))
             {
                 const auto state = batchHost->getBatchState();
                 if (state.cabNameCursor >= 0 && ! state.bankBusy && ! state.presetBusy && state.presetToSendCursor < 0
                     && state.presetToReceiveCursor < 0 && state.cabToSendCursor < 0 && state.bankToSendCursor < 0
                     && state.bankToReceiveCursor < 0 && state.bankToSendNext < 0)
-                {
-                    h->finishTransfer();
                     return false;
-                }
             }
             running = "Another transfer with the processor is";
         }
