@@ -15,6 +15,8 @@
 #include "device/link/MidiMergeThreadHost.h"
 #include "dialogs/AudioMIDISettingsDialog.h"
 #include "device/link/iKestrixMidiProtocolHost.h"
+#include "device/link/KestrixMidiProtocolHost.h"
+#include "library/UnsavedBankFiles.h"
 #include "device/protocol/iKestrixMidiProtocol.h"
 #include "document/KestrixFilter.h"
 #include "mdi/MDIPanel.h"
@@ -255,23 +257,70 @@ bool StandaloneFilterWindow::confirmQuit()
     const bool transfersRunning = protocol != nullptr
                                   && ((protocol->isPatchRequestPending() && protocol->isReceivingPatch()) || protocol->isSendingSysEx()
                                       || protocol->getTransferOwner() != nullptr
-                                      || (host != nullptr && host->getProtocol() == protocol && host->isBusy()));
+                                      || (host != nullptr && host->getProtocol() == protocol
+                                          && (host->isBusy() || host->hasBatchUnderWay())));
     // The edits are asked about first: a Cancel there leaves the transfers running as well.
     if (auto* presets = PresetManager::getInstanceWithoutCreating())
         if (! presets->confirmDiscardingEdits())
             return false;
+    // Then the manager's rows that were never written to their bank files.
+    if (! confirmDiscardingManagerRows())
+        return false;
 
     if (! transfersRunning)
         return true;
 
+    // What stopping leaves behind is said with the question, while it can still be avoided.
+    auto* batchHost = dynamic_cast<KestrixMidiProtocolHost*> (host);
+    juce::String leaves = batchHost != nullptr && host->getProtocol() == protocol ? batchHost->describeWhatStoppingLeaves() : juce::String();
+    if (leaves.isNotEmpty())
+        leaves << "\n";
     if (! ModalRunner::confirmDestructive (juce::MessageBoxIconType::WarningIcon, "Orvo-Manager Transfers in Progress...",
                                      "There are currently transfers in progress.\nIf you close the Editor, the transfers will be stopped.\n"
-                                     "Are you sure you want to quit now?",
+                                     + leaves + "Are you sure you want to quit now?",
                                      "Quit", "Cancel"))
         return false;
 
     MidiManager::cancelDeviceTransfers();
     return true;
+}
+
+bool StandaloneFilterWindow::confirmDiscardingManagerRows()
+{
+    const auto files = UnsavedBankFiles::names();
+    if (files.isEmpty())
+        return true;
+
+    juce::StringArray quoted;
+    for (auto& f : files)
+        quoted.add ("\"" + f + "\"");
+    const bool one = files.size() == 1;
+    auto named = quoted.joinIntoString (", ");
+    if (! one)
+        named = quoted.joinIntoString (", ", 0, quoted.size() - 1) + " and " + quoted[quoted.size() - 1];
+
+    ModalRunner::Question question;
+    question.kind = ModalRunner::Question::Kind::yesNoCancel;
+    question.icon = juce::MessageBoxIconType::WarningIcon;
+    question.title = "Unsaved Changes in the Manager...";
+    question.message = juce::String (one ? "The bank file " : "The bank files ") + named + (one ? " has" : " have")
+                       + " rows that were not saved.\nIf you quit now, those changes are lost.";
+    question.button1 = "Save";
+    question.button2 = "Quit Without Saving";
+    question.button3 = "Cancel";
+    const int answer = ModalRunner::ask (question);
+    if (answer == 2)
+        return true;
+    if (answer != 1)
+        return false;
+
+    const auto failed = UnsavedBankFiles::saveAll();
+    if (failed.isEmpty())
+        return true;
+    ModalRunner::showMessage (juce::MessageBoxIconType::WarningIcon, AssetDB::saveErrorTitle,
+                              "The bank file" + juce::String (failed.size() == 1 ? " " : "s ") + "\"" + failed.joinIntoString ("\", \"")
+                              + "\" could not be written; the program stays open so that nothing is lost.");
+    return false;
 }
 
 double StandaloneFilterWindow::contentAspectRatio() const

@@ -1,4 +1,5 @@
 #include "library/AssetDB.h"
+#include "library/UnsavedBankFiles.h"
 #include "library/AssetLibraryEnvironment.h"
 #include "library/AssetUtilities.h"
 #include "library/LibraryFiles.h"
@@ -33,16 +34,81 @@ namespace
     }
 }
 
-AssetDB::AssetDB() : juce::FileFilter ({}) {}
+namespace
+{
+    // Every database alive, so that the question before quitting finds the bank files with
+    // unsaved rows wherever they are open.
+    juce::CriticalSection& liveLock()              { static juce::CriticalSection lock; return lock; }
+    std::vector<AssetDB*>& live()                  { static std::vector<AssetDB*> all; return all; }
+
+    bool holdsUnsavedRows (const AssetDB& db)
+    {
+        if (db.getKind() != DB_BANK_FILE)
+            return false;
+        for (int i = 0; i < db.getNumAssets(); ++i)
+            if (const auto* r = db.getAsset (i, ASSET_ANY))
+                // A row the editor has loaded and edited is the editor's own question.
+                if (r->modified || r->stateFlags[AssetRecord::movedFlag])
+                    return true;
+        return false;
+    }
+
+    juce::String bankFileName (const AssetDB& db)
+    {
+        return juce::File (db.getBankFilePath().isNotEmpty() ? db.getBankFilePath() : db.getLocationPath()).getFileName();
+    }
+
+    std::vector<AssetDB::Ptr> withUnsavedRows()
+    {
+        std::vector<AssetDB::Ptr> found;
+        const juce::ScopedLock sl (liveLock());
+        for (auto* db : live())
+            if (db->getReferenceCount() > 0 && holdsUnsavedRows (*db))
+                found.emplace_back (db);
+        return found;
+    }
+}
+
+juce::StringArray UnsavedBankFiles::names()
+{
+    juce::StringArray names;
+    for (auto& db : withUnsavedRows())
+        names.addIfNotAlreadyThere (bankFileName (*db));
+    return names;
+}
+
+juce::StringArray UnsavedBankFiles::saveAll()
+{
+    juce::StringArray failed;
+    for (auto& db : withUnsavedRows())
+        if (! db->saveBankFile (false))
+            failed.addIfNotAlreadyThere (bankFileName (*db));
+    return failed;
+}
+
+AssetDB::AssetDB() : juce::FileFilter ({})
+{
+    const juce::ScopedLock sl (liveLock());
+    live().push_back (this);
+}
 
 AssetDB::AssetDB (const juce::String& path)
     : juce::FileFilter (path), locationPath (path)
 {
+    {
+        const juce::ScopedLock sl (liveLock());
+        live().push_back (this);
+    }
     openPath (path);
 }
 
 AssetDB::~AssetDB()
 {
+    {
+        const juce::ScopedLock sl (liveLock());
+        auto& all = live();
+        all.erase (std::remove (all.begin(), all.end(), this), all.end());
+    }
     for (int id = 0; id < 3; ++id)
         stopTimer (id);
 

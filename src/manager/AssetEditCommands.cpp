@@ -73,52 +73,78 @@ juce::Result AssetEditCommands::copyAssets (iDBHost* host)
     auto clipboard = library != nullptr ? library->getClipboardDB (false) : nullptr;
 
     // Copying the clipboard onto itself would empty it first.
-    if (db == nullptr || clipboard == nullptr || db == clipboard.get())
+    if (db == nullptr || clipboard == nullptr || db == clipboard.get() || ! juce::File::isAbsolutePath (clipboard->getLocationPath()))
         return juce::Result::ok();
 
     const auto selected = host->getSelectedIndexes();
     if (selected.isEmpty())
         return juce::Result::ok();
 
-    // Emptying the clipboard would make a removed workspace anew, empty, unseen by the user.
+    // Writing the clipboard would make a removed workspace anew, empty, unseen by the user.
     const auto workspace = AssetLibraryEnvironment::getWorkspaceFolder();
     if (workspace != juce::File() && ! workspace.isDirectory())
         return juce::Result::fail ("The workspace folder " + workspace.getFullPathName()
                                    + " is no longer there: nothing was copied.");
 
-    const auto clipboardPath = clipboard->getLocationPath();
-    if (! clipboard->emptyFolder())
-        return juce::Result::fail ("The clipboard folder " + clipboardPath + " could not be emptied: nothing was copied.");
+    /*  The new clipboard is written whole in a hidden folder beside the old one and takes its
+        place only then: a copy that cannot be written (a full disk, a read-only library) leaves
+        the old clipboard as it was, so a paste after it never takes part of a copy.            */
+    const juce::File place (clipboard->getLocationPath());
+    const auto staged = place.getSiblingFile ("." + place.getFileName() + ".copying");
+    const auto replaced = place.getSiblingFile ("." + place.getFileName() + ".replaced");
+    staged.deleteRecursively();
+    replaced.deleteRecursively();
+    bool ok = staged.createDirectory().wasOk();
 
     juce::StringArray failures;
     for (int index : selected)
     {
-        auto* r = db->getAsset (index, ASSET_ANY);
+        auto* r = ok ? db->getAsset (index, ASSET_ANY) : nullptr;
         if (r == nullptr)
             continue;
 
-        bool ok = false;
         if (db->getKind() != DB_FOLDER)
         {
             auto name = r->name.trimEnd();
             if (name.isEmpty())
                 name = juce::File::createFileWithoutCheckingPath (r->fileName).getFileNameWithoutExtension();
 
-            ok = clipboard->writeAssetFile (r->getRawData(), (int) r->getDataSize(), name, true) >= 0;
+            ok = r->getRawData() != nullptr && r->getDataSize() > 0
+                 && LibraryFiles::writeVerified (LibraryFiles::freeFile (staged, name, ".syx"), r->getRawData(), (size_t) r->getDataSize());
         }
-        else if (juce::File::isAbsolutePath (r->path) && juce::File::isAbsolutePath (clipboardPath))
+        else if (juce::File::isAbsolutePath (r->path))
         {
-            const auto target = juce::File (clipboardPath).getChildFile (juce::File::createLegalFileName (r->fileName));
+            const auto target = staged.getChildFile (juce::File::createLegalFileName (r->fileName));
             target.deleteRecursively();
             ok = LibraryFiles::copyVerified (juce::File (r->path), target);
         }
         if (! ok)
             failures.add ("\"" + (r->name.trimEnd().isNotEmpty() ? r->name.trimEnd() : r->fileName)
-                          + "\" could not be copied to the clipboard folder " + clipboardPath + ".");
+                          + "\" could not be copied to the clipboard folder " + place.getFullPathName() + ".");
     }
 
+    // The old clipboard steps aside, the new one takes its name; a rename that fails puts the
+    // old one back.
+    if (ok)
+    {
+        ok = place.moveFileTo (replaced);
+        if (ok && ! staged.moveFileTo (place))
+        {
+            replaced.moveFileTo (place);
+            ok = false;
+        }
+    }
+    staged.deleteRecursively();
+    replaced.deleteRecursively();
+    place.createDirectory();
     clipboard->refresh (true);
-    return failures.isEmpty() ? juce::Result::ok() : juce::Result::fail (failures.joinIntoString ("\n"));
+
+    if (ok)
+        return juce::Result::ok();
+    if (failures.isEmpty())
+        failures.add ("The clipboard folder " + place.getFullPathName() + " could not take the copy (is the disk full, or the folder read-only?).");
+    failures.add ("So nothing was copied: the clipboard still holds what was copied before.");
+    return juce::Result::fail (failures.joinIntoString ("\n"));
 }
 
 //==============================================================================

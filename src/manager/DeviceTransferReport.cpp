@@ -34,6 +34,7 @@ void DeviceTransferReport::begin (const juce::String& what, iKestrixMidiProtocol
 {
     auto& r = instance();
     r.what = what;
+    r.heldUntilEnd = nullptr;
     // Only the program's hosts record how their batches end; a host that records nothing
     // (a stand-in) would be followed for ever.
     if (dynamic_cast<KestrixMidiProtocolHost*> (host) == nullptr)
@@ -53,8 +54,12 @@ void DeviceTransferReport::abandon()
     auto& r = instance();
     r.following = false;
     r.host = nullptr;
+    r.heldUntilEnd = nullptr;
     r.stopTimer();
 }
+
+juce::String DeviceTransferReport::getFollowedWhat()   { return instance().following ? instance().what : juce::String(); }
+void DeviceTransferReport::holdUntilEnd (juce::ReferenceCountedObjectPtr<juce::ReferenceCountedObject> held)   { instance().heldUntilEnd = std::move (held); }
 
 bool DeviceTransferReport::isFollowing()              { return instance().following; }
 juce::String DeviceTransferReport::getLastWords()      { return instance().lastWords; }
@@ -93,6 +98,7 @@ void DeviceTransferReport::end (const KestrixTransferResult& result)
 {
     stopTimer();
     following = false;
+    heldUntilEnd = nullptr;
     const int banksWhole = host != nullptr && hostIsStillCurrent() ? host->getBanksReceivedWhole() : 0;
     host = nullptr;
 
@@ -169,37 +175,20 @@ bool DeviceTransferReport::getProgress (double& value, juce::String& text)
     auto& r = instance();
     if (r.following && r.hostIsStillCurrent())
     {
-        auto* batchHost = dynamic_cast<KestrixMidiProtocolHost*> (r.host);
-        if (batchHost == nullptr)
-            return false;
-        const auto state = batchHost->getBatchState();
-        const int cursor = state.presetToSendCursor >= 0 ? state.presetToSendCursor
-                         : state.presetToReceiveCursor >= 0 ? state.presetToReceiveCursor
-                         : state.cabToSendCursor;
-        int marked = 0, position = 0;
-        for (int i = 0; i < KestrixBatchState::maxItems; ++i)
-            if (state.itemFlags[i] != 0)
-            {
-                ++marked;
-                if (i <= cursor)
-                    ++position;
-            }
         // A block that goes whole (a first-generation bank) has only the link's percentage.
-        if (cursor < 0 || marked == 0)
+        auto* batchHost = dynamic_cast<KestrixMidiProtocolHost*> (r.host);
+        if (batchHost == nullptr || ! batchHost->getBatchCount (text, value))
             return false;
-
-        const bool cabs = state.cabToSendCursor >= 0;
-        text = (cabs ? "Cabinet " : "Preset ") + juce::String (position) + " of " + juce::String (marked);
-        if (state.bankToReceiveCursor >= 0 || state.bankToSendCursor >= 0)
-            text = "Bank " + KestrixTransferWords::bankLetter (state.bank) + ": " + text.toLowerCase();
-        value = juce::jlimit (0.0, 1.0, (double) (position - 1) / marked);
         return true;
     }
 
     if (r.holdingEnd)
     {
-        // Another transfer moves the link: the bar is its again.
-        if (linkProgress() != r.linkValueAtEnd)
+        // Another transfer moves the link: the bar is its again. The link's value at nothing
+        // (a processor that fell silent reads as not connected, with no progress of its own) is
+        // no other transfer: the bar keeps what the batch reached, also once it answers again.
+        const double link = linkProgress();
+        if (link > 0.0 && link != r.linkValueAtEnd)
         {
             r.holdingEnd = false;
             return false;

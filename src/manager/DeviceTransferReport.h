@@ -32,6 +32,10 @@ public:
     static juce::String getLastWords();
     static KestrixTransferResult getLastResult();
     static bool isFollowing();
+    // What the followed batch is ("Download Bank"); empty when nothing is followed.
+    static juce::String getFollowedWhat();
+    // Something the followed batch reads from (a staging container) lives until its end.
+    static void holdUntilEnd (juce::ReferenceCountedObjectPtr<juce::ReferenceCountedObject> held);
 
     // The words for a batch's end: "<what> Finished!", "<what> Failed!" or "<what> Stopped!",
     // then the host's reason and, for bank receives, the banks that arrived whole.
@@ -45,6 +49,7 @@ private:
     void end (const KestrixTransferResult& result);
 
     juce::String what;
+    juce::ReferenceCountedObjectPtr<juce::ReferenceCountedObject> heldUntilEnd;
     iKestrixMidiProtocolHost* host = nullptr;
     int serialBefore = 0;
     bool following = false;

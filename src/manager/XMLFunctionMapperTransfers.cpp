@@ -13,6 +13,10 @@
 #include "device/link/KestrixSyncAndBackupThread.h"
 #include "device/link/MidiManager.h"
 #include "device/link/iKestrixMidiProtocolHost.h"
+#include "device/link/KestrixBatchState.h"
+#include "device/link/KestrixMidiProtocolHost.h"
+#include "library/AssetRecord.h"
+#include <algorithm>
 
 namespace
 {
@@ -61,6 +65,237 @@ namespace
         question.button2 = "Cancel";
         question.cancelIsDefault = true;
         return ModalRunner::ask (question) == 1;
+    }
+
+    /*  A batch already under way on the device host (the one the manager follows, or any
+        other) would have its end taken by a second one started beside it: the second is
+        refused, naming the one that runs, and the first ends with its own words.            */
+    bool refusedWhileBatchRuns()
+    {
+        DeviceTransferReport::checkNow();
+        juce::String running;
+        if (DeviceTransferReport::isFollowing())
+            running = "\"" + DeviceTransferReport::getFollowedWhat() + "\" is";
+        else if (auto* h = deviceHost(); h != nullptr && h->hasBatchUnderWay())
+        {
+            // The walk that fetches the cabinets' names again after a cabinet send is the
+            // program's own, not the user's: a command goes ahead beside it, as it always has.
+            if (auto* batchHost = dynamic_cast<KestrixMidiProtocolHost*> (h))
+            {
+                const auto state = batchHost->getBatchState();
+                if (state.cabNameCursor >= 0 && ! state.bankBusy && ! state.presetBusy && state.presetToSendCursor < 0
+                    && state.presetToReceiveCursor < 0 && state.cabToSendCursor < 0 && state.bankToSendCursor < 0
+                    && state.bankToReceiveCursor < 0 && state.bankToSendNext < 0)
+                    return false;
+            }
+            running = "Another transfer with the processor is";
+        }
+        if (running.isEmpty())
+            return false;
+        ModalRunner::showMessage (juce::MessageBoxIconType::WarningIcon, "Transfer Still Running...",
+                                  running + " still running.\nWait for it to end (or stop it) before starting another transfer;"
+                                  " nothing else was started.");
+        return true;
+    }
+
+    // "000", "005-009", ... as the rows show the slots, joined as a sentence.
+    juce::String slotList (const std::vector<int>& numbers)
+    {
+        auto* utilities = AssetUtilities::getInstance();
+        auto text = [utilities] (int n) { return utilities != nullptr ? utilities->getPresetNumberText (n, false, true, nullptr)
+                                                                      : juce::String (n); };
+        juce::StringArray runs;
+        for (size_t i = 0; i < numbers.size();)
+        {
+            size_t j = i;
+            while (j + 1 < numbers.size() && numbers[j + 1] == numbers[j] + 1)
+                ++j;
+            runs.add (j == i ? text (numbers[i]) : text (numbers[i]) + "-" + text (numbers[j]));
+            i = j + 1;
+        }
+        if (runs.size() < 2)
+            return runs.joinIntoString ({});
+        const auto last = runs[runs.size() - 1];
+        runs.remove (runs.size() - 1);
+        return runs.joinIntoString (", ") + " and " + last;
+    }
+
+    // What the processor keeps of a preset: the second generation's decoded words, the first
+    // generation's data nibbles (the header's id and slot bytes left out).
+    std::vector<int> presetPayload (const AssetRecord& record)
+    {
+        std::vector<int> payload;
+        if (record.getRawData() == nullptr)
+            return payload;
+        if (record.getDataSize() == SysexSize::presetGen2)
+        {
+            if (const auto* words = record.getDecodedImage())
+                payload.assign (words, words + juce::jmin (2048, record.getDecodedSize()));
+            return payload;
+        }
+        payload.assign (record.getRawData() + juce::jmin (9, record.getDataSize()),
+                        record.getRawData() + juce::jmax (9, record.getDataSize() - 2));
+        return payload;
+    }
+
+    /*  A slot of a device bank the program never received from the processor holds the
+        program's own placeholder "(unknown)": sent, it would replace the processor's preset
+        with an empty one. Told apart by content, not by name alone.                          */
+    bool isUnknownPlaceholder (const AssetRecord& record, int number)
+    {
+        auto* utilities = AssetUtilities::getInstance();
+        if (record.modified || utilities == nullptr || record.getRawData() == nullptr || record.name != "(unknown)")
+            return false;
+        const auto blank = utilities->createSysexImage (record.format, number, "(unknown)");
+        if (blank.empty())
+            return false;
+        AssetRecord placeholder;
+        placeholder.setData (blank.data(), (int) blank.size(), true, false);
+        return presetPayload (placeholder) == presetPayload (record);
+    }
+
+    void refuseSend (const juce::String& why)
+    {
+        ModalRunner::showMessage (juce::MessageBoxIconType::WarningIcon, "Send Selected Presets Refused...", why + "\nNothing was sent.");
+    }
+
+    // A preset to send: the processor's number (bank * 128 + slot) it goes to, its name and a
+    // copy of its record, taken before any modal question lets the records be rebuilt.
+    struct ChosenPreset
+    {
+        int number;
+        juce::String name;
+        std::shared_ptr<AssetRecord> copy;
+    };
+
+    /*  Sends what the user selected in the view the command came from: the rows of a device
+        bank or a bank file (each to its own slot), or the preset files of a folder (each to the
+        slot its dump names). The processor's presets are overwritten only after the user said
+        so; a slot never received from the processor, a preset of the other generation and two
+        presets for one slot are refused with words, and then nothing is sent.               */
+    void sendSelectedPresetsFrom (iDBHost* host, AssetDB& db, AssetDB::Ptr source, bool bankLike)
+    {
+        const int kind = db.getKind();
+        std::vector<ChosenPreset> chosen;
+        juce::String from;
+        auto take = [&chosen] (int number, const AssetRecord& record)
+        {
+            chosen.push_back ({ number, record.name, std::make_shared<AssetRecord> (record) });
+        };
+        if (kind == DB_DEVICE_BANK || bankLike)
+        {
+            auto& rows = kind == DB_DEVICE_BANK ? db : *source;
+            const int bank = juce::jlimit (0, 2, rows.getBankIndex());
+            for (int i = 0; i < KestrixBatchState::maxItems; ++i)
+                if (auto* record = rows.getAssetUnchecked (i, ASSET_ANY); record != nullptr && record->isSelected)
+                    take (bank * 128 + i, *record);
+            if (kind == DB_DEVICE_BANK)
+                from = "the editor's bank " + KestrixTransferWords::bankLetter (bank);
+            else
+                from = "the bank file \"" + juce::File (rows.getBankFilePath().isNotEmpty() ? rows.getBankFilePath()
+                                                                                              : rows.getLocationPath()).getFileName() + "\"";
+        }
+        else
+        {
+            const int wanted = isQuartz() ? SYX_PRESET_GEN2 : SYX_PRESET_GEN1;
+            const auto indexes = host->getSelectedIndexes();
+            for (int index : indexes)
+            {
+                auto* record = db.getAsset (index, ASSET_ANY);
+                if (record == nullptr || record->type != ASSET_PRESET)
+                    continue;
+                // The copy reads an image the listing has not read yet; its number is then known.
+                auto copy = std::make_shared<AssetRecord> (*record);
+                if (copy->format != wanted || copy->getRawData() == nullptr)
+                    return refuseSend ("\"" + copy->name + "\" is not a preset of this processor model.");
+                chosen.push_back ({ copy->number, copy->name, copy });
+            }
+            std::sort (chosen.begin(), chosen.end(), [] (const ChosenPreset& a, const ChosenPreset& b) { return a.number < b.number; });
+            from = "the folder \"" + juce::File (db.getLocationPath()).getFileName() + "\"";
+        }
+
+        juce::StringArray banks;
+        for (size_t i = 0; i < chosen.size(); ++i)
+        {
+            const auto& c = chosen[i];
+            const auto letter = KestrixTransferWords::bankLetter (c.number / 128);
+            if (! juce::isPositiveAndBelow (c.number, 3 * 128) || c.copy->getRawData() == nullptr)
+                return refuseSend ("\"" + c.name + "\" names no preset slot of the processor.");
+            banks.addIfNotAlreadyThere (letter);
+            if (i > 0 && chosen[i - 1].number == c.number)
+                return refuseSend ("\"" + chosen[i - 1].name + "\" and \"" + c.name + "\" are both meant for preset "
+                                   + slotList ({ c.number }) + " of bank " + letter + ".");
+            if (isUnknownPlaceholder (*c.copy, c.number))
+                return refuseSend ("Preset " + slotList ({ c.number }) + " of bank " + letter
+                                   + " was never received from the processor: it is a placeholder, not a preset.\n"
+                                   "Download the bank first, or choose presets the editor holds.");
+        }
+        if (banks.size() > 1)
+            return refuseSend ("The selected presets are meant for banks " + banks.joinIntoString (" and ")
+                               + " of the processor; send the presets of one bank at a time.");
+
+        const int bank = chosen.empty() ? juce::jlimit (0, 2, (bankLike ? source.get() : &db)->getBankIndex()) : chosen.front().number / 128;
+        const auto letter = KestrixTransferWords::bankLetter (bank);
+
+        // A folder's presets stand in their slots of a container of the bank's 128 slots, which
+        // the batch reads until its end; the device bank's cache takes each preset as the
+        // processor acknowledges it.
+        AssetDB::Ptr staged;
+        if (kind != DB_DEVICE_BANK && ! bankLike)
+        {
+            staged = new AssetDB();
+            for (int i = 0; i < KestrixBatchState::maxItems; ++i)
+                staged->insertAsset (new AssetRecord(), -1);
+            for (auto& c : chosen)
+            {
+                auto* copy = new AssetRecord (*c.copy);
+                std::vector<uint8_t> image (c.copy->getRawData(), c.copy->getRawData() + c.copy->getDataSize());
+                SysexCodec::setDumpSlotNumber (c.number, image.data(), (int) image.size(), false);
+                copy->setData (image.data(), (int) image.size(), true, false);
+                copy->isSelected = true;
+                staged->removeAsset (c.number % 128);
+                staged->insertAsset (copy, c.number % 128);
+            }
+        }
+
+        if (! chosen.empty())
+        {
+            std::vector<int> numbers;
+            for (auto& c : chosen)
+                numbers.push_back (c.number);
+            ModalRunner::Question question;
+            question.kind = ModalRunner::Question::Kind::okCancel;
+            question.icon = juce::MessageBoxIconType::WarningIcon;
+            question.title = "Send Selected Presets...";
+            const bool one = chosen.size() == 1;
+            question.message = "Send " + juce::String ((int) chosen.size()) + (one ? " preset" : " presets") + " of " + from
+                               + " to bank " + letter + " of the processor?\n"
+                               + "This overwrites " + (one ? "preset " : "presets ") + slotList (numbers) + " of bank " + letter
+                               + " on the processor.";
+            question.button1 = "Send";
+            question.button2 = "Cancel";
+            question.cancelIsDefault = true;
+            // The modal loop may rebuild the records: the rows are marked again afterwards.
+            const XMLFunctionMapper::SelectionByIdentity selection (kind == DB_DEVICE_BANK ? host : (bankLike ? source.get() : host));
+            const int answer = ModalRunner::ask (question);
+            selection.restore();
+            if (answer != 1)
+                return;
+        }
+
+        auto* h = deviceHost();
+        if (h == nullptr)
+            return;
+        followedHost ("Send Selected Presets");
+        if (kind == DB_DEVICE_BANK)
+            h->sendSelectedPresets (bank, nullptr);
+        else if (bankLike)
+            h->sendSelectedPresets (-1, source.get());
+        else
+        {
+            DeviceTransferReport::holdUntilEnd (staged.get());
+            h->sendSelectedPresets (bank, staged.get());
+        }
     }
 
     // An asset's image numbered for slot 0: a cabinet and its copy in a slot compare equal.
@@ -201,6 +436,10 @@ bool XMLFunctionMapper::runDeviceTransfer (int commandId, const juce::String& ar
                 source = opened;
     const bool bankLike = kind == DB_BANK_FILE || bankSelected;
 
+    // One batch at a time: an audition alone goes beside nothing and is left to the host.
+    if (deviceHost() != nullptr && ! (commandId == 96 && arguments.getIntValue() < 1) && refusedWhileBatchRuns())
+        return true;
+
     int flags[3] = { 0, 0, 0 };
     const juce::String letter = KestrixTransferWords::bankLetter (bank);
 
@@ -248,12 +487,14 @@ bool XMLFunctionMapper::runDeviceTransfer (int commandId, const juce::String& ar
             }
             break;
         case 31:
-            if (auto* h = followedHost (kind == DB_DEVICE_CABS ? "Send Selected Cabs" : "Send Selected Presets"))
+            if (kind == DB_DEVICE_CABS)
             {
-                if (kind == DB_DEVICE_CABS)       h->sendSelectedCabs();
-                else if (kind == DB_DEVICE_BANK)  h->sendSelectedPresets (bank, nullptr);
-                else if (bankLike)                h->sendSelectedPresets (-1, source.get());
-                else                              h->sendSelectedPresets (bank, nullptr);
+                if (auto* h = followedHost ("Send Selected Cabs"))
+                    h->sendSelectedCabs();
+            }
+            else if (deviceHost() != nullptr)
+            {
+                sendSelectedPresetsFrom (host, *db, source, bankLike);
             }
             break;
         case 32:

@@ -71,6 +71,15 @@ ProfilerOutcome runParameterProfiler (std::shared_ptr<iProtocolClock> clock)
         if (auto* config = ConfigManager::getInstanceWithoutCreating())
             config->loadDefaultConfig (false);
     }
+    else
+    {
+        // Abort: the walk stopped where it was; a profile is only written at the walk's end.
+        outcome.written = profiler->wasWritten();
+        outcome.file = profiler->getLastFile();
+        ModalRunner::showMessage (juce::MessageBoxIconType::WarningIcon, "Kestrix Profiler...",
+                                  outcome.written ? "Profiler stopped; the profile was written before the stop:\n" + outcome.file.getFullPathName()
+                                                  : juce::String ("Profiler stopped; the profile was not written."));
+    }
 
     if (auto* presets = PresetManager::getInstanceWithoutCreating())
         presets->recallPreset (-1, -1);

@@ -5,6 +5,7 @@
 #include "device/TransferCommandsSupport.h"
 #include "manager/Wyn_ProgressWidgetComponent.h"
 #include "support/FileSizeLimit.h"
+#include "app/StandaloneFilterWindow.h"
 
 using namespace transfercommands;
 
@@ -49,6 +50,34 @@ namespace
         db.setAllSelected (false);
         for (int i : indexes)
             db.setAssetSelected (i, true);
+    }
+
+    // A preset image of the model's generation for the processor's number, its data its own.
+    assettest::Bytes presetFor (int model, int number, const juce::String& name)
+    {
+        if (model == 3)
+        {
+            auto words = assettest::presetWords (name);
+            for (int i = 40; i < 2048; i += 89)
+                words[(size_t) i] = (number * 37 + i) & 0xffff;
+            return SysexCodec::buildPresetSysex (words.data(), number, false);
+        }
+        std::vector<int32_t> values (1024);
+        for (int i = 0; i < 1024; ++i)
+            values[(size_t) i] = (number * 11 + i * 3 + 1) & 0x7f;
+        auto image = assettest::gen1PresetImage (values);
+        SysexCodec::setSysexName (name, image.data(), (int) image.size());
+        SysexCodec::setDumpSlotNumber (number, image.data(), (int) image.size(), false);
+        SysexCodec::updateSysexChecksum (image.data(), (int) image.size());
+        return image;
+    }
+
+    // A slot of a device bank holds a preset of the editor's (not the placeholder of a slot
+    // never received).
+    void holdPreset (AssetDB& bank, int slot, int model)
+    {
+        const auto image = presetFor (model, bank.getBankIndex() * 128 + slot, "Held " + juce::String (slot));
+        bank.getAsset (slot)->setData (image.data(), (int) image.size(), true, false);
     }
 
     template <class Rig> void silence (Rig& rig);
@@ -103,6 +132,10 @@ TEST (ManagerBatch, EveryBatchStartedFromTheManagerEndsWithWordsThatSayHowItEnde
             ASSERT_NE (view, nullptr);
             ASSERT_TRUE (assettest::waitFor ([&] { return view->getNumAssets() > 3; }));
             select (*view, c.selected);
+            // Presets the editor holds: a slot never received is not sent (its own test).
+            if (c.command == 31 && c.view < 3)
+                for (int i : c.selected)
+                    holdPreset (*view, i, c.model);
             if (c.silent)
                 silence (rig);
 
@@ -573,4 +606,310 @@ TEST (ManagerBatch, ASyncOnADiskThatFillsSaysWhatEachBankKeptAsTheFilesShow)
         else
             EXPECT_FALSE (words.contains ("every preset")) << words;
     }
+}
+//==============================================================================
+namespace
+{
+    // Two preset files of the model's generation in a folder of the library's presets, made for
+    // the processor's slots 5 and 9 of bank A; the folder's database with both selected.
+    AssetDB::Ptr presetFolderOfTwo (const assettest::Workspace& workspace, int model)
+    {
+        const juce::File folder (juce::File (workspace.location (ORVOEDIT_PRESETS)).getChildFile ("Mine"));
+        EXPECT_TRUE (folder.createDirectory().wasOk());
+        for (int number : { 9, 5 })
+            EXPECT_TRUE (assettest::writeFile (folder.getChildFile ("Mine " + juce::String (number) + ".syx"),
+                                               presetFor (model, number, "Mine " + juce::String (number))));
+        auto db = AssetManager::getInstance()->openDB (folder.getFullPathName());
+        EXPECT_TRUE (assettest::waitFor ([&] { return db != nullptr && db->isListingComplete() && db->getNumAssets() == 2; }));
+        if (db != nullptr)
+            db->setAllSelected (true);
+        return db;
+    }
+
+    template <class Rig>
+    void sendSelectedFromAFolderSendsTheFolderRows (Rig& rig, int model)
+    {
+        // Bank A was never downloaded: its rows are placeholders, and three of them are selected.
+        select (rig.bank (0), { 0, 1, 2 });
+        auto folder = presetFolderOfTwo (rig.workspace, model);
+        ASSERT_NE (folder, nullptr);
+        const int presetFunction = model == 3 ? (int) SYSEX_PATCH_START : (int) KESTRIX_PATCH_RCV;
+
+        // Cancel, the default, sends nothing.
+        {
+            Answers answers (false);
+            XMLFunctionMapper::executeFunction (31, {}, folder.get(), nullptr);
+            EXPECT_EQ (answers.take(), juce::StringArray ("Send Selected Presets...: Send 2 presets of the folder \"Mine\" to bank A of the processor?\n"
+                                                          "This overwrites presets 005 and 009 of bank A on the processor."));
+            const auto asked = ModalRunner::takeAskedQuestions();
+            EXPECT_FALSE (DeviceTransferReport::isFollowing());
+            ASSERT_TRUE (rig.pumpUntil ([&] { return rig.backend->isQuiet(); }));
+            EXPECT_TRUE (rig.sentWithFunction (presetFunction).empty());
+        }
+
+        // Send: the folder's two presets go to their slots, and nothing else.
+        Answers answers;
+        XMLFunctionMapper::executeFunction (31, {}, folder.get(), nullptr);
+        ASSERT_TRUE (runToReport (rig));
+        EXPECT_EQ (DeviceTransferReport::getLastWords(), "Send Selected Presets Finished!\n2 of 2 presets were sent.");
+        EXPECT_EQ (rig.sentWithFunction (presetFunction).size(), 2u);
+        for (int k = 0; k < 12; ++k)
+        {
+            const AssetRecord* file = nullptr;
+            for (int i = 0; i < folder->getNumAssets(); ++i)
+                if (folder->getAsset (i)->getRawData() != nullptr && folder->getAsset (i)->name == "Mine " + juce::String (k))
+                    file = folder->getAsset (i);
+            if (k == 5 || k == 9)
+            {
+                ASSERT_NE (file, nullptr) << "slot " << k;
+                EXPECT_EQ (peerPreset (rig.peer, k), presetData (file)) << "slot " << k;
+                // The cache takes what the processor acknowledged, on disk too.
+                const auto* cached = rig.bank (0).getAsset (k);
+                EXPECT_EQ (presetData (cached), presetData (file)) << "slot " << k;
+                EXPECT_EQ (fileBytes (juce::File (cached->path)), assettest::bytesOf (cached)) << "slot " << k;
+                EXPECT_TRUE (cached->stateFlags[AssetRecord::syncedFlag]) << "slot " << k;
+            }
+            else
+            {
+                EXPECT_EQ (peerPreset (rig.peer, k), factoryData (rig.peer, k)) << "slot " << k;
+            }
+        }
+    }
+
+    template <class Rig>
+    void aPlaceholderIsNeverSent (Rig& rig, int model)
+    {
+        // Slots 3 and 4 hold the editor's presets; slot 2 was never received.
+        holdPreset (rig.bank (0), 3, model);
+        holdPreset (rig.bank (0), 4, model);
+        select (rig.bank (0), { 2, 3, 4 });
+        Answers answers;
+        XMLFunctionMapper::executeFunction (31, {}, &rig.bank (0), nullptr);
+        EXPECT_EQ (answers.take(), juce::StringArray ("Send Selected Presets Refused...: Preset 002 of bank A was never received from the processor: "
+                                                      "it is a placeholder, not a preset.\nDownload the bank first, or choose presets the editor holds.\n"
+                                                      "Nothing was sent."));
+        EXPECT_FALSE (DeviceTransferReport::isFollowing());
+        ASSERT_TRUE (rig.pumpUntil ([&] { return rig.backend->isQuiet(); }));
+        EXPECT_TRUE (rig.sentWithFunction (model == 3 ? (int) SYSEX_PATCH_START : (int) KESTRIX_PATCH_RCV).empty());
+
+        // Without the placeholder, the question names the bank and the slots.
+        select (rig.bank (0), { 3, 4 });
+        XMLFunctionMapper::executeFunction (31, {}, &rig.bank (0), nullptr);
+        ASSERT_TRUE (runToReport (rig));
+        EXPECT_EQ (answers.take(), juce::StringArray ({ "Send Selected Presets...: Send 2 presets of the editor's bank A to bank A of the processor?\n"
+                                                        "This overwrites presets 003-004 of bank A on the processor.",
+                                                        "MIDI I/O...: Send Selected Presets Finished!\n2 of 2 presets were sent." }));
+        EXPECT_EQ (peerPreset (rig.peer, 3), presetData (rig.bank (0).getAsset (3)));
+        EXPECT_EQ (peerPreset (rig.peer, 2), factoryData (rig.peer, 2));
+    }
+}
+
+TEST (ManagerBatch, SendSelectedFromAFolderSendsTheFolderRowsToTheirSlotsAfterAsking)
+{
+    {
+        SCOPED_TRACE ("Quartz");
+        QuartzRig rig (3, 4, 8192);
+        sendSelectedFromAFolderSendsTheFolderRows (rig, 3);
+    }
+    {
+        SCOPED_TRACE ("Granite");
+        GraniteRig rig (1, 4, 8192);
+        sendSelectedFromAFolderSendsTheFolderRows (rig, 1);
+    }
+}
+
+TEST (ManagerBatch, SendSelectedNeverSendsASlotThatWasNeverReceived)
+{
+    {
+        SCOPED_TRACE ("Quartz");
+        QuartzRig rig (3, 4, 8192);
+        aPlaceholderIsNeverSent (rig, 3);
+    }
+    {
+        SCOPED_TRACE ("Granite");
+        GraniteRig rig (1, 4, 8192);
+        aPlaceholderIsNeverSent (rig, 1);
+    }
+}
+
+//==============================================================================
+TEST (ManagerBatch, ASecondBatchWhileOneRunsIsRefusedAndTheFirstEndsWithItsOwnWords)
+{
+    auto run = [] (auto& rig, std::function<bool()> underWay, const juce::String& cabWords)
+    {
+        Answers answers;
+        XMLFunctionMapper::executeFunction (21, {}, &rig.bank (1), nullptr);
+        ASSERT_TRUE (rig.pumpUntil (underWay, 120000, 5));
+        auto cabs = AssetManager::getInstance()->getDeviceCabDB();
+        ASSERT_NE (cabs, nullptr);
+        const auto cabsBefore = rig.sentWithFunction (rig.host->getModel() == 3 ? (int) SYSEX_CABIR_START : (int) KESTRIX_CAB_IR).size();
+
+        XMLFunctionMapper::executeFunction (30, {}, cabs.get(), nullptr);
+        EXPECT_EQ (answers.take(), juce::StringArray ("Transfer Still Running...: \"Download Bank\" is still running.\n"
+                                                      "Wait for it to end (or stop it) before starting another transfer; nothing else was started."));
+        ASSERT_TRUE (runToReport (rig));
+        EXPECT_EQ (DeviceTransferReport::getLastWords(), "Download Bank Finished!\nBank(s) B arrived whole.");
+        EXPECT_EQ (rig.sentWithFunction (rig.host->getModel() == 3 ? (int) SYSEX_CABIR_START : (int) KESTRIX_CAB_IR).size(), cabsBefore)
+            << "no cabinet went beside the download";
+        answers.take();
+
+        // Once it has ended, the second starts and ends with its own words.
+        ASSERT_TRUE (rig.pumpUntil ([&] { return ! rig.host->hasBatchUnderWay(); }));
+        XMLFunctionMapper::executeFunction (30, {}, cabs.get(), nullptr);
+        ASSERT_TRUE (runToReport (rig));
+        EXPECT_EQ (DeviceTransferReport::getLastWords(), cabWords);
+    };
+    {
+        SCOPED_TRACE ("Quartz");
+        QuartzRig rig (3, 4, 8192);
+        run (rig, [&rig] { return rig.host->getBatchState().presetToReceiveCursor >= 30; }, "Send All Cabs Finished!\n4 of 4 cabinets were sent.");
+    }
+    {
+        SCOPED_TRACE ("Granite");
+        GraniteRig rig (1, 4, 256);
+        run (rig, [&rig] { return rig.host->getBatchState().bankToReceiveCursor >= 0; }, "Send All Cabs Finished!\n10 of 10 cabinets were sent.");
+    }
+}
+
+//==============================================================================
+TEST (ManagerBatch, AQuitAtAnyMomentOfASendAsksAndSaysWhatStoppingLeaves)
+{
+    // Between a preset's last piece and its acknowledgement no block goes out, no claim is held
+    // and no bank is busy: a quit there went through without a question. Here the quit is tried
+    // at every millisecond of the clock from the send's start to its end, and Cancel answers.
+    struct Case { const char* what; int model; int command; int view; const char* leaves; };
+    const Case cases[] {
+        { "Quartz bank",   3, 27, 0, "Bank A on the processor is then partly written: " },
+        { "Quartz cabs",   3, 30, 3, " cabinets were sent; the processor keeps its own cabinets in the slots not yet sent." },
+        { "Granite bank",  1, 27, 0, "Bank A on the processor is then left as it was, unless its whole dump has already gone." },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        auto run = [&c] (auto& rig)
+        {
+            using RigType = std::remove_reference_t<decltype (rig)>;
+            std::unique_ptr<BankSend<RigType>> send;
+            AssetDB::Ptr cabs = AssetManager::getInstance()->getDeviceCabDB();
+            Answers answers;
+            if (c.view == 3)
+                XMLFunctionMapper::executeFunction (c.command, {}, cabs.get(), nullptr);
+            else
+            {
+                send = std::make_unique<BankSend<RigType>> (rig);
+                send->start();
+            }
+            ASSERT_TRUE (DeviceTransferReport::isFollowing());
+            const int serial = rig.host->getLastOutcome().serial;
+
+            int moments = 0, unasked = 0, saidWhatItLeaves = 0;
+            juce::StringArray asked;
+            ModalRunner::setAnswerer ([&asked] (const ModalRunner::Question& q) { asked.add (q.title + ": " + q.message); return 0; });
+            ASSERT_TRUE (rig.pumpUntil ([&]
+            {
+                if (rig.host->getLastOutcome().serial != serial)
+                    return true;
+                ++moments;
+                asked.clear();
+                if (StandaloneFilterWindow::confirmQuit())
+                    ++unasked;
+                else if (asked.size() == 1 && asked[0].startsWith ("Orvo-Manager Transfers in Progress...: ") && asked[0].contains (c.leaves))
+                    ++saidWhatItLeaves;
+                return false;
+            }, 240000, 1));
+            ModalRunner::setAnswerer ([] (const ModalRunner::Question&) { return 0; });
+            EXPECT_GT (moments, 50);
+            EXPECT_EQ (unasked, 0) << "of " << moments << " moments of the send";
+            EXPECT_GT (saidWhatItLeaves, moments / 2);
+            EXPECT_TRUE (rig.host->getLastOutcome().isDone()) << "Cancel keeps the send going to its end";
+        };
+        if (c.model == 3)
+        {
+            QuartzRig rig (3, 4, 8192);
+            run (rig);
+        }
+        else
+        {
+            GraniteRig rig (1, 4, 256);
+            run (rig);
+        }
+    }
+}
+
+//==============================================================================
+TEST (ManagerBatch, AStopWhileAPresetsAnswerIsOnItsWayCountsWhatTheProcessorAcknowledged)
+{
+    // Stopped after preset n's last piece went out and before its acknowledgement was read, the
+    // send said "n-1 presets were sent" while the processor held n whole.
+    QuartzRig rig (3, 4, 8192);
+    BankSend<QuartzRig> send (rig);
+    send.start();
+    auto* protocol = rig.host->getProtocol();
+    ASSERT_TRUE (rig.pumpUntil ([&]
+    {
+        const auto state = rig.host->getBatchState();
+        return state.presetToSendCursor >= 16 && state.sendInFlight && ! protocol->isSendingSysEx();
+    }, 120000, 1));
+    const int n = rig.host->getBatchState().presetToSendCursor + 1;
+    Wyn_ProgressWidgetComponent footer;
+    footer.buttonClicked (&footer.getCancelButton());
+    ASSERT_TRUE (runToReport (rig));
+    EXPECT_EQ (DeviceTransferReport::getLastWords(),
+               "Send Bank Stopped!\nThe send of bank A was stopped at preset " + juce::String (n + 1) + "; " + juce::String (n)
+               + " of 128 presets were sent and bank A on the processor is now partly written.");
+    ASSERT_TRUE (rig.pumpUntil ([&] { return rig.backend->isQuiet(); }));
+    for (int k = 0; k < 128; ++k)
+        ASSERT_EQ (peerPreset (rig.peer, k), k < n ? send.sent[(size_t) k] : factoryData (rig.peer, k)) << "slot " << k;
+}
+
+//==============================================================================
+TEST (ManagerBatch, TheStatusLineCountsABankSendsPresetsAsTheFooterDoes)
+{
+    // The line showed the percentage of the preset going now (6, 31, 15, 24 ...) while the
+    // footer counted presets: both count the presets.
+    QuartzRig rig (3, 4, 8192);
+    auto& midi = *MidiManager::getInstance();
+    midi.setStatusTicksByHand (true);
+    ASSERT_TRUE (rig.pumpUntil ([&] { midi.updateStatus(); return midi.isDeviceConnected(); }));
+    BankSend<QuartzRig> send (rig);
+    Wyn_ProgressWidgetComponent footer;
+    send.start();
+    auto* protocol = rig.host->getProtocol();
+    ASSERT_TRUE (rig.pumpUntil ([&]
+    {
+        return rig.host->getBatchState().presetToSendCursor == 35 && protocol->getStatusText().startsWith ("Status : Sysex Send : ");
+    }, 120000, 1));
+    midi.updateStatus();
+    footer.refresh();
+    EXPECT_EQ (footer.getText(), "Preset 36 of 128");
+    EXPECT_EQ (juce::String::fromUTF8 (statusLineText), "Status : Sysex Send : Preset 36 of 128 : "
+                                                        + juce::String (juce::roundToInt (footer.getShownValue() * 100.0)) + "%");
+    midi.setStatusTicksByHand (false);
+    footer.buttonClicked (&footer.getCancelButton());
+    ASSERT_TRUE (runToReport (rig));
+}
+
+TEST (ManagerBatch, AFailedQuartzDownloadLeavesTheFooterAtWhatArrived)
+{
+    QuartzRig rig (3, 4, 8192);
+    Answers answers;
+    Wyn_ProgressWidgetComponent footer;
+    rig.peer.silentFromPreset = 128 + 20;
+    XMLFunctionMapper::executeFunction (21, {}, &rig.bank (1), nullptr);
+    ASSERT_TRUE (runToReport (rig, 20));
+    ASSERT_EQ (DeviceTransferReport::getLastResult().outcome, KestrixTransferOutcome::noAnswer);
+    // The status ticks find the silent processor gone (the link then has no progress of its
+    // own), then back: the bar holds what the download reached all the while.
+    auto& midi = *MidiManager::getInstance();
+    midi.setStatusTicksByHand (true);
+    ASSERT_TRUE (rig.pumpUntil ([&] { midi.updateStatus(); return ! midi.isDeviceConnected() && rig.backend->isQuiet(); }, 20000, 5));
+    footer.refresh();
+    EXPECT_EQ (footer.getText(), "20 of 128");
+    EXPECT_NEAR (footer.getShownValue(), 20.0 / 128.0, 1e-9);
+    rig.peer.silent = false;
+    rig.peer.silentFromPreset = -1;
+    ASSERT_TRUE (rig.pumpUntil ([&] { midi.updateStatus(); return midi.isDeviceConnected(); }, 20000, 5));
+    midi.setStatusTicksByHand (false);
+    footer.refresh();
+    EXPECT_EQ (footer.getText(), "20 of 128");
 }

@@ -158,7 +158,10 @@ namespace transfercommands
     {
         return q.title == "MIDI I/O..." && q.kind == ModalRunner::Question::Kind::message;
     }
-    inline bool isOverwriteQuestion (const ModalRunner::Question& q)   { return q.title == "Send Bank..."; }
+    inline bool isOverwriteQuestion (const ModalRunner::Question& q)
+    {
+        return q.title == "Send Bank..." || q.title == "Send Selected Presets...";
+    }
 
     // Questions answered with 0 and kept, for the test to see none was asked; the question
     // before a bank send is answered "Send" (its own tests answer it otherwise).

@@ -1,5 +1,6 @@
 #include "library/LibraryTestSupport.h"
 #include "manager/AssetEditCommands.h"
+#include "support/FileSizeLimit.h"
 #include <gtest/gtest.h>
 
 using namespace assettest;
@@ -144,4 +145,63 @@ TEST (EditCommands, APendingCutFollowsItsPresetThroughRenumberingOrEnds)
             }
         }
     }
+}
+
+TEST (EditCommands, ACopyThatCannotBeWrittenKeepsTheOldClipboardAndSaysSo)
+{
+    const auto readFile = [] (const juce::File& f)
+    {
+        juce::MemoryBlock data;
+        f.loadFileAsData (data);
+        const auto* b = static_cast<const uint8_t*> (data.getData());
+        return Bytes (b, b + data.getSize());
+    };
+    Library lib (3);
+    juce::Array<ModalRunner::Question> asked;
+    lib.answer = [&asked] (const ModalRunner::Question& q) { asked.add (q); return 0; };
+    auto a = lib.bankFile ("A.syx", gen2Bank (0, "A"));
+    auto clipboard = lib.manager.getClipboardDB (false);
+
+    select (*a, { 1, 2 });
+    ASSERT_TRUE (AssetEditCommands::copyAssets (a.get()));
+    ASSERT_TRUE (asked.isEmpty());
+    const auto before = filesIn (lib.folder (CNP));
+    ASSERT_EQ (before, juce::StringArray ("A1.syx", "A2.syx"));
+    std::vector<Bytes> beforeBytes;
+    for (auto& name : before)
+        beforeBytes.push_back (readFile (lib.folder (CNP).getChildFile (name)));
+
+    // Rows 0-19 copied onto a full disk: no file of theirs can be written.
+    select (*a, {});
+    for (int i = 0; i < 20; ++i)
+        a->setAssetSelected (i, true);
+    {
+        FileSizeLimit full (1000);
+        // As Ctrl+C and the menu's Copy run it: the failure is shown.
+        EXPECT_FALSE (AssetEditCommands::showFailure (AssetEditCommands::copyAssets (a.get())));
+    }
+    ASSERT_EQ (asked.size(), 1);
+    EXPECT_EQ (asked[0].title, AssetEditCommands::failureTitle);
+    EXPECT_EQ (asked[0].icon, juce::MessageBoxIconType::WarningIcon);
+    EXPECT_TRUE (asked[0].message.contains ("The clipboard still holds what was copied before")) << asked[0].message;
+
+    // The old clipboard is whole, and nothing of the failed copy lies beside it.
+    EXPECT_EQ (filesIn (lib.folder (CNP)), before);
+    for (size_t i = 0; i < before.size(); ++i)
+        EXPECT_EQ (readFile (lib.folder (CNP).getChildFile (before[(int) i])), beforeBytes[i]) << before[(int) i];
+    EXPECT_EQ (filesIn (lib.folder (CNP).getParentDirectory()).joinIntoString (" ").contains (".copying"), false);
+
+    // A paste after it pastes the old clipboard.
+    clipboard->refresh (false);
+    ASSERT_TRUE (waitFor ([&] { return clipboard->isListingComplete() && clipboard->getNumAssets() == 2; }));
+    auto b = lib.bankFile ("B.syx", gen2Bank (0, "B"));
+    select (*b, { 40 });
+    ASSERT_TRUE (AssetEditCommands::pasteAssets (b.get(), 0).wasOk());
+    EXPECT_EQ (namesOf (*b, 40, 3), juce::StringArray ("A1", "A2", "B42"));
+
+    // With room on the disk the same copy replaces the clipboard whole.
+    asked.clear();
+    EXPECT_TRUE (AssetEditCommands::copyAssets (a.get()));
+    EXPECT_TRUE (asked.isEmpty());
+    EXPECT_EQ (filesIn (lib.folder (CNP)).size(), 20);
 }

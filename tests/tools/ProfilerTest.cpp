@@ -202,6 +202,11 @@ TEST (ProfilerSecondGeneration, AbortGivesBackTheSettingsAndTheFlag)
         EXPECT_EQ (settings[i]->load(), before[i]) << i;
     for (auto& q : p.rig.questions)
         EXPECT_NE (q.title, "Profile Complete...");
+    // The Abort is answered in words, as the last thing the user is told.
+    ASSERT_FALSE (p.rig.questions.isEmpty());
+    EXPECT_EQ (p.rig.questions.getLast().title, "Kestrix Profiler...");
+    EXPECT_EQ (p.rig.questions.getLast().message, "Profiler stopped; the profile was not written.");
+    EXPECT_FALSE (ParameterProfile::fileFor (3, 7, 10).existsAsFile());
 
     // Cancelled at the question: nothing is overridden at all.
     ParamPolling = 1;

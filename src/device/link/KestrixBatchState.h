@@ -41,6 +41,9 @@ struct KestrixBatchState
     int dumpsSeen = -1;
     // Items of this batch the processor acknowledged (sends) or that were stored (receives).
     int itemsDone = 0;
+    // Stopped while a preset's last piece had gone and its answer was still to come: the batch
+    // ends at that answer (or at the watchdog), so a preset the processor took is counted.
+    bool stopOnAnswer = false;
 
     void reset() noexcept
     {

@@ -95,6 +95,57 @@ bool KestrixMidiProtocolHost::hasBatchUnderWay()
     return transferActive() || batch.bankToSendNext >= 0;
 }
 
+juce::String KestrixMidiProtocolHost::describeWhatStoppingLeaves()
+{
+    const juce::ScopedLock sl (batchLock);
+    if (! hasBatchUnderWay())
+        return {};
+
+    const auto letter = KestrixTransferWords::bankLetter (batch.bank);
+    const int marked = (int) std::count_if (std::begin (batch.itemFlags), std::end (batch.itemFlags), [] (int f) { return f != 0; });
+    const juce::String done (batch.itemsDone);
+    // A bank that goes preset by preset is written on the processor as it goes.
+    if (batch.bankSend && batch.presetToSendCursor >= 0)
+        return "Bank " + letter + " on the processor is then partly written: " + done + " of its 128 presets were sent.";
+    // A bank that goes as one dump is written only from the whole dump.
+    if (batch.bankSend || batch.bankToSendCursor >= 0 || batch.bankToSendNext >= 0)
+        return "Bank " + letter + " on the processor is then left as it was, unless its whole dump has already gone.";
+    if (batch.presetToSendCursor >= 0)
+        return done + " of " + juce::String (marked) + " presets were sent; the processor keeps its own presets in the slots not yet sent.";
+    if (batch.cabToSendCursor >= 0)
+        return done + " of " + juce::String (marked) + " cabinets were sent; the processor keeps its own cabinets in the slots not yet sent.";
+    if (batch.bankToReceiveCursor >= 0)
+        return "Bank " + letter + " is then not received whole; its presets that did not arrive are marked unknown.";
+    if (batch.presetToReceiveCursor >= 0)
+        return done + " of " + juce::String (marked) + " presets were received; the others are kept as they were.";
+    return {};
+}
+
+bool KestrixMidiProtocolHost::getBatchCount (juce::String& text, double& share)
+{
+    const juce::ScopedLock sl (batchLock);
+    const int cursor = batch.presetToSendCursor >= 0 ? batch.presetToSendCursor
+                     : batch.presetToReceiveCursor >= 0 ? batch.presetToReceiveCursor
+                     : batch.cabToSendCursor;
+    int marked = 0, position = 0;
+    for (int i = 0; i < KestrixBatchState::maxItems; ++i)
+        if (batch.itemFlags[i] != 0)
+        {
+            ++marked;
+            if (i <= cursor)
+                ++position;
+        }
+    if (cursor < 0 || marked == 0)
+        return false;
+
+    const bool cabs = batch.presetToSendCursor < 0 && batch.presetToReceiveCursor < 0;
+    text = (cabs ? "Cabinet " : "Preset ") + juce::String (position) + " of " + juce::String (marked);
+    if (batch.bankToReceiveCursor >= 0 || batch.bankToSendCursor >= 0)
+        text = "Bank " + KestrixTransferWords::bankLetter (batch.bank) + ": " + text.toLowerCase();
+    share = juce::jlimit (0.0, 1.0, (double) (position - 1) / marked);
+    return true;
+}
+
 bool KestrixMidiProtocolHost::answersOwnSend (int answeredFunction, int presetFunction, int cabFunction)
 {
     const juce::ScopedLock sl (batchLock);
@@ -520,6 +571,19 @@ void KestrixMidiProtocolHost::finishTransfer()
         resetBatch();
 }
 
+void KestrixMidiProtocolHost::stopTransfer()
+{
+    const juce::ScopedLock sl (batchLock);
+    if (batch.presetToSendCursor >= 0 && batch.sendInFlight && ! batch.bankBusy && ! batch.stopOnAnswer
+        && protocol != nullptr && ! protocol->isSendingSysEx())
+    {
+        batch.stopOnAnswer = true;
+        watch (watchdogMs);
+        return;
+    }
+    finishTransfer();
+}
+
 void KestrixMidiProtocolHost::resetBatch()
 {
     const juce::ScopedLock sl (batchLock);
@@ -686,9 +750,32 @@ void KestrixMidiProtocolHost::presetOrBankAcknowledged (bool success, int waitBe
                             to->setData (from->getRawData(), from->getDataSize(), true, false);
             storeReceivedPreset (cursor, true);
             ++batch.itemsDone;
+            // Stopped while this answer was on its way: it is counted, and nothing more goes.
+            if (batch.stopOnAnswer)
+            {
+                int next = cursor + 1;
+                while (next < KestrixBatchState::maxItems && batch.itemFlags[next] == 0)
+                    ++next;
+                if (next >= KestrixBatchState::maxItems && batch.bankToSendCursor < 0)
+                {
+                    endBatch (KestrixTransferOutcome::done);
+                }
+                else
+                {
+                    batch.presetToSendCursor = juce::jmin (next, KestrixBatchState::maxItems - 1);
+                    endBatch (KestrixTransferOutcome::cancelled);
+                }
+                return;
+            }
             pause (waitBeforeNextMs);
             nextPresetToSend (cursor + 1);
         }
+        return;
+    }
+
+    if (batch.stopOnAnswer)
+    {
+        endBatch (KestrixTransferOutcome::cancelled);
         return;
     }
 
@@ -830,6 +917,12 @@ void KestrixMidiProtocolHost::timerCallback (int timerId)
         return;
     }
 
+    // A Stop that waited for the last preset's answer ends as stopped, answered or not.
+    if (batch.stopOnAnswer)
+    {
+        endBatch (KestrixTransferOutcome::cancelled);
+        return;
+    }
     endBatch (KestrixTransferOutcome::noAnswer);
     if (protocol != nullptr)
         protocol->queryVersion (sysexID.load(), -1);

@@ -60,6 +60,10 @@ public:
     void auditionCab (const juce::uint8* data, int size, int item, bool direct, int step) override;
     void detachProtocol() override;
     void finishTransfer() override;
+    /*  The user's Stop: ends the batch as finishTransfer does, except that a preset whose last
+        piece has already gone waits for the processor's answer (at most a watchdog period), so
+        what the processor acknowledged is counted and said.                                 */
+    void stopTransfer();
     void setSysexId (int id) override             { sysexId = id; }
     iKestrixMidiProtocol* getProtocol() override  { return protocol.get(); }
     MidiLogger* getLogger() override              { return logger; }
@@ -67,6 +71,13 @@ public:
     int getBanksReceivedWhole() override          { return banksReceivedWhole.load(); }
     KestrixTransferResult getOutcomeAfter (int serial) override;
     bool hasBatchUnderWay() override;
+    // What stopping the batch under way now leaves behind on the processor or in the library
+    // ("Bank A on the processor is then partly written ..."); empty when nothing runs.
+    juce::String describeWhatStoppingLeaves();
+    // While a run of presets or cabinets is under way: where it stands in words ("Preset 36 of
+    // 128", "Bank A: preset 36 of 128") and the share of its items done, which the footer bar and
+    // the title bar's status both show. False for anything else (a bank that goes as one block).
+    bool getBatchCount (juce::String& text, double& share);
 
     // --- the host's own hooks and walkers ---------------------------------------------------------
     virtual void transferStarting (bool starting);

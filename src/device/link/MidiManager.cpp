@@ -6,6 +6,26 @@
 #include "device/link/KestrixMidiProtocolClients.h"
 #include "device/link/iKestrixMidiProtocolHost.h"
 #include "device/protocol/iKestrixMidiProtocol.h"
+#include "device/link/KestrixMidiProtocolHost.h"
+
+namespace
+{
+// The status line's text with the protocol's per-block percentage replaced by the count of the
+// host's run of presets or cabinets, while one is under way.
+juce::String withBatchCount (iKestrixMidiProtocolHost* anyHost, const juce::String& text)
+{
+    // The protocol's percentage is that of the block going now (one preset), which starts again
+    // at every preset: while a run of presets or cabinets is under way the line counts its items,
+    // as the manager's footer does.
+    auto* host = dynamic_cast<KestrixMidiProtocolHost*> (anyHost);
+    juce::String counted;
+    double share = 0.0;
+    if (host == nullptr || ! text.contains ("%") || ! host->getBatchCount (counted, share))
+        return text;
+    return text.upToLastOccurrenceOf (" : ", false, false) + " : " + counted + " : "
+           + juce::String (juce::roundToInt (share * 100.0)) + "%";
+}
+}
 
 char statusLineText[256] = "";
 
@@ -401,7 +421,7 @@ void MidiManager::updateStatus()
     // Every version reply makes the protocol show that it is getting the version for a moment;
     // the answer to a keep-alive brings nothing new, and the line stays as it was. The line is
     // taken before the keep-alive goes out: its query empties the record the line is made from.
-    const auto text = protocol->getStatusText();
+    const auto text = withBatchCount (currentHost.load(), protocol->getStatusText());
     if (changed || text != versionFetchText)
         setStatusLineText (withBatchProgress (text, currentHost.load()));
     if (keepAliveDue)
@@ -426,6 +446,7 @@ void MidiManager::updateStatus()
 
     startTimer (progressTimerId, juce::jmax (1, guiUpdateRate.load()));
 }
+
 
 bool MidiManager::isTransferRunning (iKestrixMidiProtocol& protocol) const
 {
@@ -491,7 +512,7 @@ void MidiManager::timerCallback (int timerID)
                 break;
 
             // Transfer progress between status ticks.
-            const auto text = protocol->getStatusText();
+            const auto text = withBatchCount (host, protocol->getStatusText());
             if (text.contains ("%"))
                 setStatusLineText (withBatchProgress (text, host));
             break;

@@ -1,5 +1,6 @@
 #include "device/link/MidiManager.h"
 #include "device/link/iKestrixMidiProtocolHost.h"
+#include "device/link/KestrixMidiProtocolHost.h"
 #include "device/protocol/iKestrixMidiProtocol.h"
 
 void MidiManager::cancelDeviceTransfers()
@@ -9,7 +10,12 @@ void MidiManager::cancelDeviceTransfers()
     if (host == nullptr)
         return;
 
-    host->finishTransfer();
+    // The program's hosts wait for the answer to a preset that has gone whole, so the words
+    // count what the processor took.
+    if (auto* batchHost = dynamic_cast<KestrixMidiProtocolHost*> (host))
+        batchHost->stopTransfer();
+    else
+        host->finishTransfer();
     // A block no batch of the host owns (the editor's own store of a preset) stops as well.
     if (auto* protocol = host->getProtocol())
         if (protocol->isSendingSysEx())
