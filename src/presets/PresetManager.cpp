@@ -61,6 +61,7 @@ PresetManager::PresetManager()
 PresetManager::~PresetManager()
 {
     stopTimer (1); stopTimer (2); stopTimer (3); stopTimer (999); stopTimer (1000); stopTimer (1001); stopTimer (storeReplyTimerId);
+    stopTimer (programNumberTimerId);
     storeSmartStartup();
     deleteBankSendWindow();
     bankSendCancelButton.reset();
@@ -222,13 +223,46 @@ void PresetManager::connectToCurrentProtocol()
         return;
     openDeviceAtStartup = false;
 
-    const bool connected = services.isDeviceConnected && services.isDeviceConnected();
-    if (! isSecondGeneration() || ! connected)
-        recall (OESmartStartupIndex.load(), 1);
-    else if (services.isRequestingCabNames && services.isRequestingCabNames())
-        startTimer (1001, 101);
-    else if (services.requestProgramNumber)
-        services.requestProgramNumber();
+    // The processor is the source from now on; its preset is recalled once it has answered
+    // (timer 1001): a recall before that would find no processor to ask and load nothing.
+    startupPreset = juce::jlimit (1, (int) numSlots, OESmartStartupIndex.load());
+    if (sourceType != processorSource)
+        openSource (processorSource, false);
+    currentPreset = startupPreset;
+    startupTicks = 0;
+    startTimer (1001, 101);
+}
+
+void PresetManager::requestProgramNumber()
+{
+    if (! services.requestProgramNumber)
+        return recallProcessorPreset (currentPreset);
+
+    programNumberAsked = true;
+    startTimer (programNumberTimerId, programNumberWaitMs);
+    services.requestProgramNumber();
+}
+
+void PresetManager::recallProcessorPreset (int number)
+{
+    programNumberAsked = false;
+    stopTimer (programNumberTimerId);
+    stopTimer (1001);
+    if (sourceType != processorSource)
+        openSource (processorSource, false);
+    // The processor's stored preset, as a recall on the first generation and preset up and down
+    // take it: nothing was edited yet, so nothing is marked edited.
+    recall (number, recallNormal);
+}
+
+void PresetManager::giveUpOnProgramNumber()
+{
+    // A processor whose firmware does not know the question, or that did not answer it: the
+    // editor's number is recalled, as the first generation does at once.
+    if (programNumberAsked && sourceType == processorSource)
+        recallProcessorPreset (currentPreset);
+    programNumberAsked = false;
+    stopTimer (programNumberTimerId);
 }
 
 void PresetManager::changeListenerCallback (juce::ChangeBroadcaster* source)
@@ -321,6 +355,12 @@ void PresetManager::handleProtocolMessage (const ProtocolMessage& message)
         case statusReply:
         {
             const int answered = message.status.function;
+            // The program-number question refused (a status instead of the number).
+            if (secondGeneration && answered == programNumber2 && programNumberAsked)
+            {
+                giveUpOnProgramNumber();
+                break;
+            }
             const bool counts = secondGeneration
                                   ? (answered == patchEnd2 && message.status.result == 0)
                                   : ((answered == patchReceive || answered == patchDump || answered == 5) && message.status.result == 1);
@@ -356,9 +396,20 @@ void PresetManager::handleProtocolMessage (const ProtocolMessage& message)
             break;
 
         case programNumber2:
-            openSource (processorSource, false);
-            waitMs (333);
-            recall (message.reportedProgramNumber + 1, 1);
+            // Only the answer to the question asked: a late one must not take the editor away
+            // from a preset the user has chosen since.
+            if (programNumberAsked && juce::isPositiveAndBelow (message.reportedProgramNumber, (int) numSlots))
+            {
+                programNumberAsked = false;
+                stopTimer (programNumberTimerId);
+                openSource (processorSource, false);
+                waitMs (333);
+                recallProcessorPreset (message.reportedProgramNumber + 1);
+            }
+            else if (programNumberAsked)
+            {
+                giveUpOnProgramNumber();
+            }
             break;
 
         default:
@@ -445,22 +496,32 @@ void PresetManager::timerCallback (int timerID)
 
         case 1001:
         {
+            // The start reopens the processor: once it has answered as ours (and, on the second
+            // generation, has sent its cabinet names) its preset is recalled from it.
             const bool connected = services.isDeviceConnected && services.isDeviceConnected();
-            if (isSecondGeneration() && connected)
+            const bool fetchingNames = services.isRequestingCabNames && services.isRequestingCabNames();
+            if (connected && deviceVersionValid && ! (isSecondGeneration() && fetchingNames))
             {
-                if ((services.isRequestingCabNames && services.isRequestingCabNames()) || ! deviceVersionValid)
-                    break;
                 stopTimer (1001);
-                if (services.requestProgramNumber)
-                    services.requestProgramNumber();
+                if (isSecondGeneration())
+                    requestProgramNumber();
+                else
+                    recallProcessorPreset (startupPreset);
             }
-            else
+            else if (! (connected && deviceVersionValid) && ++startupTicks >= startupWaitTicks)
             {
+                // No processor answered: the library's copy of the preset, so the editor starts
+                // with the preset it was left on.
                 stopTimer (1001);
-                recall (OESmartStartupIndex.load(), 1);
+                if (sourceType == processorSource)
+                    loadPresetIntoEditor (startupPreset, loadSourceAsset);
             }
             break;
         }
+
+        case programNumberTimerId:
+            giveUpOnProgramNumber();
+            break;
 
         default:
             stopTimer (timerID);

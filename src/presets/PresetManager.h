@@ -377,6 +377,16 @@ public:
     bool isEditBufferStorePending() const noexcept           { return editBufferStorePending; }
     void cancelPendingEditBufferStore();
 
+    // The processor as the source recalls its current preset: the second generation is asked
+    // for its program number, and a processor that refuses the question or leaves it unanswered
+    // for programNumberWaitMs has the editor's number recalled instead, so the editor never stays
+    // without a preset. A start that reopens the processor waits for it to answer, at most
+    // startupWaitTicks ticks of timer 1001, and then takes the library's copy of the preset.
+    static constexpr int programNumberTimerId = 1004;
+    static constexpr int programNumberWaitMs = 2000;
+    static constexpr int startupWaitTicks = 150;
+    bool isAwaitingProgramNumber() const noexcept            { return programNumberAsked; }
+
 
     // Overwrites processor bank 0-2 with the bank file that is the source.
     void sendBankToDevice (int bank);
@@ -475,6 +485,13 @@ private:
     int recallTarget = -1;
     juce::String storeText, pendingPresetName;
     bool openDeviceAtStartup = false, deviceVersionValid = false, awaitingPatchDump = false;
+    // The second generation was asked for its program number and its answer is still due.
+    bool programNumberAsked = false;
+    // The preset the start reopens on the processor source, and how long it has waited for it.
+    int startupPreset = 1, startupTicks = 0;
+    // The processor's current preset once it answers, the editor's number when it cannot.
+    void recallProcessorPreset (int number);
+    void giveUpOnProgramNumber();
     bool editBufferStorePending = false;
     bool writeEditBufferOnSave = false, programChangeAfterStatus = false;
     int namesModel = 1, sysexIdAtReset = 0, slotCount = -1, deviceTextPreset = 1;

@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # The program against a simulated processor (quartz or granite), driven through the X server as a
 # user would: the first start chooses the model; the status line names the processor that
-# answered; the processor becomes the preset source and preset up recalls its preset 2; a turn of
+# answered; the processor becomes the preset source and shows the preset the processor has loaded
+# at once (its grid filled, nothing marked edited), and preset up recalls its preset 2; a turn of
 # the amp's knob reaches the processor (its bytes are read back from the processor's side); a
 # Sync and Backup of all banks ends with "Sync And Backup Finished!"; a second one, during which
 # the processor falls silent, ends with words that say so; and the status line then reads
-# "Not Connected...". Snapshots of both final boxes are kept in the work folder.
+# "Not Connected...". Started again, the program reopens the processor as the source at the preset
+# it was left on (the processor still has it loaded). Snapshots of both final boxes are kept in
+# the work folder.
 #   run_simulated_processor_check.sh <Orvo-Edit-SimulatedProcessor> <work folder> <quartz|granite>
 set -euo pipefail
 exe="$1"
@@ -60,6 +63,9 @@ fi
 x_until x_seen 'title=Kestrix$' -- x_click 'name=SOURCE ' || fail "SOURCE opened no menu with the processor"
 x_pick 'title=Kestrix$' || fail "no Kestrix source in the menu"
 wait_for "processor as the preset source" report 'preset source 2,'
+# The processor's current preset (its first), read from it: no empty grid, no "freeform".
+wait_for "the processor's current preset" report 'preset source 2, preset 1 "Sim 1", engine blocks \[106[^]]*\], grid shows [1-9][0-9]*, edited 0'
+x_answers report 'strip shows 1 "Sim 1"' || fail "the strip does not show the processor's preset: $(x_ask report | grep 'strip shows')"
 x_ask "peer clear" > /dev/null
 x_until x_answers report 'preset 2 "Sim 2"' -- x_click 'name=presetUpButton ' || fail "preset up recalled no preset 2"
 wait_for "preset 2 recalled from the processor" report 'preset 2 "Sim 2", engine blocks \[106'
@@ -114,4 +120,13 @@ x_key Return
 wait_for "the status line after the silence" report 'status line "Status : Not Connected'
 
 x_quit || fail "the program did not quit cleanly"
-echo "$kind: simulated processor check passed: \"$line\", preset 2 recalled, knob at the processor, sync finished, silent sync ended \"$silent\""
+
+# 7. The next start reopens the processor as the source, at the preset it was left on: the
+# processor, which kept preset 2 loaded meanwhile, answers for it.
+export ORVO_SIMULATED_PROGRAM=1
+x_start "$exe" "$work/again"
+x_past_load_error
+wait_for "the processor reopened at its preset 2" report 'preset source 2, preset 2 "Sim 2", engine blocks \[106[^]]*\], grid shows [1-9][0-9]*, edited 0'
+x_answers report 'strip shows 2 "Sim 2"' || fail "the strip does not show the reopened preset: $(x_ask report | grep 'strip shows')"
+x_quit || fail "the program did not quit cleanly after the second start"
+echo "$kind: simulated processor check passed: \"$line\", preset 2 recalled, knob at the processor, sync finished, silent sync ended \"$silent\", processor reopened at preset 2
