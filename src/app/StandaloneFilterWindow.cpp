@@ -258,7 +258,7 @@ bool StandaloneFilterWindow::confirmQuit()
                                       || (host != nullptr && host->getProtocol() == protocol && host->isBusy()));
     // The edits are asked about first: a Cancel there leaves the transfers running as well.
     if (auto* presets = PresetManager::getInstanceWithoutCreating())
-        if (! presets->confirmDiscardingEdits())
+        if (! presets->confirmQuittingWithEdits())
             return false;
 
     if (! transfersRunning)

@@ -279,6 +279,8 @@ public:
     // off, OK, or saved. withinSource: the action recalls another preset of the same source,
     // which with auto-save on saves the edits itself (nothing to ask).
     bool confirmDiscardingEdits (bool withinSource = false);
+    // The same before the program quits, titled and worded for quitting ("Quitting Orvo-Edit...").
+    bool confirmQuittingWithEdits();
 
     // Reacting to the protocol and the source database.
     void connectToCurrentProtocol() override;
@@ -463,6 +465,8 @@ private:
     juce::String deviceStoreName;
     std::vector<uint8_t> deviceStoreImage;
     void completeDeviceStore();
+    // The question of both: Cancel (the default), goOn, and Save where the source can take it.
+    bool askAboutUnsavedEdits (const juce::String& title, const juce::String& consequence, const juce::String& goOn);
     // "Preset A001 \"name\"": the preset as the strip numbers it.
     juce::String describePreset (int number, const juce::String& name);
     int storeReplyTimeoutMs = defaultStoreReplyTimeoutMs;

@@ -102,10 +102,12 @@ namespace
 
 juce::String PresetManager::describePreset (int number, const juce::String& name)
 {
-    // Numbered as the strip shows it ("A001"), so the message names the preset the user sees.
+    // Numbered as the strip shows it ("A001" on the processor, "001" elsewhere), so the message
+    // names the preset the user sees.
     auto* utilities = AssetUtilities::getInstance();
     const AssetDB* source = sourceType == processorSource ? nullptr : getSourceDocumentIfMade();
-    const auto shown = utilities != nullptr ? utilities->getPresetNumberText (number - 1, true, true, source) : juce::String (number);
+    const auto shown = utilities != nullptr ? utilities->getPresetNumberText (number - 1, sourceType == processorSource, true, source)
+                                            : juce::String (number);
     const auto trimmed = name.trimEnd();
     return "Preset " + shown + (trimmed.isNotEmpty() ? " \"" + trimmed + "\"" : juce::String());
 }
