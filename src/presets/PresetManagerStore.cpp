@@ -615,5 +615,10 @@ bool PresetManager::takeSnapshot()
         name = "Snapshot";
     if (snapshots->writeAssetFile (getPresetDumpBuffer(), getPresetSysexSize(), name, true) < 0)
         return refuseStore (couldNotWrite (juce::File (snapshots->getLocationPath()).getChildFile (name + ".syx").getFullPathName()));
+
+    // A name already taken gets a number ("Lead(2).syx"): the user is told which file it is.
+    ModalRunner::showMessage (juce::MessageBoxIconType::InfoIcon, "Snapshot...",
+                              describePreset (currentPreset, currentPresetName) + " was written to\n"
+                              + snapshots->getLastWrittenFile().getFullPathName());
     return true;
 }
