@@ -558,7 +558,8 @@ void PresetManager::checkBankSendEnd()
         bankSendWindow->setVisible (false);
         bankSendWindow->removeFromDesktop();
     }
-    if (! outcome.done)
+    // The shared report has its own words for the end, whatever it was.
+    if (! outcome.done && ! bankSendReported)
         ModalRunner::showMessage (juce::MessageBoxIconType::WarningIcon, "MIDI I/O...",
                                   (outcome.reason.isNotEmpty() ? outcome.reason : juce::String ("The bank was not sent")) + ".");
 }
@@ -572,6 +573,7 @@ void PresetManager::setBankSendWindow (std::unique_ptr<juce::Component> window, 
 void PresetManager::deleteBankSendWindow()
 {
     bankSendWatched = false;
+    bankSendBar = nullptr;
     bankBarTimer.stopTimer();
     bankSendWindow.reset();
     bankSendProgress = nullptr;

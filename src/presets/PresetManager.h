@@ -115,6 +115,12 @@ public:
         // How the host's last batch ended: a serial that counts ends, whether it was done, and
         // the host's words otherwise. The bank-send window closes when it moves.
         std::function<BankSendOutcome()> readBankSendOutcome;
+        // The report the asset manager's batches share, which a bank send from the strip ends
+        // in as well: begun just before the host starts the send ("Send Bank"), dropped when the
+        // host took nothing; its progress and words ("Preset 36 of 128") while it runs. It tells
+        // the send's end itself, so the window then only closes.
+        std::function<void()> beginBankSendReport, abandonBankSendReport;
+        std::function<bool (double& value, juce::String& words)> readBankSendReport;
         // The save dialog for preset n: fills the save target (setSaveTarget); false when cancelled.
         std::function<bool (int number)> runSavePresetDialog;
     };
@@ -474,7 +480,9 @@ private:
     juce::String targetPresetName, targetPresetPath, exportPath;
     double bankSendBarValue = 0.0;
     int bankSendSerial = 0;
-    bool bankSendWatched = false;
+    bool bankSendWatched = false, bankSendReported = false;
+    juce::ProgressBar* bankSendBar = nullptr;
+    void tickBankSendBar (const std::function<double()>& progress);
     struct BankBarTimer : juce::Timer { std::function<void()> tick; void timerCallback() override { if (tick) tick(); } };
     BankBarTimer bankBarTimer;
 
