@@ -229,6 +229,8 @@ void PresetManager::connectToCurrentProtocol()
     if (sourceType != processorSource)
         openSource (processorSource, false);
     currentPreset = startupPreset;
+    // Until it arrives the strip names no preset of another source ("freeform").
+    currentPresetName = presetNames[(size_t) (startupPreset - 1)];
     startupTicks = 0;
     startTimer (1001, 101);
 }
