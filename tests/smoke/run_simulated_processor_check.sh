@@ -65,7 +65,7 @@ x_pick 'title=Kestrix$' || fail "no Kestrix source in the menu"
 wait_for "processor as the preset source" report 'preset source 2,'
 # The processor's current preset (its first), read from it: no empty grid, no "freeform".
 wait_for "the processor's current preset" report 'preset source 2, preset 1 "Sim 1", engine blocks \[106[^]]*\], grid shows [1-9][0-9]*, edited 0'
-x_answers report 'strip shows 1 "Sim 1"' || fail "the strip does not show the processor's preset: $(x_ask report | grep 'strip shows')"
+wait_for "the strip showing the processor's preset" report 'strip shows 1 "Sim 1"'
 x_ask "peer clear" > /dev/null
 x_until x_answers report 'preset 2 "Sim 2"' -- x_click 'name=presetUpButton ' || fail "preset up recalled no preset 2"
 wait_for "preset 2 recalled from the processor" report 'preset 2 "Sim 2", engine blocks \[106'
@@ -127,6 +127,6 @@ export ORVO_SIMULATED_PROGRAM=1
 x_start "$exe" "$work/again"
 x_past_load_error
 wait_for "the processor reopened at its preset 2" report 'preset source 2, preset 2 "Sim 2", engine blocks \[106[^]]*\], grid shows [1-9][0-9]*, edited 0'
-x_answers report 'strip shows 2 "Sim 2"' || fail "the strip does not show the reopened preset: $(x_ask report | grep 'strip shows')"
+wait_for "the strip showing the reopened preset" report 'strip shows 2 "Sim 2"'
 x_quit || fail "the program did not quit cleanly after the second start"
-echo "$kind: simulated processor check passed: \"$line\", preset 2 recalled, knob at the processor, sync finished, silent sync ended \"$silent\", processor reopened at preset 2
+echo "$kind: simulated processor check passed: \"$line\", preset 2 recalled, knob at the processor, sync finished, silent sync ended \"$silent\", processor reopened at preset 2"
