@@ -219,7 +219,7 @@ TEST_F (StripBehaviourTest, TheSourceFieldShowsTheFilesNameOfALongPath)
         // Whole when it fits; otherwise the path's last whole parts, or the name alone.
         if (shown != c.name)
             EXPECT_TRUE (field->showsWhole (shown)) << shown;
-        EXPECT_TRUE (shown == c.path || shown == c.name || (shown.startsWith ("..." + sep) && c.path.endsWith (shown.substring (3)))) << shown;
+        EXPECT_TRUE (shown == c.path || shown == c.name || (shown.startsWith ("..." + sep) && c.path.trimCharactersAtEnd (sep).endsWith (shown.substring (3)))) << shown;
     }
     presets->setSourceType (PresetManager::singleFileSource);
 }
