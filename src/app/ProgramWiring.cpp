@@ -392,7 +392,11 @@ namespace
         };
 
         // A bank sent from the strip is followed and ended in words as the manager's sends are.
-        s.beginBankSendReport = [] { DeviceTransferReport::begin ("Send Bank", deviceHost()); };
+        s.beginBankSendReport = []
+        {
+            DeviceTransferReport::begin ("Send Bank", deviceHost());
+            return DeviceTransferReport::isFollowing();
+        };
         s.abandonBankSendReport = [] { DeviceTransferReport::abandon(); };
         s.readBankSendReport = [] (double& value, juce::String& words) { return DeviceTransferReport::getProgress (value, words); };
 

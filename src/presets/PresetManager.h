@@ -118,8 +118,10 @@ public:
         // The report the asset manager's batches share, which a bank send from the strip ends
         // in as well: begun just before the host starts the send ("Send Bank"), dropped when the
         // host took nothing; its progress and words ("Preset 36 of 128") while it runs. It tells
-        // the send's end itself, so the window then only closes.
-        std::function<void()> beginBankSendReport, abandonBankSendReport;
+        // the send's end itself, so the window then only closes. begin answers whether the report
+        // follows the send (it follows only the program's own hosts).
+        std::function<bool()> beginBankSendReport;
+        std::function<void()> abandonBankSendReport;
         std::function<bool (double& value, juce::String& words)> readBankSendReport;
         // The save dialog for preset n: fills the save target (setSaveTarget); false when cancelled.
         std::function<bool (int number)> runSavePresetDialog;

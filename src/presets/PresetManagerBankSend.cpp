@@ -40,7 +40,7 @@ void PresetManager::sendBankToDevice (int bank)
     auto startSend = [this, bank, db]
     {
         if (bankSendReported)
-            services.beginBankSendReport();
+            bankSendReported = services.beginBankSendReport();
         if (! services.sendBank (bank, db) && bankSendReported && services.abandonBankSendReport)
             services.abandonBankSendReport();
     };

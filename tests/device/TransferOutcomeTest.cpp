@@ -323,7 +323,7 @@ TEST (TransferOutcome, TheBankSendEndsOnTheProcessorsAnswerAndARefusalIsShown)
         };
         if (c.reported)
         {
-            s.beginBankSendReport = [host] { DeviceTransferReport::begin ("Send Bank", host); };
+            s.beginBankSendReport = [host] { DeviceTransferReport::begin ("Send Bank", host); return DeviceTransferReport::isFollowing(); };
             s.abandonBankSendReport = [] { DeviceTransferReport::abandon(); };
             s.readBankSendReport = [] (double& value, juce::String& words) { return DeviceTransferReport::getProgress (value, words); };
         }
