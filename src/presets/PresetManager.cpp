@@ -238,23 +238,21 @@ void PresetManager::connectToCurrentProtocol()
 void PresetManager::requestProgramNumber()
 {
     if (! services.requestProgramNumber)
-        return recallProcessorPreset (currentPreset);
+        return recallProcessorPreset (currentPreset, recallNormal);
 
     programNumberAsked = true;
     startTimer (programNumberTimerId, programNumberWaitMs);
     services.requestProgramNumber();
 }
 
-void PresetManager::recallProcessorPreset (int number)
+void PresetManager::recallProcessorPreset (int number, int mode)
 {
     programNumberAsked = false;
     stopTimer (programNumberTimerId);
     stopTimer (1001);
     if (sourceType != processorSource)
         openSource (processorSource, false);
-    // The processor's stored preset, as a recall on the first generation and preset up and down
-    // take it: nothing was edited yet, so nothing is marked edited.
-    recall (number, recallNormal);
+    recall (number, mode);
 }
 
 void PresetManager::giveUpOnProgramNumber()
@@ -262,7 +260,7 @@ void PresetManager::giveUpOnProgramNumber()
     // A processor whose firmware does not know the question, or that did not answer it: the
     // editor's number is recalled, as the first generation does at once.
     if (programNumberAsked && sourceType == processorSource)
-        recallProcessorPreset (currentPreset);
+        recallProcessorPreset (currentPreset, recallNormal);
     programNumberAsked = false;
     stopTimer (programNumberTimerId);
 }
@@ -406,7 +404,11 @@ void PresetManager::handleProtocolMessage (const ProtocolMessage& message)
                 stopTimer (programNumberTimerId);
                 openSource (processorSource, false);
                 waitMs (333);
-                recallProcessorPreset (message.reportedProgramNumber + 1);
+                // What the processor plays now is its edit buffer, which may hold edits made on
+                // the processor itself: it is fetched as it is (EDIT lights, since it may differ
+                // from the stored preset). Asking for the stored preset instead would have the
+                // processor reload it and drop those edits.
+                recallProcessorPreset (message.reportedProgramNumber + 1, recallEditBuffer);
             }
             else if (programNumberAsked)
             {
@@ -508,7 +510,10 @@ void PresetManager::timerCallback (int timerID)
                 if (isSecondGeneration())
                     requestProgramNumber();
                 else
-                    recallProcessorPreset (startupPreset);
+                    // The first generation cannot tell its number: the preset the editor was
+                    // left on is recalled as any preset of the processor is (a program change
+                    // brings the processor to it), so editor and processor agree.
+                    recallProcessorPreset (startupPreset, recallNormal);
             }
             else if (! (connected && deviceVersionValid) && ++startupTicks >= startupWaitTicks)
             {

@@ -503,8 +503,9 @@ private:
     bool programNumberAsked = false;
     // The preset the start reopens on the processor source, and how long it has waited for it.
     int startupPreset = 1, startupTicks = 0;
-    // The processor's current preset once it answers, the editor's number when it cannot.
-    void recallProcessorPreset (int number);
+    // The processor's current preset once it answers (its edit buffer), the editor's number
+    // when it cannot (recalled as preset up and down recall it).
+    void recallProcessorPreset (int number, int mode);
     void giveUpOnProgramNumber();
     bool editBufferStorePending = false;
     bool writeEditBufferOnSave = false, programChangeAfterStatus = false;

@@ -256,8 +256,8 @@ TEST_F (PresetManagerTest, ProtocolMessages)
     EXPECT_EQ (rec.parses, 2);
     EXPECT_EQ (rec.waits, juce::Array<int> ({ 333, 333 }));
 
-    // The program-number report that answers the question opens the processor and recalls the
-    // reported preset as the processor stores it (nothing edited); one nobody asked for does nothing.
+    // The program-number report that answers the question opens the processor and fetches the
+    // reported preset's edit buffer (marked edited); one nobody asked for does nothing.
     DefaultProfile = 3;
     PresetManager::ProtocolMessage program;
     program.functionId = 20;
@@ -271,9 +271,9 @@ TEST_F (PresetManagerTest, ProtocolMessages)
     EXPECT_EQ (rec.programNumberQuestions, 1);
     presets->handleProtocolMessage (program);
     EXPECT_EQ (presets->getSourceType(), (int) PresetManager::processorSource);
-    EXPECT_EQ (rec.requests, (std::vector<std::pair<int, int>> ({ { 10, 2 } })));
+    EXPECT_EQ (rec.requests, (std::vector<std::pair<int, int>> ({ { 10, 1 } })));
     EXPECT_EQ (presets->getCurrentPresetNumber(), 10);
-    EXPECT_FALSE (presets->isPresetEdited());
+    EXPECT_TRUE (presets->isPresetEdited());
     EXPECT_FALSE (presets->isAwaitingProgramNumber());
     EXPECT_TRUE (presets->isTimerRunning (1));
 
@@ -392,18 +392,19 @@ TEST_F (PresetManagerTest, DefaultFoldersAndTheStartUpSource)
     EXPECT_EQ (presets->getSourceText(), "/y");
 }
 
-// The processor as the source shows the preset the processor holds, whether it answers the
-// program-number question, refuses it (a status instead) or never answers; a late answer does not
-// take the editor away from a preset chosen since.
+// The processor as the source shows the preset the processor holds: its edit buffer when it
+// answers the program-number question; the editor's number, as preset up and down recall it, when
+// it refuses the question (a status instead) or never answers; a late answer does not take the
+// editor away from a preset chosen since.
 TEST_F (PresetManagerTest, TheProcessorAsSourceAlwaysEndsWithAPresetRecalled)
 {
     enum class Answer { number, refused, silence, lateAfterAChoice };
-    struct Case { const char* what; Answer answer; int recalled; };
+    struct Case { const char* what; Answer answer; int recalled, mode; bool edited; };
     const Case cases[] = {
-        { "its program number",            Answer::number,           8 },
-        { "a status refusing the question", Answer::refused,          5 },
-        { "no answer at all",              Answer::silence,          5 },
-        { "an answer after another choice", Answer::lateAfterAChoice, 12 },
+        { "its program number",            Answer::number,           8,  1, true },
+        { "a status refusing the question", Answer::refused,          5,  2, false },
+        { "no answer at all",              Answer::silence,          5,  2, false },
+        { "an answer after another choice", Answer::lateAfterAChoice, 12, 2, false },
     };
     for (const auto& c : cases)
     {
@@ -448,10 +449,10 @@ TEST_F (PresetManagerTest, TheProcessorAsSourceAlwaysEndsWithAPresetRecalled)
                 presets->timerCallback (PresetManager::programNumberTimerId);
                 break;
         }
-        EXPECT_EQ (rec.requests, (std::vector<std::pair<int, int>> ({ { c.recalled, 2 } })));
+        EXPECT_EQ (rec.requests, (std::vector<std::pair<int, int>> ({ { c.recalled, c.mode } })));
         EXPECT_EQ (presets->getCurrentPresetNumber(), c.recalled);
         EXPECT_EQ (presets->getSourceType(), (int) PresetManager::processorSource);
-        EXPECT_FALSE (presets->isPresetEdited());
+        EXPECT_EQ (presets->isPresetEdited(), c.edited);
         EXPECT_FALSE (presets->isAwaitingProgramNumber());
     }
     rec.connected = false;
@@ -459,15 +460,16 @@ TEST_F (PresetManagerTest, TheProcessorAsSourceAlwaysEndsWithAPresetRecalled)
 }
 
 // The processor remembered at shut-down, with or without a path kept beside it, is the source of
-// the next start: its preset is recalled from it once it has answered, or taken from the library's
-// copy when it never does.
+// the next start: its preset is recalled from it once it has answered (the second generation's
+// edit buffer, the first generation's stored preset the editor was left on), or taken from the
+// library's copy when it never does.
 TEST_F (PresetManagerTest, TheProcessorRememberedIsReopenedAtItsPreset)
 {
-    struct Case { const char* what; int model; bool answers; };
+    struct Case { const char* what; int model; bool answers; int mode; };
     const Case cases[] = {
-        { "first generation",                 0, true },
-        { "second generation",                3, true },
-        { "a processor that does not answer", 3, false },
+        { "first generation",                 0, true,  2 },
+        { "second generation",                3, true,  1 },
+        { "a processor that does not answer", 3, false, 0 },
     };
     for (const auto& c : cases)
     {
@@ -512,7 +514,7 @@ TEST_F (PresetManagerTest, TheProcessorRememberedIsReopenedAtItsPreset)
                 program.reportedProgramNumber = 1;
                 presets->handleProtocolMessage (program);
             }
-            EXPECT_EQ (rec.requests, (std::vector<std::pair<int, int>> ({ { 2, 2 } })));
+            EXPECT_EQ (rec.requests, (std::vector<std::pair<int, int>> ({ { 2, c.mode } })));
         }
         else
         {
@@ -524,7 +526,7 @@ TEST_F (PresetManagerTest, TheProcessorRememberedIsReopenedAtItsPreset)
         EXPECT_FALSE (presets->isTimerRunning (1001));
         EXPECT_EQ (presets->getSourceType(), (int) PresetManager::processorSource);
         EXPECT_EQ (presets->getCurrentPresetNumber(), 2);
-        EXPECT_FALSE (presets->isPresetEdited());
+        EXPECT_EQ (presets->isPresetEdited(), c.mode == 1);
     }
     rec.connected = false;
     DefaultProfile = 0;
