@@ -37,16 +37,6 @@ else
   shown_edited=1
 fi
 
-# leave_edit_buffer title button action...: runs the action until the question about the
-# processor's edit buffer comes and answers it with the given button (second generation only; the
-# first shows no edit buffer and asks nothing).
-leave_edit_buffer() {
-  local title="$1" button="$2"; shift 2
-  x_until x_seen "AlertWindow .* name=$title" -- "$@" || fail "no \"$title\" question about the edit buffer"
-  x_until x_seen "AlertWindow .* name=$title" gone -- x_click "TextButton .* text=$button on=" \
-    || fail "the \"$title\" question did not close after $button"
-}
-
 fail() { echo "$kind: $*"; x_ask layout > "$work/layout-at-failure.txt" 2> /dev/null || true; exit 1; }
 
 # wait_for what command pattern: the answer to the command matches the pattern, or the check fails.
@@ -83,12 +73,7 @@ wait_for "processor as the preset source" report 'preset source 2,'
 wait_for "the processor's current preset" report "preset source 2, preset 1 \"Sim 1\", engine blocks \\[106[^]]*\\], grid shows [1-9][0-9]*, edited $shown_edited"
 wait_for "the strip showing the processor's preset" report 'strip shows 1 "Sim 1"'
 x_ask "peer clear" > /dev/null
-if [ "$shown_edited" = 1 ]; then
-  leave_edit_buffer 'Changing Editor Source\.\.\.' OK x_click 'name=presetUpButton '
-  wait_for "preset 2 after the question" report 'preset 2 "Sim 2"'
-else
-  x_until x_answers report 'preset 2 "Sim 2"' -- x_click 'name=presetUpButton ' || fail "preset up recalled no preset 2"
-fi
+x_processor_preset_up 'preset 2 "Sim 2"'
 wait_for "preset 2 recalled from the processor" report 'preset 2 "Sim 2", engine blocks \[106'
 x_ask "peer received" | grep -q '^c0 01$' || fail "the processor was not told to change to preset 2"
 
