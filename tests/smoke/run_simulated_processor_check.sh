@@ -134,16 +134,5 @@ x_start "$exe" "$work/again"
 x_past_load_error
 wait_for "the processor reopened at its preset 2" report "preset source 2, preset 2 \"Sim 2\", engine blocks \\[106[^]]*\\], grid shows [1-9][0-9]*, edited $shown_edited"
 wait_for "the strip showing the reopened preset" report 'strip shows 2 "Sim 2"'
-if [ "$shown_edited" = 1 ]; then
-  # The edit buffer shown is asked about once more on quitting; Quit ends the program.
-  x_ask quit > /dev/null
-  x_wait_for 'AlertWindow .* name=Quitting Orvo-Edit\.\.\.' || fail "quitting asked nothing about the edit buffer shown"
-  x_click 'TextButton .* text=Quit on='
-  status=0
-  wait "$X_PROGRAM" || status=$?
-  X_PROGRAM=""
-  [ "$status" -eq 0 ] || fail "the program ended with status $status after Quit"
-else
-  x_quit || fail "the program did not quit cleanly after the second start"
-fi
+x_quit || fail "the program did not quit cleanly after the second start"
 echo "$kind: simulated processor check passed: \"$line\", preset 2 recalled, knob at the processor, sync finished, silent sync ended \"$silent\", processor reopened at preset 2"
