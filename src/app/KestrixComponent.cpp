@@ -182,6 +182,11 @@ void KestrixComponent::build()
 
     // Recalls the start-up preset. The grid's timer 1 starts at 500 ms once the grid is built.
     document.setPresetManager (presetManager);
+    // A processor remembered as the source is opened now, whether or not the link's first
+    // reconnection is still to come (it may have come during a question before the build); its
+    // preset follows once it answers.
+    if (presetManager != nullptr && presetManager->willOpenDeviceAtStartup())
+        presetManager->connectToCurrentProtocol();
     mark ("editor: start-up preset recalled");
     if (auto* gridPanel = dynamic_cast<GridComponent*> (grid.get()))
         gridPanel->startTimer (1, 500);

@@ -39,6 +39,7 @@
 #include "editor/ModifierDialog2.h"
 #include "tools/KestrixUpdateFirmware.h"
 #include "tools/GUILogger.h"
+#include "manager/DeviceTransferReport.h"
 #include "manager/XMLFunctionMapper.h"
 #include "manager/Wyn_ViewportToolbarManager.h"
 #include "device/protocol/ProfilingActive.h"
@@ -390,6 +391,15 @@ namespace
             return outcome;
         };
 
+        // A bank sent from the strip is followed and ended in words as the manager's sends are.
+        s.beginBankSendReport = []
+        {
+            DeviceTransferReport::begin ("Send Bank", deviceHost());
+            return DeviceTransferReport::isFollowing();
+        };
+        s.abandonBankSendReport = [] { DeviceTransferReport::abandon(); };
+        s.readBankSendReport = [] (double& value, juce::String& words) { return DeviceTransferReport::getProgress (value, words); };
+
         s.runSavePresetDialog = [&presets] (int number) { return SavePresetDialog::run (presets, number); };
 
         // While the profiler scans the processor, its answers are the profiler's alone.
@@ -430,6 +440,9 @@ namespace
         s.readBankSendProgress = nullptr;
         s.sendBank = nullptr;
         s.readBankSendOutcome = nullptr;
+        s.beginBankSendReport = nullptr;
+        s.abandonBankSendReport = nullptr;
+        s.readBankSendReport = nullptr;
         s.runSavePresetDialog = nullptr;
         s.isProfiling = nullptr;
         s.pasteEffectData = nullptr;

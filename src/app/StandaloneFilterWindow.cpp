@@ -261,7 +261,7 @@ bool StandaloneFilterWindow::confirmQuit()
                                           && (host->isBusy() || host->hasBatchUnderWay())));
     // The edits are asked about first: a Cancel there leaves the transfers running as well.
     if (auto* presets = PresetManager::getInstanceWithoutCreating())
-        if (! presets->confirmDiscardingEdits())
+        if (! presets->confirmQuittingWithEdits())
             return false;
     // Then the manager's rows that were never written to their bank files.
     if (! confirmDiscardingManagerRows())

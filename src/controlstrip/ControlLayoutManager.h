@@ -83,6 +83,9 @@ public:
     void setShownPresetName (const juce::String& name)    { presetText = name; }
     void refreshPresetText();
     void updateSourceDisplay();
+    // The path as the source field shows it: whole when it fits, else its last parts after "...",
+    // at least the file's own name.
+    static juce::String fitPathToField (const KestrixReadout& field, const juce::String& path);
     void updateLeds (KestrixFilter* document, PresetManager* presets);
 
     // Preset stepping by the up and down buttons (+1 / -1), and by a wheel event on the display.

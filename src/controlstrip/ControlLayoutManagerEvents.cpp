@@ -395,7 +395,36 @@ void ControlLayoutManager::updateSourceDisplay()
             source->setButtonText (PresetManager::getSourceButtonText (type));
     }
     if (auto* field = getField ("sourceField"))
-        field->setText (presets->getSourceFieldText());
+    {
+        auto text = presets->getSourceFieldText();
+        const int type = presets->getSourceType();
+        if (type == PresetManager::bankFileSource || type == PresetManager::presetFolderSource)
+            text = fitPathToField (*field, text);
+        field->setText (text);
+    }
+}
+
+juce::String ControlLayoutManager::fitPathToField (const KestrixReadout& field, const juce::String& path)
+{
+    // A path longer than the field would be cut where the field ends, in the middle of a folder's
+    // name: its first folders give way ("...") so that the file's (or folder's) own name shows.
+    if (path.isEmpty() || field.showsWhole (path))
+        return path;
+
+    const auto separator = juce::File::getSeparatorString();
+    juce::StringArray parts;
+    parts.addTokens (path, separator, {});
+    parts.removeEmptyStrings();
+    if (parts.isEmpty())
+        return path;
+
+    for (int first = 1; first < parts.size(); ++first)
+    {
+        const auto tail = "..." + separator + parts.joinIntoString (separator, first);
+        if (field.showsWhole (tail))
+            return tail;
+    }
+    return parts[parts.size() - 1];
 }
 
 //==================================================================================================

@@ -123,8 +123,24 @@ bool TunerDisplayComponent::protocolIsOnline() const
     return protocol != nullptr && protocol->isOnline();
 }
 
+bool TunerDisplayComponent::processorIsAnswering()
+{
+    if (sources().processorAnswering)
+        return sources().processorAnswering();
+    // Without the MIDI manager nothing tells of a silence.
+    auto* midi = MidiManager::getInstanceWithoutCreating();
+    return midi == nullptr || midi->isDeviceConnected();
+}
+
+void TunerDisplayComponent::forgetNoteOfSilentProcessor()
+{
+    if (noteReceived && ! processorIsAnswering())
+        noteReceived = false;
+}
+
 void TunerDisplayComponent::timerCallback()
 {
+    forgetNoteOfSilentProcessor();
     repaint();
     startTimer (juce::jmax (1, guiUpdateRate.load()));
 }
@@ -200,6 +216,8 @@ TunerDisplayComponent::Frame TunerDisplayComponent::prepareFrame()
     if (! skinLoaded)
         readSkin();
 
+    forgetNoteOfSilentProcessor();
+
     // Without a processor online the engine's own tuner is shown. Its inputs never change while
     // nothing measures a signal, so the dot creeps to one side: that is what the engine holds.
     const bool online = protocolIsOnline();
@@ -225,7 +243,8 @@ TunerDisplayComponent::Frame TunerDisplayComponent::prepareFrame()
     const double level = juce::jlimit (-80.0, 0.0, inputLevelDb ? (double) inputLevelDb() : -80.0);
     f.signalWidth = (int) ((level + 80.0) * 0.0125 * signalWidth);
 
-    // A processor that has sent no note yet shows none: no name, no string, no dot, no arrows.
+    // A processor that has sent no note yet, or has fallen silent since, shows none: no name, no
+    // string, no dot, no arrows.
     if (online && ! noteReceived)
     {
         f.noteShown = false;

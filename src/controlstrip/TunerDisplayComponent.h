@@ -36,10 +36,12 @@ public:
     static juce::String noteName (int index);
     static juce::String stringName (int index);
 
-    // Where every display finds the current protocol; empty: the MIDI manager's current one.
+    // Where every display finds the current protocol, and whether the processor still answers;
+    // empty: the MIDI manager's current protocol and its connected state.
     struct Sources
     {
         std::function<iKestrixMidiProtocol*()> currentProtocol;
+        std::function<bool()> processorAnswering;
     };
     static Sources& sources();
 
@@ -72,7 +74,8 @@ public:
     };
     Frame prepareFrame();
 
-    // False while the processor online has sent no note yet: nothing is drawn for one.
+    // False while the processor online has sent no note yet, or none since it last fell silent:
+    // nothing is drawn for one.
     bool isShowingNote() const              { return noteReceived || ! protocolIsOnline(); }
     int getNote() const noexcept            { return note; }
     int getStringIndex() const noexcept     { return stringIndex; }
@@ -86,6 +89,9 @@ private:
     void releaseProtocol();
     iKestrixMidiProtocol* findCurrentProtocol() const;
     bool protocolIsOnline() const;
+    static bool processorIsAnswering();
+    // A note measured by a processor that has since fallen silent is no reading any more.
+    void forgetNoteOfSilentProcessor();
 
     juce::Image signalImage, dotTunedImage, dotDetunedImage;
     juce::Image leftArrowOffImage, leftArrowOnImage, rightArrowOffImage, rightArrowOnImage;

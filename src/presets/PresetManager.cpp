@@ -61,6 +61,7 @@ PresetManager::PresetManager()
 PresetManager::~PresetManager()
 {
     stopTimer (1); stopTimer (2); stopTimer (3); stopTimer (999); stopTimer (1000); stopTimer (1001); stopTimer (storeReplyTimerId);
+    stopTimer (programNumberTimerId);
     storeSmartStartup();
     deleteBankSendWindow();
     bankSendCancelButton.reset();
@@ -222,13 +223,46 @@ void PresetManager::connectToCurrentProtocol()
         return;
     openDeviceAtStartup = false;
 
-    const bool connected = services.isDeviceConnected && services.isDeviceConnected();
-    if (! isSecondGeneration() || ! connected)
-        recall (OESmartStartupIndex.load(), 1);
-    else if (services.isRequestingCabNames && services.isRequestingCabNames())
-        startTimer (1001, 101);
-    else if (services.requestProgramNumber)
-        services.requestProgramNumber();
+    // The processor is the source from now on; its preset is recalled once it has answered
+    // (timer 1001): a recall before that would find no processor to ask and load nothing.
+    startupPreset = juce::jlimit (1, (int) numSlots, OESmartStartupIndex.load());
+    if (sourceType != processorSource)
+        openSource (processorSource, false);
+    currentPreset = startupPreset;
+    // Until it arrives the strip names no preset of another source ("freeform").
+    currentPresetName = presetNames[(size_t) (startupPreset - 1)];
+    startupTicks = 0;
+    startTimer (1001, 101);
+}
+
+void PresetManager::requestProgramNumber()
+{
+    if (! services.requestProgramNumber)
+        return recallProcessorPreset (currentPreset, recallNormal);
+
+    programNumberAsked = true;
+    startTimer (programNumberTimerId, programNumberWaitMs);
+    services.requestProgramNumber();
+}
+
+void PresetManager::recallProcessorPreset (int number, int mode)
+{
+    programNumberAsked = false;
+    stopTimer (programNumberTimerId);
+    stopTimer (1001);
+    if (sourceType != processorSource)
+        openSource (processorSource, false);
+    recall (number, mode);
+}
+
+void PresetManager::giveUpOnProgramNumber()
+{
+    // A processor whose firmware does not know the question, or that did not answer it: the
+    // editor's number is recalled, as the first generation does at once.
+    if (programNumberAsked && sourceType == processorSource)
+        recallProcessorPreset (currentPreset, recallNormal);
+    programNumberAsked = false;
+    stopTimer (programNumberTimerId);
 }
 
 void PresetManager::changeListenerCallback (juce::ChangeBroadcaster* source)
@@ -325,6 +359,12 @@ void PresetManager::handleProtocolMessage (const ProtocolMessage& message)
         case statusReply:
         {
             const int answered = message.status.function;
+            // The program-number question refused (a status instead of the number).
+            if (secondGeneration && answered == programNumber2 && programNumberAsked)
+            {
+                giveUpOnProgramNumber();
+                break;
+            }
             const bool counts = secondGeneration
                                   ? (answered == patchEnd2 && message.status.result == 0)
                                   : ((answered == patchReceive || answered == patchDump || answered == 5) && message.status.result == 1);
@@ -360,9 +400,24 @@ void PresetManager::handleProtocolMessage (const ProtocolMessage& message)
             break;
 
         case programNumber2:
-            openSource (processorSource, false);
-            waitMs (333);
-            recall (message.reportedProgramNumber + 1, 1);
+            // Only the answer to the question asked: a late one must not take the editor away
+            // from a preset the user has chosen since.
+            if (programNumberAsked && juce::isPositiveAndBelow (message.reportedProgramNumber, (int) numSlots))
+            {
+                programNumberAsked = false;
+                stopTimer (programNumberTimerId);
+                openSource (processorSource, false);
+                waitMs (333);
+                // What the processor plays now is its edit buffer, which may hold edits made on
+                // the processor itself: it is fetched as it is (EDIT lights, since it may differ
+                // from the stored preset). Asking for the stored preset instead would have the
+                // processor reload it and drop those edits.
+                recallProcessorPreset (message.reportedProgramNumber + 1, recallEditBuffer);
+            }
+            else if (programNumberAsked)
+            {
+                giveUpOnProgramNumber();
+            }
             break;
 
         default:
@@ -449,22 +504,35 @@ void PresetManager::timerCallback (int timerID)
 
         case 1001:
         {
+            // The start reopens the processor: once it has answered as ours (and, on the second
+            // generation, has sent its cabinet names) its preset is recalled from it.
             const bool connected = services.isDeviceConnected && services.isDeviceConnected();
-            if (isSecondGeneration() && connected)
+            const bool fetchingNames = services.isRequestingCabNames && services.isRequestingCabNames();
+            if (connected && deviceVersionValid && ! (isSecondGeneration() && fetchingNames))
             {
-                if ((services.isRequestingCabNames && services.isRequestingCabNames()) || ! deviceVersionValid)
-                    break;
                 stopTimer (1001);
-                if (services.requestProgramNumber)
-                    services.requestProgramNumber();
+                if (isSecondGeneration())
+                    requestProgramNumber();
+                else
+                    // The first generation cannot tell its number: the preset the editor was
+                    // left on is recalled as any preset of the processor is (a program change
+                    // brings the processor to it), so editor and processor agree.
+                    recallProcessorPreset (startupPreset, recallNormal);
             }
-            else
+            else if (! (connected && deviceVersionValid) && ++startupTicks >= startupWaitTicks)
             {
+                // No processor answered: the library's copy of the preset, so the editor starts
+                // with the preset it was left on.
                 stopTimer (1001);
-                recall (OESmartStartupIndex.load(), 1);
+                if (sourceType == processorSource)
+                    loadPresetIntoEditor (startupPreset, loadSourceAsset);
             }
             break;
         }
+
+        case programNumberTimerId:
+            giveUpOnProgramNumber();
+            break;
 
         default:
             stopTimer (timerID);
@@ -501,7 +569,8 @@ void PresetManager::checkBankSendEnd()
         bankSendWindow->setVisible (false);
         bankSendWindow->removeFromDesktop();
     }
-    if (! outcome.done)
+    // The shared report has its own words for the end, whatever it was.
+    if (! outcome.done && ! bankSendReported)
         ModalRunner::showMessage (juce::MessageBoxIconType::WarningIcon, "MIDI I/O...",
                                   (outcome.reason.isNotEmpty() ? outcome.reason : juce::String ("The bank was not sent")) + ".");
 }
@@ -515,6 +584,7 @@ void PresetManager::setBankSendWindow (std::unique_ptr<juce::Component> window, 
 void PresetManager::deleteBankSendWindow()
 {
     bankSendWatched = false;
+    bankSendBar = nullptr;
     bankBarTimer.stopTimer();
     bankSendWindow.reset();
     bankSendProgress = nullptr;

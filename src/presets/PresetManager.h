@@ -113,6 +113,14 @@ public:
         // How the host's last batch ended: a serial that counts ends, whether it was done, and
         // the host's words otherwise. The bank-send window closes when it moves.
         std::function<BankSendOutcome()> readBankSendOutcome;
+        // The report the asset manager's batches share, which a bank send from the strip ends
+        // in as well: begun just before the host starts the send ("Send Bank"), dropped when the
+        // host took nothing; its progress and words ("Preset 36 of 128") while it runs. It tells
+        // the send's end itself, so the window then only closes. begin answers whether the report
+        // follows the send (it follows only the program's own hosts).
+        std::function<bool()> beginBankSendReport;
+        std::function<void()> abandonBankSendReport;
+        std::function<bool (double& value, juce::String& words)> readBankSendReport;
         // The save dialog for preset n: fills the save target (setSaveTarget); false when cancelled.
         std::function<bool (int number)> runSavePresetDialog;
     };
@@ -278,6 +286,8 @@ public:
     // off, OK, or saved. withinSource: the action recalls another preset of the same source,
     // which with auto-save on saves the edits itself (nothing to ask).
     bool confirmDiscardingEdits (bool withinSource = false);
+    // The same before the program quits, titled and worded for quitting ("Quitting Orvo-Edit...").
+    bool confirmQuittingWithEdits();
 
     // Reacting to the protocol and the source database.
     void connectToCurrentProtocol() override;
@@ -376,6 +386,16 @@ public:
     bool isEditBufferStorePending() const noexcept           { return editBufferStorePending; }
     void cancelPendingEditBufferStore();
 
+    // The processor as the source recalls its current preset: the second generation is asked
+    // for its program number, and a processor that refuses the question or leaves it unanswered
+    // for programNumberWaitMs has the editor's number recalled instead, so the editor never stays
+    // without a preset. A start that reopens the processor waits for it to answer, at most
+    // startupWaitTicks ticks of timer 1001, and then takes the library's copy of the preset.
+    static constexpr int programNumberTimerId = 1004;
+    static constexpr int programNumberWaitMs = 2000;
+    static constexpr int startupWaitTicks = 150;
+    bool isAwaitingProgramNumber() const noexcept            { return programNumberAsked; }
+
 
     // Overwrites processor bank 0-2 with the bank file that is the source.
     void sendBankToDevice (int bank);
@@ -452,6 +472,8 @@ private:
     juce::String deviceStoreName;
     std::vector<uint8_t> deviceStoreImage;
     void completeDeviceStore();
+    // The question of both: Cancel (the default), goOn, and Save where the source can take it.
+    bool askAboutUnsavedEdits (const juce::String& title, const juce::String& consequence, const juce::String& goOn);
     // "Preset A001 \"name\"": the preset as the strip numbers it.
     juce::String describePreset (int number, const juce::String& name);
     int storeReplyTimeoutMs = defaultStoreReplyTimeoutMs;
@@ -459,7 +481,9 @@ private:
     juce::String targetPresetName, targetPresetPath, exportPath;
     double bankSendBarValue = 0.0;
     int bankSendSerial = 0;
-    bool bankSendWatched = false;
+    bool bankSendWatched = false, bankSendReported = false;
+    juce::ProgressBar* bankSendBar = nullptr;
+    void tickBankSendBar (const std::function<double()>& progress);
     struct BankBarTimer : juce::Timer { std::function<void()> tick; void timerCallback() override { if (tick) tick(); } };
     BankBarTimer bankBarTimer;
 
@@ -474,6 +498,14 @@ private:
     int recallTarget = -1;
     juce::String storeText, pendingPresetName;
     bool openDeviceAtStartup = false, deviceVersionValid = false, awaitingPatchDump = false;
+    // The second generation was asked for its program number and its answer is still due.
+    bool programNumberAsked = false;
+    // The preset the start reopens on the processor source, and how long it has waited for it.
+    int startupPreset = 1, startupTicks = 0;
+    // The processor's current preset once it answers (its edit buffer), the editor's number
+    // when it cannot (recalled as preset up and down recall it).
+    void recallProcessorPreset (int number, int mode);
+    void giveUpOnProgramNumber();
     bool editBufferStorePending = false;
     bool writeEditBufferOnSave = false, programChangeAfterStatus = false;
     int namesModel = 1, sysexIdAtReset = 0, slotCount = -1, deviceTextPreset = 1;

@@ -76,13 +76,25 @@ bool PresetManager::confirmDiscardingEdits (bool withinSource)
         && (sourceType == bankFileSource || sourceType == processorSource))
         return true;
 
+    return askAboutUnsavedEdits (sourceChangeTitle, sourceChangeMessage, "OK");
+}
+
+bool PresetManager::confirmQuittingWithEdits()
+{
+    if (! presetEdited || OMEditWarnOnSourceChange.load() == 0)
+        return true;
+    return askAboutUnsavedEdits ("Quitting Orvo-Edit...", "Quitting now discards them.\nAre you sure?", "Quit");
+}
+
+bool PresetManager::askAboutUnsavedEdits (const juce::String& title, const juce::String& consequence, const juce::String& goOn)
+{
     // SAVE keeps the edits at once only where the source is a file: the processor's store counts
     // when it answers, and a single preset has no place of its own.
     const bool canSave = sourceType == presetFolderSource || sourceType == bankFileSource;
-    const auto message = describePreset (currentPreset, currentPresetName) + " has unsaved edits.\n" + sourceChangeMessage;
+    const auto message = describePreset (currentPreset, currentPresetName) + " has unsaved edits.\n" + consequence;
     bool ticked = false;
-    const int answer = ModalRunner::showAlertWithTickBox (juce::MessageBoxIconType::WarningIcon, sourceChangeTitle, message,
-                                                          sourceChangeTickBox, ticked, "Cancel", "OK",
+    const int answer = ModalRunner::showAlertWithTickBox (juce::MessageBoxIconType::WarningIcon, title, message,
+                                                          sourceChangeTickBox, ticked, "Cancel", goOn,
                                                           canSave ? juce::String ("Save") : juce::String(), true);
     OMEditWarnOnSourceChange = ticked ? 0 : 1;
     if (answer != 2)

@@ -31,7 +31,19 @@ void PresetManager::sendBankToDevice (int bank)
     // thread) for the bar and looks for that outcome.
     bankSendSerial = services.readBankSendOutcome ? services.readBankSendOutcome().serial : 0;
     bankSendWatched = false;
-    bankBarTimer.tick = [this, progress] { bankSendBarValue = progress(); checkBankSendEnd(); };
+    bankSendBar = nullptr;
+    bankBarTimer.tick = [this, progress] { tickBankSendBar (progress); };
+
+    // The send is followed as the manager follows its own: its presets counted on the bar, its
+    // end told in the same words.
+    bankSendReported = services.beginBankSendReport != nullptr;
+    auto startSend = [this, bank, db]
+    {
+        if (bankSendReported)
+            bankSendReported = services.beginBankSendReport();
+        if (! services.sendBank (bank, db) && bankSendReported && services.abandonBankSendReport)
+            services.abandonBankSendReport();
+    };
 
     // An alert window needs a display to lay itself out: without one the bank's progress goes
     // unshown, but how it ends is still told.
@@ -40,7 +52,7 @@ void PresetManager::sendBankToDevice (int bank)
         awaitingPatchDump = true;
         bankSendWatched = services.readBankSendOutcome != nullptr;
         bankBarTimer.startTimer (50);
-        services.sendBank (bank, db);
+        startSend();
         checkBankSendEnd();
         return;
     }
@@ -56,6 +68,9 @@ void PresetManager::sendBankToDevice (int bank)
 
     bankSendBarValue = progress();
     window->addProgressBarComponent (bankSendBarValue);
+    for (auto* child : window->getChildren())
+        if (auto* bar = dynamic_cast<juce::ProgressBar*> (child))
+            bankSendBar = bar;
     window->addCustomComponent (bankSendCancelButton.get());
     window->setVisible (true);
     window->addToDesktop();
@@ -66,6 +81,25 @@ void PresetManager::sendBankToDevice (int bank)
 
     awaitingPatchDump = true;
     bankSendWatched = services.readBankSendOutcome != nullptr;
-    services.sendBank (bank, db);
+    startSend();
+    checkBankSendEnd();
+}
+
+void PresetManager::tickBankSendBar (const std::function<double()>& progress)
+{
+    double value = 0.0;
+    juce::String words;
+    if (bankSendReported && services.readBankSendReport && services.readBankSendReport (value, words))
+    {
+        // The presets counted, as the manager's bar counts them, not the link's percentage of
+        // each preset's messages.
+        bankSendBarValue = value;
+        if (bankSendBar != nullptr)
+            bankSendBar->setTextToDisplay (words);
+    }
+    else
+    {
+        bankSendBarValue = progress();
+    }
     checkBankSendEnd();
 }

@@ -34,8 +34,12 @@ namespace
 //==============================================================================
 bool PresetManager::recallPreset (int number, int mode)
 {
-    // Another preset is on its way: an edit still waiting for the link must not land on it.
+    // Another preset is on its way: an edit still waiting for the link must not land on it, nor
+    // a processor's late answer about its current preset take the editor away from this one.
     cancelPendingEditBufferStore();
+    programNumberAsked = false;
+    stopTimer (programNumberTimerId);
+    stopTimer (1001);
     if (number == -1)
         number = currentPreset;
 

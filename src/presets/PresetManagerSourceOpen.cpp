@@ -94,9 +94,20 @@ bool PresetManager::openSource (int type, bool interactive)
             clearPresetNames();
             if (interactive)
             {
+                // The user's choice replaces whatever the start was still waiting for.
+                stopTimer (1001);
                 const bool connected = services.isDeviceConnected && services.isDeviceConnected();
                 if (! openDeviceAtStartup && isSecondGeneration() && connected)
-                    requestProgramNumber();
+                {
+                    // Asked once the processor has sent its cabinet names: an answer that comes
+                    // during that transfer is not heard.
+                    startupPreset = juce::jlimit (1, (int) numSlots, currentPreset);
+                    startupTicks = 0;
+                    if (services.isRequestingCabNames && services.isRequestingCabNames())
+                        startTimer (1001, 101);
+                    else
+                        requestProgramNumber();
+                }
                 else
                     recallPreset (currentPreset, recallNormal);
             }
@@ -211,12 +222,6 @@ bool PresetManager::openFileSource (int type)
     // The folder is listed on the database's own thread: the recall waits for it.
     startTimer (1000, 5);
     return true;
-}
-
-void PresetManager::requestProgramNumber()
-{
-    if (services.requestProgramNumber)
-        services.requestProgramNumber();
 }
 
 //==============================================================================

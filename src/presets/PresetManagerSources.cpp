@@ -38,11 +38,13 @@ void PresetManager::applyDefaultSourceFolders()
 
     openDeviceAtStartup = false;
 
+    // The processor needs no path to be found again: it is reopened whatever path was kept.
     const auto startupPath = OESmartStartupPath.get();
-    if (OESmartStartup.load() != 0 && startupPath.isNotEmpty())
+    const bool processorRemembered = OESmartStartupMode.load() == processorSource;
+    if (OESmartStartup.load() != 0 && (startupPath.isNotEmpty() || processorRemembered))
     {
         // The processor is opened once the protocol is there; other sources right away.
-        if (OESmartStartupMode.load() == processorSource)
+        if (processorRemembered)
             openDeviceAtStartup = true;
         else if (services.setEditorSource)
             services.setEditorSource (startupPath, OESmartStartupMode.load(), OESmartStartupIndex.load());

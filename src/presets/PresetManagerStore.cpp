@@ -102,10 +102,12 @@ namespace
 
 juce::String PresetManager::describePreset (int number, const juce::String& name)
 {
-    // Numbered as the strip shows it ("A001"), so the message names the preset the user sees.
+    // Numbered as the strip shows it ("A001" on the processor, "001" elsewhere), so the message
+    // names the preset the user sees.
     auto* utilities = AssetUtilities::getInstance();
     const AssetDB* source = sourceType == processorSource ? nullptr : getSourceDocumentIfMade();
-    const auto shown = utilities != nullptr ? utilities->getPresetNumberText (number - 1, true, true, source) : juce::String (number);
+    const auto shown = utilities != nullptr ? utilities->getPresetNumberText (number - 1, sourceType == processorSource, true, source)
+                                            : juce::String (number);
     const auto trimmed = name.trimEnd();
     return "Preset " + shown + (trimmed.isNotEmpty() ? " \"" + trimmed + "\"" : juce::String());
 }
@@ -638,5 +640,10 @@ bool PresetManager::takeSnapshot()
         name = "Snapshot";
     if (snapshots->writeAssetFile (getPresetDumpBuffer(), getPresetSysexSize(), name, true) < 0)
         return refuseStore (couldNotWrite (juce::File (snapshots->getLocationPath()).getChildFile (name + ".syx").getFullPathName()));
+
+    // A name already taken gets a number ("Lead(2).syx"): the user is told which file it is.
+    ModalRunner::showMessage (juce::MessageBoxIconType::InfoIcon, "Snapshot...",
+                              describePreset (currentPreset, currentPresetName) + " was written to\n"
+                              + snapshots->getLastWrittenFile().getFullPathName());
     return true;
 }

@@ -201,6 +201,11 @@ void KestrixReadout::timerCallback()
     repaint();
 }
 
+bool KestrixReadout::showsWhole (const juce::String& candidate) const
+{
+    return font == nullptr || font->getStringWidthFloat (candidate) <= (float) textArea.getWidth();
+}
+
 void KestrixReadout::paint (juce::Graphics& g)
 {
     if (background.isValid())

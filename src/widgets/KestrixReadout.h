@@ -26,6 +26,8 @@ public:
 
     void setText (const juce::String& newText);
     juce::String getText() const   { return text; }
+    // Whether the text shows whole in the text area: a longer one is cut where the area ends.
+    bool showsWhole (const juce::String& candidate) const;
     void setTextFromFloat (float value);
 
     void setEditingAllowed (bool allowed) noexcept   { editingAllowed = allowed; }

@@ -194,3 +194,32 @@ TEST (StripTexts, SourceFieldForAConnectedProcessor)
     EXPECT_EQ (PresetManager::formatDeviceSourceText (0x002d49, 3, 10, 3), "Kestrix : Quartz : 10.03 : ID = 00 2d 49");
     EXPECT_EQ (PresetManager::formatDeviceSourceText (0x7f0a00, 1, 9, 12), "Kestrix : Granite : 9.12 : ID = 7f 0a 00");
 }
+
+// A bank file's or folder's path longer than the source field gives way from its start, so the
+// file's own name shows whole rather than the path cut in the middle of a folder.
+TEST_F (StripBehaviourTest, TheSourceFieldShowsTheFilesNameOfALongPath)
+{
+    auto* presets = PresetManager::getInstance();
+    auto* field = strip.getField ("sourceField");
+    ASSERT_NE (field, nullptr);
+    const auto sep = juce::File::getSeparatorString();
+    struct Case { int type; juce::String path, name; };
+    const Case cases[] = {
+        { PresetManager::bankFileSource, sep + "home" + sep + "player" + sep + "Music" + sep + "Gig Banks" + sep + "Store Bank.syx", "Store Bank.syx" },
+        { PresetManager::presetFolderSource, sep + "home" + sep + "player" + sep + "Presets" + sep + "Clean" + sep, "Clean" },
+        { PresetManager::bankFileSource, sep + "b.syx", "b.syx" },
+    };
+    for (const auto& c : cases)
+    {
+        presets->setSourceType (c.type);
+        presets->setSourcePath (c.path, c.type, false);
+        strip.updateSourceDisplay();
+        const auto shown = field->getText();
+        EXPECT_TRUE (shown.endsWith (c.name) || shown.endsWith (c.name + sep)) << shown;
+        // Whole when it fits; otherwise the path's last whole parts, or the name alone.
+        if (shown != c.name)
+            EXPECT_TRUE (field->showsWhole (shown)) << shown;
+        EXPECT_TRUE (shown == c.path || shown == c.name || (shown.startsWith ("..." + sep) && c.path.trimCharactersAtEnd (sep).endsWith (shown.substring (3)))) << shown;
+    }
+    presets->setSourceType (PresetManager::singleFileSource);
+}

@@ -85,6 +85,36 @@ TEST (TunerDisplay, NoNoteIsShownUntilTheProcessorSendsOne)
     EXPECT_NE (before.getPixelAt (105, 25), juce::Colours::green);
 }
 
+TEST (TunerDisplay, ANoteIsGoneOnceTheProcessorFallsSilent)
+{
+    TunerFixture f;
+    TunerProtocol protocol;
+    f.protocol = &protocol;
+    bool answering = true;
+    TunerDisplayComponent::sources().processorAnswering = [&answering] { return answering; };
+    TunerDisplayComponent display (f.skins);
+
+    protocol.deliver (7, 3, 63);
+    ASSERT_TRUE (display.prepareFrame().dotTuned);
+
+    // The processor stops answering: its last reading is no reading of the string now. The
+    // protocol itself stays the current one (the second generation's is always online).
+    answering = false;
+    auto frame = display.prepareFrame();
+    EXPECT_FALSE (frame.noteShown);
+    EXPECT_FALSE (frame.dotTuned);
+    EXPECT_TRUE (frame.noteText.isEmpty()) << frame.noteText;
+    EXPECT_FALSE (display.isShowingNote());
+
+    // Back again, its next reading shows.
+    answering = true;
+    EXPECT_FALSE (display.prepareFrame().noteShown);
+    protocol.deliver (7, 5, 70);
+    frame = display.prepareFrame();
+    EXPECT_TRUE (frame.noteShown);
+    EXPECT_EQ (frame.stringText, "6");
+}
+
 TEST (TunerDisplay, AMessageNamingAStringPastTheSixIsNotShown)
 {
     TunerFixture f;

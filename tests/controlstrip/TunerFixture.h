@@ -71,6 +71,9 @@ struct TunerFixture
         global_settings_reset();
         TunerDisplayComponent::smoothedCents() = 0.0f;
         TunerDisplayComponent::sources().currentProtocol = [this] { return protocol; };
+        // The processor a test speaks for answers (no MIDI manager identifies it here); a test
+        // may make it fall silent.
+        TunerDisplayComponent::sources().processorAnswering = [] { return true; };
         document = std::make_unique<KestrixFilter>();
     }
 

@@ -1,6 +1,8 @@
 #include "support/ProtocolTestSupport.h"
 #include "config/ModalRunner.h"
 #include "app/StandaloneFilterWindow.h"
+#include "config/SettingsGlobals.h"
+#include "presets/PresetManager.h"
 #include <gtest/gtest.h>
 
 // Closing the main window while a transfer to the processor runs.
@@ -72,4 +74,32 @@ TEST_F (QuitPrompt, DuringATransferItAsksAndOnlyQuitEndsTheTransfer)
     answerWith (1);
     EXPECT_TRUE (StandaloneFilterWindow::confirmQuit());
     EXPECT_TRUE (runMessageLoopUntil ([&] { return ! link.protocol->isSendingSysEx(); }, eventBoundMs)) << "Quit ends it";
+}
+
+// Quitting with an edited preset asks about the edits under a title that says what happens, and
+// names the preset with the number the strip shows ("000" for the first start's single preset).
+TEST_F (QuitPrompt, UnsavedEditsAreAskedAboutAsQuittingWithTheStripsNumber)
+{
+    const int warned = OMEditWarnOnSourceChange.load();
+    OMEditWarnOnSourceChange = 1;
+    auto* presets = PresetManager::getInstance();
+    presets->setSourceType (PresetManager::singleFileSource);
+    presets->setCurrentPresetNumber (1);
+    presets->setPresetEditedAndNotify (true, false);
+
+    answerWith (0);
+    EXPECT_FALSE (StandaloneFilterWindow::confirmQuit()) << "Cancel keeps the program";
+    ASSERT_EQ (asked.size(), 1);
+    EXPECT_EQ (asked[0].title, "Quitting Orvo-Edit...");
+    EXPECT_TRUE (asked[0].message.startsWith ("Preset 000 ")) << asked[0].message;
+    EXPECT_TRUE (asked[0].message.contains ("Quitting now discards them.")) << asked[0].message;
+    EXPECT_EQ (asked[0].button1, "Cancel");
+    EXPECT_EQ (asked[0].button2, "Quit");
+    EXPECT_TRUE (asked[0].cancelIsDefault);
+
+    answerWith (1);
+    EXPECT_TRUE (StandaloneFilterWindow::confirmQuit());
+
+    PresetManager::deleteInstance();
+    OMEditWarnOnSourceChange = warned;
 }

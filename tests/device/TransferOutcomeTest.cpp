@@ -284,11 +284,15 @@ TEST (TransferOutcome, QuitDuringASecondGenerationReceiveAsksAndTheOwnerIsVisibl
 
 TEST (TransferOutcome, TheBankSendEndsOnTheProcessorsAnswerAndARefusalIsShown)
 {
-    struct Case { const char* what; bool refuse, silent; juce::String alert; };
+    // reported: the send is followed by the manager's report, as the program wires it, and ends
+    // in its words ("Send Bank Finished!" too) rather than the window's own.
+    struct Case { const char* what; bool refuse, silent; juce::String alert; bool reported = false; };
     const Case cases[] {
         { "acknowledged", false, false, {} },
         { "refused",      true,  false, "The processor refused bank B." },
         { "unanswered",   false, true,  "The processor did not answer; bank B was not acknowledged." },
+        { "acknowledged, in the manager's words", false, false, "Send Bank Finished!", true },
+        { "refused, in the manager's words",      true,  false, "Send Bank Failed!\nThe processor refused bank B", true },
     };
 
     for (const auto& c : cases)
@@ -317,6 +321,12 @@ TEST (TransferOutcome, TheBankSendEndsOnTheProcessorsAnswerAndARefusalIsShown)
             const auto last = host->getLastOutcome();
             return PresetManager::BankSendOutcome { last.serial, last.isDone(), last.reason };
         };
+        if (c.reported)
+        {
+            s.beginBankSendReport = [host] { DeviceTransferReport::begin ("Send Bank", host); return DeviceTransferReport::isFollowing(); };
+            s.abandonBankSendReport = [] { DeviceTransferReport::abandon(); };
+            s.readBankSendReport = [] (double& value, juce::String& words) { return DeviceTransferReport::getProgress (value, words); };
+        }
         presets.setSourceType (PresetManager::bankFileSource);
         presets.openSourceDocument (file.getFullPathName());
         ASSERT_NE (presets.getSourceDocument(), nullptr);
@@ -354,7 +364,10 @@ TEST (TransferOutcome, TheBankSendEndsOnTheProcessorsAnswerAndARefusalIsShown)
         {
             ASSERT_EQ (asked.size(), 1);
             EXPECT_EQ (asked[0].title, "MIDI I/O...");
-            EXPECT_EQ (asked[0].message, c.alert) << midiLogText().getLastCharacters (3000);
+            if (c.reported)
+                EXPECT_TRUE (asked[0].message.startsWith (c.alert)) << asked[0].message;
+            else
+                EXPECT_EQ (asked[0].message, c.alert) << midiLogText().getLastCharacters (3000);
         }
         presets.deleteBankSendWindow();
         ModalRunner::setAnswerer ({});

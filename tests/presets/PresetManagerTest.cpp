@@ -41,9 +41,9 @@ struct Recorder
 {
     std::vector<std::pair<int, int>> requests;
     juce::Array<int> programChanges, waits;
-    int parses = 0, lastParseKind = -1, lastParseNumber = -1;
+    int parses = 0, lastParseKind = -1, lastParseNumber = -1, programNumberQuestions = 0;
     size_t lastParseSize = 0;
-    bool transferOwner = false;
+    bool transferOwner = false, connected = false;
     juce::ChangeBroadcaster protocol;
     PresetManager::ProtocolMessage next;
 
@@ -53,6 +53,8 @@ struct Recorder
         s.currentProtocol = [this] { return &protocol; };
         s.readProtocolMessage = [this] { return next; };
         s.hasTransferOwner = [this] { return transferOwner; };
+        s.isDeviceConnected = [this] { return connected; };
+        s.requestProgramNumber = [this] { ++programNumberQuestions; };
         s.requestPreset = [this] (int n, bool stored) { requests.push_back ({ n, stored ? 2 : 1 }); };
         s.sendProgramChange = [this] (int n) { programChanges.add (n); };
         s.wait = [this] (int ms) { waits.add (ms); };
@@ -254,7 +256,8 @@ TEST_F (PresetManagerTest, ProtocolMessages)
     EXPECT_EQ (rec.parses, 2);
     EXPECT_EQ (rec.waits, juce::Array<int> ({ 333, 333 }));
 
-    // The program-number report opens the processor and recalls the reported preset.
+    // The program-number report that answers the question opens the processor and fetches the
+    // reported preset's edit buffer (marked edited); one nobody asked for does nothing.
     DefaultProfile = 3;
     PresetManager::ProtocolMessage program;
     program.functionId = 20;
@@ -262,9 +265,16 @@ TEST_F (PresetManagerTest, ProtocolMessages)
     version.version = { sysexID.load(), 3, 3, 1 };
     presets->handleProtocolMessage (version);
     presets->handleProtocolMessage (program);
+    EXPECT_NE (presets->getSourceType(), (int) PresetManager::processorSource);
+    EXPECT_TRUE (rec.requests.empty());
+    presets->requestProgramNumber();
+    EXPECT_EQ (rec.programNumberQuestions, 1);
+    presets->handleProtocolMessage (program);
     EXPECT_EQ (presets->getSourceType(), (int) PresetManager::processorSource);
     EXPECT_EQ (rec.requests, (std::vector<std::pair<int, int>> ({ { 10, 1 } })));
     EXPECT_EQ (presets->getCurrentPresetNumber(), 10);
+    EXPECT_TRUE (presets->isPresetEdited());
+    EXPECT_FALSE (presets->isAwaitingProgramNumber());
     EXPECT_TRUE (presets->isTimerRunning (1));
 
     // Messages during a transfer, or from anything but the current protocol, are ignored.
@@ -360,7 +370,8 @@ TEST_F (PresetManagerTest, DefaultFoldersAndTheStartUpSource)
     EXPECT_FALSE (presets->willOpenDeviceAtStartup());
     EXPECT_EQ (presets->getCurrentPresetNumber(), 12) << "the start-up preset is recalled";
 
-    // No remembered path: the names are reset and nothing opens.
+    // A folder remembered without its path: the names are reset and nothing opens.
+    OESmartStartupMode = 0;
     OESmartStartupPath.clear();
     presets->setSourceType (PresetManager::processorSource);
     presets->applyDefaultSourceFolders();
@@ -379,6 +390,146 @@ TEST_F (PresetManagerTest, DefaultFoldersAndTheStartUpSource)
     EXPECT_EQ (presets->getSourceText(), "Select Source :");
     presets->setSourceType (1);
     EXPECT_EQ (presets->getSourceText(), "/y");
+}
+
+// The processor as the source shows the preset the processor holds: its edit buffer when it
+// answers the program-number question; the editor's number, as preset up and down recall it, when
+// it refuses the question (a status instead) or never answers; a late answer does not take the
+// editor away from a preset chosen since.
+TEST_F (PresetManagerTest, TheProcessorAsSourceAlwaysEndsWithAPresetRecalled)
+{
+    enum class Answer { number, refused, silence, lateAfterAChoice };
+    struct Case { const char* what; Answer answer; int recalled, mode; bool edited; };
+    const Case cases[] = {
+        { "its program number",            Answer::number,           8,  1, true },
+        { "a status refusing the question", Answer::refused,          5,  2, false },
+        { "no answer at all",              Answer::silence,          5,  2, false },
+        { "an answer after another choice", Answer::lateAfterAChoice, 12, 2, false },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        rec.requests.clear();
+        presets = std::make_unique<PresetManager>();
+        presets->setServices (rec.services());
+        DefaultProfile = 3;
+        rec.connected = true;
+        PresetManager::ProtocolMessage version;
+        version.functionId = 8;
+        version.version = { sysexID.load(), 3, 3, 1 };
+        presets->handleProtocolMessage (version);
+        presets->setCurrentPresetNumber (5);
+
+        ASSERT_TRUE (presets->openSource (PresetManager::processorSource, true));
+        EXPECT_TRUE (presets->isAwaitingProgramNumber());
+        EXPECT_TRUE (rec.requests.empty()) << "the processor is asked first";
+
+        PresetManager::ProtocolMessage reply;
+        switch (c.answer)
+        {
+            case Answer::number:
+                reply.functionId = 20;
+                reply.reportedProgramNumber = 7;
+                presets->handleProtocolMessage (reply);
+                break;
+            case Answer::refused:
+                reply.functionId = 100;
+                reply.status = { 20, 2 };
+                presets->handleProtocolMessage (reply);
+                break;
+            case Answer::silence:
+                ASSERT_TRUE (presets->isTimerRunning (PresetManager::programNumberTimerId));
+                presets->timerCallback (PresetManager::programNumberTimerId);
+                break;
+            case Answer::lateAfterAChoice:
+                presets->recallPreset (12, PresetManager::recallNormal);
+                reply.functionId = 20;
+                reply.reportedProgramNumber = 7;
+                presets->handleProtocolMessage (reply);
+                presets->timerCallback (PresetManager::programNumberTimerId);
+                break;
+        }
+        EXPECT_EQ (rec.requests, (std::vector<std::pair<int, int>> ({ { c.recalled, c.mode } })));
+        EXPECT_EQ (presets->getCurrentPresetNumber(), c.recalled);
+        EXPECT_EQ (presets->getSourceType(), (int) PresetManager::processorSource);
+        EXPECT_EQ (presets->isPresetEdited(), c.edited);
+        EXPECT_FALSE (presets->isAwaitingProgramNumber());
+    }
+    rec.connected = false;
+    DefaultProfile = 0;
+}
+
+// The processor remembered at shut-down, with or without a path kept beside it, is the source of
+// the next start: its preset is recalled from it once it has answered (the second generation's
+// edit buffer, the first generation's stored preset the editor was left on), or taken from the
+// library's copy when it never does.
+TEST_F (PresetManagerTest, TheProcessorRememberedIsReopenedAtItsPreset)
+{
+    struct Case { const char* what; int model; bool answers; int mode; };
+    const Case cases[] = {
+        { "first generation",                 0, true,  2 },
+        { "second generation",                3, true,  1 },
+        { "a processor that does not answer", 3, false, 0 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        rec.requests.clear();
+        rec.programNumberQuestions = 0;
+        rec.connected = false;
+        const int parsesBefore = rec.parses;
+        DefaultProfile = c.model;
+        presets = std::make_unique<PresetManager>();
+        presets->setServices (rec.services());
+        OESmartStartup = 1;
+        OESmartStartupMode = 2;
+        OESmartStartupIndex = 2;
+        OESmartStartupPath.clear();
+
+        presets->resetDefaultFolders (nullptr);
+        ASSERT_TRUE (presets->willOpenDeviceAtStartup());
+        presets->connectToCurrentProtocol();
+        EXPECT_EQ (presets->getSourceType(), (int) PresetManager::processorSource);
+        EXPECT_EQ (presets->getCurrentPresetNumber(), 2);
+        ASSERT_TRUE (presets->isTimerRunning (1001));
+
+        // Nobody has answered yet: nothing is asked or loaded.
+        presets->timerCallback (1001);
+        EXPECT_TRUE (rec.requests.empty());
+        EXPECT_EQ (rec.programNumberQuestions, 0);
+
+        if (c.answers)
+        {
+            rec.connected = true;
+            PresetManager::ProtocolMessage version;
+            version.functionId = 8;
+            version.version = { sysexID.load(), c.model, 3, 1 };
+            presets->handleProtocolMessage (version);
+            presets->timerCallback (1001);
+            if (c.model == 3)
+            {
+                EXPECT_EQ (rec.programNumberQuestions, 1);
+                PresetManager::ProtocolMessage program;
+                program.functionId = 20;
+                program.reportedProgramNumber = 1;
+                presets->handleProtocolMessage (program);
+            }
+            EXPECT_EQ (rec.requests, (std::vector<std::pair<int, int>> ({ { 2, c.mode } })));
+        }
+        else
+        {
+            for (int tick = 0; tick < PresetManager::startupWaitTicks && presets->isTimerRunning (1001); ++tick)
+                presets->timerCallback (1001);
+            EXPECT_TRUE (rec.requests.empty());
+            EXPECT_EQ (rec.parses, parsesBefore + 1) << "the library's copy is loaded";
+        }
+        EXPECT_FALSE (presets->isTimerRunning (1001));
+        EXPECT_EQ (presets->getSourceType(), (int) PresetManager::processorSource);
+        EXPECT_EQ (presets->getCurrentPresetNumber(), 2);
+        EXPECT_EQ (presets->isPresetEdited(), c.mode == 1);
+    }
+    rec.connected = false;
+    DefaultProfile = 0;
 }
 
 TEST_F (PresetManagerTest, FolderSlotsBankFileAndSmartStartupKeys)

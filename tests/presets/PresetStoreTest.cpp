@@ -280,6 +280,7 @@ TEST (PresetStore, ExportsCSVAndSnapshots)
         EXPECT_FALSE (pm.storePreset (1, PresetManager::exportToPresetFile)) << "cancelled";
     }
 
+    f.answers.questions.clear();
     ASSERT_TRUE (pm.takeSnapshot());
     const juce::File snapshots (f.ws.location (UTILITIES_SNAPSHOTS));
     const auto files = snapshots.findChildFiles (juce::File::findFiles, false, "*.syx");
@@ -289,6 +290,19 @@ TEST (PresetStore, ExportsCSVAndSnapshots)
     EXPECT_TRUE (files[0].getFileName().startsWith ("Out"));
     EXPECT_FALSE (files[0].getFileNameWithoutExtension().endsWithChar (' '));
     EXPECT_EQ (files[0].getSize(), 6487);
+
+    // Each snapshot says which file it wrote, the numbered one too when the name is taken.
+    ASSERT_TRUE (pm.takeSnapshot());
+    auto second = snapshots.findChildFiles (juce::File::findFiles, false, "*.syx");
+    second.removeFirstMatchingValue (files[0]);
+    ASSERT_EQ (second.size(), 1);
+    ASSERT_EQ (f.answers.questions.size(), 2);
+    for (int i = 0; i < 2; ++i)
+    {
+        const auto& q = f.answers.questions.getReference (i);
+        EXPECT_EQ (q.title, "Snapshot...");
+        EXPECT_TRUE (q.message.endsWith ((i == 0 ? files[0] : second[0]).getFullPathName())) << q.message;
+    }
 }
 
 //==============================================================================

@@ -1,7 +1,8 @@
 // A test build of the program: Orvo-Edit as it ships, but talking to a simulated processor
 // instead of the system's MIDI ports, so that windowed checks (and anyone without the hardware)
 // can try the device features. ORVO_SIMULATED_PROCESSOR chooses the processor: "quartz" (the
-// second generation, the default) or "granite" (the first). Its ports stand in the in-process
+// second generation, the default) or "granite" (the first); ORVO_SIMULATED_PROGRAM the preset
+// (0-383) it has loaded at the start, as a processor left there by an earlier run (0 without it). Its ports stand in the in-process
 // MIDI backend and are opened as the processor's when the program has started. It answers
 // parameter requests from the table the program's own profile of its model gives (raw ranges
 // and value texts), so that the profiler finds the model's parameters in it.
@@ -204,6 +205,9 @@ public:
             sendTuner = [p = quartz.get()] (int n, int st, int c) { p->sendTuner (n, st, c); };
             peer = std::move (quartz);
         }
+
+        peer->setCurrentProgram (juce::jlimit (0, slotCount - 1,
+                                               juce::SystemStats::getEnvironmentVariable ("ORVO_SIMULATED_PROGRAM", "0").getIntValue()));
 
         // The device manager the main window makes lists these ports instead of the system's.
         setStreamingMidiBackend (backend);

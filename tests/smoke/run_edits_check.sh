@@ -3,8 +3,9 @@
 # file is the preset source at preset 7; a drag of the amp's first knob edits it; + asks
 # "Changing Editor Source..." (Cancel is the default); Cancel keeps preset 7 with its edit (the
 # strip, the report and the bank file's bytes); + again and OK recall preset 8, the bank file
-# untouched. Then an edit and the main window's close button: the same question, Cancel keeps the
-# program running with its edit; the close button again and OK end it cleanly, the bank untouched.
+# untouched. Then an edit and the main window's close button: "Quitting Orvo-Edit...", naming the
+# preset as the strip numbers it; Cancel keeps the program running with its edit; the close button
+# again and Quit end it cleanly, the bank untouched.
 set -euo pipefail
 exe="$1"
 work="$2"
@@ -26,12 +27,14 @@ turn_knob() {
   x_ask sync > /dev/null
 }
 
-# answer_question button: waits for the question with Cancel holding the keyboard, then clicks
-# the named button as a hand does.
+# answer_question button [title]: waits for the question ("Changing Editor Source..." unless
+# another title is given) with Cancel holding the keyboard, then clicks the named button as a
+# hand does.
 answer_question() {
-  x_wait_for 'AlertWindow .* name=Changing Editor Source\.\.\.' || fail "no \"Changing Editor Source...\" question came"
+  local title="${2:-Changing Editor Source\.\.\.}"
+  x_wait_for "AlertWindow .* name=$title" || fail "no \"$title\" question came"
   x_wait_for 'TextButton .* name=Cancel .* focused=1' || fail "the question did not give Cancel the keyboard"
-  x_until x_seen 'AlertWindow .* name=Changing Editor Source\.\.\.' gone -- x_click "TextButton .* text=$1 on=" || fail "the question did not close after $1"
+  x_until x_seen "AlertWindow .* name=$title" gone -- x_click "TextButton .* text=$1 on=" || fail "the question did not close after $1"
 }
 
 cp "$bank" "$work/bank.0"
@@ -63,14 +66,17 @@ close_button=$(x_ask layout | awk '/^0 [^ ]*StandaloneFilterWindow/ { inside = 1
 [ -n "$close_button" ] || fail "the main window has no close button in its title bar"
 read -r cx cy < <(awk '{ printf "%d %d\n", $3 + $5 / 2, $4 + $6 / 2 }' <<< "$close_button")
 x_click_at "$cx" "$cy"
-answer_question Cancel
+x_wait_for 'AlertWindow .* name=Quitting Orvo-Edit\.\.\.' || fail "quitting asked no \"Quitting Orvo-Edit...\" question"
+x_find 'juce::Label .*Preset 007 .Smoke 8 *. has unsaved edits' > /dev/null \
+  || fail "the question does not name preset 007 as the strip shows it: $(x_ask layout | grep -m 1 'has unsaved edits')"
+answer_question Cancel 'Quitting Orvo-Edit\.\.\.'
 x_ask sync > /dev/null || fail "the program ended although the question was cancelled"
 x_wait_report 'preset 8 .*edited 1' || fail "Cancel on quitting did not keep the edit"
 
 # 4. The close button again, OK: the program ends well and the bank file is as it was.
-x_until x_seen 'AlertWindow .* name=Changing Editor Source\.\.\.' -- x_click_at "$cx" "$cy" || fail "no question came on the second close"
+x_until x_seen 'AlertWindow .* name=Quitting Orvo-Edit\.\.\.' -- x_click_at "$cx" "$cy" || fail "no question came on the second close"
 x_wait_for 'TextButton .* name=Cancel .* focused=1' || fail "the question did not give Cancel the keyboard"
-xy=$(x_centre 'TextButton .* text=OK on=') || fail "the question has no OK button"
+xy=$(x_centre 'TextButton .* text=Quit on=') || fail "the question has no Quit button"
 # shellcheck disable=SC2086
 xdotool mousemove $xy mousedown 1 sleep 0.03 mouseup 1
 status=0
@@ -80,4 +86,4 @@ X_PROGRAM=""
 [ "$status" -eq 0 ] || { cat "$work/out.txt"; echo "edits check: Orvo-Edit exited with status $status after OK"; exit 1; }
 cmp -s "$bank" "$work/bank.0" || { echo "edits check: the bank file changed on quitting"; exit 1; }
 
-echo "edits check passed: + and the close button asked \"Changing Editor Source...\" with Cancel focused; Cancel kept the edit (report, strip, bank bytes) and the program; OK recalled preset 8 and quit cleanly; snapshot $work/edits-question.png"
+echo "edits check passed: + asked \"Changing Editor Source...\" and the close button \"Quitting Orvo-Edit...\", each with Cancel focused; Cancel kept the edit (report, strip, bank bytes) and the program; OK recalled preset 8, Quit quit cleanly; snapshot $work/edits-question.png"

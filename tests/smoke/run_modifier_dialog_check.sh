@@ -39,7 +39,7 @@ fi
 x_until x_seen 'title=Kestrix$' -- x_click 'name=SOURCE ' || fail "SOURCE opened no menu with the processor"
 x_pick 'title=Kestrix$' || fail "no Kestrix source in the menu"
 wait_on "processor as the preset source" report 'preset source 2,'
-x_until x_answers report 'preset 2 "Sim 2"' -- x_click 'name=presetUpButton ' || fail "preset up recalled no preset 2"
+x_processor_preset_up 'preset 2 "Sim 2"'
 wait_on "preset 2 recalled from the processor" report 'preset 2 "Sim 2", engine blocks \[106'
 
 # The amp's page; its knob that takes a modifier (the page draws it in its modifier form).

@@ -121,7 +121,7 @@ fi
 x_until x_seen 'title=Kestrix$' -- x_click 'name=SOURCE ' || fail "SOURCE opened no menu with the processor"
 x_pick 'title=Kestrix$' || fail "no Kestrix source in the menu"
 x_wait_answer report 'preset source 2,' > /dev/null || fail "the processor did not become the preset source"
-x_until x_answers report 'preset 2 "Sim 2", engine blocks \[106' -- x_click 'name=presetUpButton ' || fail "preset up recalled no preset 2"
+x_processor_preset_up 'preset 2 "Sim 2", engine blocks \[106'
 x_until x_seen 'KestrixKnob .* name=DISTORT_LEVEL ' -- x_click '^[0-9]+ BlockComponent ' || fail "the amp's page did not open"
 x_until level_shows "${level_from%..*}" -- level_to_bottom \
   || fail "the amp's level shows \"$(shown_level)\" before the run, not the model's minimum ${level_from%..*}"

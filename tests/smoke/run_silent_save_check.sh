@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SAVE with the processor as the source counts only when the processor answers it, driven through
-# the X server against the simulated Quartz: the processor becomes the source, preset up recalls
-# its preset 2, a knob's turn edits it; the processor falls silent and the status line says "Not
+# the X server against the simulated Quartz: the processor becomes the source (its edit buffer
+# shown), preset up recalls its preset 2 once the question about leaving it is answered, a knob's
+# turn edits it; the processor falls silent and the status line says "Not
 # Connected..."; SAVE then says "Error whilst saving" naming the preset, the processor receives no
 # store and EDIT stays lit. Once it answers again, the same SAVE stores the preset (the processor
 # receives it) and EDIT goes out.
@@ -29,7 +30,7 @@ fi
 x_click 'name=SOURCE '
 x_pick 'title=Kestrix$' || fail "no Kestrix source in the menu"
 x_wait_report 'preset source 2,' || fail "the processor did not become the source"
-x_click 'name=presetUpButton '
+x_processor_preset_up 'preset 2 "Sim 2"'
 x_wait_report 'preset 2 "Sim 2", engine blocks \[106' || fail "preset 2 was not recalled from the processor"
 x_until x_seen 'KestrixKnob .* name=DISTORT_LEVEL ' -- x_click '^[0-9]+ BlockComponent ' || fail "the amp's page did not open"
 overlay=$(x_ask layout | grep -A 4 'KestrixKnob .* name=DISTORT_LEVEL ' | grep -m 1 'KestrixKnobRotaryOverlay') \

@@ -1,11 +1,16 @@
 #!/usr/bin/env bash
 # The program against a simulated processor (quartz or granite), driven through the X server as a
 # user would: the first start chooses the model; the status line names the processor that
-# answered; the processor becomes the preset source and preset up recalls its preset 2; a turn of
+# answered; the processor becomes the preset source and shows the preset the processor has loaded
+# at once (its grid filled; the second generation's edit buffer, marked edited since it may differ
+# from the stored preset, so that preset up asks before it is left), and preset up recalls its
+# preset 2; a turn of
 # the amp's knob reaches the processor (its bytes are read back from the processor's side); a
 # Sync and Backup of all banks ends with "Sync And Backup Finished!"; a second one, during which
 # the processor falls silent, ends with words that say so; and the status line then reads
-# "Not Connected...". Snapshots of both final boxes are kept in the work folder.
+# "Not Connected...". Started again, the program reopens the processor as the source at the preset
+# it was left on (the processor still has it loaded). Snapshots of both final boxes are kept in
+# the work folder.
 #   run_simulated_processor_check.sh <Orvo-Edit-SimulatedProcessor> <work folder> <quartz|granite>
 set -euo pipefail
 exe="$1"
@@ -21,11 +26,15 @@ if [ "$kind" = granite ]; then
   knob_message='f0 00 2d 49 01 02 0a 06'
   silent_after=1
   bank_bytes=262156
+  # The first generation cannot tell its current preset: the stored one is recalled.
+  shown_edited=0
 else
   line='Status : Kestrix : Quartz : 2.05 : ID = 00 2d 49'
   knob_message='f0 00 2d 49 03 02 6a 00'
   silent_after=158
   bank_bytes=830336
+  # The second generation's edit buffer, which may hold edits made on the processor.
+  shown_edited=1
 fi
 
 fail() { echo "$kind: $*"; x_ask layout > "$work/layout-at-failure.txt" 2> /dev/null || true; exit 1; }
@@ -60,8 +69,11 @@ fi
 x_until x_seen 'title=Kestrix$' -- x_click 'name=SOURCE ' || fail "SOURCE opened no menu with the processor"
 x_pick 'title=Kestrix$' || fail "no Kestrix source in the menu"
 wait_for "processor as the preset source" report 'preset source 2,'
+# The processor's current preset (its first), read from it: no empty grid, no "freeform".
+wait_for "the processor's current preset" report "preset source 2, preset 1 \"Sim 1\", engine blocks \\[106[^]]*\\], grid shows [1-9][0-9]*, edited $shown_edited"
+wait_for "the strip showing the processor's preset" report 'strip shows 1 "Sim 1"'
 x_ask "peer clear" > /dev/null
-x_until x_answers report 'preset 2 "Sim 2"' -- x_click 'name=presetUpButton ' || fail "preset up recalled no preset 2"
+x_processor_preset_up 'preset 2 "Sim 2"'
 wait_for "preset 2 recalled from the processor" report 'preset 2 "Sim 2", engine blocks \[106'
 x_ask "peer received" | grep -q '^c0 01$' || fail "the processor was not told to change to preset 2"
 
@@ -114,4 +126,13 @@ x_key Return
 wait_for "the status line after the silence" report 'status line "Status : Not Connected'
 
 x_quit || fail "the program did not quit cleanly"
-echo "$kind: simulated processor check passed: \"$line\", preset 2 recalled, knob at the processor, sync finished, silent sync ended \"$silent\""
+
+# 7. The next start reopens the processor as the source, at the preset it was left on: the
+# processor, which kept preset 2 loaded meanwhile, answers for it.
+export ORVO_SIMULATED_PROGRAM=1
+x_start "$exe" "$work/again"
+x_past_load_error
+wait_for "the processor reopened at its preset 2" report "preset source 2, preset 2 \"Sim 2\", engine blocks \\[106[^]]*\\], grid shows [1-9][0-9]*, edited $shown_edited"
+wait_for "the strip showing the reopened preset" report 'strip shows 2 "Sim 2"'
+x_quit || fail "the program did not quit cleanly after the second start"
+echo "$kind: simulated processor check passed: \"$line\", preset 2 recalled, knob at the processor, sync finished, silent sync ended \"$silent\", processor reopened at preset 2"

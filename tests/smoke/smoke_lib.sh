@@ -494,6 +494,24 @@ x_quit() {
   [ "$status" -eq 0 ] || { cat "$X_WORK/out.txt"; echo "Orvo-Edit exited with status $status"; return 1; }
 }
 
+# x_processor_preset_up pattern: once the processor chosen as the source shows its current preset
+# ("Sim 1"), preset up until the report matches the pattern. The second generation shows its edit
+# buffer, marked edited since it may differ from the stored preset: preset up then asks "Changing
+# Editor Source..." first, and OK answers it.
+x_processor_preset_up() {
+  x_wait_answer report 'preset source 2, preset 1 "Sim 1", .*edited [01]' > /dev/null \
+    || x_fail "the processor's current preset was not shown"
+  if x_answers report 'preset source 2, preset 1 .*edited 1'; then
+    x_until x_seen 'AlertWindow .* name=Changing Editor Source\.\.\.' -- x_click 'name=presetUpButton ' \
+      || x_fail "preset up asked nothing about the edit buffer shown"
+    x_until x_seen 'AlertWindow .* name=Changing Editor Source\.\.\.' gone -- x_click 'TextButton .* text=OK on=' \
+      || x_fail "the question did not close after OK"
+    x_wait_answer report "$1" > /dev/null || x_fail "preset up did not recall: $(x_ask report | grep 'preset source')"
+  else
+    x_until x_answers report "$1" -- x_click 'name=presetUpButton ' || x_fail "preset up did not recall"
+  fi
+}
+
 # ---- The manager's rows and the simulated processor's side ----
 # x_past_load_error: a start-up preset the model cannot read (a damaged file, or a version this
 # editor does not know) is reported in a box of its own before the main window shows; a user reads

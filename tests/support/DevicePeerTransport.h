@@ -50,6 +50,8 @@ public:
     // The preset the processor has loaded (0-383), as its bank select (controller 0) and program
     // changes chose it; 0 at power-on. Its edit buffer holds that preset until one is sent into it.
     int getCurrentProgram() const noexcept   { return currentProgram.load(); }
+    // A processor left on another preset when the program started (its bank select follows).
+    void setCurrentProgram (int program) noexcept   { currentProgram = program; selectedBank = program / 128; }
 
 protected:
     // On the peer's input thread, for every whole message the program sent.

@@ -231,6 +231,14 @@ void QuartzDevicePeer::handleMessage (const Bytes& m)
             sendFrame (SYSEX_CPU, { (juce::uint8) cpuLoad });
             break;
 
+        case SYSEX_PATCHNUM:
+        {
+            // The preset it has loaded: its bank, then its number in the bank.
+            const int program = getCurrentProgram();
+            sendFrame (SYSEX_PATCHNUM, { (juce::uint8) (program / 128), (juce::uint8) (program % 128) });
+            break;
+        }
+
         case SYSEX_CABNAME:
         {
             if (n < 1)
