@@ -184,10 +184,20 @@ TEST (FileWriting, AStaleTemporaryIsNotListedAndItsFoldersListingRemovesIt)
     const auto folder = juce::File (ws.location (ORVOEDIT_PRESETS)).getChildFile ("Live");
     ASSERT_TRUE (writeFile (folder.getChildFile ("Lead.syx"), modelPreset (3, 0, "Lead")));
     writeKilledMidway (folder.getChildFile ("Clean.syx"), 20000);   // a first save, of a file not there yet
+    auto first = namesIn (folder);
+    first.removeString ("Lead.syx");
+    ASSERT_EQ (first.size(), 1) << first.joinIntoString (", ");
+    const auto firstLeft = folder.getChildFile (first[0]);
+    const auto keptAside = folder.getSiblingFile (first[0]);
+    ASSERT_TRUE (firstLeft.copyFileTo (keptAside));
     ASSERT_TRUE (writeFile (folder.getChildFile ("Clean.syx"), modelPreset (3, 0, "Clean")));
     // The second write removed what the first left before it was killed itself.
     const auto stale = writeKilledMidway (folder.getChildFile ("Clean.syx"), 20000);
     ASSERT_EQ (folder.getNumberOfChildFiles (juce::File::findFiles), 3);
+    ASSERT_FALSE (firstLeft.exists());
+    // Two writers killed while both were writing leave both: the listing and the start face two.
+    ASSERT_TRUE (keptAside.moveFileTo (firstLeft));
+    ASSERT_EQ (folder.getNumberOfChildFiles (juce::File::findFiles), 4);
 
     // A full temporary of a whole preset is no preset either.
     const auto whole = folder.getChildFile (juce::String (".Solo.syx.partial-") + juce::String ((int) stale) + "-ab");
