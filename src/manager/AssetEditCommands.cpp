@@ -143,7 +143,7 @@ juce::Result AssetEditCommands::copyAssets (iDBHost* host)
         return juce::Result::ok();
     if (failures.isEmpty())
         failures.add ("The clipboard folder " + place.getFullPathName() + " could not take the copy (is the disk full, or the folder read-only?).");
-    failures.add ("So nothing was copied: the clipboard still holds what was copied before.");
+    failures.add ("So nothing was copied. The clipboard still holds what was copied before.");
     return juce::Result::fail (failures.joinIntoString ("\n"));
 }
 
