@@ -15,8 +15,8 @@ namespace
 juce::String withBatchCount (iKestrixMidiProtocolHost* anyHost, const juce::String& text)
 {
     // The protocol's percentage is that of the block going now (one preset), which starts again
-    // at every preset: while a run of presets or cabinets is under way the line counts its items,
-    // as the manager's footer does.
+    // and reaches 100 % at every preset: while a run of presets or cabinets is under way the line
+    // shows the count and share the manager's footer shows, taken from the same place.
     auto* host = dynamic_cast<KestrixMidiProtocolHost*> (anyHost);
     juce::String counted;
     double share = 0.0;
@@ -62,20 +62,6 @@ namespace
     {
         auto* mm = juce::MessageManager::getInstanceWithoutCreating();
         return mm != nullptr && mm->currentThreadHasLockedMessageManager();
-    }
-
-    // While a second-generation batch is under way the line's percentage is the batch's, the
-    // value its progress bars show (the sync's window, the footer), not the current preset's,
-    // which reaches 100 % with every preset of the batch.
-    juce::String withBatchProgress (const juce::String& text, iKestrixMidiProtocolHost* host)
-    {
-        const int at = text.lastIndexOf (" : ");
-        if (host == nullptr || DefaultProfile.load() != 3 || at < 0 || ! text.endsWithChar ('%') || ! host->hasBatchUnderWay())
-            return text;
-        const double batch = host->getProgressValue().load();
-        if (! (batch >= 0.0 && batch <= 1.0))
-            return text;
-        return text.substring (0, at) + " : " + juce::String ((int) (batch * 100.0)) + "%";
     }
 }
 
@@ -423,7 +409,7 @@ void MidiManager::updateStatus()
     // taken before the keep-alive goes out: its query empties the record the line is made from.
     const auto text = withBatchCount (currentHost.load(), protocol->getStatusText());
     if (changed || text != versionFetchText)
-        setStatusLineText (withBatchProgress (text, currentHost.load()));
+        setStatusLineText (text);
     if (keepAliveDue)
         sendKeepAlive (*protocol);
 
@@ -514,7 +500,7 @@ void MidiManager::timerCallback (int timerID)
             // Transfer progress between status ticks.
             const auto text = withBatchCount (host, protocol->getStatusText());
             if (text.contains ("%"))
-                setStatusLineText (withBatchProgress (text, host));
+                setStatusLineText (text);
             break;
         }
 
