@@ -310,6 +310,8 @@ namespace
                 stateText = block.getMemoryBlock().toBase64Encoding();
                 juce::PropertiesFile settings (file, SettingsFile::makeOptions());
                 settings.setValue ("filterState", stateText);
+                // A workspace that is there: one that went away is a trouble of its own, told apart.
+                temp.child ("workspace").createDirectory();
                 settings.setValue ("defaultWorkspaceFolder", temp.child ("workspace").getFullPathName());
                 settings.saveIfNeeded();
                 break;
