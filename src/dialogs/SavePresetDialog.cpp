@@ -73,9 +73,11 @@ SavePresetDialog::SavePresetDialog (PresetManager& presetManager, int type)
     {
         fileField = std::make_unique<juce::TextEditor> ("fileField");
         fileField->setInputRestrictions (savePresetFileMaxChars, savePresetPrintable ("*|\\:?/"));
-        // Listening first: the change message is only posted to a field that has listeners.
         fileField->addListener (this);
-        fileField->setText (startingFileName, true);
+        // No change message for the starting text: one still queued when the user (or a check)
+        // types a name would copy the starting file's name back over it. The link below fills
+        // both fields at once.
+        fileField->setText (startingFileName, false);
         addAndMakeVisible (*fileField);
 
         linkToggle = std::make_unique<juce::ToggleButton> ("Link Asset and File Names");
@@ -114,7 +116,7 @@ SavePresetDialog::SavePresetDialog (PresetManager& presetManager, int type)
     nameField = std::make_unique<juce::TextEditor> ("nameField");
     nameField->setInputRestrictions (31, savePresetPrintable ({}));
     nameField->addListener (this);
-    nameField->setText (startingName, true);
+    nameField->setText (startingName, false);
     addAndMakeVisible (*nameField);
     lastEditedField = nameField.get();
 
@@ -134,7 +136,13 @@ SavePresetDialog::SavePresetDialog (PresetManager& presetManager, int type)
     nameField->setWantsKeyboardFocus (true);
 
     if (fileMode)
+    {
+        // The file takes the name (made unique in its folder), and the name then the file's
+        // stem, so that both start out saying the same.
         linkToggle->setToggleState (true, juce::sendNotificationSync);
+        linkFromField (*fileField);
+        lastEditedField = nameField.get();
+    }
 }
 
 SavePresetDialog::~SavePresetDialog()
@@ -219,6 +227,8 @@ void SavePresetDialog::linkFromField (juce::TextEditor& changed)
         lastEditedField = fileField.get();
     }
     filePath = getSaveFolder().getChildFile (fileField->getText()).getFullPathName().substring (0, savePresetFileMaxChars + getSaveFolder().getFullPathName().length() + 1);
+    linkedName = nameField->getText();
+    linkedFile = fileField->getText();
 }
 
 void SavePresetDialog::textEditorTextChanged (juce::TextEditor& editor)
@@ -238,8 +248,10 @@ void SavePresetDialog::buttonClicked (juce::Button* button)
     else if (button == resetButton.get())
     {
         linkToggle->setToggleState (false, juce::dontSendNotification);
-        fileField->setText (startingFileName, true);
-        nameField->setText (startingName, true);
+        fileField->setText (startingFileName, false);
+        nameField->setText (startingName, false);
+        linkedName = startingName;
+        linkedFile = startingFileName;
     }
     else if (button == linkToggle.get())
     {
@@ -284,6 +296,16 @@ void SavePresetDialog::finish (int modalResult)
 {
     if (fileMode)
     {
+        // A field's change message comes after the key that changed it: Return or SAVE pressed
+        // right after typing may come first, and the file would not yet follow the name.
+        if (linkToggle->getToggleState())
+        {
+            if (nameField->getText() != linkedName)
+                linkFromField (*nameField);
+            else if (fileField->getText() != linkedFile)
+                linkFromField (*fileField);
+        }
+
         // A file needs a name of its own: ".syx" alone would be a hidden file with no name.
         const auto typed = fileField->getText().trim();
         const auto stem = typed.endsWithIgnoreCase (".syx") ? typed.dropLastCharacters (4).trim() : typed;

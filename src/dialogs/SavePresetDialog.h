@@ -88,6 +88,8 @@ private:
     juce::TextEditor* lastEditedField = nullptr;
     std::unique_ptr<juce::ToggleButton> linkToggle;
     bool uniqueNameMade = false;
+    // What the fields said after the last link: a field that differs changed since.
+    juce::String linkedName, linkedFile;
 
     bool fileMode = false;
     int sourceType = 0;
