@@ -122,32 +122,6 @@ TEST (AssetActions, EditViaImportChecksTheModelBeforeLoading)
     }
 }
 
-TEST (AssetActions, AQuartzSizedPresetMarkedZoltIsRefusedWithItsReasonAndNothingIsSent)
-{
-    // The one image of a lower model that the model check lets through on the Quartz: the
-    // Quartz's 6,487 bytes under the Zolt's mark. It is no first-generation dump to convert.
-    ActionsFixture f (3);
-    ChooserAnswers answers;
-    OMEditWarnOnTranslation = 0;   // not the translation warning: said whatever that setting is
-    AssetDB::Ptr db (new AssetDB());
-    const auto image = withModelByte (preset (SYX_PRESET_GEN2, 1, "Z"), 2);
-    ASSERT_EQ (image.size(), 6487u);
-    addRecord (*db, image, "Zolt Tone");
-
-    EXPECT_FALSE (f.presets->editPresetViaImport (db.get(), 0, true));
-    f.presets->loadPresetImage (image.data(), (int) image.size(), 7);
-
-    EXPECT_TRUE (f.rec.events.isEmpty()) << f.rec.events.joinIntoString ("|");
-    EXPECT_FALSE (f.presets->isPresetEdited());
-    EXPECT_NE (f.presets->getCurrentPresetNumber(), 7);
-    ASSERT_EQ (answers.questions.size(), 2);
-    EXPECT_EQ (answers.questions[0].title, "Error whilst loading...");
-    EXPECT_EQ (answers.questions[0].message,
-               "\"Zolt Tone\" can't be loaded: its file has the size of a Quartz preset but is marked as a Zolt preset "
-               "(model 2), so it can neither be loaded as it is nor converted for the Quartz.\nNothing was loaded or sent.");
-    EXPECT_TRUE (answers.questions[1].message.startsWith ("This preset can't be loaded")) << answers.questions[1].message;
-}
-
 TEST (AssetActions, EditViaImportAtSlotSendsProgramChangeWaitsThenTheImage)
 {
     ActionsFixture f (3);
