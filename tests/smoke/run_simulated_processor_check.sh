@@ -97,6 +97,13 @@ run_sync() {
   x_pick 'title=Sync Banks From Hardware' || fail "no Sync Banks From Hardware in the menu"
   wait_for "the sync options" layout 'text=SYNC '
   x_click 'text=SYNC '
+  # The preset edited in the editor (the knob above) is a row with unsaved changes: the sync
+  # asks before the processor's preset replaces it, and Replace goes on.
+  wait_for "the sync's question or its end" layout 'text=Sync And Backup\.\.\.\. (Sync And Backup (Finished|Canceled)|.*(failed|did not answer|faulty|refused|unsaved changes))'
+  if x_ask layout | grep -q 'text=Sync And Backup\.\.\.\. .*unsaved changes'; then
+    x_until x_seen 'text=Sync And Backup\.\.\.\. .*unsaved changes' gone -- x_click 'TextButton .* name=Replace ' \
+      || fail "Replace left the sync's question open"
+  fi
 }
 run_sync
 wait_for "the end of Sync And Backup" layout 'text=Sync And Backup\.\.\.\. Sync And Backup (Finished|Canceled)|text=Sync And Backup\.\.\.\. .*(failed|did not answer|faulty|refused)'
