@@ -333,7 +333,8 @@ namespace
         check (asked.size() == 1, "told once");
         const auto message = asked.isEmpty() ? juce::String() : asked[0].message;
         check (! asked.isEmpty() && asked[0].title == "Orvo-Edit Settings", "the message's title");
-        std::cerr << "message: " << message << std::endl;
+        for (const auto& q : asked)
+            std::cerr << "asked: " << q.title << ": " << q.message << std::endl;
 
         switch (trouble)
         {
