@@ -382,7 +382,7 @@ TEST_F (RequestsTest, OversizedAndOverlappingBlocksAreRefused)
     protocol().sendPatchDump (2, image.data(), false);      // refused whole: no second PATCH_START
     ASSERT_TRUE (advanceUntil (*clock, [&] { return ! protocol().isSendingSysEx(); }));
     clock->advance (10);
-    EXPECT_EQ (settled().size(), 34u);
+    EXPECT_EQ (sent (34).size(), 34u);   // the transport delivers on its own thread: wait for them, then no more
 
     // Once the first has ended, the next block goes out.
     peer().clearReceived();
