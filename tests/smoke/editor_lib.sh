@@ -108,3 +108,14 @@ expect_cell() {
   [ "${shown#*|}" = "$4" ] || fail "cell ($1, $2) \"${shown%|*}\" should be $([ "$4" = 1 ] && echo selected || echo unselected) after $5"
   [ -z "$3" ] || [ "${shown%|*}" = "$3" ] || fail "cell ($1, $2) shows \"${shown%|*}\", not \"$3\", after $5"
 }
+
+# turn_knob (with the check's own `fail`): selects the amp's cell and drags the amp page's first knob up, as a hand does.
+turn_knob() {
+  x_until x_seen 'name=DISTORT_DRIVE' -- x_click 'name=AMP 1' || fail "the amp's page did not open"
+  local x y step
+  read -r x y < <(x_centre 'KestrixKnobRotaryOverlay') || fail "no knob on the amp's page"
+  xdotool mousemove "$x" "$y" mousedown 1
+  for step in 4 8 12 16 20 24 28 32 36 40; do xdotool mousemove "$x" $((y - step)); done
+  xdotool mouseup 1
+  x_ask sync > /dev/null
+}

@@ -16,17 +16,6 @@ start_on_bank "$exe" "$work" "$bank"
 
 fail() { echo "edits check: $*"; x_snapshot "$work/edits-failed.png" || true; x_fail "the windows shown:"; }
 
-# turn_knob: selects the amp's cell and drags the amp page's first knob up, as a hand does.
-turn_knob() {
-  x_until x_seen 'name=DISTORT_DRIVE' -- x_click 'name=AMP 1' || fail "the amp's page did not open"
-  local x y step
-  read -r x y < <(x_centre 'KestrixKnobRotaryOverlay') || fail "no knob on the amp's page"
-  xdotool mousemove "$x" "$y" mousedown 1
-  for step in 4 8 12 16 20 24 28 32 36 40; do xdotool mousemove "$x" $((y - step)); done
-  xdotool mouseup 1
-  x_ask sync > /dev/null
-}
-
 # answer_question button [title]: waits for the question ("Changing Editor Source..." unless
 # another title is given) with Cancel holding the keyboard, then clicks the named button as a
 # hand does.

@@ -30,17 +30,6 @@ mkdir -p "$banks/Mine"
 
 fail() { echo "new bank source check: $*"; x_snapshot "$work/new-bank-failed.png" || true; x_ask layout | grep -E '^0 ' || true; exit 1; }
 
-# turn_knob: selects the amp's cell and drags the amp page's first knob up, as a hand does.
-turn_knob() {
-  x_until x_seen 'name=DISTORT_DRIVE' -- x_click 'name=AMP 1' || fail "the amp's page did not open"
-  local x y step
-  read -r x y < <(x_centre 'KestrixKnobRotaryOverlay') || fail "no knob on the amp's page"
-  xdotool mousemove "$x" "$y" mousedown 1
-  for step in 4 8 12 16 20 24 28 32 36 40; do xdotool mousemove "$x" $((y - step)); done
-  xdotool mouseup 1
-  x_ask sync > /dev/null
-}
-
 # in_window title pattern: "x y", the centre of the first component matching the pattern inside
 # the top-level window of that title.
 in_window() {
