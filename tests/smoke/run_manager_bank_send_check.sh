@@ -110,7 +110,8 @@ x_snapshot "$work/bank-send-finished.png"
 x_key Return
 
 # 3. By bytes: each preset the processor received is the cache file of its slot.
-[ "$(x_ask "peer count $ends")" = "$ends_count" ] || x_fail "the processor did not receive 128 presets' ends"
+ended=$(x_ask "peer count $ends")
+[ "$ended" = "$ends_count" ] || { x_ask "peer received" | cut -c1-40 | uniq -c | head -n 40; x_fail "the processor received $ended messages of function $ends, not $ends_count"; }
 [ "$(x_ask "peer save $work/received.bin")" = ok ] || x_fail "the processor's messages could not be saved"
 sent_presets_match "$work/received.bin" "$cache" 128 || x_fail "the presets the processor received differ from bank A's cache"
 

@@ -41,6 +41,8 @@ fail() { echo "$kind: $*"; x_ask layout > "$work/layout-at-failure.txt" 2> /dev/
 
 # wait_for what command pattern: the answer to the command matches the pattern, or the check fails.
 wait_for() {
+  # Each wait is named as it starts: a check stopped by CTest's time limit shows where it stood.
+  echo "$kind: [$SECONDS s] waiting for $1"
   x_wait_answer "$2" "$3" || fail "no $1"
 }
 
