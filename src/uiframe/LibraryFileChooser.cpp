@@ -18,11 +18,28 @@ class LibraryFileChooser::Browser : public juce::FileBrowserComponent
 public:
     Browser (int flags, const juce::File& initial, const juce::FileFilter* filterToUse,
              juce::StringArray recentFolders, juce::String workspace)
-        : juce::FileBrowserComponent (flags, initial, filterToUse, nullptr),
+        : juce::FileBrowserComponent (flags, emptyFolder(), filterToUse, nullptr),
           recent (std::move (recentFolders)), workspacePath (std::move (workspace))
     {
         // The base class asked for its roots before this class existed: ask again.
         resetRecentPaths();
+
+        // The folder is listed only now: the listing's thread asks this object which files to
+        // show, and must not do so while it is still being built (the base class was given an
+        // empty folder, which asks nothing). A file given goes in the name box, as the base
+        // class would have put it.
+        const auto placeholder = getRoot();
+        if (initial == juce::File())
+            setRoot (juce::File::getCurrentWorkingDirectory());
+        else if (initial.isDirectory())
+            setRoot (initial);
+        else
+        {
+            setRoot (initial.getParentDirectory());
+            setFileName (initial.getFileName());
+        }
+        if (placeholder != getRoot())
+            placeholder.deleteRecursively();
     }
 
 protected:
@@ -43,6 +60,16 @@ protected:
     }
 
 private:
+    // A new empty folder: the base class lists it, finding nothing to ask about, while this
+    // object is constructed.
+    static juce::File emptyFolder()
+    {
+        auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                          .getNonexistentChildFile ("chooser-start", {}, false);
+        folder.createDirectory();
+        return folder;
+    }
+
     juce::StringArray recent;
     juce::String workspacePath;
 };
