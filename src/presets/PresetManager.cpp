@@ -241,6 +241,7 @@ void PresetManager::requestProgramNumber()
         return recallProcessorPreset (currentPreset, recallNormal);
 
     programNumberAsked = true;
+    programNumberStillWelcome = false;
     startTimer (programNumberTimerId, programNumberWaitMs);
     services.requestProgramNumber();
 }
@@ -255,13 +256,16 @@ void PresetManager::recallProcessorPreset (int number, int mode)
     recall (number, mode);
 }
 
-void PresetManager::giveUpOnProgramNumber()
+void PresetManager::giveUpOnProgramNumber (bool silent)
 {
     // A processor whose firmware does not know the question, or that did not answer it: the
-    // editor's number is recalled, as the first generation does at once.
-    if (programNumberAsked && sourceType == processorSource)
+    // editor's number is recalled, as the first generation does at once. One that was only slow
+    // (a busy computer can hold its answer back longer than the wait) may still answer.
+    const bool recalled = programNumberAsked && sourceType == processorSource;
+    if (recalled)
         recallProcessorPreset (currentPreset, recallNormal);
     programNumberAsked = false;
+    programNumberStillWelcome = recalled && silent;
     stopTimer (programNumberTimerId);
 }
 
@@ -362,7 +366,7 @@ void PresetManager::handleProtocolMessage (const ProtocolMessage& message)
             // The program-number question refused (a status instead of the number).
             if (secondGeneration && answered == programNumber2 && programNumberAsked)
             {
-                giveUpOnProgramNumber();
+                giveUpOnProgramNumber (false);
                 break;
             }
             const bool counts = secondGeneration
@@ -402,7 +406,8 @@ void PresetManager::handleProtocolMessage (const ProtocolMessage& message)
         case programNumber2:
             // Only the answer to the question asked: a late one must not take the editor away
             // from a preset the user has chosen since.
-            if (programNumberAsked && juce::isPositiveAndBelow (message.reportedProgramNumber, (int) numSlots))
+            if ((programNumberAsked || (programNumberStillWelcome && ! presetEdited && sourceType == processorSource))
+                && juce::isPositiveAndBelow (message.reportedProgramNumber, (int) numSlots))
             {
                 programNumberAsked = false;
                 stopTimer (programNumberTimerId);
@@ -416,7 +421,7 @@ void PresetManager::handleProtocolMessage (const ProtocolMessage& message)
             }
             else if (programNumberAsked)
             {
-                giveUpOnProgramNumber();
+                giveUpOnProgramNumber (false);
             }
             break;
 
@@ -531,7 +536,7 @@ void PresetManager::timerCallback (int timerID)
         }
 
         case programNumberTimerId:
-            giveUpOnProgramNumber();
+            giveUpOnProgramNumber (true);
             break;
 
         default:

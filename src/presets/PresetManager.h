@@ -500,12 +500,15 @@ private:
     bool openDeviceAtStartup = false, deviceVersionValid = false, awaitingPatchDump = false;
     // The second generation was asked for its program number and its answer is still due.
     bool programNumberAsked = false;
+    // The answer did not come in time and the editor's number was recalled instead: an answer
+    // that comes after all still shows the processor's preset, until anything else is recalled.
+    bool programNumberStillWelcome = false;
     // The preset the start reopens on the processor source, and how long it has waited for it.
     int startupPreset = 1, startupTicks = 0;
     // The processor's current preset once it answers (its edit buffer), the editor's number
     // when it cannot (recalled as preset up and down recall it).
     void recallProcessorPreset (int number, int mode);
-    void giveUpOnProgramNumber();
+    void giveUpOnProgramNumber (bool silent);
     bool editBufferStorePending = false;
     bool writeEditBufferOnSave = false, programChangeAfterStatus = false;
     int namesModel = 1, sysexIdAtReset = 0, slotCount = -1, deviceTextPreset = 1;

@@ -38,6 +38,7 @@ bool PresetManager::recallPreset (int number, int mode)
     // a processor's late answer about its current preset take the editor away from this one.
     cancelPendingEditBufferStore();
     programNumberAsked = false;
+    programNumberStillWelcome = false;
     stopTimer (programNumberTimerId);
     stopTimer (1001);
     if (number == -1)

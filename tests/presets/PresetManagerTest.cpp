@@ -394,17 +394,21 @@ TEST_F (PresetManagerTest, DefaultFoldersAndTheStartUpSource)
 
 // The processor as the source shows the preset the processor holds: its edit buffer when it
 // answers the program-number question; the editor's number, as preset up and down recall it, when
-// it refuses the question (a status instead) or never answers; a late answer does not take the
-// editor away from a preset chosen since.
+// it refuses the question (a status instead) or never answers; an answer that comes after the
+// wait (a slow processor, a busy computer) still shows the processor's preset, unless another
+// preset was chosen meanwhile.
 TEST_F (PresetManagerTest, TheProcessorAsSourceAlwaysEndsWithAPresetRecalled)
 {
-    enum class Answer { number, refused, silence, lateAfterAChoice };
-    struct Case { const char* what; Answer answer; int recalled, mode; bool edited; };
+    enum class Answer { number, refused, silence, lateAfterAChoice, lateAfterTheWait, lateAfterTheWaitAndAChoice };
+    using Requests = std::vector<std::pair<int, int>>;
+    struct Case { const char* what; Answer answer; Requests recalled; bool edited; };
     const Case cases[] = {
-        { "its program number",            Answer::number,           8,  1, true },
-        { "a status refusing the question", Answer::refused,          5,  2, false },
-        { "no answer at all",              Answer::silence,          5,  2, false },
-        { "an answer after another choice", Answer::lateAfterAChoice, 12, 2, false },
+        { "its program number",                        Answer::number,                      { { 8, 1 } },            true },
+        { "a status refusing the question",            Answer::refused,                     { { 5, 2 } },            false },
+        { "no answer at all",                          Answer::silence,                     { { 5, 2 } },            false },
+        { "an answer after another choice",            Answer::lateAfterAChoice,            { { 12, 2 } },           false },
+        { "an answer after the wait",                  Answer::lateAfterTheWait,            { { 5, 2 }, { 8, 1 } },  true },
+        { "an answer after the wait and a choice",     Answer::lateAfterTheWaitAndAChoice,  { { 5, 2 }, { 12, 2 } }, false },
     };
     for (const auto& c : cases)
     {
@@ -448,9 +452,18 @@ TEST_F (PresetManagerTest, TheProcessorAsSourceAlwaysEndsWithAPresetRecalled)
                 presets->handleProtocolMessage (reply);
                 presets->timerCallback (PresetManager::programNumberTimerId);
                 break;
+            case Answer::lateAfterTheWait:
+            case Answer::lateAfterTheWaitAndAChoice:
+                presets->timerCallback (PresetManager::programNumberTimerId);
+                if (c.answer == Answer::lateAfterTheWaitAndAChoice)
+                    presets->recallPreset (12, PresetManager::recallNormal);
+                reply.functionId = 20;
+                reply.reportedProgramNumber = 7;
+                presets->handleProtocolMessage (reply);
+                break;
         }
-        EXPECT_EQ (rec.requests, (std::vector<std::pair<int, int>> ({ { c.recalled, c.mode } })));
-        EXPECT_EQ (presets->getCurrentPresetNumber(), c.recalled);
+        EXPECT_EQ (rec.requests, c.recalled);
+        EXPECT_EQ (presets->getCurrentPresetNumber(), c.recalled.back().first);
         EXPECT_EQ (presets->getSourceType(), (int) PresetManager::processorSource);
         EXPECT_EQ (presets->isPresetEdited(), c.edited);
         EXPECT_FALSE (presets->isAwaitingProgramNumber());
