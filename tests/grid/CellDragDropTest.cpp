@@ -340,3 +340,87 @@ TEST (CellDragDrop, UndoOfAMoveBringsBackTheCableDrawnBeforeItAndRedoTakesItAway
         EXPECT_EQ (delayMaskAt (step.delayIndex), step.mask) << step.key;
     }
 }
+
+// A cable drawn by hand is one step of the grid's undo on every road: drawn after an undo (the
+// redo range goes), and drawn across columns, where shunts carry it through the cells between.
+// One Ctrl+Z gives the grid as it was before the cable, the next one the edit before that, and
+// Ctrl+Y twice comes back to the cable.
+TEST (CellDragDrop, ACableDrawnOnAnyRoadIsOneUndoStep)
+{
+    constexpr int ampId = 106, delayId = 112;
+    struct Case { const char* what; int delayColumn; bool afterAnUndo; };
+    const Case cases[] = {
+        { "next column, drawn after an undo", 1, true },
+        { "three columns on, through two shunts", 3, false },
+    };
+    for (const auto& c : cases)
+    {
+        DropRig rig;
+        auto& graph = rig.graph();
+        auto& grid = rig.grid();
+        grid.setBlockGeometry (grid_test::blockW, grid_test::blockH, grid_test::spacingX, grid_test::spacingY,
+                               grid_test::offsetX, grid_test::offsetY);
+        grid.setBounds (0, 0, grid_test::gridW, grid_test::gridH);
+        grid.refreshBlocks (false);
+
+        // Row 0 and its cables, as the user sees them.
+        auto grid0 = [&]
+        {
+            juce::StringArray shown;
+            for (int column = 0; column < 4; ++column)
+            {
+                const auto* record = graph.getBlockById (cellId (0, column));
+                shown.add (record->isEffect() ? juce::String (record->id) : record->isShunt() ? "shunt" : "-");
+            }
+            for (int i = 0; i < graph.getNumConnections(); ++i)
+                shown.add (juce::String (graph.getConnection (i)->srcBlock) + ">" + juce::String (graph.getConnection (i)->dstBlock));
+            return shown.joinIntoString (" ");
+        };
+
+        rig.place (0, 0, ampId);
+        graph.pushUndoState();
+        const auto ampOnly = grid0();
+        rig.place (0, c.delayColumn, delayId);
+        graph.pushUndoState();
+        const auto beforeCable = grid0();
+        const auto ctrl = juce::ModifierKeys (juce::ModifierKeys::ctrlModifier);
+        graph.selectBlock (cellId (0, 0), true);
+        if (c.afterAnUndo)
+        {
+            // An edit taken back: the cable drawn next replaces it as the newest step.
+            rig.place (1, 5, chorusId);
+            graph.pushUndoState();
+            grid.keyPressed (juce::KeyPress ('z', ctrl, 0));
+            ASSERT_EQ (grid0(), beforeCable) << c.what;
+            ASSERT_FALSE (graph.getBlockById (cellId (1, 5))->isEffect()) << c.what;
+        }
+
+        auto jackPoint = [&grid] (BlockComponent& cell, bool input)
+        {
+            auto* jack = cell.getJack (input, 0);
+            return grid.getLocalPoint (jack, jack->getLocalBounds().getCentre()).toFloat();
+        };
+        auto* out = rig.cell (0, 0).getJack (false, 0);
+        ASSERT_NE (out, nullptr) << c.what;
+        const auto to = jackPoint (rig.cell (0, c.delayColumn), true);
+        out->mouseDown (grid_test::mouseAtGridPoint (*out, grid, jackPoint (rig.cell (0, 0), false)));
+        out->mouseDrag (grid_test::mouseAtGridPoint (*out, grid, to, true));
+        out->mouseUp (grid_test::mouseAtGridPoint (*out, grid, to, true));
+        const auto cabled = grid0();
+        ASSERT_NE (cabled, beforeCable) << c.what << ": no cable was drawn";
+
+        struct Step { const char* name; juce::juce_wchar key; juce::String expected; };
+        const Step steps[] = {
+            { "undo of the cable", 'z', beforeCable },
+            { "undo of the delay", 'z', ampOnly },
+            { "redo of the delay", 'y', beforeCable },
+            { "redo of the cable", 'y', cabled },
+        };
+        for (const auto& step : steps)
+        {
+            grid.keyPressed (juce::KeyPress (step.key, ctrl, 0));
+            EXPECT_EQ (grid0(), step.expected) << c.what << ": " << step.name;
+        }
+        EXPECT_FALSE (graph.getBlockById (cellId (1, 5))->isEffect()) << c.what << ": the undone edit came back";
+    }
+}
