@@ -136,8 +136,10 @@ public:
     void applyEffectToBlock (int blockid, const GridBlockRecord& source, bool force);
     // The caller normalises after connect and disconnect. connect refuses (false, nothing
     // changed) a link the rules reject, or one whose empty cells need more shunts than are free.
+    // With noUndo the caller records the undo state, after its normalisation: a cable across
+    // columns, through shunts, then records nothing of its own either.
     bool connect (int src, int dst, int srcChannel, int dstChannel, bool noUndo = false);
-    bool connectAcross (int src, int dst);
+    bool connectAcross (int src, int dst, bool noUndo = false);
     void disconnect (int src, int dst, int srcChannel, int dstChannel);
     void disconnectBlock (int blockid);
     void normaliseConnections();

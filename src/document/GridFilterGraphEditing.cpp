@@ -216,7 +216,7 @@ bool GridFilterGraph::connect (int src, int dst, int srcChannel, int dstChannel,
 
     if (columnOfIndex (j) - columnOfIndex (i) > 1
         && ((rowStep > 0.0 && rowStep < 1.0) || i % (C + 1) == j % (C + 1) || i % (C - 1) == j % (C - 1)))
-        return connectAcross (src, dst);
+        return connectAcross (src, dst, noUndo);
 
     if (! areInConnectableColumns (src, dst) && src != gridInput && dst != gridOutput)
         return false;
@@ -242,7 +242,7 @@ bool GridFilterGraph::connect (int src, int dst, int srcChannel, int dstChannel,
     return true;
 }
 
-bool GridFilterGraph::connectAcross (int src, int dst)
+bool GridFilterGraph::connectAcross (int src, int dst, bool noUndo)
 {
     const int i = indexOfBlockId (src), j = indexOfBlockId (dst), C = columns;
     const double rowStep = (double) j / C - (double) i / C;
@@ -288,7 +288,8 @@ bool GridFilterGraph::connectAcross (int src, int dst)
     for (auto& step : steps)
         result = connect (step.from, step.to, 0, 0, true) || result;
 
-    pushUndoState();
+    if (! noUndo)
+        pushUndoState();
     return result;
 }
 

@@ -173,9 +173,11 @@ void BlockComponentGrid::endCableDrag (const juce::MouseEvent& e)
         // The new cable is an edit of its own and ends with its undo state, as every edit does:
         // an undo of whatever follows (a move that drops it) brings it back, and an undo of it
         // takes it away. The newest state before it already is the grid as it stands, since the
-        // edit before pushed its own; only after an undo does connect record the grid first (the
-        // redo range goes), or the undo of the cable would reach back past that grid.
-        const bool joined = graph->connect (src, dst, srcCh, dstCh, graph->getUndoPosition() == 0);
+        // edit before pushed its own, and after an undo the push drops only the redo range and
+        // keeps the grid undone to. So connect records nothing itself, on any road: a state
+        // recorded before the cable after an undo, or a cable across columns recording its own,
+        // was a second step that Ctrl+Z spent on no change.
+        const bool joined = graph->connect (src, dst, srcCh, dstCh, true);
         graph->normaliseConnections();
         if (joined)
             graph->pushUndoState();

@@ -272,3 +272,155 @@ TEST (CellDragDrop, ADropKeepsTheGridsUndoHistory)
         EXPECT_EQ (rig.graph().getBlockById (cellId (0, 1))->id, chorusId) << what;
     }
 }
+
+TEST (CellDragDrop, UndoOfAMoveBringsBackTheCableDrawnBeforeItAndRedoTakesItAway)
+{
+    // AMP 1 at (0, 0) and DELAY 1 at (0, 1), each placed as one edit; a cable drawn from the
+    // amp's output jack to the delay's input jack; the delay dropped on (0, 3), which drops the
+    // cable. The engine's bytes tell: the delay's input mask in its processor cell.
+    constexpr int ampId = 106, delayId = 112;
+    DropRig rig;
+    auto& graph = rig.graph();
+    auto& grid = rig.grid();
+    // The cells stand apart, as the skin lays them out in the window: the test rig's skin
+    // gives them no size, so every jack would lie on the same point.
+    grid.setBlockGeometry (grid_test::blockW, grid_test::blockH, grid_test::spacingX, grid_test::spacingY,
+                           grid_test::offsetX, grid_test::offsetY);
+    grid.setBounds (0, 0, grid_test::gridW, grid_test::gridH);
+    grid.refreshBlocks (false);
+    rig.place (0, 0, ampId);
+    graph.pushUndoState();
+    rig.place (0, 1, delayId);
+    graph.pushUndoState();
+
+    const EngineGridCells engine (3);
+    auto delayMaskAt = [&] (int column)
+    {
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+        const auto cell = engine.readCell (column * 4);
+        EXPECT_EQ (cell.effectId, delayId) << "column " << column;
+        return cell.inputMask;
+    };
+    auto jackPoint = [&grid] (BlockComponent& cell, bool input)
+    {
+        auto* jack = cell.getJack (input, 0);
+        return grid.getLocalPoint (jack, jack->getLocalBounds().getCentre()).toFloat();
+    };
+    auto isCabled = [&] { return graph.isConnected (cellId (0, 0), cellId (0, 1), 0, 0); };
+
+    auto* out = rig.cell (0, 0).getJack (false, 0);
+    ASSERT_NE (out, nullptr);
+    const auto to = jackPoint (rig.cell (0, 1), true);
+    out->mouseDown (grid_test::mouseAtGridPoint (*out, grid, jackPoint (rig.cell (0, 0), false)));
+    out->mouseDrag (grid_test::mouseAtGridPoint (*out, grid, to, true));
+    out->mouseUp (grid_test::mouseAtGridPoint (*out, grid, to, true));
+    ASSERT_TRUE (isCabled());
+    ASSERT_EQ (delayMaskAt (1), 1);
+
+    rig.cell (0, 3).itemDropped (SourceDetails ("_BlockItem_", &rig.cell (0, 1), {}));
+    ASSERT_EQ (graph.getBlockIdAt (3), cellId (0, 1));
+    ASSERT_EQ (delayMaskAt (3), 0);
+
+    struct Step { const char* key; int delayIndex; bool cabled; int mask; };
+    const Step steps[] = {
+        { "undo of the move", 1, true, 1 },
+        { "undo of the cable", 1, false, 0 },
+        { "redo of the cable", 1, true, 1 },
+        { "redo of the move", 3, false, 0 },
+    };
+    // The keys act on the selected cell.
+    graph.selectBlock (cellId (0, 0), true);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (30);
+    for (auto& step : steps)
+    {
+        const bool undo = juce::String (step.key).startsWith ("undo");
+        rig.grid().keyPressed (juce::KeyPress (undo ? 'z' : 'y', juce::ModifierKeys (juce::ModifierKeys::ctrlModifier), 0));
+        EXPECT_EQ (graph.indexOfBlockId (cellId (0, 1)), step.delayIndex) << step.key;
+        EXPECT_EQ (isCabled(), step.cabled) << step.key;
+        EXPECT_EQ (delayMaskAt (step.delayIndex), step.mask) << step.key;
+    }
+}
+
+// A cable drawn by hand is one step of the grid's undo on every road: drawn after an undo (the
+// redo range goes), and drawn across columns, where shunts carry it through the cells between.
+// One Ctrl+Z gives the grid as it was before the cable, the next one the edit before that, and
+// Ctrl+Y twice comes back to the cable.
+TEST (CellDragDrop, ACableDrawnOnAnyRoadIsOneUndoStep)
+{
+    constexpr int ampId = 106, delayId = 112;
+    struct Case { const char* what; int delayColumn; bool afterAnUndo; };
+    const Case cases[] = {
+        { "next column, drawn after an undo", 1, true },
+        { "three columns on, through two shunts", 3, false },
+    };
+    for (const auto& c : cases)
+    {
+        DropRig rig;
+        auto& graph = rig.graph();
+        auto& grid = rig.grid();
+        grid.setBlockGeometry (grid_test::blockW, grid_test::blockH, grid_test::spacingX, grid_test::spacingY,
+                               grid_test::offsetX, grid_test::offsetY);
+        grid.setBounds (0, 0, grid_test::gridW, grid_test::gridH);
+        grid.refreshBlocks (false);
+
+        // Row 0 and its cables, as the user sees them.
+        auto grid0 = [&]
+        {
+            juce::StringArray shown;
+            for (int column = 0; column < 4; ++column)
+            {
+                const auto* record = graph.getBlockById (cellId (0, column));
+                shown.add (record->isEffect() ? juce::String (record->id) : record->isShunt() ? "shunt" : "-");
+            }
+            for (int i = 0; i < graph.getNumConnections(); ++i)
+                shown.add (juce::String (graph.getConnection (i)->srcBlock) + ">" + juce::String (graph.getConnection (i)->dstBlock));
+            return shown.joinIntoString (" ");
+        };
+
+        rig.place (0, 0, ampId);
+        graph.pushUndoState();
+        const auto ampOnly = grid0();
+        rig.place (0, c.delayColumn, delayId);
+        graph.pushUndoState();
+        const auto beforeCable = grid0();
+        const auto ctrl = juce::ModifierKeys (juce::ModifierKeys::ctrlModifier);
+        graph.selectBlock (cellId (0, 0), true);
+        if (c.afterAnUndo)
+        {
+            // An edit taken back: the cable drawn next replaces it as the newest step.
+            rig.place (1, 5, chorusId);
+            graph.pushUndoState();
+            grid.keyPressed (juce::KeyPress ('z', ctrl, 0));
+            ASSERT_EQ (grid0(), beforeCable) << c.what;
+            ASSERT_FALSE (graph.getBlockById (cellId (1, 5))->isEffect()) << c.what;
+        }
+
+        auto jackPoint = [&grid] (BlockComponent& cell, bool input)
+        {
+            auto* jack = cell.getJack (input, 0);
+            return grid.getLocalPoint (jack, jack->getLocalBounds().getCentre()).toFloat();
+        };
+        auto* out = rig.cell (0, 0).getJack (false, 0);
+        ASSERT_NE (out, nullptr) << c.what;
+        const auto to = jackPoint (rig.cell (0, c.delayColumn), true);
+        out->mouseDown (grid_test::mouseAtGridPoint (*out, grid, jackPoint (rig.cell (0, 0), false)));
+        out->mouseDrag (grid_test::mouseAtGridPoint (*out, grid, to, true));
+        out->mouseUp (grid_test::mouseAtGridPoint (*out, grid, to, true));
+        const auto cabled = grid0();
+        ASSERT_NE (cabled, beforeCable) << c.what << ": no cable was drawn";
+
+        struct Step { const char* name; juce::juce_wchar key; juce::String expected; };
+        const Step steps[] = {
+            { "undo of the cable", 'z', beforeCable },
+            { "undo of the delay", 'z', ampOnly },
+            { "redo of the delay", 'y', beforeCable },
+            { "redo of the cable", 'y', cabled },
+        };
+        for (const auto& step : steps)
+        {
+            grid.keyPressed (juce::KeyPress (step.key, ctrl, 0));
+            EXPECT_EQ (grid0(), step.expected) << c.what << ": " << step.name;
+        }
+        EXPECT_FALSE (graph.getBlockById (cellId (1, 5))->isEffect()) << c.what << ": the undone edit came back";
+    }
+}

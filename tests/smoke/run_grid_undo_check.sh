@@ -8,7 +8,8 @@
 # undo stacks. Results are read from the cells shown, the program's report and the processor's
 # received bytes.
 # Then a cable drawn by hand from AMP 1 to DELAY 1, a move of DELAY 1 that drops it, and Ctrl+Z:
-# the block comes back with its cable, by the engine's input masks and the bank file SAVE writes.
+# the block comes back with its cable, by the engine's input masks and the bank file SAVE writes;
+# a cable drawn after an undo is one undo step too.
 #   run_grid_undo_check.sh <Orvo-Edit-SimulatedProcessor> <work folder>
 set -euo pipefail
 exe="$1"
@@ -140,9 +141,26 @@ x_key ctrl+z
 x_wait_report 'engine inputs \[112@4:0\]' || fail "the second Ctrl+Z did not take the drawn cable away"
 x_key ctrl+y
 x_wait_report 'engine inputs \[112@4:1\]' || fail "Ctrl+Y did not bring the drawn cable back"
+# A cable drawn after an undo is one step as well: Ctrl+Z takes the cable away again, the cable
+# is drawn anew, one Ctrl+Z takes it away, the next one the move back to (0, 1) (cell 12 again),
+# and Ctrl+Y twice comes back to the cable. A second state recorded before the cable had made
+# that second Ctrl+Z change nothing.
+x_key ctrl+z
+x_wait_report 'engine inputs \[112@4:0\]' || fail "Ctrl+Z after Ctrl+Y did not take the drawn cable away"
+draw_cable 0-0 0-1
+x_wait_report 'engine inputs \[112@4:1\]' || fail "the cable drawn after an undo did not reach the engine"
+x_click 'id=block-3-11 '
+x_key ctrl+z
+x_wait_report 'engine inputs \[112@4:0\]' || fail "Ctrl+Z did not take away the cable drawn after an undo"
+x_key ctrl+z
+x_wait_report 'engine inputs \[112@12:0\]' || fail "the second Ctrl+Z after the cable drawn after an undo did not undo the move before it"
+x_key ctrl+y
+x_wait_report 'engine inputs \[112@4:0\]' || fail "Ctrl+Y did not redo the move back to (0, 1)"
+x_key ctrl+y
+x_wait_report 'engine inputs \[112@4:1\]' || fail "the second Ctrl+Y did not bring the cable drawn after an undo back"
 x_click 'name=saveButton'
 delay_word=$(word_of_cell 4)
 [ "$(bank_word "$bank" 6 "$delay_word")" = 112 ] || fail "the saved cell 4 does not hold DELAY 1"
 [ "$(bank_word "$bank" 6 $((delay_word + 1)))" = 1 ] || fail "the saved DELAY 1 has input mask $(bank_word "$bank" 6 $((delay_word + 1))), not 1: its cable is lost"
 x_quit
-echo "grid undo check passed: the Ctrl-drop's copy and the move before it were both undone after the processor got the edit buffer; a drawn cable came back with the undo of the move that dropped it, and SAVE kept it"
+echo "grid undo check passed: the Ctrl-drop's copy and the move before it were both undone after the processor got the edit buffer; a drawn cable came back with the undo of the move that dropped it, a cable drawn after an undo was one undo step, and SAVE kept it"
