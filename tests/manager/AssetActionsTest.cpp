@@ -59,10 +59,25 @@ namespace
         }
     };
 
+    // The image under another model's mark, its checksums whole. A second-generation dump is a
+    // run of messages, each with its own mark and checksum; the codec's repair rebuilds such a
+    // dump under the Quartz's mark, so each message is marked and summed here.
     Bytes withModelByte (Bytes image, int model)
     {
-        image[4] = (uint8_t) model;
-        SysexCodec::updateSysexChecksum (image.data(), (int) image.size());
+        if (SysexCodec::getSysexFormat (image.data(), (int) image.size()) != SYX_PRESET_GEN2)
+        {
+            image[4] = (uint8_t) model;
+            SysexCodec::updateSysexChecksum (image.data(), (int) image.size());
+            return image;
+        }
+        size_t start = 0;
+        for (size_t i = 0; i < image.size(); ++i)
+            if (image[i] == 0xF7)   // data bytes are 7-bit: F7 only ends a message
+            {
+                image[start + 4] = (uint8_t) model;
+                image[i - 1] = SysexCodec::messageChecksum (image.data() + start, (int) (i - 1 - start));
+                start = i + 1;
+            }
         return image;
     }
 
@@ -120,6 +135,32 @@ TEST (AssetActions, EditViaImportChecksTheModelBeforeLoading)
             EXPECT_EQ (answers.questions.size(), 1);
         }
     }
+}
+
+TEST (AssetActions, AQuartzSizedPresetMarkedZoltIsRefusedWithItsReasonAndNothingIsSent)
+{
+    // The one image of a lower model that the model check lets through on the Quartz: the
+    // Quartz's 6,487 bytes under the Zolt's mark. It is no first-generation dump to convert.
+    ActionsFixture f (3);
+    ChooserAnswers answers;
+    OMEditWarnOnTranslation = 0;   // not the translation warning: said whatever that setting is
+    AssetDB::Ptr db (new AssetDB());
+    const auto image = withModelByte (preset (SYX_PRESET_GEN2, 1, "Z"), 2);
+    ASSERT_EQ (image.size(), 6487u);
+    addRecord (*db, image, "Zolt Tone");
+
+    EXPECT_FALSE (f.presets->editPresetViaImport (db.get(), 0, true));
+    f.presets->loadPresetImage (image.data(), (int) image.size(), 7);
+
+    EXPECT_TRUE (f.rec.events.isEmpty()) << f.rec.events.joinIntoString ("|");
+    EXPECT_FALSE (f.presets->isPresetEdited());
+    EXPECT_NE (f.presets->getCurrentPresetNumber(), 7);
+    ASSERT_EQ (answers.questions.size(), 2);
+    EXPECT_EQ (answers.questions[0].title, "Error whilst loading...");
+    EXPECT_EQ (answers.questions[0].message,
+               "\"Zolt Tone\" can't be loaded: its file has the size of a Quartz preset but is marked as a Zolt preset "
+               "(model 2), so it can neither be loaded as it is nor converted for the Quartz.\nNothing was loaded or sent.");
+    EXPECT_TRUE (answers.questions[1].message.startsWith ("This preset can't be loaded")) << answers.questions[1].message;
 }
 
 TEST (AssetActions, EditViaImportAtSlotSendsProgramChangeWaitsThenTheImage)

@@ -762,6 +762,66 @@ TEST (PresetStoreRefusals, SaveToNewLocationOfTheSinglePresetWritesItIntoThePres
     }
 }
 
+// A preset folder renamed away whole: SAVE says that the folder went (not that the file was
+// removed), and "Save To New Location...", as the message advises, keeps the preset in the
+// library's Presets folder while the editor's preset keeps its number.
+TEST (PresetStoreRefusals, AFolderRenamedAwayIsSaidSoAndTheAdvisedSaveWorks)
+{
+    StoreFixture f (3);
+    auto& pm = *f.presets;
+    f.useSource (f.presetFolder (3), PresetManager::presetFolderSource);
+    // Opened as the source the folder is listed again: preset 2 is recalled from that listing.
+    ASSERT_TRUE (waitFor ([&] { return f.source->isListingComplete() && f.source->getNumAssets() == 3; }, eventBoundMs));
+    pm.recallPreset (2, PresetManager::recallNormal);
+    ASSERT_EQ (pm.getCurrentPresetNumber(), 2);
+    ASSERT_EQ (pm.getCurrentPresetName().trimEnd(), "Folder 2");
+    pm.renameCurrentPreset ("Kept");
+    const juce::File folder (f.source->getLocationPath());
+    const auto renamed = folder.getSiblingFile ("My Presets Renamed");
+    ASSERT_TRUE (folder.moveFileTo (renamed));
+    // The listing reads the folder again and finds nothing there.
+    f.source->refresh (false);
+    ASSERT_TRUE (waitFor ([&] { return f.source->isListingComplete() && f.source->getNumAssets() == 0; }, eventBoundMs));
+
+    // Said when the listing finds the folder gone, and again at SAVE.
+    auto expectTheFolderIsSaidGone = [&] (const char* when)
+    {
+        ASSERT_EQ (f.answers.questions.size(), 1) << when;
+        const auto said = f.answers.questions[0].message;
+        EXPECT_EQ (f.answers.questions[0].title, "Preset Folder Gone...") << when;
+        EXPECT_TRUE (said.contains ("\"" + folder.getFullPathName() + "\" is no longer there")) << when << ": " << said;
+        EXPECT_FALSE (said.contains ("was removed")) << when << ": " << said;
+        EXPECT_TRUE (said.contains ("Save To New Location...")) << when << ": " << said;
+        f.answers.questions.clear();
+    };
+    expectTheFolderIsSaidGone ("at the listing");
+    EXPECT_TRUE (pm.isPresetEdited());
+    EXPECT_EQ (pm.getCurrentPresetNumber(), 2);
+
+    EXPECT_FALSE (pm.storePreset (-1, PresetManager::storeToSource));
+    expectTheFolderIsSaidGone ("at SAVE");
+    EXPECT_EQ (pm.getCurrentPresetNumber(), 2);
+
+    f.calls.dialog = [&] (PresetManager& p, int)
+    {
+        SavePresetDialog dialog (p, PresetManager::presetFolderSource);
+        EXPECT_EQ (dialog.getSaveFolder(), libraryPresetsFolder());
+        dialog.getSaveButton().triggerClick();
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+        ASSERT_EQ (dialog.getResult(), 1);
+        p.setSaveTarget (dialog.getSaveNumber(), dialog.getSaveName(), dialog.getSaveFile());
+    };
+    f.answers.questions.clear();
+    EXPECT_TRUE (pm.storePreset (2, PresetManager::storeToNewLocation));
+    EXPECT_TRUE (f.takeSaveErrors().isEmpty());
+    const auto written = libraryPresetsFolder().getChildFile ("Kept.syx");
+    ASSERT_TRUE (written.existsAsFile());
+    EXPECT_EQ (nameOfDump (readAll (written).data(), (int) written.getSize()), "Kept");
+    EXPECT_EQ (pm.getCurrentPresetNumber(), 2) << "the preset keeps its number";
+    EXPECT_FALSE (pm.isPresetEdited());
+    EXPECT_FALSE (folder.exists()) << "the old folder is not made again";
+}
+
 // The other ways out of the editor say so too when the file cannot be written, and name it.
 TEST (PresetStoreRefusals, AnExportOrSnapshotThatCannotBeWrittenIsSaid)
 {

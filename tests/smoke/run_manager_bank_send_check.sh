@@ -16,6 +16,9 @@
 #  3. "Send Selected" from a folder of two preset files (made for slots 5 and 9) asks, naming the
 #     bank and the slots, with Cancel focused; "Send" sends those two files to those two slots and
 #     nothing else;
+#  3b. the Quartz: Ctrl and a double click (Edit via Import) on a preset file of the Quartz's size
+#     marked as a Zolt preset is refused in words that say why, nothing reaches the processor and
+#     the editor keeps its preset;
 # then, started again with the pieces of a block 90 ms apart (a bank send takes a minute):
 #  4. while a bank send runs, the processor node's "Send All Cabs" is refused in words naming the
 #     send, which a Stop then ends with its own words; no cabinet reached the processor;
@@ -71,6 +74,27 @@ dismiss() {
 }
 
 mkdir -p "$presets/Mine"
+# For step 3b: a preset of the Quartz's size under the Zolt's mark (model 2 in every message, each
+# message's checksum whole).
+if [ "$kind" = quartz ]; then
+  make_presets "$work/marked" 1 Marked
+  mkdir -p "$presets/Marked"
+  python3 - "$work/marked/Marked 00001.syx" "$presets/Marked/Zolt Tone.syx" <<'PYTHON'
+import sys
+data = bytearray(open(sys.argv[1], "rb").read())
+assert len(data) == 6487
+start = 0
+while start < len(data):
+    end = data.index(0xF7, start)
+    data[start + 4] = 2
+    x = 0
+    for b in data[start:end - 1]:
+        x ^= b
+    data[end - 1] = x & 0x7F
+    start = end + 1
+open(sys.argv[2], "wb").write(data)
+PYTHON
+fi
 start_on_processor "$exe" "$work" "$kind" "$line"
 
 x_click 'name=OMButton|id=OMButton'
@@ -213,6 +237,29 @@ assert sorted(received) == [5, 9], "slots received: %s" % sorted(received)
 bad = [s for s in received if received[s] != files[s]]
 assert not bad, "slots that differ from the folder's files: %s" % bad
 PYTHON
+
+# 3b. The Quartz: Ctrl and a double click (Edit via Import) on the preset of its size marked as a
+# Zolt preset is refused in words that say why; nothing reaches the processor and the editor
+# keeps its preset.
+if [ "$kind" = quartz ]; then
+  x_wait_tree ' name=Marked ' || x_fail "the tree shows no folder \"Marked\""
+  x_until x_answers lists '^0 [0-9]+ .* index=0 ' -- x_tree_click ' name=Marked ' || x_fail "the folder \"Marked\" lists no row"
+  held=$(x_ask report | grep -o -e 'preset [0-9]* "[^"]*"' -e 'edited [01]' | tr '\n' ' ')
+  x_ask "peer clear" > /dev/null
+  read -r x y <<< "$(row_xy 0)" || x_fail "the folder \"Marked\" lists no row"
+  xdotool mousemove "$x" "$y" keydown ctrl click --repeat 2 --delay 60 1 keyup ctrl
+  x_ask sync > /dev/null
+  x_wait_for 'text=Error whilst loading\.\.\.\. ' || x_fail "Edit via Import of the marked preset said nothing"
+  words=$(alert_text 'Error whilst loading')
+  [[ "$words" == *"can't be loaded: its file has the size of a Quartz preset but is marked as a Zolt preset (model 2), so it can neither be loaded as it is nor converted for the Quartz."*"Nothing was loaded or sent." ]] \
+    || x_fail "the refusal said \"$words\""
+  dismiss 'Error whilst loading'
+  for function in 77 78 79; do
+    [ "$(x_ask "peer count $function")" = 0 ] || x_fail "the processor received a preset's messages (function $function)"
+  done
+  [ "$(x_ask report | grep -o -e 'preset [0-9]* "[^"]*"' -e 'edited [01]' | tr '\n' ' ')" = "$held" ] \
+    || x_fail "the editor no longer holds $held: $(x_ask report | head -n 3)"
+fi
 
 # A bank file for step 5: the generation's own (the Granite's is the dump the processor was sent).
 mkdir -p "$banks"

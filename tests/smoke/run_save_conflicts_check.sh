@@ -7,7 +7,8 @@
 # holding the keyboard; OK then shows the processor's preset 7 ("Sim 7"), which SAVE writes into
 # the file. The next start has a folder holding "Clean 1.syx" and "Lead 1.syx" as its source at
 # Lead: renamed, saved to a new location typed as "Clean 1.syx", the save asks first, Return
-# keeps the file as it was.
+# keeps the file as it was. The folder then renamed on disk: SAVE says the folder went, and
+# "Save To New Location..." writes "Lead 2.syx" into the library's Presets folder at number 2.
 #   run_save_conflicts_check.sh <Orvo-Edit-SimulatedProcessor> <work folder>
 set -euo pipefail
 exe="$1"
@@ -107,7 +108,31 @@ x_wait_for 'TextButton .* name=Cancel .* focused=1' || fail "the question did no
 return_in 'Save Preset' || fail "Return did not answer the question"
 cmp -s "$folder/Clean 1.syx" "$work/clean.before" || fail "Return replaced \"Clean 1.syx\""
 x_wait_report 'preset 2 "Lead 2", .*edited 1' || fail "the edits went although nothing was saved"
-x_quit
 cmp -s "$folder/Clean 1.syx" "$work/clean.before" || fail "\"Clean 1.syx\" changed"
 
-echo "save conflicts check passed: a slot another program saved was shown and kept by SAVE; \"Kestrix Preset\" asked before dropping the edits and then showed and saved \"Sim 7\"; a save typed onto \"Clean 1.syx\" asked with Cancel first; snapshot $work/replace-question.png"
+# 4. The folder renamed away whole: SAVE says the folder went (not that the file was removed);
+# "Save To New Location...", as the message advises, writes the preset into the library's
+# Presets folder, and the preset keeps its number.
+presets=""
+while IFS= read -r found; do
+  [ -d "$(dirname "$found")/Banks" ] && { presets="$found"; break; }
+done < <(find "$HOME" -type d -name Presets)
+[ -n "$presets" ] || fail "there is no library Presets folder beside a Banks folder"
+mv "$folder" "$folder Renamed"
+x_until x_seen 'AlertWindow .* name=Preset Folder Gone' -- x_click 'name=saveButton' || fail "SAVE did not say that the folder went: $(x_ask layout | grep -m 1 'juce::Label')"
+x_find 'juce::Label .*Tones. is no longer there' > /dev/null || fail "the message does not name the folder: $(x_ask layout | grep -m 1 'juce::Label')"
+x_find 'juce::Label .*was removed' > /dev/null && fail "the message says the file was removed"
+x_find 'juce::Label .*Save To New Location' > /dev/null || fail "the message does not say what keeps the preset"
+x_until x_seen 'AlertWindow .* name=Preset Folder Gone' gone -- x_click 'TextButton .* text=OK on=' || fail "the message did not close"
+x_wait_report 'preset 2 "Lead 2", .*edited 1' || fail "the edits went although nothing was saved"
+x_until x_seen 'title=Save To New Location\.\.\.$' -- x_click 'name=SAVE AS ' || fail "SAVE AS shows no \"Save To New Location...\""
+x_until x_seen 'name=Save Preset\.\.\.' -- x_choose 'title=Save To New Location\.\.\.$' || fail "no save dialog opened"
+x_until x_seen 'TextEditor .*name=nameField .* focused=1' -- x_click 'name=nameField' || fail "the dialog's name field did not take the keyboard"
+x_until x_seen 'name=Save Preset\.\.\.' gone -- x_key Return || fail "Return did not close the save dialog"
+x_find 'AlertWindow' > /dev/null && fail "the save said: $(x_ask layout | grep -m 1 'juce::Label')"
+[ "$(dump_name "$presets/Lead 2.syx" 0)" = "Lead 2" ] || fail "Save To New Location wrote no \"Lead 2\" into $presets: $(ls "$presets" | head -n 5)"
+x_wait_report 'preset 2 "Lead 2", .*edited 0' || fail "the saved preset is not shown as number 2 without EDIT"
+[ -e "$folder" ] && fail "the renamed folder was made again"
+x_quit
+
+echo "save conflicts check passed: a slot another program saved was shown and kept by SAVE; \"Kestrix Preset\" asked before dropping the edits and then showed and saved \"Sim 7\"; a save typed onto \"Clean 1.syx\" asked with Cancel first; with its folder renamed away SAVE said so and \"Save To New Location...\" wrote \"Lead 2.syx\" at number 2; snapshot $work/replace-question.png"
