@@ -70,7 +70,7 @@ processor_command 'Download This Bank'
 x_wait_for 'text=MIDI I/O\.\.\.\. Download Bank' || x_fail "the download ended without words"
 words=$(alert_text 'MIDI I/O')
 [ "$words" = "MIDI I/O.... Download Bank Finished! Bank(s) A arrived whole." ] || x_fail "the download ended with \"$words\""
-x_until x_seen 'text=MIDI I/O\.\.\.\. ' gone -- x_key Return || x_fail "the download's words stayed up"
+x_until x_seen 'text=MIDI I/O\.\.\.\. ' gone -- x_click 'TextButton .* name=OK ' || x_fail "the download's words stayed up"
 
 # 1. The processor acknowledges so many of the send's messages, then none.
 x_ask "peer clear" > /dev/null
@@ -84,7 +84,7 @@ x_snapshot "$work/bank-send-silent.png"
 [ "$(x_ask "peer save $work/received-silent.bin")" = ok ] || x_fail "the processor's messages could not be saved"
 x_ask "peer received" > "$work/received-silent.txt"
 [ "$words" = "$send_words" ] || x_fail "the silent send ended with \"$words\" (what the processor received: $work/received-silent.txt)"
-x_until x_seen 'text=MIDI I/O\.\.\.\. ' gone -- x_key Return || x_fail "the send's words stayed up"
+x_until x_seen 'text=MIDI I/O\.\.\.\. ' gone -- x_click 'TextButton .* name=OK ' || x_fail "the send's words stayed up"
 sent_presets_match "$work/received-silent.bin" "$cache/BankA" "$send_whole" || x_fail "the presets sent before the silence differ from bank A's"
 speaks_again "$send_function"
 
@@ -104,7 +104,7 @@ x_snapshot "$work/bank-download-silent.png"
 # are still checked.
 wrong_words=""
 [ "$words" = "$download_words" ] || wrong_words="the silent download ended with \"$words\""
-x_until x_seen 'text=MIDI I/O\.\.\.\. ' gone -- x_key Return || x_fail "the download's words stayed up"
+x_until x_seen 'text=MIDI I/O\.\.\.\. ' gone -- x_click 'TextButton .* name=OK ' || x_fail "the download's words stayed up"
 python3 - "$work/bankB-before" "$cache/BankB" "$download_answered" <<'PYTHON' || x_fail "the cache files of presets that never came were changed"
 import os, sys
 def slots(folder):
@@ -162,7 +162,7 @@ else
   [ "$at" -eq $((sent + 1)) ] && [ "$sent" -ge 2 ] && [ "$sent" -lt 128 ] || x_fail "the stopped send's counts disagree: \"$words\""
   last=$sent
 fi
-x_until x_seen 'text=MIDI I/O\.\.\.\. ' gone -- x_key Return || x_fail "the send's words stayed up"
+x_until x_seen 'text=MIDI I/O\.\.\.\. ' gone -- x_click 'TextButton .* name=OK ' || x_fail "the send's words stayed up"
 # The status line no longer counts the stopped send.
 x_wait_answer report "$line" > /dev/null || x_fail "the status line still speaks of the stopped send"
 [ "$(x_ask "peer save $work/received-stopped.bin")" = ok ] || x_fail "the processor's messages could not be saved"

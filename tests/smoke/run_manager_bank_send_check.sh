@@ -68,9 +68,11 @@ select_rows() {
   x_ask sync > /dev/null
   x_wait_answer lists "^0 [0-9]+ .* index=$2 selected=1 " > /dev/null || x_fail "a Shift click on row $2 did not select it"
 }
-# dismiss title: Return on the alert of that title until it has gone.
+# dismiss title: a click on the OK of the alert of that title until it has gone. Not Return: a
+# Return sent again because the first was slow on a loaded machine would reach the list below
+# once the alert has gone, where it auditions the selected preset on the processor.
 dismiss() {
-  x_until x_seen "text=$1\.\.\.\. " gone -- x_key Return || x_fail "the alert \"$1\" stayed up"
+  x_until x_seen "text=$1\.\.\.\. " gone -- x_click 'TextButton .* name=OK ' || x_fail "the alert \"$1\" stayed up"
 }
 
 mkdir -p "$presets/Mine"
@@ -119,7 +121,7 @@ processor_command 'Download This Bank'
 x_wait_for 'text=MIDI I/O\.\.\.\. Download Bank' || x_fail "the download ended without words"
 words=$(alert_text 'MIDI I/O')
 [ "$words" = "MIDI I/O.... Download Bank Finished! Bank(s) A arrived whole." ] || x_fail "the download ended with \"$words\""
-x_until x_seen 'text=MIDI I/O\.\.\.\. ' gone -- x_key Return || x_fail "the download's words stayed up"
+x_until x_seen 'text=MIDI I/O\.\.\.\. ' gone -- x_click 'TextButton .* name=OK ' || x_fail "the download's words stayed up"
 
 # 2. Send This Bank: the question names the bank; Send sends it.
 x_ask "peer clear" > /dev/null
@@ -131,7 +133,7 @@ x_until x_seen 'text=MIDI I/O\.\.\.\. Send Bank' -- x_click 'name=Send id=' || x
 words=$(alert_text 'MIDI I/O')
 x_snapshot "$work/bank-send-finished.png"
 [ "$words" = "MIDI I/O.... Send Bank Finished! Bank A was sent and acknowledged." ] || x_fail "the send ended with \"$words\""
-x_key Return
+dismiss 'MIDI I/O'
 
 # 3. By bytes: each preset the processor received is the cache file of its slot.
 ended=$(x_ask "peer count $ends")
