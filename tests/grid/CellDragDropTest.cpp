@@ -273,6 +273,16 @@ TEST (CellDragDrop, ADropKeepsTheGridsUndoHistory)
     }
 }
 
+// The cells stand apart, as the skin lays them out in the window: the test rig's skin gives them
+// no size, so every jack would lie on the same point and no drawn cable could end on one.
+static void layCellsApart (BlockComponentGrid& grid)
+{
+    grid.setBlockGeometry (grid_test::blockW, grid_test::blockH, grid_test::spacingX, grid_test::spacingY,
+                           grid_test::offsetX, grid_test::offsetY);
+    grid.setBounds (0, 0, grid_test::gridW, grid_test::gridH);
+    grid.refreshBlocks (false);
+}
+
 TEST (CellDragDrop, UndoOfAMoveBringsBackTheCableDrawnBeforeItAndRedoTakesItAway)
 {
     // AMP 1 at (0, 0) and DELAY 1 at (0, 1), each placed as one edit; a cable drawn from the
@@ -282,12 +292,7 @@ TEST (CellDragDrop, UndoOfAMoveBringsBackTheCableDrawnBeforeItAndRedoTakesItAway
     DropRig rig;
     auto& graph = rig.graph();
     auto& grid = rig.grid();
-    // The cells stand apart, as the skin lays them out in the window: the test rig's skin
-    // gives them no size, so every jack would lie on the same point.
-    grid.setBlockGeometry (grid_test::blockW, grid_test::blockH, grid_test::spacingX, grid_test::spacingY,
-                           grid_test::offsetX, grid_test::offsetY);
-    grid.setBounds (0, 0, grid_test::gridW, grid_test::gridH);
-    grid.refreshBlocks (false);
+    layCellsApart (grid);
     rig.place (0, 0, ampId);
     graph.pushUndoState();
     rig.place (0, 1, delayId);
@@ -358,10 +363,7 @@ TEST (CellDragDrop, ACableDrawnOnAnyRoadIsOneUndoStep)
         DropRig rig;
         auto& graph = rig.graph();
         auto& grid = rig.grid();
-        grid.setBlockGeometry (grid_test::blockW, grid_test::blockH, grid_test::spacingX, grid_test::spacingY,
-                               grid_test::offsetX, grid_test::offsetY);
-        grid.setBounds (0, 0, grid_test::gridW, grid_test::gridH);
-        grid.refreshBlocks (false);
+        layCellsApart (grid);
 
         // Row 0 and its cables, as the user sees them.
         auto grid0 = [&]
