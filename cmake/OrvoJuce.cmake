@@ -59,3 +59,12 @@ target_link_libraries(juce_modules PUBLIC Threads::Threads ${CMAKE_DL_LIBS})
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(ORVO_CURL REQUIRED IMPORTED_TARGET libcurl)
 target_link_libraries(juce_modules PUBLIC PkgConfig::ORVO_CURL)
+# JUCE's GIF decoder reads one of its own tables at index -2 while it decodes the dragging-hand
+# cursor built into JUCE, the first time a window asks for that cursor; the program hands it no
+# data. Under UBSan's bounds check that stops the program, so the windowed checks could not run it
+# under the sanitizers: that one module goes without the bounds check (AddressSanitizer still
+# watches its memory).
+if(ORVO_SANITIZE)
+  set_source_files_properties(${JUCE_MODULES_DIR}/juce_graphics/juce_graphics.cpp
+    TARGET_DIRECTORY juce_modules PROPERTIES COMPILE_OPTIONS -fno-sanitize=bounds)
+endif()

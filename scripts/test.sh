@@ -182,7 +182,7 @@ if [ "${ORVO_SKIP_SANITIZERS:-0}" != 1 ]; then
   # LeakSanitizer. A report stops the program, so the run fails. The same tree makes the fuzz
   # targets, run below.
   configure_asan_tree "$asan"
-  sanitizer_build "$asan" orvo_tests orvo_fuzz
+  sanitizer_build "$asan" orvo_tests orvo_fuzz Orvo-Edit-SimulatedProcessor
   step_done "ASan+UBSan build"
 
   # The programs whose code runs on several threads: the protocols and the MIDI link (device),
@@ -201,12 +201,37 @@ if [ "${ORVO_SKIP_SANITIZERS:-0}" != 1 ]; then
     exit "$rc" ) &
   tsan_build=$!
 
+  # The windowed checks whose faults were reads of freed memory (the manager's views of folders
+  # that the tree or the disk took away) also run the program built under the sanitizers, beside
+  # the test programs; it reads the plain build's data.
+  asan_windowed_log="$(mktemp)"
+  ( rc=0
+    for check in run_manager_gone_folder_check.sh; do
+      work="$asan/tests/windowed-${check%.sh}"
+      rm -rf "$work"
+      if ORVO_PROGRAM_DIR="$plain" ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:check_initialization_order=1 \
+           UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+           "$root/tests/smoke/$check" "$asan/Orvo-Edit-SimulatedProcessor" "$work" > "$work.txt" 2>&1; then
+        echo "ASan+UBSan: windowed $check: $(tail -n 1 "$work.txt")"
+      else
+        rc=1
+        echo "---- ASan+UBSan: windowed $check FAILED"
+        cat "$work.txt"
+        find "$work" -name out.txt -exec sh -c 'echo "-- $1"; tail -n 80 "$1"' _ {} \;
+      fi
+    done
+    exit "$rc" ) > "$asan_windowed_log" 2>&1 &
+  asan_windowed=$!
+
   mapfile -t programs < <(test_programs | with_shards)
   asan_status=0
   # In a subshell, whose job list and `wait` do not see the build.
   ( ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:check_initialization_order=1 \
     UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
       run_programs "$asan" "ASan+UBSan" "${programs[@]}" ) || asan_status=$?
+  wait "$asan_windowed" || asan_status=1
+  cat "$asan_windowed_log"
+  rm -f "$asan_windowed_log"
   # The TSan build is not reaped yet, so its processor time is not in this step's.
   step_done "ASan+UBSan tests"
   tsan_status=0
