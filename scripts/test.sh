@@ -203,7 +203,8 @@ if [ "${ORVO_SKIP_SANITIZERS:-0}" != 1 ]; then
 
   # The windowed checks whose faults were reads of freed memory (the manager's views of folders
   # that the tree or the disk took away) also run the program built under the sanitizers, beside
-  # the test programs; it reads the plain build's data.
+  # the test programs; it reads the plain build's data. A program stopped by a report leaves the
+  # check waiting on its bounds: CTest's limit for windowed checks holds here too.
   asan_windowed_log="$(mktemp)"
   ( rc=0
     for check in run_manager_gone_folder_check.sh; do
@@ -211,7 +212,7 @@ if [ "${ORVO_SKIP_SANITIZERS:-0}" != 1 ]; then
       rm -rf "$work"
       if ORVO_PROGRAM_DIR="$plain" ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:check_initialization_order=1 \
            UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-           "$root/tests/smoke/$check" "$asan/Orvo-Edit-SimulatedProcessor" "$work" > "$work.txt" 2>&1; then
+           timeout 900 "$root/tests/smoke/$check" "$asan/Orvo-Edit-SimulatedProcessor" "$work" > "$work.txt" 2>&1; then
         echo "ASan+UBSan: windowed $check: $(tail -n 1 "$work.txt")"
       else
         rc=1
