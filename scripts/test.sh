@@ -204,7 +204,8 @@ if [ "${ORVO_SKIP_SANITIZERS:-0}" != 1 ]; then
   # The windowed checks whose faults were reads of freed memory (the manager's views of folders
   # that the tree or the disk took away) also run the program built under the sanitizers, beside
   # the test programs; it reads the plain build's data. A program stopped by a report leaves the
-  # check waiting on its bounds: CTest's limit for windowed checks holds here too.
+  # check waiting on its bounds: it has half again CTest's limit for windowed checks (the
+  # instrumented program is slower).
   asan_windowed_log="$(mktemp)"
   ( rc=0
     for check in run_manager_gone_folder_check.sh; do
