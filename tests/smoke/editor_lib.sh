@@ -76,8 +76,9 @@ bank_word() {
 # A workspace window that a start shows on the way (never answered before) is answered with its
 # "Save Changes", which takes the default workspace; the start then goes on.
 x_wait_report() {
-  local tries report=""
+  local tries report="" started=$SECONDS
   for tries in $(seq 1 600); do
+    x_still_waiting "$started" "'$1' in the report"
     if x_ask layout | grep -q '^0 .* name=Workspace Settings'; then
       x_click 'id=save '
       continue

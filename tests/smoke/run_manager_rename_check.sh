@@ -95,8 +95,8 @@ x_wait_mapped 'Orvo-Manage' || x_fail "the X server never showed the manager win
 wait_row ' name=Smoke 10 ' || x_fail "the bank file's list shows no \"Smoke 10\""
 
 # 1. A bank file's preset: the row's menu, drawn over the manager, then Rename with Return.
-row_menu ' name=Smoke 10 '
-x_wait_for 'title=Rename\.\.\.' || x_fail "a right-click on a preset's row opened no menu with \"Rename...\""
+x_until x_seen 'title=Rename\.\.\.' -- row_menu ' name=Smoke 10 ' \
+  || x_fail "a right-click on a preset's row opened no menu with \"Rename...\""
 x_find 'title=Save Bank' > /dev/null || x_fail "the row's menu in a bank file offers no \"Save Bank\""
 x_snapshot "$work/manager-row-menu.png"
 x_until x_seen 'title=Rename\.\.\.' gone -- x_key Escape || x_fail "Escape left the row's menu open"
@@ -118,8 +118,7 @@ list_row ' name=Renamed Lead ' > /dev/null || x_fail "a cancelled rename lost th
 # In a bank file the rename waits for the bank's save.
 [ "$(preset_name "$bank" 9)" = "Smoke 10" ] || x_fail "the bank file changed before it was saved"
 
-row_menu ' name=Renamed Lead '
-x_wait_for 'title=Save Bank' || x_fail "the renamed row's menu offers no \"Save Bank\""
+x_until x_seen 'title=Save Bank' -- row_menu ' name=Renamed Lead ' || x_fail "the renamed row's menu offers no \"Save Bank\""
 x_choose 'title=Save Bank'
 wait_file_name "$bank" 9 "Renamed Lead" || x_fail "\"Save Bank\" did not write the new name into the bank file"
 for slot in 0 8 10 127; do

@@ -272,13 +272,24 @@ x_centre() {
   echo "$centre"
 }
 
+# x_still_waiting started what: says once, on the check's output, that a wait begun at $SECONDS
+# = started has lasted a minute: a check that CTest stops at its time limit on a loaded machine
+# then shows where it stood.
+x_still_waiting() {
+  if [ $((SECONDS - $1)) -ge 60 ] && [ "${X_TOLD_WAIT:-}" != "$1 $2" ]; then
+    X_TOLD_WAIT="$1 $2"
+    echo "[$SECONDS s] still waiting for $2" >&2
+  fi
+}
+
 # x_wait_for pattern [gone]: waits until a shown component matches the pattern (with "gone":
 # until none does); false when that does not happen within a bound far above any real delay.
 x_wait_for() {
-  local tries
+  local tries started=$SECONDS
   for tries in $(seq 1 600); do
     if [ "${2:-}" = gone ]; then x_find "$1" > /dev/null || return 0
     else x_find "$1" > /dev/null && return 0; fi
+    x_still_waiting "$started" "'$1' ${2:-}"
     sleep 0.05
   done
   return 1
@@ -288,10 +299,11 @@ x_wait_for() {
 # expression; false (printing the last answer) when it does not within a bound far above what
 # any step needs (the program answers as soon as it can).
 x_wait_answer() {
-  local answer="" tries
+  local answer="" tries started=$SECONDS
   for tries in $(seq 1 1200); do
     answer=$(x_ask "$1") || return 1
     grep -Eq -- "$2" <<< "$answer" && return 0
+    x_still_waiting "$started" "'$2' in the answer to '$1'"
     sleep 0.1
   done
   echo "$answer" | head -n 20
@@ -326,9 +338,11 @@ x_until() {
   local effect=() wait
   while [ "$#" -gt 0 ] && [ "$1" != "--" ]; do effect+=("$1"); shift; done
   shift
+  local started=$SECONDS
   for wait in 10 20 40; do
     "$@" || true
     x_within "$wait" "${effect[@]}" && return 0
+    x_still_waiting "$started" "${effect[*]} after $*"
   done
   return 1
 }
@@ -488,7 +502,21 @@ x_snapshot() {
 # well. The answer to any question it asks on the way is the check's to give beforehand.
 x_quit() {
   x_ask quit > /dev/null || true
-  local status=0
+  local status=0 tries
+  # A program that does not end within a bound far above any real shut-down has hung in it:
+  # where each of its threads stands is printed, and the check fails.
+  for tries in $(seq 1 2400); do
+    kill -0 "$X_PROGRAM" 2> /dev/null || break
+    sleep 0.05
+  done
+  if kill -0 "$X_PROGRAM" 2> /dev/null; then
+    echo "the program did not end after quit"
+    x_program_stacks
+    cat "$X_WORK/out.txt"
+    kill -9 "$X_PROGRAM" 2> /dev/null || true
+    X_PROGRAM=""
+    return 1
+  fi
   wait "$X_PROGRAM" || status=$?
   X_PROGRAM=""
   [ "$status" -eq 0 ] || { cat "$X_WORK/out.txt"; echo "Orvo-Edit exited with status $status"; return 1; }
