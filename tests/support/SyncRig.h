@@ -31,7 +31,8 @@ struct SyncRig : HostRig<Peer>
     }
 
     // The window's loop moves the clock stepMs a slice while no message is on its way and calls `during` each slice. The bound
-    // is a safety net for a hung sync, not a timing.
+    // is a safety net for a hung sync, not a timing: a sync of three banks under AddressSanitizer
+    // on a machine at four times its cores' load took more than four minutes.
     void runWindowUntilEnd (int stepMs = 1, std::function<void (KestrixSyncAndBackupThread&)> during = {})
     {
         KestrixSyncAndBackupThread::setWindowRunner ([this, stepMs, during] (KestrixSyncAndBackupThread& t)
@@ -43,7 +44,7 @@ struct SyncRig : HostRig<Peer>
                 if (during)
                     during (t);
                 return t.getModalResult() >= 0;
-            }, 240000, true);
+            }, 900000, true);
             return t.getModalResult();
         });
     }
