@@ -537,7 +537,9 @@ TEST (ManagerBatch, ASyncOnADiskThatFillsSaysWhatEachBankKeptAsTheFilesShow)
     const Case cases[] = {
         { "half of bank A in", [] (const juce::String& s, double p) { return s.startsWith ("Downloading Bank A") && p >= 0.5; } },
         { "half of bank B in", [] (const juce::String& s, double p) { return s.startsWith ("Downloading Bank B") && p >= 0.5; } },
-        { "every bank in", [] (const juce::String& s, double) { return s == "Saving Bank(s) To Backups...\nBank A..."; } },
+        // The sync's thread can be past bank A's line by the next look under a slow sanitizer:
+        // any line of the backups' step is the point where every bank is in.
+        { "every bank in", [] (const juce::String& s, double) { return s.startsWith ("Saving Bank(s) To Backups..."); } },
         { "bank A's backup written", [] (const juce::String& s, double) { return s.startsWith ("Saving Bank(s) To Backups...\nBank B"); } },
     };
     for (const auto& c : cases)
