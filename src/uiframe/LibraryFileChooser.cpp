@@ -18,7 +18,7 @@ class LibraryFileChooser::Browser : public juce::FileBrowserComponent
 public:
     Browser (int flags, const juce::File& initial, const juce::FileFilter* filterToUse,
              juce::StringArray recentFolders, juce::String workspace)
-        : juce::FileBrowserComponent (flags, emptyFolder(), filterToUse, nullptr),
+        : juce::FileBrowserComponent (flags, startingPoint (initial), filterToUse, nullptr),
           recent (std::move (recentFolders)), workspacePath (std::move (workspace))
     {
         // The base class asked for its roots before this class existed: ask again.
@@ -28,18 +28,16 @@ public:
         // show, and must not do so while it is still being built (the base class was given an
         // empty folder, which asks nothing). A file given goes in the name box, as the base
         // class would have put it.
+        const auto root = initial == juce::File() ? juce::File::getCurrentWorkingDirectory()
+                        : initial.isDirectory()    ? initial
+                                                   : initial.getParentDirectory();
         const auto placeholder = getRoot();
-        if (initial == juce::File())
-            setRoot (juce::File::getCurrentWorkingDirectory());
-        else if (initial.isDirectory())
-            setRoot (initial);
-        else
-        {
-            setRoot (initial.getParentDirectory());
+        if (placeholder == root)
+            return;     // no empty folder could be made: the base class started at the root itself
+        setRoot (root);
+        if (root != initial && initial != juce::File())
             setFileName (initial.getFileName());
-        }
-        if (placeholder != getRoot())
-            placeholder.deleteRecursively();
+        placeholder.deleteRecursively();
     }
 
 protected:
@@ -60,14 +58,14 @@ protected:
     }
 
 private:
-    // A new empty folder: the base class lists it, finding nothing to ask about, while this
-    // object is constructed.
-    static juce::File emptyFolder()
+    // A new empty folder, which the base class lists, finding nothing to ask about, while this
+    // object is constructed; where none can be made (no writable temporary folder) the initial
+    // file or folder itself, as before.
+    static juce::File startingPoint (const juce::File& initial)
     {
         auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
                           .getNonexistentChildFile ("chooser-start", {}, false);
-        folder.createDirectory();
-        return folder;
+        return folder.createDirectory() ? folder : initial;
     }
 
     juce::StringArray recent;
