@@ -78,7 +78,7 @@ bank_word() {
 x_wait_report() {
   local tries report="" started=$SECONDS
   for tries in $(seq 1 600); do
-    x_still_waiting "$started" "'$1' in the report"
+    x_still_waiting "$started" "'$1' in the report" "$report"
     if x_ask layout | grep -q '^0 .* name=Workspace Settings'; then
       x_click 'id=save '
       continue

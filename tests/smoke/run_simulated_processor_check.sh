@@ -37,7 +37,13 @@ else
   shown_edited=1
 fi
 
-fail() { echo "$kind: $*"; x_ask layout > "$work/layout-at-failure.txt" 2> /dev/null || true; exit 1; }
+fail() {
+  echo "$kind: $*"
+  x_ask layout > "$work/layout-at-failure.txt" 2> /dev/null || true
+  # What the processor was sent, which tells a request never made from an answer lost.
+  echo "$kind: the processor received:"; x_ask "peer received" 2> /dev/null | tail -n 40 | sed 's/^/  /' || true
+  exit 1
+}
 
 # wait_for what command pattern: the answer to the command matches the pattern, or the check fails.
 wait_for() {

@@ -272,13 +272,15 @@ x_centre() {
   echo "$centre"
 }
 
-# x_still_waiting started what: says once, on the check's output, that a wait begun at $SECONDS
-# = started has lasted a minute: a check that CTest stops at its time limit on a loaded machine
-# then shows where it stood.
+# x_still_waiting started what [seen]: says once, on the check's output, that a wait begun at
+# $SECONDS = started has lasted a minute, with what was seen instead when it is given: a check that
+# CTest stops at its time limit on a loaded machine then shows where it stood.
 x_still_waiting() {
   if [ $((SECONDS - $1)) -ge 60 ] && [ "${X_TOLD_WAIT:-}" != "$1 $2" ]; then
     X_TOLD_WAIT="$1 $2"
     echo "[$SECONDS s] still waiting for $2" >&2
+    # What was seen instead, so that a check stopped by CTest's limit shows why it waited.
+    [ -z "${3:-}" ] || { echo "  the answer is now:"; head -n 20 <<< "$3" | sed 's/^/    /'; } >&2
   fi
 }
 
@@ -303,7 +305,7 @@ x_wait_answer() {
   for tries in $(seq 1 1200); do
     answer=$(x_ask "$1") || return 1
     grep -Eq -- "$2" <<< "$answer" && return 0
-    x_still_waiting "$started" "'$2' in the answer to '$1'"
+    x_still_waiting "$started" "'$2' in the answer to '$1'" "$answer"
     sleep 0.1
   done
   echo "$answer" | head -n 20
