@@ -233,6 +233,8 @@ namespace
         m.functionId = protocol->getCurrentFunctionId();
         m.lastError = protocol->getLastError();
         m.editBufferPatch = protocol->isEditBufferPatch();
+        m.presetDumps = protocol->getPresetDumpsReceivedCount();
+        m.programNumberReplies = protocol->getProgramNumberRepliesCount();
 
         KestrixVersionInfo version;
         protocol->getVersionInfo (version);

@@ -218,6 +218,8 @@ void PresetManager::connectToCurrentProtocol()
     protocol = services.currentProtocol ? services.currentProtocol() : nullptr;
     if (protocol != nullptr)
         protocol->addChangeListener (this);
+    // A new protocol counts from nought: the old one's counts say nothing of it.
+    presetDumpsHeard = programNumberRepliesHeard = -1;
 
     if (! openDeviceAtStartup)
         return;
@@ -303,7 +305,42 @@ void PresetManager::changeListenerCallback (juce::ChangeBroadcaster* source)
     handleProtocolMessage (services.readProtocolMessage());
 }
 
+namespace
+{
+    // Whether a count has moved since it was last read; the first read only records it.
+    bool countMoved (int count, int& heard)
+    {
+        const bool moved = count >= 0 && heard >= 0 && count != heard;
+        if (count >= 0)
+            heard = count;
+        return moved;
+    }
+}
+
 void PresetManager::handleProtocolMessage (const ProtocolMessage& message)
+{
+    // An answer the editor waits for that a later message replaced before this read is taken
+    // as if it had been read, before the message that replaced it: otherwise the recall would
+    // wait for it for ever (a grid left empty, a preset named "freeform").
+    const int dumpFunction = isSecondGeneration() ? patchEnd2 : patchReceive;
+    const bool missedNumber = countMoved (message.programNumberReplies, programNumberRepliesHeard)
+                              && message.functionId != programNumber2;
+    const bool missedDump = countMoved (message.presetDumps, presetDumpsHeard) && message.functionId != dumpFunction;
+    auto missed = message;
+    if (missedNumber)
+    {
+        missed.functionId = programNumber2;
+        handleOneProtocolMessage (missed);
+    }
+    if (missedDump)
+    {
+        missed.functionId = dumpFunction;
+        handleOneProtocolMessage (missed);
+    }
+    handleOneProtocolMessage (message);
+}
+
+void PresetManager::handleOneProtocolMessage (const ProtocolMessage& message)
 {
     const bool secondGeneration = isSecondGeneration();
 

@@ -56,6 +56,10 @@ public:
         int reportedProgramNumber = -1;
         const uint8_t* receivedDump = nullptr;   // the last received preset dump of this generation
         size_t receivedDumpSize = 0;
+        // How many preset dumps and program-number answers the protocol has had (-1: not
+        // counted). Change messages merge, and a later message (a keep-alive's reply) can replace
+        // the record before it is read: a count that moved tells an answer that was not seen.
+        int presetDumps = -1, programNumberReplies = -1;
     };
 
     // How the protocol host's last batch ended (the bank-send window watches it).
@@ -503,6 +507,9 @@ private:
     // The answer did not come in time and the editor's number was recalled instead: an answer
     // that comes after all still shows the processor's preset, until anything else is recalled.
     bool programNumberStillWelcome = false;
+    // The protocol's counts as last read (-1: none read from this protocol yet).
+    int presetDumpsHeard = -1, programNumberRepliesHeard = -1;
+    void handleOneProtocolMessage (const ProtocolMessage& message);
     // The preset the start reopens on the processor source, and how long it has waited for it.
     int startupPreset = 1, startupTicks = 0;
     // The processor's current preset once it answers (its edit buffer), the editor's number

@@ -365,11 +365,14 @@ TEST_F (ReceiveTest, ReportedProgramNumberFollowsTheLastWholeReply)
         { { 0, 7, 9 },  7 },
     };
 
+    // Only a whole reply counts as an answer, for a listener that reads after a later message.
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.expected);
+        const int answers = protocol->getProgramNumberRepliesCount();
         feed (frame (SYSEX_PATCHNUM, c.payload));
         EXPECT_EQ (protocol->getReportedProgramNumber(), c.expected);
+        EXPECT_EQ (protocol->getProgramNumberRepliesCount(), answers + (c.payload.size() >= 2 ? 1 : 0));
     }
 
     EXPECT_TRUE (settle().contains ("WRONG_SIZE"));
@@ -380,9 +383,11 @@ TEST_F (ReceiveTest, AWholePresetDumpIsCollectedAndChecked)
 {
     const auto words = image (1);
     const auto dump = dumpOf (words, 261, false);
+    EXPECT_EQ (protocol->getPresetDumpsReceivedCount(), 0);
     for (auto& f : framesOf (dump))
         feed (f);
 
+    EXPECT_EQ (protocol->getPresetDumpsReceivedCount(), 1) << "counted once, at its end";
     EXPECT_EQ (protocol->getLastError(), 0);
     EXPECT_EQ (protocol->getCurrentFunctionId(), SYSEX_PATCH_END);
     EXPECT_EQ (protocol->isEditBufferPatch(), 0);

@@ -472,6 +472,50 @@ TEST_F (PresetManagerTest, TheProcessorAsSourceAlwaysEndsWithAPresetRecalled)
     DefaultProfile = 0;
 }
 
+// An answer that a later message replaced before the editor read it (change messages merge, and
+// a keep-alive's reply can follow a dump at once) is still taken, once, by the count that moved:
+// the processor's program number, then a dump the recall waits for.
+TEST_F (PresetManagerTest, AnAnswerALaterMessageReplacedIsStillTaken)
+{
+    DefaultProfile = 3;
+    rec.connected = true;
+    PresetManager::ProtocolMessage keepAlive;
+    keepAlive.functionId = 8;
+    keepAlive.version = { sysexID.load(), 3, 3, 1 };
+    keepAlive.programNumberReplies = 4;
+    keepAlive.presetDumps = 9;
+    presets->handleProtocolMessage (keepAlive);
+    presets->setCurrentPresetNumber (5);
+    ASSERT_TRUE (presets->openSource (PresetManager::processorSource, true));
+    ASSERT_TRUE (presets->isAwaitingProgramNumber());
+
+    keepAlive.programNumberReplies = 5;
+    keepAlive.reportedProgramNumber = 7;
+    presets->handleProtocolMessage (keepAlive);
+    presets->handleProtocolMessage (keepAlive);
+    EXPECT_EQ (rec.requests, (std::vector<std::pair<int, int>> ({ { 8, 1 } })));
+    EXPECT_FALSE (presets->isAwaitingProgramNumber());
+
+    DefaultProfile = 0;
+    presets = std::make_unique<PresetManager>();
+    presets->setServices (rec.services());
+    auto image = framedFirstGenerationPreset ("Merged", 1);
+    keepAlive.version.model = 0;
+    keepAlive.receivedDump = image.data();
+    keepAlive.receivedDumpSize = image.size();
+    presets->handleProtocolMessage (keepAlive);
+    presets->setAwaitingPatchDump (true);
+    presets->handleProtocolMessage (keepAlive);
+    EXPECT_EQ (rec.parses, 0) << "the dump read before the request is no answer";
+    keepAlive.presetDumps = 10;
+    presets->handleProtocolMessage (keepAlive);
+    presets->handleProtocolMessage (keepAlive);
+    EXPECT_EQ (rec.parses, 1);
+    EXPECT_EQ (presets->getCurrentPresetName(), "Merged");
+    EXPECT_FALSE (presets->isAwaitingPatchDump());
+    rec.connected = false;
+}
+
 // The processor remembered at shut-down, with or without a path kept beside it, is the source of
 // the next start: its preset is recalled from it once it has answered (the second generation's
 // edit buffer, the first generation's stored preset the editor was left on), or taken from the

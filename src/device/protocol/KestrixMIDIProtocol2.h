@@ -44,6 +44,8 @@ public:
     void cancel() override;
     int getCurrentFunctionId() override   { return currentFunction; }
     int getParameterRepliesCount() const override   { return parameterReplies.load(); }
+    int getPresetDumpsReceivedCount() const override   { return presetDumpsReceived.load(); }
+    int getProgramNumberRepliesCount() const override   { return programNumberReplies.load(); }
     int getLastError() override           { return lastError; }
     bool isReceiving() override           { return receivingFlag; }
     bool isSending() override             { return sendingFlag; }
@@ -187,7 +189,7 @@ private:
     KestrixTempoTiming tempoTiming;
     KestrixStatusReply statusReply;
     KestrixParameterValue parameterReply, modifierReply;
-    std::atomic<int> cpuLoad { 1 }, programNumber { -1 };
+    std::atomic<int> cpuLoad { 1 }, programNumber { -1 }, programNumberReplies { 0 }, presetDumpsReceived { 0 };
     KestrixCabNameReply cabNameReply;
     KestrixParameterValue throttledParameter;
     std::atomic<juce::uint32> lastPieceTime { 0 };

@@ -317,6 +317,7 @@ void KestrixMIDIProtocol2::handleProgramNumberReply (const juce::uint8* p, int, 
 {
     programNumber = p[0] * 128 + p[1];
     currentFunction = SYSEX_PATCHNUM;
+    programNumberReplies.fetch_add (1);
     logMidiTraffic ("SYSEX : " + getFunctionName (SYSEX_PATCHNUM), "getProgramNumber = " + juce::String (programNumber.load()), true, device);
     notifyOnReceiveEnd = true;
     timers->startTimer (2, 1);

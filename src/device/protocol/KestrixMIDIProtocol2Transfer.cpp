@@ -185,6 +185,7 @@ void KestrixMIDIProtocol2::receivePatchEnd (int size, const juce::String& device
 
     const int result = handlePatchEnd (m, size, device);
     lastError = result;
+    presetDumpsReceived.fetch_add (1);
 
     if (result != MIDI_ERROR_OK)
     {

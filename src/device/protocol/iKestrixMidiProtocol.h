@@ -85,4 +85,9 @@ public:
     // How many parameter replies have arrived; -1 where the protocol does not count them. A change
     // message also comes at the end of a send, while the record still holds the reply before.
     virtual int getParameterRepliesCount() const   { return -1; }                                      // 56
+    // How many preset dumps have finished arriving (whole or not), and how many program-number
+    // answers have come; -1 where the protocol does not count them. A keep-alive's reply can
+    // follow a dump at once and replace the record before the editor reads it: the count moves.
+    virtual int getPresetDumpsReceivedCount() const   { return -1; }                                   // 57
+    virtual int getProgramNumberRepliesCount() const   { return -1; }                                  // 58
 };
