@@ -235,6 +235,7 @@ namespace
         m.editBufferPatch = protocol->isEditBufferPatch();
         m.presetDumps = protocol->getPresetDumpsReceivedCount();
         m.programNumberReplies = protocol->getProgramNumberRepliesCount();
+        m.presetsTaken = protocol->getPresetsTakenCount();
 
         KestrixVersionInfo version;
         protocol->getVersionInfo (version);

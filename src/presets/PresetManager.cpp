@@ -219,7 +219,7 @@ void PresetManager::connectToCurrentProtocol()
     if (protocol != nullptr)
         protocol->addChangeListener (this);
     // A new protocol counts from nought: the old one's counts say nothing of it.
-    presetDumpsHeard = programNumberRepliesHeard = -1;
+    presetDumpsHeard = programNumberRepliesHeard = presetsTakenHeard = -1;
 
     if (! openDeviceAtStartup)
         return;
@@ -291,18 +291,18 @@ void PresetManager::changeListenerCallback (juce::ChangeBroadcaster* source)
         return;
     }
 
-    if (source == nullptr || source != protocol)
-        return;
-    if (services.hasTransferOwner && services.hasTransferOwner())
-        return;
-    if (services.isHardwareMode && ! services.isHardwareMode())
-        return;
-    if (services.isProfiling && services.isProfiling())
-        return;
-    if (! services.readProtocolMessage)
+    if (source == nullptr || source != protocol || ! services.readProtocolMessage)
         return;
 
-    handleProtocolMessage (services.readProtocolMessage());
+    const auto message = services.readProtocolMessage();
+    const bool ignored = (services.hasTransferOwner && services.hasTransferOwner())
+                      || (services.isHardwareMode && ! services.isHardwareMode())
+                      || (services.isProfiling && services.isProfiling());
+    if (! ignored)
+        handleProtocolMessage (message);
+    else
+        // What a transfer or the profiler was told is theirs: it never answers the editor later.
+        noteProtocolCounts (message);
 }
 
 namespace
@@ -317,16 +317,37 @@ namespace
     }
 }
 
+void PresetManager::noteProtocolCounts (const ProtocolMessage& message)
+{
+    countMoved (message.programNumberReplies, programNumberRepliesHeard);
+    countMoved (message.presetDumps, presetDumpsHeard);
+    countMoved (message.presetsTaken, presetsTakenHeard);
+}
+
 void PresetManager::handleProtocolMessage (const ProtocolMessage& message)
 {
     // An answer the editor waits for that a later message replaced before this read is taken
-    // as if it had been read, before the message that replaced it: otherwise the recall would
-    // wait for it for ever (a grid left empty, a preset named "freeform").
-    const int dumpFunction = isSecondGeneration() ? patchEnd2 : patchReceive;
+    // as if it had been read, before the message that replaced it: otherwise a recall would wait
+    // for it for ever (a grid left empty, a preset named "freeform"), and a store the processor
+    // confirmed would be said to have failed.
+    const bool secondGeneration = isSecondGeneration();
+    const int dumpFunction = secondGeneration ? patchEnd2 : patchReceive;
+    const int statusFunction = secondGeneration ? statusReply2 : statusReply;
     const bool missedNumber = countMoved (message.programNumberReplies, programNumberRepliesHeard)
                               && message.functionId != programNumber2;
     const bool missedDump = countMoved (message.presetDumps, presetDumpsHeard) && message.functionId != dumpFunction;
+    const bool takenSaid = message.functionId == statusFunction && message.status.function == dumpFunction;
+    const bool missedTaken = countMoved (message.presetsTaken, presetsTakenHeard) && statusReplyPending && ! takenSaid;
     auto missed = message;
+    if (missedTaken)
+    {
+        // Only the store that waits for its confirmation takes it: the count also moves for
+        // presets sent to the edit buffer.
+        missed.functionId = statusFunction;
+        missed.status = { dumpFunction, secondGeneration ? 0 : 1 };
+        handleOneProtocolMessage (missed);
+        missed = message;
+    }
     if (missedNumber)
     {
         missed.functionId = programNumber2;

@@ -60,6 +60,9 @@ public:
         // counted). Change messages merge, and a later message (a keep-alive's reply) can replace
         // the record before it is read: a count that moved tells an answer that was not seen.
         int presetDumps = -1, programNumberReplies = -1;
+        // How many presets the processor has said it took (a status answering a preset's
+        // receive with success); -1: not counted.
+        int presetsTaken = -1;
     };
 
     // How the protocol host's last batch ended (the bank-send window watches it).
@@ -508,8 +511,9 @@ private:
     // that comes after all still shows the processor's preset, until anything else is recalled.
     bool programNumberStillWelcome = false;
     // The protocol's counts as last read (-1: none read from this protocol yet).
-    int presetDumpsHeard = -1, programNumberRepliesHeard = -1;
+    int presetDumpsHeard = -1, programNumberRepliesHeard = -1, presetsTakenHeard = -1;
     void handleOneProtocolMessage (const ProtocolMessage& message);
+    void noteProtocolCounts (const ProtocolMessage& message);
     // The preset the start reopens on the processor source, and how long it has waited for it.
     int startupPreset = 1, startupTicks = 0;
     // The processor's current preset once it answers (its edit buffer), the editor's number

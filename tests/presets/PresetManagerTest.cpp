@@ -474,7 +474,8 @@ TEST_F (PresetManagerTest, TheProcessorAsSourceAlwaysEndsWithAPresetRecalled)
 
 // An answer that a later message replaced before the editor read it (change messages merge, and
 // a keep-alive's reply can follow a dump at once) is still taken, once, by the count that moved:
-// the processor's program number, then a dump the recall waits for.
+// the processor's program number, a dump the recall waits for, the confirmation a store waits
+// for. What came during a transfer was the transfer's, and answers nothing later.
 TEST_F (PresetManagerTest, AnAnswerALaterMessageReplacedIsStillTaken)
 {
     DefaultProfile = 3;
@@ -513,6 +514,25 @@ TEST_F (PresetManagerTest, AnAnswerALaterMessageReplacedIsStillTaken)
     EXPECT_EQ (rec.parses, 1);
     EXPECT_EQ (presets->getCurrentPresetName(), "Merged");
     EXPECT_FALSE (presets->isAwaitingPatchDump());
+
+    keepAlive.presetsTaken = 2;
+    presets->handleProtocolMessage (keepAlive);
+    presets->setCurrentPresetNumber (17);
+    presets->setStoreState (true, false);
+    keepAlive.presetsTaken = 3;
+    rec.transferOwner = true;
+    rec.next = keepAlive;
+    presets->changeListenerCallback (&rec.protocol);
+    rec.transferOwner = false;
+    presets->changeListenerCallback (&rec.protocol);
+    EXPECT_TRUE (presets->isStatusReplyPending()) << "the transfer's preset is no store's answer";
+    EXPECT_TRUE (rec.programChanges.isEmpty());
+
+    keepAlive.presetsTaken = 4;
+    presets->handleProtocolMessage (keepAlive);
+    presets->handleProtocolMessage (keepAlive);
+    EXPECT_FALSE (presets->isStatusReplyPending());
+    EXPECT_EQ (rec.programChanges, juce::Array<int> ({ 17 }));
     rec.connected = false;
 }
 

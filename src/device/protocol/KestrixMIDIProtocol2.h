@@ -45,6 +45,7 @@ public:
     int getCurrentFunctionId() override   { return currentFunction; }
     int getParameterRepliesCount() const override   { return parameterReplies.load(); }
     int getPresetDumpsReceivedCount() const override   { return presetDumpsReceived.load(); }
+    int getPresetsTakenCount() const override   { return presetsTaken.load(); }
     int getProgramNumberRepliesCount() const override   { return programNumberReplies.load(); }
     int getLastError() override           { return lastError; }
     bool isReceiving() override           { return receivingFlag; }
@@ -189,7 +190,8 @@ private:
     KestrixTempoTiming tempoTiming;
     KestrixStatusReply statusReply;
     KestrixParameterValue parameterReply, modifierReply;
-    std::atomic<int> cpuLoad { 1 }, programNumber { -1 }, programNumberReplies { 0 }, presetDumpsReceived { 0 };
+    std::atomic<int> cpuLoad { 1 }, programNumber { -1 }, programNumberReplies { 0 }, presetDumpsReceived { 0 },
+                     presetsTaken { 0 };
     KestrixCabNameReply cabNameReply;
     KestrixParameterValue throttledParameter;
     std::atomic<juce::uint32> lastPieceTime { 0 };

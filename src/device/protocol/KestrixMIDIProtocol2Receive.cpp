@@ -331,6 +331,8 @@ void KestrixMIDIProtocol2::handleStatusReply (const juce::uint8* p, int, const j
         const juce::ScopedLock sl (lock);
         statusReply = { answered, result };
     }
+    if (answered == SYSEX_PATCH_END && result == MIDI_ERROR_OK)
+        presetsTaken.fetch_add (1);
 
     if (answered == SYSEX_PATCH_DATA)
         return;
