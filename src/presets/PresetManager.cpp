@@ -338,26 +338,22 @@ void PresetManager::handleProtocolMessage (const ProtocolMessage& message)
     const bool missedDump = countMoved (message.presetDumps, presetDumpsHeard) && message.functionId != dumpFunction;
     const bool takenSaid = message.functionId == statusFunction && message.status.function == dumpFunction;
     const bool missedTaken = countMoved (message.presetsTaken, presetsTakenHeard) && statusReplyPending && ! takenSaid;
-    auto missed = message;
+    auto handleMissed = [this, &message] (int function, int answered, int result)
+    {
+        auto missed = message;
+        missed.functionId = function;
+        if (answered >= 0)
+            missed.status = { answered, result };
+        handleOneProtocolMessage (missed);
+    };
+    // Only the store that waits for its confirmation takes it: the count also moves for presets
+    // sent to the edit buffer.
     if (missedTaken)
-    {
-        // Only the store that waits for its confirmation takes it: the count also moves for
-        // presets sent to the edit buffer.
-        missed.functionId = statusFunction;
-        missed.status = { dumpFunction, secondGeneration ? 0 : 1 };
-        handleOneProtocolMessage (missed);
-        missed = message;
-    }
+        handleMissed (statusFunction, dumpFunction, secondGeneration ? 0 : 1);
     if (missedNumber)
-    {
-        missed.functionId = programNumber2;
-        handleOneProtocolMessage (missed);
-    }
+        handleMissed (programNumber2, -1, -1);
     if (missedDump)
-    {
-        missed.functionId = dumpFunction;
-        handleOneProtocolMessage (missed);
-    }
+        handleMissed (dumpFunction, -1, -1);
     handleOneProtocolMessage (message);
 }
 
