@@ -537,9 +537,7 @@ TEST (ManagerBatch, ASyncOnADiskThatFillsSaysWhatEachBankKeptAsTheFilesShow)
     const Case cases[] = {
         { "half of bank A in", [] (const juce::String& s, double p) { return s.startsWith ("Downloading Bank A") && p >= 0.5; } },
         { "half of bank B in", [] (const juce::String& s, double p) { return s.startsWith ("Downloading Bank B") && p >= 0.5; } },
-        // The sync's thread can be past bank A's line by the next look under a slow sanitizer:
-        // any line of the backups' step is the point where every bank is in.
-        { "every bank in", [] (const juce::String& s, double) { return s.startsWith ("Saving Bank(s) To Backups..."); } },
+        { "every bank in", [] (const juce::String& s, double) { return s == "Saving Bank(s) To Backups...\n"; } },
         { "bank A's backup written", [] (const juce::String& s, double) { return s.startsWith ("Saving Bank(s) To Backups...\nBank B"); } },
     };
     for (const auto& c : cases)
@@ -551,14 +549,19 @@ TEST (ManagerBatch, ASyncOnADiskThatFillsSaysWhatEachBankKeptAsTheFilesShow)
             for (int k = 0; k < 128; ++k)
                 before[b].push_back (fileBytes (juce::File (rig.bank (b).getAsset (k)->path)));
 
+        // The sync's thread looks for the point itself, at the pause after each status line: a
+        // look from the window's loop can come after a short-lived line has gone on a slow machine.
         std::unique_ptr<FileSizeLimit> full;
-        rig.runWindowUntilEnd (5, [&] (KestrixSyncAndBackupThread& t)
+        rig.sync.setWaitFunction ([&] (int)
         {
-            if (full == nullptr && c.reached (t.getStatusText(), rig.host->getProgressValue().load()))
+            if (full == nullptr && c.reached (rig.sync.getStatusText(), rig.host->getProgressValue().load()))
                 full = std::make_unique<FileSizeLimit> (64);
+            juce::Thread::sleep (1);
         });
+        rig.runWindowUntilEnd (5);
         bool completed = false;
         rig.sync.launchSyncAndBackup (&completed, 1 | 2 | 4 | 8, nullptr, 5, false, 0);
+        // The thread has ended: what it made is read here alone.
         const bool filled = full != nullptr;
         full.reset();
         ASSERT_TRUE (filled) << "the sync never reached the point";
