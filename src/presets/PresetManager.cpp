@@ -317,11 +317,11 @@ namespace
     }
 }
 
-void PresetManager::noteProtocolCounts (const ProtocolMessage& message)
+PresetManager::MovedCounts PresetManager::noteProtocolCounts (const ProtocolMessage& message)
 {
-    countMoved (message.programNumberReplies, programNumberRepliesHeard);
-    countMoved (message.presetDumps, presetDumpsHeard);
-    countMoved (message.presetsTaken, presetsTakenHeard);
+    return { countMoved (message.programNumberReplies, programNumberRepliesHeard),
+             countMoved (message.presetDumps, presetDumpsHeard),
+             countMoved (message.presetsTaken, presetsTakenHeard) };
 }
 
 void PresetManager::handleProtocolMessage (const ProtocolMessage& message)
@@ -333,11 +333,11 @@ void PresetManager::handleProtocolMessage (const ProtocolMessage& message)
     const bool secondGeneration = isSecondGeneration();
     const int dumpFunction = secondGeneration ? patchEnd2 : patchReceive;
     const int statusFunction = secondGeneration ? statusReply2 : statusReply;
-    const bool missedNumber = countMoved (message.programNumberReplies, programNumberRepliesHeard)
-                              && message.functionId != programNumber2;
-    const bool missedDump = countMoved (message.presetDumps, presetDumpsHeard) && message.functionId != dumpFunction;
+    const auto moved = noteProtocolCounts (message);
+    const bool missedNumber = moved.programNumberReplies && message.functionId != programNumber2;
+    const bool missedDump = moved.presetDumps && message.functionId != dumpFunction;
     const bool takenSaid = message.functionId == statusFunction && message.status.function == dumpFunction;
-    const bool missedTaken = countMoved (message.presetsTaken, presetsTakenHeard) && statusReplyPending && ! takenSaid;
+    const bool missedTaken = moved.presetsTaken && statusReplyPending && ! takenSaid;
     auto handleMissed = [this, &message] (int function, int answered, int result)
     {
         auto missed = message;

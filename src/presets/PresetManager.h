@@ -513,7 +513,9 @@ private:
     // The protocol's counts as last read (-1: none read from this protocol yet).
     int presetDumpsHeard = -1, programNumberRepliesHeard = -1, presetsTakenHeard = -1;
     void handleOneProtocolMessage (const ProtocolMessage& message);
-    void noteProtocolCounts (const ProtocolMessage& message);
+    // Reads the message's counts; says which of them moved since the last read.
+    struct MovedCounts { bool programNumberReplies, presetDumps, presetsTaken; };
+    MovedCounts noteProtocolCounts (const ProtocolMessage& message);
     // The preset the start reopens on the processor source, and how long it has waited for it.
     int startupPreset = 1, startupTicks = 0;
     // The processor's current preset once it answers (its edit buffer), the editor's number
