@@ -99,8 +99,7 @@ PYTHON
 fi
 start_on_processor "$exe" "$work" "$kind" "$line"
 
-x_click 'name=OMButton|id=OMButton'
-x_wait_mapped 'Orvo-Manage' || x_fail "the X server never showed the manager window"
+x_until x_wait_mapped 'Orvo-Manage' -- x_click 'name=OMButton|id=OMButton' || x_fail "the X server never showed the manager window"
 x_wait_tree ' name=Bank A ' || x_fail "the manager's tree shows no bank A"
 x_tree_click ' name=Bank A '
 x_wait_answer lists ' name=' > /dev/null || x_fail "bank A's list shows no row"
@@ -290,8 +289,7 @@ set_setting "$settings" MIDIBufferDelay 90
 x_start "$exe" "$work"
 x_wait_answer report "$line" > /dev/null || x_fail "the processor never answered the second start"
 x_past_load_error
-x_click 'name=OMButton|id=OMButton'
-x_wait_mapped 'Orvo-Manage' || x_fail "the X server never showed the manager window again"
+x_until x_wait_mapped 'Orvo-Manage' -- x_click 'name=OMButton|id=OMButton' || x_fail "the X server never showed the manager window again"
 x_wait_tree ' name=Bank A ' || x_fail "the manager's tree shows no bank A"
 x_until x_answers lists '^0 [0-9]+ .* index=20 ' -- x_tree_click ' name=Bank A ' || x_fail "bank A's list shows no row 20"
 x_ask "peer clear" > /dev/null

@@ -19,8 +19,8 @@ fail() { echo "silent save check: $*"; x_snapshot "$work/silent-save-failed.png"
 
 x_start "$exe" "$work"
 x_wait_answer layout 'id=save ' > /dev/null || fail "no first-start window"
-x_click 'id=quartz'
-x_click 'id=save'
+x_until x_seen 'id=quartz .*on=1' -- x_click 'id=quartz' || fail "the Quartz choice did not light"
+x_save_workspace || fail "the first-start window stayed up"
 x_wait_report 'status line "Status : Kestrix : Quartz' || fail "the simulated processor did not answer"
 if x_ask layout | grep -q '^0 juce::AlertWindow .* name=Error whilst loading '; then
   x_click 'name=OK '

@@ -128,8 +128,9 @@ start_on_processor() {
   local exe="$1" work="$2" kind="$3" line="$4" settings
   x_start "$exe" "$work/first-start"
   x_wait_answer layout 'id=save ' > /dev/null || x_fail "no first-start window"
-  x_click "id=$kind"
-  x_click 'id=save'
+  # A loaded server can lose a click: each is sent again until its effect shows.
+  x_until x_seen "id=$kind .*on=1" -- x_click "id=$kind" || x_fail "the $kind choice did not light"
+  x_save_workspace || x_fail "the first-start window stayed up"
   x_wait_answer report "$line" > /dev/null || x_fail "the processor never answered"
   x_quit || exit 1
   settings=$(find "$XDG_CONFIG_HOME" -name 'Orvo-Edit.settings' | head -n 1)
