@@ -282,6 +282,8 @@ x_still_waiting() {
     echo "[$SECONDS s] still waiting for $2" >&2
     # What was seen instead, so that a check stopped by CTest's limit shows why it waited.
     [ -z "${3:-}" ] || { echo "  the answer is now:"; head -n 20 <<< "$3" | sed 's/^/    /'; } >&2
+    # And the windows up, since a window still waiting for an answer is the usual reason.
+    { echo "  the windows shown:"; x_ask layout 2> /dev/null | grep -E '^0 ' | head -n 10 | sed 's/^/    /'; } >&2 || true
   fi
 }
 
