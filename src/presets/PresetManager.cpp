@@ -17,6 +17,8 @@ namespace
 {
     constexpr int patchEnd2 = 121, patchReceive = 4, patchDump = 3, versionReplyId = 8,
                   statusReply2 = 100, statusReply = 11, versionQueryDue = 18, programNumber2 = 20;
+    // The result a status carries when the processor took what it answers.
+    constexpr int statusTaken2 = 0, statusTaken = 1;
 
 
     // Two texts name the same folder or file: "/a/b/" and "/a/b" do.
@@ -349,7 +351,7 @@ void PresetManager::handleProtocolMessage (const ProtocolMessage& message)
     // Only the store that waits for its confirmation takes it: the count also moves for presets
     // sent to the edit buffer.
     if (missedTaken)
-        handleMissed (statusFunction, dumpFunction, secondGeneration ? 0 : 1);
+        handleMissed (statusFunction, dumpFunction, secondGeneration ? statusTaken2 : statusTaken);
     if (missedNumber)
         handleMissed (programNumber2, -1, -1);
     if (missedDump)
@@ -424,8 +426,8 @@ void PresetManager::handleOneProtocolMessage (const ProtocolMessage& message)
                 break;
             }
             const bool counts = secondGeneration
-                                  ? (answered == patchEnd2 && message.status.result == 0)
-                                  : ((answered == patchReceive || answered == patchDump || answered == 5) && message.status.result == 1);
+                                  ? (answered == patchEnd2 && message.status.result == statusTaken2)
+                                  : ((answered == patchReceive || answered == patchDump || answered == 5) && message.status.result == statusTaken);
             if (! counts)
                 break;
 
