@@ -43,17 +43,6 @@ else
   download_words="MIDI I/O.... Download Bank Failed! The processor did not answer at preset 21 of bank B; the bank was not received whole. The presets of bank B that did not arrive are kept as they were and marked unknown."
 fi
 
-# open_manager_on letter: the manager window, showing the processor's bank of that letter.
-open_manager_on() {
-  x_until x_wait_mapped 'Orvo-Manage' -- x_click 'name=OMButton|id=OMButton' || x_fail "the X server never showed the manager window"
-  x_wait_tree " name=Bank $1 " || x_fail "the manager's tree shows no bank $1"
-  x_until shows_bank "$1" -- x_tree_click " name=Bank $1 " || x_fail "the manager never showed bank $1's list"
-  x_wait_answer lists ' name=' > /dev/null || x_fail "bank $1's list shows no row"
-}
-# shows_bank letter: the manager's list is the processor's bank of that letter.
-shows_bank() {
-  x_ask lists | grep -Eq -- " location=.*/Bank$1/?\$"
-}
 # speaks_again function: the processor answers again, and the program has seen it.
 speaks_again() {
   # The count runs far past any transfer, so that no later message of that function silences it.

@@ -99,10 +99,7 @@ PYTHON
 fi
 start_on_processor "$exe" "$work" "$kind" "$line"
 
-x_until x_wait_mapped 'Orvo-Manage' -- x_click 'name=OMButton|id=OMButton' || x_fail "the X server never showed the manager window"
-x_wait_tree ' name=Bank A ' || x_fail "the manager's tree shows no bank A"
-x_tree_click ' name=Bank A '
-x_wait_answer lists ' name=' > /dev/null || x_fail "bank A's list shows no row"
+open_manager_on A
 
 # 0. Bank A was never downloaded: its rows are placeholders, and none of them is sent.
 x_ask "peer clear" > /dev/null

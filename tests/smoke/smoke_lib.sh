@@ -545,6 +545,18 @@ x_processor_preset_up() {
   fi
 }
 
+# open_manager_on letter: the manager window, showing the processor's bank of that letter.
+open_manager_on() {
+  x_until x_wait_mapped 'Orvo-Manage' -- x_click 'name=OMButton|id=OMButton' || x_fail "the X server never showed the manager window"
+  x_wait_tree " name=Bank $1 " || x_fail "the manager's tree shows no bank $1"
+  x_until shows_bank "$1" -- x_tree_click " name=Bank $1 " || x_fail "the manager never showed bank $1's list"
+  x_wait_answer lists ' name=' > /dev/null || x_fail "bank $1's list shows no row"
+}
+# shows_bank letter: the manager's list is the processor's bank of that letter.
+shows_bank() {
+  x_ask lists | grep -Eq -- " location=.*/Bank$1/?\$"
+}
+
 # ---- The manager's rows and the simulated processor's side ----
 # x_past_load_error: a start-up preset the model cannot read (a damaged file, or a version this
 # editor does not know) is reported in a box of its own before the main window shows; a user reads
