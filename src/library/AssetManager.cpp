@@ -2,13 +2,17 @@
 #include "library/SysexCodec.h"
 #include "platform/StartupTimes.h"
 #include "library/AssetLibraryEnvironment.h"
+#include "library/ClipboardFolder.h"
 #include "library/OMXMLParserHelper.h"
 
 ORVO_IMPLEMENT_SINGLETON (AssetManager)
 
 AssetManager::AssetManager()
 {
-    openFolderDatabase (locationPath (CNP));   // the clipboard starts empty on every start
+    // What a killed copy left beside the clipboard goes; the clipboard starts empty on every start.
+    if (const auto clipboard = locationPath (CNP); juce::File::isAbsolutePath (clipboard))
+        ClipboardFolder::recover (juce::File (clipboard));
+    openFolderDatabase (locationPath (CNP));
     openLibraryDBs (false);
 }
 

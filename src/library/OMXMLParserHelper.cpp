@@ -1,5 +1,6 @@
 #include "library/OMXMLParserHelper.h"
 #include "library/AssetLibraryEnvironment.h"
+#include "library/ClipboardFolder.h"
 #include "platform/SpecialFolders.h"
 #include "platform/Volumes.h"
 #include "config/SkinManager.h"
@@ -241,6 +242,11 @@ void OMXMLParserHelper::getDriveDisplayName (juce::StringArray& names, juce::Str
 void OMXMLParserHelper::createLibraryFolders() const
 {
     AssetLibraryEnvironment::getWorkspaceFolder().createDirectory();
+
+    // A copy killed half way left the clipboard aside or its folders beside it: put right before
+    // a missing clipboard would be made anew, empty.
+    if (const auto clipboard = getLocationSubPath (CNP); juce::File::isAbsolutePath (clipboard))
+        ClipboardFolder::recover (juce::File (clipboard));
 
     for (int id = 1; id <= 27; ++id)
         juce::File (getLocationSubPath (id)).createDirectory();

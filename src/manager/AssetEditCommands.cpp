@@ -3,6 +3,7 @@
 #include "library/AssetLibraryEnvironment.h"
 #include "library/AssetManager.h"
 #include "library/AssetUtilities.h"
+#include "library/ClipboardFolder.h"
 #include "library/LibraryFiles.h"
 #include "config/ModalRunner.h"
 
@@ -88,13 +89,11 @@ juce::Result AssetEditCommands::copyAssets (iDBHost* host)
 
     /*  The new clipboard is written whole in a hidden folder beside the old one and takes its
         place only then: a copy that cannot be written (a full disk, a read-only library) leaves
-        the old clipboard as it was, so a paste after it never takes part of a copy.            */
+        the old clipboard as it was, so a paste after it never takes part of a copy; a kill at
+        any moment leaves the old clipboard or the new one whole (ClipboardFolder).            */
     const juce::File place (clipboard->getLocationPath());
-    const auto staged = place.getSiblingFile ("." + place.getFileName() + ".copying");
-    const auto replaced = place.getSiblingFile ("." + place.getFileName() + ".replaced");
-    staged.deleteRecursively();
-    replaced.deleteRecursively();
-    bool ok = staged.createDirectory().wasOk();
+    const auto staged = ClipboardFolder::beginCopy (place);
+    bool ok = staged != juce::File();
 
     juce::StringArray failures;
     for (int index : selected)
@@ -123,19 +122,10 @@ juce::Result AssetEditCommands::copyAssets (iDBHost* host)
                           + "\" could not be copied to the clipboard folder " + place.getFullPathName() + ".");
     }
 
-    // The old clipboard steps aside, the new one takes its name; a rename that fails puts the
-    // old one back.
     if (ok)
-    {
-        ok = place.moveFileTo (replaced);
-        if (ok && ! staged.moveFileTo (place))
-        {
-            replaced.moveFileTo (place);
-            ok = false;
-        }
-    }
-    staged.deleteRecursively();
-    replaced.deleteRecursively();
+        ok = ClipboardFolder::finishCopy (place);
+    else
+        ClipboardFolder::abandonCopy (place);
     place.createDirectory();
     clipboard->refresh (true);
 
