@@ -1,5 +1,7 @@
 #include "config/FileWriting.h"
 #include <cerrno>
+#include <fstream>
+#include <sstream>
 #include <csignal>
 #include <limits>
 #include <unistd.h>
@@ -30,9 +32,63 @@ namespace
         return value > 0 && value <= std::numeric_limits<int>::max() ? (int) value : 0;
     }
 
-    bool isRunning (int pid)
+    // When this program started, by the wall clock that stamps files.
+    const juce::Time thisProgramStarted = juce::Time::getCurrentTime();
+
+    // A file of the system's process table; these say their size is 0, so they are read to
+    // their end rather than for a size.
+    juce::String readSystemFile (const std::string& path)
     {
-        return pid == (int) getpid() || kill ((pid_t) pid, 0) == 0 || errno == EPERM;
+        std::ifstream in (path);
+        std::stringstream text;
+        text << in.rdbuf();
+        return juce::String (text.str());
+    }
+
+    // When the process pid started; false when the system does not say (another user's, or no
+    // process table to read).
+    bool startOf (int pid, juce::Time& started)
+    {
+        if (pid == (int) getpid())
+        {
+            started = thisProgramStarted;
+            return true;
+        }
+
+        // The start, in clock ticks after the boot, is the 22nd field of the process's stat line;
+        // the name before it stands in brackets and may hold spaces or brackets itself.
+        const auto stat = readSystemFile ("/proc/" + std::to_string (pid) + "/stat");
+        const auto fields = juce::StringArray::fromTokens (stat.fromLastOccurrenceOf (")", false, false).trim(), " ", {});
+        const auto ticks = fields.size() > 19 ? fields[19].getLargeIntValue() : 0;
+        const long ticksPerSecond = sysconf (_SC_CLK_TCK);
+
+        juce::int64 bootSeconds = 0;
+        for (const auto& line : juce::StringArray::fromLines (readSystemFile ("/proc/stat")))
+            if (line.startsWith ("btime "))
+                bootSeconds = line.substring (6).trim().getLargeIntValue();
+
+        if (ticks <= 0 || ticksPerSecond <= 0 || bootSeconds <= 0)
+            return false;
+        started = juce::Time (bootSeconds * 1000 + ticks * 1000 / ticksPerSecond);
+        return true;
+    }
+
+    /*  Whether the program that wrote a temporary may still be writing it. A process id is used
+        again once its process ended: where programs start in a fresh process table (a container
+        per start) the next start may even carry the killed writer's own id. So a process of that
+        id that started after the temporary was last written cannot be its writer, this program
+        included. The margin covers file systems that keep times in whole seconds (or two), and
+        leaves any doubt to the running writer.                                                 */
+    bool isRunning (int pid, const juce::File& file)
+    {
+        if (pid != (int) getpid() && kill ((pid_t) pid, 0) != 0 && errno != EPERM)
+            return false;
+
+        juce::Time started;
+        if (! startOf (pid, started))
+            return true;
+        const auto written = file.getLastModificationTime();
+        return written == juce::Time() || written >= started - juce::RelativeTime::seconds (3);
     }
 
     int removeUnder (const juce::File& folder, int depth)
@@ -95,7 +151,7 @@ bool isTemporaryName (const juce::String& fileName)
 bool removeIfStale (const juce::File& file)
 {
     const int pid = writerOf (file.getFileName());
-    return pid != 0 && ! isRunning (pid) && file.deleteFile();
+    return pid != 0 && ! isRunning (pid, file) && file.deleteFile();
 }
 
 int removeStaleTemporaries (const juce::File& folder)

@@ -21,8 +21,10 @@ namespace FileWriting
     // True for a name that temporaryFileFor gives (whichever program gave it).
     bool isTemporaryName (const juce::String& fileName);
 
-    // Removes file when its name is a temporary's whose writing program is no longer running;
-    // true when it was removed. A folder listing that meets a temporary's name removes it so.
+    // Removes file when its name is a temporary's whose writing program is no longer running
+    // (no process of its id runs, or the one that does started after the file was last written,
+    // this program included); true when it was removed. A folder listing that meets a
+    // temporary's name removes it so.
     bool removeIfStale (const juce::File& file);
 
     // Removes the temporary files under folder, its subfolders included, whose writing program is

@@ -1,4 +1,5 @@
 #include "config/FileWriting.h"
+#include "library/AssetFolderListing.h"
 #include "library/LibraryTestSupport.h"
 #include "support/FileSizeLimit.h"
 #include "support/TempFolder.h"
@@ -227,4 +228,93 @@ TEST (FileWriting, AStaleTemporaryIsNotListedAndItsFoldersListingRemovesIt)
     AssetManager::getInstance()->openLibraryDBs (true);
     ASSERT_TRUE (waitFor ([&] { auto f = AssetManager::getInstance()->getFavoritesDB(); return f != nullptr && f->isListingComplete(); }));
     EXPECT_FALSE (left.exists());
+}
+
+namespace
+{
+    // A child process that waits until it is killed; its id.
+    pid_t startWaitingProcess()
+    {
+        const pid_t child = fork();
+        if (child == 0)
+        {
+            for (;;)
+                pause();
+        }
+        return child;
+    }
+
+    pid_t endedProcess()
+    {
+        const pid_t child = fork();
+        if (child == 0)
+            _exit (0);
+        waitpid (child, nullptr, 0);
+        return child;
+    }
+}
+
+// Which hidden partial files a folder's listing and a write into the folder remove: those whose
+// writer no longer runs, also where its process id now names another process that started after
+// the file was last written (a process table begun afresh may give the next start, even this
+// program, the killed writer's id). A writer that may still be writing keeps its file, and no
+// name but the writer's own pattern is touched.
+TEST (FileWriting, AFoldersListingAndAWriteRemoveOnlyPartialsNoProcessCanStillBeWriting)
+{
+    const pid_t laterProcess = startWaitingProcess();
+    ASSERT_GT (laterProcess, 0);
+    const auto hourAgo = juce::Time::getCurrentTime() - juce::RelativeTime::hours (1);
+    const auto ended = juce::String ((int) endedProcess());
+    const auto self = juce::String ((int) getpid());
+
+    struct Case { juce::String name; bool writtenAnHourAgo; bool removed; };
+    const Case cases[] = {
+        { ".Ended.syx.partial-" + ended + "-1a2b",                       true,  true },    // its writer was killed
+        { ".Before.syx.partial-" + self + "-1a2b",                       true,  true },    // this program's id, from before it started
+        { ".Later.syx.partial-" + juce::String ((int) laterProcess) + "-1a2b", true, true }, // another process has the id now
+        { ".Parent.syx.partial-" + juce::String ((int) getppid()) + "-1a2b", false, false }, // its writer may be writing still
+        { ".Mine.syx.partial-" + self + "-1a2b",                         false, false },   // this program writing now
+        { "Plain.syx.partial-" + ended + "-1a2b",                        true,  false },   // a user's names
+        { ".Notes.syx.partial-" + ended + "-notes",                      true,  false },
+        { ".Upper.syx.partial-" + ended + "-1A2B",                       true,  false },
+    };
+
+    // Each road through a folder of its own, holding every case.
+    juce::TimeSliceThread thread ("listing");
+    thread.startThread();
+    struct Road { const char* what; std::function<void (const juce::File&)> run; };
+    const Road roads[] = {
+        { "listed", [&] (const juce::File& folder)
+          {
+              AssetFolderListing listing (thread);
+              listing.setDirectory (folder);
+              ASSERT_TRUE (assettest::waitFor ([&] { return ! listing.isStillLoading(); }));
+          } },
+        { "written", [] (const juce::File& folder)
+          {
+              ASSERT_TRUE (FileWriting::replaceWithBytes (folder.getChildFile ("Lead.syx"), "lead", 4));
+          } },
+    };
+
+    for (const auto& road : roads)
+    {
+        SCOPED_TRACE (road.what);
+        TempFolder temp;
+        for (const auto& c : cases)
+        {
+            const auto file = temp.get().getChildFile (c.name);
+            ASSERT_TRUE (file.replaceWithText ("part of a preset"));
+            if (c.writtenAnHourAgo)
+                ASSERT_TRUE (file.setLastModificationTime (hourAgo));
+        }
+
+        road.run (temp.get());
+
+        for (const auto& c : cases)
+            EXPECT_EQ (! temp.get().getChildFile (c.name).exists(), c.removed) << c.name;
+    }
+
+    thread.stopThread (1000);
+    kill (laterProcess, SIGKILL);
+    waitpid (laterProcess, nullptr, 0);
 }
