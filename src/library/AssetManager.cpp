@@ -59,6 +59,22 @@ AssetDB::Ptr AssetManager::openDB (const juce::String& path)
     return db;
 }
 
+AssetDB::Ptr AssetManager::findOpenDB (const juce::String& path) const
+{
+    // A folder's key ends in a separator only while the folder is there: one that went away
+    // (the database is asked about it just then) is found without it.
+    const auto bare = [] (const juce::String& key)
+    {
+        return key.endsWithChar (juce::File::getSeparatorChar()) && key.length() > 1 ? key.dropLastCharacters (1) : key;
+    };
+    const auto key = bare (keyForPath (path));
+    if (key.isNotEmpty())
+        for (auto* db : openDBs)
+            if (bare (db->getLocationPath()) == key)
+                return db;
+    return nullptr;
+}
+
 AssetDB::Ptr AssetManager::openNodeDB (juce::XmlElement* node)
 {
     if (node == nullptr)

@@ -30,6 +30,9 @@ public:
     // The database of a path, found or opened; null when none is open and the path does not exist.
     AssetDB::Ptr openDB (const juce::String& path);
 
+    // The database of a path when one is open; never opens, lists again or refreshes one.
+    AssetDB::Ptr findOpenDB (const juce::String& path) const;
+
     // The database listing a tree NODE's child nodes, made on first use and kept in the open
     // list; asking again for the same element refreshes it.
     AssetDB::Ptr openNodeDB (juce::XmlElement* node);

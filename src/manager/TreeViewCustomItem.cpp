@@ -68,6 +68,7 @@ TreeViewCustomItem::~TreeViewCustomItem()
     if (assetDB != nullptr)
         assetDB->removeChangeListener (this);
     assetDB = nullptr;
+    stopWatchingFolder();
     if (ownsNodeElement)
         delete nodeElement;
     nodeElement = nullptr;
@@ -419,6 +420,19 @@ void TreeViewCustomItem::changeListenerCallback (juce::ChangeBroadcaster* source
         return;
     }
 
+    // The folder went away: what the rows above list is out of date.
+    if (source != nullptr && ((assetDB != nullptr && source == assetDB.get()) || (watchedDB != nullptr && source == watchedDB.get())))
+    {
+        const bool gone = static_cast<AssetDB*> (source)->isLocationGone();
+        const bool wentAway = gone && ! folderGone;
+        folderGone = gone;
+        if (wentAway)
+        {
+            triggerAsyncUpdate();
+            return;
+        }
+    }
+
     if (assetDB == nullptr || source != assetDB.get())
         return;
 
@@ -433,6 +447,46 @@ void TreeViewCustomItem::changeListenerCallback (juce::ChangeBroadcaster* source
             contentsList->refresh();
         else
             refreshContents();
+    }
+}
+
+void TreeViewCustomItem::watchFolder()
+{
+    if (entryKind != 1 || ! isDirectory || watchedDB != nullptr)
+        return;
+    if (auto* assets = AssetManager::getInstance())
+        if ((watchedDB = assets->findOpenDB (file.getFullPathName())) != nullptr)
+            watchedDB->addChangeListener (this);
+
+    // A row made from a listing read before its folder went away: its database has said so
+    // already, and says it no more.
+    if (watchedDB != nullptr && watchedDB->isLocationGone() && ! folderGone)
+    {
+        folderGone = true;
+        triggerAsyncUpdate();
+    }
+}
+
+void TreeViewCustomItem::stopWatchingFolder()
+{
+    // The same database may be the one the opened row follows: that one keeps listening.
+    if (watchedDB != nullptr && watchedDB != assetDB)
+        watchedDB->removeChangeListener (this);
+    watchedDB = nullptr;
+}
+
+void TreeViewCustomItem::handleAsyncUpdate()
+{
+    // The nearest row above whose folder is still there lists it again; the rebuild that follows
+    // (on the listing's change message, not now) replaces this row.
+    for (auto* item = getParentItem(); item != nullptr; item = item->getParentItem())
+    {
+        auto* row = dynamic_cast<TreeViewCustomItem*> (item);
+        if (row != nullptr && row->contentsList != nullptr && row->file.isDirectory())
+        {
+            row->contentsList->refresh();
+            return;
+        }
     }
 }
 
@@ -513,6 +567,10 @@ void TreeViewCustomItem::itemDoubleClicked (const juce::MouseEvent& e)
 void TreeViewCustomItem::itemSelectionChanged (bool isNowSelected)
 {
     SourceTreeViewItem::itemSelectionChanged (isNowSelected);
+    if (isNowSelected)
+        watchFolder();
+    else
+        stopWatchingFolder();
     if (ownerView != nullptr)
         ownerView->sendSelectionChangeMessage();
 }

@@ -14,7 +14,8 @@ class Wyn_TreePanelComponent;
     asset, never opening what is not a regular file), so the message thread only sorts what
     the listing hands over.                                                                   */
 class TreeViewCustomItem : public SourceTreeViewItem,
-                           public juce::ChangeListener
+                           public juce::ChangeListener,
+                           private juce::AsyncUpdater
 {
 public:
     TreeViewCustomItem (int entryKind, juce::XmlElement* node, SourceTreeView* ownerView,
@@ -42,6 +43,10 @@ public:
     void rowLaidOut (juce::Rectangle<int> rowInContent, bool shown) override;
 
     void refreshContents();
+    // A listed folder's row follows the database a view of its folder opened (none is opened
+    // for it): when the folder goes away, removed or renamed from outside, the rows above list
+    // their folder again, so the tree shows the folder as it is now.
+    void watchFolder();
     void loadIcon();
     void setContentsList (AssetFolderListing* list);
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
@@ -62,6 +67,10 @@ private:
     void rebuildFromList();
     void openLocationChildren();
     void addDriveChildren();
+    // The rows above list their folders again once the call that found the folder gone (a
+    // rebuild of those rows among them) has returned.
+    void handleAsyncUpdate() override;
+    void stopWatchingFolder();
 
     struct Classification { int type = ASSET_FILE, format = 256, model = -1; };
 
@@ -69,6 +78,8 @@ private:
     juce::File file;
     std::unique_ptr<TreeViewCustomItemDnDTargetComponent> dropTarget;
     AssetDB::Ptr assetDB;
+    AssetDB::Ptr watchedDB;
+    bool folderGone = false;
     int lastAssetCount = 0;
     int assetType;
     AssetFolderListing* parentList;

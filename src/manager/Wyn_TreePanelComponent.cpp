@@ -387,6 +387,10 @@ void Wyn_TreePanelComponent::fileClicked (const juce::File& file, const juce::Mo
         view->openNode (juce::File (favorite), false);
     else
         view->openViewPath (file.getFullPathName(), this, tree->getNodeElementOfSelection (0));
+
+    // The view has opened the folder's database now: the row follows it.
+    if (auto* row = dynamic_cast<TreeViewCustomItem*> (tree->getSelectedItem (0)))
+        row->watchFolder();
 }
 
 void Wyn_TreePanelComponent::changeListenerCallback (juce::ChangeBroadcaster* source)

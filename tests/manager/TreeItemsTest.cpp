@@ -331,3 +331,68 @@ TEST (TreePanel, ANodeMenusCommandLaysTheTreeOutAndKeepsOrRestoresTheLocation)
     EXPECT_EQ (view.getTreeConfig()->getStringAttribute ("defaultTreeNode"), "ORVOEDIT_BANKS");
     EXPECT_EQ (view.getTreeConfig()->getStringAttribute ("defaultViewPath"), SourceTreeView::getItemPath (banks));
 }
+
+// A folder the view shows goes away from outside (renamed, removed, or a folder above it
+// renamed): once its database finds it gone, as the view's notice does, the tree lists the
+// nearest folder above that is still there again: the new name is a row to click, the old is
+// none.
+TEST (TreePanel, AFolderTheViewShowsThatGoesAwayIsListedAnewInTheTree)
+{
+    struct Case { const char* what; const char* shown; const char* from; const char* to; juce::StringArray rows; };
+    const Case cases[] = {
+        { "renamed",                "Big",         "Big",   "Big Renamed",   { "Big Renamed", "Outer", "Stay" } },
+        { "removed",                "Big",         "Big",   nullptr,         { "Outer", "Stay" } },
+        { "a folder above renamed", "Outer/Inner", "Outer", "Outer Renamed", { "Big", "Outer Renamed", "Stay" } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        TreeRig rig;
+        const juce::File presets (rig.presets());
+        for (auto* folder : { "Big", "Outer/Inner", "Stay" })
+        {
+            ASSERT_TRUE (presets.getChildFile (folder).createDirectory().wasOk());
+            writePreset (presets.getChildFile (folder).getChildFile ("p.syx"), 0, "P");
+        }
+
+        Wyn_TreePanelComponent panel;
+        panel.setSize (200, 400);
+        panel.setTreeRoot (rig.treeview());
+        auto* presetsItem = TreeRig::child (TreeRig::child (panel.getSourceTree()->getRootItem(), "Orvo-Edit"), "Presets");
+        presetsItem->setOpen (true);
+        ASSERT_TRUE (waitFor ([&] { return presetsItem->getNumSubItems() == 3; })) << TreeRig::names (presetsItem).joinIntoString ("|");
+
+        // A click on the row: the view opens the folder's database, the row is selected and
+        // remembered (a rebuild of the rows selects it again). Rows are found afresh after every
+        // wait: a listing may rebuild them meanwhile.
+        const auto shown = presets.getChildFile (c.shown);
+        auto db = AssetManager::getInstance()->openDB (shown.getFullPathName());
+        ASSERT_NE (db, nullptr);
+        ASSERT_TRUE (waitFor ([&] { return db->isListingComplete(); }));
+        const auto rowOf = [&]
+        {
+            auto* row = TreeRig::child (presetsItem, c.shown);
+            if (auto* outer = TreeRig::child (presetsItem, "Outer"); row == nullptr && outer != nullptr)
+            {
+                if (! outer->isOpen())
+                    outer->setOpen (true);
+                row = TreeRig::child (outer, "Inner");
+            }
+            return row;
+        };
+        ASSERT_TRUE (waitFor ([&] { return rowOf() != nullptr; }));
+        panel.setLastLocationPath (shown.getFullPathName());
+        panel.setLastLocationFunction ("ORVOEDIT_ROOT");
+        rowOf()->setSelected (true, true);
+
+        const auto from = presets.getChildFile (c.from);
+        ASSERT_TRUE (c.to != nullptr ? from.moveFileTo (presets.getChildFile (c.to)) : from.deleteRecursively());
+        // The database's check of its folder, which runs every second, now.
+        db->timerCallback (1);
+        ASSERT_TRUE (db->isLocationGone());
+
+        EXPECT_TRUE (waitFor ([&] { return TreeRig::names (presetsItem) == c.rows; }, 10000))
+            << TreeRig::names (presetsItem).joinIntoString ("|");
+    }
+}
