@@ -16,6 +16,17 @@ namespace
         return s;
     }
 
+    // Whether the path lies below the folder: "Presets/Big Renamed" does not lie below
+    // "Presets/Big", which a walk to it must not open on the way.
+    bool liesBelow (const juce::String& path, const juce::String& folder)
+    {
+        if (folder.isEmpty())
+            return false;
+        const auto sep = juce::File::getSeparatorChar();
+        const auto prefix = folder.endsWithChar (sep) ? folder : folder + juce::String::charToString (sep);
+        return path.length() > prefix.length() && path.startsWith (prefix);
+    }
+
     SourceTreeViewItem* topLevelOf (SourceTreeViewItem* item, SourceTreeViewItem* root)
     {
         while (item != nullptr && item->getParentItem() != nullptr && item->getParentItem() != root)
@@ -159,7 +170,7 @@ void Wyn_TreePanelComponent::restoreLocation (SourceTreeViewItem* item)
         done = true;
         item->setSelected (true, true);
     }
-    else if (n == 0 && P.isNotEmpty() && L.contains (P))
+    else if (n == 0 && liesBelow (L, P))
     {
         restoringLocation = true;
         item->setSelected (true, true);
@@ -184,7 +195,7 @@ void Wyn_TreePanelComponent::restoreLocation (SourceTreeViewItem* item)
                 break;
             }
             done = false;
-            if (childPath.isNotEmpty() && L.contains (childPath))
+            if (liesBelow (L, childPath))
             {
                 restoringLocation = true;
                 child->setSelected (true, true);
@@ -298,7 +309,7 @@ void Wyn_TreePanelComponent::showViewPath (const juce::String& pathToShow, juce:
         I->setSelected (true, true);
         done = true;
     }
-    else if (itemPath.isNotEmpty() && targetPath.contains (itemPath) && (I->getNumSubItems() == 0 || ! I->isOpen()))
+    else if (liesBelow (targetPath, itemPath) && (I->getNumSubItems() == 0 || ! I->isOpen()))
     {
         I->setSelected (true, true);
         I->setOpen (true);
@@ -316,7 +327,7 @@ void Wyn_TreePanelComponent::showViewPath (const juce::String& pathToShow, juce:
                 done = true;
                 break;
             }
-            if (childPath.isNotEmpty() && targetPath.contains (childPath))
+            if (liesBelow (targetPath, childPath))
             {
                 child->setSelected (true, true);
                 child->setOpen (true);

@@ -396,3 +396,30 @@ TEST (TreePanel, AFolderTheViewShowsThatGoesAwayIsListedAnewInTheTree)
             << TreeRig::names (presetsItem).joinIntoString ("|");
     }
 }
+
+// The remembered location "Big Renamed" does not lie inside "Big": the walk that finds it again
+// as the rows are made selects it, and neither selects nor opens "Big" on the way.
+TEST (TreePanel, TheWalkToARememberedFolderPassesAFolderWhoseNameBeginsItsOwn)
+{
+    TreeRig rig;
+    const juce::File presets (rig.presets());
+    for (auto* folder : { "Big", "Big Renamed" })
+    {
+        ASSERT_TRUE (presets.getChildFile (folder).createDirectory().wasOk());
+        writePreset (presets.getChildFile (folder).getChildFile ("p.syx"), 0, "P");
+    }
+
+    Wyn_TreePanelComponent panel;
+    panel.setSize (200, 400);
+    panel.setTreeRoot (rig.treeview());
+    panel.setLastLocationPath (presets.getChildFile ("Big Renamed").getFullPathName());
+    panel.setLastLocationFunction ("ORVOEDIT_ROOT");
+    auto* presetsItem = TreeRig::child (TreeRig::child (panel.getSourceTree()->getRootItem(), "Orvo-Edit"), "Presets");
+    presetsItem->setOpen (true);
+    ASSERT_TRUE (waitFor ([&] { auto* r = TreeRig::child (presetsItem, "Big Renamed"); return r != nullptr && r->isSelected(); }, 10000))
+        << TreeRig::names (presetsItem).joinIntoString ("|");
+    auto* big = TreeRig::child (presetsItem, "Big");
+    ASSERT_NE (big, nullptr);
+    EXPECT_FALSE (big->isSelected());
+    EXPECT_FALSE (big->isOpen());
+}
