@@ -5,13 +5,13 @@
 #    deletes its rows' own nodes, the one the view showed "Src" with among them; the view opens
 #    Presets and the program goes on answering (it read the deleted node before). Twice.
 # 2. A preset of "Src" copied with Ctrl+C; "Gone" opened and removed from outside: the view says
-#    its folder is no longer there; "Refresh" lists it again without a fault; a paste says that
-#    nothing was written and the folder is not made anew.
+#    its folder is no longer there and the tree drops its row; "Refresh" lists it again without a
+#    fault; a paste says that nothing was written and the folder is not made anew.
 # 3. "Big" opened while the folder listings are held (as on a slow disk), renamed "Big Renamed"
 #    on disk while it is being read, then the listings let go: the view says its folder is gone,
-#    a paste writes nowhere (no "Big" made anew), "Refresh" holds; the renamed folder opened from
-#    the tree lists its 200 presets, and renamed back to "Big" on disk the program still answers
-#    and quits cleanly.
+#    a paste writes nowhere (no "Big" made anew), "Refresh" holds; the tree shows the folder's
+#    new name by itself, and the renamed folder opened from it lists its 200 presets; renamed back
+#    to "Big" on disk, the tree shows "Big" again, which opens, and the program quits cleanly.
 #   run_manager_gone_folder_check.sh <Orvo-Edit-SimulatedProcessor> <work folder>
 set -euo pipefail
 exe="$1"
@@ -59,6 +59,10 @@ refresh() {
   x_click 'name=REFRESH_BUTTON ' || x_fail "the view shows no \"Refresh\" button"
   x_within 120 x_answers sync '^ok' || x_fail "the program stopped answering after \"Refresh\""
 }
+# tree_lacks pattern: no row of the tree matches.
+tree_lacks() {
+  ! x_tree_row "$1" > /dev/null
+}
 
 # Freed memory is filled with a pattern, not kept for reuse first: a program that reads a
 # deleted tree node fails at that read, as under the address sanitizer, rather than now and then.
@@ -94,6 +98,7 @@ x_wait_tree ' name=Gone path=' || x_fail "the tree shows no \"Gone\""
 open_folder Gone 20
 rm -rf "$presets/Gone"
 says_gone Gone
+x_within 60 tree_lacks ' name=Gone path=' || x_fail "the tree still shows \"Gone\", removed on disk"
 x_snapshot "$work/gone-folder.png"
 refresh
 says_gone Gone
@@ -110,14 +115,16 @@ says_gone Big
 paste_refused Big
 refresh
 says_gone Big
-# The tree lists Presets again when its row is clicked, which opens Presets in the view.
-x_until x_tree_row ' name=Big Renamed path=' -- x_tree_click ' name=Presets path=' || x_fail "the tree does not show \"Big Renamed\""
+# The tree lists Presets again by itself: the renamed folder is a row to click, the old name none.
+x_wait_tree ' name=Big Renamed path=' || x_fail "the tree does not show \"Big\" under its new name \"Big Renamed\""
+x_within 60 tree_lacks ' name=Big path=' || x_fail "the tree still shows \"Big\", renamed on disk"
 open_folder 'Big Renamed' 200
 x_seen 'name=locationGone' gone || x_fail "the view of \"Big Renamed\" says its folder is gone"
 mv "$presets/Big Renamed" "$presets/Big"
 says_gone 'Big Renamed'
 refresh
-x_until x_tree_row ' name=Big path=' -- x_tree_click ' name=Presets path=' || x_fail "the tree does not show \"Big\" back"
+x_wait_tree ' name=Big path=' || x_fail "the tree does not show \"Big\" back"
+x_within 60 tree_lacks ' name=Big Renamed path=' || x_fail "the tree still shows \"Big Renamed\", renamed back on disk"
 open_folder Big 200
 x_quit
 echo "manager gone folder check passed: clicks on a folder's location, removed and renamed folders said so, pastes wrote nowhere and the program kept answering"
