@@ -5,9 +5,9 @@
 namespace
 {
    #if JUCE_MODAL_LOOPS_PERMITTED
-    // When a question closes, the keyboard goes back to the window and the component that had
-    // it: without a window manager nothing else gives it back, and keys would reach no window
-    // until one is clicked.
+    // When a question or a dialog closes, the keyboard goes back to the window and the component
+    // that had it: without a window manager nothing else gives it back, and keys would reach no
+    // window until one is clicked.
     struct KeyboardGivenBack
     {
         KeyboardGivenBack()
@@ -174,6 +174,7 @@ int ModalWindows::runDialog (const ModalRunner::DialogRequest& request)
     if (request.content == nullptr)
         return 0;
    #if JUCE_MODAL_LOOPS_PERMITTED
+    const KeyboardGivenBack giveBack;
     RunnerDialogWindow window (request);
     window.alsoTakesInput = request.alsoTakesInput;
     if (request.centreAround != nullptr)
