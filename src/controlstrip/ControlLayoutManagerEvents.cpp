@@ -178,8 +178,8 @@ void ControlLayoutManager::showStoreMenu (juce::Component* button)
         case 24: toggleSetting (KestrixBankEditAutoSave); break;
         case 10:
         {
-            const int result = SaveBankAsDialog::chooseBank (SaveBankAsDialog::bankFileTitle,
-                                                             SaveBankAsDialog::overwriteWarning, this);
+            // The processor's bank is overwritten only by SAVE: Return cancels.
+            const int result = SaveBankAsDialog::chooseTargetBank (SaveBankAsDialog::bankFileTitle, this);
             if (result > 0)
                 presets->sendBankToDevice (result - 1);
             break;

@@ -133,7 +133,12 @@ SavePresetDialog::SavePresetDialog (PresetManager& presetManager, int type)
     }
 
     setSize (dialogWidth, dialogHeight + (presets.isOnline() ? onlineExtraHeight : 0));
+    // Typing goes into the name at once and replaces it, as in the manager's rename: the
+    // window is not on screen yet, so the field takes the keyboard once the window has it.
     nameField->setWantsKeyboardFocus (true);
+    nameField->setSelectAllWhenFocused (true);
+    nameField->setExplicitFocusOrder (1);
+    focusHandOn = std::make_unique<FocusHandOn> (*nameField);
 
     if (fileMode)
     {
@@ -147,6 +152,7 @@ SavePresetDialog::SavePresetDialog (PresetManager& presetManager, int type)
 
 SavePresetDialog::~SavePresetDialog()
 {
+    focusHandOn.reset();
     for (auto* field : { nameField.get(), fileField.get() })
         if (field != nullptr)
             field->removeListener (this);

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "uiframe/FocusHandOn.h"
 #include <juce_gui_basics/juce_gui_basics.h>
+#include <memory>
 
 class PresetManager;
 class AssetDB;
@@ -96,6 +98,8 @@ private:
     AssetDB* source = nullptr;
     int saveNumber = 0, result = 0;
     juce::String saveName, saveFile;
+    // The name field takes the keyboard when the window opens.
+    std::unique_ptr<FocusHandOn> focusHandOn;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SavePresetDialog)
 };

@@ -58,7 +58,7 @@ RenameAssetDialog::RenameAssetDialog (const juce::String& assetName, const juce:
     lastEdited = assetNameEditor.get();
     setSize (360, 200);
     // Not on screen yet: the field gets the focus once the window showing the dialog has it.
-    focusHandOn = std::make_unique<FocusHandOn> (*this);
+    focusHandOn = std::make_unique<FocusHandOn> (*assetNameEditor);
 }
 
 RenameAssetDialog::~RenameAssetDialog()
@@ -67,24 +67,6 @@ RenameAssetDialog::~RenameAssetDialog()
     // The labels leave the editors before the children go.
     assetNameLabel->attachToComponent (nullptr, false);
     fileNameLabel->attachToComponent (nullptr, false);
-}
-
-RenameAssetDialog::FocusHandOn::FocusHandOn (RenameAssetDialog& d) : dialog (d)
-{
-    juce::Desktop::getInstance().addFocusChangeListener (this);
-}
-
-RenameAssetDialog::FocusHandOn::~FocusHandOn()
-{
-    juce::Desktop::getInstance().removeFocusChangeListener (this);
-}
-
-void RenameAssetDialog::FocusHandOn::globalFocusChanged (juce::Component* focused)
-{
-    // Only a window (or panel) around the dialog that holds the focus itself: a field the
-    // user clicked keeps it.
-    if (focused != nullptr && focused != &dialog && focused->isParentOf (&dialog) && dialog.isShowing())
-        dialog.getAssetNameEditor().grabKeyboardFocus();
 }
 
 void RenameAssetDialog::resized()

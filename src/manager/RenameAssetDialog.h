@@ -1,5 +1,6 @@
 #pragma once
 
+#include "uiframe/FocusHandOn.h"
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <memory>
 
@@ -43,16 +44,6 @@ public:
 private:
     void finish (bool rename);
 
-    // Hands the keyboard focus on to the asset-name field whenever the window showing the
-    // dialog holds it itself (as a window does when it opens and when its modal loop starts).
-    struct FocusHandOn : juce::FocusChangeListener
-    {
-        explicit FocusHandOn (RenameAssetDialog& d);
-        ~FocusHandOn() override;
-        void globalFocusChanged (juce::Component* focused) override;
-        RenameAssetDialog& dialog;
-    };
-
     const juce::String initialAssetName, initialFileName;
     juce::String& assetNameOut;
     juce::String& fileNameOut;
@@ -63,6 +54,7 @@ private:
     std::unique_ptr<juce::TextButton> renameButton, cancelButton, resetButton;
     juce::TextEditor* lastEdited = nullptr;
     int result = -1;
+    // The asset-name field takes the keyboard when the window opens.
     std::unique_ptr<FocusHandOn> focusHandOn;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (RenameAssetDialog)

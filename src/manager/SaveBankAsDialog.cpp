@@ -1,7 +1,7 @@
 #include "manager/SaveBankAsDialog.h"
 #include "uiframe/DialogFrame.h"
 
-SaveBankAsDialog::SaveBankAsDialog (const juce::String& prompt)
+SaveBankAsDialog::SaveBankAsDialog (const juce::String& prompt, Use use)
 {
     infoLabel = std::make_unique<juce::Label> (juce::String(), juce::String());
     infoLabel->setFont (juce::Font (13.0f, juce::Font::plain));
@@ -21,7 +21,8 @@ SaveBankAsDialog::SaveBankAsDialog (const juce::String& prompt)
     addAndMakeVisible (*bankBox);
 
     saveButton = std::make_unique<juce::TextButton> ("SAVE");
-    saveButton->addShortcut (juce::KeyPress (juce::KeyPress::returnKey));
+    if (use == Use::bankOfFile)
+        saveButton->addShortcut (juce::KeyPress (juce::KeyPress::returnKey));
     saveButton->addListener (this);
     addAndMakeVisible (*saveButton);
 
@@ -31,10 +32,13 @@ SaveBankAsDialog::SaveBankAsDialog (const juce::String& prompt)
     addAndMakeVisible (*cancelButton);
 
     setSize (360, 200);
+    if (use == Use::overwriteProcessorBank)
+        focusHandOn = std::make_unique<FocusHandOn> (*cancelButton);
 }
 
 SaveBankAsDialog::~SaveBankAsDialog()
 {
+    focusHandOn.reset();
     bankBox->removeListener (this);
     saveButton->removeListener (this);
     cancelButton->removeListener (this);
@@ -70,15 +74,21 @@ int SaveBankAsDialog::typedBank (const juce::String& text)
     return letters.indexOf (text) + 1;
 }
 
-int SaveBankAsDialog::chooseBank (const juce::String& title, const juce::String& message, juce::Component* centreAround)
+int SaveBankAsDialog::chooseBank (const juce::String& title, const juce::String& message, juce::Component* centreAround,
+                                  Use use)
 {
-    SaveBankAsDialog dialog (message);
+    SaveBankAsDialog dialog (message, use);
     return DialogFrame::showModal (title, dialog, centreAround);
+}
+
+int SaveBankAsDialog::chooseTargetBank (const juce::String& title, juce::Component* centreAround)
+{
+    return chooseBank (title, overwriteWarning, centreAround, Use::overwriteProcessorBank);
 }
 
 int SaveBankAsDialog::chooseTargetBankForUpload (juce::Component* centreAround)
 {
-    return chooseBank (uploadTitle, overwriteWarning, centreAround);
+    return chooseTargetBank (uploadTitle, centreAround);
 }
 
 int SaveBankAsDialog::chooseBankForBankFile (juce::Component* centreAround)

@@ -1,12 +1,13 @@
 #include "uiframe/ModalWindows.h"
+#include "uiframe/FocusHandOn.h"
 #include "uiframe/LibraryFileChooser.h"
 
 namespace
 {
    #if JUCE_MODAL_LOOPS_PERMITTED
-    // When a question closes, the keyboard goes back to the window and the component that had
-    // it: without a window manager nothing else gives it back, and keys would reach no window
-    // until one is clicked.
+    // When a question or a dialog closes, the keyboard goes back to the window and the component
+    // that had it: without a window manager nothing else gives it back, and keys would reach no
+    // window until one is clicked.
     struct KeyboardGivenBack
     {
         KeyboardGivenBack()
@@ -63,12 +64,14 @@ namespace
         }
 
         window.enterModalState (true);
+        std::unique_ptr<FocusHandOn> cancelHoldsKeyboard;
         if (question.cancelIsDefault)
             for (auto* child : window.getChildren())
                 if (auto* button = dynamic_cast<juce::TextButton*> (child); button != nullptr && button->getCommandID() == 0)
-                    button->grabKeyboardFocus();
+                    cancelHoldsKeyboard = std::make_unique<FocusHandOn> (*button);
 
         const int result = window.runModalLoop();
+        cancelHoldsKeyboard.reset();
         if (tickBox)
         {
             question.tickBoxTicked = box.getToggleState();
@@ -148,9 +151,11 @@ int ModalWindows::ask (const ModalRunner::Question& question)
             // nowhere and Return cancels: a prompt is there to be typed into, and Return accepts
             // what was typed (the field passes Return on to the OK button's shortcut).
             window.enterModalState (true);
+            std::unique_ptr<FocusHandOn> fieldHoldsKeyboard;
             if (auto* field = window.getTextEditor ("text"))
-                field->grabKeyboardFocus();
+                fieldHoldsKeyboard = std::make_unique<FocusHandOn> (*field);
             const int result = window.runModalLoop();
+            fieldHoldsKeyboard.reset();
             question.text = window.getTextEditorContents ("text");
             return result;
         }
@@ -169,6 +174,7 @@ int ModalWindows::runDialog (const ModalRunner::DialogRequest& request)
     if (request.content == nullptr)
         return 0;
    #if JUCE_MODAL_LOOPS_PERMITTED
+    const KeyboardGivenBack giveBack;
     RunnerDialogWindow window (request);
     window.alsoTakesInput = request.alsoTakesInput;
     if (request.centreAround != nullptr)

@@ -172,3 +172,35 @@ TEST (ChooserSnapshot, SaveBankAsBoxTakesTypingAndOnlyItsLettersNameABank)
     for (const auto& r : shown)
         EXPECT_TRUE (r.background == DialogFrame::background() && r.escapeCloses && ! r.resizable);
 }
+
+TEST (ChooserSnapshot, ReturnNeverSendsABankOverTheProcessorsButStillNamesTheBankOfAFile)
+{
+    // A send overwrites one of the processor's banks: SAVE answers no key there, and Return goes
+    // to CANCEL, which holds the keyboard. The bank of a file being written is no overwrite:
+    // Return is SAVE. Escape is CANCEL everywhere.
+    const juce::KeyPress returnKey (juce::KeyPress::returnKey), escapeKey (juce::KeyPress::escapeKey);
+    const struct { const char* what; std::function<int()> open; bool returnSaves; } openers[] = {
+        { "the manager's send", [] { return SaveBankAsDialog::chooseTargetBankForUpload (nullptr); }, false },
+        { "the strip's send", [] { return SaveBankAsDialog::chooseTargetBank (SaveBankAsDialog::bankFileTitle, nullptr); }, false },
+        { "Save Bank As", [] { return SaveBankAsDialog::chooseBankForBankFile (nullptr); }, true },
+    };
+    for (const auto& opener : openers)
+    {
+        bool shown = false;
+        ModalRunner::setDialogAnswerer ([&] (const ModalRunner::DialogRequest& r)
+        {
+            auto* dialog = dynamic_cast<SaveBankAsDialog*> (r.content);
+            if (dialog == nullptr)
+                return 0;
+            shown = true;
+            EXPECT_EQ (dialog->getSaveButton().isRegisteredForShortcut (returnKey), opener.returnSaves) << opener.what;
+            EXPECT_FALSE (dialog->getCancelButton().isRegisteredForShortcut (returnKey)) << opener.what;
+            EXPECT_TRUE (dialog->getCancelButton().isRegisteredForShortcut (escapeKey)) << opener.what;
+            EXPECT_EQ (dialog->getBankBox().getText(), "A") << opener.what;
+            return 0;
+        });
+        EXPECT_EQ (opener.open(), 0) << opener.what;
+        ModalRunner::setDialogAnswerer ({});
+        EXPECT_TRUE (shown) << opener.what;
+    }
+}

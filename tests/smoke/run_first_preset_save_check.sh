@@ -3,8 +3,9 @@
 # server: a fresh home's first start; the preset renamed through the display's name field; SAVE
 # then says why it cannot store it ("Error whilst saving", naming the preset and what to do
 # instead), writes no file under the home, and EDIT stays lit. SAVE AS > "Save To New
-# Location..." with a name typed and Return then writes the preset into the library's Presets
-# folder under that name (the file's bytes carry it) and EDIT goes out; "Export To Preset File"
+# Location..." opens with the keyboard in its name field: a name typed at once and Return then
+# write the preset into the library's Presets folder under that name (the file's bytes carry it)
+# and EDIT goes out; "Export To Preset File"
 # with a name typed without ".syx" writes "<name>.syx" there, as every preset list expects.
 #   run_first_preset_save_check.sh <Orvo-Edit> <work folder>
 set -euo pipefail
@@ -50,11 +51,15 @@ while IFS= read -r folder; do
 done < <(find "$HOME" -type d -name Presets)
 [ -n "$presets" ] || fail "the first start made no Presets folder beside its Banks folder"
 
-# SAVE AS > "Save To New Location...": the dialog's name field takes the new name, Return saves.
+# SAVE AS > "Save To New Location...": the dialog opens with the keyboard in its name field, and
+# the name typed at once (no click) replaces the old one; Return saves.
 x_until x_seen 'title=Save To New Location\.\.\.$' -- x_click 'name=SAVE AS ' || fail "SAVE AS shows no \"Save To New Location...\""
 x_until x_seen 'name=Save Preset\.\.\.' -- x_choose 'title=Save To New Location\.\.\.$' || fail "no save dialog opened"
-x_until x_seen 'TextEditor .*name=nameField .* focused=1' -- x_click 'name=nameField' || fail "the dialog's name field did not take the keyboard"
-x_key ctrl+a
+x_wait_for 'TextEditor .*name=nameField .* focused=1' || fail "the save dialog opened with the keyboard elsewhere than its name field"
+line=$(x_find '^0 .*DialogWindow .* name=Save Preset\.\.\. ') || fail "the save dialog is gone"
+# Keys go to the window under the pointer: it rests on the dialog's title bar.
+# shellcheck disable=SC2086
+xdotool mousemove $(awk '{ printf "%d %d\n", $3 + $5 / 2, $4 + 12 }' <<< "$line")
 x_type "My First Tone"
 x_until x_seen 'name=Save Preset\.\.\.' gone -- x_key Return || fail "Return did not close the save dialog"
 x_find 'AlertWindow' > /dev/null && fail "the save said: $(x_ask layout | grep -m 1 'juce::Label')"

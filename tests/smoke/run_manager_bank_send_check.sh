@@ -22,6 +22,8 @@
 # then, started again with the pieces of a block 90 ms apart (a bank send takes a minute):
 #  4. while a bank send runs, the processor node's "Send All Cabs" is refused in words naming the
 #     send, which a Stop then ends with its own words; no cabinet reached the processor;
+#  5a. "Send This Bank" on a bank file: its bank question gives CANCEL the keyboard, and Return
+#     sends nothing;
 #  5. 20 presets pasted into a bank file, then the main window's close button: the program asks
 #     before the unsaved rows are lost; Cancel keeps it running and the file as it was; the close
 #     button again and "Save" quit, and the bank file holds the pasted presets.
@@ -319,6 +321,19 @@ if x_tree_row ' open=0 .* name=Banks ' > /dev/null; then
 fi
 x_wait_tree ' name=Mine\.syx ' || x_fail "the tree shows no bank file \"Mine.syx\""
 x_until x_answers lists '^0 [0-9]+ .* index=19 ' -- x_tree_click ' name=Mine\.syx ' || x_fail "the bank file's list shows no row 19"
+# 5a. "Send This Bank" on the bank file asks for the processor's bank with CANCEL holding the
+#     keyboard: Return closes it, asks nothing more and sends nothing.
+x_ask "peer clear" > /dev/null
+question='^0 .*DialogWindow .* name=Select Target Bank In Hardware To Send This Bank To\.\.\. '
+processor_command 'Send This Bank'
+x_wait_for "$question" || x_fail "\"Send This Bank\" on the bank file asked no bank"
+x_wait_for 'TextButton .* name=CANCEL .* focused=1' || x_fail "the bank question did not give CANCEL the keyboard"
+line=$(x_find "$question") || x_fail "the bank question is gone"
+# shellcheck disable=SC2086
+xdotool mousemove $(awk '{ printf "%d %d\n", $3 + 40, $4 + 50 }' <<< "$line")
+x_until x_seen "$question" gone -- x_key Return || x_fail "Return did not close the bank question"
+x_seen 'text=Send Bank\.\.\.\. ' && x_fail "Return on the bank question went on to the send"
+[ "$(x_ask "peer count $preset_function")" = 0 ] || x_fail "Return on the bank question sent presets"
 read -r x y <<< "$(row_xy 0)"
 x_click_at "$x" "$y"
 x_key ctrl+v

@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Saves that would lose another preset, driven through the X server against the simulated Quartz.
-# A bank file is the source at preset 7: another program saves its own preset 7 into the file
+# A bank file is the source at preset 7. SAVE AS > "Send Bank To Hardware..." asks for the
+# processor's bank with CANCEL holding the keyboard, and Return sends nothing (no preset reaches
+# the processor) and writes nothing; "Save To New Location..." opens with the keyboard in its
+# name field. Then another program saves its own preset 7 into the file
 # (amp and cabinet only, "Other 7"); stepping to preset 8 and back shows that preset, and SAVE
 # keeps it (the bank's bytes have no delay in slot 7). Preset 7 renamed, RECALL shows its saved
 # name in "Last Saved Version" and asks before "Kestrix Preset" drops the edits, with Cancel
@@ -8,7 +11,8 @@
 # the file. The next start has a folder holding "Clean 1.syx" and "Lead 1.syx" as its source at
 # Lead: renamed, saved to a new location typed as "Clean 1.syx", the save asks first, Return
 # keeps the file as it was. The folder then renamed on disk: SAVE says the folder went, and
-# "Save To New Location..." writes "Lead 2.syx" into the library's Presets folder at number 2.
+# "Save To New Location...", a name typed at once (no click) and Return, writes "Lead Typed.syx"
+# into the library's Presets folder at number 2, with Lead's chain under the new name.
 #   run_save_conflicts_check.sh <Orvo-Edit-SimulatedProcessor> <work folder>
 set -euo pipefail
 exe="$1"
@@ -39,9 +43,54 @@ rename_preset() {
   x_key Return
 }
 
+# stored_presets: how many presets the processor was sent for its slots (a header of function
+# 77 naming a bank, not the edit buffer 7F that a recall auditions into).
+stored_presets() {
+  [ "$(x_ask "peer save $work/received.bin")" = ok ] || { echo "the processor's messages could not be saved" >&2; return 1; }
+  python3 - "$work/received.bin" <<'PYTHON'
+import sys
+data, start, count = open(sys.argv[1], "rb").read(), 0, 0
+while start < len(data):
+    end = data.index(0xF7, start)
+    if end - start > 7 and data[start + 5] == 0x77 and data[start + 6] != 0x7F:
+        count += 1
+    start = end + 1
+print(count)
+PYTHON
+}
+
 x_start "$exe" "$work"
 x_wait_report 'preset 7 "Smoke 7", engine blocks \[106 108 112\], grid shows 3' || fail "preset 7 is not shown"
 x_wait_report 'status line "Status : Kestrix : Quartz' || fail "the simulated processor did not answer"
+
+# 0. SAVE AS > "Send Bank To Hardware...": the bank question gives CANCEL the keyboard; Return
+# closes it, and no bank goes to the processor.
+cp "$bank" "$work/bank.unsent"
+x_ask "peer clear" > /dev/null
+x_until x_seen 'title=Send Bank To Hardware\.\.\.$' -- x_click 'name=SAVE AS ' || fail "SAVE AS shows no \"Send Bank To Hardware...\""
+x_until x_seen '^0 .*DialogWindow .* name=Select Bank For Bank File\.\.\. ' -- x_choose 'title=Send Bank To Hardware\.\.\.$' \
+  || fail "\"Send Bank To Hardware...\" asked no bank"
+x_wait_for 'TextButton .* name=CANCEL .* focused=1' || fail "the bank question did not give CANCEL the keyboard"
+x_snapshot "$work/send-bank-question.png" || fail "no snapshot of the bank question"
+# Keys go to the window under the pointer: the pointer rests on the question's warning.
+line=$(x_find '^0 .*DialogWindow .* name=Select Bank For Bank File\.\.\. ') || fail "the bank question is gone"
+# shellcheck disable=SC2086
+xdotool mousemove $(awk '{ printf "%d %d\n", $3 + 40, $4 + 50 }' <<< "$line")
+x_until x_seen '^0 .*DialogWindow .* name=Select Bank For Bank File\.\.\. ' gone -- x_key Return || fail "Return did not close the bank question"
+x_find 'Sending Bank to Hardware' > /dev/null && fail "Return started the bank send"
+[ "$(stored_presets)" = 0 ] || fail "Return sent presets to the processor's bank"
+cmp -s "$bank" "$work/bank.unsent" || fail "Return on the bank question wrote the bank file"
+
+# "Save To New Location..." on the bank file: the name field has the keyboard at once; Escape
+# leaves without saving.
+x_until x_seen 'title=Save To New Location\.\.\.$' -- x_click 'name=SAVE AS ' || fail "SAVE AS shows no \"Save To New Location...\""
+x_until x_seen 'name=Save Preset\.\.\.' -- x_choose 'title=Save To New Location\.\.\.$' || fail "no save dialog opened"
+x_wait_for 'TextEditor .*name=nameField .* focused=1' || fail "the save dialog opened with the keyboard elsewhere than its name field"
+line=$(x_find '^0 .*DialogWindow .* name=Save Preset\.\.\. ') || fail "the save dialog is gone"
+# shellcheck disable=SC2086
+xdotool mousemove $(awk '{ printf "%d %d\n", $3 + $5 / 2, $4 + 12 }' <<< "$line")
+x_until x_seen 'name=Save Preset\.\.\.' gone -- x_key Escape || fail "Escape did not close the save dialog"
+cmp -s "$bank" "$work/bank.unsent" || fail "the cancelled save wrote the bank file"
 
 # 1. Another program saves its preset 7 into the bank: its 6,487 bytes in slot 7's place.
 make_presets "$work/other" 7 Other
@@ -76,6 +125,7 @@ x_wait_report 'preset 7 "Sim 7 *",' || fail "the processor's preset 7 is not sho
 x_click 'name=saveButton'
 x_wait_report 'preset 7 "Sim 7 *", .*edited 0' || fail "SAVE of the processor's preset did not end"
 [ "$(dump_name "$bank" 6)" = "Sim 7" ] || fail "the bank's preset 7 is \"$(dump_name "$bank" 6)\", not the processor's"
+[ "$(stored_presets)" = 0 ] || fail "a preset reached the processor's bank after Return on the bank question"
 x_quit
 
 # 3. A folder source at "Lead 1"; "Save To New Location..." typed onto "Clean 1.syx" asks first.
@@ -127,12 +177,38 @@ x_until x_seen 'AlertWindow .* name=Preset Folder Gone' gone -- x_click 'TextBut
 x_wait_report 'preset 2 "Lead 2", .*edited 1' || fail "the edits went although nothing was saved"
 x_until x_seen 'title=Save To New Location\.\.\.$' -- x_click 'name=SAVE AS ' || fail "SAVE AS shows no \"Save To New Location...\""
 x_until x_seen 'name=Save Preset\.\.\.' -- x_choose 'title=Save To New Location\.\.\.$' || fail "no save dialog opened"
-x_until x_seen 'TextEditor .*name=nameField .* focused=1' -- x_click 'name=nameField' || fail "the dialog's name field did not take the keyboard"
+# No click: the name field has the keyboard as the dialog opens, and what is typed replaces the name.
+x_wait_for 'TextEditor .*name=nameField .* focused=1' || fail "the save dialog opened with the keyboard elsewhere than its name field"
+line=$(x_find '^0 .*DialogWindow .* name=Save Preset\.\.\. ') || fail "the save dialog is gone"
+# shellcheck disable=SC2086
+xdotool mousemove $(awk '{ printf "%d %d\n", $3 + $5 / 2, $4 + 12 }' <<< "$line")
+x_type "Lead Typed"
+x_wait_for 'TextEditor .*name=nameField .* text=Lead Typed( focused=1)?$' || fail "the typed name did not reach the name field: $(x_find 'name=nameField')"
 x_until x_seen 'name=Save Preset\.\.\.' gone -- x_key Return || fail "Return did not close the save dialog"
 x_find 'AlertWindow' > /dev/null && fail "the save said: $(x_ask layout | grep -m 1 'juce::Label')"
-[ "$(dump_name "$presets/Lead 2.syx" 0)" = "Lead 2" ] || fail "Save To New Location wrote no \"Lead 2\" into $presets: $(ls "$presets" | head -n 5)"
-x_wait_report 'preset 2 "Lead 2", .*edited 0' || fail "the saved preset is not shown as number 2 without EDIT"
+[ "$(dump_name "$presets/Lead Typed.syx" 0)" = "Lead Typed" ] || fail "Save To New Location wrote no \"Lead Typed\" into $presets: $(ls "$presets" | head -n 5)"
+# Lead's preset under the new name: the words before the name and the chain (words 34-129) as
+# Lead's file holds them (the editor writes the blocks' parameters in its own form).
+python3 - "$work/lead/Lead 00001.syx" "$presets/Lead Typed.syx" <<'PYTHON' || fail "\"Lead Typed.syx\" does not hold Lead's preset"
+import sys
+def words(path):
+    data = open(path, "rb").read()
+    assert len(data) == 6487, "%s has %d bytes" % (path, len(data))
+    out, start = [], 0
+    while start < len(data):
+        end = data.index(0xF7, start)
+        if data[start + 5] == 0x78:
+            m = data[start + 8:end - 1]
+            out += [m[k] | m[k + 1] << 7 | m[k + 2] << 14 for k in range(0, len(m) - 2, 3)]
+        start = end + 1
+    return out
+a, b = words(sys.argv[1]), words(sys.argv[2])
+assert len(a) == len(b) == 2048, "word counts %d, %d" % (len(a), len(b))
+differ = [k for k in list(range(2)) + list(range(34, 130)) if a[k] != b[k]]
+assert not differ, "words that differ: %s" % differ[:10]
+PYTHON
+x_wait_report 'preset 2 "Lead Typed", .*edited 0' || fail "the saved preset is not shown as number 2 without EDIT"
 [ -e "$folder" ] && fail "the renamed folder was made again"
 x_quit
 
-echo "save conflicts check passed: a slot another program saved was shown and kept by SAVE; \"Kestrix Preset\" asked before dropping the edits and then showed and saved \"Sim 7\"; a save typed onto \"Clean 1.syx\" asked with Cancel first; with its folder renamed away SAVE said so and \"Save To New Location...\" wrote \"Lead 2.syx\" at number 2; snapshot $work/replace-question.png"
+echo "save conflicts check passed: a slot another program saved was shown and kept by SAVE; \"Kestrix Preset\" asked before dropping the edits and then showed and saved \"Sim 7\"; a save typed onto \"Clean 1.syx\" asked with Cancel first; Return on \"Send Bank To Hardware...\"'s bank question sent nothing; with its folder renamed away SAVE said so and \"Save To New Location...\" wrote the name typed at once, \"Lead Typed.syx\", at number 2; snapshots $work/replace-question.png, $work/send-bank-question.png"
