@@ -107,7 +107,13 @@ case "$words" in
   *"$pipe This is a pipe or a device, not a bank file"*"It was not opened, and nothing was written to it.") ;;
   *) fail "the message about the pipe does not name it and say what it is: $words" ;;
 esac
-x_until x_seen 'AlertWindow .* name=Error whilst loading ' gone -- x_click 'name=OK ' || fail "the message about the pipe did not close"
+# The start's splash may lie over the message's OK button: Return (its OK has the focus) closes
+# it, with the pointer over the message's top, where keys go.
+line=$(x_find '^0 .*AlertWindow .* name=Error whilst loading ')
+# shellcheck disable=SC2086
+xdotool mousemove $(awk '{ printf "%d %d\n", $3 + $5 / 2, $4 + 8 }' <<< "$line")
+x_ask sync > /dev/null
+x_until x_seen 'AlertWindow .* name=Error whilst loading ' gone -- x_key Return || fail "the message about the pipe did not close"
 [ -p "$pipe" ] || fail "the remembered pipe was replaced"
 x_ask layout | grep -qF 'Installing the program again' && fail "the message about the user's layout says a new install brings it back"
 x_wait_for 'id=block-0-0 ' || fail "the editor shows no grid (user layout damaged)"
