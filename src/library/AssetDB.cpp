@@ -211,8 +211,9 @@ void AssetDB::openPath (const juce::String& path)
         }
         else
         {
+            // A pipe or a device given as a bank is never opened; no file longer than a bank is read.
             juce::MemoryBlock data;
-            if (f.loadFileAsData (data)
+            if (LibraryFiles::readAssetFile (f, data)
                  && SysexCodec::getAssetType (static_cast<const uint8_t*> (data.getData()), (int) data.getSize()) == ASSET_BANK)
             {
                 kind = DB_BANK_FILE;

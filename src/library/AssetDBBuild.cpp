@@ -1,4 +1,5 @@
 #include "library/AssetDB.h"
+#include "library/LibraryFiles.h"
 #include "library/AssetLibraryEnvironment.h"
 #include "library/AssetUtilities.h"
 #include "library/SysexCodec.h"
@@ -11,8 +12,7 @@ namespace
 {
     bool readWhole (const juce::File& file, juce::MemoryBlock& data)
     {
-        data.reset();
-        return file.existsAsFile() && file.loadFileAsData (data);
+        return LibraryFiles::readAssetFile (file, data);
     }
 
     // A file the listing has already found: one open and one size query, where checking that
@@ -33,6 +33,12 @@ namespace
     {
         return "The name of the file \"" + entry.filename + "\" in " + folder.getFullPathName()
                 + " is not valid UTF-8, so the file cannot be opened here. Rename it in the system's file browser to use it.";
+    }
+
+    // The same, in the few words a preset's name carries where the editor shows it.
+    juce::String strayNameProblem()
+    {
+        return "its file's name is not valid UTF-8: rename the file to use it";
     }
 
     struct SortByNumber
@@ -211,7 +217,7 @@ void AssetDB::buildFolderAssets (AssetFolderListing* listing)
         {
             prepared->uid = j;
             if (entry.strayName)
-                prepared->refuseImage (strayNameText (entry, folder));
+                prepared->refuseImage (strayNameText (entry, folder), strayNameProblem());
             built.push_back (std::move (prepared));
             continue;
         }
@@ -294,7 +300,7 @@ void AssetDB::buildFolderAssets (AssetFolderListing* listing)
 
         // Listed under a readable form of its name, which no file has: every use says why it fails.
         if (entry.strayName)
-            record->refuseImage (strayNameText (entry, folder));
+            record->refuseImage (strayNameText (entry, folder), strayNameProblem());
     }
 
     {

@@ -1,4 +1,5 @@
 #include "library/AssetDB.h"
+#include "library/LibraryFiles.h"
 #include "library/AssetLibraryEnvironment.h"
 #include "library/AssetManager.h"
 #include "library/AssetUtilities.h"
@@ -47,7 +48,7 @@ namespace
 
     bool readForImport (const juce::File& file, juce::MemoryBlock& data)
     {
-        if (file.existsAsFile() && file.loadFileAsData (data) && ! data.isEmpty())
+        if (LibraryFiles::readAssetFile (file, data) && ! data.isEmpty())
             return true;
 
         ModalRunner::showMessage (juce::MessageBoxIconType::WarningIcon, "Error whilst loading",

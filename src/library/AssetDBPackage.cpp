@@ -1,4 +1,5 @@
 #include "library/AssetDB.h"
+#include "library/LibraryFiles.h"
 #include "library/SysexCodec.h"
 
 namespace
@@ -59,8 +60,7 @@ void AssetDB::readPackageXml()
 
                 if (file.getFileExtension().contains ("syx"))
                 {
-                    if (file.existsAsFile())
-                        file.loadFileAsData (data);
+                    LibraryFiles::readAssetFile (file, data);
 
                     const auto* bytes = static_cast<const uint8_t*> (data.getData());
                     record->type = SysexCodec::getAssetType (bytes, (int) data.getSize());

@@ -1,5 +1,6 @@
 // What the preset recall asks of a database: rereading an asset, and the editor's loaded mark.
 #include "library/AssetDB.h"
+#include "library/LibraryFiles.h"
 #include "library/AssetUtilities.h"
 #include "library/SysexCodec.h"
 
@@ -20,8 +21,7 @@ bool AssetDB::reloadAssetFromFile (int uid)
 
     const juce::File file (record->path);
     juce::MemoryBlock data;
-    if (! file.existsAsFile() || file.getSize() > (juce::int64) std::numeric_limits<int>::max()
-        || ! file.loadFileAsData (data) || data.getSize() == 0)
+    if (! LibraryFiles::readAssetFile (file, data) || data.getSize() == 0)
         return false;
 
     record->setData (data.getData(), (int) data.getSize(), true, false);

@@ -1,5 +1,6 @@
 // Marks of a slot against the processor, bank file saves and the export of a bare image.
 #include "library/AssetDB.h"
+#include "library/LibraryFiles.h"
 #include "library/BankImage.h"
 #include "library/SysexCodec.h"
 #include <cstring>
@@ -53,7 +54,7 @@ void AssetDB::takeSlotsChangedOnDisk (const juce::String& path, int ownSlot)
         return;
 
     juce::MemoryBlock data;
-    if (! juce::File (path).loadFileAsData (data))
+    if (! LibraryFiles::readAssetFile (juce::File (path), data))
         return;   // gone: written anew from what is held
     const auto* disk = static_cast<const uint8_t*> (data.getData());
     const int diskSize = (int) data.getSize();

@@ -4,6 +4,7 @@
 #include "config/ModalRunner.h"
 #include "config/FileWriting.h"
 #include "config/PresetImageUtilities.h"
+#include "platform/FolderScan.h"
 #include <atomic>
 #include <cstring>
 #include <mutex>
@@ -84,6 +85,7 @@ AssetRecord::AssetRecord (const AssetRecord& other)
     if (other.imageState.load (std::memory_order_acquire) == imageUnreadable)
     {
         imageError = other.imageError;
+        imageProblem = other.imageProblem;
         imageState = imageUnreadable;
     }
 }
@@ -120,6 +122,7 @@ void AssetRecord::reset()
     rawSize = 0;
     imageFile = {};
     imageError = {};
+    imageProblem = {};
     imageState = imageHeld;
     dropDerived();
 }
@@ -193,6 +196,7 @@ void AssetRecord::adoptImage (std::vector<uint8_t>&& image)
     rawSize = (int) rawData.size();
     imageFile = {};
     imageError = {};
+    imageProblem = {};
     imageState = imageHeld;
     fileSize = rawSize;
     type = SysexCodec::getAssetType (getRawData(), rawSize);
@@ -238,10 +242,11 @@ juce::Result AssetRecord::readImage() const
     return juce::Result::ok();
 }
 
-void AssetRecord::refuseImage (const juce::String& why)
+void AssetRecord::refuseImage (const juce::String& why, const juce::String& problem)
 {
     const std::lock_guard<std::mutex> guard (imageReadLock());
     imageError = why;
+    imageProblem = problem;
     imageState.store (imageUnreadable, std::memory_order_release);
 }
 
@@ -270,20 +275,18 @@ void AssetRecord::readImageFromFile() const
     juce::String problem;
     juce::MemoryBlock bytes;
 
-    if (file == juce::File() || ! file.existsAsFile())
+    // A file of another length holds another image: no more of it is read than tells that. A
+    // pipe or a device put in its place is never opened in a way that could wait.
+    switch (platform::readRegularFile (file, rawSize, bytes).outcome)
     {
-        problem = "is no longer there";
-    }
-    else
-    {
-        // A file of another length holds another image: it is not even read.
-        juce::FileInputStream in (file);
-        if (! in.openedOk())
-            problem = "could not be read (" + in.getStatus().getErrorMessage() + ")";
-        else if (in.getTotalLength() != rawSize)
-            problem = "has changed since the list was read";
-        else if (in.readIntoMemoryBlock (bytes, rawSize) != (size_t) rawSize || ! in.getStatus().wasOk())
-            problem = "could not be read whole";
+        case platform::BoundedRead::missing:     problem = "is no longer there"; break;
+        case platform::BoundedRead::notRegular:
+        case platform::BoundedRead::tooLarge:    problem = "has changed since the list was read"; break;
+        case platform::BoundedRead::unreadable:  problem = "could not be read"; break;
+        case platform::BoundedRead::read:
+            if (bytes.getSize() != (size_t) rawSize)
+                problem = "has changed since the list was read";
+            break;
     }
 
     if (problem.isEmpty())
@@ -297,6 +300,7 @@ void AssetRecord::readImageFromFile() const
     {
         // Nothing is ever made of a file that no longer holds what the list shows.
         imageError = "The file \"" + file.getFullPathName() + "\" " + problem + ": refresh the list to use it.";
+        imageProblem = "its file " + problem;
         rawSize = 0;
         imageState.store (imageUnreadable, std::memory_order_release);
         return;

@@ -65,8 +65,12 @@ public:
     // readImage, and when it fails a warning under the title that says why; true when the image can be used.
     bool readImageOrWarn (const juce::String& title) const;
 
-    // The image can never be had (why says so): readImage fails with it from now on.
-    void refuseImage (const juce::String& why);
+    // The image can never be had (why says so): readImage fails with it from now on. problem
+    // says the same in a few words about the file, as a preset's name can carry them.
+    void refuseImage (const juce::String& why, const juce::String& problem = {});
+    // Why the image cannot be had, in a few words about the file ("its file is no longer
+    // there"); empty while it can be, or when no words were given.
+    juce::String getImageProblem() const   { return isImageRefused() ? imageProblem : juce::String(); }
     bool isImageRefused() const noexcept   { return imageState.load (std::memory_order_acquire) == imageUnreadable; }
 
     // True while the image (when the record has one) is in memory, false while it waits on its file.
@@ -178,6 +182,7 @@ private:
     enum ImageState { imageHeld = 0, imageOnFile = 1, imageUnreadable = 2 };
     juce::String imageFile;
     mutable juce::String imageError;
+    mutable juce::String imageProblem;
     mutable std::atomic<int> imageState { imageHeld };
 
     void ensureImage() const   { if (imageState.load (std::memory_order_acquire) == imageOnFile) readImageFromFile(); }

@@ -1,4 +1,6 @@
 #include "library/BankImage.h"
+#include <algorithm>
+#include <iterator>
 
 namespace
 {
@@ -59,12 +61,24 @@ std::vector<SysexCodec::Bytes> cut (const uint8_t* image, int length)
 
 int readablePresetsOfDamagedBank (const uint8_t* image, int length) noexcept
 {
-    if (image == nullptr || length <= SysexSize::headerLength || formOf (image, length) != SYX_UNKNOWN)
+    // Seven bytes tell either generation's bank from its beginning; fewer tell nothing.
+    constexpr int telling = 7;
+    if (image == nullptr || length < telling || formOf (image, length) != SYX_UNKNOWN)
         return -1;
 
-    // A second-generation bank begins with its first preset, whole.
-    if (length > SysexSize::presetGen2 && SysexCodec::getSysexFormat (image, SysexSize::presetGen2) == SYX_PRESET_GEN2)
+    // A second-generation bank begins as its first preset's dump does: the start message of the
+    // maker's preset dump. Cut before that preset ends, it holds no whole preset at all.
+    constexpr uint8_t presetStart[] = { 0xF0, 0x00, 0x2D, 0x49, 0x03, 0x77 };
+    const bool secondGenerationStart = std::equal (std::begin (presetStart), std::end (presetStart), image);
+    const bool firstPresetWhole = length >= SysexSize::presetGen2
+                                  && SysexCodec::getSysexFormat (image, SysexSize::presetGen2) == SYX_PRESET_GEN2;
+
+    if (secondGenerationStart || (firstPresetWhole && length > SysexSize::presetGen2))
     {
+        // One whole preset and nothing more is a preset file, not a bank.
+        if (firstPresetWhole && length == SysexSize::presetGen2)
+            return -1;
+
         int whole = 0;
         for (int i = 0; i < SysexSize::presetsPerBank && (juce::int64) SysexSize::presetGen2 * (i + 1) <= length; ++i)
             if (SysexCodec::getSysexFormat (image + SysexSize::presetGen2 * i, SysexSize::presetGen2) == SYX_PRESET_GEN2)
@@ -75,7 +89,7 @@ int readablePresetsOfDamagedBank (const uint8_t* image, int length) noexcept
     // A first-generation bank's header: the preset function with a bank byte (2-4) after it.
     constexpr int presetDumpFunction = 0x04;
     if (length < SysexSize::bankGen1 && image[0] == 0xF0 && image[5] == presetDumpFunction && image[6] > 1 && image[6] < 5)
-        return juce::jmin (SysexSize::presetsPerBank, (length - SysexSize::headerLength) / SysexSize::gen1PresetPayload);
+        return juce::jlimit (0, SysexSize::presetsPerBank, (length - SysexSize::headerLength) / SysexSize::gen1PresetPayload);
 
     return -1;
 }

@@ -18,6 +18,7 @@ namespace BankImage
 
     // A bank cut short or with bytes missing: how many of its 128 presets are still whole (a
     // second-generation preset that frames and checks; a first-generation preset whose payload
-    // is all there). -1 for a whole bank and for anything that does not begin as a bank.
+    // is all there), 0 for a bank cut before its first preset ends. -1 for a whole bank, for one
+    // whole preset alone and for anything that does not begin as a bank.
     int readablePresetsOfDamagedBank (const uint8_t* image, int length) noexcept;
 }

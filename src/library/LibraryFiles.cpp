@@ -1,5 +1,7 @@
 #include "library/LibraryFiles.h"
+#include "library/AssetTypes.h"
 #include "config/FileWriting.h"
+#include "platform/FolderScan.h"
 #include <cstring>
 
 namespace LibraryFiles
@@ -14,6 +16,11 @@ juce::String makeLegalName (const juce::String& name)
         legal = legal.substring (1);
 
     return legal.isEmpty() ? juce::String ("Untitled") : legal;
+}
+
+bool readAssetFile (const juce::File& file, juce::MemoryBlock& data)
+{
+    return platform::readRegularFile (file, SysexSize::bankGen2, data).wasRead();
 }
 
 juce::File freeFile (const juce::File& folder, const juce::String& name, const juce::String& extension)

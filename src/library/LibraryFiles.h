@@ -23,6 +23,11 @@ namespace LibraryFiles
     // every file is read back. On failure what was made is removed again and false returned.
     bool copyVerified (const juce::File& source, const juce::File& target);
 
+    // Reads an asset file whole: only a regular file (never a pipe or a device, which could
+    // wait or run on for ever) of at most the largest asset's length, a second-generation bank.
+    // False, with data empty, for anything else.
+    bool readAssetFile (const juce::File& file, juce::MemoryBlock& data);
+
     // True when candidate is folder itself or lies anywhere inside it.
     bool isSameOrInside (const juce::File& folder, const juce::File& candidate);
 

@@ -6,6 +6,7 @@
 #include "config/ModalRunner.h"
 #include "config/ConfigManager.h"
 #include "config/SettingsGlobals.h"
+#include "platform/FolderScan.h"
 #include <limits>
 #include <vector>
 
@@ -558,11 +559,10 @@ namespace
         if (! juce::File::isAbsolutePath (path))
             return false;
         const juce::File file (path);
-        // A preset's CSV is a few tens of kilobytes; anything far larger is not one.
-        if (! file.existsAsFile() || file.getSize() > 4 * 1024 * 1024)
-            return false;
+        // A preset's CSV is a few tens of kilobytes; anything far larger (or a pipe or a device,
+        // which could wait or run on for ever) is not one.
         juce::MemoryBlock data;
-        if (! file.loadFileAsData (data) || data.getSize() == 0)
+        if (! platform::readRegularFile (file, 4 * 1024 * 1024, data).wasRead() || data.getSize() == 0)
             return false;
         const auto* text = static_cast<const char*> (data.getData());
         if (! juce::CharPointer_UTF8::isValidString (text, (int) data.getSize()))

@@ -218,6 +218,95 @@ FolderEntryFacts statFile (const juce::File& file)
     return factsOf (info);
 }
 
+BoundedRead readRegularFile (const juce::File& file, std::int64_t maxBytes, juce::MemoryBlock& data)
+{
+    data.reset();
+    BoundedRead result;
+    const auto path = file.getFullPathName();
+    if (path.isEmpty())
+        return result;
+
+    // The kind is looked at before any open: opening a pipe for reading waits for a writer.
+    struct stat info {};
+    if (stat (path.toRawUTF8(), &info) != 0)
+    {
+        result.outcome = errno == ENOENT || errno == ENOTDIR ? BoundedRead::missing : BoundedRead::unreadable;
+        return result;
+    }
+    result.size = (juce::int64) info.st_size;
+    if (! S_ISREG (info.st_mode))
+    {
+        result.outcome = BoundedRead::notRegular;
+        return result;
+    }
+    if (result.size > maxBytes)
+    {
+        result.outcome = BoundedRead::tooLarge;
+        return result;
+    }
+
+    // Not blocking, and looked at again once open: the name may have been given to a pipe or a
+    // device between the look and the open.
+    const int fd = open (path.toRawUTF8(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0)
+    {
+        result.outcome = errno == ENOENT ? BoundedRead::missing : BoundedRead::unreadable;
+        return result;
+    }
+
+    result.outcome = BoundedRead::unreadable;
+    if (fstat (fd, &info) == 0)
+    {
+        result.size = (juce::int64) info.st_size;
+        if (! S_ISREG (info.st_mode))
+            result.outcome = BoundedRead::notRegular;
+        else if (result.size > maxBytes)
+            result.outcome = BoundedRead::tooLarge;
+        else
+        {
+            // Up to one byte past the bound, which is enough to tell a file that grew beyond it.
+            const auto limit = (std::size_t) maxBytes + 1;
+            data.setSize ((std::size_t) juce::jmin ((juce::int64) limit, juce::jmax ((juce::int64) 4096, result.size + 1)), false);
+            std::size_t got = 0;
+            bool failed = false;
+
+            for (;;)
+            {
+                if (got == data.getSize())
+                {
+                    if (got >= limit)
+                        break;
+                    data.setSize (juce::jmin (limit, got * 2), false);
+                }
+                const auto n = ::read (fd, static_cast<char*> (data.getData()) + got, data.getSize() - got);
+                if (n < 0 && errno == EINTR)
+                    continue;
+                if (n < 0)
+                    failed = true;
+                if (n <= 0)
+                    break;
+                got += (std::size_t) n;
+            }
+
+            if (failed)
+                result.outcome = BoundedRead::unreadable;
+            else if (got > (std::size_t) maxBytes)
+                result.outcome = BoundedRead::tooLarge;
+            else
+            {
+                data.setSize (got, false);
+                result.size = (juce::int64) got;
+                result.outcome = BoundedRead::read;
+            }
+        }
+    }
+
+    close (fd);
+    if (! result.wasRead())
+        data.reset();
+    return result;
+}
+
 int countFolderEntries (const juce::File& folder, bool ignoreHidden)
 {
     FolderReader reader (folder);

@@ -79,6 +79,23 @@ namespace platform
     // The facts of one file by its full path.
     FolderEntryFacts statFile (const juce::File& file);
 
+    // What a bounded read of one file found: the file whole (read), none there (missing), a pipe,
+    // device or folder (notRegular: never opened in a way that could wait on a writer), more than
+    // the bound (tooLarge, only as much read as tells it), or a failed open or read (unreadable).
+    struct BoundedRead
+    {
+        enum Outcome { read, missing, notRegular, tooLarge, unreadable };
+        Outcome outcome = missing;
+        juce::int64 size = 0;   // the file's length as the system gives it
+
+        bool wasRead() const noexcept   { return outcome == read; }
+    };
+
+    // Reads a regular file (a link to one is followed) of at most maxBytes into data; data is
+    // empty unless the outcome is read. Bytes the file holds beyond its stated length (a file
+    // still being written) are read too, up to the bound.
+    BoundedRead readRegularFile (const juce::File& file, std::int64_t maxBytes, juce::MemoryBlock& data);
+
     // The number of entries in a folder ("." and ".." left out; hidden ones too when asked), read
     // from the folder alone; 0 when it cannot be read.
     int countFolderEntries (const juce::File& folder, bool ignoreHidden);

@@ -545,6 +545,15 @@ private:
     // A bank file cut short or damaged is not another model's bank: says so, with how many of
     // its presets could be read, and answers true; the file is neither opened nor written.
     bool refuseDamagedBank (const juce::File& file, const void* data, size_t size);
+    // Says why a file handed to the editor as its bank source is not opened.
+    void refuseBankSource (const juce::File& file, const juce::String& why);
+    /*  Reads a file handed to the editor as its bank source (the remembered source at start-up,
+        a chosen bank, a bank opened from the manager): only a regular file, and only as much of
+        it as a bank can hold, so that a pipe, a device or a huge file never stalls the editor.
+        What cannot be a bank, and a bank cut short or damaged, is refused in words; a file that
+        is not there (or a folder) is left to the caller.                                      */
+    enum BankSourceRead { bankSourceRead, bankSourceEmpty, bankSourceAbsent, bankSourceRefused };
+    BankSourceRead readBankSource (const juce::File& file, juce::MemoryBlock& data);
     bool auditionPreset (int number);
     void sendEditorPresetToEditBuffer (int number);
     bool storeBeforeLeaving (int number);

@@ -305,10 +305,20 @@ bool PresetManager::setEditorSource (const juce::String& path, int type, int ind
 
     if (file.existsAsFile())
     {
-        // The remembered source at start-up comes this way too: a damaged bank is said so.
-        juce::MemoryBlock data;
-        if (type == bankFileSource && file.loadFileAsData (data) && refuseDamagedBank (file, data.getData(), data.getSize()))
-            return false;
+        // The remembered source at start-up comes this way too: what is no bank (a pipe, a
+        // device, a huge file, a bank cut short) is said so, and never read past a bank's length.
+        if (type == bankFileSource)
+        {
+            juce::MemoryBlock data;
+            const auto read = readBankSource (file, data);
+            if (read == bankSourceAbsent || read == bankSourceRefused)
+                return false;
+            if (SysexCodec::getAssetType (static_cast<const uint8_t*> (data.getData()), (int) data.getSize()) != ASSET_BANK)
+            {
+                refuseBankSource (file, "This file is not a bank file.");
+                return false;
+            }
+        }
 
         auto* assets = AssetManager::getInstance();
         auto bank = assets->openDB (path);

@@ -312,8 +312,13 @@ bool PresetManager::loadPresetIntoEditor (int number, int origin)
             // A file of the other generation (a folder holds whatever was put in it) is not this
             // model's preset: the blank preset stands in, and the strip says what the file is.
             if (asset != nullptr && ! usable)
-                refusal = asset->readImage().failed() ? juce::String ("its file has changed since the list was read")
-                                                      : "not a " + AssetUtilities::getModelName (DefaultProfile.load()) + " preset";
+            {
+                // The library says why the file could not be taken (gone, changed, a name it cannot open).
+                const bool unreadable = asset->readImage().failed();
+                const auto problem = asset->getImageProblem();
+                refusal = ! unreadable ? "not a " + AssetUtilities::getModelName (DefaultProfile.load()) + " preset"
+                        : problem.isNotEmpty() ? problem : juce::String ("its file could not be read");
+            }
             chosen = usable ? asset->getRawData() : blankPresetImage();
             break;
         }

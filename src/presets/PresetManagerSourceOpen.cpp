@@ -12,6 +12,7 @@
 #include "config/SettingsGlobals.h"
 #include "config/SettingsManager.h"
 #include "config/ModelNumbers.h"
+#include "platform/FolderScan.h"
 
 namespace
 {
@@ -132,6 +133,12 @@ bool PresetManager::openSource (int type, bool interactive)
     }
 }
 
+void PresetManager::refuseBankSource (const juce::File& file, const juce::String& why)
+{
+    ModalRunner::showMessage (juce::MessageBoxIconType::WarningIcon, "Error whilst loading",
+                              file.getFullPathName() + "\n" + why + "\nIt was not opened, and nothing was written to it.");
+}
+
 bool PresetManager::refuseDamagedBank (const juce::File& file, const void* data, size_t size)
 {
     const int length = (int) juce::jmin (size, (size_t) std::numeric_limits<int>::max());
@@ -139,11 +146,42 @@ bool PresetManager::refuseDamagedBank (const juce::File& file, const void* data,
     if (whole < 0)
         return false;
 
-    ModalRunner::showMessage (juce::MessageBoxIconType::WarningIcon, "Error whilst loading",
-                              file.getFullPathName() + "\nThis bank file is damaged (" + juce::String ((juce::int64) size)
-                              + " bytes): only " + juce::String (whole) + " of its 128 presets could be read.\n"
-                              "It was not opened, and nothing was written to it.");
+    refuseBankSource (file, "This bank file is damaged (" + juce::String ((juce::int64) size) + " bytes): "
+                            + (whole == 0 ? juce::String ("none") : "only " + juce::String (whole))
+                            + " of its 128 presets could be read.");
     return true;
+}
+
+PresetManager::BankSourceRead PresetManager::readBankSource (const juce::File& file, juce::MemoryBlock& data)
+{
+    // No bank is longer than a second-generation bank: anything longer is not read beyond that.
+    const auto read = platform::readRegularFile (file, SysexSize::bankGen2, data);
+    switch (read.outcome)
+    {
+        case platform::BoundedRead::read:
+            if (read.size == 0)
+                return bankSourceEmpty;
+            return refuseDamagedBank (file, data.getData(), data.getSize()) ? bankSourceRefused : bankSourceRead;
+
+        case platform::BoundedRead::missing:
+            return bankSourceAbsent;
+
+        case platform::BoundedRead::notRegular:
+            if (file.isDirectory())
+                return bankSourceAbsent;
+            refuseBankSource (file, "This is a pipe or a device, not a bank file: it is never read as one.");
+            return bankSourceRefused;
+
+        case platform::BoundedRead::tooLarge:
+            refuseBankSource (file, "This file is too large to be a bank file (" + juce::String (read.size) + " bytes; a bank file has at most "
+                                    + juce::String (SysexSize::bankGen2) + " bytes).");
+            return bankSourceRefused;
+
+        case platform::BoundedRead::unreadable:
+        default:
+            refuseBankSource (file, "This bank file could not be read.");
+            return bankSourceRefused;
+    }
 }
 
 bool PresetManager::openFileSource (int type)
@@ -168,10 +206,12 @@ bool PresetManager::openFileSource (int type)
 
     if (bank)
     {
-        if (! chosen.existsAsFile())
+        juce::MemoryBlock data;
+        const auto read = readBankSource (chosen, data);
+        if (read == bankSourceAbsent || read == bankSourceRefused)
             return false;
 
-        if (chosen.getSize() == 0)
+        if (read == bankSourceEmpty)
         {
             // An empty file becomes a new bank of the current model, all zero.
             std::fill (bankImage.begin(), bankImage.end(), (uint8_t) 0);
@@ -182,11 +222,6 @@ bool PresetManager::openFileSource (int type)
         }
         else
         {
-            juce::MemoryBlock data;
-            if (chosen.getSize() > (juce::int64) std::numeric_limits<int>::max() || ! chosen.loadFileAsData (data))
-                return false;
-            if (refuseDamagedBank (chosen, data.getData(), data.getSize()))
-                return false;
             if (! AssetUtilities::confirmAssetModelConfig (static_cast<const uint8_t*> (data.getData()), (int) data.getSize(),
                                                            bankSizeOfModel(), DefaultProfile.load(), true))
                 return false;

@@ -23,6 +23,13 @@ std::vector<Bytes> seeds()
     auto cut = out.back();
     cut.resize (cut.size() / 2 + 1000);
     out.push_back (cut);
+    // Banks of both generations cut before their first preset ends: said damaged, none whole.
+    auto early = out[1];
+    early.resize (3000);
+    out.push_back (early);
+    early = out[0];
+    early.resize (100);
+    out.push_back (early);
     return out;
 }
 } // namespace

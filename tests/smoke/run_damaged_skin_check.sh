@@ -4,7 +4,8 @@
 # and a copy of its skin whose file "Obsidian/Obsidian.sorvy" is cut short (then, on a second
 # start, whose archive holds random bytes). The start says which file could not be read and that
 # the built-in skin stands in; the editor is then drawn with that skin (strip, grid, SAVE), the
-# damaged file keeps its bytes, and the manager button opens the manager.
+# damaged file keeps its bytes, and the manager button opens the manager. The last start also
+# remembers a named pipe as its bank source: it is refused in words and never opened.
 #   run_damaged_skin_check.sh <Orvo-Edit> <work folder>
 set -euo pipefail
 exe="$1"
@@ -86,11 +87,37 @@ x_quit || fail "the program did not quit well (archive random)"
 settings=$(find "$XDG_CONFIG_HOME" -name 'Orvo-Edit.settings' | head -n 1)
 [ -n "$settings" ] || fail "the starts wrote no settings"
 set_setting "$settings" OMViewsPersistent 1
+# The same start's remembered bank source is a named pipe, which no writer ever feeds: opened, it
+# would hold the start for good. It is said to be no bank file, and the editor comes up.
+pipe="$work/Remembered Bank.syx"
+rm -f "$pipe"
+mkfifo "$pipe"
+set_setting "$settings" OESmartStartup 1
+set_setting "$settings" OESmartStartupMode 1
+set_setting "$settings" OESmartStartupIndex 0
+set_setting "$settings" OESmartStartupPath "$pipe"
 program_folder user user.sorvy
 start_damaged user "To reset your view settings, delete this file"
+# A start held in the pipe's open answers nothing: that ends the check at once.
+x_ask sync > /dev/null || fail "the start stopped answering with a pipe as its remembered bank"
+x_wait_for '^0 .*AlertWindow .* name=Error whilst loading ' || fail "the start said nothing about the remembered bank that is a pipe"
+# The alert's label carries "<title>. <message>" on one line.
+words=$(x_ask layout | sed -n 's|^.*juce::Label .* text=\(Error whilst loading\. .*\)$|\1|p' | head -n 1)
+case "$words" in
+  *"$pipe This is a pipe or a device, not a bank file"*"It was not opened, and nothing was written to it.") ;;
+  *) fail "the message about the pipe does not name it and say what it is: $words" ;;
+esac
+# The start's splash may lie over the message's OK button: Return (its OK has the focus) closes
+# it, with the pointer over the message's top, where keys go.
+line=$(x_find '^0 .*AlertWindow .* name=Error whilst loading ')
+# shellcheck disable=SC2086
+xdotool mousemove $(awk '{ printf "%d %d\n", $3 + $5 / 2, $4 + 8 }' <<< "$line")
+x_ask sync > /dev/null
+x_until x_seen 'AlertWindow .* name=Error whilst loading ' gone -- x_key Return || fail "the message about the pipe did not close"
+[ -p "$pipe" ] || fail "the remembered pipe was replaced"
 x_ask layout | grep -qF 'Installing the program again' && fail "the message about the user's layout says a new install brings it back"
 x_wait_for 'id=block-0-0 ' || fail "the editor shows no grid (user layout damaged)"
 x_ask report | grep -qF 'skin "Obsidian.sorvy"' || fail "the shipped skin did not draw the editor: $(x_ask report | grep 'skin ')"
 cmp -s "$DAMAGED" "$work/damaged.before" || fail "the damaged user layout was written before quitting"
 x_quit || fail "the program did not quit well (user layout damaged)"
-echo "damaged skin check passed: both starts with a damaged skin named the file, drew the editor with the built-in skin and left the file as it was; a damaged user layout was named with the way to reset it, and the shipped skin drew the editor"
+echo "damaged skin check passed: both starts with a damaged skin named the file, drew the editor with the built-in skin and left the file as it was; a damaged user layout was named with the way to reset it, and the shipped skin drew the editor; a remembered bank that is a pipe was refused in words"
