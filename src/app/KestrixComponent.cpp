@@ -88,15 +88,14 @@ void KestrixComponent::build()
     mark ("editor: workspace known");
 
     // A workspace that was there and is gone (removed or moved while the program was away) is
-    // made anew below, empty: said, or the library would seem to have lost everything.
-    if (const auto workspace = WorkspaceFolder::getWorkspaceFolderPath();
-        workspaceChosenBefore && juce::File::isAbsolutePath (workspace) && ! juce::File (workspace).isDirectory())
-        ModalRunner::showMessage (juce::MessageBoxIconType::WarningIcon, "Workspace Not Found...",
-                                  "The workspace folder " + workspace + " is no longer there: "
-                                  "it was made again, empty.\nIf it was moved, choose its new place on the \"Workspace\" page of \"Application Settings...\".");
-
-    if (auto* library = OMXMLParserHelper::getInstance())
-        library->createLibraryFolders();
+    // made anew, empty: said once it is, or the library would seem to have lost everything.
+    const auto remade = WorkspaceFolder::makeFoldersAndSayIfRemade (workspaceChosenBefore, []
+    {
+        if (auto* library = OMXMLParserHelper::getInstance())
+            library->createLibraryFolders();
+    });
+    if (remade.isNotEmpty())
+        ModalRunner::showMessage (juce::MessageBoxIconType::WarningIcon, "Workspace Not Found...", remade);
     mark ("editor: library folders made");
 
     skinManager = SkinManager::getInstance();

@@ -232,6 +232,23 @@ void WorkspaceFolder::createWorkspaceFolderTree()
     createLocationFolders (ignored);
 }
 
+juce::String WorkspaceFolder::makeFoldersAndSayIfRemade (bool chosenBefore, const std::function<void()>& makeFolders)
+{
+    const auto path = getWorkspaceFolderPath();
+    const bool gone = chosenBefore && juce::File::isAbsolutePath (path) && ! juce::File (path).isDirectory();
+    if (makeFolders)
+        makeFolders();
+    if (! gone)
+        return {};
+    // Said only of what the disk now holds: a program ended while the box is open leaves the
+    // workspace as the words describe it.
+    if (juce::File (path).isDirectory())
+        return "The workspace folder " + path + " is no longer there: it was made again, empty.\n"
+               "If it was moved, choose its new place on the \"Workspace\" page of \"Application Settings...\".";
+    return "The workspace folder " + path + " is no longer there, and it could not be made again (is its disk there "
+           "and writable?).\nChoose a workspace on the \"Workspace\" page of \"Application Settings...\".";
+}
+
 juce::String WorkspaceFolder::readRegistryWorkspaceFolder()
 {
     auto recorded = platform::legacyWorkspaceRegistryValue();

@@ -52,6 +52,12 @@ public:
     // Creates the workspace folder and every missing library location.
     static void createWorkspaceFolderTree();
 
+    /*  Makes the workspace's folders (makeFolders) at a start. When a workspace was chosen before
+        and its folder is gone (removed or moved while the program was away), the words that say
+        what became of it, read from the disk once the folders were made: made again, empty, or
+        could not be made. Empty when there is nothing to say.                                   */
+    static juce::String makeFoldersAndSayIfRemade (bool chosenBefore, const std::function<void()>& makeFolders);
+
     // Where an older program recorded its workspace; its application-data folder when absent.
     static juce::String readRegistryWorkspaceFolder();
 

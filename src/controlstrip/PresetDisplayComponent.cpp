@@ -5,6 +5,7 @@
 #include "uiframe/iEditorRoot.h"
 #include "presets/PresetManager.h"
 #include "config/SettingsGlobals.h"
+#include "config/ModalRunner.h"
 #include "widgets/MagnifiableTextEditor.h"
 
 PresetDisplayComponent::PresetDisplayComponent (SkinManager* skinManagerToUse)
@@ -243,15 +244,41 @@ int PresetDisplayComponent::typedNumberLimit()
     }
 }
 
+juce::String PresetDisplayComponent::typedNumberRefusal (const juce::String& text, int displayOffset, int limit, bool banks)
+{
+    const auto first = juce::String (displayOffset), last = juce::String (limit - 1 + displayOffset);
+    juce::String words = "\"" + text + "\" names no preset of this source";
+    if (limit <= 0)
+        return words + ": it holds none.";
+    words << ": type a number from " << first << " to " << last;
+    if (banks)
+        words << ", or a bank letter A, B or C with a number from " << first << " to " << juce::String (127 + displayOffset)
+              << " (as B5)";
+    return words + ". The strip keeps the preset it shows.";
+}
+
 void PresetDisplayComponent::storeNumberEdit()
 {
     const auto text = numberEditor->getTextEditor()->getText();
     if (findHost() == nullptr || text == numberAtEditStart)
         return;
-    // A number outside the source is refused: the display keeps the preset it shows.
-    const int index = parseTypedPresetIndex (text, presetDisplayOffset.load(), typedNumberLimit());
-    if (index >= 0 && recall)
-        recall (index + 1);
+    // A number outside the source, or text that is none, is refused: the display keeps the
+    // preset it shows, and says why, or a slip of the keyboard would look like a dead field.
+    const int limit = typedNumberLimit();
+    const int index = parseTypedPresetIndex (text, presetDisplayOffset.load(), limit);
+    if (index >= 0)
+    {
+        if (recall)
+            recall (index + 1);
+        return;
+    }
+    if (text.trim().isNotEmpty())
+    {
+        auto* presets = PresetManager::getInstanceWithoutCreating();
+        const bool banks = presets != nullptr && presets->getSourceType() == PresetManager::processorSource;
+        ModalRunner::showMessage (juce::MessageBoxIconType::InfoIcon, "Preset Number...",
+                                  typedNumberRefusal (text, presetDisplayOffset.load(), limit, banks));
+    }
 }
 
 void PresetDisplayComponent::textEditorReturnKeyPressed (juce::TextEditor& editor)

@@ -100,7 +100,10 @@ void PresetDisplayComponent::readSkin()
     nameEditButton = makeClickArea ("presetDisplayTextEditButton", w - numberWidth, h);
     numberEditButton = makeClickArea ("presetDisplayNumberEditButton", numberWidth, h);
 
-    numberEditor = makeEditor (4, "0123456789ABCabc");
+    // Any letter is let in: one the field dropped as it was typed ("Z1" read as 1) would recall
+    // another preset than the one asked for, without a word. What names no preset is refused
+    // with words when the number is stored.
+    numberEditor = makeEditor (4, "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
     numberEditor->setVisible (true);
     showNumberEditor (false);
 

@@ -135,19 +135,25 @@ juce::String summary (const juce::String& outputName, const KestrixVersionInfo& 
          + fileModelName (image) + " : File Type = " + fileTypeText (image) + "\n\n";
 }
 
-juce::String refusalFor (const juce::MemoryBlock& image)
+juce::String refusalFor (const juce::MemoryBlock& image, int connectedModel)
 {
+    auto refusal = [] (const juce::String& why) { return "Firmware Update Canceled!\n(" + why + ")\nNothing was sent to the Kestrix."; };
     const auto size = image.getSize();
     if (size < 6)
-        return "Firmware Update Canceled!\n(The file is too short to be a firmware file: "
-             + juce::String ((int) size) + " bytes.)";
+        return refusal ("The file is too short to be a firmware file: " + juce::String ((int) size) + " bytes.");
     if (size > (size_t) sysexBufferSize)
-        return "Firmware Update Canceled!\n(The file is too large to send: " + juce::String ((juce::int64) size)
-             + " bytes, at most " + juce::String (sysexBufferSize) + ".)";
+        return refusal ("The file is too large to send: " + juce::String ((juce::int64) size) + " bytes, at most "
+                        + juce::String (sysexBufferSize) + ".");
     // A firmware cut short or damaged can leave the processor unusable: only a whole one goes.
     const auto whole = FirmwareFile::check (image);
     if (! whole.whole)
-        return "Firmware Update Canceled!\n(" + whole.problem + ")\nNothing was sent to the Kestrix.";
+        return refusal (whole.problem);
+    // Nor does one built for another model: the processor would install it all the same. Without
+    // a processor's answer the model is not known, and the user is asked before anything goes.
+    if (connectedModel != -1 && whole.model != connectedModel)
+        return refusal ("The file is a firmware for the " + AssetUtilities::getModelName (whole.model)
+                        + ", and the Kestrix connected is a " + AssetUtilities::getModelName (connectedModel)
+                        + ": a firmware goes only to its own model.");
     return {};
 }
 
@@ -223,15 +229,16 @@ Outcome run (juce::Component* editor, std::function<void()> reconnectStrip, std:
     if (! chosen.file.existsAsFile() || ! chosen.file.loadFileAsData (image))
         return outcome;
 
-    outcome.refusal = refusalFor (image);
+    KestrixVersionInfo before;
+    protocol->getVersionInfo (before);
+
+    outcome.refusal = refusalFor (image, before.model);
     if (outcome.refusal.isNotEmpty())
     {
         ModalRunner::showMessage (juce::MessageBoxIconType::WarningIcon, "Updating Firmware...", outcome.refusal);
         return outcome;
     }
 
-    KestrixVersionInfo before;
-    protocol->getVersionInfo (before);
     const auto text = summary (protocol->getMidiOutputName(), before, chosen.file.getFileName(), image);
 
     if (before.model == -1

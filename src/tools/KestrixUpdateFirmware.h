@@ -74,7 +74,8 @@ namespace FirmwareUpdate
     juce::String fileTypeText (const juce::MemoryBlock& image);
     juce::String summary (const juce::String& outputName, const KestrixVersionInfo& info,
                           const juce::String& fileName, const juce::MemoryBlock& image);
-    // Empty when the image can be sent, else the words that say why not.
-    juce::String refusalFor (const juce::MemoryBlock& image);
+    // Empty when the image can be sent to the processor of `connectedModel` (-1: none answered),
+    // else the words that say why not.
+    juce::String refusalFor (const juce::MemoryBlock& image, int connectedModel);
     juce::String resultText (int result);
 }

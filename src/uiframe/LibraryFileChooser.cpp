@@ -1,4 +1,5 @@
 #include "uiframe/LibraryFileChooser.h"
+#include "library/LibraryFiles.h"
 
 namespace
 {
@@ -143,7 +144,10 @@ LibraryFileChooser::LibraryFileChooser (const ModalRunner::FileRequest& requestT
     // browser takes the key in its box and would otherwise only look the name up.
     for (auto* child : browser->getChildren())
         if (auto* box = dynamic_cast<juce::TextEditor*> (child))
+        {
             box->onReturnKey = [this] { confirm(); };
+            nameBox = box;
+        }
 
     setSize (620, request.showExportOptions ? 520 : 470);
 }
@@ -167,6 +171,15 @@ ModalRunner::FileAnswer LibraryFileChooser::getAnswer() const
     else
     {
         answer.file = browser->getSelectedFile (0);
+        // A name typed to save under is a file of the folder shown: a separator in it would name
+        // another folder (made on the way), and a sign no file name takes would fail the write.
+        if (const auto legal = legalTypedName(); request.mode == ModalRunner::FileRequest::Mode::saveFile && legal.isNotEmpty())
+        {
+            const auto folder = browser->getRoot();
+            answer.file = folder.getChildFile (legal);
+            if (! answer.file.isAChildOf (folder))
+                answer.file = juce::File();
+        }
         // A name typed without the extension the chooser asks for ("My Tone" for "*.syx") is
         // that kind of file: without it, no listing of that kind would ever show it.
         const auto extension = request.pattern.fromFirstOccurrenceOf ("*", false, false);
@@ -179,10 +192,31 @@ ModalRunner::FileAnswer LibraryFileChooser::getAnswer() const
     return answer;
 }
 
+juce::String LibraryFileChooser::typedName() const
+{
+    return nameBox != nullptr ? nameBox->getText().trim() : juce::String();
+}
+
+juce::String LibraryFileChooser::legalTypedName() const
+{
+    const auto typed = typedName();
+    return typed.isEmpty() ? juce::String() : LibraryFiles::makeLegalName (typed);
+}
+
 void LibraryFileChooser::confirm()
 {
     const auto answer = getAnswer();
     if (request.mode != ModalRunner::FileRequest::Mode::chooseFolder && answer.file == juce::File())
+        return;
+    // The name as typed cannot be the file's: the user sees the name it will have, and where,
+    // before anything is written (Cancel goes back to the chooser).
+    if (request.mode == ModalRunner::FileRequest::Mode::saveFile && legalTypedName() != typedName()
+        && ! ModalRunner::showOkCancel (juce::MessageBoxIconType::QuestionIcon, "File Name Changed...",
+                                        "\"" + typedName() + "\" cannot be a file name as typed: a / or \\ would make folders of it, "
+                                        "and \" # @ , ; : < > * ^ | ? cannot be in a file name (nor a dot at its start).\n\n"
+                                        "Save it as \"" + answer.file.getFileName() + "\" in " + answer.file.getParentDirectory().getFullPathName()
+                                          + "?",
+                                        "Save", "Cancel"))
         return;
     if (request.mode == ModalRunner::FileRequest::Mode::openFile && ! answer.file.existsAsFile())
         return;

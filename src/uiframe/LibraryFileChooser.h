@@ -37,6 +37,9 @@ private:
     class Browser;
 
     void confirm();
+    // The name in the file-name box, trimmed, and the legal file name it becomes.
+    juce::String typedName() const;
+    juce::String legalTypedName() const;
     void goBack();
     void makeFolder();
     void fileClicked (const juce::File&, const juce::MouseEvent&) override {}
@@ -50,6 +53,7 @@ private:
     std::unique_ptr<juce::TextButton> backButton, newFolderButton, refreshButton, workspaceButton;
     std::unique_ptr<juce::ToggleButton> stripBox, unlinkBox;
     std::unique_ptr<juce::TextButton> okButton, cancelButton;
+    juce::TextEditor* nameBox = nullptr;     // the browser's file-name box
     juce::Array<juce::File> history;
     juce::File lastRoot;
     bool goingBack = false;

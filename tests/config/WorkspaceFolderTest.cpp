@@ -297,3 +297,42 @@ TEST_F (WorkspaceFolderTest, AWorkspaceFolderThatCannotBeMadeLeavesTheSettingAlo
     EXPECT_EQ (defaultWorkspaceFolder.get(), change.newPath);
     EXPECT_TRUE (folder.folder().getChildFile ("Partial/Utilities/Cache").isDirectory());
 }
+
+// A workspace that is gone at a start is made again before the words say so: a program ended
+// while the box is open leaves the folder the words describe. Said only when a workspace was
+// chosen before and its folder was gone, and truly when it could not be made.
+TEST_F (WorkspaceFolderTest, AGoneWorkspaceIsMadeBeforeTheWordsSaySo)
+{
+    make ("Blocker", "a file");
+    make ("There/kept.txt");
+    struct Case { const char* what; const char* workspace; bool chosenBefore; const char* words; bool madeAtTheEnd; };
+    const Case cases[] = {
+        { "gone", "Gone", true, "is no longer there: it was made again, empty.\n", true },
+        { "gone where nothing can be made", "Blocker/Gone", true, "is no longer there, and it could not be made again", false },
+        { "still there", "There", true, "", true },
+        { "never chosen before", "First", false, "", true },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const auto workspace = folder.folder().getChildFile (c.workspace);
+        defaultWorkspaceFolder.set (workspace.getFullPathName());
+        bool made = false;
+        const auto words = WorkspaceFolder::makeFoldersAndSayIfRemade (c.chosenBefore, [&]
+        {
+            WorkspaceFolder::createWorkspaceFolderTree();
+            made = true;
+        });
+        EXPECT_TRUE (made);
+        EXPECT_EQ (workspace.isDirectory(), c.madeAtTheEnd);
+        if (juce::String (c.words).isEmpty())
+        {
+            EXPECT_EQ (words, "");
+            continue;
+        }
+        EXPECT_TRUE (words.startsWith ("The workspace folder " + workspace.getFullPathName() + " is no longer there")) << words;
+        EXPECT_TRUE (words.contains (c.words)) << words;
+        EXPECT_TRUE (words.contains ("\"Workspace\" page of \"Application Settings...\"")) << words;
+    }
+    EXPECT_TRUE (folder.folder().getChildFile ("There/kept.txt").existsAsFile());
+}

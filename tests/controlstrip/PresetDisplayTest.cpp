@@ -210,12 +210,16 @@ TEST (PresetDisplay, StoringATypedNumberRecallsOrKeepsThePreset)
     presetDisplayOffset = 1;
     f.strip.shown = 7;
 
+    int said = 0;
+    ModalRunner::setAnswerer ([&said] (const ModalRunner::Question&) { ++said; return 0; });
     f.typeNumber ("B5");
     f.typeNumber ("9999");
     f.typeNumber ("0");
-    // The same text as when editing began recalls nothing.
+    // The same text as when editing began recalls nothing, and is no mistake to speak of.
     f.typeNumber ("007");
+    ModalRunner::setAnswerer ({});
     EXPECT_EQ (f.recalled, juce::Array<int> ({ 133 }));
+    EXPECT_EQ (said, 2);
     EXPECT_EQ (f.strip.shown, 7);
     EXPECT_FALSE (f.display->getNumberEditor()->isVisible());
 
@@ -224,6 +228,53 @@ TEST (PresetDisplay, StoringATypedNumberRecallsOrKeepsThePreset)
     f.numberField().setText ("12", false);
     f.display->textEditorEscapeKeyPressed (f.numberField());
     EXPECT_EQ (f.recalled.size(), 1);
+}
+
+// Text typed into the number field that names no preset of the source (a letter outside the
+// banks, a number past the end) reaches the field as typed, recalls nothing, and the words say
+// which numbers the source takes.
+TEST (PresetDisplay, ATypedTextThatNamesNoPresetIsRefusedInWords)
+{
+    struct Case { int type, offset; const char* typed; int recalled; const char* words; };
+    const Case cases[] = {
+        { PresetManager::processorSource, 1, "Z1", -1,
+          "\"Z1\" names no preset of this source: type a number from 1 to 384, or a bank letter A, B or C with a number "
+          "from 1 to 128 (as B5). The strip keeps the preset it shows." },
+        { PresetManager::processorSource, 0, "D5", -1, "type a number from 0 to 383, or a bank letter A, B or C with a number from 0 to 127" },
+        { PresetManager::processorSource, 1, "9999", -1, "\"9999\" names no preset of this source" },
+        { PresetManager::bankFileSource, 1, "129", -1, "\"129\" names no preset of this source: type a number from 1 to 128. The strip" },
+        { PresetManager::bankFileSource, 1, "x", -1, "\"x\" names no preset of this source" },
+        { PresetManager::processorSource, 1, "b5", 133, "" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.typed);
+        DisplayInStrip f;
+        PresetManager::getInstance()->setSourceType (c.type);
+        presetDisplayOffset = c.offset;
+        f.strip.shown = 7;
+        juce::Array<ModalRunner::Question> said;
+        ModalRunner::setAnswerer ([&said] (const ModalRunner::Question& q) { said.add (q); return 0; });
+
+        // Typed as keys are: through the field's own filter of what it lets in.
+        f.display->showNumberEditor (true);
+        f.numberField().selectAll();
+        f.numberField().insertTextAtCaret (c.typed);
+        EXPECT_EQ (f.numberField().getText(), c.typed);
+        f.display->textEditorReturnKeyPressed (f.numberField());
+        ModalRunner::setAnswerer ({});
+
+        EXPECT_EQ (f.recalled, c.recalled < 0 ? juce::Array<int>() : juce::Array<int> ({ c.recalled }));
+        EXPECT_EQ (f.strip.shown, 7);
+        if (*c.words == 0)
+        {
+            EXPECT_TRUE (said.isEmpty());
+            continue;
+        }
+        ASSERT_EQ (said.size(), 1);
+        EXPECT_EQ (said[0].title, "Preset Number...");
+        EXPECT_TRUE (said[0].message.contains (c.words)) << said[0].message;
+    }
 }
 
 TEST (PresetDisplay, WheelInTheNumberEditorWrapsWithinTheBank)

@@ -590,7 +590,8 @@ TEST (ManagerBatch, ASyncOnADiskThatFillsSaysWhatEachBankKeptAsTheFilesShow)
             EXPECT_TRUE (words.startsWith ("Sync And Backup Failed!\nBank(s) ABC arrived, but nothing was stored")) << words;
             continue;
         }
-        EXPECT_TRUE (words.startsWith ("Sync And Backup Finished!")) << words;
+        // Some backup failed: the sync did not finish as asked, whatever else was stored.
+        EXPECT_TRUE (words.startsWith ("Sync And Backup Failed!\n")) << words;
         EXPECT_FALSE (words.contains ("nothing was stored")) << words;
         if (backedUp.isNotEmpty())
             EXPECT_TRUE (words.contains ("\nThe backup of bank(s) " + backedUp + " was written to ")) << words;

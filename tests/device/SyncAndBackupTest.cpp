@@ -23,7 +23,6 @@ TEST (SyncAndBackup, TheDialogsBoxesChooseTheBanksAndTheBackup)
     struct Case { std::vector<int> untick; int selection; std::vector<int> banks; juce::StringArray files; };
     const Case cases[] {
         { { 1, 2 }, 9, { 0 }, { "SYNC_AND_BACKUP_A_11-06-30_14-05-09.syx" } },
-        { { 0, 1, 2 }, 8, {}, {} },
     };
 
     for (const auto& c : cases)
@@ -52,6 +51,29 @@ TEST (SyncAndBackup, TheDialogsBoxesChooseTheBanksAndTheBackup)
         if (! c.files.isEmpty())
             words << "\nThe backup of bank(s) A was written to " << KestrixSyncAndBackupThread::getBackupsFolder().getFullPathName() << ".";
         EXPECT_EQ (asked.getLast().message, words);
+    }
+}
+
+// Only the backup ticked, from the dialog or from a caller: no bank to receive, so nothing is
+// asked or written, and the words say that nothing was chosen rather than "finished".
+TEST (SyncAndBackup, NoBankChosenSaysSoAndDoesNothing)
+{
+    for (const bool fromDialog : { true, false })
+    {
+        SCOPED_TRACE (fromDialog ? "dialog" : "caller");
+        QuartzSync rig (3);
+        answerSyncDialog (nullptr, { 0, 1, 2 });
+        rig.runWindowUntilEnd();
+        bool completed = false;
+        EXPECT_FALSE (rig.sync.launchSyncAndBackup (&completed, fromDialog ? -1 : 8, nullptr, 5, fromDialog, 0));
+        EXPECT_FALSE (completed);
+        EXPECT_TRUE (requestedBanks (rig).empty());
+        EXPECT_TRUE (rig.backupFiles().isEmpty());
+        const auto asked = ModalRunner::takeAskedQuestions();
+        ASSERT_EQ (asked.size(), 1);
+        EXPECT_EQ (asked[0].title, "Sync And Backup...");
+        EXPECT_TRUE (asked[0].message.startsWith ("Nothing Was Synced!\nNo bank was chosen")) << asked[0].message;
+        EXPECT_NE (rig.sync.getLastEnding(), KestrixSyncAndBackupThread::Ending::finished);
     }
 }
 
@@ -95,23 +117,51 @@ TEST (SyncAndBackup, ACancelledDialogStartsNothing)
     EXPECT_TRUE (ModalRunner::takeAskedQuestions().isEmpty());
 }
 
-TEST (SyncAndBackup, ABackupThatCannotBeWrittenIsReported)
+// Every bank arrived, but a backup or a bank's cache could not be written: the sync is headed as
+// failed (as one that stored nothing is), and the lines under it say what was stored.
+TEST (SyncAndBackup, ABackupOrABankCacheThatCannotBeWrittenHeadsTheWordsAsFailed)
 {
-    QuartzSync rig (3);
-    // The Backups folder is a plain file: nothing can be written into it.
-    const juce::File backups (rig.workspace.location (9));
-    ASSERT_TRUE (backups.deleteRecursively());
-    ASSERT_TRUE (backups.replaceWithText ("not a folder"));
+    struct Case { const char* what; int selection; std::vector<int> unwritableBanks; const char* failedBackups;
+                  std::vector<const char*> lines; };
+    const Case cases[] = {
+        { "bank A, its backup not written", 1 | 8, {}, "A",
+          { "\nThe backup of bank(s) A could not be written to the Backups folder.",
+            "\nThe bank cache holds every preset of bank(s) A." } },
+        { "three banks, two caches and every backup not written", 7 | 8, { 1, 2 }, "ABC",
+          { "\nThe backup of bank(s) ABC could not be written to the Backups folder.",
+            "\nThe bank cache holds every preset of bank(s) A.",
+            "\nThe bank cache holds none of the 128 presets of bank B.",
+            "\nThe bank cache holds none of the 128 presets of bank C." } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        QuartzSync rig (3);
+        // The Backups folder, and the folders of the banks named, are plain files: nothing can be
+        // written into them.
+        std::vector<juce::File> unwritable { juce::File (rig.workspace.location (9)) };
+        for (int bank : c.unwritableBanks)
+            unwritable.push_back (juce::File (rig.bank (bank).getLocationPath()));
+        for (auto& folder : unwritable)
+        {
+            ASSERT_TRUE (folder.deleteRecursively());
+            ASSERT_TRUE (folder.replaceWithText ("not a folder"));
+        }
 
-    rig.runWindowUntilEnd();
-    bool completed = false;
-    EXPECT_TRUE (rig.sync.launchSyncAndBackup (&completed, 1 | 8, nullptr, 5, false, 0));
+        rig.runWindowUntilEnd();
+        bool completed = false;
+        rig.sync.launchSyncAndBackup (&completed, c.selection, nullptr, 5, false, 0);
 
-    const auto asked = ModalRunner::takeAskedQuestions();
-    ASSERT_FALSE (asked.isEmpty());
-    EXPECT_NE (asked.getLast().message, "Sync And Backup Finished!");
-    EXPECT_TRUE (asked.getLast().message.contains ("could not be written"));
-    EXPECT_EQ (rig.sync.getFailedBackups(), "A");
+        const auto asked = ModalRunner::takeAskedQuestions();
+        ASSERT_FALSE (asked.isEmpty());
+        const auto words = asked.getLast().message;
+        EXPECT_TRUE (words.startsWith ("Sync And Backup Failed!\n")) << words;
+        EXPECT_EQ (asked.getLast().icon, juce::MessageBoxIconType::WarningIcon);
+        for (auto* line : c.lines)
+            EXPECT_TRUE (words.contains (line)) << line << " in " << words;
+        EXPECT_EQ (rig.sync.getFailedBackups(), c.failedBackups);
+        EXPECT_EQ (rig.sync.getLastEnding(), KestrixSyncAndBackupThread::Ending::failed);
+    }
 }
 
 // The program's preset manager is reached through the link's own interface of it.

@@ -5,8 +5,9 @@
 # instead), writes no file under the home, and EDIT stays lit. SAVE AS > "Save To New
 # Location..." opens with the keyboard in its name field: a name typed at once and Return then
 # write the preset into the library's Presets folder under that name (the file's bytes carry it)
-# and EDIT goes out; "Export To Preset File"
-# with a name typed without ".syx" writes "<name>.syx" there, as every preset list expects.
+# and EDIT goes out; "Export To Preset File" with a name typed without ".syx" writes "<name>.syx"
+# there, as every preset list expects; one typed as "AC/DC: Lead?" is asked about and written as
+# "ACDC Lead.syx" there, no folder made.
 #   run_first_preset_save_check.sh <Orvo-Edit> <work folder>
 set -euo pipefail
 exe="$1"
@@ -86,6 +87,21 @@ x_until x_seen 'name=Select File To Export Preset\.\.\.' gone -- x_key Return ||
 [ -f "$presets/My Exported.syx" ] || fail "the export wrote no \"My Exported.syx\": $(ls "$presets")"
 [ -e "$presets/My Exported" ] && fail "the export wrote a file without its extension"
 [ "$(dump_name "$presets/My Exported.syx" 0)" = "My Exported" ] || fail "the exported file carries the name \"$(dump_name "$presets/My Exported.syx" 0)\""
+
+# A name that cannot be a file name as typed: the chooser asks with the legal name in the folder
+# it shows, and Save writes that file there; no folder "AC" is made on the way.
+x_until x_seen 'title=Export To Preset File$' -- x_click 'name=SAVE AS ' || fail "SAVE AS shows no \"Export To Preset File\" the second time"
+x_until x_seen 'name=Select File To Export Preset\.\.\.' -- x_choose 'title=Export To Preset File$' || fail "no export chooser opened the second time"
+box=$(x_ask layout | awk '/^0 / { inside = ($0 ~ /name=Select File To Export Preset/) } inside && /TextEditor/ { print; exit }')
+# shellcheck disable=SC2086
+x_click_at $(awk '{ printf "%d %d\n", $3 + $5 / 2, $4 + $6 / 2 }' <<< "$box")
+x_key ctrl+a
+x_type "AC/DC: Lead?"
+x_until x_seen '^0 juce::AlertWindow .* name=File Name Changed\.\.\. ' -- x_key Return || fail "the name \"AC/DC: Lead?\" was taken without a word"
+x_ask layout | grep -q "Save it as \"ACDC Lead.syx\" in $presets?" || fail "the question does not offer \"ACDC Lead.syx\" in the Presets folder: $(x_ask layout | grep -m 1 'text=File Name Changed')"
+x_until x_seen 'name=Select File To Export Preset\.\.\.' gone -- x_key Return || fail "Save in the question did not close the export chooser"
+[ -f "$presets/ACDC Lead.syx" ] || fail "the export wrote no \"ACDC Lead.syx\": $(ls "$presets")"
+[ -e "$presets/AC" ] && fail "the export made a folder \"AC\""
 x_quit
 
 echo "first preset save check passed: SAVE on \"000 : freeform\" said why it could not store it, wrote nothing and kept EDIT; Save To New Location wrote \"My First Tone.syx\" into the Presets folder and cleared EDIT; the export typed without \".syx\" wrote \"My Exported.syx\"; snapshot $work/first-save.png"

@@ -6,7 +6,8 @@
 # from the stored preset, so that preset up asks before it is left), and preset up recalls its
 # preset 2; a turn of
 # the amp's knob reaches the processor (its bytes are read back from the processor's side); a
-# Sync and Backup of all banks ends with "Sync And Backup Finished!"; a second one, during which
+# firmware of the other generation's model is refused by "Update Firmware" and the processor
+# receives none of it; a Sync and Backup of all banks ends with "Sync And Backup Finished!"; a second one, during which
 # the processor falls silent, ends with words that say so; and the status line then reads
 # "Not Connected...". Started again, the program reopens the processor as the source at the preset
 # it was left on (the processor still has it loaded). Snapshots of both final boxes are kept in
@@ -22,6 +23,8 @@ export ORVO_SIMULATED_PROCESSOR="$kind"
 
 if [ "$kind" = granite ]; then
   line='Status : Kestrix : Granite : 9.03 : ID = 00 2d 49'
+  # A whole firmware of the other generation's model, offered to this processor.
+  model_name=Granite other_name=Quartz other_model=3
   # PARAM_SET of the first generation for effect 106: its id as nibbles, low first.
   knob_message='f0 00 2d 49 01 02 0a 06'
   silent_after=1
@@ -30,6 +33,7 @@ if [ "$kind" = granite ]; then
   shown_edited=0
 else
   line='Status : Kestrix : Quartz : 2.05 : ID = 00 2d 49'
+  model_name=Quartz other_name=Granite other_model=1
   knob_message='f0 00 2d 49 03 02 6a 00'
   silent_after=158
   bank_bytes=830336
@@ -99,6 +103,37 @@ x_ask sync > /dev/null
 wait_for "the knob's value at the processor" "peer received" "^$knob_message "
 x_snapshot "$work/knob.png" || fail "no snapshot after the knob turn"
 
+# 3b. SETUP > "Update Firmware" with a whole firmware of another model: refused before Send is
+# offered, in words that name both models, and not one firmware message reaches the processor.
+firmware="$HOME/${other_name,,}_fw.syx"
+OTHER_MODEL=$other_model perl -e '
+  my $model = $ENV{OTHER_MODEL};
+  sub message { my ($function, $length) = @_;
+    return pack ("C*", 0xf0, 0x00, 0x2d, 0x49, $model, $function, map ({ ($_ * 7 + $function) & 0x7f } 0 .. $length - 1), 0xf7); }
+  print message (0x7d, 8), (map { message (0x7e, 200) } 1 .. 40), message (0x7f, 4);
+' > "$firmware"
+x_ask "peer clear" > /dev/null
+x_until x_seen 'title=Update Firmware$' -- x_click 'name=settingsButton|id=settingsButton' || fail "the utilities menu shows no \"Update Firmware\""
+x_until x_seen 'name=Select a Firmware File\.\.\.' -- x_choose 'title=Update Firmware$' || fail "\"Update Firmware\" opened no file chooser"
+box=$(x_ask layout | awk '/^0 / { inside = ($0 ~ /name=Select a Firmware File/) } inside && /TextEditor/ { print; exit }')
+[ -n "$box" ] || fail "the firmware chooser shows no file name box"
+# shellcheck disable=SC2086
+x_click_at $(awk '{ printf "%d %d\n", $3 + $5 / 2, $4 + $6 / 2 }' <<< "$box")
+x_key ctrl+a
+x_type "$firmware"
+x_until x_seen 'name=Select a Firmware File\.\.\.' gone -- x_key Return || fail "Return did not take the firmware file"
+wait_for "the firmware's refusal" layout 'juce::Label .* text=Updating Firmware\.\.\.\. Firmware Update Canceled!'
+refusal=$(x_ask layout | sed -n 's/^.*juce::Label .* text=\(Updating Firmware\.\.\.\. .*\)$/\1/p' | head -n 1)
+x_snapshot "$work/firmware-refused.png" || fail "no snapshot of the firmware's refusal"
+grep -q "The file is a firmware for the $other_name, and the Kestrix connected is a $model_name" <<< "$refusal" \
+  || fail "the firmware of the $other_name was not refused for its model: \"$refusal\""
+grep -q 'Nothing was sent to the Kestrix\.' <<< "$refusal" || fail "the refusal does not say that nothing was sent: \"$refusal\""
+x_ask layout | grep -q 'Ready to send firmware' && fail "Send was offered for the $other_name's firmware"
+x_until x_seen 'text=Updating Firmware\.\.\.\. ' gone -- x_key Return || fail "the refusal did not close"
+for function in 7D 7E 7F; do
+  [ "$(x_ask "peer count $function")" = 0 ] || fail "the processor received $(x_ask "peer count $function") firmware messages of kind $function"
+done
+
 # 4. Sync and Backup of every bank, from the preset display's menu.
 run_sync() {
   x_click 'name=presetMenu '
@@ -150,4 +185,4 @@ x_past_load_error
 wait_for "the processor reopened at its preset 2" report "preset source 2, preset 2 \"Sim 2\", engine blocks \\[106[^]]*\\], grid shows [1-9][0-9]*, edited $shown_edited"
 wait_for "the strip showing the reopened preset" report 'strip shows 2 "Sim 2"'
 x_quit || fail "the program did not quit cleanly after the second start"
-echo "$kind: simulated processor check passed: \"$line\", preset 2 recalled, knob at the processor, sync finished, silent sync ended \"$silent\", processor reopened at preset 2"
+echo "$kind: simulated processor check passed: \"$line\", preset 2 recalled, knob at the processor, the $other_name's firmware refused unsent, sync finished, silent sync ended \"$silent\", processor reopened at preset 2"

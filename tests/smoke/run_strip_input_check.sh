@@ -2,8 +2,8 @@
 # The control strip used through the X server as a user's mouse and keys use it, on the smoke
 # bank at preset 7 (shown as 006: the display offset is 0):
 # - a click where the skin draws the preset number opens the number editor there, not the bank
-#   menu; a typed number recalls that preset; typed text that is no number ("xyz") recalls
-#   nothing;
+#   menu; a typed number recalls that preset; typed text that names no preset ("Z1") recalls
+#   nothing and is refused in words;
 # - a click on the menu button opens the bank menu;
 # - the window scales the editor: a stored width opens it at that scale with the editor's
 #   proportions, the maximise button keeps it, a drag of its border scales the editor with it, and
@@ -91,8 +91,14 @@ for tries in $(seq 1 600); do [ "$(current_preset)" = 13 ] && break; sleep 0.05;
 [ "$(current_preset)" = 13 ] || x_fail "typing 12 into the number editor did not recall preset 13 (shown 012)"
 
 x_until x_seen 'juce::TextEditor .* text=012 focused=1' -- x_click_at "$first_digit_x" "$line_y" || x_fail "the number editor did not open again on 012"
-x_type xyz
-x_until x_seen 'juce::TextEditor .* text=012 focused=1' gone -- x_key Return || x_fail "Return did not close the number editor"
+# A letter outside the banks reaches the field as typed (it was dropped, and "Z1" recalled preset
+# 1): the text names no preset, recalls nothing, and the strip says so.
+x_type Z1
+x_until x_seen 'juce::TextEditor .* text=Z1 focused=1' gone -- x_key Return || x_fail "Return did not close the number editor on Z1"
+x_wait_for '^0 juce::AlertWindow .* name=Preset Number\.\.\. ' || x_fail "typed text that names no preset was refused without a word"
+x_ask layout | grep -q 'juce::Label .* text=Preset Number\.\.\.\. "Z1" names no preset of this source: type a number from ' \
+  || x_fail "the refusal does not name what was typed: $(x_ask layout | grep -m 1 'text=Preset Number')"
+x_until x_seen '^0 juce::AlertWindow .* name=Preset Number\.\.\. ' gone -- x_key Return || x_fail "the refusal did not close"
 [ "$(current_preset)" = 13 ] || x_fail "typed text that is no number recalled preset $(current_preset)"
 
 # ---- the menu button opens the bank menu ----

@@ -136,6 +136,43 @@ TEST (FirmwareTexts, OnlyAWholeAnswerFromTheSameModelWithANewVersionIsSuccess)
     }
 }
 
+TEST (FirmwareTexts, AFirmwareGoesOnlyToItsOwnModelAndEveryRefusalSaysNothingWasSent)
+{
+    constexpr int basalt = 0, granite = 1, quartz = 3, noneAnswered = -1;
+    juce::MemoryBlock tooLarge ((size_t) sysexBufferSize + 1, true);
+    tooLarge[0] = (char) 0xf0;
+    tooLarge[5] = (char) 0x7d;
+
+    struct Case { const char* what; juce::MemoryBlock image; int connected; const char* words; };
+    const Case cases[] = {
+        { "Granite's firmware, Quartz connected", firmwareFile (granite, 0x7d, 40), quartz,
+          "(The file is a firmware for the Granite, and the Kestrix connected is a Quartz: a firmware goes only to its own model.)" },
+        { "Quartz's firmware, Granite connected", firmwareFile (quartz, 0x7d, 40), granite,
+          "(The file is a firmware for the Quartz, and the Kestrix connected is a Granite: a firmware goes only to its own model.)" },
+        { "Basalt's firmware, Granite connected", firmwareFile (basalt, 0x7d, 2), granite,
+          "a firmware for the Basalt, and the Kestrix connected is a Granite" },
+        { "too short", bytes ({ 0xf0, 0, 0x2d, 0x49, 3 }), quartz,
+          "(The file is too short to be a firmware file: 5 bytes.)" },
+        { "too large", tooLarge, quartz, "(The file is too large to send: " },
+        // A processor of the file's own model, or none that answered (the user is asked then).
+        { "Quartz's firmware, Quartz connected", firmwareFile (quartz, 0x7d, 40), quartz, "" },
+        { "Granite's firmware, Granite connected", firmwareFile (granite, 0x7d, 40), granite, "" },
+        { "Granite's firmware, nobody answered", firmwareFile (granite, 0x7d, 40), noneAnswered, "" },
+    };
+    for (auto& c : cases)
+    {
+        const auto refusal = FirmwareUpdate::refusalFor (c.image, c.connected);
+        if (juce::String (c.words).isEmpty())
+        {
+            EXPECT_EQ (refusal, "") << c.what;
+            continue;
+        }
+        EXPECT_TRUE (refusal.startsWith ("Firmware Update Canceled!\n")) << c.what << ": " << refusal;
+        EXPECT_TRUE (refusal.contains (c.words)) << c.what << ": " << refusal;
+        EXPECT_TRUE (refusal.endsWith (")\nNothing was sent to the Kestrix.")) << c.what << ": " << refusal;
+    }
+}
+
 TEST_F (FirmwareTest, FilesThatCannotBeSentAreRefusedBeforeAnyByteGoesOut)
 {
     juce::MemoryBlock tooLarge ((size_t) sysexBufferSize + 1, true);
@@ -185,6 +222,8 @@ TEST_F (FirmwareTest, AFileThatIsNotAWholeFirmwareIsRefusedBeforeSendIsOffered)
           "Message 5 is broken off by byte 90" },
         { "a message of another model", changed (startBytes + 2 * dataBytes + 4, 1), "Message 4 names another model (1)" },
         { "two firmware files joined", joined, "goes on after the firmware's end message" },
+        { "a whole firmware of the Granite", firmwareFile (1, 0x7d, 40),
+          "The file is a firmware for the Granite, and the Kestrix connected is a Quartz" },
     };
     for (auto& c : cases)
     {

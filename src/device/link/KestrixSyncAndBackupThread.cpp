@@ -383,6 +383,20 @@ bool KestrixSyncAndBackupThread::launchSyncAndBackup (bool* completedFlag, int w
         selection = chosen;
     }
 
+    // Only the backup ticked: there is nothing to receive and nothing to back up, and "finished"
+    // would say that something was done.
+    if (selection != -1 && (selection & 7) == 0)
+    {
+        const juce::String words = "Nothing Was Synced!\nNo bank was chosen (Sync Bank A, B or C): nothing was asked of the "
+                                   "processor, and nothing was stored or backed up.";
+        {
+            const juce::ScopedLock sl (endingLock);
+            lastWords = words;
+        }
+        ModalRunner::showMessage (juce::MessageBoxIconType::InfoIcon, "Sync And Backup...", words);
+        return false;
+    }
+
     // Nothing has started yet: a Cancel here leaves the rows, the processor and the caches as
     // they were, as the options dialog's CANCEL does.
     if (! confirmReplacingUnsavedRows (selection == -1 ? 7 : selection & 7, "Sync And Backup..."))
@@ -419,9 +433,11 @@ bool KestrixSyncAndBackupThread::launchSyncAndBackup (bool* completedFlag, int w
     const bool storedNothing = nothingStored();
     if (finished)
     {
-        lastEnding = storedNothing ? Ending::failed : Ending::finished;
-        words = juce::String (storedNothing ? "Sync And Backup Failed!" : "Sync And Backup Finished!") + storageWords();
-        const bool trouble = failedBackups.load() != 0 || failedCaches.load() != 0;
+        // A bank that arrived but could not be cached whole, or a backup that could not be
+        // written, is a failure however much else was stored: the lines below say what was.
+        const bool trouble = storedNothing || failedBackups.load() != 0 || (failedCaches.load() & whole) != 0;
+        lastEnding = trouble ? Ending::failed : Ending::finished;
+        words = juce::String (trouble ? "Sync And Backup Failed!" : "Sync And Backup Finished!") + storageWords();
         ModalRunner::showMessage (trouble ? juce::MessageBoxIconType::WarningIcon : juce::MessageBoxIconType::NoIcon,
                                   "Sync And Backup...", words);
     }

@@ -50,7 +50,9 @@ public:
         step with every chosen bank received whole; false when a bank failed, when it was aborted
         or when the options dialog was cancelled. The closing box says which:
           "Sync And Backup Finished!"
-          "Sync And Backup Failed!\n" + the failed bank's reason + "." (and the banks that did arrive)
+          "Sync And Backup Failed!\n" + the failed bank's reason + "." (and the banks that did arrive),
+              or + what was stored, when a bank's cache or a backup could not be written
+          "Nothing Was Synced!\n..." when no bank was chosen (nothing is started)
           "Sync And Backup Canceled!"                                                          */
     bool launchSyncAndBackup (bool* completed, int selection, juce::Component* parent, int priority,
                               bool showDialog, int dialogTicks);
