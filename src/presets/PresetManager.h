@@ -555,8 +555,9 @@ private:
     // The library's record of preset n (1-384) of the processor while it holds the preset
     // stored in that slot in step with the processor; null otherwise.
     const AssetRecord* storedSlotInStep (int number) const;
-    // The edit buffer is asked for once the stored preset asked for first has come.
+    // The edit buffer is asked for once the stored preset asked for first has come (or failed).
     bool editBufferAfterStored = false;
+    void askForEditBufferAfterStored();
     const uint8_t* blankPresetImage();
 
     juce::ReferenceCountedObjectPtr<AssetDB> heldSourceDocument;

@@ -256,23 +256,8 @@ bool PresetManager::takeReceivedDump (const uint8_t* dump, size_t size)
     // buffer, which is what the editor waits for.
     if (editBufferAfterStored)
     {
-        editBufferAfterStored = false;
         keepStoredDump (requestedDumpSlot, dump, size);
-        requestedDumpSlot = -1;
-
-        const bool busy = (services.hasTransferOwner && services.hasTransferOwner())
-                       || (services.isSettingGrid && services.isSettingGrid())
-                       || (services.isSendingSysEx && services.isSendingSysEx());
-        if (busy)
-        {
-            awaitingPatchDump = false;
-            pendingRecallMode = recallEditBuffer;
-            startTimer (2, 500);
-        }
-        else if (services.requestPreset)
-        {
-            services.requestPreset (currentPreset, false);
-        }
+        askForEditBufferAfterStored();
         return false;
     }
 
@@ -280,6 +265,28 @@ bool PresetManager::takeReceivedDump (const uint8_t* dump, size_t size)
     loadPresetIntoEditor (currentPreset, loadReceivedDump);
     requestedDumpSlot = -1;
     return true;
+}
+
+void PresetManager::askForEditBufferAfterStored()
+{
+    editBufferAfterStored = false;
+    requestedDumpSlot = -1;
+
+    const bool busy = (services.hasTransferOwner && services.hasTransferOwner())
+                   || (services.isSettingGrid && services.isSettingGrid())
+                   || (services.isSendingSysEx && services.isSendingSysEx());
+    if (busy)
+    {
+        // The whole recall is repeated once the link is free.
+        awaitingPatchDump = false;
+        pendingRecallMode = recallEditBuffer;
+        startTimer (2, 500);
+    }
+    else if (services.requestPreset)
+    {
+        awaitingPatchDump = true;
+        services.requestPreset (currentPreset, false);
+    }
 }
 
 void PresetManager::keepStoredDump (int slot, const uint8_t* dump, size_t size)

@@ -33,10 +33,11 @@ TEST (ProcessorEditBuffer, TheCacheKeepsTheStoredPresetAndEditLightsOnlyForADiff
     auto& pm = *f.presets;
     std::vector<std::pair<int, bool>> requests;
     pm.getServices().requestPreset = [&] (int n, bool stored) { requests.push_back ({ n, stored }); };
-    auto deliver = [&] (const Bytes& dump)
+    auto deliver = [&] (const Bytes& dump, int error = 0)
     {
         PresetManager::ProtocolMessage reply;
         reply.functionId = 121;
+        reply.lastError = error;
         reply.editBufferPatch = dump[6] == 127 ? 1 : 0;
         reply.receivedDump = dump.data();
         reply.receivedDumpSize = dump.size();
@@ -50,20 +51,25 @@ TEST (ProcessorEditBuffer, TheCacheKeepsTheStoredPresetAndEditLightsOnlyForADiff
     pm.setSourceType (PresetManager::processorSource);
 
     using Requests = std::vector<std::pair<int, bool>>;
-    struct Step { const char* what; Bytes editBuffer; Requests asked; bool edited; const char* name; };
+    // A stored preset the processor refuses to send still leads to the edit buffer, shown
+    // edited since nothing tells it is the stored one.
+    struct Step { const char* what; Bytes editBuffer; Requests asked; bool edited; const char* name; bool outOfStep = false; int storedError = 0; };
     const Step steps[] = {
         { "a start, the cache not in step",       asStored, { { 1, true }, { 1, false } }, false, "Sim 1" },
         { "in step, nothing edited",              asStored, { { 1, false } },              false, "Sim 1" },
         { "in step, edited on the processor",     edited,   { { 1, false } },              true,  "Sim 1 live" },
+        { "the stored preset refused",            asStored, { { 1, true }, { 1, false } }, true,  "Sim 1", true, 1 },
     };
     for (const auto& step : steps)
     {
         SCOPED_TRACE (step.what);
         requests.clear();
+        if (step.outOfStep)
+            AssetManager::getInstance()->getBankDB (0)->markAssetSynced (0, false, false);
         pm.recallPreset (1, PresetManager::recallEditBuffer);
         ASSERT_FALSE (requests.empty());
         if (requests.front().second)
-            deliver (stored);
+            deliver (stored, step.storedError);
         deliver (step.editBuffer);
 
         EXPECT_EQ (requests, step.asked);
