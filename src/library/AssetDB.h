@@ -393,6 +393,15 @@ private:
     // Listens to the current device host from now on, and to each one set after it.
     void followDeviceHost (bool follow);
     bool writeBlankSlot (int slot, int format, int number);
+    /*  The records of a preset bank's folder, one per slot of the bank: a preset before the
+        "(unknown)" stand-in, the slot's own file (named after it) before any other. Puts the
+        folder right on the way: a stand-in for a slot that has its preset already is removed,
+        and the slot's own file, where it held only the edit buffer (slotless) or a stand-in,
+        takes the slot's preset (or the stand-in). Any other file stays, unlisted. The chosen
+        records move into the list; true when a file was written or removed (the folder is
+        then read again).                                                                   */
+    bool takeBankSlotFiles (std::vector<std::unique_ptr<AssetRecord>>& found, const juce::StringArray& slotless,
+                            int base, int format);
     bool renameCabFile (AssetRecord& record);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AssetDB)

@@ -100,6 +100,11 @@ int AssetDB::storeSlotAsset (int fromIndex, int toIndex, bool notify)
     // Held apart from src: when dst is src, setData must not read what it is replacing.
     const std::vector<uint8_t> image (src->getRawData(), src->getRawData() + src->getDataSize());
 
+    // A processor bank's slot holds the preset stored in it: the edit buffer, which names no
+    // slot, is never written over one.
+    if (kind == DB_DEVICE_BANK && AssetUtilities::namesNoSlot (image.data(), (int) image.size()))
+        return -1;
+
     if (dst != src)
         dst->setData (image.data(), (int) image.size(), true, false);
 

@@ -6,6 +6,7 @@
 #include "config/FileWriting.h"
 #include "config/XmlReader.h"
 #include "platform/FolderScan.h"
+#include <map>
 #include <set>
 
 namespace
@@ -70,10 +71,13 @@ void AssetDB::buildSlotAssets (AssetFolderListing* listing, int bank)
                            : SysexSize::presetsPerBank;
     deviceModel = secondGen ? 3 : 1;
 
-    std::set<int> taken;
     assets.clear();
 
     const auto folder = listing->getDirectory();
+    std::vector<std::unique_ptr<AssetRecord>> found;
+    // Files of a preset bank that hold a dump naming no slot (the processor's edit buffer,
+    // written over a slot's file by an earlier version): never a slot's preset.
+    juce::StringArray slotless;
 
     for (int j = 0; j < listing->getNumFiles(); ++j)
     {
@@ -94,6 +98,12 @@ void AssetDB::buildSlotAssets (AssetFolderListing* listing, int bank)
         const int size = (int) data.getSize();
         const auto type = SysexCodec::getAssetType (bytes, size);
         const auto format = SysexCodec::getSysexFormat (bytes, size);
+
+        if (! cabs && AssetUtilities::namesNoSlot (bytes, size))
+        {
+            slotless.add (entry.filename);
+            continue;
+        }
 
         if (type != (cabs ? ASSET_CAB : ASSET_PRESET))
             continue;
@@ -116,11 +126,7 @@ void AssetDB::buildSlotAssets (AssetFolderListing* listing, int bank)
         if (cabs && format == SYX_CAB_GEN2)
             record->userAssetName = "(unknown)";
 
-        // The first file of a number wins.
-        if (! taken.insert (record->uid).second)
-            continue;
-
-        assets.add (record.release());
+        found.push_back (std::move (record));
     }
 
     const int base = (cabs && ! secondGen) ? 1 : bank * SysexSize::presetsPerBank;
@@ -128,10 +134,24 @@ void AssetDB::buildSlotAssets (AssetFolderListing* listing, int bank)
                             : (secondGen ? SYX_PRESET_GEN2 : SYX_PRESET_GEN1);
     bool created = false;
 
-    for (int s = base; s < base + count; ++s)
-        if (taken.count (s) == 0)
-            created = writeBlankSlot (s, format, (cabs && ! secondGen) ? s - 1 : s) || created;
+    if (cabs)
+    {
+        std::set<int> taken;
+        for (auto& record : found)
+            // The first file of a number wins.
+            if (taken.insert (record->uid).second)
+                assets.add (record.release());
 
+        for (int s = base; s < base + count; ++s)
+            if (taken.count (s) == 0)
+                created = writeBlankSlot (s, format, secondGen ? s : s - 1) || created;
+    }
+    else
+    {
+        created = takeBankSlotFiles (found, slotless, base, format);
+    }
+
+    // Files were written or removed: the records are built again from the folder as it is now.
     if (created)
     {
         listing->refresh();
@@ -147,6 +167,101 @@ void AssetDB::buildSlotAssets (AssetFolderListing* listing, int bank)
 
     if (undoIndex == -1)
         takeUndoSnapshot();
+}
+
+bool AssetDB::takeBankSlotFiles (std::vector<std::unique_ptr<AssetRecord>>& found, const juce::StringArray& slotless,
+                                 int base, int format)
+{
+    auto* utilities = AssetUtilities::getInstance();
+    if (utilities == nullptr || ! juce::File::isAbsolutePath (locationPath))
+        return false;
+
+    const juce::File folder (locationPath);
+    bool changed = false;
+
+    // The files of each slot of the bank, in listing order; a number outside the bank is no row.
+    // The first generation's processor numbers bank C's presets in 8 bits, as 256 less.
+    const bool eightBitNumbers = format == SYX_PRESET_GEN1 && base >= 2 * SysexSize::presetsPerBank;
+    std::map<int, std::vector<AssetRecord*>> bySlot;
+    for (auto& record : found)
+    {
+        const int slot = eightBitNumbers && record->number < SysexSize::presetsPerBank ? record->number + base : record->number;
+        if (slot >= base && slot < base + SysexSize::presetsPerBank)
+            bySlot[slot].push_back (record.get());
+    }
+
+    std::set<const AssetRecord*> chosen;
+
+    for (int s = base; s < base + SysexSize::presetsPerBank; ++s)
+    {
+        const auto ownName = utilities->getPresetNumberText (s, false, false, nullptr) + ".syx";
+        const auto ownFile = folder.getChildFile (ownName);
+        const bool ownIsSlotless = slotless.contains (ownName);
+        const auto& files = bySlot[s];
+
+        auto isPlaceholder = [&] (const AssetRecord* r)
+        {
+            return utilities->isUnknownPlaceholder (r->getRawData(), r->getDataSize(), s);
+        };
+
+        // The slot's preset is the one its own file holds; a preset the processor sent is kept
+        // before the placeholder that only stands in for one.
+        const AssetRecord* pick = nullptr;
+        int best = 4;
+        for (const auto* r : files)
+        {
+            const int rank = (files.size() > 1 && isPlaceholder (r) ? 2 : 0) + (r->fileName == ownName ? 0 : 1);
+            if (rank < best)
+            {
+                best = rank;
+                pick = r;
+            }
+        }
+
+        if (pick == nullptr)
+        {
+            // A slot without a file: the placeholder, in the slot's own file when that held only
+            // the edit buffer.
+            if (ownIsSlotless)
+            {
+                const auto image = utilities->createSysexImage (format, s, "(unknown)");
+                changed = (! image.empty() && FileWriting::replaceWithBytes (ownFile, image.data(), image.size())) || changed;
+            }
+            else
+            {
+                changed = writeBlankSlot (s, format, s) || changed;
+            }
+            continue;
+        }
+
+        chosen.insert (pick);
+
+        // A second stand-in for a slot that has its file already is a stray: it goes. Any other
+        // file is the user's and stays, only not listed.
+        bool ownFree = ownIsSlotless;
+        for (const auto* r : files)
+            if (r != pick && isPlaceholder (r) && juce::File (r->path).deleteFile())
+            {
+                ownFree = ownFree || r->fileName == ownName;
+                changed = true;
+            }
+
+        // The slot's preset under another name, where the slot's own file held only the edit
+        // buffer or a stand-in, takes the slot's own name: written there first, then the other
+        // removed.
+        if (pick->fileName != ownName && ownFree
+            && FileWriting::replaceWithBytes (ownFile, pick->getRawData(), (size_t) pick->getDataSize()))
+        {
+            juce::File (pick->path).deleteFile();
+            changed = true;
+        }
+    }
+
+    for (auto& record : found)
+        if (chosen.count (record.get()) != 0)
+            assets.add (record.release());
+
+    return changed;
 }
 
 bool AssetDB::writeBlankSlot (int slot, int format, int number)

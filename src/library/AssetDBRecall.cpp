@@ -3,6 +3,7 @@
 #include "library/LibraryFiles.h"
 #include "library/AssetUtilities.h"
 #include "library/SysexCodec.h"
+#include <algorithm>
 
 bool AssetDB::reloadAssetFromFile (int uid)
 {
@@ -55,4 +56,31 @@ bool AssetUtilities::isEditBufferDump (const uint8_t* image, int size) noexcept
     if (size == SysexSize::presetGen2)
         return image[6] == 127;
     return image[6] != 0;
+}
+
+bool AssetUtilities::namesNoSlot (const uint8_t* image, int size) noexcept
+{
+    return size == SysexSize::presetGen2 && isEditBufferDump (image, size);
+}
+
+bool AssetUtilities::samePresetContents (const uint8_t* a, const uint8_t* b, int size)
+{
+    if (a == nullptr || b == nullptr || SysexCodec::getAssetType (a, size) != ASSET_PRESET
+        || SysexCodec::getAssetType (b, size) != ASSET_PRESET)
+        return false;
+    if (size == SysexSize::presetGen2)
+        return SysexCodec::decodePresetSysex (a, size) == SysexCodec::decodePresetSysex (b, size);
+    if (size < SysexSize::headerLength + SysexSize::gen1PresetPayload)
+        return false;
+    return std::equal (a + SysexSize::headerLength, a + SysexSize::headerLength + SysexSize::gen1PresetPayload,
+                       b + SysexSize::headerLength);
+}
+
+bool AssetUtilities::isUnknownPlaceholder (const uint8_t* image, int size, int number) const
+{
+    const auto format = SysexCodec::getSysexFormat (image, size);
+    if (format != SYX_PRESET_GEN2 && format != SYX_PRESET_GEN1)
+        return false;
+    const auto blank = createSysexImage (format, number, "(unknown)");
+    return (int) blank.size() == size && samePresetContents (blank.data(), image, size);
 }

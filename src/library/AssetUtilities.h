@@ -88,6 +88,18 @@ public:
     // A preset dump of the processor's edit buffer (bank byte 127 in a 6487-byte dump, any bank
     // byte but 0 in the other sizes); false for anything that is not a preset.
     static bool isEditBufferDump (const uint8_t* image, int size) noexcept;
+    // A preset dump that names no slot of the processor: the second generation's edit buffer
+    // (bank byte 127). A first-generation edit buffer carries the slot fields as a numbered dump
+    // does, so it names one.
+    static bool namesNoSlot (const uint8_t* image, int size) noexcept;
+    // Whether two preset dumps of one size hold the same preset: what the processor keeps of it
+    // (the second generation's words, the first generation's data bytes), leaving out the
+    // header's slot fields and the checksums, which differ by design between a preset's edit
+    // buffer and its stored copy. False for anything that is not a preset dump.
+    static bool samePresetContents (const uint8_t* a, const uint8_t* b, int size);
+    // The program's own stand-in for a processor slot (number 0-383) never received from the
+    // processor: the blank preset named "(unknown)", told by content, not by header.
+    bool isUnknownPlaceholder (const uint8_t* image, int size, int number) const;
 
     static bool confirmAssetModelConfig (const uint8_t* image, int size, int expectedSize, int model, bool ask);
 

@@ -120,38 +120,14 @@ namespace
         return runs.joinIntoString (", ") + " and " + last;
     }
 
-    // What the processor keeps of a preset: the second generation's decoded words, the first
-    // generation's data nibbles (the header's id and slot bytes left out).
-    std::vector<int> presetPayload (const AssetRecord& record)
-    {
-        std::vector<int> payload;
-        if (record.getRawData() == nullptr)
-            return payload;
-        if (record.getDataSize() == SysexSize::presetGen2)
-        {
-            if (const auto* words = record.getDecodedImage())
-                payload.assign (words, words + juce::jmin (2048, record.getDecodedSize()));
-            return payload;
-        }
-        payload.assign (record.getRawData() + juce::jmin (9, record.getDataSize()),
-                        record.getRawData() + juce::jmax (9, record.getDataSize() - 2));
-        return payload;
-    }
-
     /*  A slot of a device bank the program never received from the processor holds the
         program's own placeholder "(unknown)": sent, it would replace the processor's preset
         with an empty one. Told apart by content, not by name alone.                          */
     bool isUnknownPlaceholder (const AssetRecord& record, int number)
     {
         auto* utilities = AssetUtilities::getInstance();
-        if (record.modified || utilities == nullptr || record.getRawData() == nullptr || record.name != "(unknown)")
-            return false;
-        const auto blank = utilities->createSysexImage (record.format, number, "(unknown)");
-        if (blank.empty())
-            return false;
-        AssetRecord placeholder;
-        placeholder.setData (blank.data(), (int) blank.size(), true, false);
-        return presetPayload (placeholder) == presetPayload (record);
+        return ! record.modified && utilities != nullptr && record.name == "(unknown)"
+               && utilities->isUnknownPlaceholder (record.getRawData(), record.getDataSize(), number);
     }
 
     void refuseSend (const juce::String& why)

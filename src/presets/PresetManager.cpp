@@ -375,6 +375,14 @@ void PresetManager::handleOneProtocolMessage (const ProtocolMessage& message)
                                                                     : (size_t) firstGenerationPresetSize;
             const bool errorFree = message.functionId == patchReceive || message.lastError <= 0;
 
+            // The stored preset asked for before the edit buffer did not come whole: the edit
+            // buffer is still fetched (and shown edited, as nothing tells it is the stored one).
+            if (! errorFree && editBufferAfterStored)
+            {
+                askForEditBufferAfterStored();
+                break;
+            }
+
             // A dump of another size than the generation's is not a preset image. A dump that
             // answers an earlier request than the waiting one is dropped and the request waits on.
             if (errorFree && message.receivedDump != nullptr && message.receivedDumpSize == expected)

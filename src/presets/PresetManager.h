@@ -558,6 +558,15 @@ private:
     void sendEditorPresetToEditBuffer (int number);
     bool storeBeforeLeaving (int number);
     bool presetAssetDiffersFromEditor (int number);
+    // A stored preset the processor sent: kept in its slot of the processor's banks (library
+    // record and cache file) and marked in step; nothing for a dump that names no slot.
+    void keepStoredDump (int slot, const uint8_t* dump, size_t size);
+    // The library's record of preset n (1-384) of the processor while it holds the preset
+    // stored in that slot in step with the processor; null otherwise.
+    const AssetRecord* storedSlotInStep (int number) const;
+    // The edit buffer is asked for once the stored preset asked for first has come (or failed).
+    bool editBufferAfterStored = false;
+    void askForEditBufferAfterStored();
     const uint8_t* blankPresetImage();
 
     juce::ReferenceCountedObjectPtr<AssetDB> heldSourceDocument;

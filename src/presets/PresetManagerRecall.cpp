@@ -79,6 +79,7 @@ bool PresetManager::recallPreset (int number, int mode)
     // A reply to any earlier request no longer answers what the editor waits for.
     awaitingPatchDump = false;
     requestedDumpSlot = -1;
+    editBufferAfterStored = false;
 
     bool imported = false;
 
@@ -148,14 +149,20 @@ bool PresetManager::recallPreset (int number, int mode)
 
         // A bank file's preset n is the processor's preset n of the bank the file stands for.
         const int stored = processorNumberOf (number);
+        // The processor's edit buffer is an edit only where it differs from the preset stored in
+        // its slot: unless the library holds that preset in step, it is asked for first (and
+        // kept), and the edit buffer after it.
+        editBufferAfterStored = mode == recallEditBuffer && sourceType == processorSource
+                                && storedSlotInStep (number) == nullptr;
+        const bool askStored = mode == recallStoredPreset || editBufferAfterStored;
         awaitingPatchDump = true;
-        requestedDumpSlot = mode == recallStoredPreset ? stored - 1 : -1;
+        requestedDumpSlot = askStored ? stored - 1 : -1;
         setPresetEdited (true);
         if (mode == recallStoredPreset)
             setPresetEdited (false);
         lastRecallMode = mode;
         if (services.requestPreset)
-            services.requestPreset (mode == recallStoredPreset ? stored : number, mode == recallStoredPreset);
+            services.requestPreset (askStored ? stored : number, askStored);
         return true;
     }
 
@@ -241,19 +248,16 @@ bool PresetManager::takeReceivedDump (const uint8_t* dump, size_t size)
                 slot = k;
         }
 
-        if (sourceType == processorSource && juce::isPositiveAndBelow (slot, numSlots))
-        {
-            if (auto* bank = deviceBankOfSlot (slot))
-            {
-                const int index = slot % slotsPerBank;
-                if (auto* record = bank->getAsset (index, ASSET_ANY))
-                {
-                    record->setData (dump, (int) size, true, false);
-                    bank->storeSlotAssetByUid (slot, slot);
-                    bank->markAssetSynced (index, true, true);
-                }
-            }
-        }
+        keepStoredDump (slot, dump, size);
+        return false;
+    }
+
+    // The stored preset asked for before the edit buffer: kept in its slot, and now the edit
+    // buffer, which is what the editor waits for.
+    if (editBufferAfterStored)
+    {
+        keepStoredDump (requestedDumpSlot, dump, size);
+        askForEditBufferAfterStored();
         return false;
     }
 
@@ -261,6 +265,63 @@ bool PresetManager::takeReceivedDump (const uint8_t* dump, size_t size)
     loadPresetIntoEditor (currentPreset, loadReceivedDump);
     requestedDumpSlot = -1;
     return true;
+}
+
+void PresetManager::askForEditBufferAfterStored()
+{
+    editBufferAfterStored = false;
+    requestedDumpSlot = -1;
+
+    const bool busy = (services.hasTransferOwner && services.hasTransferOwner())
+                   || (services.isSettingGrid && services.isSettingGrid())
+                   || (services.isSendingSysEx && services.isSendingSysEx());
+    if (busy)
+    {
+        // The whole recall is repeated once the link is free.
+        awaitingPatchDump = false;
+        pendingRecallMode = recallEditBuffer;
+        startTimer (2, 500);
+    }
+    else if (services.requestPreset)
+    {
+        awaitingPatchDump = true;
+        services.requestPreset (currentPreset, false);
+    }
+}
+
+void PresetManager::keepStoredDump (int slot, const uint8_t* dump, size_t size)
+{
+    if (sourceType != processorSource || ! juce::isPositiveAndBelow (slot, numSlots) || AssetUtilities::namesNoSlot (dump, (int) size))
+        return;
+
+    if (auto* bank = deviceBankOfSlot (slot))
+    {
+        const int index = slot % slotsPerBank;
+        if (auto* record = bank->getAsset (index, ASSET_ANY))
+        {
+            record->setData (dump, (int) size, true, false);
+            bank->storeSlotAssetByUid (slot, slot);
+            bank->markAssetSynced (index, true, true);
+        }
+    }
+}
+
+const AssetRecord* PresetManager::storedSlotInStep (int number) const
+{
+    auto* bank = deviceBankOfSlot (number - 1);
+    const auto* record = bank != nullptr ? bank->getAsset ((number - 1) % slotsPerBank, ASSET_ANY) : nullptr;
+    if (record == nullptr || ! record->stateFlags[AssetRecord::syncedFlag])
+        return nullptr;
+
+    const auto* image = record->getRawData();
+    const int size = record->getDataSize();
+    if (image == nullptr || size != getPresetSysexSize() || AssetUtilities::namesNoSlot (image, size)
+        || SysexCodec::getAssetType (image, size) != ASSET_PRESET)
+        return nullptr;
+
+    // A first-generation processor numbers bank C's presets in 8 bits.
+    const int k = SysexCodec::getSysexNumber (image, size);
+    return k == number - 1 || (! isSecondGeneration() && k == ((number - 1) & 0xff)) ? record : nullptr;
 }
 
 //==============================================================================
@@ -333,13 +394,24 @@ bool PresetManager::loadPresetIntoEditor (int number, int origin)
     loadedCopy.assign (chosen, chosen + size);
     loadedImage = loadedCopy.data();
 
+    // The processor's edit buffer is the editor's alone: the slot's asset and its file keep the
+    // preset stored in the slot, and the edit buffer counts as edited only where it differs
+    // from that preset (which the recall had the library hold in step).
+    const bool editBufferOfProcessor = sourceType == processorSource && origin == loadReceivedDump
+                                       && isEditBufferDump (loadedImage);
+    bool editBufferAsStored = false;
+    if (editBufferOfProcessor)
+        if (const auto* stored = storedSlotInStep (number))
+            editBufferAsStored = AssetUtilities::samePresetContents (stored->getRawData(), loadedImage, size);
+
     if (sourceType == processorSource)
     {
-        if (auto* asset = getPresetAsset (number))
-            asset->setData (loadedImage, size, true, false);
+        if (! editBufferOfProcessor)
+            if (auto* asset = getPresetAsset (number))
+                asset->setData (loadedImage, size, true, false);
         markSlotLoaded (number, true, false);
 
-        if (origin == loadReceivedDump)
+        if (origin == loadReceivedDump && ! editBufferOfProcessor)
         {
             if (auto* bank = deviceBankOfSlot (number - 1))
             {
@@ -381,12 +453,16 @@ bool PresetManager::loadPresetIntoEditor (int number, int origin)
             presetNames[(size_t) (currentPreset - 1)] = getEnginePresetName();
         const bool fromImportOrEditBuffer = origin == loadImport || lastRecallMode == recallEditBuffer
                                             || (sourceType != processorSource && lastRecallMode == recallStoredPreset);
-        slotStates[(size_t) (currentPreset - 1)] = fromImportOrEditBuffer ? 3 : 2;
+        slotStates[(size_t) (currentPreset - 1)] = fromImportOrEditBuffer && ! editBufferAsStored ? 3 : 2;
+        if (editBufferOfProcessor)
+            setPresetEdited (! editBufferAsStored);
 
         // A preset the processor sent into a file source's slot is the processor's, named as
-        // it names it: the file's record still holds the file's own preset.
-        const bool namedBySource = source != nullptr && (origin != loadReceivedDump || sourceType == processorSource)
-                                   && getPresetAssetData (currentPreset) != nullptr;
+        // it names it: the file's record still holds the file's own preset. So is an edit
+        // buffer that differs from the processor's stored preset.
+        const bool sentByProcessor = origin == loadReceivedDump
+                                     && (sourceType != processorSource || (editBufferOfProcessor && ! editBufferAsStored));
+        const bool namedBySource = source != nullptr && ! sentByProcessor && getPresetAssetData (currentPreset) != nullptr;
         if (namedBySource)
             currentPresetName = getPresetAssetData (currentPreset)->name;
         else

@@ -87,6 +87,54 @@ TEST (AssetDB, DeviceBankKeepsTheFirstFileOfANumberAndNeverOverwritesUserFiles)
         EXPECT_EQ (db->getAsset (j)->uid, j) << "slot order is number order";
 }
 
+// The cache of a processor bank holds one file per slot, the preset the processor stores there.
+// A folder that an earlier version left otherwise (the edit buffer written over a slot's file, a
+// second "(unknown)" stand-in beside it) is put right when the bank is read: one row per slot,
+// the slot's preset kept, nothing of the user's removed.
+TEST (AssetDB, ADeviceBankFolderIsPutRightToOneFilePerSlot)
+{
+    auto* utilities = AssetUtilities::getInstance();
+    const auto stored = blankPreset (0, "Sim 1");
+    const auto editBuffer = utilities->buildPresetSysex (SysexCodec::decodePresetSysex (stored.data(), (int) stored.size()).data(), 0, true);
+    const auto standIn = blankPreset (0, "(unknown)");
+    const auto otherBank = blankPreset (200, "Bank B");
+    struct File { const char* name; Bytes bytes; };
+    struct Case { const char* what; std::vector<File> files; Bytes slot0; std::vector<juce::String> kept; };
+    const Case cases[] = {
+        { "the edit buffer in the slot's file",       { { "000.syx", editBuffer } },                               standIn, {} },
+        { "the edit buffer and a stand-in beside it", { { "000.syx", editBuffer }, { "000(2).syx", standIn } },    standIn, {} },
+        { "the slot's preset and a stray stand-in",   { { "000.syx", stored }, { "000(2).syx", standIn } },        stored,  {} },
+        { "a stand-in, the preset under another name", { { "000.syx", standIn }, { "000(2).syx", stored } },       stored,  {} },
+        { "a preset of another bank",                 { { "000.syx", stored }, { "mine.syx", otherBank } },        stored,  { "mine.syx" } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        Workspace ws (3);
+        const juce::File folder (ws.location (KESTRIX_BANKA));
+        for (const auto& f : c.files)
+            ASSERT_TRUE (writeFile (folder.getChildFile (f.name), f.bytes));
+
+        AssetDB::Ptr db (new AssetDB (ws.location (KESTRIX_BANKA)));
+        ASSERT_TRUE (waitFor ([&] { return slotsReady (*db, 128); }));
+
+        for (int j = 0; j < 128; ++j)
+            EXPECT_EQ (db->getAsset (j)->uid, j);
+        EXPECT_EQ (db->getAsset (0)->name, c.slot0 == stored ? "Sim 1" : "(unknown)");
+
+        // Exactly the slots' own files (and what the user keeps there), the slot's header naming it.
+        const auto files = filesUnder (folder);
+        EXPECT_EQ (files.size(), 128 + c.kept.size());
+        EXPECT_EQ (files.count ("000(2).syx"), 0u);
+        for (const auto& name : c.kept)
+            EXPECT_EQ (files.count (name), 1u) << name;
+        ASSERT_EQ (files.count ("000.syx"), 1u);
+        const auto& slot0 = files.at ("000.syx");
+        EXPECT_TRUE (slot0 == c.slot0);
+        EXPECT_EQ (Bytes (slot0.begin(), slot0.begin() + 8), (Bytes { 0xF0, 0x00, 0x2D, 0x49, 0x03, 0x77, 0x00, 0x00 }));
+    }
+}
+
 TEST (AssetDB, FirstGenerationCabinetCache)
 {
     Workspace ws (1);

@@ -257,7 +257,8 @@ TEST_F (PresetManagerTest, ProtocolMessages)
     EXPECT_EQ (rec.waits, juce::Array<int> ({ 333, 333 }));
 
     // The program-number report that answers the question opens the processor and fetches the
-    // reported preset's edit buffer (marked edited); one nobody asked for does nothing.
+    // reported preset's edit buffer, after its stored preset (no library holds that in step):
+    // marked edited until the two are seen to be the same. One nobody asked for does nothing.
     DefaultProfile = 3;
     PresetManager::ProtocolMessage program;
     program.functionId = 20;
@@ -271,7 +272,7 @@ TEST_F (PresetManagerTest, ProtocolMessages)
     EXPECT_EQ (rec.programNumberQuestions, 1);
     presets->handleProtocolMessage (program);
     EXPECT_EQ (presets->getSourceType(), (int) PresetManager::processorSource);
-    EXPECT_EQ (rec.requests, (std::vector<std::pair<int, int>> ({ { 10, 1 } })));
+    EXPECT_EQ (rec.requests, (std::vector<std::pair<int, int>> ({ { 10, 2 } })));
     EXPECT_EQ (presets->getCurrentPresetNumber(), 10);
     EXPECT_TRUE (presets->isPresetEdited());
     EXPECT_FALSE (presets->isAwaitingProgramNumber());
@@ -401,13 +402,15 @@ TEST_F (PresetManagerTest, TheProcessorAsSourceAlwaysEndsWithAPresetRecalled)
 {
     enum class Answer { number, refused, silence, lateAfterAChoice, lateAfterTheWait, lateAfterTheWaitAndAChoice };
     using Requests = std::vector<std::pair<int, int>>;
+    // The processor's edit buffer is asked for after its stored preset, which no library holds
+    // here: a request for the stored preset that leaves the preset marked edited is that road.
     struct Case { const char* what; Answer answer; Requests recalled; bool edited; };
     const Case cases[] = {
-        { "its program number",                        Answer::number,                      { { 8, 1 } },            true },
+        { "its program number",                        Answer::number,                      { { 8, 2 } },            true },
         { "a status refusing the question",            Answer::refused,                     { { 5, 2 } },            false },
         { "no answer at all",                          Answer::silence,                     { { 5, 2 } },            false },
         { "an answer after another choice",            Answer::lateAfterAChoice,            { { 12, 2 } },           false },
-        { "an answer after the wait",                  Answer::lateAfterTheWait,            { { 5, 2 }, { 8, 1 } },  true },
+        { "an answer after the wait",                  Answer::lateAfterTheWait,            { { 5, 2 }, { 8, 2 } },  true },
         { "an answer after the wait and a choice",     Answer::lateAfterTheWaitAndAChoice,  { { 5, 2 }, { 12, 2 } }, false },
     };
     for (const auto& c : cases)
@@ -494,7 +497,7 @@ TEST_F (PresetManagerTest, AnAnswerALaterMessageReplacedIsStillTaken)
     keepAlive.reportedProgramNumber = 7;
     presets->handleProtocolMessage (keepAlive);
     presets->handleProtocolMessage (keepAlive);
-    EXPECT_EQ (rec.requests, (std::vector<std::pair<int, int>> ({ { 8, 1 } })));
+    EXPECT_EQ (rec.requests, (std::vector<std::pair<int, int>> ({ { 8, 2 } })));
     EXPECT_FALSE (presets->isAwaitingProgramNumber());
 
     DefaultProfile = 0;
@@ -538,15 +541,16 @@ TEST_F (PresetManagerTest, AnAnswerALaterMessageReplacedIsStillTaken)
 
 // The processor remembered at shut-down, with or without a path kept beside it, is the source of
 // the next start: its preset is recalled from it once it has answered (the second generation's
-// edit buffer, the first generation's stored preset the editor was left on), or taken from the
-// library's copy when it never does.
+// edit buffer, asked for after the stored preset and marked edited until seen to be the same; the
+// first generation's stored preset the editor was left on), or taken from the library's copy when
+// it never does.
 TEST_F (PresetManagerTest, TheProcessorRememberedIsReopenedAtItsPreset)
 {
-    struct Case { const char* what; int model; bool answers; int mode; };
+    struct Case { const char* what; int model; bool answers; int mode; bool edited; };
     const Case cases[] = {
-        { "first generation",                 0, true,  2 },
-        { "second generation",                3, true,  1 },
-        { "a processor that does not answer", 3, false, 0 },
+        { "first generation",                 0, true,  2, false },
+        { "second generation",                3, true,  2, true },
+        { "a processor that does not answer", 3, false, 0, false },
     };
     for (const auto& c : cases)
     {
@@ -603,7 +607,7 @@ TEST_F (PresetManagerTest, TheProcessorRememberedIsReopenedAtItsPreset)
         EXPECT_FALSE (presets->isTimerRunning (1001));
         EXPECT_EQ (presets->getSourceType(), (int) PresetManager::processorSource);
         EXPECT_EQ (presets->getCurrentPresetNumber(), 2);
-        EXPECT_EQ (presets->isPresetEdited(), c.mode == 1);
+        EXPECT_EQ (presets->isPresetEdited(), c.edited);
     }
     rec.connected = false;
     DefaultProfile = 0;

@@ -16,6 +16,7 @@
 //                        longer than 32 bytes is cut there and its size follows
 //   peer count FF        how many of the messages it received carry function FF (hex, byte 5)
 //   peer save PATH       writes every message received since, whole, into the file PATH
+//   peer dump N PATH     writes the dump of its stored preset N (0-383), as it sends it, into PATH
 //   peer tuner N S C     sends a tuner message: note N (0 = A), string S (0-5), raw cents C (63 in tune)
 //   peer range E P LO HI  parameter P of effect E (and of the other instances of its type) now
 //                        spans LO..HI as shown, with the kind, decimals and unit it had: what a
@@ -193,6 +194,7 @@ public:
             setSilent = [p = granite.get()] (bool s) { p->silent = s; };
             silenceAfter = [p = granite.get()] (int n, int f) { p->silenceAfter (n, f); };
             sendTuner = [p = granite.get()] (int n, int st, int c) { p->sendTuner (n, st, c); };
+            storedDump = [p = granite.get()] (int slot) { return p->buildPresetDump (0, slot); };
             peer = std::move (granite);
         }
         else
@@ -203,6 +205,7 @@ public:
             setSilent = [p = quartz.get()] (bool s) { p->silent = s; };
             silenceAfter = [p = quartz.get()] (int n, int f) { p->silenceAfter (n, f); };
             sendTuner = [p = quartz.get()] (int n, int st, int c) { p->sendTuner (n, st, c); };
+            storedDump = [p = quartz.get()] (int slot) { return p->buildPresetDump (slot); };
             peer = std::move (quartz);
         }
 
@@ -292,6 +295,16 @@ private:
                 bytes.append (m.data(), m.size());
             return juce::File (argument).replaceWithData (bytes.getData(), bytes.getSize()) ? "ok" : "not written";
         }
+        if (verb == "dump")
+        {
+            // "dump N PATH": the dump of stored preset N (0-383) as the processor sends it asked.
+            const int slot = argument.upToFirstOccurrenceOf (" ", false, false).getIntValue();
+            const auto path = argument.fromFirstOccurrenceOf (" ", false, false).trim();
+            if (! juce::isPositiveAndBelow (slot, slotCount) || ! juce::File::isAbsolutePath (path))
+                return "usage: peer dump N PATH";
+            const auto bytes = storedDump (slot);
+            return juce::File (path).replaceWithData (bytes.data(), bytes.size()) ? "ok" : "not written";
+        }
         if (verb == "count")
         {
             const int function = argument.getHexValue32();
@@ -325,6 +338,7 @@ private:
     std::function<void (bool)> setSilent;
     std::function<void (int, int)> silenceAfter;
     std::function<void (int, int, int)> sendTuner;
+    std::function<DevicePeerTransport::Bytes (int)> storedDump;
     std::unique_ptr<PortChooser> portChooser;
 };
 } // namespace

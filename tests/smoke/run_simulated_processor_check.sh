@@ -2,16 +2,20 @@
 # The program against a simulated processor (quartz or granite), driven through the X server as a
 # user would: the first start chooses the model; the status line names the processor that
 # answered; the processor becomes the preset source and shows the preset the processor has loaded
-# at once (its grid filled; the second generation's edit buffer, marked edited since it may differ
-# from the stored preset, so that preset up asks before it is left), and preset up recalls its
-# preset 2; a turn of
+# at once (its grid filled; the second generation's edit buffer, not marked edited since it is the
+# stored preset untouched, so that preset up asks nothing), and preset up recalls its preset 2; the
+# bank cache's file of slot 000 then holds the stored preset as the processor sends it, never the
+# edit buffer, and nothing was sent over that slot; a turn of
 # the amp's knob reaches the processor (its bytes are read back from the processor's side); a
 # firmware of the other generation's model is refused by "Update Firmware" and the processor
 # receives none of it; a Sync and Backup of all banks ends with "Sync And Backup Finished!"; a second one, during which
 # the processor falls silent, ends with words that say so; and the status line then reads
 # "Not Connected...". Started again, the program reopens the processor as the source at the preset
-# it was left on (the processor still has it loaded). Snapshots of both final boxes are kept in
-# the work folder.
+# it was left on (the processor still has it loaded). The second generation is then started twice
+# more on a processor that sits on A000: each time EDIT stays off, the bank cache keeps slot 000's
+# stored preset byte for byte with 128 files in bank A, nothing is sent over A000, and the last
+# start's close button quits without a question. Snapshots of both final boxes are kept in the
+# work folder.
 #   run_simulated_processor_check.sh <Orvo-Edit-SimulatedProcessor> <work folder> <quartz|granite>
 set -euo pipefail
 exe="$1"
@@ -37,8 +41,8 @@ else
   knob_message='f0 00 2d 49 03 02 6a 00'
   silent_after=158
   bank_bytes=830336
-  # The second generation's edit buffer, which may hold edits made on the processor.
-  shown_edited=1
+  # The second generation's edit buffer, untouched: the preset stored in its slot.
+  shown_edited=0
 fi
 
 fail() {
@@ -84,6 +88,24 @@ wait_for "processor as the preset source" report 'preset source 2,'
 # The processor's current preset (its first), read from it: no empty grid, no "freeform".
 wait_for "the processor's current preset" report "preset source 2, preset 1 \"Sim 1\", engine blocks \\[106[^]]*\\], grid shows [1-9][0-9]*, edited $shown_edited"
 wait_for "the strip showing the processor's preset" report 'strip shows 1 "Sim 1"'
+if [ "$kind" = quartz ]; then
+  bank_a=$(find "$HOME" -type d -path '*/Kestrix/BankA' | head -n 1)
+  [ -n "$bank_a" ] || fail "the workspace has no bank cache for bank A"
+  x_ask "peer dump 0 $work/stored-000.syx" | grep -qx ok || fail "the processor's stored preset 0 could not be read"
+  # check_bank_a: the cache's slot 000 is the processor's stored preset 0, byte for byte (its
+  # header naming slot 0, never the edit buffer's 7F), bank A has one file per slot, and nothing
+  # the processor received went over its preset 0.
+  check_bank_a() {
+    cmp -s "$bank_a/000.syx" "$work/stored-000.syx" \
+      || fail "$1: BankA/000.syx is not the stored preset 0 (header $(head -c 8 "$bank_a/000.syx" | od -An -tx1))"
+    files=$(find "$bank_a" -maxdepth 1 -type f -name '*.syx' | wc -l)
+    [ "$files" -eq 128 ] || fail "$1: bank A's cache holds $files files: $(ls "$bank_a" | grep -v '^[0-9][0-9][0-9]\.syx$' | tr '\n' ' ')"
+    if [ -n "$X_PROGRAM" ] && x_ask "peer received" | grep -q '^f0 00 2d 49 03 77 00 00'; then
+      fail "$1: a preset was sent over A000"
+    fi
+  }
+  check_bank_a "the processor as the source"
+fi
 x_ask "peer clear" > /dev/null
 x_processor_preset_up 'preset 2 "Sim 2"'
 wait_for "preset 2 recalled from the processor" report 'preset 2 "Sim 2", engine blocks \[106'
@@ -185,4 +207,37 @@ x_past_load_error
 wait_for "the processor reopened at its preset 2" report "preset source 2, preset 2 \"Sim 2\", engine blocks \\[106[^]]*\\], grid shows [1-9][0-9]*, edited $shown_edited"
 wait_for "the strip showing the reopened preset" report 'strip shows 2 "Sim 2"'
 x_quit || fail "the program did not quit cleanly after the second start"
-echo "$kind: simulated processor check passed: \"$line\", preset 2 recalled, knob at the processor, the $other_name's firmware refused unsent, sync finished, silent sync ended \"$silent\", processor reopened at preset 2"
+
+# 8. Twice more on a processor that sits on A000 (left from preset 2, then from A000 itself):
+# the edit buffer is the editor's alone.
+if [ "$kind" = quartz ]; then
+  export ORVO_SIMULATED_PROGRAM=0
+  for run in 1 2; do
+    x_start "$exe" "$work/on-a000-$run"
+    x_past_load_error
+    wait_for "the processor reopened at A000 ($run)" report 'preset source 2, preset 1 "Sim 1", engine blocks \[106[^]]*\], grid shows [1-9][0-9]*, edited 0'
+    check_bank_a "start $run on A000"
+    [ "$run" = 2 ] || x_quit || fail "the program did not quit cleanly after start $run on A000"
+  done
+  # Nothing was edited (EDIT, which the report's "edited" drives, is off): the close button quits
+  # without asking about unsaved edits.
+  close_button=$(x_ask layout | awk '/^0 [^ ]*StandaloneFilterWindow/ { inside = 1; next } /^0 / { inside = 0 } inside && / name=close / { print; exit }')
+  [ -n "$close_button" ] || fail "the main window has no close button in its title bar"
+  read -r cx cy < <(awk '{ printf "%d %d\n", $3 + $5 / 2, $4 + $6 / 2 }' <<< "$close_button")
+  # The program may end at once: no sync after the click.
+  xdotool mousemove "$cx" "$cy" mousedown 1 sleep 0.03 mouseup 1
+  for tries in $(seq 1 1200); do
+    kill -0 "$X_PROGRAM" 2> /dev/null || break
+    sleep 0.05
+  done
+  if kill -0 "$X_PROGRAM" 2> /dev/null; then
+    x_seen 'AlertWindow .* name=Quitting Orvo-Edit' && fail "quitting asked about unsaved edits with nothing touched"
+    fail "the close button did not end the program"
+  fi
+  status=0
+  wait "$X_PROGRAM" || status=$?
+  X_PROGRAM=""
+  [ "$status" -eq 0 ] || fail "the close button did not quit cleanly (status $status)"
+  check_bank_a "after the last quit"
+fi
+echo "$kind: simulated processor check passed: \"$line\", preset 2 recalled, knob at the processor, the $other_name's firmware refused unsent, sync finished, silent sync ended \"$silent\", processor reopened at preset 2$([ "$kind" = quartz ] && echo ", two starts on A000 kept the stored preset in the cache with EDIT off")"

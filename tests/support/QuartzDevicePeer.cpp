@@ -101,11 +101,17 @@ void QuartzDevicePeer::answerStatus (int functionId, int result)
     sendFrame (SYSEX_STATUS_MSG, { (juce::uint8) functionId, (juce::uint8) result });
 }
 
-void QuartzDevicePeer::sendPresetDump (int slot)
+QuartzDevicePeer::Bytes QuartzDevicePeer::buildPresetDump (int slot) const
 {
     const auto image = getPresetImage (slot);
     Bytes dump ((size_t) KestrixSysexImages2::presetDumpSize2);
     KestrixSysexImages2::buildPresetSysex (image.data(), juce::jmax (0, slot), slot < 0, dump.data());
+    return dump;
+}
+
+void QuartzDevicePeer::sendPresetDump (int slot)
+{
+    auto dump = buildPresetDump (slot);
 
     if (corruptNextDumpWord.exchange (false))
     {

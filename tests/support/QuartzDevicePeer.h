@@ -68,6 +68,7 @@ public:
 
     void sendFrame (int functionId, const Bytes& payload);
     void sendPresetDump (int slot);        // as answer to a dump request; slot -1 = edit buffer
+    Bytes buildPresetDump (int slot) const;   // the dump sendPresetDump sends, whole
     // A tuner message, as the processor sends one while its tuner is on: note 0-11 from A, string
     // 0-5, deviation raw (63 in tune). The values go out as given, out of range ones too.
     void sendTuner (int note, int string, int rawCents);
