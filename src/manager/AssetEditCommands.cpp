@@ -96,7 +96,7 @@ juce::Result AssetEditCommands::copyAssets (iDBHost* host)
     replaced.deleteRecursively();
     bool ok = staged.createDirectory().wasOk();
 
-    juce::StringArray failures;
+    juce::StringArray failures, copied;
     for (int index : selected)
     {
         auto* r = ok ? db->getAsset (index, ASSET_ANY) : nullptr;
@@ -109,14 +109,17 @@ juce::Result AssetEditCommands::copyAssets (iDBHost* host)
             if (name.isEmpty())
                 name = juce::File::createFileWithoutCheckingPath (r->fileName).getFileNameWithoutExtension();
 
+            const auto target = LibraryFiles::freeFile (staged, name, ".syx");
             ok = r->getRawData() != nullptr && r->getDataSize() > 0
-                 && LibraryFiles::writeVerified (LibraryFiles::freeFile (staged, name, ".syx"), r->getRawData(), (size_t) r->getDataSize());
+                 && LibraryFiles::writeVerified (target, r->getRawData(), (size_t) r->getDataSize());
+            copied.add (target.getFileName());
         }
         else if (juce::File::isAbsolutePath (r->path))
         {
             const auto target = staged.getChildFile (juce::File::createLegalFileName (r->fileName));
             target.deleteRecursively();
             ok = LibraryFiles::copyVerified (juce::File (r->path), target);
+            copied.add (target.getFileName());
         }
         if (! ok)
             failures.add ("\"" + (r->name.trimEnd().isNotEmpty() ? r->name.trimEnd() : r->fileName)
@@ -137,6 +140,9 @@ juce::Result AssetEditCommands::copyAssets (iDBHost* host)
     staged.deleteRecursively();
     replaced.deleteRecursively();
     place.createDirectory();
+    // A paste goes in the order the rows were copied in, which is the order the list showed.
+    if (ok)
+        LibraryFiles::writeCopyOrder (place, copied);
     clipboard->refresh (true);
 
     if (ok)

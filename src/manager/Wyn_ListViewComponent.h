@@ -133,7 +133,7 @@ public:
     // and has not written (a slot renamed or moved in a bank not yet saved), loaded or not.
     static bool isUnsaved (const AssetRecord& r) noexcept
     {
-        return (r.highlight[0] && r.highlight[1]) || r.modified || r.stateFlags[AssetRecord::movedFlag];
+        return (r.highlight[0] && r.highlight[1]) || r.hasUnsavedChange();
     }
     // A processor slot is known once it was read or written; anything else always is.
     static bool isKnown (const AssetDB& d, const AssetRecord& r) noexcept

@@ -503,6 +503,10 @@ void Wyn_ListViewComponent::itemDropped (const SourceDetails& details)
     else                            result = target->swapAssets (host, this, dropTargetUid, insert, 2);
     lastDropResult = result;
     getTimers().startTimer (repaintTimer, 1);
+    // The list dropped on takes the keyboard, so that Ctrl+Z takes the drop back at once: the
+    // drag's image window had it, and no click has given it back yet.
+    if (isShowing())
+        table.grabKeyboardFocus();
     AssetEditCommands::showFailure (result);
 }
 
