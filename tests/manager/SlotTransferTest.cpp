@@ -252,7 +252,8 @@ namespace
     {
         int count = 0;
         for (int i = 0; i < db.getNumAssets(); ++i)
-            count += db.getAsset (i, ASSET_ANY)->hasUnsavedChange() ? 1 : 0;
+            if (const auto* r = db.getAsset (i, ASSET_ANY); r->modified || r->stateFlags[AssetRecord::movedFlag])
+                ++count;
         return count;
     }
 }
