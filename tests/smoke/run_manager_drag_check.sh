@@ -152,4 +152,4 @@ for slot in 8 10; do
 done
 x_quit
 
-echo "manager drag check passed: a drop between two banks copied with no key and moved with Shift; Ctrl+Z in the lists took both back to the banks' bytes; the move saved is in both files; snapshot $work/manager-drag.png"
+echo "manager drag check passed: a drop between two banks copied with no key and moved with Shift; Ctrl+Z right after the drop, and in the lists, took them back to the banks' bytes; the move saved is in both files; snapshot $work/manager-drag.png"
