@@ -48,7 +48,7 @@ namespace
         for (int i = 0; i < db.getNumAssets(); ++i)
             if (const auto* r = db.getAsset (i, ASSET_ANY))
                 // A row the editor has loaded and edited is the editor's own question.
-                if (r->modified || r->stateFlags[AssetRecord::movedFlag])
+                if (r->hasUnsavedChange())
                     return true;
         return false;
     }
@@ -732,29 +732,50 @@ void AssetDB::restoreSnapshot (int index)
 
 namespace
 {
-    // The place the user is looking at keeps its mark across an undo step: the editor's loaded
-    // preset in a slot container, else the first selected record.
-    int undoFocus (AssetDB& db)
+    /*  The loaded and edited marks say which row holds the editor's preset now: they are not part
+        of an edit, so an undo step neither brings back the marks a snapshot was taken with nor
+        moves them. A slot container keeps them at the slot (the editor's preset number), a
+        folder at the file.                                                                     */
+    struct LoadedMark
     {
-        int focus = juce::jmax (0, db.getFirstSelectedIndex());
+        int index = -1;
+        juce::String path;
+        bool edited = false;
+    };
 
-        if (db.hasFixedSlots())
-        {
-            auto& list = db.getAssetList();
-            const juce::ScopedLock sl (list.getLock());
-            for (int i = 0; i < list.size(); ++i)
-                if (list.getUnchecked (i)->highlight[0])
-                    return i;
-        }
-
-        return focus;
+    LoadedMark takeLoadedMark (AssetDB& db)
+    {
+        LoadedMark mark;
+        auto& list = db.getAssetList();
+        const juce::ScopedLock sl (list.getLock());
+        for (int i = 0; i < list.size(); ++i)
+            if (const auto* record = list.getUnchecked (i); record->highlight[0])
+            {
+                mark = { i, record->path, record->highlight[1] };
+                break;
+            }
+        return mark;
     }
 
-    void markUndoFocus (AssetDB& db, int focus)
+    void putLoadedMark (AssetDB& db, const LoadedMark& mark)
     {
-        if (db.hasFixedSlots())
-            if (auto* record = db.getAsset (focus, ASSET_ANY))
-                record->highlight[0] = true;
+        auto& list = db.getAssetList();
+        const juce::ScopedLock sl (list.getLock());
+        AssetRecord* marked = nullptr;
+        if (mark.index >= 0)
+        {
+            if (db.hasFixedSlots())
+                marked = list[mark.index];
+            else
+                for (auto* record : list)
+                    if (record->path == mark.path && mark.path.isNotEmpty())
+                        marked = record;
+        }
+        for (auto* record : list)
+        {
+            record->highlight[0] = record == marked;
+            record->highlight[1] = record == marked && mark.edited;
+        }
     }
 }
 
@@ -763,9 +784,9 @@ bool AssetDB::undo()
     if (! canUndo())
         return false;
 
-    const int focus = undoFocus (*this);
+    const auto mark = takeLoadedMark (*this);
     restoreSnapshot (--undoIndex);
-    markUndoFocus (*this, focus);
+    putLoadedMark (*this, mark);
     sendChangeMessage();
     return true;
 }
@@ -775,9 +796,9 @@ bool AssetDB::redo()
     if (! canRedo())
         return false;
 
-    const int focus = undoFocus (*this);
+    const auto mark = takeLoadedMark (*this);
     restoreSnapshot (++undoIndex);
-    markUndoFocus (*this, focus);
+    putLoadedMark (*this, mark);
     sendChangeMessage();
     return true;
 }

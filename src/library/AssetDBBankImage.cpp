@@ -57,7 +57,8 @@ bool AssetDB::importBankSysEx (const uint8_t* image, int length)
 
         record->isFolder = false;
         record->isBank = false;
-        record->uid = i;
+        // The id the bank's slot has, so that reading a bank of B or C marks no slot as moved.
+        record->uid = (kind == DB_DEVICE_CABS ? 0 : bankIndex * SysexSize::presetsPerBank) + i;
         record->hasFile = true;
         record->setData (dump.data(), (int) dump.size(), true, false);
         record->fileSize = (juce::int64) dump.size();

@@ -6,6 +6,7 @@
 #include "library/AssetUtilities.h"
 #include "library/LibraryFiles.h"
 #include <algorithm>
+#include <map>
 
 namespace
 {
@@ -127,8 +128,27 @@ std::vector<int> AssetDB::buildSelectionList (iDBHost* sourceHost, AssetDB& sour
     }
     else if (order == 2 && clipboard != nullptr && clipboard.get() == &source)
     {
+        // By date, and within one date by the order the Copy kept: the files' times are whole
+        // seconds, and one second holds many files. A file it does not name (put there by hand)
+        // comes after the others of its date.
+        const auto copied = LibraryFiles::readCopyOrder (juce::File (source.getLocationPath()));
+        std::map<juce::String, int> placeOfName;
+        for (int i = copied.size(); --i >= 0;)
+            placeOfName[copied[i]] = i;
+        std::map<int, int> places;
+        for (int id : ids)
+        {
+            const auto* r = source.getAssetByUid (id);
+            const auto found = r != nullptr ? placeOfName.find (r->fileName) : placeOfName.end();
+            places[id] = found != placeOfName.end() ? found->second : copied.size();
+        }
+        auto placeOf = [&places] (int id)   { return places[id]; };
         AssetDateComparator byDate { source };
-        std::stable_sort (ids.begin(), ids.end(), [&] (int a, int b) { return byDate.compareElements (a, b) < 0; });
+        std::stable_sort (ids.begin(), ids.end(), [&] (int a, int b)
+        {
+            const int dates = byDate.compareElements (a, b);
+            return dates != 0 ? dates < 0 : placeOf (a) < placeOf (b);
+        });
     }
 
     return ids;

@@ -111,6 +111,10 @@ public:
 
     // What each of the three state flags marks.
     enum StateFlag { syncedFlag = 0, movedFlag = 1 };
+    // A change of the container's own that is not stored yet (pasted, moved, renamed or edited
+    // in a bank not saved or sent): what the list marks unsaved and what the sync and quit
+    // questions count. The editor's edits of its loaded preset are not among them.
+    bool hasUnsavedChange() const noexcept   { return modified || stateFlags[movedFlag]; }
 
     // Fields, in the order the list views know them.
     juce::String path;

@@ -165,4 +165,37 @@ juce::Result moveToTrash (const juce::File& file)
     return juce::Result::ok();
 }
 
+namespace
+{
+    // Beside the folder rather than in it: the clipboard folder holds the copied files alone.
+    juce::File copyOrderFile (const juce::File& clipboardFolder)
+    {
+        return clipboardFolder.getSiblingFile ("." + clipboardFolder.getFileName() + ".order");
+    }
+    // Far above the names of the largest paste: a file longer than this is not ours.
+    constexpr juce::int64 copyOrderMaxBytes = 4 * 1024 * 1024;
+}
+
+bool writeCopyOrder (const juce::File& clipboardFolder, const juce::StringArray& fileNames)
+{
+    const auto text = fileNames.joinIntoString ("\n");
+    const auto file = copyOrderFile (clipboardFolder);
+    if (writeVerified (file, text.toRawUTF8(), text.getNumBytesAsUTF8()))
+        return true;
+    // An order of an earlier copy would name files of this one only by chance.
+    file.deleteFile();
+    return false;
+}
+
+juce::StringArray readCopyOrder (const juce::File& clipboardFolder)
+{
+    const auto file = copyOrderFile (clipboardFolder);
+    juce::StringArray names;
+    const auto facts = platform::statFile (file);
+    if (facts.isRegularFile && facts.size <= copyOrderMaxBytes)
+        names.addLines (file.loadFileAsString());
+    names.removeEmptyStrings();
+    return names;
+}
+
 } // namespace LibraryFiles

@@ -36,4 +36,11 @@ namespace LibraryFiles
 
     // Moves a file or folder to the trash with its restore information; says why it could not.
     juce::Result moveToTrash (const juce::File& file);
+
+    // The order a Copy put its files in, kept beside the clipboard folder: their dates cannot
+    // tell it (one second holds many files), and a paste goes in the order the list showed.
+    // A write that fails leaves no order (the dates decide alone).
+    bool writeCopyOrder (const juce::File& clipboardFolder, const juce::StringArray& fileNames);
+    // The file names in that order; empty when the folder keeps none.
+    juce::StringArray readCopyOrder (const juce::File& clipboardFolder);
 }

@@ -95,7 +95,7 @@ juce::Result AssetEditCommands::copyAssets (iDBHost* host)
     const auto staged = ClipboardFolder::beginCopy (place);
     bool ok = staged != juce::File();
 
-    juce::StringArray failures;
+    juce::StringArray failures, copied;
     for (int index : selected)
     {
         auto* r = ok ? db->getAsset (index, ASSET_ANY) : nullptr;
@@ -108,14 +108,17 @@ juce::Result AssetEditCommands::copyAssets (iDBHost* host)
             if (name.isEmpty())
                 name = juce::File::createFileWithoutCheckingPath (r->fileName).getFileNameWithoutExtension();
 
+            const auto target = LibraryFiles::freeFile (staged, name, ".syx");
             ok = r->getRawData() != nullptr && r->getDataSize() > 0
-                 && LibraryFiles::writeVerified (LibraryFiles::freeFile (staged, name, ".syx"), r->getRawData(), (size_t) r->getDataSize());
+                 && LibraryFiles::writeVerified (target, r->getRawData(), (size_t) r->getDataSize());
+            copied.add (target.getFileName());
         }
         else if (juce::File::isAbsolutePath (r->path))
         {
             const auto target = staged.getChildFile (juce::File::createLegalFileName (r->fileName));
             target.deleteRecursively();
             ok = LibraryFiles::copyVerified (juce::File (r->path), target);
+            copied.add (target.getFileName());
         }
         if (! ok)
             failures.add ("\"" + (r->name.trimEnd().isNotEmpty() ? r->name.trimEnd() : r->fileName)
@@ -127,6 +130,9 @@ juce::Result AssetEditCommands::copyAssets (iDBHost* host)
     else
         ClipboardFolder::abandonCopy (place);
     place.createDirectory();
+    // A paste goes in the order the rows were copied in, which is the order the list showed.
+    if (ok)
+        LibraryFiles::writeCopyOrder (place, copied);
     clipboard->refresh (true);
 
     if (ok)

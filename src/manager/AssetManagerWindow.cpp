@@ -34,7 +34,7 @@ namespace
     // For the windowed checks: a line "<view> list x y w h reading=<0|1> rows=<n> location=<path>"
     // for each view's list (reading: its folder's files are still being read), then the asset rows
     // it shows on screen, one a line: "<view> <row> x y w h index=<database index> selected=<0|1>
-    // unsaved=<0|1> name=<asset name> file=<file name>",
+    // loaded=<0|1> unsaved=<0|1> name=<asset name> file=<file name>",
     // the box covering the row's visible cells (a row spans several columns of a table, and in the
     // list mode the rows flow down and then across).
     juce::String describeLists()
@@ -75,6 +75,7 @@ namespace
                     continue;
                 text << v << ' ' << assetRow << ' ' << box.getX() << ' ' << box.getY() << ' ' << box.getWidth() << ' ' << box.getHeight()
                      << " index=" << list->getAssetIndexForRow (assetRow) << " selected=" << (record->isSelected ? 1 : 0)
+                     << " loaded=" << (Wyn_ListViewComponent::isLoaded (*record) ? 1 : 0)
                      << " unsaved=" << (Wyn_ListViewComponent::isUnsaved (*record) ? 1 : 0)
                      << " name=" << record->name.trimEnd() << " file=" << record->fileName << '\n';
             }

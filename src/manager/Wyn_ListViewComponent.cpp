@@ -141,6 +141,7 @@ Wyn_ListViewComponent::Wyn_ListViewComponent()
 
 Wyn_ListViewComponent::~Wyn_ListViewComponent()
 {
+    juce::Desktop::getInstance().removeFocusChangeListener (this);
     timers.reset();
     table.removeKeyListener (this);
     table.removeMouseListener (this);

@@ -68,6 +68,7 @@ class Wyn_ListViewComponent : public juce::Component,
                               public juce::DragAndDropTarget,
                               public juce::DragAndDropContainer,
                               public juce::FileDragAndDropTarget,
+                              private juce::FocusChangeListener,
                               public iDBHost
 {
 public:
@@ -133,7 +134,7 @@ public:
     // and has not written (a slot renamed or moved in a bank not yet saved), loaded or not.
     static bool isUnsaved (const AssetRecord& r) noexcept
     {
-        return (r.highlight[0] && r.highlight[1]) || r.modified || r.stateFlags[AssetRecord::movedFlag];
+        return (r.highlight[0] && r.highlight[1]) || r.hasUnsavedChange();
     }
     // A processor slot is known once it was read or written; anything else always is.
     static bool isKnown (const AssetDB& d, const AssetRecord& r) noexcept
@@ -406,6 +407,11 @@ private:
     bool gridSnapshotShown = true;
     bool dragOver = false;
     juce::Result lastDropResult = juce::Result::ok();
+    // Set by a drop until the next change of focus: a window that gave the keyboard to the
+    // drag's image takes it back only after the drop, and then holds it on no component.
+    bool keyboardAfterDrop = false;
+    void takeKeyboardAfterDrop();
+    void globalFocusChanged (juce::Component* focused) override;
     int dropRow = -1, dropMode = dropInsert, transferMode = noTransfer, draggedCount = 0, dropTargetUid = -1;
     // Where the drag is (list x, x in the scrolled content, y below the header) and the
     // auto-scroll's row and direction (-1, 0, +1).

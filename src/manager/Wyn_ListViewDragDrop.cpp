@@ -503,7 +503,32 @@ void Wyn_ListViewComponent::itemDropped (const SourceDetails& details)
     else                            result = target->swapAssets (host, this, dropTargetUid, insert, 2);
     lastDropResult = result;
     getTimers().startTimer (repaintTimer, 1);
+    // The list dropped on takes the keyboard, so that Ctrl+Z takes the drop back at once. Where
+    // the drag's image was a window of its own, the window takes the keyboard back only after
+    // the drop, as a focus change of its own.
+    keyboardAfterDrop = true;
+    juce::Desktop::getInstance().addFocusChangeListener (this);
+    takeKeyboardAfterDrop();
     AssetEditCommands::showFailure (result);
+}
+
+void Wyn_ListViewComponent::takeKeyboardAfterDrop()
+{
+    if (isShowing())
+        table.grabKeyboardFocus();
+}
+
+void Wyn_ListViewComponent::globalFocusChanged (juce::Component* focused)
+{
+    // The list's own focus (taken at the drop) says nothing of what the window does next.
+    if (! keyboardAfterDrop || focused == nullptr || focused == &table)
+        return;
+    // The window took the keyboard back from the drag's image and holds it itself, on no
+    // component: the list dropped on takes it. Any other focus after the drop is the user's.
+    keyboardAfterDrop = false;
+    juce::Desktop::getInstance().removeFocusChangeListener (this);
+    if (focused == getTopLevelComponent())
+        takeKeyboardAfterDrop();
 }
 
 void Wyn_ListViewComponent::prepareFileSource (const juce::StringArray& files)

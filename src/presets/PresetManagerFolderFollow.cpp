@@ -115,6 +115,12 @@ void PresetManager::followCurrentPresetFile()
     if (folder == nullptr || ! folder->isListingComplete())
         return;
 
+    // A folder just made the source recalls its preset once it is listed: until then the
+    // editor still holds the preset (and the edit mark) of the source before, which is no file
+    // of this folder, so nothing of it "changed on disk".
+    if (isTimerRunning (1000) || isTimerRunning (999))
+        return;
+
     // Only while the number is still the one the file was seen at: a number set since (an import
     // at a slot, a new source) is the editor's own choice and is kept.
     const bool following = currentPresetFile.isNotEmpty() && currentPresetFileNumber == currentPreset;

@@ -205,3 +205,38 @@ TEST (EditCommands, ACopyThatCannotBeWrittenKeepsTheOldClipboardAndSaysSo)
     EXPECT_TRUE (asked.isEmpty());
     EXPECT_EQ (filesIn (lib.folder (CNP)).size(), 20);
 }
+
+TEST (EditCommands, PresetsCopiedWithinOneSecondArePastedInTheOrderTheyWereCopiedIn)
+{
+    // Twenty slots of a bank, shown (and so copied) as Tw 20, Tw 19 ... Tw 1: their clipboard
+    // files are written within a second or two, so their dates cannot tell that order, and their
+    // names sort otherwise.
+    Library lib (3);
+    auto a = lib.bankFile ("A.syx", gen2Bank (0, "A"));
+    juce::StringArray copiedNames;
+    for (int i = 0; i < 20; ++i)
+    {
+        const auto name = "Tw " + juce::String (20 - i);
+        const auto image = gen2Preset (i, name);
+        a->getAsset (i)->setData (image.data(), (int) image.size(), true, false);
+        copiedNames.add (name);
+    }
+    a->refresh (true);
+    ASSERT_EQ (namesOf (*a, 0, 20), copiedNames);
+    a->setAllSelected (false);
+    for (int i = 0; i < 20; ++i)
+        a->getAsset (i)->isSelected = true;
+    ASSERT_TRUE (AssetEditCommands::copyAssets (a.get()).wasOk());
+
+    // Every clipboard file of one date, as a fast copy makes them.
+    auto clipboard = lib.manager.getClipboardDB (false);
+    for (const auto& f : lib.folder (CNP).findChildFiles (juce::File::findFiles, false, "*.syx"))
+        f.setLastModificationTime (juce::Time (2024, 0, 1, 0, 0));
+    clipboard->refresh (false);
+    ASSERT_TRUE (waitFor ([&] { return clipboard->isListingComplete() && clipboard->getNumAssets() == 20; }));
+
+    auto b = lib.bankFile ("B.syx", gen2Bank (0, "B"));
+    select (*b, { 40 });
+    ASSERT_TRUE (AssetEditCommands::pasteAssets (b.get(), 2).wasOk());
+    EXPECT_EQ (namesOf (*b, 40, 20), copiedNames);
+}

@@ -1,5 +1,6 @@
 #include "library/LibraryTestSupport.h"
 #include "manager/AssetEditCommands.h"
+#include "library/UnsavedBankFiles.h"
 #include "support/FileSizeLimit.h"
 #include <gtest/gtest.h>
 
@@ -234,4 +235,85 @@ TEST (SlotTransfers, UndoAndRedoStepThroughTransfers)
     EXPECT_TRUE (t.a->revert (1));
     EXPECT_EQ (namesOf (*t.a, 10, 3), expected ({ "A10", "A11", "A12" }));
     EXPECT_TRUE (t.a->redo()) << "reverting to the first state keeps the history";
+}
+
+namespace
+{
+    juce::String loadedMarks (AssetDB& db)
+    {
+        juce::String marks;
+        for (int i = 0; i < db.getNumAssets(); ++i)
+            if (const auto* r = db.getAsset (i, ASSET_ANY); r->highlight[0] || r->highlight[1])
+                marks << i << (r->highlight[0] ? " loaded" : "") << (r->highlight[1] ? " edited" : "") << ";";
+        return marks;
+    }
+
+    int unsavedRows (AssetDB& db)
+    {
+        int count = 0;
+        for (int i = 0; i < db.getNumAssets(); ++i)
+            if (const auto* r = db.getAsset (i, ASSET_ANY); r->modified || r->stateFlags[AssetRecord::movedFlag])
+                ++count;
+        return count;
+    }
+}
+
+TEST (SlotTransfers, UndoAndRedoLeaveTheLoadedMarkWhereTheEditorHasIt)
+{
+    // The editor's preset is of another source: slot 10 dragged onto slot 2, then undone, marks
+    // no row as loaded (the dropped-on row is the selected one then).
+    {
+        Banks t;
+        select (*t.a, { 10 });
+        ASSERT_TRUE (t.a->moveAssets (t.a.get(), t.a.get(), t.uidAt (*t.a, 2), false, 2).wasOk());
+        ASSERT_EQ (nameAt (*t.a, 2), "A10");
+        ASSERT_TRUE (t.a->undo());
+        EXPECT_EQ (nameAt (*t.a, 2), "A2");
+        EXPECT_EQ (loadedMarks (*t.a), "");
+        EXPECT_EQ (unsavedRows (*t.a), 0);
+        ASSERT_TRUE (t.a->redo());
+        EXPECT_EQ (loadedMarks (*t.a), "");
+    }
+
+    // The editor holds slot 5, edited; the mark goes away when it takes another source, and no
+    // undo step brings back the mark a snapshot was taken with, nor moves it to another slot.
+    {
+        Banks t;
+        t.a->setLoadedMarker (5, true, true);
+        select (*t.b, { 0 });
+        ASSERT_TRUE (t.a->copyAssets (t.b.get(), t.a.get(), t.uidAt (*t.a, 5), false, 2).wasOk());
+        ASSERT_TRUE (t.a->undo());
+        EXPECT_EQ (loadedMarks (*t.a), "5 loaded edited;");
+        ASSERT_TRUE (t.a->redo());
+        EXPECT_EQ (loadedMarks (*t.a), "5 loaded edited;");
+        t.a->setLoadedMarker (-1, false, false);
+        ASSERT_TRUE (t.a->undo());
+        EXPECT_EQ (loadedMarks (*t.a), "");
+        ASSERT_TRUE (t.a->redo());
+        EXPECT_EQ (loadedMarks (*t.a), "");
+    }
+}
+
+TEST (SlotTransfers, ABankFileOfAnyLetterIsReadAndSavedWithoutUnsavedRows)
+{
+    for (const int bank : { 0, 1, 2 })
+    {
+        const auto what = "bank " + juce::String (bank);
+        Library lib { 3 };
+        auto db = lib.bankFile ("Bank.syx", gen2Bank (bank, "S"));
+        ASSERT_NE (db, nullptr) << what;
+        EXPECT_EQ (unsavedRows (*db), 0) << what;
+        EXPECT_TRUE (UnsavedBankFiles::names().isEmpty()) << what << ": nothing to lose when quitting";
+
+        // A row moved is unsaved until Save Bank; the undo history taken back to the bank as it
+        // was read holds no unsaved row either.
+        select (*db, { 9 });
+        ASSERT_TRUE (db->moveAssets (db.get(), db.get(), db->getAsset (2)->uid, false, 2).wasOk()) << what;
+        EXPECT_EQ (unsavedRows (*db), 2) << what;
+        EXPECT_EQ (UnsavedBankFiles::names(), juce::StringArray ("Bank.syx")) << what;
+        ASSERT_TRUE (db->saveBankFile (true)) << what;
+        EXPECT_EQ (unsavedRows (*db), 0) << what;
+        EXPECT_TRUE (UnsavedBankFiles::names().isEmpty()) << what << ": the bank was just saved";
+        EXPECT_EQ (nameAt (*db, 2), "S9") << what;
+    }
 }

@@ -252,3 +252,40 @@ TEST (PresetFolderSource, SaveGoesIntoTheCurrentPresetsOwnFileOrIsRefused)
         }
     }
 }
+
+TEST (PresetFolderSource, AFolderJustMadeTheSourceAsksNothingBeforeItsPresetIsRecalled)
+{
+    // The editor holds a preset of another source with the edit mark lit (as the processor's
+    // edit buffer leaves it); a second folder, untouched, is chosen as the source, and its
+    // listing reports before the recall that waits for it.
+    FolderSource f (3);
+    auto& pm = *f.presets;
+    pm.recallPreset (2, -1);
+    ASSERT_TRUE (waitFor ([&] { return pm.getCurrentPresetName().trimEnd() == "c Lead"; }));
+    pm.renameCurrentPreset ("c Lead edited");
+    ASSERT_TRUE (pm.isPresetEdited());
+
+    const auto other = f.ws.root().getChildFile ("Exported");
+    for (auto* name : { "e Verb", "f Drive" })
+        writeFile (other.getChildFile (juce::String (name) + ".syx"), modelPreset (3, 0, name));
+    auto listed = AssetManager::getInstance()->openDB (other.getFullPathName());
+    ASSERT_TRUE (waitFor ([&] { return listed->isListingComplete() && listed->getNumAssets() == 2; }));
+
+    ModalRunner::setFileAnswerer ([&] (const ModalRunner::FileRequest&)
+    {
+        ModalRunner::FileAnswer answer;
+        answer.chosen = true;
+        answer.file = other;
+        return answer;
+    });
+    ASSERT_TRUE (pm.openSource (PresetManager::presetFolderSource, true));
+    ModalRunner::setFileAnswerer ({});
+    auto* source = pm.getHeldSourceDocument();
+    ASSERT_EQ (source, listed.get());
+    pm.changeListenerCallback (source);   // the listing's message, before the recall's timer
+
+    // The number the editor had (2) is kept: the folder holds that many.
+    EXPECT_TRUE (waitFor ([&] { return pm.getCurrentPresetName().trimEnd() == "f Drive"; }));
+    EXPECT_TRUE (f.questions.isEmpty()) << (f.questions.isEmpty() ? juce::String() : f.questions[0].title + ": " + f.questions[0].message);
+    EXPECT_FALSE (pm.isPresetEdited());
+}

@@ -4,7 +4,7 @@
 # View..." > "Orvo-Edit Banks" opens a second view, whose tree opens bank B (another bank file).
 # A row of bank A's list is pressed, dragged in steps and let go over a slot of bank B's list:
 # - with no key held the drop copies (two banks count as two volumes), and Ctrl+Z in bank B's
-#   list takes it back;
+#   list takes it back at once, with no click first;
 # - with Shift held at the drop it moves: bank B's slot takes the preset and bank A's slot is
 #   emptied (the manager is snapshotted then). Ctrl+Z in each list takes the move back, and both
 #   banks saved are their original bytes again. The same drag once more, saved, leaves the
@@ -27,7 +27,7 @@ cp "$fileA" "$work/a-original.syx"
 cp "$fileB" "$work/b-original.syx"
 
 # list_row pattern: the line of the first list row the pattern matches (view, row, x y w h,
-# index=, selected=, unsaved=, name=, file=); the check channel's "lists" command gives them as shown on screen.
+# index=, selected=, loaded=, unsaved=, name=, file=); the check channel's "lists" command gives them as shown on screen.
 list_row() { x_ask lists | grep -E -m 1 -- "$1"; }
 # row_centre pattern: "x y" inside the row, left of its middle (the name column) and 3 pixels
 # below its middle, below the band at a row's top where a drop would insert.
@@ -101,12 +101,23 @@ x_until x_tree_row '^1 .* name=Drag Bank B\.syx ' -- x_tree_expand '^1 .* name=B
 x_until x_seen 'AssetManagerComponent .* name=.*Drag Bank B\.syx ' -- x_tree_click '^1 .* name=Drag Bank B\.syx ' || x_fail "a click on bank B did not open it in the second view"
 x_wait_answer lists '^1 [0-9]+ .* index=9 .* name=Drag B 10 file=' > /dev/null || x_fail "bank B's list shows no slot 9"
 
-# With no key held a drop from one bank onto another copies; Ctrl+Z in bank B takes it back.
+# With no key held a drop from one bank onto another copies; Ctrl+Z pressed right after the drop,
+# with no click, takes it back in bank B: the list dropped on holds the keyboard. The rows marked
+# unsaved are the slot the drop changed, then none; no row of bank B shows the editor's preset
+# loaded (its source is bank A), before or after.
 drag '^0 [0-9]+ .* index=0 .* name=Smoke 1 file=' '^1 [0-9]+ .* index=5 '
 x_wait_answer lists '^1 [0-9]+ .* index=5 .* name=Smoke 1 file=' > /dev/null || x_fail "a drop on bank B's slot 5 did not put the preset there"
 list_row '^0 [0-9]+ .* index=0 .* name=Smoke 1 file=' > /dev/null || x_fail "a drop with no key held took the preset out of bank A: not a copy"
-undo_in '^1 [0-9]+ .* index=5 '
-x_wait_answer lists '^1 [0-9]+ .* index=5 .* name=Drag B 6 file=' > /dev/null || x_fail "Ctrl+Z in bank B's list did not take the copy back"
+marked_rows() { x_ask lists | grep -E "^$1 [0-9]+ .* $2=1 " | awk '{ print $7 }' | tr '\n' ' '; }
+[ "$(marked_rows 1 unsaved)" = "index=5 " ] || fail "after the drop bank B's rows marked unsaved are '$(marked_rows 1 unsaved)', not slot 5 alone"
+[ -z "$(marked_rows 1 loaded)" ] || fail "bank B's rows $(marked_rows 1 loaded) show the editor's preset loaded after the drop"
+x_key ctrl+z
+x_wait_answer lists '^1 [0-9]+ .* index=5 .* name=Drag B 6 file=' > /dev/null || x_fail "Ctrl+Z right after the drop did not take the copy back in bank B"
+[ -z "$(marked_rows 1 unsaved)" ] || fail "after Ctrl+Z bank B's rows $(marked_rows 1 unsaved) are still marked unsaved"
+[ -z "$(marked_rows 1 loaded)" ] || fail "after Ctrl+Z bank B's rows $(marked_rows 1 loaded) show the editor's preset loaded"
+[ "$(marked_rows 0 loaded | wc -w)" = 1 ] || fail "bank A, the editor's source, shows '$(marked_rows 0 loaded)' loaded, not one row"
+save_bank '^1 [0-9]+ .* index=5 '
+cmp -s "$fileB" "$work/b-original.syx" || fail "bank B saved after Ctrl+Z differs from its original bytes"
 
 # With Shift held it moves: bank B's slot 9 takes bank A's preset 10 (slot 9), which empties.
 drag '^0 [0-9]+ .* index=9 .* name=Smoke 10 file=' '^1 [0-9]+ .* index=9 ' shift
@@ -141,4 +152,4 @@ for slot in 8 10; do
 done
 x_quit
 
-echo "manager drag check passed: a drop between two banks copied with no key and moved with Shift; Ctrl+Z in the lists took both back to the banks' bytes; the move saved is in both files; snapshot $work/manager-drag.png"
+echo "manager drag check passed: a drop between two banks copied with no key and moved with Shift; Ctrl+Z right after the drop, and in the lists, took them back to the banks' bytes; the move saved is in both files; snapshot $work/manager-drag.png"

@@ -83,17 +83,12 @@ bool saveBankToBackups (iDBHost& database, bool syncPrefix)
 //==============================================================================
 namespace
 {
-    bool hasOwnChanges (const AssetRecord& record)
-    {
-        return record.modified || record.stateFlags[AssetRecord::movedFlag];
-    }
-
     int countUnsavedRows (AssetDB& db, const std::function<bool (const AssetRecord&)>& replaced)
     {
         int count = 0;
         for (int i = 0; i < db.getNumAssets(); ++i)
             if (auto* record = db.getAssetUnchecked (i, ASSET_ANY))
-                if (hasOwnChanges (*record) && (! replaced || replaced (*record)))
+                if (record->hasUnsavedChange() && (! replaced || replaced (*record)))
                     ++count;
         return count;
     }
