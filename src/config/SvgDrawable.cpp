@@ -194,6 +194,8 @@ namespace
         std::vector<juce::uint64> styleTargets;
         double styleLink = 0;
         std::unordered_map<juce::String, double> classSteps;
+        double classStepsSoFar = 0;
+        bool overBound = false;   // refused for its work alone, counted only in part
 
         int references = 0;
         bool refused = false;
@@ -310,7 +312,7 @@ namespace
         void measure (size_t index, const Steps& parentChain, const Steps& parentSum)
         {
             const auto& e = *nodes[index].element;
-            if (e.isTextElement())
+            if (refused || e.isTextElement())
                 return;
 
             Steps own;
@@ -327,7 +329,18 @@ namespace
                 const auto name = e.getStringAttribute ("class");
                 auto known = classSteps.find (name);
                 if (known == classSteps.end())
-                    known = classSteps.emplace (name, classLookupSteps (styleText, charsOf (name), maxWork)).first;
+                {
+                    // Every element is drawn at least once, so the look-ups of the classes met so
+                    // far are a part of the work already: past the bound, stop here.
+                    const auto steps = classLookupSteps (styleText, charsOf (name), maxWork - classStepsSoFar);
+                    classStepsSoFar += steps;
+                    if (classStepsSoFar > maxWork)
+                    {
+                        refused = overBound = true;
+                        return;
+                    }
+                    known = classSteps.emplace (name, steps).first;
+                }
                 own.scanned = known->second;
             }
 
@@ -802,6 +815,8 @@ double readerWork (const juce::XmlElement& svg)
 {
     References references;
     references.prepare (svg);
+    if (references.overBound)
+        return references.classStepsSoFar;
     if (references.refused)
         return -1.0;
     const auto drawing = references.expand (0, 0);

@@ -458,6 +458,7 @@ TEST (SvgDrawable, ADocumentThatWouldCostTheReaderMoreThanItsBoundIsRefused)
         { "a group of many children", "<svg>" + repeat ("<g/>", 5000) + "</svg>" },
         { "links to the last of many elements", "<svg>" + repeat ("<g><a/><a/><a/><a/><a/><a/><a/></g>", 1500) + repeat ("<use xlink:href=\"#z\"/>", 400)
                                                  + "<rect id=\"z\" width=\"1\" height=\"1\"/></svg>" },
+        { "a class of its own for every element", sheet + [&] { juce::String r; for (int i = 0; i < 800; ++i) r << "<rect class=\"k" << i << "\"/>"; return r; }() + "</svg>" },
         { "a style sheet drawn again in every clip", "<svg><clipPath id=\"c\"><style>" + repeat (".a { fill: red }\n", 600) + "</style><rect width=\"1\" height=\"1\"/></clipPath>"
                                                      + repeat ("<rect class=\"a\" width=\"1\" height=\"1\" clip-path=\"url(#c)\"/>", 300) + "</svg>" },
     };
