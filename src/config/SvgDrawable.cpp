@@ -2,8 +2,12 @@
 #include "config/XmlReader.h"
 #include <cmath>
 #include <cstdlib>
-#include <map>
-#include <set>
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <optional>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace SvgDrawable
@@ -18,22 +22,189 @@ namespace
     constexpr int maxReferenceDepth = 16;
     constexpr juce::int64 maxExpandedElements = 200000;
 
+    // What a step of the group's measuring and of the walk to a reference cost next to a step
+    // of a style look-up, as measured on the framework's reader.
+    constexpr double stepsPerChildPair = 2.0;
+    constexpr double stepsPerLinkWalked = 4.0;
+
+    using Chars = std::vector<juce::juce_wchar>;
+
+    Chars charsOf (const juce::String& text)
+    {
+        Chars chars;
+        for (auto p = text.getCharPointer(); ! p.isEmpty();)
+            chars.push_back (p.getAndAdvance());
+        return chars;
+    }
+
+    // FNV-1a over the characters: an id's hash, and a prefix's hash one character at a time. Two
+    // ids that shared a hash would only make more targets than there are, never fewer.
+    constexpr juce::uint64 hashStart = 14695981039346656037ull;
+    juce::uint64 hashStep (juce::uint64 h, juce::juce_wchar c) noexcept   { return (h ^ (juce::uint64) c) * 1099511628211ull; }
+
+    juce::uint64 hashOf (const juce::String& text)
+    {
+        auto h = hashStart;
+        for (auto p = text.getCharPointer(); ! p.isEmpty();)
+            h = hashStep (h, p.getAndAdvance());
+        return h;
+    }
+
+    bool isIdentifierChar (juce::juce_wchar c)   { return juce::CharacterFunctions::isLetter (c) || c == '-'; }
+
+    /*  The steps the framework's reader takes to find one property in a style list ("a: b; c: d"):
+        after every place where a property's name stands inside a longer word it searches the
+        list again from its start, so each such word costs the list's length. Every property
+        name it asks for has at least four letters, so a word of n letters can hold n / 4 of
+        them; a shorter word holds none that it would pass over.                              */
+    double styleListSteps (const Chars& text, size_t begin, size_t end)
+    {
+        double words = 0;
+        for (size_t i = begin; i < end;)
+        {
+            size_t run = 0;
+            while (i + run < end && isIdentifierChar (text[i + run]))
+                ++run;
+            if (run > 4)
+                words += (double) ((run + 3) / 4);
+            i += run > 0 ? run : 1;
+        }
+        return (double) (end - begin) * (1.0 + words);
+    }
+
+    /*  The steps of one class look-up in the style text, taken as the reader takes them: at each
+        dot it compares the class name; a match followed by '{' (or by ',' and then a '{') opens a
+        rule, whose property list up to the next '}' it reads; then it goes on after the rule.
+        Stops counting past limit.                                                            */
+    double classLookupSteps (const Chars& css, const Chars& name, double limit)
+    {
+        double steps = 0;
+        const auto lower = [] (juce::juce_wchar c) { return juce::CharacterFunctions::toLowerCase (c); };
+        for (size_t i = 0; i < css.size() && steps <= limit;)
+        {
+            std::optional<size_t> open;
+            while (i < css.size() && ! open && steps <= limit)
+            {
+                steps += 1.0;
+                if (css[i++] != '.')
+                    continue;
+                size_t k = 0;
+                while (k < name.size() && i + k < css.size() && lower (css[i + k]) == lower (name[k]))
+                    ++k;
+                steps += (double) k;
+                if (k < name.size())
+                    continue;
+                auto end = i + k;
+                while (end < css.size() && juce::CharacterFunctions::isWhitespace (css[end]))
+                    ++end;
+                if (end < css.size() && css[end] == '{')
+                    open = end;
+                else if (end < css.size() && css[end] == ',')
+                {
+                    while (end < css.size() && css[end] != '{')
+                        ++end;
+                    steps += (double) (end - i);
+                    if (end >= css.size())
+                        return steps;
+                    open = end;
+                }
+            }
+            if (! open)
+                break;
+
+            auto close = *open;
+            while (close < css.size() && css[close] != '}')
+                ++close;
+            steps += (double) (close - *open);
+            if (close >= css.size())
+                break;
+            steps += styleListSteps (css, *open + 1, close);
+            i = close + 1;
+        }
+        return steps;
+    }
+
+    bool contains (const Chars& text, const char* word)
+    {
+        const auto length = std::strlen (word);
+        for (size_t i = 0; i + length <= text.size(); ++i)
+        {
+            size_t k = 0;
+            while (k < length && juce::CharacterFunctions::toLowerCase (text[i + k]) == (juce::juce_wchar) word[k])
+                ++k;
+            if (k == length)
+                return true;
+        }
+        return false;
+    }
+
+    /*  What the framework's reader does per element, and what that costs. For each property it
+        asks of an element (about a dozen per element drawn) it reads the element's style list,
+        or else, for an element with a class, searches every style element's text for the class;
+        finding nothing, it asks the parent the same, up to the document. A url() or a link to
+        "#id" is found by walking the document from its start to the element of that id. The
+        steps counted here are those look-ups' steps per element drawn, once: a document whose
+        steps pass maxWork is refused, as what it asks would stall the start-up.              */
+    struct Steps
+    {
+        double fixed = 0;     // steps that do not depend on how often the style text is read in
+        double scanned = 0;   // steps of class look-ups in the document's style text
+        double links = 0;     // elements walked past to find the targets of references
+
+        void add (const Steps& o) noexcept   { fixed += o.fixed; scanned += o.scanned; links += o.links; }
+    };
+
     struct References
     {
-        std::map<juce::String, std::vector<const juce::XmlElement*>> elementsById;
-        std::set<int> idLengths;
-        juce::String styleText;     // every style element's text: classes reach it
+        // Per element of the document, in the order the reader walks it (text included).
+        struct Expansion
+        {
+            juce::int64 elements = 0;
+            int depth = 0;
+            double styleTexts = 0, styleChars = 0;
+            Steps steps;
+
+            void add (const Expansion& o, int extraDepth) noexcept
+            {
+                elements += o.elements;
+                depth = juce::jmax (depth, o.depth + extraDepth);
+                styleTexts += o.styleTexts;
+                styleChars += o.styleChars;
+                steps.add (o.steps);
+            }
+        };
+
+        struct Node
+        {
+            const juce::XmlElement* element = nullptr;
+            int size = 1;                 // itself and everything inside it
+            double styleChars = 0;        // a style element's text, as the reader joins it
+            Steps visit;                  // what the reader's look-ups cost each time it is drawn
+            bool open = false, expanded = false;
+            Expansion expansion;
+        };
+        std::vector<Node> nodes;
+
+        std::unordered_map<juce::uint64, std::vector<int>> elementsById;
+        std::unordered_map<juce::uint64, double> positionById;   // where the reader's walk finds it
+        std::array<bool, maxIdLength + 1> idLength {};
+        bool mentionsInherit = false;
+
+        Chars styleText;     // every style element's text: classes reach it
+        std::vector<juce::uint64> styleTargets;
+        double styleLink = 0;
+        std::unordered_map<juce::String, double> classSteps;
+        double classStepsSoFar = 0;
+        bool overBound = false;   // refused for its work alone, counted only in part
+
         int references = 0;
         bool refused = false;
 
-        // Per element already looked at: the elements drawing it visits, and how many
-        // references deep its drawing goes.
-        struct Expansion { juce::int64 elements = 0; int depth = 0; };
-        std::map<const juce::XmlElement*, Expansion> expanded;
-        std::set<const juce::XmlElement*> open;
-
-        void collect (const juce::XmlElement& e)
+        void collect (const juce::XmlElement& e, bool insideStyle)
         {
+            const auto index = nodes.size();
+            nodes.push_back ({});
+            nodes[index].element = &e;
             if (e.isTextElement())
                 return;
 
@@ -42,24 +213,41 @@ namespace
             {
                 if (id.length() > maxIdLength)
                     refused = true;
-                elementsById[id].push_back (&e);
-                idLengths.insert (id.length());
+                else
+                    idLength[(size_t) id.length()] = true;
+                const auto h = hashOf (id);
+                elementsById[h].push_back ((int) index);
+                if (! e.hasTagName ("defs"))
+                    positionById.emplace (h, (double) index + 1.0);
             }
 
-            if (e.getTagNameWithoutNamespace() == "style")
-                styleText << e.getAllSubText();
+            for (int i = 0; i < e.getNumAttributes() && ! mentionsInherit; ++i)
+                mentionsInherit = e.getAttributeValue (i).contains ("inherit");
+
+            const bool isStyle = e.getTagNameWithoutNamespace() == "style";
+            if (isStyle && ! insideStyle)
+            {
+                const auto text = charsOf (e.getAllSubText());
+                nodes[index].styleChars = (double) text.size() + 1.0;
+                styleText.insert (styleText.end(), text.begin(), text.end());
+                styleText.push_back ('\n');
+            }
 
             for (auto* child = e.getFirstChildElement(); child != nullptr; child = child->getNextElement())
-                collect (*child);
+                collect (*child, insideStyle || isStyle);
+            nodes[index].size = (int) (nodes.size() - index);
         }
 
         // Every element that a '#' in the text could name. The framework takes the text after
         // the '#' (trimmed, up to the last ')' or to the end), so every id that the text after
-        // any '#' begins with is counted: more than it follows, never fewer.
-        void targetsIn (const juce::String& text, std::vector<const juce::XmlElement*>& targets)
+        // any '#' begins with is counted: more than it follows, never fewer. One pass over the
+        // text, and at most the longest id's length after each '#'.
+        void targetsIn (const Chars& text, std::vector<juce::uint64>& targets)
         {
-            for (int hash = text.indexOfChar ('#'); hash >= 0; hash = text.indexOfChar (hash + 1, '#'))
+            for (size_t hash = 0; hash < text.size(); ++hash)
             {
+                if (text[hash] != '#')
+                    continue;
                 if (++references > maxReferences)
                 {
                     refused = true;
@@ -67,68 +255,249 @@ namespace
                 }
 
                 auto start = hash + 1;
-                while (start < text.length() && juce::CharacterFunctions::isWhitespace (text[start]))
+                while (start < text.size() && juce::CharacterFunctions::isWhitespace (text[start]))
                     ++start;
 
-                for (const auto length : idLengths)
+                auto h = hashStart;
+                for (size_t length = 1; length <= (size_t) maxIdLength && start + length <= text.size(); ++length)
                 {
-                    if (start + length > text.length())
-                        break;
-                    const auto found = elementsById.find (text.substring (start, start + length));
-                    if (found != elementsById.end())
-                        targets.insert (targets.end(), found->second.begin(), found->second.end());
+                    h = hashStep (h, text[start + length - 1]);
+                    if (idLength[length] && elementsById.count (h) != 0)
+                        targets.push_back (h);
                 }
             }
         }
 
-        // What drawing e asks of the reader; refuses on a loop or a chain too deep.
-        Expansion expand (const juce::XmlElement& e, int depth)
+        // How far the reader walks to find what a reference names: to its element, or through
+        // the whole document when no element has that id.
+        double walkTo (const juce::String& id) const
         {
+            const auto found = positionById.find (hashOf (id));
+            return found != positionById.end() ? found->second : (double) nodes.size();
+        }
+
+        // The longest walk of a url() in the text: the reader takes what follows its '#' up to
+        // the last ')' (here: the next ')', ';' or '}', which names at least as far).
+        double urlWalk (const Chars& text) const
+        {
+            double longest = 0;
+            const auto lower = [] (juce::juce_wchar c) { return juce::CharacterFunctions::toLowerCase (c); };
+            for (size_t i = 0; i + 3 <= text.size(); ++i)
+            {
+                if (lower (text[i]) != 'u' || lower (text[i + 1]) != 'r' || lower (text[i + 2]) != 'l')
+                    continue;
+                auto hash = i + 3;
+                while (hash < text.size() && text[hash] != '#' && text[hash] != ';' && text[hash] != '}')
+                    ++hash;
+                if (hash >= text.size() || text[hash] != '#')
+                {
+                    i = hash - 1;   // a url() further on in this stretch finds no '#' either
+                    continue;
+                }
+                auto end = hash + 1;
+                while (end < text.size() && text[end] != ')' && text[end] != ';' && text[end] != '}')
+                    ++end;
+                juce::String id;
+                for (auto k = hash + 1; k < end; ++k)
+                    id += juce::String::charToString (text[k]);
+                longest = juce::jmax (longest, walkTo (id.trim()));
+                i = end - 1;
+            }
+            return longest;
+        }
+
+        // What one element's drawing costs, from its own attributes and its parents' (which the
+        // look-ups reach whenever the element lacks a property): chain is the path up to the
+        // document, sum adds each parent's chain, as a value "inherit" makes the reader walk.
+        void measure (size_t index, const Steps& parentChain, const Steps& parentSum)
+        {
+            const auto& e = *nodes[index].element;
             if (refused || e.isTextElement())
+                return;
+
+            Steps own;
+            own.fixed = 1.0;
+            const auto style = e.getStringAttribute ("style");
+            const bool classed = style.isEmpty() && e.hasAttribute ("class");
+            if (style.isNotEmpty())
+            {
+                const auto chars = charsOf (style);
+                own.fixed += styleListSteps (chars, 0, chars.size());
+            }
+            if (classed)
+            {
+                const auto name = e.getStringAttribute ("class");
+                auto known = classSteps.find (name);
+                if (known == classSteps.end())
+                {
+                    // Every element is drawn at least once, so the look-ups of the classes met so
+                    // far are a part of the work already: past the bound, stop here.
+                    const auto steps = classLookupSteps (styleText, charsOf (name), maxWork - classStepsSoFar);
+                    classStepsSoFar += steps;
+                    if (classStepsSoFar > maxWork)
+                    {
+                        refused = overBound = true;
+                        return;
+                    }
+                    known = classSteps.emplace (name, steps).first;
+                }
+                own.scanned = known->second;
+            }
+
+            double url = classed ? styleLink : 0.0;
+            for (int i = 0; i < e.getNumAttributes(); ++i)
+                url = juce::jmax (url, urlWalk (charsOf (e.getAttributeValue (i))));
+
+            Steps chain = parentChain;
+            chain.fixed += own.fixed;
+            chain.scanned += own.scanned;
+            chain.links = juce::jmax (parentChain.links, url);
+
+            Steps sum = parentSum;
+            sum.add (chain);
+
+            // A link is looked up by the path, text and image readers each; a url() by the fill,
+            // the stroke and the clip.
+            const auto link = e.getStringAttribute ("xlink:href");
+            Steps visit = mentionsInherit ? sum : chain;
+            visit.links = 3.0 * (link.startsWithChar ('#') ? walkTo (link.substring (1)) : 0.0) + 3.0 * visit.links;
+
+            // Each child drawn makes the group measure every child it holds so far.
+            double children = 0;
+            for (auto child = index + 1; child < index + (size_t) nodes[index].size; child += (size_t) nodes[child].size)
+            {
+                if (! nodes[child].element->isTextElement())
+                    children += 1.0;
+                measure (child, chain, sum);
+            }
+            visit.fixed += children * (children - 1.0) / 2.0 * stepsPerChildPair;
+            nodes[index].visit = visit;
+        }
+
+        static size_t countNodes (const juce::XmlElement& e)
+        {
+            size_t count = 1;
+            for (auto* child = e.getFirstChildElement(); child != nullptr; child = child->getNextElement())
+                count += countNodes (*child);
+            return count;
+        }
+
+        void prepare (const juce::XmlElement& svg)
+        {
+            nodes.reserve (countNodes (svg));
+            collect (svg, false);
+            if (refused)
+                return;
+            mentionsInherit = mentionsInherit || contains (styleText, "inherit");
+            targetsIn (styleText, styleTargets);
+            std::sort (styleTargets.begin(), styleTargets.end());
+            styleTargets.erase (std::unique (styleTargets.begin(), styleTargets.end()), styleTargets.end());
+            styleLink = urlWalk (styleText);
+            measure (0, {}, {});
+        }
+
+        // Every class look-up reads the style text as it stands at the end, which is longer than
+        // the document's when a style element is drawn more than once (inside a clip path used
+        // twice); each style element drawn is put in front of the text read so far.
+        double workOf (const Expansion& drawing) const noexcept
+        {
+            const auto documentChars = (double) styleText.size();
+            const auto readIn = documentChars > 0 ? juce::jmax (1.0, drawing.styleChars / documentChars) : 1.0;
+            return drawing.steps.fixed + drawing.steps.links * stepsPerLinkWalked + drawing.steps.scanned * readIn
+                   + drawing.styleTexts * drawing.styleChars;
+        }
+
+        std::unordered_map<juce::uint64, Expansion> expandedIds;
+        std::unordered_set<juce::uint64> openIds;
+
+        // What drawing an element asks of the reader (the elements it visits, how many
+        // references deep it goes, the style texts it joins, the steps of its look-ups); refuses
+        // on a loop or a chain too deep.
+        Expansion expand (size_t index, int depth)
+        {
+            auto& node = nodes[index];
+            if (refused || node.element->isTextElement())
                 return {};
 
-            const auto known = expanded.find (&e);
-            if (known != expanded.end())
+            if (node.expanded)
+            {
+                if (depth + node.expansion.depth > maxReferenceDepth)
+                    refused = true;
+                return node.expansion;
+            }
+
+            if (depth > maxReferenceDepth || node.open)
+            {
+                refused = true;
+                return {};
+            }
+
+            node.open = true;
+            const auto& e = *node.element;
+
+            std::vector<juce::uint64> targets;
+            for (int i = 0; i < e.getNumAttributes() && ! refused; ++i)
+                targetsIn (charsOf (e.getAttributeValue (i)), targets);
+            if (e.hasAttribute ("class"))
+                targets.insert (targets.end(), styleTargets.begin(), styleTargets.end());
+            std::sort (targets.begin(), targets.end());
+            targets.erase (std::unique (targets.begin(), targets.end()), targets.end());
+
+            Expansion result;
+            result.elements = 1;
+            result.steps = node.visit;
+            if (node.styleChars > 0)
+            {
+                result.styleTexts = 1;
+                result.styleChars = node.styleChars;
+            }
+
+            for (auto target : targets)
+                result.add (expandId (target, depth + 1), 1);
+            const auto end = index + (size_t) nodes[index].size;
+            for (auto child = index + 1; child < end; child += (size_t) nodes[child].size)
+                result.add (expand (child, depth), 0);
+
+            if (result.elements > maxExpandedElements)
+                refused = true;
+
+            auto& done = nodes[index];
+            done.open = false;
+            done.expanded = true;
+            done.expansion = result;
+            return result;
+        }
+
+        // Every element of one id, as a reference to it may draw any of them.
+        Expansion expandId (juce::uint64 id, int depth)
+        {
+            if (refused)
+                return {};
+
+            const auto known = expandedIds.find (id);
+            if (known != expandedIds.end())
             {
                 if (depth + known->second.depth > maxReferenceDepth)
                     refused = true;
                 return known->second;
             }
 
-            if (depth > maxReferenceDepth || open.count (&e) != 0)
+            if (openIds.count (id) != 0)
             {
                 refused = true;
                 return {};
             }
 
-            open.insert (&e);
-
-            std::vector<const juce::XmlElement*> targets;
-            for (int i = 0; i < e.getNumAttributes(); ++i)
-                targetsIn (e.getAttributeValue (i), targets);
-            if (e.hasAttribute ("class"))
-                targetsIn (styleText, targets);
-
-            Expansion result { 1, 0 };
-            for (auto* target : targets)
-            {
-                const auto t = expand (*target, depth + 1);
-                result.elements += t.elements;
-                result.depth = juce::jmax (result.depth, t.depth + 1);
-            }
-            for (auto* child = e.getFirstChildElement(); child != nullptr; child = child->getNextElement())
-            {
-                const auto c = expand (*child, depth);
-                result.elements += c.elements;
-                result.depth = juce::jmax (result.depth, c.depth);
-            }
-
-            open.erase (&e);
+            openIds.insert (id);
+            Expansion result;
+            for (auto index : elementsById[id])
+                result.add (expand ((size_t) index, depth), 0);
+            openIds.erase (id);
 
             if (result.elements > maxExpandedElements)
                 refused = true;
 
-            expanded[&e] = result;
+            expandedIds[id] = result;
             return result;
         }
     };
@@ -442,16 +811,25 @@ namespace
     }
 }
 
+double readerWork (const juce::XmlElement& svg)
+{
+    References references;
+    references.prepare (svg);
+    if (references.overBound)
+        return references.classStepsSoFar;
+    if (references.refused)
+        return -1.0;
+    const auto drawing = references.expand (0, 0);
+    return references.refused ? -1.0 : references.workOf (drawing);
+}
+
 bool isSafe (const juce::XmlElement& svg)
 {
     if (! geometryIsSafe (svg))
         return false;
 
-    References references;
-    references.collect (svg);
-    if (! references.refused)
-        references.expand (svg, 0);
-    return ! references.refused;
+    const auto work = readerWork (svg);
+    return work >= 0.0 && work <= maxWork;
 }
 
 std::unique_ptr<juce::Drawable> create (const void* data, size_t size)

@@ -20,4 +20,14 @@ namespace SvgDrawable
 
     // The same check on an element already read: true when it can be handed to the framework.
     bool isSafe (const juce::XmlElement& svg);
+
+    /*  The steps the framework's reader would take on the document's style and reference
+        look-ups, which search the style text, the parents' styles and the document again for
+        every element drawn, and on measuring a group each time a child is added; -1 when its
+        references are refused (a loop, a chain too deep, too many). A document over maxWork
+        is refused: reading it would stall every start-up (the reader takes about 12 ns a step
+        on a busy machine, so one at the bound costs under 0.2 s). An icon with a style sheet
+        of 40 rules and 900 paths takes about 5.5 million.                                   */
+    constexpr double maxWork = 1.5e7;
+    double readerWork (const juce::XmlElement& svg);
 }

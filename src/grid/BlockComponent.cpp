@@ -188,6 +188,11 @@ void BlockComponent::mouseMove (const juce::MouseEvent& e)
         grid->mouseMove (e);
 }
 
+void BlockComponent::forwardMouseExit (const juce::MouseEvent& e)
+{
+    juce::Button::mouseExit (e);
+}
+
 void BlockComponent::mouseDown (const juce::MouseEvent& e)
 {
     dragStarted = false;

@@ -101,6 +101,9 @@ public:
     int getFirstSelectedIndex() override   { return 0; }
 
     void mouseMove (const juce::MouseEvent& e) override;
+    // The pointer leaving one of the cell's jacks leaves the cell too: the button's own exit,
+    // which drops its mouse-over look.
+    void forwardMouseExit (const juce::MouseEvent& e);
     void mouseDown (const juce::MouseEvent& e) override;
     void mouseDrag (const juce::MouseEvent& e) override;
     void mouseUp (const juce::MouseEvent& e) override;

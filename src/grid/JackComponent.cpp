@@ -80,7 +80,16 @@ void JackComponent::mouseMove (const juce::MouseEvent& e)
 }
 
 void JackComponent::mouseEnter (const juce::MouseEvent&)   { repaint(); }
-void JackComponent::mouseExit (const juce::MouseEvent&)    { repaint(); }
+
+void JackComponent::mouseExit (const juce::MouseEvent& e)
+{
+    // The cell was lit again while the pointer stood on its jack (a press gives the cell the
+    // keyboard, and the button then looks at the pointer over it or its children); the pointer
+    // leaving through the jack never reaches the cell, so the jack tells it.
+    if (auto* cell = findParentComponentOfClass<BlockComponent>())
+        cell->forwardMouseExit (e.getEventRelativeTo (cell));
+    repaint();
+}
 
 void JackComponent::mouseDown (const juce::MouseEvent& e)
 {

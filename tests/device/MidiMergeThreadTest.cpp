@@ -1,5 +1,5 @@
 #include "support/ProtocolTestSupport.h"
-#include "presets/PresetManager.h"
+#include "support/ProgramPresetManager.h"
 #include "device/link/MidiMergeThreadHost.h"
 #include "device/protocol/KestrixSysexFunction2.h"
 #include "document/KestrixFilter.h"
@@ -38,9 +38,8 @@ struct Merge : ::testing::Test
     std::unique_ptr<WynAudioFilterStreamingDeviceManager> deviceManager = std::make_unique<WynAudioFilterStreamingDeviceManager> (backend);
     std::unique_ptr<MidiMergeThread> fromPedal, fromProcessor;
     juce::Array<int> recalls;
-    int savedType = 0;
     int savedSettings[2] = { autoRecallPreset.load(), autoAuditionPreset.load() };
-    std::function<bool (int, int, const uint8_t*, size_t)> savedParse;
+    std::unique_ptr<ProgramPresetManager> presets;
 
     void SetUp() override
     {
@@ -58,20 +57,15 @@ struct Merge : ::testing::Test
         fromProcessor = std::make_unique<MidiMergeThread> (1, 2, deviceManager.get());
 
         // The processor as source, loaded from the library's copy: every recall parses preset n.
-        auto* presets = PresetManager::getInstance();
-        savedType = presets->getSourceType();
-        savedParse = presets->getServices().parseDeviceDump;
-        presets->openSource (PresetManager::processorSource, false);
+        presets = std::make_unique<ProgramPresetManager>();
+        (*presets)->openSource (PresetManager::processorSource, false);
         autoRecallPreset = 0;
         autoAuditionPreset = 0;
-        presets->getServices().parseDeviceDump = [this] (int, int number, const uint8_t*, size_t) { recalls.add (number); return true; };
+        (*presets)->getServices().parseDeviceDump = [this] (int, int number, const uint8_t*, size_t) { recalls.add (number); return true; };
     }
 
     void TearDown() override
     {
-        auto* presets = PresetManager::getInstance();
-        presets->getServices().parseDeviceDump = savedParse;
-        presets->setSourceType (savedType);
         autoRecallPreset = savedSettings[0];
         autoAuditionPreset = savedSettings[1];
         fromPedal.reset();

@@ -1,6 +1,6 @@
 #include "support/SyncRig.h"
 #include "device/protocol/KestrixSysexFunction2.h"
-#include "presets/PresetManager.h"
+#include "support/ProgramPresetManager.h"
 #include <gtest/gtest.h>
 
 namespace
@@ -168,7 +168,7 @@ TEST (SyncAndBackup, ABackupOrABankCacheThatCannotBeWrittenHeadsTheWordsAsFailed
 TEST (SyncAndBackup, ASyncOfEveryBankThatRanToItsEndMarksEveryPresetInStep)
 {
     QuartzSync rig (3);
-    auto* presets = PresetManager::getInstance();
+    ProgramPresetManager presets;
     presets->setBankPresetStates (-1, 0);
 
     bool completed = false;
@@ -177,13 +177,12 @@ TEST (SyncAndBackup, ASyncOfEveryBankThatRanToItsEndMarksEveryPresetInStep)
     EXPECT_EQ (requestedBanks (rig), (std::vector<int> { 0, 1, 2 }));
     for (int slot : { 0, 200, 383 })
         EXPECT_EQ (presets->getSlotState (slot), 2) << slot;
-    presets->setBankPresetStates (-1, 0);
 }
 
 TEST (SyncAndBackup, AnAbortedSilentSyncMarksNothingAndReleasesTheHost)
 {
     QuartzSync rig (3);
-    auto* presets = PresetManager::getInstance();
+    ProgramPresetManager presets;
     presets->setBankPresetStates (-1, 0);
     rig.peer.silent = true;
 

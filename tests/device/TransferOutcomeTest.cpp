@@ -3,7 +3,7 @@
 #include "device/protocol/KestrixSysexFunction2.h"
 #include "config/ModalRunner.h"
 #include "app/StandaloneFilterWindow.h"
-#include "presets/PresetManager.h"
+#include "support/ProgramPresetManager.h"
 #include "device/link/MidiManager.h"
 #include <gtest/gtest.h>
 
@@ -48,7 +48,7 @@ TEST (TransferOutcome, AFirstGenerationBankThatNeverArrivesSoundFailsTheSyncByNa
         SCOPED_TRACE (c.what);
         SyncRig<GraniteDevicePeer> rig (1);
         c.spoil (rig.peer);
-        auto* presets = PresetManager::getInstance();
+        ProgramPresetManager presets;
         presets->setBankPresetStates (-1, 0);
 
         bool completed = true;

@@ -80,6 +80,14 @@ std::vector<Bytes> seeds()
         seed.insert (seed.end(), svg, svg + std::strlen (svg));
         out.push_back (seed);
     }
+
+    // A style sheet searched for every classed element: past the reader's bound of work, within
+    // the target's longest input, alone and beside a drawable that is kept.
+    const auto heavy = SkinTestFolder::classedSvg (28000, 750);
+    Bytes seed { 2 };
+    seed.insert (seed.end(), heavy.toRawUTF8(), heavy.toRawUTF8() + heavy.getNumBytesAsUTF8());
+    out.push_back (seed);
+    out.push_back (archive (0, { { "heavy.svg", text (heavy) }, { "plain.svg", text (svgSeeds[1]) } }));
     return out;
 }
 

@@ -245,3 +245,32 @@ TEST_F (CellFixture, AClickOnASecondCellSelectsItHoweverQuicklyTheButtonComesUp)
     EXPECT_TRUE (model.getBlockById (blockIdAt (1, 3))->isEmptyCell());
     EXPECT_EQ (model.getBlockById (blockIdAt (1, 2))->id, 116);
 }
+
+// After a press and release on a cell's jack the cell is lit again as under the pointer (the
+// press gives it the keyboard, and the button then finds the pointer over its jack). The
+// pointer then leaving through the jack must take that look away, as leaving anywhere else does.
+TEST_F (CellFixture, ThePointerLeavingThroughAJackLeavesTheCellInItsPlainLook)
+{
+    auto& cell = cellAt (1, 2);
+    auto* jack = cell.getJack (false, 0);
+    ASSERT_NE (jack, nullptr);
+    const auto onJack = jackCentre (1, 2, false);
+    jack->mouseDown (mouseAtGridPoint (*jack, *grid, onJack));
+    jack->mouseUp (mouseAtGridPoint (*jack, *grid, onJack));
+    runMessageLoop();
+    const auto plain = cell.createComponentSnapshot (cell.getLocalBounds());
+
+    static_cast<juce::Component&> (cell).mouseEnter (mouseAtGridPoint (cell, *grid, onJack));
+    ASSERT_TRUE (cell.isOver());
+    ASSERT_NE (cell.createComponentSnapshot (cell.getLocalBounds()).getPixelAt (12, 12), plain.getPixelAt (12, 12));
+
+    // Out to the right of the jack, outside the cell.
+    jack->mouseExit (mouseAtGridPoint (*jack, *grid, onJack + juce::Point<float> (12.0f, 0.0f)));
+    EXPECT_FALSE (cell.isOver());
+    const auto after = cell.createComponentSnapshot (cell.getLocalBounds());
+    int differing = 0;
+    for (int y = 0; y < plain.getHeight(); ++y)
+        for (int x = 0; x < plain.getWidth(); ++x)
+            differing += after.getPixelAt (x, y) != plain.getPixelAt (x, y) ? 1 : 0;
+    EXPECT_EQ (differing, 0);
+}

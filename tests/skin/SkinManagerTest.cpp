@@ -5,6 +5,7 @@
 #include "config/SettingsGlobals.h"
 #include "config/SkinManager.h"
 #include "config/SvgDrawable.h"
+#include "config/XmlReader.h"
 #include "config/ImageDecoder.h"
 #include "uiframe/iSkinableComponent.h"
 #include "support/TestData.h"
@@ -397,6 +398,90 @@ TEST (SvgDrawable, PathDataIsCheckedBeforeTheFrameworkReadsIt)
         const auto drawable = SvgDrawable::create (c.svg.toRawUTF8(), c.svg.getNumBytesAsUTF8());
         EXPECT_EQ (drawable != nullptr, c.drawn) << c.what;
     }
+}
+
+namespace
+{
+    double readerWorkOf (const juce::String& svg)
+    {
+        const auto xml = XmlReader::parse (svg);
+        return xml != nullptr ? SvgDrawable::readerWork (*xml) : -2.0;
+    }
+
+    bool drawn (const juce::String& svg)
+    {
+        return SvgDrawable::create (svg.toRawUTF8(), svg.getNumBytesAsUTF8()) != nullptr;
+    }
+}
+
+// The framework's reader searches the whole style sheet for every element with a class, and
+// again for each element below it, so the work grows with the sheet times the elements: a
+// start-up with five 800 KB ones took 11 s more. What it would cost is counted before it reads
+// a document, linearly, and the count follows the product.
+TEST (SvgDrawable, TheReadersWorkGrowsWithTheStyleSheetTimesTheElementsThatSearchIt)
+{
+    const auto base = readerWorkOf (SkinTestFolder::classedSvg (4000, 100));
+    ASSERT_GT (base, 0.0);
+    struct Case { int styleBytes, classed; double factor; };
+    const Case cases[] = { { 8000, 100, 2.0 }, { 4000, 200, 2.0 }, { 8000, 200, 4.0 }, { 16000, 400, 16.0 } };
+    for (const auto& c : cases)
+    {
+        const auto work = readerWorkOf (SkinTestFolder::classedSvg (c.styleBytes, c.classed));
+        EXPECT_GT (work, base * c.factor * 0.9) << c.styleBytes << " x " << c.classed;
+        EXPECT_LT (work, base * c.factor * 1.1) << c.styleBytes << " x " << c.classed;
+    }
+}
+
+// Just within the bound the drawable is made; one classed element more and it is refused.
+// Each other road to the same stall is refused as well, every number of it within the
+// reader's other bounds.
+TEST (SvgDrawable, ADocumentThatWouldCostTheReaderMoreThanItsBoundIsRefused)
+{
+    constexpr int styleBytes = 30000;
+    int under = 1, over = 2;
+    while (readerWorkOf (SkinTestFolder::classedSvg (styleBytes, over)) <= SvgDrawable::maxWork)
+        over *= 2;
+    while (over - under > 1)
+    {
+        const auto middle = (under + over) / 2;
+        (readerWorkOf (SkinTestFolder::classedSvg (styleBytes, middle)) <= SvgDrawable::maxWork ? under : over) = middle;
+    }
+    EXPECT_TRUE (drawn (SkinTestFolder::classedSvg (styleBytes, under))) << under;
+    EXPECT_FALSE (drawn (SkinTestFolder::classedSvg (styleBytes, over))) << over;
+
+    auto repeat = [] (const char* piece, int times) { juce::String s; for (int i = 0; i < times; ++i) s << piece; return s; };
+    struct Case { const char* what; juce::String svg; };
+    const juce::String sheet = SkinTestFolder::classedSvg (30000, 0).upToFirstOccurrenceOf ("</style>", true, false);
+    const Case cases[] = {
+        { "one classed group around plain elements", sheet + "<g class=\"k\">" + repeat ("<rect width=\"1\" height=\"1\"/>", 800) + "</g></svg>" },
+        { "a style list of words that hold a property's name", "<svg><rect width=\"1\" height=\"1\" style=\"" + repeat ("afill ", 8000) + "\"/></svg>" },
+        { "a group of many children", "<svg>" + repeat ("<g/>", 5000) + "</svg>" },
+        { "links to the last of many elements", "<svg>" + repeat ("<g><a/><a/><a/><a/><a/><a/><a/></g>", 1500) + repeat ("<use xlink:href=\"#z\"/>", 400)
+                                                 + "<rect id=\"z\" width=\"1\" height=\"1\"/></svg>" },
+        { "a class of its own for every element", sheet + [&] { juce::String r; for (int i = 0; i < 800; ++i) r << "<rect class=\"k" << i << "\"/>"; return r; }() + "</svg>" },
+        { "a style sheet drawn again in every clip", "<svg><clipPath id=\"c\"><style>" + repeat (".a { fill: red }\n", 600) + "</style><rect width=\"1\" height=\"1\"/></clipPath>"
+                                                     + repeat ("<rect class=\"a\" width=\"1\" height=\"1\" clip-path=\"url(#c)\"/>", 300) + "</svg>" },
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_GT (readerWorkOf (c.svg), SvgDrawable::maxWork) << c.what;
+        EXPECT_FALSE (drawn (c.svg)) << c.what;
+    }
+}
+
+// A skin whose archive holds such a document keeps every other drawable, image and font.
+TEST_F (SkinManagerTest, AnSvgOverTheReadersBoundIsRefusedAndTheArchivesOtherEntriesKept)
+{
+    const auto file = folder.addSkin ("S", "S.sorvy", "S", "skinEngineVersion=\"2\"",
+                                      { { "heavy.svg", SkinTestFolder::text (SkinTestFolder::classedSvg (30000, 2000)) },
+                                        { "icon.svg", SkinTestFolder::text (SkinTestFolder::classedSvg (2000, 20)) },
+                                        { "picture.png", SkinTestFolder::png (2, 2, juce::Colours::red) } });
+    SkinManager skins (folder.programFolder());
+    ASSERT_EQ (skins.loadSkinDocument (file), "");
+    EXPECT_TRUE (skins.getDrawableNames().contains ("heavy.svg"));
+    EXPECT_EQ (skins.findDrawable ("heavy.svg"), nullptr);
+    EXPECT_NE (skins.findDrawable ("icon.svg"), nullptr);
+    EXPECT_TRUE (skins.findImage (juce::String ("picture.png").hashCode64()).isValid());
 }
 
 TEST_F (SkinManagerTest, ArchiveOutsideTheSkinFolderIsRefused)

@@ -46,6 +46,21 @@ struct SkinTestFolder
         return out.getMemoryBlock();
     }
 
+    /*  An SVG that makes the framework's reader search a style sheet of about styleBytes once
+        for each of classed elements (and once more for each property it asks of them): every
+        number and name within the drawable reader's bounds, no reference.                     */
+    static juce::String classedSvg (int styleBytes, int classed)
+    {
+        juce::String rules;
+        for (int i = 0; rules.length() < styleBytes; ++i)
+            rules << ".r" << i << " { fill: red; stroke: none }\n";
+        juce::String svg ("<svg width=\"16\" height=\"16\"><style>");
+        svg << rules << "</style>";
+        for (int i = 0; i < classed; ++i)
+            svg << "<rect class=\"c" << (i % 10) << "\" width=\"1\" height=\"1\"/>";
+        return svg << "</svg>";
+    }
+
     static juce::MemoryBlock text (const juce::String& s)
     {
         return juce::MemoryBlock (s.toRawUTF8(), s.getNumBytesAsUTF8());
