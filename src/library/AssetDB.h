@@ -333,6 +333,13 @@ public:
     // (another program saved into it), the file as it is now is written with only this
     // database's own changes and ownSlot (the slot being saved) put in.
     bool saveBankFile (bool reload, int ownSlot = -1);
+    // A bank file's slot as this database last knew the file to hold it (read, taken in from
+    // the disk, or written); empty for a slot it has no such copy of.
+    std::vector<uint8_t> getSlotAsLoaded (int slot) const;
+    // Whether the bank file on disk now holds other bytes in the slot than known (another
+    // program saved into it); now takes them. False, now empty, when the file holds known
+    // there, known is empty, or the file cannot be read as a whole bank of this form.
+    bool readSlotChangedOnDisk (int slot, const std::vector<uint8_t>& known, std::vector<uint8_t>& now) const;
     // The export chooser for one preset image under its own name; the path written, else empty.
     juce::String exportPresetImage (const uint8_t* image, int size);
 
@@ -376,6 +383,9 @@ private:
     // The slots as the bank file was read: what a save compares its records with.
     std::vector<std::vector<uint8_t>> slotsAsLoaded;
     void takeSlotsChangedOnDisk (const juce::String& path, int ownSlot);
+    // The 128 slots of the bank file at path as they are on disk; empty when it cannot be read
+    // or is not a whole bank of the form this database holds.
+    std::vector<std::vector<uint8_t>> readSlotsOnDisk (const juce::String& path) const;
     juce::File lastWrittenFile;
 
     std::vector<int> buildSelectionList (iDBHost* sourceHost, AssetDB& source, int order) const;

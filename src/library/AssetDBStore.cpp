@@ -43,29 +43,62 @@ juce::String AssetDB::exportPresetImage (const uint8_t* image, int size)
     return exportPreset (-1, {}, false, false, false, image, size);
 }
 
-void AssetDB::takeSlotsChangedOnDisk (const juce::String& path, int ownSlot)
+std::vector<std::vector<uint8_t>> AssetDB::readSlotsOnDisk (const juce::String& path) const
 {
-    // A second program on the same bank may have saved into it since this one read it: a save
-    // from an image of the other slots as they were then would undo that program's work, and a
-    // recall of such a slot would show what the file no longer holds.
     const auto* loaded = getBankImage();
     const int loadedSize = getBankImageSize();
     if (loaded == nullptr || slotsAsLoaded.size() != (size_t) SysexSize::presetsPerBank || ! juce::File::isAbsolutePath (path))
-        return;
+        return {};
 
     juce::MemoryBlock data;
     if (! LibraryFiles::readAssetFile (juce::File (path), data))
-        return;   // gone: written anew from what is held
+        return {};   // gone: written anew from what is held
     const auto* disk = static_cast<const uint8_t*> (data.getData());
     const int diskSize = (int) data.getSize();
 
     // Only a whole bank of the same form is taken slot by slot; anything else is replaced whole.
     if (BankImage::formOf (disk, diskSize) != BankImage::formOf (loaded, loadedSize) || diskSize < loadedSize)
+        return {};
+
+    auto onDisk = BankImage::cut (disk, diskSize);
+    if (onDisk.size() != slotsAsLoaded.size())
+        return {};
+    // Numbered as a load numbers the records (a first-generation bank's cut counts from 0 in
+    // every bank): a slot nobody saved into compares equal to the record read from it.
+    for (size_t k = 0; k < onDisk.size(); ++k)
+        SysexCodec::setDumpSlotNumber (bankIndex * SysexSize::presetsPerBank + (int) k, onDisk[k].data(), (int) onDisk[k].size(), false);
+    return onDisk;
+}
+
+std::vector<uint8_t> AssetDB::getSlotAsLoaded (int slot) const
+{
+    const juce::ScopedLock sl (assets.getLock());
+    return juce::isPositiveAndBelow (slot, (int) slotsAsLoaded.size()) ? slotsAsLoaded[(size_t) slot] : std::vector<uint8_t>();
+}
+
+bool AssetDB::readSlotChangedOnDisk (int slot, const std::vector<uint8_t>& known, std::vector<uint8_t>& now) const
+{
+    now.clear();
+    if (kind != DB_BANK_FILE || known.empty())
+        return false;
+    const auto onDisk = readSlotsOnDisk (bankFilePath);
+    if (! juce::isPositiveAndBelow (slot, (int) onDisk.size()) || onDisk[(size_t) slot] == known)
+        return false;
+    now = onDisk[(size_t) slot];
+    return true;
+}
+
+void AssetDB::takeSlotsChangedOnDisk (const juce::String& path, int ownSlot)
+{
+    // A second program on the same bank may have saved into it since this one read it: a save
+    // from an image of the other slots as they were then would undo that program's work, and a
+    // recall of such a slot would show what the file no longer holds.
+    const auto onDisk = readSlotsOnDisk (path);
+    if (onDisk.empty())
         return;
 
-    const auto onDisk = BankImage::cut (disk, diskSize);
     const juce::ScopedLock sl (assets.getLock());
-    if (onDisk.size() != slotsAsLoaded.size() || assets.size() < (int) onDisk.size())
+    if (assets.size() < (int) onDisk.size())
         return;
 
     for (int k = 0; k < (int) onDisk.size(); ++k)

@@ -604,6 +604,18 @@ private:
     // when the editor follows no file (the store then goes by number).
     bool findCurrentPresetFileForStore (juce::File& file);
 
+    // --- A bank file's slot another program saved into (PresetManagerStore.cpp) -------------
+    // The slot's bytes as the bank file held them when the editor's preset was loaded from it,
+    // the preset's number and the file: a save into a slot that holds other bytes on disk now
+    // asks before writing over them.
+    std::vector<uint8_t> bankSlotAtLoad;
+    int bankSlotAtLoadNumber = -1;
+    juce::String bankSlotAtLoadFile;
+    void rememberBankSlotAtLoad (int number);
+    // True when the slot of preset number holds on disk what the editor (or, for a slot it did
+    // not load, the source) knew it to hold, or the user chose to write over what it holds now.
+    bool confirmSavingOverChangedBankSlot (AssetDB& db, int number);
+
     JUCE_DECLARE_NON_COPYABLE (PresetManager)
 };
 

@@ -353,6 +353,7 @@ bool PresetManager::loadPresetIntoEditor (int number, int origin)
     // as the file holds it now, never from the copy read before (a SAVE would write that back).
     if (origin == loadSourceAsset && sourceType == bankFileSource && source != nullptr)
         source->reloadAssetFromFile ((number - 1) % slotsPerBank);
+    rememberBankSlotAtLoad (number);
     const auto* record = getPresetAssetData (number);
     currentPresetName = source != nullptr && record != nullptr ? record->name : juce::String ("(EMPTY)");
 

@@ -146,6 +146,37 @@ void PresetManager::setSaveTarget (int number, const juce::String& name, const j
         currentPresetName = name;
 }
 
+void PresetManager::rememberBankSlotAtLoad (int number)
+{
+    auto* db = sourceType == bankFileSource ? getSourceDocumentIfMade() : nullptr;
+    bankSlotAtLoad = db != nullptr && number >= 1 ? db->getSlotAsLoaded ((number - 1) % slotsPerBank) : std::vector<uint8_t>();
+    bankSlotAtLoadNumber = bankSlotAtLoad.empty() ? -1 : number;
+    bankSlotAtLoadFile = db != nullptr ? db->getBankFilePath() : juce::String();
+}
+
+bool PresetManager::confirmSavingOverChangedBankSlot (AssetDB& db, int number)
+{
+    // The bytes the editor's preset came from; the source's own copy of a slot it did not load.
+    // The source takes another program's save into a slot whenever it rereads the file, so only
+    // the editor's copy still tells what its edits were made on.
+    const int slot = (number - 1) % slotsPerBank;
+    const bool loadedHere = number == bankSlotAtLoadNumber && bankSlotAtLoadFile == db.getBankFilePath();
+    std::vector<uint8_t> now;
+    if (! db.readSlotChangedOnDisk (slot, loadedHere ? bankSlotAtLoad : db.getSlotAsLoaded (slot), now))
+        return true;
+
+    auto* utilities = AssetUtilities::getInstance();
+    const auto theirs = utilities != nullptr ? utilities->getPresetNameFromSysex (now.data(), (int) now.size()).trimEnd()
+                                             : juce::String();
+    const auto file = juce::File (db.getBankFilePath()).getFileName();
+    return ModalRunner::confirmDestructive (juce::MessageBoxIconType::WarningIcon, "Preset File Changed...",
+                                            describePreset (number, number == currentPreset ? currentPresetName : targetPresetName)
+                                            + ": its slot in \"" + file + "\" changed on disk since it was loaded (another program saved "
+                                            + (theirs.isNotEmpty() ? "\"" + theirs + "\"" : juce::String ("a preset")) + " into it).\n"
+                                            "Overwrite it with the editor's preset? Cancel writes nothing and keeps the edits.",
+                                            "Overwrite", "Cancel");
+}
+
 //==============================================================================
 bool PresetManager::storePreset (int number, int mode)
 {
@@ -277,11 +308,14 @@ bool PresetManager::storePreset (int number, int mode)
                 const auto refusal = bankRefusal (*db);
                 if (refusal.isNotEmpty())
                     return refuseStore (refusal);
+                if (! confirmSavingOverChangedBankSlot (*db, currentPreset))
+                    return false;
                 if (! buildPresetImage (currentPreset, currentPresetName, true))
                     return false;
                 giveImageToAsset (currentPreset, false);
                 if (! db->saveBankFile (true, bankSlot))
                     return refuseStore (couldNotWrite (db->getBankFilePath()));
+                rememberBankSlotAtLoad (currentPreset);
                 setPresetEdited (false);
                 slotStates[slot] = 2;
                 return true;
@@ -420,9 +454,13 @@ bool PresetManager::storeNewLocation (int number)
                 const auto refusal = bankRefusal (*db);
                 if (refusal.isNotEmpty())
                     return refuseStore (refusal);
+                if (! confirmSavingOverChangedBankSlot (*db, target))
+                    return false;
                 giveImageToAsset (target, false);
                 if (! db->saveBankFile (true, (target - 1) % slotsPerBank))
                     return refuseStore (couldNotWrite (db->getBankFilePath()));
+                if (target == currentPreset)
+                    rememberBankSlotAtLoad (target);
             }
             else
             {

@@ -279,6 +279,63 @@ TEST (TransferOutcome, QuitDuringASecondGenerationReceiveAsksAndTheOwnerIsVisibl
     ModalRunner::setAnswerer ({});
 }
 
+// The quit question is asked and answered Cancel, again and again, while a second-generation
+// bank goes out, each time just after the processor answered a preset. Showing the question held
+// the message thread, as drawing it does on a loaded machine: every timer that fell due meanwhile
+// fires as the thread comes back, before the messages those timers post (the answer's among
+// them). Held past the CPU query that follows a status, and past two watchdog periods, the
+// answer is taken all the same, and the bank goes on to its end, whole.
+TEST (TransferOutcome, ABankSendRunsToItsEndWhenTheQuitQuestionHeldTheMessageThread)
+{
+    struct Question { int afterPresets, heldMs; };
+    const Question questions[] {
+        { 3, 600 },
+        { 6, 2 * KestrixMidiProtocolHost::watchdogMs + 400 },
+    };
+
+    QuartzRig rig (3, 4);
+    auto* protocol = rig.host->getProtocol();
+    const int before = rig.host->getLastOutcome().serial;
+    const int taken = protocol->getPresetsTakenCount();
+    rig.host->sendBank (0, nullptr);
+
+    juce::Array<ModalRunner::Question> asked;
+    for (const auto& q : questions)
+    {
+        SCOPED_TRACE ("held " + juce::String (q.heldMs) + " ms after preset " + juce::String (q.afterPresets));
+        // Stopped the moment the processor's answer to the preset has come in.
+        ASSERT_TRUE (rig.pumpUntil ([&] { return protocol->getPresetsTakenCount() >= taken + q.afterPresets
+                                                 || rig.host->getLastOutcome().serial != before; }));
+        ASSERT_EQ (rig.host->getLastOutcome().serial, before) << "the send ended: " << rig.host->getLastOutcome().reason;
+        ModalRunner::setAnswerer ([&] (const ModalRunner::Question& question)
+        {
+            asked.add (question);
+            rig.clock->advance (q.heldMs);
+            return 0;
+        });
+        EXPECT_FALSE (StandaloneFilterWindow::confirmQuit()) << "Cancel keeps the send";
+        ModalRunner::setAnswerer ({});
+        ASSERT_FALSE (asked.isEmpty());
+        EXPECT_EQ (asked.getLast().title, "Orvo-Manager Transfers in Progress...");
+    }
+    EXPECT_EQ (asked.size(), 2);
+
+    ASSERT_TRUE (rig.pumpUntil ([&] { return rig.host->getLastOutcome().serial != before; }, 240000));
+    const auto outcome = rig.host->getLastOutcome();
+    EXPECT_EQ (outcome.outcome, KestrixTransferOutcome::done) << outcome.reason;
+    EXPECT_EQ (outcome.itemsDone, 128);
+    EXPECT_EQ (protocol->getPresetsTakenCount(), taken + 128);
+    int whole = 0;
+    for (int slot = 0; slot < 128; ++slot)
+        if (const auto* words = rig.bank (0).getAsset (slot)->getDecodedImage())
+        {
+            const auto held = rig.peer.getPresetImage (slot);
+            whole += std::equal (held.begin(), held.end(), words) ? 1 : 0;
+        }
+    EXPECT_EQ (whole, 128) << "presets the processor holds as sent";
+    EXPECT_FALSE (rig.host->hasBatchUnderWay());
+}
+
 //==============================================================================
 // The bank-send window
 

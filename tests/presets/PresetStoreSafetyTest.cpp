@@ -343,6 +343,79 @@ TEST (PresetStoreFiles, ARecallReadsTheSlotAsAnotherProgramSavedIt)
     }
 }
 
+// Two programs recalled the same slot of a bank file; the other one saved its edit into it first.
+// SAVE here asks before writing over that edit: Cancel writes nothing and keeps the edits,
+// Overwrite writes the editor's preset. Also when this program's source read the file again
+// in between (which takes the other program's slot in), and for both generations.
+TEST (PresetStoreFiles, SaveIntoABankSlotAnotherProgramSavedAsksFirst)
+{
+    for (int model : { 3, 1 })
+    {
+        for (bool sourceReadAgain : { false, true })
+        {
+            SCOPED_TRACE ("model " + juce::String (model) + (sourceReadAgain ? ", the source read the file again" : ""));
+            StoreFixture f (model);
+            auto& pm = *f.presets;
+            f.useEngineParser();
+            const auto opened = openSourceOfKind (f, Kind::bankFile, model);
+            const int slot = 6;
+            auto disk = filesUnder (f.ws.root()).at (opened.target.getRelativePathFrom (f.ws.root()));
+            auto putIntoSlot = [&] (const juce::String& name)
+            {
+                const auto dump = modelPreset (model, 128 + slot, name);
+                if (model == 3)
+                    std::copy (dump.begin(), dump.end(), disk.begin() + (std::ptrdiff_t) ((size_t) slot * (size_t) PresetManager::getPresetSysexSize()));
+                else
+                    writeGen1Payload (disk, slot, dump);
+                ASSERT_TRUE (writeFile (opened.target, disk));
+            };
+
+            // Both programs read the slot as "Mine"; the other one saves "Theirs" over it.
+            putIntoSlot ("Mine");
+            pm.recallPreset (slot + 1, PresetManager::recallNormal);
+            ASSERT_EQ (pm.getCurrentPresetNameForStore().trimEnd(), "Mine");
+            pm.renameCurrentPreset ("Ours");
+            ASSERT_TRUE (pm.isPresetEdited());
+            putIntoSlot ("Theirs");
+            if (sourceReadAgain)
+                f.source->reloadAssetFromFile (slot + 1);
+            f.answers.questions.clear();
+
+            auto slotName = [&]
+            {
+                AssetDB reread;
+                EXPECT_TRUE (reread.loadBankFile (opened.target.getFullPathName()));
+                return reread.getAsset (slot, ASSET_ANY)->name.trimEnd();
+            };
+
+            f.answers.questionAnswer = 0;
+            EXPECT_FALSE (pm.storePreset (-1, PresetManager::storeToSource));
+            ASSERT_EQ (f.answers.questions.size(), 1);
+            const auto question = f.answers.questions[0];
+            EXPECT_EQ (question.title, "Preset File Changed...");
+            EXPECT_TRUE (question.cancelIsDefault);
+            EXPECT_TRUE (question.message.contains ("\"B.syx\"") && question.message.contains ("\"Theirs\"")) << question.message;
+            EXPECT_TRUE (filesUnder (f.ws.root()).at (opened.target.getRelativePathFrom (f.ws.root())) == disk) << "Cancel wrote into the bank";
+            EXPECT_TRUE (pm.isPresetEdited()) << "Cancel dropped the edits";
+
+            f.answers.questions.clear();
+            f.answers.questionAnswer = 1;
+            ASSERT_TRUE (pm.storePreset (-1, PresetManager::storeToSource));
+            EXPECT_EQ (f.answers.questions.size(), 1);
+            EXPECT_TRUE (f.takeSaveErrors().isEmpty());
+            EXPECT_EQ (slotName(), "Ours");
+            EXPECT_FALSE (pm.isPresetEdited());
+
+            // The file holds what this program wrote: the next SAVE has nothing to ask.
+            pm.renameCurrentPreset ("Ours Again");
+            f.answers.questions.clear();
+            ASSERT_TRUE (pm.storePreset (-1, PresetManager::storeToSource));
+            EXPECT_TRUE (f.answers.questions.isEmpty());
+            EXPECT_EQ (slotName(), "Ours Again");
+        }
+    }
+}
+
 //==============================================================================
 // A folder source holds whatever was put in it: a preset of the other generation is shown as
 // what it is, and SAVE does not write this model's preset over it (also after a model change).

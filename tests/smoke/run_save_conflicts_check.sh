@@ -8,7 +8,8 @@
 # keeps it (the bank's bytes have no delay in slot 7). Preset 7 renamed, RECALL shows its saved
 # name in "Last Saved Version" and asks before "Kestrix Preset" drops the edits, with Cancel
 # holding the keyboard; OK then shows the processor's preset 7 ("Sim 7"), which SAVE writes into
-# the file. The next start has a folder holding "Clean 1.syx" and "Lead 1.syx" as its source at
+# the file. Edited again while another program saves its own preset 7 into the file, SAVE asks
+# first: Return keeps the file as the other program wrote it, Overwrite writes it. The next start has a folder holding "Clean 1.syx" and "Lead 1.syx" as its source at
 # Lead: renamed, saved to a new location typed as "Clean 1.syx", the save asks first, Return
 # keeps the file as it was. The folder then renamed on disk: SAVE says the folder went, and
 # "Save To New Location...", a name typed at once (no click) and Return, writes "Lead Typed.syx"
@@ -126,6 +127,27 @@ x_click 'name=saveButton'
 x_wait_report 'preset 7 "Sim 7 *", .*edited 0' || fail "SAVE of the processor's preset did not end"
 [ "$(dump_name "$bank" 6)" = "Sim 7" ] || fail "the bank's preset 7 is \"$(dump_name "$bank" 6)\", not the processor's"
 [ "$(stored_presets)" = 0 ] || fail "a preset reached the processor's bank after Return on the bank question"
+
+# Both programs hold preset 7: this one edits it, the other saves its own preset 7 first. SAVE
+# asks before writing over it; Return (Cancel) leaves the file as the other program wrote it and
+# keeps the edits; Overwrite then writes this program's preset 7.
+rename_preset "Mine 7"
+x_wait_report 'preset 7 "Mine 7", .*edited 1' || fail "the new name did not mark preset 7 edited"
+make_presets "$work/third" 7 Third
+dd if="$work/third/Third 00007.syx" of="$bank" bs=6487 seek=6 conv=notrunc status=none
+cp "$bank" "$work/bank.theirs"
+x_until x_seen 'AlertWindow .* name=Preset File Changed' -- x_click 'name=saveButton' \
+  || fail "SAVE wrote over the other program's preset 7 without a question (the bank holds \"$(dump_name "$bank" 6)\")"
+x_find 'juce::Label .*changed on disk since it was loaded .*Third 7' > /dev/null \
+  || fail "the question does not say what changed: $(x_ask layout | grep -m 1 'juce::Label')"
+x_wait_for 'TextButton .* name=Cancel .* focused=1' || fail "the question did not give Cancel the keyboard"
+return_in 'Preset File Changed' || fail "Return did not answer the question"
+cmp -s "$bank" "$work/bank.theirs" || fail "Cancel wrote into the bank (preset 7 is \"$(dump_name "$bank" 6)\")"
+x_wait_report 'preset 7 "Mine 7", .*edited 1' || fail "Cancel dropped the edits"
+x_until x_seen 'AlertWindow .* name=Preset File Changed' -- x_click 'name=saveButton' || fail "the second SAVE did not ask again"
+x_until x_seen 'AlertWindow .* name=Preset File Changed' gone -- x_click 'TextButton .* text=Overwrite on=' || fail "Overwrite did not answer the question"
+x_wait_report 'preset 7 "Mine 7", .*edited 0' || fail "SAVE after Overwrite did not end"
+[ "$(dump_name "$bank" 6)" = "Mine 7" ] || fail "Overwrite left preset 7 as \"$(dump_name "$bank" 6)\""
 x_quit
 
 # 3. A folder source at "Lead 1"; "Save To New Location..." typed onto "Clean 1.syx" asks first.
@@ -211,4 +233,4 @@ x_wait_report 'preset 2 "Lead Typed", .*edited 0' || fail "the saved preset is n
 [ -e "$folder" ] && fail "the renamed folder was made again"
 x_quit
 
-echo "save conflicts check passed: a slot another program saved was shown and kept by SAVE; \"Kestrix Preset\" asked before dropping the edits and then showed and saved \"Sim 7\"; a save typed onto \"Clean 1.syx\" asked with Cancel first; Return on \"Send Bank To Hardware...\"'s bank question sent nothing; with its folder renamed away SAVE said so and \"Save To New Location...\" wrote the name typed at once, \"Lead Typed.syx\", at number 2; snapshots $work/replace-question.png, $work/send-bank-question.png"
+echo "save conflicts check passed: a slot another program saved was shown and kept by SAVE; \"Kestrix Preset\" asked before dropping the edits and then showed and saved \"Sim 7\"; SAVE over the other program's preset 7 asked, Return wrote nothing and Overwrite wrote \"Mine 7\"; a save typed onto \"Clean 1.syx\" asked with Cancel first; Return on \"Send Bank To Hardware...\"'s bank question sent nothing; with its folder renamed away SAVE said so and \"Save To New Location...\" wrote the name typed at once, \"Lead Typed.syx\", at number 2; snapshots $work/replace-question.png, $work/send-bank-question.png"

@@ -44,6 +44,10 @@ struct KestrixBatchState
     // Stopped while a preset's last piece had gone and its answer was still to come: the batch
     // ends at that answer (or at the watchdog), so a preset the processor took is counted.
     bool stopOnAnswer = false;
+    // The protocol's counts of answers to presets sent and of presets taken when the preset in
+    // flight went out (-1 where it does not count): an answer whose message was merged with a
+    // later one, or came after the watchdog's tick, still moved them.
+    int presetAnswersAtSend = -1, presetsTakenAtSend = -1;
 
     void reset() noexcept
     {

@@ -128,6 +128,7 @@ bool KestrixMidiProtocol2Host::sendPreset (int index, AssetDB* db)
         presetImage[i] = (juce::uint32) words[i];
 
     watch (watchdogMs);
+    noteAnswerCountsAtSend();
     batch.sendInFlight = true;
     protocol->sendPatchDump (number, presetImage, false);
     return true;
@@ -337,6 +338,8 @@ void KestrixMidiProtocol2Host::changeListenerCallback (juce::ChangeBroadcaster* 
         default:
             break;
     }
+
+    takeMissedAnswer();
 }
 
 void KestrixMidiProtocol2Host::presetArrived()

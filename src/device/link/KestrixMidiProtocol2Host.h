@@ -42,6 +42,8 @@ public:
 protected:
     void* currentTransferOwner() override;
     void presetSendsDone() override;
+    // The next preset goes as soon as the processor has taken one.
+    int answerGapMs() const override   { return 0; }
 
 private:
     void presetArrived();

@@ -718,6 +718,33 @@ void KestrixMidiProtocolHost::storeReceivedBank (int bank)
 //==============================================================================
 // Acknowledgements
 
+void KestrixMidiProtocolHost::noteAnswerCountsAtSend()
+{
+    const juce::ScopedLock sl (batchLock);
+    batch.presetAnswersAtSend = protocol != nullptr ? protocol->getPresetAnswersCount() : -1;
+    batch.presetsTakenAtSend = protocol != nullptr ? protocol->getPresetsTakenCount() : -1;
+}
+
+bool KestrixMidiProtocolHost::takeMissedAnswer()
+{
+    const juce::ScopedLock sl (batchLock);
+    const bool presetOrBank = batch.presetToSendCursor >= 0 || (batch.bankBusy && batch.bankSend);
+    if (protocol == nullptr || ! batch.sendInFlight || ! presetOrBank || batch.cabToSendCursor >= 0 || bankImageInFlight >= 0
+        || batch.presetAnswersAtSend < 0)
+        return false;
+
+    const int answers = protocol->getPresetAnswersCount();
+    if (answers < 0 || answers == batch.presetAnswersAtSend)
+        return false;
+
+    // The taken count moves before the answers' count: a success is never read as a refusal.
+    const bool taken = protocol->getPresetsTakenCount() != batch.presetsTakenAtSend;
+    batch.sendInFlight = false;
+    release();
+    presetOrBankAcknowledged (taken, answerGapMs());
+    return true;
+}
+
 void KestrixMidiProtocolHost::presetOrBankAcknowledged (bool success, int waitBeforeNextMs)
 {
     const juce::ScopedLock sl (batchLock);
@@ -916,6 +943,10 @@ void KestrixMidiProtocolHost::timerCallback (int timerId)
         timers->startTimer (0, watchdogMs);
         return;
     }
+
+    // An answer that came while nothing read it is no silence.
+    if (takeMissedAnswer())
+        return;
 
     // A Stop that waited for the last preset's answer ends as stopped, answered or not.
     if (batch.stopOnAnswer)

@@ -160,6 +160,16 @@ protected:
     void pause (int milliseconds);
     // Runs the first step of an acknowledgement of a preset or bank (success or failure).
     void presetOrBankAcknowledged (bool success, int waitBeforeNextMs);
+    // Notes the protocol's answer counts as a preset or bank goes out; call before sending it.
+    void noteAnswerCountsAtSend();
+    /*  The answer to the preset or bank in flight, when the protocol counted one since it went
+        out that this host never read: change messages merge, so a later message (a query's
+        reply) can replace the status before it is read, and a message thread held up (a
+        question being drawn on a loaded machine) fires the watchdog before the message the
+        answer posted. Taken as the status would have been; false when there is none.       */
+    bool takeMissedAnswer();
+    // How long the processor is given after a preset it took before the next goes.
+    virtual int answerGapMs() const               { return 500; }
     void cabAcknowledged (bool success, bool mayRetry);
     void continueAudition (const KestrixParameterValue& reply, int userCabValue, int directItem);
     void runAudition (int item, bool direct, int step, int directSlot, int userCabValue);

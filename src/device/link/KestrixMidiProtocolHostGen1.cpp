@@ -80,6 +80,7 @@ void KestrixMidiProtocolHost::sendGen1Bank (int bank, AssetDB* db)
     }
 
     batch.bankBusy = true;
+    noteAnswerCountsAtSend();
     batch.sendInFlight = true;
     watch (bankSendWatchdogMs);
     protocol->sendSysExBlock (static_cast<const juce::uint8*> (readBack.getData()), gen1BankSize, 256);
@@ -112,6 +113,7 @@ bool KestrixMidiProtocolHost::sendPreset (int index, AssetDB* db)
     SysexCodec::updateSysexChecksum (message.data(), gen1PresetSize);
 
     watch (watchdogMs);
+    noteAnswerCountsAtSend();
     batch.sendInFlight = true;
     protocol->sendPreset (number + 1, message.data(), gen1PresetSize, true);
     return true;
@@ -123,6 +125,7 @@ void KestrixMidiProtocolHost::changeListenerCallback (juce::ChangeBroadcaster* s
     if (! ownsProtocolBroadcast (source))
         return;
     gen1ChangeListener();
+    takeMissedAnswer();
 }
 
 void KestrixMidiProtocolHost::gen1ChangeListener()

@@ -44,6 +44,7 @@ public:
     void cancel() override;
     int getCurrentFunctionId() override   { return currentFunctionId; }
     int getPresetsTakenCount() const override   { return presetsTaken.load(); }
+    int getPresetAnswersCount() const override   { return presetAnswers.load(); }
     int getParameterRepliesCount() const override   { return parameterReplies.load(); }
     int getPresetDumpsReceivedCount() const override   { return dumpsFinished.load(); }
     int getLastError() override           { return 0; }
@@ -180,7 +181,7 @@ private:
     KestrixTunerInfo tunerInfo;
     KestrixTempoTiming tempoTiming;
     KestrixStatusReply statusReply;
-    std::atomic<int> presetsTaken { 0 }, parameterReplies { 0 };
+    std::atomic<int> presetsTaken { 0 }, presetAnswers { 0 }, parameterReplies { 0 };
     KestrixParameterValue parameterReply;
 
     std::atomic<bool> isOpen { false }, gridSendFlag { true }, notifyPending { false }, placingEffect { false },

@@ -46,6 +46,7 @@ public:
     int getParameterRepliesCount() const override   { return parameterReplies.load(); }
     int getPresetDumpsReceivedCount() const override   { return presetDumpsReceived.load(); }
     int getPresetsTakenCount() const override   { return presetsTaken.load(); }
+    int getPresetAnswersCount() const override   { return presetAnswers.load(); }
     int getProgramNumberRepliesCount() const override   { return programNumberReplies.load(); }
     int getLastError() override           { return lastError; }
     bool isReceiving() override           { return receivingFlag; }
@@ -191,7 +192,7 @@ private:
     KestrixStatusReply statusReply;
     KestrixParameterValue parameterReply, modifierReply;
     std::atomic<int> cpuLoad { 1 }, programNumber { -1 }, programNumberReplies { 0 }, presetDumpsReceived { 0 },
-                     presetsTaken { 0 };
+                     presetsTaken { 0 }, presetAnswers { 0 };
     KestrixCabNameReply cabNameReply;
     KestrixParameterValue throttledParameter;
     std::atomic<juce::uint32> lastPieceTime { 0 };

@@ -333,6 +333,8 @@ void KestrixMIDIProtocol2::handleStatusReply (const juce::uint8* p, int, const j
     }
     if (answered == SYSEX_PATCH_END && result == MIDI_ERROR_OK)
         presetsTaken.fetch_add (1);
+    if (answered == SYSEX_PATCH_END)
+        presetAnswers.fetch_add (1);
 
     if (answered == SYSEX_PATCH_DATA)
         return;

@@ -269,7 +269,9 @@ void KestrixMIDIProtocol2::timerCallback (int timerId)
             break;
         }
         case 11:
-            if (! sendingSysEx && ! downloading)
+            // While a transfer holds the link, its owner may still have to read the status this
+            // timer follows: the query would empty it before it was read.
+            if (! sendingSysEx && ! downloading && transferOwner.load() == nullptr)
                 requestCpuUsage();
             break;
         case 12:

@@ -287,6 +287,8 @@ void KestrixMIDIProtocol::decodeStatusReply (const juce::uint8* msg, int size, b
 
     if (answered == KESTRIX_PATCH_RCV && result == 1)
         presetsTaken.fetch_add (1);
+    if (answered == KESTRIX_PATCH_RCV && (result == 1 || result == 0))
+        presetAnswers.fetch_add (1);
     {
         const juce::ScopedLock sl (lock);
         statusReply = { answered, result };

@@ -90,4 +90,8 @@ public:
     // follow a dump at once and replace the record before the editor reads it: the count moves.
     virtual int getPresetDumpsReceivedCount() const   { return -1; }                                   // 57
     virtual int getProgramNumberRepliesCount() const   { return -1; }                                  // 58
+    // How many statuses have answered a preset sent to the processor, whether it took it or not;
+    // -1 where the protocol does not count them. Counted after getPresetsTakenCount, so a count
+    // seen moved has the taken count of the same answer moved too.
+    virtual int getPresetAnswersCount() const   { return -1; }                                         // 59
 };
