@@ -77,12 +77,7 @@ x_key Return
 x_wait_report 'preset 1 "My Export Tone", .*edited 1' || fail "the second name did not mark the preset edited"
 x_until x_seen 'title=Export To Preset File$' -- x_click 'name=SAVE AS ' || fail "SAVE AS shows no \"Export To Preset File\""
 x_until x_seen 'name=Select File To Export Preset\.\.\.' -- x_choose 'title=Export To Preset File$' || fail "no export chooser opened"
-box=$(x_ask layout | awk '/^0 / { inside = ($0 ~ /name=Select File To Export Preset/) } inside && /TextEditor/ { print; exit }')
-[ -n "$box" ] || fail "the export chooser shows no file name box"
-# shellcheck disable=SC2086
-x_click_at $(awk '{ printf "%d %d\n", $3 + $5 / 2, $4 + $6 / 2 }' <<< "$box")
-x_key ctrl+a
-x_type "My Exported"
+x_chooser_type 'Select File To Export Preset' "My Exported" || fail "the export chooser shows no file name box"
 x_until x_seen 'name=Select File To Export Preset\.\.\.' gone -- x_key Return || fail "Return did not close the export chooser"
 [ -f "$presets/My Exported.syx" ] || fail "the export wrote no \"My Exported.syx\": $(ls "$presets")"
 [ -e "$presets/My Exported" ] && fail "the export wrote a file without its extension"
@@ -92,11 +87,7 @@ x_until x_seen 'name=Select File To Export Preset\.\.\.' gone -- x_key Return ||
 # it shows, and Save writes that file there; no folder "AC" is made on the way.
 x_until x_seen 'title=Export To Preset File$' -- x_click 'name=SAVE AS ' || fail "SAVE AS shows no \"Export To Preset File\" the second time"
 x_until x_seen 'name=Select File To Export Preset\.\.\.' -- x_choose 'title=Export To Preset File$' || fail "no export chooser opened the second time"
-box=$(x_ask layout | awk '/^0 / { inside = ($0 ~ /name=Select File To Export Preset/) } inside && /TextEditor/ { print; exit }')
-# shellcheck disable=SC2086
-x_click_at $(awk '{ printf "%d %d\n", $3 + $5 / 2, $4 + $6 / 2 }' <<< "$box")
-x_key ctrl+a
-x_type "AC/DC: Lead?"
+x_chooser_type 'Select File To Export Preset' "AC/DC: Lead?" || fail "the export chooser shows no file name box"
 x_until x_seen '^0 juce::AlertWindow .* name=File Name Changed\.\.\. ' -- x_key Return || fail "the name \"AC/DC: Lead?\" was taken without a word"
 x_ask layout | grep -q "Save it as \"ACDC Lead.syx\" in $presets?" || fail "the question does not offer \"ACDC Lead.syx\" in the Presets folder: $(x_ask layout | grep -m 1 'text=File Name Changed')"
 x_until x_seen 'name=Select File To Export Preset\.\.\.' gone -- x_key Return || fail "Save in the question did not close the export chooser"

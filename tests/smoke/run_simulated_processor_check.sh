@@ -137,12 +137,7 @@ OTHER_MODEL=$other_model perl -e '
 x_ask "peer clear" > /dev/null
 x_until x_seen 'title=Update Firmware$' -- x_click 'name=settingsButton|id=settingsButton' || fail "the utilities menu shows no \"Update Firmware\""
 x_until x_seen 'name=Select a Firmware File\.\.\.' -- x_choose 'title=Update Firmware$' || fail "\"Update Firmware\" opened no file chooser"
-box=$(x_ask layout | awk '/^0 / { inside = ($0 ~ /name=Select a Firmware File/) } inside && /TextEditor/ { print; exit }')
-[ -n "$box" ] || fail "the firmware chooser shows no file name box"
-# shellcheck disable=SC2086
-x_click_at $(awk '{ printf "%d %d\n", $3 + $5 / 2, $4 + $6 / 2 }' <<< "$box")
-x_key ctrl+a
-x_type "$firmware"
+x_chooser_type 'Select a Firmware File' "$firmware" || fail "the firmware chooser shows no file name box"
 x_until x_seen 'name=Select a Firmware File\.\.\.' gone -- x_key Return || fail "Return did not take the firmware file"
 wait_for "the firmware's refusal" layout 'juce::Label .* text=Updating Firmware\.\.\.\. Firmware Update Canceled!'
 refusal=$(x_ask layout | sed -n 's/^.*juce::Label .* text=\(Updating Firmware\.\.\.\. .*\)$/\1/p' | head -n 1)

@@ -498,6 +498,18 @@ x_type() {
   x_ask sync > /dev/null
 }
 
+# x_chooser_type window text: types text over the file name box of the open file chooser whose
+# window name the pattern finds (a click into the box, then Ctrl+A).
+x_chooser_type() {
+  local box
+  box=$(x_ask layout | awk -v window="$1" '/^0 / { inside = ($0 ~ ("name=" window)) } inside && /TextEditor/ { print; exit }')
+  [ -n "$box" ] || { echo "the chooser $1 shows no file name box"; return 1; }
+  # shellcheck disable=SC2086
+  x_click_at $(awk '{ printf "%d %d\n", $3 + $5 / 2, $4 + $6 / 2 }' <<< "$box")
+  x_key ctrl+a
+  x_type "$2"
+}
+
 # x_snapshot file: the program draws its windows on screen (alerts and menus too) into a PNG.
 x_snapshot() {
   [ "$(x_ask snapshot "$1")" = ok ] || { echo "no snapshot was written to $1"; return 1; }
