@@ -189,11 +189,10 @@ bool writeCopyOrder (const juce::File& clipboardFolder, const juce::StringArray&
 
 juce::StringArray readCopyOrder (const juce::File& clipboardFolder)
 {
-    const auto file = copyOrderFile (clipboardFolder);
     juce::StringArray names;
-    const auto facts = platform::statFile (file);
-    if (facts.isRegularFile && facts.size <= copyOrderMaxBytes)
-        names.addLines (file.loadFileAsString());
+    juce::MemoryBlock data;
+    if (platform::readRegularFile (copyOrderFile (clipboardFolder), copyOrderMaxBytes, data).wasRead())
+        names.addLines (data.toString());
     names.removeEmptyStrings();
     return names;
 }
