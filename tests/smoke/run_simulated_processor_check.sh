@@ -219,9 +219,9 @@ if [ "$kind" = quartz ]; then
   close_button=$(x_ask layout | awk '/^0 [^ ]*StandaloneFilterWindow/ { inside = 1; next } /^0 / { inside = 0 } inside && / name=close / { print; exit }')
   [ -n "$close_button" ] || fail "the main window has no close button in its title bar"
   read -r cx cy < <(awk '{ printf "%d %d\n", $3 + $5 / 2, $4 + $6 / 2 }' <<< "$close_button")
-  # The program may end at once: no sync after the click.
+  # The program may end at once: no sync after the click. It has as long to end as x_quit gives.
   xdotool mousemove "$cx" "$cy" mousedown 1 sleep 0.03 mouseup 1
-  for tries in $(seq 1 1200); do
+  for tries in $(seq 1 2400); do
     kill -0 "$X_PROGRAM" 2> /dev/null || break
     sleep 0.05
   done
