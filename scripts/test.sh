@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds everything and runs every test:
 #   0. scripts/check-xml-readers.sh: JUCE's XML parser is reached only through XmlReader;
+#      scripts/check-file-reads.sh: every file is read through the bounded platform::readRegularFile;
 #      scripts/check-layers.sh: every include of src/ runs down the layers;
 #   1. every test program under AddressSanitizer + UBSan (leak checks on), in build-asan/ (clang;
 #      the same tree makes the fuzz targets);
@@ -18,6 +19,8 @@ jobs="${ORVO_JOBS:-$(nproc)}"
 # Before anything is built: no reader of a file or a setting reaches JUCE's XML parser but
 # through the program's own XML reader.
 "$root/scripts/check-xml-readers.sh"
+# Every file is read through the one bounded reader, never in a way that could wait or fill memory.
+"$root/scripts/check-file-reads.sh"
 # Every include of src/ runs down the layers (docs/DEVELOPING.md, "The layers").
 "$root/scripts/check-layers.sh"
 

@@ -26,7 +26,8 @@ add_executable(orvo_configgen
   ${CMAKE_SOURCE_DIR}/tools/configgen/ConfigGen.cpp
   ${CMAKE_SOURCE_DIR}/tools/configgen/ModelTables.cpp
   ${CMAKE_SOURCE_DIR}/tools/configgen/EditorPages.cpp
-  ${CMAKE_SOURCE_DIR}/src/config/XmlReader.cpp)
+  ${CMAKE_SOURCE_DIR}/src/config/XmlReader.cpp
+  ${CMAKE_SOURCE_DIR}/src/platform/FolderScan.cpp)
 target_link_libraries(orvo_configgen PRIVATE juce_modules orvo_engine)
 target_include_directories(orvo_configgen PRIVATE ${CMAKE_SOURCE_DIR}/src)
 target_compile_options(orvo_configgen PRIVATE -Wall -Wextra -Wno-unused-parameter)

@@ -9,7 +9,7 @@ file(GLOB ORVO_SKINGEN_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/sking
 # The grid's block icons come from the firmware model's instance tables, read as the
 # configuration generator reads them.
 add_executable(orvo_skingen ${ORVO_SKINGEN_SOURCES} ${CMAKE_SOURCE_DIR}/tools/configgen/ModelTables.cpp
-               ${CMAKE_SOURCE_DIR}/src/config/XmlReader.cpp)
+               ${CMAKE_SOURCE_DIR}/src/config/XmlReader.cpp ${CMAKE_SOURCE_DIR}/src/platform/FolderScan.cpp)
 target_link_libraries(orvo_skingen PRIVATE juce_modules orvo_engine)
 target_include_directories(orvo_skingen PRIVATE ${CMAKE_SOURCE_DIR}/src)
 

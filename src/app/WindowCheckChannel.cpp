@@ -3,6 +3,8 @@
 #include "app/ProgramMenus.h"
 #include "widgets/KestrixReadout.h"
 #include "uiframe/CheckCommands.h"
+#include "platform/FolderScan.h"
+#include "platform/ReadBounds.h"
 #include <cxxabi.h>
 #include <map>
 #include <cstdlib>
@@ -259,10 +261,15 @@ void WindowCheckChannel::timerCallback()
     if (busy)
         return;
     const auto commandFile = folder.getChildFile ("command");
-    if (! commandFile.existsAsFile())
+    juce::MemoryBlock bytes;
+    const auto read = platform::readRegularFile (commandFile, platform::ReadBound::checkCommand, bytes);
+    if (read.outcome == platform::BoundedRead::missing)
         return;
-    const auto command = commandFile.loadFileAsString().trim();
+    // Anything but a command of one line (a pipe, a device, a huge file) is taken away unrun.
     commandFile.deleteFile();
+    if (! read.wasRead())
+        return;
+    const auto command = juce::String::fromUTF8 (static_cast<const char*> (bytes.getData()), (int) bytes.getSize()).trim();
     busy = true;
     answer (run (command));
     busy = false;

@@ -1,6 +1,8 @@
 #include "config/SettingsFile.h"
 #include "config/AppProperties.h"
 #include "config/XmlReader.h"
+#include "platform/FolderScan.h"
+#include "platform/ReadBounds.h"
 #include "platform/SpecialFolders.h"
 #include <utility>
 
@@ -33,13 +35,24 @@ juce::PropertiesFile::Options makeOptions()
 
 static bool isReadableSettingsFile (const juce::File& file)
 {
-    if (! file.existsAsFile())
+    // Read with a bound, never opened in a way that could wait: the properties file reads it
+    // again whole, and a pipe there would hold the start for good, a huge file fill the memory.
+    juce::MemoryBlock data;
+    const auto read = platform::readRegularFile (file, platform::ReadBound::settingsFile, data);
+    if (read.outcome == platform::BoundedRead::missing)
         return true;
 
-    if (file.getSize() == 0)
+    // A folder of that name is said by the check of where settings are saved, and left there.
+    if (read.outcome == platform::BoundedRead::notRegular && file.isDirectory())
+        return true;
+
+    if (! read.wasRead())
+        return false;
+
+    if (data.isEmpty())
         return true;    // an empty file holds no settings: every default applies
 
-    auto root = XmlReader::parse (file);
+    auto root = XmlReader::parse (data.getData(), data.getSize());
     if (root == nullptr || ! root->hasTagName ("PROPERTIES"))
         return false;
 
@@ -72,7 +85,7 @@ juce::File keepAsideIfUnreadable (const juce::File& settingsFile)
                             .getNonexistentSibling (false);
 
     // Moved, not copied: the properties file reads its file with the framework's parser, which a
-    // text our reader refused could hang. It then starts from the defaults, as with no file.
+    // text our reader refused could hang, and opens it with no bound (a pipe would never answer). It then starts from the defaults, as with no file.
     if (settingsFile.moveFileTo (copy))
     {
         DBG ("Settings file could not be read; kept it as " << copy.getFullPathName());

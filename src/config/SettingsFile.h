@@ -5,8 +5,9 @@
 
 /*  Where and how the settings file is kept: "Orvo-Edit" + ".settings" in
     <application data>/Corvane Audio/<name of the program's folder>, XML, saved 1000 ms after a
-    change. Setting the storage up also looks at the file once: a file our XML reader cannot
-    take is moved aside before the properties file opens it or anything can write over it.                  */
+    change. Setting the storage up also looks at the file once, through the bounded reader: a
+    pipe, a device, a file longer than platform::ReadBound::settingsFile or one our XML reader
+    cannot take is moved aside before the properties file opens it or anything can write over it.                  */
 namespace SettingsFile
 {
     juce::PropertiesFile::Options makeOptions();

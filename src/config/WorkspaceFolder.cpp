@@ -4,6 +4,8 @@
 #include "config/LibraryLocations.h"
 #include "config/SettingsGlobals.h"
 #include "platform/CanonicalPath.h"
+#include "platform/FolderScan.h"
+#include "platform/ReadBounds.h"
 #include "platform/SpecialFolders.h"
 #include <cstring>
 
@@ -24,25 +26,14 @@ namespace
         return platform::canonicalPath (asFolder (path));
     }
 
+    // Read through the bounded reader: a pipe or a device is never the same as anything.
     bool sameContents (const juce::File& a, const juce::File& b)
     {
-        if (a.getSize() != b.getSize())
-            return false;
-        juce::FileInputStream ia (a), ib (b);
-        if (ia.failedToOpen() || ib.failedToOpen())
-            return false;
-        char bufferA[8192], bufferB[8192];
-        for (;;)
-        {
-            const int na = ia.read (bufferA, (int) sizeof (bufferA));
-            const int nb = ib.read (bufferB, (int) sizeof (bufferB));
-            if (na != nb || std::memcmp (bufferA, bufferB, (size_t) juce::jmax (0, na)) != 0)
-                return false;
-            if (na <= 0)
-                return true;
-        }
+        juce::MemoryBlock da, db;
+        return platform::readRegularFile (a, platform::ReadBound::workspaceFile, da).wasRead()
+                && platform::readRegularFile (b, platform::ReadBound::workspaceFile, db).wasRead()
+                && da == db;
     }
-
 }
 
 juce::File WorkspaceFolder::resolveFolder (const juce::String& path)
@@ -123,9 +114,21 @@ void WorkspaceFolder::copyTree (const juce::File& source, const juce::File& dest
             continue;
         }
 
+        // A pipe or a device is never opened in a way that could wait, nor copied; nor is a
+        // file longer than any the workspace keeps.
+        juce::MemoryBlock data;
+        const auto read = platform::readRegularFile (item, platform::ReadBound::workspaceFile, data);
+        if (read.outcome == platform::BoundedRead::notRegular || read.outcome == platform::BoundedRead::tooLarge)
+        {
+            failures.add ((read.outcome == platform::BoundedRead::notRegular ? "Not copied (a pipe or a device): "
+                                                                             : "Not copied (too large for a workspace file): ")
+                          + item.getFullPathName());
+            continue;
+        }
+
         // Through a temporary file, so that a copy cut short never looks like a whole asset.
         const auto partial = FileWriting::temporaryFileFor (target);
-        if (! item.copyFileTo (partial) || ! partial.replaceFileIn (target))
+        if (! read.wasRead() || ! (data.isEmpty() ? partial.create().wasOk() : partial.replaceWithData (data.getData(), data.getSize())) || ! partial.replaceFileIn (target))
         {
             partial.deleteFile();
             failures.add ("Could not copy " + item.getFullPathName() + " to " + target.getFullPathName());

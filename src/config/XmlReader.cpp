@@ -1,4 +1,6 @@
 #include "config/XmlReader.h"
+#include "platform/FolderScan.h"
+#include "platform/ReadBounds.h"
 #include <cstring>
 #include <limits>
 
@@ -225,8 +227,9 @@ std::unique_ptr<juce::XmlElement> parse (const void* data, size_t size)
 
 std::unique_ptr<juce::XmlElement> parse (const juce::File& file)
 {
+    // Never a pipe or a device (which could wait or run on for ever), nor more than a document's bound.
     juce::MemoryBlock data;
-    if (! file.existsAsFile() || ! file.loadFileAsData (data))
+    if (! platform::readRegularFile (file, platform::ReadBound::xmlDocument, data).wasRead())
         return {};
     return parse (data.getData(), data.getSize());
 }

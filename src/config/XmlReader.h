@@ -18,7 +18,8 @@ namespace XmlReader
     bool isParsable (const void* data, size_t size) noexcept;
 
     // The document element of a file, of bytes or of a text; null when the text is refused or
-    // does not parse.
+    // does not parse. A file is read only when it is a regular file of at most
+    // platform::ReadBound::xmlDocument bytes: a pipe, a device, a folder or a longer file is no document.
     std::unique_ptr<juce::XmlElement> parse (const juce::File& file);
     std::unique_ptr<juce::XmlElement> parse (const void* data, size_t size);
     std::unique_ptr<juce::XmlElement> parse (const juce::String& text);

@@ -3,6 +3,7 @@
 #include "library/BankImage.h"
 #include "library/SysexCodec.h"
 #include "config/FileWriting.h"
+#include "platform/FolderScan.h"
 
 //==============================================================================
 bool AssetDB::loadBankImage (const uint8_t* image, int length)
@@ -216,7 +217,7 @@ int AssetDB::countSlotsOnDisk() const
             continue;
         const juce::File file (record->path);
         juce::MemoryBlock bytes;
-        if (file.getSize() == (juce::int64) record->getDataSize() && file.loadFileAsData (bytes)
+        if (platform::readRegularFile (file, record->getDataSize(), bytes).wasRead()
             && bytes.matches (record->getRawData(), (size_t) record->getDataSize()))
             ++count;
     }

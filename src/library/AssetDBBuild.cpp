@@ -6,6 +6,7 @@
 #include "config/FileWriting.h"
 #include "config/XmlReader.h"
 #include "platform/FolderScan.h"
+#include "platform/ReadBounds.h"
 #include <map>
 #include <set>
 
@@ -16,24 +17,22 @@ namespace
         return LibraryFiles::readAssetFile (file, data);
     }
 
-    // A file the listing has already found: one open and one size query, where checking that
-    // it exists first costs three more look-ups of its path. In a folder of many thousand
-    // presets those look-ups are most of the time the records take to build; a file removed
-    // since the listing simply fails to open.
-    bool readListedFile (const juce::File& file, juce::MemoryBlock& data)
-    {
-        data.reset();
-        juce::FileInputStream in (file);
-        if (! in.openedOk())
-            return false;
-        in.readIntoMemoryBlock (data);
-        return in.getStatus().wasOk();
-    }
-
     juce::String strayNameText (const AssetFolderListing::Entry& entry, const juce::File& folder)
     {
         return "The name of the file \"" + entry.filename + "\" in " + folder.getFullPathName()
                 + " is not valid UTF-8, so the file cannot be opened here. Rename it in the system's file browser to use it.";
+    }
+
+    // What a file listed under an asset's extension is when the bounded read refused it: a pipe
+    // or a device (never opened in a way that could wait) or a file longer than any such asset.
+    // Empty when it was read, or could not be (gone, unreadable: said when it is used).
+    juce::String refusedWords (const platform::BoundedRead& read, const juce::String& kind)
+    {
+        if (read.outcome == platform::BoundedRead::notRegular)
+            return "is a pipe or a device, not a " + kind;
+        if (read.outcome == platform::BoundedRead::tooLarge)
+            return "is too large to be a " + kind + " (" + juce::String (read.size) + " bytes)";
+        return {};
     }
 
     // The same, in the few words a preset's name carries where the editor shows it.
@@ -359,6 +358,7 @@ void AssetDB::buildFolderAssets (AssetFolderListing* listing)
         int format = SYX_UNKNOWN;
         juce::String favouriteName;
         bool haveData = false;
+        juce::String refused;   // what the file is instead of an asset of its kind
 
         if (entry.isDirectory)
         {
@@ -370,10 +370,24 @@ void AssetDB::buildFolderAssets (AssetFolderListing* listing)
             {
                 type = record->type;
                 format = record->format;
+                // The listing found no asset in it: a pipe, a device or a long file is said so.
+                if (entry.noSysexAsset && ! entry.strayName)
+                {
+                    const auto facts = platform::statFile (file);
+                    platform::BoundedRead seen;
+                    seen.size = facts.size;
+                    seen.outcome = ! facts.exists ? platform::BoundedRead::missing
+                                 : ! facts.isRegularFile ? platform::BoundedRead::notRegular
+                                 : facts.size > SysexSize::bankGen2 ? platform::BoundedRead::tooLarge
+                                                                    : platform::BoundedRead::read;
+                    refused = refusedWords (seen, "preset or bank");
+                }
             }
             else
             {
-                haveData = readListedFile (file, data);
+                const auto read = platform::readRegularFile (file, SysexSize::bankGen2, data);
+                haveData = read.wasRead();
+                refused = refusedWords (read, "preset or bank");
                 if (haveData)
                 {
                     type = SysexCodec::getAssetType (static_cast<const uint8_t*> (data.getData()), (int) data.getSize());
@@ -384,8 +398,12 @@ void AssetDB::buildFolderAssets (AssetFolderListing* listing)
         else if (extension == ".sorvy")
         {
             type = ASSET_FAVORITE;
-            if (auto xml = XmlReader::parse (file))
-                favouriteName = xml->getStringAttribute ("name");
+            juce::MemoryBlock document;
+            const auto read = platform::readRegularFile (file, platform::ReadBound::xmlDocument, document);
+            refused = refusedWords (read, "favourite");
+            if (read.wasRead())
+                if (auto xml = XmlReader::parse (document.getData(), document.getSize()))
+                    favouriteName = xml->getStringAttribute ("name");
         }
 
         // A file read again here leaves its image in the file too, as the listing's records do.
@@ -416,6 +434,9 @@ void AssetDB::buildFolderAssets (AssetFolderListing* listing)
         // Listed under a readable form of its name, which no file has: every use says why it fails.
         if (entry.strayName)
             record->refuseImage (strayNameText (entry, folder), strayNameProblem());
+        else if (refused.isNotEmpty())
+            record->refuseImage ("The file \"" + file.getFullPathName() + "\" " + refused + ": it is never opened here.",
+                                 "its file " + refused);
     }
 
     {

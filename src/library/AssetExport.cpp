@@ -3,6 +3,8 @@
 #include "library/AssetLibraryEnvironment.h"
 #include "library/AssetUtilities.h"
 #include "library/LibraryFiles.h"
+#include "platform/FolderScan.h"
+#include "platform/ReadBounds.h"
 #include "library/OMXMLParserHelper.h"
 #include "library/PresetCSV.h"
 #include "config/ModalRunner.h"
@@ -286,7 +288,7 @@ bool AssetDB::saveAssetFileAs (int index)
         const juce::File source (sourcePath);
         juce::MemoryBlock data;
         ok = source == answer.file
-             || (source.existsAsFile() && source.loadFileAsData (data)
+             || (platform::readRegularFile (source, platform::ReadBound::workspaceFile, data).wasRead()
                  && AssetExportFiles::writeWhole (answer.file, data.getData(), data.getSize()));
     }
     else if (! image.empty())

@@ -5,6 +5,7 @@
 #include "config/FileWriting.h"
 #include "config/PresetImageUtilities.h"
 #include "platform/FolderScan.h"
+#include "platform/ReadBounds.h"
 #include <atomic>
 #include <cstring>
 #include <mutex>
@@ -517,7 +518,7 @@ const uint8_t* AssetRecord::getAssetData (juce::uint32& size, juce::MemoryBlock&
     {
         fileBytes.reset();
         const juce::File file (juce::File::isAbsolutePath (path) ? juce::File (path) : juce::File());
-        if (file == juce::File() || ! file.existsAsFile() || ! file.loadFileAsData (fileBytes) || fileBytes.getSize() == 0)
+        if (! platform::readRegularFile (file, platform::ReadBound::workspaceFile, fileBytes).wasRead() || fileBytes.getSize() == 0)
         {
             size = 0;
             return nullptr;

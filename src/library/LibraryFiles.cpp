@@ -2,6 +2,7 @@
 #include "library/AssetTypes.h"
 #include "config/FileWriting.h"
 #include "platform/FolderScan.h"
+#include "platform/ReadBounds.h"
 #include <cstring>
 
 namespace LibraryFiles
@@ -67,8 +68,9 @@ bool writeVerified (const juce::File& target, const void* data, size_t size)
     if (! FileWriting::replaceWithBytes (target, data, size))
         return false;
 
+    // No more than was written is read back: anything longer is no faithful copy.
     juce::MemoryBlock back;
-    if (target.loadFileAsData (back) && back.getSize() == size && std::memcmp (back.getData(), data, size) == 0)
+    if (platform::readRegularFile (target, (std::int64_t) size, back).wasRead() && back.getSize() == size && std::memcmp (back.getData(), data, size) == 0)
         return true;
 
     // A new file that does not hold what was asked is no copy: nothing may count on it.
@@ -94,8 +96,10 @@ namespace
             return true;
         }
 
+        // A pipe or a device is never copied (it could wait or run on for ever), nor a file
+        // longer than any the library keeps.
         juce::MemoryBlock data;
-        if (! source.loadFileAsData (data))
+        if (! platform::readRegularFile (source, platform::ReadBound::workspaceFile, data).wasRead())
             return false;
 
         if (data.isEmpty())

@@ -7,6 +7,7 @@
 #include "config/ConfigManager.h"
 #include "config/SettingsGlobals.h"
 #include "platform/FolderScan.h"
+#include "platform/ReadBounds.h"
 #include <limits>
 #include <vector>
 
@@ -562,7 +563,7 @@ namespace
         // A preset's CSV is a few tens of kilobytes; anything far larger (or a pipe or a device,
         // which could wait or run on for ever) is not one.
         juce::MemoryBlock data;
-        if (! platform::readRegularFile (file, 4 * 1024 * 1024, data).wasRead() || data.getSize() == 0)
+        if (! platform::readRegularFile (file, platform::ReadBound::csvTable, data).wasRead() || data.getSize() == 0)
             return false;
         const auto* text = static_cast<const char*> (data.getData());
         if (! juce::CharPointer_UTF8::isValidString (text, (int) data.getSize()))

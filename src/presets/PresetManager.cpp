@@ -8,6 +8,7 @@
 #include "config/SettingsGlobals.h"
 #include "config/ModelNumbers.h"
 #include "document/KestrixFilter.h"
+#include "platform/FolderScan.h"
 
 int32_t* dumpWorkBuffer = nullptr;
 
@@ -671,11 +672,8 @@ juce::Result PresetManager::loadDocument (const juce::File& file)
     // The dump is handed to the parser of the current generation, so it must have that
     // generation's size.
     const auto expected = (juce::int64) getPresetSysexSize();
-    if (file.getSize() != expected)
-        return juce::Result::fail ("Not a valid preset file!");
-
     juce::MemoryBlock data;
-    if (! file.loadFileAsData (data) || (juce::int64) data.getSize() != expected)
+    if (! platform::readRegularFile (file, expected, data).wasRead() || (juce::int64) data.getSize() != expected)
         return juce::Result::fail ("Not a valid preset file!");
 
     if (! services.parseDeviceDump
@@ -744,7 +742,7 @@ std::vector<PresetManager::FolderPreset> PresetManager::readFolderPresets (const
     auto take = [&] (const juce::File& f, int slot)
     {
         FolderPreset preset { slot, f, {} };
-        if (f.getSize() != (juce::int64) size || ! f.loadFileAsData (preset.image) || preset.image.getSize() != size)
+        if (! platform::readRegularFile (f, (std::int64_t) size, preset.image).wasRead() || preset.image.getSize() != size)
             return;
 
         filled[(size_t) slot] = true;
@@ -887,7 +885,8 @@ bool PresetManager::writeSlotsToBankFile()
         return false;
 
     juce::MemoryBlock bank;
-    if (! file.loadFileAsData (bank) || bank.getSize() != PresetImageUtilities::firstGenerationBankSize)
+    if (! platform::readRegularFile (file, PresetImageUtilities::firstGenerationBankSize, bank).wasRead()
+        || bank.getSize() != PresetImageUtilities::firstGenerationBankSize)
         return false;
 
     // Each slot's 1024 data bytes, as 2048 nibbles, follow the 9-byte header one after another;

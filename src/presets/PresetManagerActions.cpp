@@ -300,25 +300,28 @@ bool PresetManager::setEditorSource (const juce::String& path, int type, int ind
         return false;
 
     const juce::File file (juce::File::isAbsolutePath (path) ? juce::File (path) : juce::File());
+
+    // The remembered source at start-up comes this way too: what is no bank (a pipe, a device, a
+    // folder, a link that leads round in a loop, a huge file, a bank cut short) is said so, and
+    // never read past a bank's length.
+    if (type == bankFileSource)
+    {
+        juce::MemoryBlock data;
+        const auto read = readBankSource (file, data);
+        if (read == bankSourceAbsent || read == bankSourceRefused)
+            return false;
+        if (SysexCodec::getAssetType (static_cast<const uint8_t*> (data.getData()), (int) data.getSize()) != ASSET_BANK)
+        {
+            refuseBankSource (file, "This file is not a bank file.");
+            return false;
+        }
+    }
+
     if (! file.exists())
         return false;
 
     if (file.existsAsFile())
     {
-        // The remembered source at start-up comes this way too: what is no bank (a pipe, a
-        // device, a huge file, a bank cut short) is said so, and never read past a bank's length.
-        if (type == bankFileSource)
-        {
-            juce::MemoryBlock data;
-            const auto read = readBankSource (file, data);
-            if (read == bankSourceAbsent || read == bankSourceRefused)
-                return false;
-            if (SysexCodec::getAssetType (static_cast<const uint8_t*> (data.getData()), (int) data.getSize()) != ASSET_BANK)
-            {
-                refuseBankSource (file, "This file is not a bank file.");
-                return false;
-            }
-        }
 
         auto* assets = AssetManager::getInstance();
         auto bank = assets->openDB (path);

@@ -101,7 +101,8 @@ juce::File PresetManager::findRenamedCurrentPresetFile() const
             continue;
         // A number of a file removed since may have been given to a new one: the bytes tell.
         juce::MemoryBlock data;
-        if (file.loadFileAsData (data) && data.getSize() == currentPresetFileImage.size()
+        if (platform::readRegularFile (file, (std::int64_t) currentPresetFileImage.size(), data).wasRead()
+            && data.getSize() == currentPresetFileImage.size()
             && std::memcmp (data.getData(), currentPresetFileImage.data(), data.getSize()) == 0)
             return file;
     }

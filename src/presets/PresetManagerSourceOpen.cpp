@@ -167,9 +167,8 @@ PresetManager::BankSourceRead PresetManager::readBankSource (const juce::File& f
             return bankSourceAbsent;
 
         case platform::BoundedRead::notRegular:
-            if (file.isDirectory())
-                return bankSourceAbsent;
-            refuseBankSource (file, "This is a pipe or a device, not a bank file: it is never read as one.");
+            refuseBankSource (file, file.isDirectory() ? "This is a folder, not a bank file: it is never read as one."
+                                                       : "This is a pipe or a device, not a bank file: it is never read as one.");
             return bankSourceRefused;
 
         case platform::BoundedRead::tooLarge:
@@ -179,7 +178,10 @@ PresetManager::BankSourceRead PresetManager::readBankSource (const juce::File& f
 
         case platform::BoundedRead::unreadable:
         default:
-            refuseBankSource (file, "This bank file could not be read.");
+            // A link that leads round in a loop exists as a link alone.
+            refuseBankSource (file, file.isSymbolicLink() && ! file.exists()
+                                      ? "This is a link that leads round in a loop, not a bank file: it is never read as one."
+                                      : "This bank file could not be read.");
             return bankSourceRefused;
     }
 }

@@ -3,6 +3,7 @@
 #include "presets/PresetManager.h"
 #include "library/AssetManager.h"
 #include "library/AssetUtilities.h"
+#include "library/LibraryFiles.h"
 #include "library/PresetCSV.h"
 #include "config/FileWriting.h"
 #include "config/SettingsGlobals.h"
@@ -265,7 +266,7 @@ bool PresetManager::storePreset (int number, int mode)
                     return refuseStore ("The preset folder holds no preset " + juce::String (currentPreset) + ". Nothing was saved.");
 
                 juce::MemoryBlock onDisk;
-                if (record == nullptr && ! folderFile.loadFileAsData (onDisk))
+                if (record == nullptr && ! LibraryFiles::readAssetFile (folderFile, onDisk))
                     return refuseStore (folderFile.getFullPathName() + "\nThe file could not be read. Nothing was saved.");
                 const auto* fileBytes = record != nullptr ? record->getRawData() : static_cast<const uint8_t*> (onDisk.getData());
                 const int fileSize = record != nullptr ? record->getDataSize() : (int) onDisk.getSize();

@@ -3,7 +3,10 @@
 #include "support/SettingsFixture.h"
 #include "support/TestData.h"
 #include "config/XmlReader.h"
+#include "platform/ReadBounds.h"
+#include "support/UnreadableFiles.h"
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace
 {
@@ -347,6 +350,67 @@ TEST (SettingsFileTest, AStartRemovesTheTemporaryOfASaveKilledHalfWay)
     for (const auto& c : cases)
         EXPECT_EQ (folder.getChildFile (c.name).existsAsFile(), ! c.removed) << c.name;
     EXPECT_EQ (store.properties.getUserSettings()->getValue ("userName"), "kept");
+}
+
+// A settings file that is a pipe, a link to a device or a file longer than any settings file is
+// never opened by the properties file (the pipe held the start for good, the others filled the
+// memory): it is moved aside unread, said as an unreadable settings file is, and the program starts
+// with its defaults and saves anew. A folder of that name stays, and is said to stop the saves.
+TEST (SettingsFileTest, ASettingsFileThatIsNoFileIsSetAsideUnread)
+{
+    TempFolder temp;
+    UnreadableFiles files ([&] (const char* kind) { return temp.get().getChildFile (kind).getChildFile ("Orvo-Edit.settings"); },
+                           platform::ReadBound::settingsFile + 1);
+    ASSERT_TRUE (files.made);
+
+    for (const auto& c : files.cases (false))
+    {
+        SCOPED_TRACE (c.what);
+        SettingsFile::takeNotices();
+        TestSettingsStore store;
+        auto options = store.options();
+        options.folderName = c.file.getParentDirectory().getFullPathName();
+        ASSERT_EQ (options.getDefaultFile(), c.file);
+        struct stat was {};
+        ASSERT_EQ (lstat (c.file.getFullPathName().toRawUTF8(), &was), 0);
+        const bool folder = c.file.isDirectory();
+
+        const auto before = bytesReadSoFar();
+        const auto kept = SettingsFile::setUp (store.properties, options);
+        auto* settings = store.properties.getUserSettings();
+        EXPECT_LT (bytesReadSoFar() - before, 1024 * 1024) << "read more than a look at it takes";
+        // (Looked at before the save below puts a file of that name back.)
+        if (c.file == files.pipe.file)
+            EXPECT_EQ (files.pipe.timesOpened(), 0);
+        ASSERT_NE (settings, nullptr);
+        const auto notices = SettingsFile::takeNotices();
+        ASSERT_EQ (notices.size(), 1u);
+
+        if (folder)
+        {
+            EXPECT_EQ (kept, juce::File());
+            EXPECT_EQ (notices[0].kind, SettingsFile::Notice::Kind::cannotSave);
+            EXPECT_TRUE (notices[0].message.contains ("\"" + c.file.getFullPathName() + "\" is a folder")) << notices[0].message;
+            EXPECT_TRUE (c.file.isDirectory());
+            continue;
+        }
+
+        // The same file, moved aside whole: nothing of it is lost.
+        EXPECT_EQ (kept, c.file.getSiblingFile ("Orvo-Edit.settings.unreadable"));
+        struct stat now {};
+        ASSERT_EQ (lstat (kept.getFullPathName().toRawUTF8(), &now), 0);
+        EXPECT_EQ (now.st_ino, was.st_ino);
+        EXPECT_EQ (now.st_mode, was.st_mode);
+        EXPECT_EQ (now.st_size, was.st_size);
+        EXPECT_EQ (notices[0].kind, SettingsFile::Notice::Kind::setAside);
+        EXPECT_EQ (notices[0].message, "The settings file could not be read. It was kept as \"" + kept.getFullPathName()
+                                         + "\", and Orvo-Edit starts with its default settings.");
+
+        // The program saves its settings anew where the file was.
+        settings->setValue ("userName", "anew");
+        EXPECT_TRUE (settings->saveIfNeeded());
+        EXPECT_TRUE (c.file.loadFileAsString().contains ("anew"));
+    }
 }
 
 TEST (SettingsFileTest, TheNoticesAreTakenOnce)

@@ -1,5 +1,8 @@
 #include "config/XmlReader.h"
+#include "platform/ReadBounds.h"
+#include "support/TempFolder.h"
 #include "support/TestData.h"
+#include "support/UnreadableFiles.h"
 #include <gtest/gtest.h>
 
 TEST (XmlReaderTest, RefusesWhatTheParserCannotTakeAndReadsTheRest)
@@ -67,4 +70,30 @@ TEST (XmlReaderTest, NestingIsBounded)
     EXPECT_NE (XmlReader::parse (deepest.data(), deepest.size()), nullptr);
     const auto tooDeep = nested (XmlReader::maxDepth + 1);
     EXPECT_EQ (XmlReader::parse (tooDeep.data(), tooDeep.size()), nullptr);
+}
+
+// A document is read only when it is a regular file within the document bound: a pipe is never
+// opened (the open would wait for a writer for ever), a device or a longer file is never read
+// (the first runs on for ever, the second fills the memory), a folder is no document; each is
+// left as it was. A document beside them still reads.
+TEST (XmlReaderTest, AFileThatIsNoDocumentIsRefusedWithoutBeingRead)
+{
+    TempFolder temp;
+    UnreadableFiles files (temp.get(), ".xml", platform::ReadBound::xmlDocument + 1);
+    ASSERT_TRUE (files.made);
+
+    for (const auto& c : files.cases (true))
+    {
+        SCOPED_TRACE (c.what);
+        const auto before = bytesReadSoFar();
+        EXPECT_EQ (XmlReader::parse (c.file), nullptr);
+        EXPECT_LT (bytesReadSoFar() - before, 64 * 1024) << "read more than a look at it takes";
+    }
+    EXPECT_TRUE (files.untouched());
+
+    const auto document = temp.get().getChildFile ("Document.xml");
+    ASSERT_TRUE (document.replaceWithText ("<A b=\"c\"/>"));
+    const auto read = XmlReader::parse (document);
+    ASSERT_NE (read, nullptr);
+    EXPECT_EQ (read->getStringAttribute ("b"), "c");
 }

@@ -3,7 +3,8 @@
 // that opens it waits for a writer that never comes (or, with a device, reads for ever): the
 // library never opens it, and says what it can.
 #include "LibraryTestSupport.h"
-#include "support/WatchedPipe.h"
+#include "platform/ReadBounds.h"
+#include "support/UnreadableFiles.h"
 #include <gtest/gtest.h>
 
 using namespace assettest;
@@ -61,4 +62,50 @@ TEST (PipeInPlaceOfAsset, ThePipeIsNeverOpened)
         EXPECT_TRUE (read.getErrorMessage().contains ("has changed since the list was read")) << read.getErrorMessage();
         EXPECT_EQ (pipe.timesOpened(), 0);
     }
+}
+
+// A folder of the manager's tree holding, under a favourite's or a preset's name, a pipe, a link
+// to a device, a file longer than any such file and a folder, beside a preset: clicked, it lists
+// at once without opening the pipe or reading the others (each froze the program, or for good),
+// says of each what it is where the file is used, and leaves them all as they were.
+TEST (PipeInPlaceOfAsset, AFolderListsWhatIsNoAssetWithoutReadingIt)
+{
+    juce::ScopedJuceInitialiser_GUI gui;
+    Library lib (3);
+    const auto presets = lib.folder (ORVOEDIT_PRESETS);
+    UnreadableFiles favourites (presets, ".sorvy", platform::ReadBound::xmlDocument + 1);
+    UnreadableFiles sysex (presets, ".syx", SysexSize::bankGen2 + 1);
+    ASSERT_TRUE (favourites.made && sysex.made);
+    writeFile (presets.getChildFile ("Lead.syx"), gen2Preset (3, "Lead"));
+
+    const auto before = bytesReadSoFar();
+    auto db = lib.listedFolder (presets, 9);
+    ASSERT_NE (db, nullptr);
+    ASSERT_EQ (db->getNumAssets(), 9);
+    EXPECT_LT (bytesReadSoFar() - before, 4 * 1024 * 1024) << "read more than a look at each takes";
+
+    struct Case { juce::String name; juce::String words; };
+    const Case cases[] {
+        { "Pipe.sorvy", "is a pipe or a device, not a favourite" },
+        { "Device.sorvy", "is a pipe or a device, not a favourite" },
+        { "Huge.sorvy", "is too large to be a favourite (" + juce::String (favourites.hugeSize) + " bytes)" },
+        { "Pipe.syx", "is a pipe or a device, not a preset or bank" },
+        { "Device.syx", "is a pipe or a device, not a preset or bank" },
+        { "Huge.syx", "is too large to be a preset or bank (" + juce::String (sysex.hugeSize) + " bytes)" } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const AssetRecord* record = nullptr;
+        for (int i = 0; i < db->getNumAssets(); ++i)
+            if (db->getAsset (i, ASSET_ANY) != nullptr && db->getAsset (i, ASSET_ANY)->fileName == c.name)
+                record = db->getAsset (i, ASSET_ANY);
+        ASSERT_NE (record, nullptr) << "not listed";
+        const auto read = record->readImage();
+        EXPECT_TRUE (read.failed());
+        EXPECT_EQ (read.getErrorMessage(), "The file \"" + presets.getChildFile (c.name).getFullPathName() + "\" "
+                                             + c.words + ": it is never opened here.");
+    }
+
+    EXPECT_TRUE (favourites.untouched());
+    EXPECT_TRUE (sysex.untouched());
 }

@@ -3,7 +3,8 @@
 // file cannot be read. Each is refused in words that say what the file is; none stalls the start.
 #include "presets/PresetStoreFixture.h"
 #include "library/BankImage.h"
-#include "support/WatchedPipe.h"
+#include "support/UnreadableFiles.h"
+#include <map>
 #include <cstdio>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -53,9 +54,10 @@ namespace
     }
 }
 
-// A pipe never opens (it would wait for a writer for ever), and a file larger than any bank is
-// never read (a huge one filled the memory): both are said not to be bank files, at the start and
-// when chosen, and the file is left as it was.
+// A pipe never opens (it would wait for a writer for ever), a device or a file larger than any
+// bank is never read (the one runs on for ever, the other filled the memory), and a folder or a
+// link that leads round in a loop is no bank: each is said not to be a bank file, at the start
+// and when chosen, and is left as it was.
 TEST (PresetSourceFiles, ABankSourceThatIsNoBankFileIsRefusedInWordsWithoutBeingRead)
 {
     StartupSettings startup;
@@ -64,38 +66,44 @@ TEST (PresetSourceFiles, ABankSourceThatIsNoBankFileIsRefusedInWordsWithoutBeing
     const auto folder = f.ws.root().getChildFile ("Banks");
     ASSERT_TRUE (folder.createDirectory());
 
-    WatchedPipe pipe (folder.getChildFile ("Pipe.syx"));
-    ASSERT_TRUE (pipe.made);
-    // Sparse: as long as it says, with no disk behind it.
-    const auto huge = folder.getChildFile ("Huge.syx");
     constexpr juce::int64 hugeSize = 64 * 1024 * 1024;
-    ASSERT_TRUE (huge.create().wasOk());
-    ASSERT_EQ (::truncate (huge.getFullPathName().toRawUTF8(), (off_t) hugeSize), 0);
+    UnreadableFiles files (folder, " Bank.syx", hugeSize);
+    ASSERT_TRUE (files.made);
+    const auto loop = folder.getChildFile ("Loop Bank.syx");
+    ASSERT_EQ (::symlink (loop.getFullPathName().toRawUTF8(), loop.getFullPathName().toRawUTF8()), 0);
 
-    struct Case { juce::File file; const char* words; };
-    for (const auto& c : { Case { pipe.file, "This is a pipe or a device, not a bank file" },
-                           Case { huge, "This file is too large to be a bank file (67108864 bytes" } })
+    const std::map<juce::String, const char*> words {
+        { "a pipe", "This is a pipe or a device, not a bank file" },
+        { "a device", "This is a pipe or a device, not a bank file" },
+        { "a link to a device", "This is a pipe or a device, not a bank file" },
+        { "an oversize sparse file", "This file is too large to be a bank file (67108864 bytes" },
+        { "a folder", "This is a folder, not a bank file" },
+        { "a link in a loop", "This is a link that leads round in a loop, not a bank file" } };
+    auto cases = files.cases (true);
+    cases.push_back ({ "a link in a loop", loop });
+
+    for (const auto& c : cases)
     {
-        SCOPED_TRACE (c.file.getFileName());
+        SCOPED_TRACE (c.what);
+        const auto& expected = words.at (c.what);
         const int typeBefore = pm.getSourceType();
 
         startWithRememberedBank (f, c.file);
         auto said = takeLoadError (f);
         EXPECT_TRUE (said.startsWith ("Error whilst loading: " + c.file.getFullPathName() + "\n")) << said;
-        EXPECT_TRUE (said.contains (c.words)) << said;
+        EXPECT_TRUE (said.contains (expected)) << said;
         EXPECT_TRUE (said.contains ("It was not opened, and nothing was written to it.")) << said;
         EXPECT_EQ (pm.getSourceType(), typeBefore);
 
         f.answers.file = c.file;
         EXPECT_FALSE (pm.openSource (PresetManager::bankFileSource, true));
         said = takeLoadError (f);
-        EXPECT_TRUE (said.contains (c.words)) << said;
+        EXPECT_TRUE (said.contains (expected)) << said;
         EXPECT_EQ (pm.getSourceType(), typeBefore);
     }
 
-    EXPECT_EQ (pipe.timesOpened(), 0);
-    EXPECT_TRUE (pipe.isStillAPipe()) << "a chosen pipe was replaced by a new bank";
-    EXPECT_EQ (huge.getSize(), hugeSize);
+    EXPECT_TRUE (files.untouched()) << "a chosen file was opened, replaced or removed";
+    EXPECT_TRUE (loop.isSymbolicLink());
 }
 
 // A bank cut short, of either generation, at any point: named damaged, with how many of its

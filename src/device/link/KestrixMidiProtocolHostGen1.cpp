@@ -4,6 +4,7 @@
 #include "device/protocol/KestrixMIDIProtocol.h"
 #include "device/protocol/KestrixSysexFunction.h"
 #include "library/AssetManager.h"
+#include "library/LibraryFiles.h"
 #include "library/OMXMLParserHelper.h"
 #include "library/SysexCodec.h"
 #include "config/SettingsGlobals.h"
@@ -69,7 +70,7 @@ void KestrixMidiProtocolHost::sendGen1Bank (int bank, AssetDB* db)
     const bool staged = source != nullptr && file != juce::File()
                         && file.create()
                         && source->writeBankImage (file.getFullPathName(), bank)
-                        && file.loadFileAsData (readBack)
+                        && LibraryFiles::readAssetFile (file, readBack)
                         && (int) readBack.getSize() >= gen1BankSize;
     file.deleteFile();
 

@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# Fails when the program reads a file's contents any way but through platform::readRegularFile
+# (src/platform/FolderScan): that reader looks at what the path is before it opens it, never
+# opens it in a way that could wait (a pipe waits for a writer for ever), and reads no more than
+# the bound of the file's kind (platform::ReadBound, SysexSize) plus one byte. Any other read of
+# a file a user can choose, be handed or find in a folder can hang the program on a pipe, or fill
+# the memory from a device or a huge file.
+# Looks at the program's sources; the generators in tools/ read only the project's own files at
+# build time. Each exception below names the one line it lets through, and why; an exception that
+# no longer matches a line fails too, so the list stays exact.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+
+# The ways in: the framework's whole-file reads and streams, the C and C++ library's, a raw open
+# of a path for reading, and the settings file's own load (the properties file reads whatever
+# file its storage parameters name, whole).
+pattern='loadFileAsData|loadFileAsString|readLines|createInputStream|FileInputStream|MemoryMappedFile|copyFileTo|copyDirectoryTo|\bifstream\b|\bstd::fstream\b|\bfopen\b|\bfreopen\b|(^|[^A-Za-z0-9_])::open *\(|\bopen *\(.*O_(RDONLY|RDWR)|setStorageParameters|[.>]reload *\('
+
+# "file|text of the line|why", one per line.
+exceptions='
+src/platform/FolderScan.cpp|open (folder.getFullPathName().toRawUTF8(), O_RDONLY | O_DIRECTORY|opens a folder to list it, never a file to read
+src/platform/FolderScan.cpp|open (path.toRawUTF8(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY)|the bounded reader itself
+src/platform/Volumes.cpp|disk.getChildFile ("removable").loadFileAsString()|a file of the kernel'"'"'s /sys tables, a few bytes
+src/platform/Volumes.cpp|juce::File ("/proc/self/mounts").loadFileAsString()|the kernel'"'"'s mount table in /proc, which says its length is 0
+src/platform/StartupTimes.cpp|juce::File ("/proc/self/status").loadFileAsString()|the kernel'"'"'s process table in /proc
+src/platform/StartupTimes.cpp|juce::File ("/proc/self/stat").loadFileAsString()|the kernel'"'"'s process table in /proc
+src/platform/StartupTimes.cpp|juce::File ("/proc/uptime").loadFileAsString()|the kernel'"'"'s clock in /proc
+src/config/FileWriting.cpp|std::ifstream in (path);|another process'"'"'s /proc/<pid>/stat, which says its length is 0
+src/config/SettingsFile.cpp|properties.setStorageParameters (used);|the properties file loads the settings file only after setUp read it through the bounded reader and moved aside what it refused
+src/config/SettingsFile.cpp|properties.setStorageParameters (options);|stops writing: points the open settings at no new file
+src/device/ports/MidiLogger.cpp|juce::FileInputStream in (file);|the program'"'"'s own MIDI log, read only from its last byteLimit bytes and only when its length is over them (a pipe or a device says 0)
+src/config/SkinManager.cpp|auto stream = std::make_unique<juce::FileInputStream> (file);|not yet converted: the skin archive'"'"'s reader
+src/tools/KestrixUpdateFirmware.cpp|chosen.file.loadFileAsData (image)|not yet converted: the firmware chooser'"'"'s reader
+'
+
+cd "$root"
+found="$(grep -rnE --include='*.cpp' --include='*.h' --include='*.inc' "$pattern" src || true)"
+
+status=0
+unexcused=""
+used=""
+while IFS= read -r hit; do
+  [ -n "$hit" ] || continue
+  file="${hit%%:*}"
+  text="${hit#*:}"; text="${text#*:}"
+  excused=0
+  while IFS='|' read -r efile etext ewhy; do
+    [ -n "$efile" ] || continue
+    if [ "$file" = "$efile" ] && [[ "$text" == *"$etext"* ]]; then
+      excused=1
+      used+="$efile|$etext"$'\n'
+      break
+    fi
+  done <<< "$exceptions"
+  [ "$excused" = 1 ] || unexcused+="$hit"$'\n'
+done <<< "$found"
+
+if [ -n "$unexcused" ]; then
+  echo "A file is read outside platform::readRegularFile:" >&2
+  printf '%s' "$unexcused" >&2
+  echo "Read it through platform::readRegularFile with the bound of its kind (platform::ReadBound)." >&2
+  status=1
+fi
+
+while IFS='|' read -r efile etext ewhy; do
+  [ -n "$efile" ] || continue
+  if ! grep -qxF "$efile|$etext" <<< "$used"; then
+    echo "An exception of scripts/check-file-reads.sh matches no line any more; remove it: $efile|$etext" >&2
+    status=1
+  fi
+done <<< "$exceptions"
+
+[ "$status" = 0 ] && echo "File reads: every file goes through the bounded reader"
+exit "$status"
