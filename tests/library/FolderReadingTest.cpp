@@ -206,9 +206,11 @@ TEST (FolderReading, ListedRecordsAreWhatEachFileHolds)
             const auto& record = *db->getAsset (i);
             ASSERT_EQ (describe (record), expected[i]) << what << ", row " << i;
 
-            // An asset's image waits on its file; the stray name's is refused, with the reason.
+            // An asset's image waits on its file; the stray name's is refused, with the reason, as
+            // are the pipe's and the too long file's, which are said to be no preset.
             const bool stray = names[(size_t) i].second == root + strayBytes;
-            EXPECT_EQ (record.isImageRefused(), stray) << what << ", " << record.fileName;
+            const bool noAsset = record.fileName == "pipe.syx" || record.fileName == "oversize.syx";
+            EXPECT_EQ (record.isImageRefused(), stray || noAsset) << what << ", " << record.fileName;
             EXPECT_EQ (record.isImageHeld(), stray || record.type >= ASSET_FILE) << what << ", " << record.fileName;
         }
 
