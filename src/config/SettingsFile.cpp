@@ -85,7 +85,8 @@ juce::File keepAsideIfUnreadable (const juce::File& settingsFile)
                             .getNonexistentSibling (false);
 
     // Moved, not copied: the properties file reads its file with the framework's parser, which a
-    // text our reader refused could hang, and opens it with no bound (a pipe would never answer). It then starts from the defaults, as with no file.
+    // text our reader refused could hang, and opens it with no bound (a pipe would never answer).
+    // It then starts from the defaults, as with no file.
     if (settingsFile.moveFileTo (copy))
     {
         DBG ("Settings file could not be read; kept it as " << copy.getFullPathName());

@@ -7,7 +7,6 @@
 #include "platform/FolderScan.h"
 #include "platform/ReadBounds.h"
 #include "platform/SpecialFolders.h"
-#include <cstring>
 
 namespace
 {
@@ -128,7 +127,10 @@ void WorkspaceFolder::copyTree (const juce::File& source, const juce::File& dest
 
         // Through a temporary file, so that a copy cut short never looks like a whole asset.
         const auto partial = FileWriting::temporaryFileFor (target);
-        if (! read.wasRead() || ! (data.isEmpty() ? partial.create().wasOk() : partial.replaceWithData (data.getData(), data.getSize())) || ! partial.replaceFileIn (target))
+        const bool written = read.wasRead()
+                             && (data.isEmpty() ? partial.create().wasOk()
+                                                : partial.replaceWithData (data.getData(), data.getSize()));
+        if (! written || ! partial.replaceFileIn (target))
         {
             partial.deleteFile();
             failures.add ("Could not copy " + item.getFullPathName() + " to " + target.getFullPathName());
