@@ -44,7 +44,7 @@ while IFS= read -r hit; do
   file="${hit%%:*}"
   text="${hit#*:}"; text="${text#*:}"
   excused=0
-  while IFS='|' read -r efile etext ewhy; do
+  while IFS='|' read -r efile etext _; do
     [ -n "$efile" ] || continue
     if [ "$file" = "$efile" ] && [[ "$text" == *"$etext"* ]]; then
       excused=1
@@ -62,7 +62,7 @@ if [ -n "$unexcused" ]; then
   status=1
 fi
 
-while IFS='|' read -r efile etext ewhy; do
+while IFS='|' read -r efile etext _; do
   [ -n "$efile" ] || continue
   if ! grep -qxF "$efile|$etext" <<< "$used"; then
     echo "An exception of scripts/check-file-reads.sh matches no line any more; remove it: $efile|$etext" >&2
