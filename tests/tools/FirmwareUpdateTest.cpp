@@ -241,9 +241,11 @@ TEST_F (FirmwareTest, WhatIsNoFileOrLargerThanAFirmwareIsRefusedAtOnceUnread)
         const auto what = c.chosen.getFileName();
         EXPECT_FALSE (outcome.sent) << what;
         // One box, the refusal, in the words every refusal of the update has.
-        ASSERT_EQ (rig.questions.size(), 1) << what;
-        EXPECT_EQ (rig.questions[0].title, "Updating Firmware...") << what;
-        EXPECT_EQ (rig.questions[0].message, "Firmware Update Canceled!\n" + c.words + "\nNothing was sent to the Kestrix.") << what;
+        juce::StringArray shown;
+        for (auto& q : rig.questions)
+            shown.add (q.title + " " + q.message);
+        EXPECT_EQ (shown.joinIntoString ("\n--\n"),
+                   "Updating Firmware... Firmware Update Canceled!\n" + c.words + "\nNothing was sent to the Kestrix.") << what;
         EXPECT_TRUE (MidiManager::getInstance()->isEnabled()) << what;
     }
     EXPECT_EQ (pipe.timesOpened(), 0);
