@@ -1,5 +1,6 @@
 #pragma once
 
+#include "device/protocol/SysexBuffers.h"
 #include <juce_core/juce_core.h>
 
 /*  What a firmware file has to be before any byte of it goes to the processor. A processor that
@@ -11,6 +12,10 @@
     configured ones over them.                                                                */
 namespace FirmwareFile
 {
+    // The most a firmware file can hold: the whole file goes out of the protocol's send buffer in
+    // one block, so a longer one could never be sent and is never read beyond this.
+    constexpr juce::int64 maxBytes = sysexBufferSize;
+
     struct Check
     {
         bool whole = false;

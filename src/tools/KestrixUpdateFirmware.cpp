@@ -9,6 +9,7 @@
 #include "device/protocol/KestrixSysexFunction2.h"
 #include "device/protocol/SysexBuffers.h"
 #include "device/protocol/iKestrixMidiProtocol.h"
+#include "platform/FolderScan.h"
 #include "platform/SpecialFolders.h"
 
 const juce::String KestrixUpdateFirmware::waitText =
@@ -135,15 +136,47 @@ juce::String summary (const juce::String& outputName, const KestrixVersionInfo& 
          + fileModelName (image) + " : File Type = " + fileTypeText (image) + "\n\n";
 }
 
+namespace
+{
+    juce::String refusal (const juce::String& why)
+    {
+        return "Firmware Update Canceled!\n(" + why + ")\nNothing was sent to the Kestrix.";
+    }
+
+    juce::String tooLargeToSend (juce::int64 size)
+    {
+        return refusal ("The file is too large to send: " + juce::String (size) + " bytes, at most "
+                        + juce::String (FirmwareFile::maxBytes) + ".");
+    }
+}
+
+juce::String readFile (const juce::File& file, juce::MemoryBlock& image)
+{
+    const auto read = platform::readRegularFile (file, FirmwareFile::maxBytes, image);
+    switch (read.outcome)
+    {
+        case platform::BoundedRead::read:
+            return {};
+        case platform::BoundedRead::missing:
+            return refusal ("The file " + file.getFileName() + " is not there any more.");
+        case platform::BoundedRead::notRegular:
+            return refusal (file.isDirectory() ? "This is a folder, not a firmware file."
+                                               : "This is a pipe or a device, not a firmware file: it is never read as one.");
+        case platform::BoundedRead::tooLarge:
+            return tooLargeToSend (read.size);
+        case platform::BoundedRead::unreadable:
+        default:
+            return refusal ("The file could not be read.");
+    }
+}
+
 juce::String refusalFor (const juce::MemoryBlock& image, int connectedModel)
 {
-    auto refusal = [] (const juce::String& why) { return "Firmware Update Canceled!\n(" + why + ")\nNothing was sent to the Kestrix."; };
     const auto size = image.getSize();
     if (size < 6)
         return refusal ("The file is too short to be a firmware file: " + juce::String ((int) size) + " bytes.");
-    if (size > (size_t) sysexBufferSize)
-        return refusal ("The file is too large to send: " + juce::String ((juce::int64) size) + " bytes, at most "
-                        + juce::String (sysexBufferSize) + ".");
+    if (size > (size_t) FirmwareFile::maxBytes)
+        return tooLargeToSend ((juce::int64) size);
     // A firmware cut short or damaged can leave the processor unusable: only a whole one goes.
     const auto whole = FirmwareFile::check (image);
     if (! whole.whole)
@@ -225,14 +258,16 @@ Outcome run (juce::Component* editor, std::function<void()> reconnectStrip, std:
     if (! chosen.chosen)
         return outcome;
 
+    // Whatever was chosen (a link to a device, a pipe, a file larger than any firmware) is looked
+    // at before it is read, and read no further than a firmware can be.
     juce::MemoryBlock image;
-    if (! chosen.file.existsAsFile() || ! chosen.file.loadFileAsData (image))
-        return outcome;
+    outcome.refusal = readFile (chosen.file, image);
 
     KestrixVersionInfo before;
     protocol->getVersionInfo (before);
 
-    outcome.refusal = refusalFor (image, before.model);
+    if (outcome.refusal.isEmpty())
+        outcome.refusal = refusalFor (image, before.model);
     if (outcome.refusal.isNotEmpty())
     {
         ModalRunner::showMessage (juce::MessageBoxIconType::WarningIcon, "Updating Firmware...", outcome.refusal);
@@ -241,18 +276,20 @@ Outcome run (juce::Component* editor, std::function<void()> reconnectStrip, std:
 
     const auto text = summary (protocol->getMidiOutputName(), before, chosen.file.getFileName(), image);
 
+    // A firmware replaces the processor's own program: both questions that let it go have Cancel
+    // (No) on the keyboard, so that Return pressed out of habit sends nothing.
     if (before.model == -1
-         && ! ModalRunner::showOkCancel (juce::MessageBoxIconType::WarningIcon, "No hardware detected!",
-                                         "This can be caused if your unit is already in 'AWAITING  FILE' mode, if your unit model is not recognized, "
-                                         "if you have a midi connection problem, or if you are upgrading from a firmware that is too old to detect."
-                                         "\n\nAttempt to send the firmware anyway?",
-                                         "Yes", "No"))
+         && ! ModalRunner::confirmDestructive (juce::MessageBoxIconType::WarningIcon, "No hardware detected!",
+                                               "This can be caused if your unit is already in 'AWAITING  FILE' mode, if your unit model is not recognized, "
+                                               "if you have a midi connection problem, or if you are upgrading from a firmware that is too old to detect."
+                                               "\n\nAttempt to send the firmware anyway?",
+                                               "Yes", "No"))
         return outcome;
 
-    if (! ModalRunner::showOkCancel (juce::MessageBoxIconType::WarningIcon, "Ready to send firmware...",
-                                     text + "Go to the firmware tab in the utility menu on the Kestrix, and press the Enter key so that it is "
-                                            "'AWAITING  FILE'.  Then click the send button below to send the firmware.",
-                                     "Send", "Cancel"))
+    if (! ModalRunner::confirmDestructive (juce::MessageBoxIconType::WarningIcon, "Ready to send firmware...",
+                                           text + "Go to the firmware tab in the utility menu on the Kestrix, and press the Enter key so that it is "
+                                                  "'AWAITING  FILE'.  Then click the send button below to send the firmware.",
+                                           "Send", "Cancel"))
         return outcome;
 
     KestrixUpdateFirmware::Services services;

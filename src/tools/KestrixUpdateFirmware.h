@@ -74,6 +74,10 @@ namespace FirmwareUpdate
     juce::String fileTypeText (const juce::MemoryBlock& image);
     juce::String summary (const juce::String& outputName, const KestrixVersionInfo& info,
                           const juce::String& fileName, const juce::MemoryBlock& image);
+    // Reads the chosen file into image, never more than a firmware file can hold and never a
+    // pipe, a device or a folder (nothing is opened that could wait or run on without end).
+    // Empty when it was read whole, else the words that say why nothing will be sent.
+    juce::String readFile (const juce::File& file, juce::MemoryBlock& image);
     // Empty when the image can be sent to the processor of `connectedModel` (-1: none answered),
     // else the words that say why not.
     juce::String refusalFor (const juce::MemoryBlock& image, int connectedModel);

@@ -1,10 +1,14 @@
 // The firmware update: what it shows, what it refuses, the send and the processor's restart.
 #include "tools/ToolRig.h"
 #include "tools/KestrixUpdateFirmware.h"
+#include "tools/FirmwareFile.h"
 #include "device/link/MidiMergeThreadHost.h"
 #include "device/protocol/SysexBuffers.h"
 #include "support/TempFolder.h"
+#include "support/WatchedPipe.h"
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace
 {
@@ -194,6 +198,86 @@ TEST_F (FirmwareTest, FilesThatCannotBeSentAreRefusedBeforeAnyByteGoesOut)
     EXPECT_EQ (requests[0].title, "Select a Firmware File...");
     EXPECT_EQ (requests[0].pattern, "*.syx");
     EXPECT_EQ (requests[0].initial.getFileName(), "Firmware");
+}
+
+// The most memory the process has held at once, in kilobytes.
+static long peakResidentKB()
+{
+    rusage usage {};
+    getrusage (RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+TEST_F (FirmwareTest, WhatIsNoFileOrLargerThanAFirmwareIsRefusedAtOnceUnread)
+{
+    // A named pipe (never opened: an open would wait for a writer), a link to a device (read
+    // whole, /dev/zero would never end), a sparse file of 1.5 GB (read whole, it would hold that
+    // much memory) and a folder, each named as a firmware file is.
+    WatchedPipe pipe (folder.child ("pipe.syx"));
+    ASSERT_TRUE (pipe.made);
+    const auto device = folder.child ("null.syx");
+    ASSERT_EQ (::symlink ("/dev/null", device.getFullPathName().toRawUTF8()), 0);
+    const auto huge = folder.child ("huge.syx");
+    constexpr juce::int64 hugeBytes = (juce::int64) 1536 << 20;
+    ASSERT_TRUE (huge.create().wasOk());
+    ASSERT_EQ (::truncate (huge.getFullPathName().toRawUTF8(), hugeBytes), 0);
+    const auto dir = folder.child ("Dir.syx");
+    ASSERT_TRUE (dir.createDirectory().wasOk());
+
+    struct Case { juce::File chosen; juce::String words; };
+    const Case cases[] = {
+        { pipe.file, "(This is a pipe or a device, not a firmware file: it is never read as one.)" },
+        { device, "(This is a pipe or a device, not a firmware file: it is never read as one.)" },
+        { huge, "(The file is too large to send: " + juce::String (hugeBytes) + " bytes, at most "
+                  + juce::String (FirmwareFile::maxBytes) + ".)" },
+        { dir, "(This is a folder, not a firmware file.)" },
+    };
+    const auto peakBefore = peakResidentKB();
+    for (auto& c : cases)
+    {
+        file = c.chosen;
+        rig.questions.clear();
+        const auto outcome = FirmwareUpdate::run (nullptr, {}, rig.clock);
+        const auto what = c.chosen.getFileName();
+        EXPECT_FALSE (outcome.sent) << what;
+        // One box, the refusal, in the words every refusal of the update has.
+        juce::StringArray shown;
+        for (auto& q : rig.questions)
+            shown.add (q.title + " " + q.message);
+        EXPECT_EQ (shown.joinIntoString ("\n--\n"),
+                   "Updating Firmware... Firmware Update Canceled!\n" + c.words + "\nNothing was sent to the Kestrix.") << what;
+        EXPECT_TRUE (MidiManager::getInstance()->isEnabled()) << what;
+    }
+    EXPECT_EQ (pipe.timesOpened(), 0);
+    // The large file was not read: the process never held a fraction of it.
+    EXPECT_LT (peakResidentKB() - peakBefore, (long) (hugeBytes / 1024 / 4));
+    runMessageLoopUntil ([&] { return rig.backend->isQuiet(); });
+    EXPECT_EQ (rig.peer.firmwareMessages.load(), 0);
+    EXPECT_EQ (rig.windowTitles.size(), 0);
+}
+
+TEST_F (FirmwareTest, ReturnOnEitherQuestionThatOffersTheSendSendsNothing)
+{
+    const auto image = firmwareFile (3, 0x7d, 4);
+    ASSERT_TRUE (file.replaceWithData (image.getData(), image.getSize()));
+    // Return presses the button that holds the keyboard: OK, unless the question gives it to Cancel.
+    rig.answer = [] (const ModalRunner::Question& q) { return q.cancelIsDefault ? 0 : 1; };
+
+    struct Case { bool processorAnswers; const char* question; };
+    for (auto c : { Case { true, "Ready to send firmware..." }, Case { false, "No hardware detected!" } })
+    {
+        rig.peer.silent = ! c.processorAnswers;
+        rig.questions.clear();
+        const auto outcome = FirmwareUpdate::run (nullptr, {}, rig.clock);
+        EXPECT_FALSE (outcome.sent) << c.question;
+        EXPECT_EQ (questionTitles(), juce::StringArray (c.question));
+        ASSERT_FALSE (rig.questions.isEmpty());
+        EXPECT_TRUE (rig.questions[0].cancelIsDefault) << c.question;
+        EXPECT_EQ (rig.windowTitles.size(), 0) << c.question;
+    }
+    runMessageLoopUntil ([&] { return rig.backend->isQuiet(); });
+    EXPECT_EQ (rig.peer.firmwareMessages.load(), 0);
+    EXPECT_TRUE (MidiManager::getInstance()->isEnabled());
 }
 
 TEST_F (FirmwareTest, AFileThatIsNotAWholeFirmwareIsRefusedBeforeSendIsOffered)
