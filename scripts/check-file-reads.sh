@@ -30,7 +30,6 @@ src/config/SettingsFile.cpp|properties.setStorageParameters (used);|the properti
 src/config/SettingsFile.cpp|properties.setStorageParameters (options);|stops writing: points the open settings at no new file
 src/device/ports/MidiLogger.cpp|juce::FileInputStream in (file);|the program'"'"'s own MIDI log, read only from its last byteLimit bytes and only when its length is over them (a pipe or a device says 0)
 src/config/SkinManager.cpp|auto stream = std::make_unique<juce::FileInputStream> (file);|not yet converted: the skin archive'"'"'s reader
-src/tools/KestrixUpdateFirmware.cpp|chosen.file.loadFileAsData (image)|not yet converted: the firmware chooser'"'"'s reader
 '
 
 cd "$root"
