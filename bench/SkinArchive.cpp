@@ -79,14 +79,15 @@ namespace
         ModalRunner::setAnswerer ([] (const ModalRunner::Question&) { return 1; });
         OMViewsPersistent = 0;
         const BenchSkin skin (extra);
-        SkinManager skins (skin.folder);
+        // A manager of its own for each load, as a start has: a load adds to the lists it holds.
         for (auto _ : state)
         {
+            SkinManager skins (skin.folder);
             if (skins.loadSkinDocument (skin.skinFile).isNotEmpty())
                 state.SkipWithError ("the skin did not load");
-            skins.clearResources();
         }
         int drawn = 0;
+        SkinManager skins (skin.folder);
         skins.loadSkinDocument (skin.skinFile);
         for (const auto& name : skins.getDrawableNames())
             drawn += skins.findDrawable (name) != nullptr ? 1 : 0;
