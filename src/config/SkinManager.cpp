@@ -274,7 +274,9 @@ void SkinManager::scanSkins()
 
     const auto folder = getSkinsFolder();
     juce::Array<juce::File> files;
-    for (const auto& entry : juce::RangedDirectoryIterator (folder, true, "*.sorvy", juce::File::findFiles))
+    // A link that leads back up the tree is not followed: each skin is listed and read once.
+    for (const auto& entry : juce::RangedDirectoryIterator (folder, true, "*.sorvy", juce::File::findFiles,
+                                                            juce::File::FollowSymlinks::noCycles))
         files.add (entry.getFile());
 
     // The file system lists in no fixed order; sorted paths make the first skin the same everywhere.

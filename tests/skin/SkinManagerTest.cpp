@@ -886,3 +886,14 @@ TEST_F (SkinManagerTest, SkinFilesThatAreNoRegularFilesWithinTheirBoundAreRefuse
         }
     }
 }
+
+// A link among the skins that leads back to a folder above it is followed once: the skin is
+// listed once and read once. Before, it was listed and read again at every level of the loop
+// until the system gave up (41 times).
+TEST_F (SkinManagerTest, ALinkThatLoopsAmongTheSkinsListsEachSkinOnce)
+{
+    folder.addSkin ("Obsidian", "Obsidian.sorvy", "Obsidian");
+    ASSERT_TRUE (folder.skins().createSymbolicLink (folder.skins().getChildFile ("Obsidian/Loop"), true));
+    SkinManager skins (folder.programFolder());
+    EXPECT_EQ (skins.getSkinPaths(), juce::StringArray ({ "Obsidian/Obsidian.sorvy" }));
+}
