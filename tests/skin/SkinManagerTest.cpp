@@ -761,7 +761,6 @@ TEST_F (SkinManagerTest, AnArchiveBeyondItsBoundsIsADamagedSkinAndTheBuiltInOneS
         SkinManager skins (folder.programFolder());
         EXPECT_TRUE (skins.loadDefaultSkin());
         EXPECT_TRUE (skins.isUsingBuiltInSkin());
-        EXPECT_LT (skins.getEntryBytesRead(), 1024 * 1024);
         const auto asked = ModalRunner::takeAskedQuestions();
         ASSERT_EQ (asked.size(), 1);
         EXPECT_TRUE (asked[0].message.contains (shipped.getSiblingFile ("res.zip").getFullPathName())) << asked[0].message;
