@@ -8,6 +8,7 @@
 #include "config/XmlReader.h"
 #include "config/LayoutXml.h"
 #include "config/ModalRunner.h"
+#include "platform/FolderScan.h"
 #include "platform/SpecialFolders.h"
 #include <algorithm>
 #include <atomic>
@@ -92,6 +93,64 @@ namespace
         return numPairs >= 0 && numPairs <= in.getNumBytesRemaining() / 8;
     }
 
+    // A skin document read through the bounded reader: a pipe, a device, a folder or a file
+    // beyond the bound reads as no document, as a damaged one does, without waiting or reading it.
+    std::unique_ptr<juce::XmlElement> readSkinDocument (const juce::File& file)
+    {
+        juce::MemoryBlock data;
+        if (! platform::readRegularFile (file, SkinManager::maxDocumentBytes, data).wasRead())
+            return {};
+        return XmlReader::parse (data.getData(), data.getSize());
+    }
+
+    // An archive's bytes, owned by the stream that reads them.
+    struct ArchiveBytes
+    {
+        juce::MemoryBlock bytes;
+    };
+    struct ArchiveStream : private ArchiveBytes, public juce::MemoryInputStream
+    {
+        explicit ArchiveStream (juce::MemoryBlock&& data)
+            : ArchiveBytes { std::move (data) }, juce::MemoryInputStream (bytes, false) {}
+    };
+
+    /*  The names a skin's documents give its archive entries: every attribute value, whole and
+        split at the separators of a list, and every word of a text.                            */
+    void collectNames (const juce::XmlElement& element, std::set<juce::String>& names)
+    {
+        auto addList = [&names] (const juce::String& text, const char* separators)
+        {
+            const auto whole = text.trim();
+            if (whole.isEmpty())
+                return;
+            names.insert (whole);
+            for (const auto& token : juce::StringArray::fromTokens (whole, separators, "\"'"))
+                if (token.trim().isNotEmpty())
+                    names.insert (token.trim());
+        };
+
+        if (element.isTextElement())
+        {
+            addList (element.getText(), " \t\r\n,;|");
+            return;
+        }
+        for (int i = 0; i < element.getNumAttributes(); ++i)
+            addList (element.getAttributeValue (i), ",;|");
+        for (auto* child = element.getFirstChildElement(); child != nullptr; child = child->getNextElement())
+            collectNames (*child, names);
+    }
+
+    /*  Entries named by a resource's own suffix: the program looks up pictures and fonts under
+        names of its own (its fallbacks, its dialogs' knobs, a button's "_disabled" picture) that
+        no skin document spells out. Any other entry is read only when a document names it.      */
+    bool hasResourceSuffix (const juce::String& name)
+    {
+        for (auto* suffix : { ".png", ".jpg", ".jpeg", ".gif", ".svg", ".stf" })
+            if (name.endsWithIgnoreCase (suffix))
+                return true;
+        return false;
+    }
+
     // The archive named by a skin must lie in the skin's own folder.
     juce::File archiveInFolder (const juce::File& folder, const juce::String& name)
     {
@@ -142,15 +201,19 @@ namespace
         std::unique_ptr<juce::XmlElement> readXml (const juce::String& name) const override
         {
             const auto file = archiveInFolder (folder, name);
-            return file != juce::File() ? XmlReader::parse (file) : nullptr;
+            return file != juce::File() ? readSkinDocument (file) : nullptr;
         }
         std::unique_ptr<juce::InputStream> open (const juce::String& name) const override
         {
             const auto file = archiveInFolder (folder, name);
-            if (file == juce::File() || ! file.existsAsFile())
+            if (file == juce::File())
                 return {};
-            auto stream = std::make_unique<juce::FileInputStream> (file);
-            return stream->openedOk() ? std::move (stream) : nullptr;
+            // Read whole, within the archive's bound, before the zip reader looks at it: it
+            // seeks about the file and would wait on a pipe or read a device for ever.
+            juce::MemoryBlock bytes;
+            if (! platform::readRegularFile (file, SkinManager::maxArchiveFileBytes, bytes).wasRead())
+                return {};
+            return std::make_unique<ArchiveStream> (std::move (bytes));
         }
 
         juce::File folder;
@@ -211,7 +274,9 @@ void SkinManager::scanSkins()
 
     const auto folder = getSkinsFolder();
     juce::Array<juce::File> files;
-    for (const auto& entry : juce::RangedDirectoryIterator (folder, true, "*.sorvy", juce::File::findFiles))
+    // A link that leads back up the tree is not followed: each skin is listed and read once.
+    for (const auto& entry : juce::RangedDirectoryIterator (folder, true, "*.sorvy", juce::File::findFiles,
+                                                            juce::File::FollowSymlinks::noCycles))
         files.add (entry.getFile());
 
     // The file system lists in no fixed order; sorted paths make the first skin the same everywhere.
@@ -228,7 +293,7 @@ void SkinManager::scanSkins()
     unreadableSkinPaths.clear();
     for (const auto& file : files)
     {
-        auto xml = XmlReader::parse (file);
+        auto xml = readSkinDocument (file);
         // A file that is neither a skin nor view settings may be a damaged skin: a start with no
         // other skin names it when the built-in one stands in.
         if (xml == nullptr || ! (xml->hasTagName ("SKIN") || xml->hasTagName ("OMSKIN")))
@@ -409,17 +474,34 @@ juce::String SkinManager::loadSkinFrom (const SkinSource& source, const juce::St
         return invalidSkinText;
     }
 
+    // The view settings are read first, for the names they give the skin's archive entries too;
+    // whether they can be used is looked at after the archive, in the order a failure is told.
+    const bool userViewsWanted = userViewsAllowed && OMViewsPersistent.load() != 0 && source.exists (userViewSettingsName);
+    std::map<juce::String, std::unique_ptr<juce::XmlElement>> viewDocuments;
+    std::set<juce::String> named;
+    collectNames (*skinXml, named);
+    for (auto* viewName : { userViewSettingsName, shippedViewSettingsName })
+    {
+        if (viewName == userViewSettingsName && ! userViewsWanted)
+            continue;
+        auto document = source.readXml (viewName);
+        if (document != nullptr)
+            collectNames (*document, named);
+        viewDocuments[viewName] = std::move (document);
+    }
+
+    entryBytesRead = 0;
     failedSkinFile = source.placeOf (skinArchiveName);
-    if (! loadArchive (source.open (skinArchiveName), true))
+    if (! loadArchive (source.open (skinArchiveName), true, named))
         return invalidSkinText;
 
     // The user's own view layout is the user's file, not the skin's: one that cannot be read
     // gives way to the skin's shipped layout. The load then succeeds with the user's file left
     // named as the one it failed on, so that the start can say which file that was.
-    auto loadViews = [this, &source] (const juce::String& viewName)
+    auto loadViews = [this, &source, &viewDocuments, &named] (const char* viewName)
     {
         failedSkinFile = source.placeOf (viewName);
-        viewSettingsXml = source.readXml (viewName);
+        viewSettingsXml = std::move (viewDocuments[viewName]);
         if (viewSettingsXml == nullptr || ! viewSettingsXml->hasTagName ("OMSKIN"))
         {
             viewSettingsXml.reset();
@@ -427,7 +509,7 @@ juce::String SkinManager::loadSkinFrom (const SkinSource& source, const juce::St
         }
         viewArchiveName = viewSettingsXml->getStringAttribute ("skin");
         failedSkinFile = source.placeOf (viewArchiveName);
-        if (! loadArchive (source.open (viewArchiveName), false))
+        if (! loadArchive (source.open (viewArchiveName), false, named))
         {
             viewSettingsXml.reset();
             return false;
@@ -436,7 +518,7 @@ juce::String SkinManager::loadSkinFrom (const SkinSource& source, const juce::St
         return true;
     };
 
-    if (userViewsAllowed && OMViewsPersistent.load() != 0 && source.exists (userViewSettingsName))
+    if (userViewsWanted)
     {
         if (loadViews (userViewSettingsName))
             return {};
@@ -497,14 +579,26 @@ namespace
     }
 }
 
-bool SkinManager::loadArchive (std::unique_ptr<juce::InputStream> archive, bool takeDrawables)
+bool SkinManager::loadArchive (std::unique_ptr<juce::InputStream> archive, bool takeDrawables,
+                               const std::set<juce::String>& namedEntries)
 {
     if (archive == nullptr)
         return false;
 
     juce::ZipFile zip (archive.release(), true);
-    if (zip.getNumEntries() == 0)
+    if (zip.getNumEntries() == 0 || zip.getNumEntries() > maxArchiveEntries)
         return false;
+
+    // The archive as a whole, by what its directory says, before any entry is read: one that
+    // holds more than a skin could use is refused whatever entries a skin file names.
+    juce::int64 declaredBytes = 0;
+    for (int i = 0; i < zip.getNumEntries(); ++i)
+        if (const auto* entry = zip.getEntry (i))
+        {
+            declaredBytes += juce::jmax ((juce::int64) 0, entry->uncompressedSize);
+            if (declaredBytes > maxArchiveBytes)
+                return false;
+        }
 
     struct Entry
     {
@@ -514,10 +608,23 @@ bool SkinManager::loadArchive (std::unique_ptr<juce::InputStream> archive, bool 
         juce::Image image;
     };
     std::vector<Entry> entries;
+    // What is read stays within the archive's bound even where an entry's data runs past its
+    // stated size.
+    juce::int64 bytesLeft = maxArchiveBytes;
     for (int i = 0; i < zip.getNumEntries(); ++i)
     {
         const auto* entry = zip.getEntry (i);
         if (entry == nullptr || entry->isSymbolicLink || entry->uncompressedSize > maxEntryBytes)
+            continue;
+
+        // Only what this load can use is read: a picture, a drawable of the skin's own archive or
+        // a typeface by its suffix, or an entry a skin document names; fonts of other kinds
+        // (".ttf") and drawables of the view settings' archive never are.
+        const auto& name = entry->filename;
+        const bool wanted = (hasResourceSuffix (name) || namedEntries.count (name) > 0)
+                            && ! name.endsWithIgnoreCase (".ttf")
+                            && (takeDrawables || ! name.endsWithIgnoreCase (".svg"));
+        if (! wanted)
             continue;
 
         std::unique_ptr<juce::InputStream> stream (zip.createStreamForEntry (i));
@@ -525,13 +632,19 @@ bool SkinManager::loadArchive (std::unique_ptr<juce::InputStream> archive, bool 
             continue;
 
         Entry read;
-        stream->readIntoMemoryBlock (read.data, maxEntryBytes);
-        read.name = entry->filename;
+        stream->readIntoMemoryBlock (read.data, juce::jmin (maxEntryBytes, bytesLeft + 1));
+        bytesLeft -= (juce::int64) read.data.getSize();
+        entryBytesRead += (juce::int64) read.data.getSize();
+        read.name = name;
         read.isImage = ImageDecoder::kindOf (read.data.getData(), read.data.getSize()) != ImageDecoder::Kind::none;
         entries.push_back (std::move (read));
+        if (bytesLeft < 0)
+            return false;
     }
 
     decodeImages (entries);
+
+    double svgBudget = SvgDrawable::maxArchiveWork;
 
     for (auto& entry : entries)
     {
@@ -552,8 +665,9 @@ bool SkinManager::loadArchive (std::unique_ptr<juce::InputStream> archive, bool 
         else if (takeDrawables && name.endsWithIgnoreCase (".svg"))
         {
             drawableNames.add (name);
-            // Null for a text that is refused: the icon is then looked up as absent.
-            drawables.add (SvgDrawable::create (data.getData(), data.getSize()).release());
+            // Null for a text that is refused, or that the archive's budget no longer pays
+            // for: the icon is then looked up as absent.
+            drawables.add (SvgDrawable::create (data.getData(), data.getSize(), svgBudget).release());
         }
         else if (name.endsWithIgnoreCase (".stf"))
         {

@@ -3,6 +3,7 @@
 #include "config/iResourceManager.h"
 #include <juce_gui_extra/juce_gui_extra.h>
 #include <map>
+#include <set>
 
 /*  The skin document: finds the installed skins under the program's "Skins" folder, loads the
     current one (the SKIN file, its archive of images and typefaces, and the manager's OMSKIN
@@ -100,6 +101,18 @@ public:
     // folder lies outside "Skins", or a byte could not be written (the old file is kept).
     bool saveSkinSettings (const juce::XmlElement& settings, bool userFile);
 
+    /*  Bounds on what a skin's files may hold, many times what the shipped skin needs (its skin
+        file and view settings are about 130 KB each; its archives hold 419 and 163 entries and
+        about 600 KB between them): a file or an archive beyond them is damaged or hostile and is
+        refused as a damaged skin is, before any of it is read.                                  */
+    static constexpr juce::int64 maxDocumentBytes = 16 * 1024 * 1024;     // a skin file, "OM.sorvy", "user.sorvy"
+    static constexpr int maxArchiveEntries = 8192;
+    static constexpr juce::int64 maxArchiveBytes = 64 * 1024 * 1024;       // all entries, uncompressed
+    static constexpr juce::int64 maxArchiveFileBytes = maxArchiveBytes + 16 * 1024 * 1024;   // with its headers
+
+    // The bytes the last load read out of its archives' entries (entries it does not use cost nothing).
+    juce::int64 getEntryBytesRead() const noexcept   { return entryBytesRead; }
+
     static constexpr double requiredEngineVersion = 2.0;
     static constexpr const char* invalidSkinText = "Not a valid Skin file";
     static constexpr const char* missingImageName = "missing_image_release.png";
@@ -109,7 +122,7 @@ public:
 
 private:
     static juce::ListenerList<Listener>& skinListeners();
-    bool loadArchive (std::unique_ptr<juce::InputStream> archive, bool takeDrawables);
+    bool loadArchive (std::unique_ptr<juce::InputStream> archive, bool takeDrawables, const std::set<juce::String>& namedEntries);
     bool loadFromFileShowingFailure (const juce::File& file);
     juce::String loadSkinFrom (const SkinSource& source, const juce::String& skinFileName, bool userViewsAllowed);
     bool loadBuiltInSkin();
@@ -132,6 +145,7 @@ private:
 
     juce::StringArray skinNames, skinPaths, unreadableSkinPaths;
     bool reloading = false;
+    juce::int64 entryBytesRead = 0;
 
     JUCE_DECLARE_NON_COPYABLE (SkinManager)
 };

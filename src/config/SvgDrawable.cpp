@@ -834,12 +834,29 @@ bool isSafe (const juce::XmlElement& svg)
 
 std::unique_ptr<juce::Drawable> create (const void* data, size_t size)
 {
+    double budget = maxWork + workPerTextByte * (double) maxBytes;
+    return create (data, size, budget);
+}
+
+std::unique_ptr<juce::Drawable> create (const void* data, size_t size, double& budgetLeft)
+{
     if (data == nullptr || size == 0 || size > maxBytes)
         return {};
 
-    auto svg = XmlReader::parse (data, size);
-    if (svg == nullptr || ! svg->hasTagNameIgnoringNamespace ("svg") || ! isSafe (*svg))
+    // The text is read and checked only while the budget still pays for that.
+    const auto textWork = workPerTextByte * (double) size;
+    if (textWork > budgetLeft)
         return {};
+    budgetLeft -= textWork;
+
+    auto svg = XmlReader::parse (data, size);
+    if (svg == nullptr || ! svg->hasTagNameIgnoringNamespace ("svg") || ! geometryIsSafe (*svg))
+        return {};
+
+    const auto work = readerWork (*svg);
+    if (work < 0.0 || work > maxWork || work > budgetLeft)
+        return {};
+    budgetLeft -= work;
 
     dropOutsideLinks (*svg);
     return juce::Drawable::createFromSVG (*svg);

@@ -30,4 +30,17 @@ namespace SvgDrawable
         of 40 rules and 900 paths takes about 5.5 million.                                   */
     constexpr double maxWork = 1.5e7;
     double readerWork (const juce::XmlElement& svg);
+
+    /*  One budget for all the drawables of an archive: each document is charged the reader's
+        work it is accepted with, and every document looked at is charged for its text (reading
+        and checking it costs in proportion to its length), so that however many documents an
+        archive holds, together they cost the start-up under a second on a busy machine (four
+        documents at maxWork, or sixty near it of which four are drawn, about 0.35 s at rest).
+        Reading and checking a document's text costs about 16 steps a byte.                   */
+    constexpr double maxArchiveWork = 4 * maxWork;
+    constexpr double workPerTextByte = 16.0;
+
+    // As create, within what is left of an archive's budget, which is lowered by what this
+    // document cost; null when it would not fit in what is left.
+    std::unique_ptr<juce::Drawable> create (const void* data, size_t size, double& budgetLeft);
 }

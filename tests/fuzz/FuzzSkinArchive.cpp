@@ -88,6 +88,12 @@ std::vector<Bytes> seeds()
     seed.insert (seed.end(), heavy.toRawUTF8(), heavy.toRawUTF8() + heavy.getNumBytesAsUTF8());
     out.push_back (seed);
     out.push_back (archive (0, { { "heavy.svg", text (heavy) }, { "plain.svg", text (svgSeeds[1]) } }));
+
+    // Many small entries, most of which no skin document names, beside a few that are taken.
+    std::vector<std::pair<juce::String, juce::MemoryBlock>> many { { "a.png", png (1, 1) }, { "b.svg", text (svgSeeds[1]) } };
+    for (int i = 0; i < 300; ++i)
+        many.push_back ({ (i % 3 == 0 ? "pad/" : "e/") + juce::String (i) + (i % 3 == 0 ? ".bin" : ".png"), text ("x") });
+    out.push_back (archive (0, many));
     return out;
 }
 

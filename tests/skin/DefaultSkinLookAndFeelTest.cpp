@@ -3,6 +3,8 @@
 #include "config/ModalRunner.h"
 #include "config/SettingsGlobals.h"
 #include "config/SkinManager.h"
+#include "config/SvgDrawable.h"
+#include "config/XmlReader.h"
 #include "platform/SpecialFolders.h"
 #include "widgets/Wyn_LookAndFeel.h"
 #include <gtest/gtest.h>
@@ -61,4 +63,48 @@ TEST (DefaultSkin, CarriesWhatTheLookAndFeelReads)
     auto* view = skins.getSkinRoot()->getChildByName ("VIEWS")->getChildByName ("VIEW");
     ASSERT_NE (view, nullptr);
     EXPECT_EQ (view->getStringAttribute ("tab"), view->getChildByName ("TITLEBAR")->getStringAttribute ("tab"));
+}
+
+// The shipped skin loads whole: every picture, drawable and typeface of both its archives is
+// taken, though the skin reads only what it can use and gives its drawables one budget of work,
+// of which the shipped ones take a small part.
+TEST (DefaultSkin, EveryResourceOfTheShippedArchivesIsTaken)
+{
+    ModalRunner::setAnswerer ([] (const ModalRunner::Question&) { return 1; });
+    defaultSkinFile.set ("OE.sorvy");
+    OMViewsPersistent = 0;
+    SkinManager skins (platform::programFolder());
+    ASSERT_TRUE (skins.loadDefaultSkin());
+    ModalRunner::setAnswerer ({});
+    ASSERT_FALSE (skins.isUsingBuiltInSkin());
+
+    const auto folder = skins.getSkinsFolder().getChildFile (defaultSkinFile.get()).getParentDirectory();
+    double svgWork = 0.0;
+    int taken = 0;
+    for (auto* root : { skins.getEditorSkinRoot(), skins.getSkinRoot() })
+    {
+        juce::ZipFile zip (folder.getChildFile (root->getStringAttribute ("skin")));
+        ASSERT_GT (zip.getNumEntries(), 0);
+        for (int i = 0; i < zip.getNumEntries(); ++i)
+        {
+            const auto name = zip.getEntry (i)->filename;
+            if (name.endsWithIgnoreCase (".svg") && root == skins.getEditorSkinRoot())
+            {
+                EXPECT_NE (skins.findDrawable (name), nullptr) << name;
+                juce::MemoryBlock text;
+                std::unique_ptr<juce::InputStream> (zip.createStreamForEntry (i))->readIntoMemoryBlock (text);
+                if (const auto xml = XmlReader::parse (text.getData(), text.getSize()))
+                    svgWork += SvgDrawable::readerWork (*xml) + SvgDrawable::workPerTextByte * (double) text.getSize();
+            }
+            else if (name.endsWithIgnoreCase (".stf"))
+                EXPECT_NE (skins.findTypeface (name), nullptr) << name;
+            else if (name.endsWithIgnoreCase (".png"))
+                EXPECT_TRUE (skins.findImage (name.hashCode64()).isValid()) << name;
+            else
+                continue;
+            ++taken;
+        }
+    }
+    EXPECT_GT (taken, 400);
+    EXPECT_LT (svgWork, SvgDrawable::maxArchiveWork / 10) << svgWork;
 }

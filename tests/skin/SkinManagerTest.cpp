@@ -1,4 +1,5 @@
 #include "support/FileSizeLimit.h"
+#include "support/WatchedPipe.h"
 #include "SkinTestFolder.h"
 #include "config/ModalRunner.h"
 #include "config/BuiltInSkin.h"
@@ -28,8 +29,67 @@ namespace
         {
             ModalRunner::setAnswerer ({});
             OMViewsPersistent = 0;
+            BuiltInSkin::set ({}, {});
         }
+
+        // Makes a small complete skin the one the program carries, held in memory as the
+        // program holds its own.
+        void carryBuiltInSkin()
+        {
+            const auto builtFile = built.addSkin ("Built", "Built.sorvy", "Built In");
+            const char* const names[] = { "Built.sorvy", "res.zip", "OM.sorvy", "om.zip" };
+            std::vector<BuiltInSkin::File> files;
+            for (size_t i = 0; i < 4; ++i)
+            {
+                ASSERT_TRUE (builtFile.getSiblingFile (names[i]).loadFileAsData (held[i]));
+                files.push_back ({ names[i], static_cast<const unsigned char*> (held[i].getData()), held[i].getSize() });
+            }
+            BuiltInSkin::set ("Built.sorvy", files);
+        }
+
+        SkinTestFolder built;
+        juce::MemoryBlock held[4];
     };
+
+    // The parts of a skin a file of some other kind can stand in for.
+    enum class Kind { pipe, deviceLink, oversize, folder };
+
+    const char* kindName (Kind kind)
+    {
+        switch (kind)
+        {
+            case Kind::pipe:       return "a pipe";
+            case Kind::deviceLink: return "a link to /dev/zero";
+            case Kind::oversize:   return "a 1.5 GB sparse file";
+            case Kind::folder:     return "a folder";
+        }
+        return "";
+    }
+
+    /*  Puts a file of that kind at the place (removing what was there). The sparse file starts
+        with a whole skin document, so that a reader that took it whole would list it; a pipe is
+        watched, so a reader that opens it is let go and counted rather than left waiting.    */
+    std::unique_ptr<WatchedPipe> makeKind (Kind kind, const juce::File& place)
+    {
+        place.deleteRecursively();
+        place.getParentDirectory().createDirectory();
+        switch (kind)
+        {
+            case Kind::pipe:
+                return std::make_unique<WatchedPipe> (place);
+            case Kind::deviceLink:
+                EXPECT_TRUE (juce::File ("/dev/zero").createSymbolicLink (place, true));
+                break;
+            case Kind::oversize:
+                place.replaceWithText ("<SKIN name=\"Big\" skin=\"res.zip\" skinEngineVersion=\"2\"/>");
+                EXPECT_EQ (::truncate (place.getFullPathName().toRawUTF8(), (off_t) 1536 * 1024 * 1024), 0);
+                break;
+            case Kind::folder:
+                EXPECT_TRUE (place.createDirectory().wasOk());
+                break;
+        }
+        return {};
+    }
 }
 
 TEST_F (SkinManagerTest, EngineVersionDecidesWhetherASkinLoads)
@@ -258,12 +318,17 @@ TEST_F (SkinManagerTest, ArchiveEntriesAreTakenByContentAndSuffix)
                                       { { "fonts/Sub/FACE.STF", SkinTestFolder::stf ("Face") },
                                         { "fonts/face.ttf", SkinTestFolder::text ("not a font we read") },
                                         { "art/picture.dat", SkinTestFolder::png (3, 5, juce::Colours::green) },
+                                        { "art/unnamed.dat", SkinTestFolder::png (3, 5, juce::Colours::green) },
                                         { "art/icon.svg", SkinTestFolder::text ("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"4\" height=\"4\"><rect width=\"4\" height=\"4\"/></svg>") } },
                                       { { "view/one.png", SkinTestFolder::png (2, 2, juce::Colours::blue) },
                                         { "view/two.png", SkinTestFolder::png (2, 2, juce::Colours::blue) },
                                         { "view/three.png", SkinTestFolder::png (6, 7, juce::Colours::blue) },
                                         { "view/skipped.svg", SkinTestFolder::text ("<svg/>") } });
 
+    // A picture whose name has no picture's suffix is taken by its content when a skin document
+    // names it; an entry nothing names is never read.
+    SkinTestFolder::writeText (file, "<SKIN name=\"S\" skin=\"res.zip\" version=\"1.5\" skinEngineVersion=\"2\">"
+                                     "<Art image=\"art/picture.dat\"/></SKIN>");
     SkinManager skins (folder.programFolder());
     ASSERT_EQ (skins.loadSkinDocument (file), "");
 
@@ -275,6 +340,7 @@ TEST_F (SkinManagerTest, ArchiveEntriesAreTakenByContentAndSuffix)
     const auto picture = skins.findImage (juce::String ("art/picture.dat").hashCode64());
     EXPECT_EQ (picture.getWidth(), 3);
     EXPECT_EQ (picture.getHeight(), 5);
+    EXPECT_FALSE (skins.findImage (juce::String ("art/unnamed.dat").hashCode64()).isValid());
 
     // The view settings' archive is read to its end, however many more entries it has.
     EXPECT_EQ (skins.findImage (juce::String ("view/three.png").hashCode64()).getHeight(), 7);
@@ -670,4 +736,163 @@ TEST_F (SkinManagerTest, ASwitchOfSkinsReachesEverySkinnableObjectThroughTheRegi
     EXPECT_EQ (b.applied, 1);
     EXPECT_EQ (a.appliedWhileReloading + b.appliedWhileReloading, 2);
     EXPECT_FALSE (skins.isReloading());
+}
+
+// An archive that holds more than a skin could use, by its count of entries or by their size
+// together, is refused as a damaged skin is, whatever its skin file names; the skin the
+// program carries takes its place. Before, such an archive was read whole, entry by entry.
+TEST_F (SkinManagerTest, AnArchiveBeyondItsBoundsIsADamagedSkinAndTheBuiltInOneStandsIn)
+{
+    carryBuiltInSkin();
+
+    // Zeros, which the archive holds in a few kilobytes.
+    juce::MemoryBlock zeros ((size_t) (SkinManager::maxArchiveBytes / 2 + 1), true);
+    SkinTestFolder::Entries manyEntries, largeEntries { { "a.png", zeros }, { "b.png", zeros } };
+    for (int i = 0; i < SkinManager::maxArchiveEntries; ++i)
+        manyEntries.push_back ({ "e/" + juce::String (i) + ".png", SkinTestFolder::text ("x") });
+
+    struct Case { const char* what; const SkinTestFolder::Entries& entries; };
+    for (const auto& c : { Case { "too many entries", manyEntries }, Case { "too many bytes", largeEntries } })
+    {
+        SCOPED_TRACE (c.what);
+        const auto shipped = folder.addSkin ("Obsidian", "Obsidian.sorvy", "Obsidian", "skinEngineVersion=\"2\"", c.entries);
+        ModalRunner::takeAskedQuestions();
+
+        SkinManager skins (folder.programFolder());
+        EXPECT_TRUE (skins.loadDefaultSkin());
+        EXPECT_TRUE (skins.isUsingBuiltInSkin());
+        const auto asked = ModalRunner::takeAskedQuestions();
+        ASSERT_EQ (asked.size(), 1);
+        EXPECT_TRUE (asked[0].message.contains (shipped.getSiblingFile ("res.zip").getFullPathName())) << asked[0].message;
+        EXPECT_TRUE (asked[0].message.contains ("built-in skin")) << asked[0].message;
+    }
+
+    // At the bounds, the skin is its own.
+    manyEntries.resize ((size_t) SkinManager::maxArchiveEntries - 3);
+    folder.addSkin ("Obsidian", "Obsidian.sorvy", "Obsidian", "skinEngineVersion=\"2\"", manyEntries);
+    SkinManager skins (folder.programFolder());
+    EXPECT_TRUE (skins.loadDefaultSkin());
+    EXPECT_FALSE (skins.isUsingBuiltInSkin());
+    EXPECT_TRUE (ModalRunner::takeAskedQuestions().isEmpty());
+}
+
+// An entry that no skin document names and that is neither picture, drawable nor typeface by its
+// name is never read, however large: the load takes only what it uses, and what it read tells so.
+TEST_F (SkinManagerTest, EntriesTheSkinCannotUseAreNeverRead)
+{
+    juce::MemoryBlock pad ((size_t) SkinManager::maxArchiveBytes / 3, true);
+    const auto file = folder.addSkin ("S", "S.sorvy", "S", "skinEngineVersion=\"2\"",
+                                      { { "pad/000.bin", pad },
+                                        { "pad/picture.bin", SkinTestFolder::png (3, 3, juce::Colours::green) },
+                                        { "fonts/face.ttf", pad } },
+                                      { { "view/icon.svg", pad } });
+    SkinManager skins (folder.programFolder());
+    ASSERT_EQ (skins.loadSkinDocument (file), "");
+    EXPECT_TRUE (skins.findImage (juce::String ("splash.png").hashCode64()).isValid());
+    EXPECT_FALSE (skins.findImage (juce::String ("pad/picture.bin").hashCode64()).isValid());
+    EXPECT_LT (skins.getEntryBytesRead(), 64 * 1024);
+}
+
+// Sixty drawables each within the reader's bound share the archive's one budget: the start pays
+// for no more than that, and the drawables past it are looked up as absent. Before, each was
+// paid for on its own, and sixty such added seconds to every start.
+TEST_F (SkinManagerTest, TheArchivesDrawablesShareOneBudgetOfWork)
+{
+    const auto heavy = SkinTestFolder::classedSvg (10000, 1100);
+    const auto xml = XmlReader::parse (heavy);
+    ASSERT_NE (xml, nullptr);
+    const auto work = SvgDrawable::readerWork (*xml);
+    ASSERT_LE (work, SvgDrawable::maxWork);
+    ASSERT_GT (work * 60, 2 * SvgDrawable::maxArchiveWork);
+    ASSERT_NE (SvgDrawable::create (heavy.toRawUTF8(), heavy.getNumBytesAsUTF8()), nullptr);
+
+    SkinTestFolder::Entries entries;
+    for (int i = 0; i < 60; ++i)
+        entries.push_back ({ "icons/" + juce::String (i) + ".svg", SkinTestFolder::text (heavy) });
+    const auto file = folder.addSkin ("S", "S.sorvy", "S", "skinEngineVersion=\"2\"", entries);
+
+    SkinManager skins (folder.programFolder());
+    ASSERT_EQ (skins.loadSkinDocument (file), "");
+    ASSERT_EQ (skins.getDrawableNames().size(), 60);
+    int drawn = 0;
+    for (const auto& name : skins.getDrawableNames())
+        drawn += skins.findDrawable (name) != nullptr ? 1 : 0;
+    EXPECT_GE (drawn, 1);
+    EXPECT_LE (drawn * work, SvgDrawable::maxArchiveWork);
+
+    // The budget is the archive's: a load of it again pays again.
+    ASSERT_EQ (skins.loadSkinDocument (file), "");
+    EXPECT_NE (skins.findDrawable ("icons/0.svg"), nullptr);
+}
+
+/*  A pipe, a link to a device, a sparse file far beyond any skin document and a folder, as a skin
+    file beside the shipped skin, as the view settings a user kept, and as an archive: none is
+    opened in a way that waits or read beyond its bound; a skin file of that kind is not listed,
+    the user's layout gives way to the skin's own with words, and an archive of that kind fails
+    the load as a damaged one does. Before, the pipe was opened (waiting for a writer for ever
+    at a start), the device read without end and the sparse file read whole and listed.      */
+TEST_F (SkinManagerTest, SkinFilesThatAreNoRegularFilesWithinTheirBoundAreRefusedWithoutWaiting)
+{
+    for (const auto kind : { Kind::pipe, Kind::deviceLink, Kind::oversize, Kind::folder })
+    {
+        SCOPED_TRACE (kindName (kind));
+        const auto shipped = folder.addSkin ("Obsidian", "Obsidian.sorvy", "Obsidian");
+        const auto big = folder.skins().getChildFile ("Big/Big.sorvy");
+
+        {
+            const auto pipe = makeKind (kind, big);
+            defaultSkinFile.set ("Big/Big.sorvy");
+            SkinManager skins (folder.programFolder());
+            EXPECT_EQ (skins.getSkinPaths(), juce::StringArray ({ "Obsidian/Obsidian.sorvy" }));
+            EXPECT_TRUE (skins.loadDefaultSkin());
+            EXPECT_EQ (skins.getEditorSkinRoot()->getStringAttribute ("name"), "Obsidian");
+            EXPECT_EQ (skins.loadSkinDocument (big), SkinManager::invalidSkinText);
+            EXPECT_EQ (pipe != nullptr ? pipe->timesOpened() : 0, 0);
+            big.getParentDirectory().deleteRecursively();
+        }
+
+        {
+            const auto userViews = shipped.getSiblingFile ("user.sorvy");
+            const auto pipe = makeKind (kind, userViews);
+            OMViewsPersistent = 1;
+            ModalRunner::takeAskedQuestions();
+            SkinManager skins (folder.programFolder());
+            defaultSkinFile.set ("Obsidian/Obsidian.sorvy");
+            EXPECT_TRUE (skins.loadDefaultSkin());
+            // A folder is no file the user kept: the skin's own layout, without a word.
+            const auto asked = ModalRunner::takeAskedQuestions();
+            if (kind == Kind::folder)
+                EXPECT_TRUE (asked.isEmpty());
+            else
+            {
+                ASSERT_EQ (asked.size(), 1);
+                EXPECT_TRUE (asked[0].message.contains (userViews.getFullPathName())) << asked[0].message;
+            }
+            ASSERT_NE (skins.getSkinRoot(), nullptr);
+            EXPECT_EQ (skins.getSkinRoot()->getChildByName ("VIEWS")->getStringAttribute ("from"), "OM");
+            EXPECT_EQ (pipe != nullptr ? pipe->timesOpened() : 0, 0);
+            OMViewsPersistent = 0;
+            userViews.deleteRecursively();
+        }
+
+        {
+            const auto archive = shipped.getSiblingFile ("res.zip");
+            const auto pipe = makeKind (kind, archive);
+            SkinManager skins (folder.programFolder());
+            EXPECT_EQ (skins.loadSkinDocument (shipped), SkinManager::invalidSkinText);
+            EXPECT_EQ (pipe != nullptr ? pipe->timesOpened() : 0, 0);
+            archive.deleteRecursively();
+        }
+    }
+}
+
+// A link among the skins that leads back to a folder above it is followed once: the skin is
+// listed once and read once. Before, it was listed and read again at every level of the loop
+// until the system gave up (41 times).
+TEST_F (SkinManagerTest, ALinkThatLoopsAmongTheSkinsListsEachSkinOnce)
+{
+    folder.addSkin ("Obsidian", "Obsidian.sorvy", "Obsidian");
+    ASSERT_TRUE (folder.skins().createSymbolicLink (folder.skins().getChildFile ("Obsidian/Loop"), true));
+    SkinManager skins (folder.programFolder());
+    EXPECT_EQ (skins.getSkinPaths(), juce::StringArray ({ "Obsidian/Obsidian.sorvy" }));
 }
