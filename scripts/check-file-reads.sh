@@ -29,7 +29,6 @@ src/config/FileWriting.cpp|std::ifstream in (path);|another process'"'"'s /proc/
 src/config/SettingsFile.cpp|properties.setStorageParameters (used);|the properties file loads the settings file only after setUp read it through the bounded reader and moved aside what it refused
 src/config/SettingsFile.cpp|properties.setStorageParameters (options);|stops writing: points the open settings at no new file
 src/device/ports/MidiLogger.cpp|juce::FileInputStream in (file);|the program'"'"'s own MIDI log, read only from its last byteLimit bytes and only when its length is over them (a pipe or a device says 0)
-src/config/SkinManager.cpp|auto stream = std::make_unique<juce::FileInputStream> (file);|not yet converted: the skin archive'"'"'s reader
 '
 
 cd "$root"
