@@ -6,6 +6,7 @@
 #include "config/FileWriting.h"
 #include "config/XmlReader.h"
 #include "platform/FolderScan.h"
+#include <cstring>
 #include <map>
 #include <set>
 
@@ -203,12 +204,19 @@ bool AssetDB::takeBankSlotFiles (std::vector<std::unique_ptr<AssetRecord>>& foun
         };
 
         // Stand-ins the program wrote for the slot other than the one listed are strays. They
-        // are the only files of the folder ever removed: a preset under any other name is the
-        // user's, kept as it is and not listed, whatever slot its header names.
+        // are the only files of the folder ever removed, and only byte for byte the program's
+        // own: a preset under any other name is the user's, kept as it is and not listed,
+        // whatever slot its header names.
+        auto isOwnStandIn = [&] (const AssetRecord* r)
+        {
+            const auto blank = utilities->createSysexImage (r->format, s, "(unknown)");
+            return ! blank.empty() && (int) blank.size() == r->getDataSize() && r->getRawData() != nullptr
+                   && std::memcmp (blank.data(), r->getRawData(), blank.size()) == 0;
+        };
         auto removeStrayStandIns = [&] (const AssetRecord* kept)
         {
             for (const auto* r : files)
-                if (r != kept && isPlaceholder (r) && juce::File (r->path).deleteFile())
+                if (r != kept && isOwnStandIn (r) && juce::File (r->path).deleteFile())
                     changed = true;
         };
 
