@@ -98,7 +98,7 @@ xy=$(x_centre 'TextButton .* text=Quit Without Saving on=') || x_fail "the quest
 # shellcheck disable=SC2086
 xdotool mousemove $xy mousedown 1 sleep 0.03 mouseup 1
 status=0
-for tries in $(seq 1 2400); do kill -0 "$X_PROGRAM" 2> /dev/null || break; sleep 0.05; done
+for _ in $(seq 1 2400); do kill -0 "$X_PROGRAM" 2> /dev/null || break; sleep 0.05; done
 kill -0 "$X_PROGRAM" 2> /dev/null && { x_program_stacks; x_fail "the program did not end after \"Quit Without Saving\""; }
 wait "$X_PROGRAM" || status=$?
 X_PROGRAM=""
