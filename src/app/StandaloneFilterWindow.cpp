@@ -287,24 +287,50 @@ bool StandaloneFilterWindow::confirmQuit()
 
 bool StandaloneFilterWindow::confirmDiscardingManagerRows()
 {
-    const auto files = UnsavedBankFiles::names();
-    if (files.isEmpty())
+    // Every list's unsaved rows, counted as a download's question counts them: a processor
+    // bank's pasted row is lost at quit as surely as a bank file's.
+    const auto lists = UnsavedBankFiles::lists();
+    if (lists.empty())
         return true;
 
-    juce::StringArray quoted;
-    for (auto& f : files)
-        quoted.add ("\"" + f + "\"");
-    const bool one = files.size() == 1;
-    auto named = quoted.joinIntoString (", ");
-    if (! one)
-        named = quoted.joinIntoString (", ", 0, quoted.size() - 1) + " and " + quoted[quoted.size() - 1];
+    juce::StringArray parts, processorBanks;
+    int rows = 0;
+    bool anyBankFile = false;
+    for (const auto& list : lists)
+    {
+        parts.add (juce::String (list.rows) + (list.rows == 1 ? " preset of " : " presets of ") + list.place);
+        rows += list.rows;
+        if (list.isBankFile)
+            anyBankFile = true;
+        else
+            processorBanks.add (list.place);
+    }
+    const auto sentence = [] (const juce::StringArray& items)
+    {
+        return items.size() < 2 ? items.joinIntoString ({})
+                                : items.joinIntoString (", ", 0, items.size() - 1) + " and " + items[items.size() - 1];
+    };
 
     ModalRunner::Question question;
-    question.kind = ModalRunner::Question::Kind::yesNoCancel;
     question.icon = juce::MessageBoxIconType::WarningIcon;
     question.title = "Unsaved Changes in the Manager...";
-    question.message = juce::String (one ? "The bank file " : "The bank files ") + named + (one ? " has" : " have")
-                       + " rows that were not saved.\nIf you quit now, those changes are lost.";
+    question.message = sentence (parts) + (rows == 1 ? " has" : " have")
+                       + " unsaved changes (pasted, moved or edited, not yet saved or sent).\nIf you quit now, those changes are lost.";
+    if (! anyBankFile)
+    {
+        // Nothing here can save a processor bank's rows: only sending them keeps them.
+        question.kind = ModalRunner::Question::Kind::okCancel;
+        question.message << "\nSend them to the processor first to keep them.";
+        question.button1 = "Quit Without Saving";
+        question.button2 = "Cancel";
+        question.cancelIsDefault = true;
+        return ModalRunner::ask (question) == 1;
+    }
+
+    if (! processorBanks.isEmpty())
+        question.message << "\nSave writes the bank files; the rows of " << sentence (processorBanks)
+                         << " are kept only by sending them to the processor.";
+    question.kind = ModalRunner::Question::Kind::yesNoCancel;
     question.button1 = "Save";
     question.button2 = "Quit Without Saving";
     question.button3 = "Cancel";

@@ -27,8 +27,9 @@ public:
     // True when quitting may go ahead: at once without transfers running, else after the user
     // chose Quit, which ends the transfers first.
     static bool confirmQuit();
-    // Asks before the manager's bank-file rows that were never saved are lost: Save writes them,
-    // "Quit Without Saving" drops them, Cancel (the default) keeps the program open.
+    // Asks before the manager's rows that were never saved or sent are lost, those of the
+    // processor's banks as well as the bank files': Save writes the bank files, "Quit Without
+    // Saving" drops them all, Cancel (the default) keeps the program open.
     static bool confirmDiscardingManagerRows();
     void timerCallback (int timerID) override;
 

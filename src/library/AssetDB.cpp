@@ -41,16 +41,12 @@ namespace
     juce::CriticalSection& liveLock()              { static juce::CriticalSection lock; return lock; }
     std::vector<AssetDB*>& live()                  { static std::vector<AssetDB*> all; return all; }
 
-    bool holdsUnsavedRows (const AssetDB& db)
+    bool holdsUnsavedRows (const AssetDB& db, bool bankFilesOnly)
     {
-        if (db.getKind() != DB_BANK_FILE)
+        const int kind = db.getKind();
+        if (kind != DB_BANK_FILE && (bankFilesOnly || kind != DB_DEVICE_BANK))
             return false;
-        for (int i = 0; i < db.getNumAssets(); ++i)
-            if (const auto* r = db.getAsset (i, ASSET_ANY))
-                // A row the editor has loaded and edited is the editor's own question.
-                if (r->hasUnsavedChange())
-                    return true;
-        return false;
+        return db.countUnsavedRows() > 0;
     }
 
     juce::String bankFileName (const AssetDB& db)
@@ -58,12 +54,12 @@ namespace
         return juce::File (db.getBankFilePath().isNotEmpty() ? db.getBankFilePath() : db.getLocationPath()).getFileName();
     }
 
-    std::vector<AssetDB::Ptr> withUnsavedRows()
+    std::vector<AssetDB::Ptr> withUnsavedRows (bool bankFilesOnly = true)
     {
         std::vector<AssetDB::Ptr> found;
         const juce::ScopedLock sl (liveLock());
         for (auto* db : live())
-            if (db->getReferenceCount() > 0 && holdsUnsavedRows (*db))
+            if (db->getReferenceCount() > 0 && holdsUnsavedRows (*db, bankFilesOnly))
                 found.emplace_back (db);
         return found;
     }
@@ -77,6 +73,18 @@ juce::StringArray UnsavedBankFiles::names()
     return names;
 }
 
+std::vector<UnsavedBankFiles::List> UnsavedBankFiles::lists()
+{
+    std::vector<List> found;
+    for (auto& db : withUnsavedRows (false))
+    {
+        const auto place = db->describeRowsPlace();
+        if (std::none_of (found.begin(), found.end(), [&place] (const List& l) { return l.place == place; }))
+            found.push_back ({ place, db->countUnsavedRows(), db->getKind() == DB_BANK_FILE });
+    }
+    return found;
+}
+
 juce::StringArray UnsavedBankFiles::saveAll()
 {
     juce::StringArray failed;
@@ -84,6 +92,23 @@ juce::StringArray UnsavedBankFiles::saveAll()
         if (! db->saveBankFile (false))
             failed.addIfNotAlreadyThere (bankFileName (*db));
     return failed;
+}
+
+int AssetDB::countUnsavedRows (const std::function<bool (const AssetRecord&)>& counted) const
+{
+    const juce::ScopedLock sl (assets.getLock());
+    int count = 0;
+    for (const auto* record : assets)
+        if (record != nullptr && record->hasUnsavedChange() && (! counted || counted (*record)))
+            ++count;
+    return count;
+}
+
+juce::String AssetDB::describeRowsPlace() const
+{
+    if (kind == DB_DEVICE_BANK)
+        return juce::String ("bank ") + (bankIndex == 0 ? "A" : bankIndex == 1 ? "B" : "C");
+    return "\"" + bankFileName (*this) + "\"";
 }
 
 AssetDB::AssetDB() : juce::FileFilter ({})

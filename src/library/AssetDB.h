@@ -86,6 +86,13 @@ public:
     // Records. In a folder a type filter other than ANY counts only records of that type.
     AssetRecord* getAsset (int index, int typeFilter = ASSET_ANY) const;
     AssetRecord* getAssetUnchecked (int index, int typeFilter = ASSET_ANY) const;
+    // The rows changed here (pasted, moved, edited) and not yet saved or sent, those the filter
+    // takes when one is given: what a download or a quit would lose. Every question about
+    // unsaved rows counts them here.
+    int countUnsavedRows (const std::function<bool (const AssetRecord&)>& counted = {}) const;
+    // Where those rows are, as those questions name it: "bank A" for a processor bank, the
+    // quoted file name for a bank file.
+    juce::String describeRowsPlace() const;
     int getIndexOfNthAssetOfType (int type, int n) const;
     // Where the first record of that name stands, counted among the records of the type
     // (ASSET_ANY: among all of them), as a folder's getAsset counts with that filter; -1 when none.
@@ -288,6 +295,21 @@ public:
     // file could not be written, naming it.
     juce::String describeBankSaveFailure (const juce::String& path) const;
     static constexpr const char* saveErrorTitle = "Error whilst saving";
+
+    // --- Slots never received (AssetDBBankImage.cpp) -------------------------------------------
+    // A slot of a processor bank the program never received holds its own "(unknown)" stand-in:
+    // sent, it would replace the processor's preset with an empty one, and backed up it keeps
+    // nothing of the processor. Told apart by content, not by name alone; number is the
+    // processor's (bank x 128 + slot).
+    static bool isNeverReceived (const AssetRecord& record, int number);
+    // The processor numbers of the rows of this bank that are such stand-ins, in row order.
+    std::vector<int> findNeverReceivedSlots() const;
+    // Why a whole bank's send (backup false) or backup (true) of these rows is refused, in the
+    // words shown to the user, "what" naming the bank; empty when every row holds a preset. Every
+    // road that sends or backs up a bank asks this first.
+    juce::String describeNeverReceivedSlots (const juce::String& what, bool backup) const;
+    // "000", "005-009", ... as the rows show the processor's numbers, joined as a sentence.
+    static juce::String slotListText (const std::vector<int>& numbers);
     // Which bank a bank file takes, asked of the user centred on a component: 1, 2 or 3 for
     // A, B or C, 0 when none was chosen. The window that starts Save Bank As asks it.
     using BankQuestion = std::function<int (juce::Component* centreAround)>;
@@ -403,13 +425,14 @@ private:
     // Listens to the current device host from now on, and to each one set after it.
     void followDeviceHost (bool follow);
     bool writeBlankSlot (int slot, int format, int number);
-    /*  The records of a preset bank's folder, one per slot of the bank: a preset before the
-        "(unknown)" stand-in, the slot's own file (named after it) before any other. Puts the
-        folder right on the way: a stand-in for a slot that has its preset already is removed,
-        and the slot's own file, where it held only the edit buffer (slotless) or a stand-in,
-        takes the slot's preset (or the stand-in). Any other file stays, unlisted. The chosen
-        records move into the list; true when a file was written or removed (the folder is
-        then read again).                                                                   */
+    /*  The records of a preset bank's folder, one per slot of the bank: the slot's own file
+        (named after it), or where that name holds something else the "(unknown)" stand-in
+        the program wrote beside it. Puts the folder right on the way, touching only what the
+        program wrote itself: a second stand-in for a slot is removed, and the slot's own file,
+        where it held only the edit buffer (slotless), becomes the stand-in. Any other file,
+        a preset under another name whatever slot it names included, stays as it is, unlisted.
+        The chosen records move into the list; true when a file was written or removed (the
+        folder is then read again).                                                         */
     bool takeBankSlotFiles (std::vector<std::unique_ptr<AssetRecord>>& found, const juce::StringArray& slotless,
                             int base, int format);
     bool renameCabFile (AssetRecord& record);

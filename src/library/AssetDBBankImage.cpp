@@ -223,3 +223,66 @@ int AssetDB::countSlotsOnDisk() const
     }
     return count;
 }
+
+//==============================================================================
+bool AssetDB::isNeverReceived (const AssetRecord& record, int number)
+{
+    auto* utilities = AssetUtilities::getInstance();
+    return ! record.modified && utilities != nullptr && record.name == "(unknown)"
+           && utilities->isUnknownPlaceholder (record.getRawData(), record.getDataSize(), number);
+}
+
+std::vector<int> AssetDB::findNeverReceivedSlots() const
+{
+    std::vector<int> numbers;
+    const int bank = juce::jlimit (0, 2, bankIndex);
+    const juce::ScopedLock sl (assets.getLock());
+    for (int i = 0; i < juce::jmin (assets.size(), SysexSize::presetsPerBank); ++i)
+        if (const auto* record = assets.getUnchecked (i); record != nullptr && isNeverReceived (*record, bank * SysexSize::presetsPerBank + i))
+            numbers.push_back (bank * SysexSize::presetsPerBank + i);
+    return numbers;
+}
+
+juce::String AssetDB::describeNeverReceivedSlots (const juce::String& what, bool backup) const
+{
+    const auto numbers = findNeverReceivedSlots();
+    if (numbers.empty())
+        return {};
+    const bool one = numbers.size() == 1;
+    const bool cache = kind == DB_DEVICE_BANK;
+    juce::String words = what + " holds " + juce::String ((int) numbers.size()) + (one ? " preset" : " presets")
+                         + " never received from the processor (" + slotListText (numbers) + "): "
+                         + (one ? "it is a placeholder" : "they are placeholders") + ", not "
+                         + (one ? "a preset.\n" : "presets.\n");
+    if (backup)
+        words << "A backup of it would keep " << (one ? "that placeholder" : "those placeholders")
+              << " instead of the processor's presets.\n"
+              << (cache ? "Download the bank first, then save it to Backups." : "Download the bank first, or fill those slots with presets.")
+              << "\nNothing was saved.";
+    else
+        words << "Sent, " << (one ? "it" : "they") << " would replace the processor's presets with empty ones.\n"
+              << (cache ? "Download the bank first, then send it." : "Download the bank first, or fill those slots with presets.")
+              << "\nNothing was sent.";
+    return words;
+}
+
+juce::String AssetDB::slotListText (const std::vector<int>& numbers)
+{
+    auto* utilities = AssetUtilities::getInstance();
+    auto text = [utilities] (int n) { return utilities != nullptr ? utilities->getPresetNumberText (n, false, true, nullptr)
+                                                                  : juce::String (n); };
+    juce::StringArray runs;
+    for (size_t i = 0; i < numbers.size();)
+    {
+        size_t j = i;
+        while (j + 1 < numbers.size() && numbers[j + 1] == numbers[j] + 1)
+            ++j;
+        runs.add (j == i ? text (numbers[i]) : text (numbers[i]) + "-" + text (numbers[j]));
+        i = j + 1;
+    }
+    if (runs.size() < 2)
+        return runs.joinIntoString ({});
+    const auto last = runs[runs.size() - 1];
+    runs.remove (runs.size() - 1);
+    return runs.joinIntoString (", ") + " and " + last;
+}

@@ -7,6 +7,7 @@
 #include "config/XmlReader.h"
 #include "platform/FolderScan.h"
 #include "platform/ReadBounds.h"
+#include <cstring>
 #include <map>
 #include <set>
 
@@ -194,8 +195,6 @@ bool AssetDB::takeBankSlotFiles (std::vector<std::unique_ptr<AssetRecord>>& foun
     for (int s = base; s < base + SysexSize::presetsPerBank; ++s)
     {
         const auto ownName = utilities->getPresetNumberText (s, false, false, nullptr) + ".syx";
-        const auto ownFile = folder.getChildFile (ownName);
-        const bool ownIsSlotless = slotless.contains (ownName);
         const auto& files = bySlot[s];
 
         auto isPlaceholder = [&] (const AssetRecord* r)
@@ -203,57 +202,52 @@ bool AssetDB::takeBankSlotFiles (std::vector<std::unique_ptr<AssetRecord>>& foun
             return utilities->isUnknownPlaceholder (r->getRawData(), r->getDataSize(), s);
         };
 
-        // The slot's preset is the one its own file holds; a preset the processor sent is kept
-        // before the placeholder that only stands in for one.
-        const AssetRecord* pick = nullptr;
-        int best = 4;
-        for (const auto* r : files)
+        // Stand-ins the program wrote for the slot other than the one listed are strays. They
+        // are the only files of the folder ever removed, and only byte for byte the program's
+        // own: a preset under any other name is the user's, kept as it is and not listed,
+        // whatever slot its header names.
+        auto isOwnStandIn = [&] (const AssetRecord* r)
         {
-            const int rank = (files.size() > 1 && isPlaceholder (r) ? 2 : 0) + (r->fileName == ownName ? 0 : 1);
-            if (rank < best)
-            {
-                best = rank;
-                pick = r;
-            }
+            const auto blank = utilities->createSysexImage (r->format, s, "(unknown)");
+            return ! blank.empty() && (int) blank.size() == r->getDataSize() && r->getRawData() != nullptr
+                   && std::memcmp (blank.data(), r->getRawData(), blank.size()) == 0;
+        };
+        auto removeStrayStandIns = [&] (const AssetRecord* kept)
+        {
+            for (const auto* r : files)
+                if (r != kept && isOwnStandIn (r) && juce::File (r->path).deleteFile())
+                    changed = true;
+        };
+
+        // A slot file that held only the edit buffer was written by an earlier version; the
+        // slot's preset was never received into it, so it becomes the stand-in.
+        if (slotless.contains (ownName))
+        {
+            const auto image = utilities->createSysexImage (format, s, "(unknown)");
+            changed = (! image.empty() && FileWriting::replaceWithBytes (folder.getChildFile (ownName), image.data(), image.size()))
+                      || changed;
+            removeStrayStandIns (nullptr);
+            continue;
         }
+
+        // The slot's row is its own file; where that name holds something the user keeps, the
+        // stand-in the program wrote beside it.
+        const AssetRecord* pick = nullptr;
+        for (const auto* r : files)
+            if (r->fileName == ownName)
+                pick = r;
+        for (const auto* r : files)
+            if (pick == nullptr && isPlaceholder (r))
+                pick = r;
 
         if (pick == nullptr)
         {
-            // A slot without a file: the placeholder, in the slot's own file when that held only
-            // the edit buffer.
-            if (ownIsSlotless)
-            {
-                const auto image = utilities->createSysexImage (format, s, "(unknown)");
-                changed = (! image.empty() && FileWriting::replaceWithBytes (ownFile, image.data(), image.size())) || changed;
-            }
-            else
-            {
-                changed = writeBlankSlot (s, format, s) || changed;
-            }
+            changed = writeBlankSlot (s, format, s) || changed;
             continue;
         }
 
         chosen.insert (pick);
-
-        // A second stand-in for a slot that has its file already is a stray: it goes. Any other
-        // file is the user's and stays, only not listed.
-        bool ownFree = ownIsSlotless;
-        for (const auto* r : files)
-            if (r != pick && isPlaceholder (r) && juce::File (r->path).deleteFile())
-            {
-                ownFree = ownFree || r->fileName == ownName;
-                changed = true;
-            }
-
-        // The slot's preset under another name, where the slot's own file held only the edit
-        // buffer or a stand-in, takes the slot's own name: written there first, then the other
-        // removed.
-        if (pick->fileName != ownName && ownFree
-            && FileWriting::replaceWithBytes (ownFile, pick->getRawData(), (size_t) pick->getDataSize()))
-        {
-            juce::File (pick->path).deleteFile();
-            changed = true;
-        }
+        removeStrayStandIns (pick);
     }
 
     for (auto& record : found)

@@ -98,6 +98,9 @@ public:
     // The mask bits 0-2 (banks A, B, C) of a selection's bank nodes or of a decimal mask.
     static void bankFlagsFromSelection (iDBHost* host, int (&flags)[3]);
     static void bankFlagsFromMask (int mask, int (&flags)[3]);
+    // A whole bank holding slots never received from the processor is neither sent nor backed
+    // up: says why (what names the bank) and returns true. Every bank send and backup asks it.
+    static bool refusedForPlaceholders (const AssetDB& bank, const juce::String& what, bool backup);
     // How sync and backup is launched (the real thread unless a test gives its own):
     // banks, whether the dialog shows, the dialog's initial ticks.
     using SyncLauncher = std::function<void (int banks, juce::Component* parent, bool showDialog, int ticks)>;

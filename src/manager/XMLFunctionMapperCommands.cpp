@@ -283,6 +283,12 @@ void XMLFunctionMapper::executeFunction (int commandId, const juce::String& argu
                             if (auto opened = manager->openDB (firstAsset->path))
                                 bank = opened;
                 }
+                const juce::File file (bank->getBankFilePath().isNotEmpty() ? bank->getBankFilePath() : bank->getLocationPath());
+                const auto what = bank->getKind() == DB_DEVICE_BANK
+                                      ? "The editor's bank " + juce::String::charToString ((juce::juce_wchar) ('A' + juce::jlimit (0, 2, bank->getBankIndex())))
+                                      : "The bank file \"" + file.getFileName() + "\"";
+                if (refusedForPlaceholders (*bank, what, true))
+                    break;
                 if (! saveBankToBackups (*bank, false))
                 {
                     auto* manager = AssetManager::getInstanceWithoutCreating();

@@ -98,36 +98,20 @@ namespace
         return true;
     }
 
-    // "000", "005-009", ... as the rows show the slots, joined as a sentence.
-    juce::String slotList (const std::vector<int>& numbers)
-    {
-        auto* utilities = AssetUtilities::getInstance();
-        auto text = [utilities] (int n) { return utilities != nullptr ? utilities->getPresetNumberText (n, false, true, nullptr)
-                                                                      : juce::String (n); };
-        juce::StringArray runs;
-        for (size_t i = 0; i < numbers.size();)
-        {
-            size_t j = i;
-            while (j + 1 < numbers.size() && numbers[j + 1] == numbers[j] + 1)
-                ++j;
-            runs.add (j == i ? text (numbers[i]) : text (numbers[i]) + "-" + text (numbers[j]));
-            i = j + 1;
-        }
-        if (runs.size() < 2)
-            return runs.joinIntoString ({});
-        const auto last = runs[runs.size() - 1];
-        runs.remove (runs.size() - 1);
-        return runs.joinIntoString (", ") + " and " + last;
-    }
+    juce::String slotList (const std::vector<int>& numbers)   { return AssetDB::slotListText (numbers); }
 
-    /*  A slot of a device bank the program never received from the processor holds the
-        program's own placeholder "(unknown)": sent, it would replace the processor's preset
-        with an empty one. Told apart by content, not by name alone.                          */
-    bool isUnknownPlaceholder (const AssetRecord& record, int number)
+    bool isUnknownPlaceholder (const AssetRecord& record, int number)   { return AssetDB::isNeverReceived (record, number); }
+
+    // The first of the editor's banks flagged that holds slots never received refuses the send.
+    bool refusedForAnyPlaceholders (const int (&flags)[3])
     {
-        auto* utilities = AssetUtilities::getInstance();
-        return ! record.modified && utilities != nullptr && record.name == "(unknown)"
-               && utilities->isUnknownPlaceholder (record.getRawData(), record.getDataSize(), number);
+        auto* manager = AssetDB::getLibrary();
+        for (int bank = 0; bank < 3 && manager != nullptr; ++bank)
+            if (flags[bank] != 0)
+                if (auto db = manager->getBankDB (bank))
+                    if (XMLFunctionMapper::refusedForPlaceholders (*db, "The editor's bank " + KestrixTransferWords::bankLetter (bank), false))
+                        return true;
+        return false;
     }
 
     void refuseSend (const juce::String& why)
@@ -377,6 +361,15 @@ void XMLFunctionMapper::bankFlagsFromSelection (iDBHost* host, int (&flags)[3])
         }
 }
 
+bool XMLFunctionMapper::refusedForPlaceholders (const AssetDB& bank, const juce::String& what, bool backup)
+{
+    const auto why = bank.describeNeverReceivedSlots (what, backup);
+    if (why.isEmpty())
+        return false;
+    ModalRunner::showMessage (juce::MessageBoxIconType::WarningIcon, backup ? "Save Bank To Backups Refused..." : "Send Bank Refused...", why);
+    return true;
+}
+
 void XMLFunctionMapper::bankFlagsFromMask (int mask, int (&flags)[3])
 {
     for (int i = 0; i < 3; ++i)
@@ -438,6 +431,7 @@ bool XMLFunctionMapper::runDeviceTransfer (int commandId, const juce::String& ar
                     h->sendAllCabs();
             }
             else if (kind == DB_DEVICE_BANK && deviceHost() != nullptr
+                     && ! XMLFunctionMapper::refusedForPlaceholders (*db, "The editor's bank " + letter, false)
                      && confirmBankOverwrite (letter, "the editor's bank " + letter))
             {
                 if (auto* h = followedHost ("Send Bank"))
@@ -456,7 +450,8 @@ bool XMLFunctionMapper::runDeviceTransfer (int commandId, const juce::String& ar
                 if (chosen > 0 && deviceHost() != nullptr)
                 {
                     const juce::File file (source->getBankFilePath().isNotEmpty() ? source->getBankFilePath() : source->getLocationPath());
-                    if (confirmBankOverwrite (KestrixTransferWords::bankLetter (chosen - 1), "the bank file \"" + file.getFileName() + "\""))
+                    if (! XMLFunctionMapper::refusedForPlaceholders (*source, "The bank file \"" + file.getFileName() + "\"", false)
+                        && confirmBankOverwrite (KestrixTransferWords::bankLetter (chosen - 1), "the bank file \"" + file.getFileName() + "\""))
                         if (auto* h = followedHost ("Send Bank"))
                             h->sendBank (chosen - 1, source.get());
                 }
@@ -526,7 +521,7 @@ bool XMLFunctionMapper::runDeviceTransfer (int commandId, const juce::String& ar
                     if (auto* h = followedHost ("Download Banks"))
                         h->receiveSelectedBanks (flags);
             }
-            else if (deviceHost() != nullptr
+            else if (deviceHost() != nullptr && ! refusedForAnyPlaceholders (flags)
                      && (lettersOf (flags).isEmpty()
                          || confirmBankOverwrite (lettersOf (flags), (lettersOf (flags).contains (" and ") ? "the editor's banks " : "the editor's bank ")
                                                                          + lettersOf (flags))))

@@ -20,6 +20,12 @@ void PresetManager::sendBankToDevice (int bank)
                        "Connect the processor (MIDI settings) and send the bank again.");
     if (db == nullptr || db->getNumAssets() < slotsPerBank)
         return refuse ("The bank file does not hold 128 presets that could be read, so it was not sent.");
+    // The same refusal as the manager's bank sends: a slot the program only stands in for would
+    // replace the processor's preset with an empty one.
+    const auto bankPath = db->getBankFilePath().isNotEmpty() ? db->getBankFilePath() : db->getLocationPath();
+    const auto bankName = juce::File::isAbsolutePath (bankPath) ? juce::File (bankPath).getFileName() : bankPath;
+    if (const auto why = db->describeNeverReceivedSlots ("The bank file \"" + bankName + "\"", false); why.isNotEmpty())
+        return refuse (why);
 
     if (! services.hasBankSendTarget || ! services.hasBankSendTarget() || ! services.sendBank)
         return;

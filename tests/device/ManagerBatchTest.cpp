@@ -80,6 +80,13 @@ namespace
         bank.getAsset (slot)->setData (image.data(), (int) image.size(), true, false);
     }
 
+    // Every slot of a device bank holds a preset of the editor's: a bank that can be sent whole.
+    void holdWholeBank (AssetDB& bank, int model)
+    {
+        for (int slot = 0; slot < 128; ++slot)
+            holdPreset (bank, slot, model);
+    }
+
     template <class Rig> void silence (Rig& rig);
     template <> void silence (QuartzRig& rig)    { rig.peer.silent = true; }
     template <> void silence (GraniteRig& rig)   { rig.peer.silent = true; }
@@ -136,6 +143,8 @@ TEST (ManagerBatch, EveryBatchStartedFromTheManagerEndsWithWordsThatSayHowItEnde
             if (c.command == 31 && c.view < 3)
                 for (int i : c.selected)
                     holdPreset (*view, i, c.model);
+            if (c.command == 27)
+                holdWholeBank (*view, c.model);
             if (c.silent)
                 silence (rig);
 
@@ -255,6 +264,7 @@ namespace
 TEST (ManagerBatch, ABankSendAsksFirstAndCancelSendsNothing)
 {
     QuartzRig rig (3, 4, 8192);
+    holdWholeBank (rig.bank (0), 3);
     Answers answers (false);
     XMLFunctionMapper::executeFunction (27, {}, &rig.bank (0), nullptr);
     const auto asked = ModalRunner::takeAskedQuestions();
@@ -739,6 +749,95 @@ TEST (ManagerBatch, SendSelectedNeverSendsASlotThatWasNeverReceived)
 }
 
 //==============================================================================
+namespace
+{
+    /*  A first start: row 000 of bank A holds the processor's preset, the other 127 rows the
+        stand-ins of slots never received, and a bank file was saved from it. Every road that
+        sends or backs up a whole bank refuses it in the same words, counting the stand-ins,
+        and the processor receives nothing; once the bank holds presets, the send goes.      */
+    template <class Rig>
+    void aBankOfPlaceholdersIsNeitherSentNorBackedUp (Rig& rig, int model)
+    {
+        holdPreset (rig.bank (0), 0, model);
+        const auto file = rig.workspace.root().getChildFile ("Banks").getChildFile ("First Start.syx");
+        ASSERT_TRUE (file.getParentDirectory().createDirectory().wasOk());
+        ASSERT_TRUE (rig.bank (0).writeBankImage (file.getFullPathName(), 0));
+        auto bankFile = AssetManager::getInstance()->openDB (file.getFullPathName());
+        ASSERT_NE (bankFile, nullptr);
+        ASSERT_TRUE (assettest::waitFor ([&] { return bankFile->getNumAssets() == 128; }));
+        ASSERT_EQ (bankFile->getKind(), DB_BANK_FILE);
+
+        // The bank file's send asks for the bank first: A.
+        ModalRunner::setDialogAnswerer ([] (const ModalRunner::DialogRequest& r)
+        {
+            auto* dialog = dynamic_cast<SaveBankAsDialog*> (r.content);
+            if (dialog == nullptr)
+                return 0;
+            dialog->getBankBox().setSelectedId (1, juce::sendNotificationSync);
+            dialog->buttonClicked (&dialog->getSaveButton());
+            return dialog->getResult();
+        });
+
+        const juce::String held = " holds 127 presets never received from the processor (001-127): they are placeholders, not presets.\n";
+        const juce::String send = "Sent, they would replace the processor's presets with empty ones.\n";
+        struct Road { const char* what; int command; const char* args; AssetDB* view; juce::String words; };
+        const Road roads[] = {
+            { "Send This Bank", 27, "", &rig.bank (0),
+              "Send Bank Refused...: The editor's bank A" + held + send + "Download the bank first, then send it.\nNothing was sent." },
+            { "Send Banks A", 26, "1", &rig.bank (0),
+              "Send Bank Refused...: The editor's bank A" + held + send + "Download the bank first, then send it.\nNothing was sent." },
+            { "the bank file's send", 28, "", bankFile.get(),
+              "Send Bank Refused...: The bank file \"First Start.syx\"" + held + send
+              + "Download the bank first, or fill those slots with presets.\nNothing was sent." },
+            { "Save Bank To Backups", 6, "", &rig.bank (0),
+              "Save Bank To Backups Refused...: The editor's bank A" + held
+              + "A backup of it would keep those placeholders instead of the processor's presets.\n"
+                "Download the bank first, then save it to Backups.\nNothing was saved." },
+        };
+        // The link's keep-alive goes on beside: what would carry a preset is a dump of some length.
+        const auto dumpsReceived = [&rig]
+        {
+            const auto all = rig.peer.getReceived();
+            return std::count_if (all.begin(), all.end(), [] (const auto& m) { return m.size() > 64; });
+        };
+        const auto received = dumpsReceived();
+        const int backups = rig.backupFiles().size();
+        Answers answers;
+        for (const auto& road : roads)
+        {
+            SCOPED_TRACE (road.what);
+            XMLFunctionMapper::executeFunction (road.command, road.args, road.view, nullptr);
+            EXPECT_EQ (answers.take().joinIntoString ("|"), road.words);
+            EXPECT_FALSE (DeviceTransferReport::isFollowing());
+            ASSERT_TRUE (rig.pumpUntil ([&] { return rig.backend->isQuiet(); }));
+            EXPECT_EQ (dumpsReceived(), received) << "the processor received nothing";
+            EXPECT_EQ (rig.backupFiles().size(), backups) << "no backup was written";
+        }
+
+        // With every slot a preset of the editor's, the same send asks and goes whole.
+        holdWholeBank (rig.bank (0), model);
+        XMLFunctionMapper::executeFunction (27, {}, &rig.bank (0), nullptr);
+        ASSERT_TRUE (runToReport (rig));
+        EXPECT_EQ (DeviceTransferReport::getLastWords(), "Send Bank Finished!\nBank A was sent and acknowledged.");
+        EXPECT_EQ (peerPreset (rig.peer, 5), presetData (rig.bank (0).getAsset (5)));
+    }
+}
+
+TEST (ManagerBatch, ABankHoldingSlotsNeverReceivedIsNeitherSentNorBackedUpOnAnyRoad)
+{
+    {
+        SCOPED_TRACE ("Quartz");
+        QuartzRig rig (3, 4, 8192);
+        aBankOfPlaceholdersIsNeitherSentNorBackedUp (rig, 3);
+    }
+    {
+        SCOPED_TRACE ("Granite");
+        GraniteRig rig (1, 4, 8192);
+        aBankOfPlaceholdersIsNeitherSentNorBackedUp (rig, 1);
+    }
+}
+
+//==============================================================================
 TEST (ManagerBatch, ASecondBatchWhileOneRunsIsRefusedAndTheFirstEndsWithItsOwnWords)
 {
     auto run = [] (auto& rig, std::function<bool()> underWay, const juce::String& cabWords)
@@ -810,7 +909,15 @@ TEST (ManagerBatch, AQuitAtAnyMomentOfASendAsksAndSaysWhatStoppingLeaves)
 
             int moments = 0, unasked = 0, saidWhatItLeaves = 0;
             juce::StringArray asked;
-            ModalRunner::setAnswerer ([&asked] (const ModalRunner::Question& q) { asked.add (q.title + ": " + q.message); return 0; });
+            // The bank's rows were changed here before the send: the question about them is let
+            // through (Quit Without Saving), the one about the transfer is answered Cancel.
+            ModalRunner::setAnswerer ([&asked] (const ModalRunner::Question& q)
+            {
+                if (q.title == "Unsaved Changes in the Manager...")
+                    return 1;
+                asked.add (q.title + ": " + q.message);
+                return 0;
+            });
             ASSERT_TRUE (rig.pumpUntil ([&]
             {
                 if (rig.host->getLastOutcome().serial != serial)

@@ -3,6 +3,7 @@
 #include "library/AssetUtilities.h"
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <algorithm>
 #include <thread>
 
 using namespace assettest;
@@ -65,7 +66,7 @@ TEST (AssetDB, EmptyDeviceBankGetsBlankSlotFiles)
     EXPECT_EQ (db->getDeviceModel(), 3);
 }
 
-TEST (AssetDB, DeviceBankKeepsTheFirstFileOfANumberAndNeverOverwritesUserFiles)
+TEST (AssetDB, DeviceBankListsTheSlotsOwnFilesAndNeverOverwritesUserFiles)
 {
     Workspace ws (3);
     const juce::File folder (ws.location (KESTRIX_BANKA));
@@ -74,23 +75,65 @@ TEST (AssetDB, DeviceBankKeepsTheFirstFileOfANumberAndNeverOverwritesUserFiles)
     writeFile (folder.getChildFile ("006.syx"), { 0xF0, 0x01, 0xF7 });   // the user's, whatever it is
     writeFile (folder.getChildFile ("cab.syx"), AssetUtilities::getInstance()->createSysexImage (SYX_CAB_GEN2, 1, ""));
     writeFile (folder.getChildFile ("CAPS.SYX"), blankPreset (7, "Capitals"));
+    const auto before = filesUnder (folder);
 
     AssetDB::Ptr db (new AssetDB (ws.location (KESTRIX_BANKA)));
     ASSERT_TRUE (waitFor ([&] { return slotsReady (*db, 128); }));
 
-    EXPECT_EQ (db->getAsset (5)->name, "First five");
+    EXPECT_EQ (db->getAsset (5)->name, "(unknown)") << "a file under another name is not the slot's preset";
+    EXPECT_EQ (db->getAsset (5)->fileName, "005.syx");
     EXPECT_EQ (db->getAsset (7)->name, "(unknown)") << "a capitalised extension is not listed";
-    EXPECT_EQ (folder.getChildFile ("006.syx").getSize(), 3) << "an unreadable file of the slot's name is kept";
-    EXPECT_TRUE (folder.getChildFile ("006(2).syx").existsAsFile());
+    EXPECT_EQ (db->getAsset (6)->fileName, "006(2).syx") << "an unreadable file of the slot's name is kept";
+    const auto after = filesUnder (folder);
+    for (const auto& [name, bytes] : before)
+        EXPECT_TRUE (after.count (name) == 1 && after.at (name) == bytes) << name << " is kept as it was";
 
     for (int j = 0; j < 128; ++j)
         EXPECT_EQ (db->getAsset (j)->uid, j) << "slot order is number order";
 }
 
+// A preset the user copies into a processor bank's folder is the user's file, whatever slot its
+// header names: reading the bank and writing the slot it names (as a download does) leave it as
+// it is, and the slot's row stays what the program holds of the processor.
+TEST (AssetDB, AUsersPresetInADeviceBankFolderIsKeptAsItIs)
+{
+    Workspace ws (3);
+    const juce::File folder (ws.location (KESTRIX_BANKA));
+    {
+        // A first read: every slot holds the stand-in.
+        AssetDB::Ptr first (new AssetDB (ws.location (KESTRIX_BANKA)));
+        ASSERT_TRUE (waitFor ([&] { return slotsReady (*first, 128); }));
+    }
+    const auto lead = blankPreset (5, "Lead 6");
+    ASSERT_TRUE (writeFile (folder.getChildFile ("My Lead.syx"), lead));
+    const auto before = filesUnder (folder);
+    ASSERT_EQ (before.size(), 129u);
+
+    AssetDB::Ptr db (new AssetDB (ws.location (KESTRIX_BANKA)));
+    ASSERT_TRUE (waitFor ([&] { return slotsReady (*db, 128); }));
+    EXPECT_EQ (db->getAsset (5)->name, "(unknown)");
+    EXPECT_EQ (db->getAsset (5)->fileName, "005.syx");
+    EXPECT_TRUE (filesUnder (folder) == before) << "every file of the folder keeps its name and bytes";
+
+    // The processor's slot 5 arrives: its own file takes it, the user's stays.
+    const auto sim = blankPreset (5, "Sim 6");
+    db->getAsset (5)->setData (sim.data(), (int) sim.size(), true, false);
+    ASSERT_EQ (db->storeSlotAsset (5, 5, true), 5);
+    auto expected = before;
+    expected["005.syx"] = sim;
+    EXPECT_TRUE (filesUnder (folder) == expected);
+
+    db = nullptr;
+    AssetDB::Ptr again (new AssetDB (ws.location (KESTRIX_BANKA)));
+    ASSERT_TRUE (waitFor ([&] { return slotsReady (*again, 128); }));
+    EXPECT_EQ (again->getAsset (5)->name, "Sim 6");
+    EXPECT_TRUE (filesUnder (folder) == expected) << "the next read changes nothing either";
+}
+
 // The cache of a processor bank holds one file per slot, the preset the processor stores there.
 // A folder that an earlier version left otherwise (the edit buffer written over a slot's file, a
 // second "(unknown)" stand-in beside it) is put right when the bank is read: one row per slot,
-// the slot's preset kept, nothing of the user's removed.
+// the slot's own file listed, nothing of the user's removed.
 TEST (AssetDB, ADeviceBankFolderIsPutRightToOneFilePerSlot)
 {
     auto* utilities = AssetUtilities::getInstance();
@@ -104,7 +147,8 @@ TEST (AssetDB, ADeviceBankFolderIsPutRightToOneFilePerSlot)
         { "the edit buffer in the slot's file",       { { "000.syx", editBuffer } },                               standIn, {} },
         { "the edit buffer and a stand-in beside it", { { "000.syx", editBuffer }, { "000(2).syx", standIn } },    standIn, {} },
         { "the slot's preset and a stray stand-in",   { { "000.syx", stored }, { "000(2).syx", standIn } },        stored,  {} },
-        { "a stand-in, the preset under another name", { { "000.syx", standIn }, { "000(2).syx", stored } },       stored,  {} },
+        { "a stand-in, the preset under another name", { { "000.syx", standIn }, { "000(2).syx", stored } },       standIn, { "000(2).syx" } },
+        { "the edit buffer, the preset under another name", { { "000.syx", editBuffer }, { "000(2).syx", stored } }, standIn, { "000(2).syx" } },
         { "a preset of another bank",                 { { "000.syx", stored }, { "mine.syx", otherBank } },        stored,  { "mine.syx" } },
     };
     for (const auto& c : cases)
@@ -125,9 +169,10 @@ TEST (AssetDB, ADeviceBankFolderIsPutRightToOneFilePerSlot)
         // Exactly the slots' own files (and what the user keeps there), the slot's header naming it.
         const auto files = filesUnder (folder);
         EXPECT_EQ (files.size(), 128 + c.kept.size());
-        EXPECT_EQ (files.count ("000(2).syx"), 0u);
         for (const auto& name : c.kept)
             EXPECT_EQ (files.count (name), 1u) << name;
+        if (std::find (c.kept.begin(), c.kept.end(), "000(2).syx") == c.kept.end())
+            EXPECT_EQ (files.count ("000(2).syx"), 0u);
         ASSERT_EQ (files.count ("000.syx"), 1u);
         const auto& slot0 = files.at ("000.syx");
         EXPECT_TRUE (slot0 == c.slot0);

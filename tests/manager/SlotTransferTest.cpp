@@ -1,6 +1,8 @@
 #include "library/LibraryTestSupport.h"
 #include "manager/AssetEditCommands.h"
 #include "library/UnsavedBankFiles.h"
+#include "app/StandaloneFilterWindow.h"
+#include "device/link/KestrixSyncAndBackupThread.h"
 #include "support/FileSizeLimit.h"
 #include <gtest/gtest.h>
 
@@ -316,4 +318,78 @@ TEST (SlotTransfers, ABankFileOfAnyLetterIsReadAndSavedWithoutUnsavedRows)
         EXPECT_TRUE (UnsavedBankFiles::names().isEmpty()) << what << ": the bank was just saved";
         EXPECT_EQ (nameAt (*db, 2), "S9") << what;
     }
+}
+
+// A row pasted into the processor's bank is lost at quit as surely as a bank file's: the quit
+// asks about the unsaved rows of every list, counted as the download's question counts them,
+// and Cancel (the default) keeps the program.
+TEST (SlotTransfers, AQuitAsksAboutUnsavedRowsOfEveryListWithTheDownloadsCount)
+{
+    Library lib (3);
+    const juce::File cache (lib.ws.location (KESTRIX_BANKA));
+    for (int slot : { 3, 10 })
+        ASSERT_TRUE (writeFile (cache.getChildFile (juce::String (slot).paddedLeft ('0', 3) + ".syx"),
+                                gen2Preset (slot, "Sim " + juce::String (slot + 1))));
+    lib.manager.openLibraryDBs (true);
+    auto bankA = lib.manager.getBankDB (0);
+    ASSERT_NE (bankA, nullptr);
+    ASSERT_TRUE (waitFor ([&] { return bankA->getNumAssets() == 128 && bankA->getUndoIndex() == 0; }));
+    ASSERT_EQ (nameAt (*bankA, 10), "Sim 11");
+
+    juce::Array<ModalRunner::Question> asked;
+    int button = 0;
+    lib.answer = [&] (const ModalRunner::Question& q) { asked.add (q); return button; };
+    EXPECT_TRUE (StandaloneFilterWindow::confirmDiscardingManagerRows()) << "nothing unsaved: nothing asked";
+    EXPECT_TRUE (asked.isEmpty());
+
+    // Ctrl+C on 003, Ctrl+V on 010.
+    select (*bankA, { 3 });
+    ASSERT_TRUE (AssetEditCommands::copyAssets (bankA.get()).wasOk());
+    auto clipboard = lib.manager.getClipboardDB (false);
+    clipboard->refresh (false);
+    ASSERT_TRUE (waitFor ([&] { return clipboard->isListingComplete() && clipboard->getNumAssets() == 1; }));
+    select (*bankA, { 10 });
+    ASSERT_TRUE (AssetEditCommands::pasteAssets (bankA.get(), 2).wasOk());
+    ASSERT_EQ (nameAt (*bankA, 10), "Sim 4");
+    const int unsaved = bankA->countUnsavedRows();
+    ASSERT_GT (unsaved, 0);
+
+    // The download's question and the quit's count the same rows in the same words.
+    const juce::String rows = juce::String (unsaved) + (unsaved == 1 ? " preset of bank A has" : " presets of bank A have")
+                              + " unsaved changes (pasted, moved or edited, not yet saved or sent).\n";
+    EXPECT_FALSE (confirmReplacingUnsavedRows (*bankA, {}, "Download Changed Presets..."));
+    ASSERT_EQ (asked.size(), 1);
+    EXPECT_TRUE (asked[0].message.startsWith (rows)) << asked[0].message;
+    asked.clear();
+
+    EXPECT_FALSE (StandaloneFilterWindow::confirmDiscardingManagerRows()) << "Cancel keeps the program";
+    ASSERT_EQ (asked.size(), 1);
+    EXPECT_EQ (asked[0].title, "Unsaved Changes in the Manager...");
+    EXPECT_EQ (asked[0].message, rows + "If you quit now, those changes are lost.\nSend them to the processor first to keep them.");
+    EXPECT_EQ (asked[0].kind, ModalRunner::Question::Kind::okCancel);
+    EXPECT_EQ (asked[0].button1, "Quit Without Saving");
+    EXPECT_EQ (asked[0].button2, "Cancel");
+    EXPECT_TRUE (asked[0].cancelIsDefault) << "Return must not drop the rows";
+    EXPECT_EQ (nameAt (*bankA, 10), "Sim 4");
+
+    // With a bank file's rows unsaved as well, both are named; Save writes the bank file.
+    auto file = lib.bankFile ("Mine.syx", gen2Bank (0, "M"));
+    ASSERT_NE (file, nullptr);
+    ASSERT_TRUE (waitFor ([&] { return file->getNumAssets() == 128; }));
+    select (*file, { 9 });
+    ASSERT_TRUE (file->moveAssets (file.get(), file.get(), file->getAsset (2)->uid, false, 2).wasOk());
+    const int fileRows = file->countUnsavedRows();
+    ASSERT_GT (fileRows, 0);
+    asked.clear();
+    button = 1;
+    EXPECT_TRUE (StandaloneFilterWindow::confirmDiscardingManagerRows());
+    ASSERT_EQ (asked.size(), 1);
+    EXPECT_EQ (asked[0].kind, ModalRunner::Question::Kind::yesNoCancel);
+    EXPECT_EQ (asked[0].message, juce::String (unsaved) + (unsaved == 1 ? " preset" : " presets") + " of bank A and "
+                                 + juce::String (fileRows) + " presets of \"Mine.syx\" have unsaved changes (pasted, moved or edited, not yet saved or sent).\n"
+                                 "If you quit now, those changes are lost.\n"
+                                 "Save writes the bank files; the rows of bank A are kept only by sending them to the processor.");
+    const auto written = filesUnder (lib.folder (ORVOEDIT_BANKS));
+    ASSERT_EQ (written.count ("Mine.syx"), 1u);
+    EXPECT_TRUE (written.at ("Mine.syx") != gen2Bank (0, "M")) << "Save wrote the bank file";
 }

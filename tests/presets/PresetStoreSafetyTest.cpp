@@ -601,6 +601,42 @@ TEST (PresetStoreRefusals, ABankSendWithoutAProcessorOpensNoWindow)
     EXPECT_TRUE (f.answers.questions[0].message.contains ("not sent"));
 }
 
+// "Send Bank To Hardware..." of a bank file saved from a bank never downloaded (its slots the
+// program's own "(unknown)" stand-ins but the first) is refused as the manager's bank sends are,
+// counting the stand-ins, before any window opens: nothing is sent.
+TEST (PresetStoreRefusals, ABankFileOfStandInsIsNotSentToTheProcessor)
+{
+    StoreFixture f (3);
+    auto& pm = *f.presets;
+    f.identifyProcessor (3);
+    auto standIns = preset (SYX_PRESET_GEN2, 0, "Sim 1");
+    for (int j = 1; j < 128; ++j)
+    {
+        const auto blank = AssetUtilities::getInstance()->createSysexImage (SYX_PRESET_GEN2, j, "(unknown)");
+        standIns.insert (standIns.end(), blank.begin(), blank.end());
+    }
+    f.useBankFile ("First Start.syx", standIns);
+    int sends = 0;
+    pm.getServices().hasBankSendTarget = [] { return true; };
+    pm.getServices().sendBank = [&] (int, AssetDB*) { ++sends; return true; };
+
+    pm.sendBankToDevice (0);
+    EXPECT_EQ (pm.getBankSendWindow(), nullptr);
+    EXPECT_EQ (sends, 0);
+    ASSERT_EQ (f.answers.questions.size(), 1);
+    EXPECT_EQ (f.answers.questions[0].message,
+               "The bank file \"First Start.syx\" holds 127 presets never received from the processor (001-127): they are placeholders, "
+               "not presets.\nSent, they would replace the processor's presets with empty ones.\n"
+               "Download the bank first, or fill those slots with presets.\nNothing was sent.");
+
+    // The same file with presets in every slot goes.
+    f.answers.questions.clear();
+    f.useBankFile ("Whole.syx", bankOfPresets (0));
+    pm.sendBankToDevice (0);
+    EXPECT_EQ (sends, 1);
+    pm.deleteBankSendWindow();
+}
+
 // A bank file stands for its own processor bank: "Kestrix Preset - ..." of a bank-B file (store
 // and recall) and a save to a new location stored in the processor go to bank B, as the audition
 // does.

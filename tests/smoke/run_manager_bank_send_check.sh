@@ -343,7 +343,7 @@ close_button=$(x_ask layout | awk '/^0 [^ ]*StandaloneFilterWindow/ { inside = 1
 read -r cx cy < <(awk '{ printf "%d %d\n", $3 + $5 / 2, $4 + $6 / 2 }' <<< "$close_button")
 x_until x_seen 'text=Unsaved Changes in the Manager\.\.\.\. ' -- x_click_at "$cx" "$cy" || x_fail "closing with unsaved rows asked nothing"
 words=$(alert_text 'Unsaved Changes in the Manager')
-[ "$words" = 'Unsaved Changes in the Manager.... The bank file "Mine.syx" has rows that were not saved. If you quit now, those changes are lost.' ] \
+[ "$words" = 'Unsaved Changes in the Manager.... 20 presets of "Mine.syx" have unsaved changes (pasted, moved or edited, not yet saved or sent). If you quit now, those changes are lost.' ] \
   || x_fail "the question read \"$words\""
 x_snapshot "$work/unsaved-rows-question.png"
 x_until x_seen 'text=Unsaved Changes in the Manager\.\.\.\. ' gone -- x_click 'TextButton .* text=Cancel on=' || x_fail "Cancel did not close the question"

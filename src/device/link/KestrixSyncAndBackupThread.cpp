@@ -83,16 +83,6 @@ bool saveBankToBackups (iDBHost& database, bool syncPrefix)
 //==============================================================================
 namespace
 {
-    int countUnsavedRows (AssetDB& db, const std::function<bool (const AssetRecord&)>& replaced)
-    {
-        int count = 0;
-        for (int i = 0; i < db.getNumAssets(); ++i)
-            if (auto* record = db.getAssetUnchecked (i, ASSET_ANY))
-                if (record->hasUnsavedChange() && (! replaced || replaced (*record)))
-                    ++count;
-        return count;
-    }
-
     bool askReplacingUnsavedRows (int count, const juce::String& where, const juce::String& title)
     {
         if (count <= 0)
@@ -111,14 +101,6 @@ namespace
         question.cancelIsDefault = true;
         return ModalRunner::ask (question) == 1;
     }
-
-    juce::String placeOf (AssetDB& db)
-    {
-        if (db.getKind() == DB_DEVICE_BANK)
-            return "bank " + letterOf (db.getBankIndex());
-        const juce::File file (db.getBankFilePath().isNotEmpty() ? db.getBankFilePath() : db.getLocationPath());
-        return "\"" + file.getFileName() + "\"";
-    }
 }
 
 bool confirmReplacingUnsavedRows (int bankBits, const juce::String& title)
@@ -131,7 +113,7 @@ bool confirmReplacingUnsavedRows (int bankBits, const juce::String& title)
     for (int bank = 0; bank < 3; ++bank)
         if ((bankBits & (1 << bank)) != 0)
             if (auto db = manager->getBankDB (bank))
-                if (const int unsaved = countUnsavedRows (*db, {}); unsaved > 0)
+                if (const int unsaved = db->countUnsavedRows(); unsaved > 0)
                 {
                     count += unsaved;
                     letters.add (letterOf (bank));
@@ -143,7 +125,7 @@ bool confirmReplacingUnsavedRows (int bankBits, const juce::String& title)
 bool confirmReplacingUnsavedRows (AssetDB& db, const std::function<bool (const AssetRecord&)>& replaced,
                                   const juce::String& title)
 {
-    return askReplacingUnsavedRows (countUnsavedRows (db, replaced), placeOf (db), title);
+    return askReplacingUnsavedRows (db.countUnsavedRows (replaced), db.describeRowsPlace(), title);
 }
 
 //==============================================================================
