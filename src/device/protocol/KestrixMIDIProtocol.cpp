@@ -4,6 +4,7 @@
 #include "device/ports/WynAudioFilterStreamingDeviceManager.h"
 #include "library/AssetUtilities.h"
 #include "config/SettingsGlobals.h"
+#include "platform/ThreadStop.h"
 
 using namespace KestrixSysexFrame1;
 
@@ -21,7 +22,7 @@ KestrixMIDIProtocol::KestrixMIDIProtocol (std::shared_ptr<iProtocolClock> c)
 KestrixMIDIProtocol::~KestrixMIDIProtocol()
 {
     timers.reset();      // no timer fires into a half-destroyed object
-    stopThread (1000);
+    platform::stopThread (*this);
 
     ports.detach();
 
@@ -45,7 +46,7 @@ void KestrixMIDIProtocol::close()
 {
     isOpen = false;
     cancel();
-    stopThread (5000);
+    platform::stopThread (*this);
 
     ports.detach();
 }
