@@ -237,7 +237,7 @@ void AssetFolderListing::refresh()
 void AssetFolderListing::readEntry (Item& item, std::vector<std::uint8_t>& buffer) const
 {
     if (auto& hook = entryHook())
-        hook (thread);
+        hook (thread, listingFolder);
 
     auto& entry = item.entry;
     const auto& name = entry.filename;

@@ -69,9 +69,9 @@ public:
     static void setReadingHeld (bool shouldHold) noexcept;
 
     /*  Called on the reading thread before each entry of a folder is read, with the listing's
-        thread: a test stands in a disk that takes its time over one entry with it. Empty (the
-        default) calls nothing.                                                                 */
-    using EntryHook = std::function<void (juce::TimeSliceThread&)>;
+        thread and folder: a test stands in a disk that takes its time over one entry with it.
+        Empty (the default) calls nothing.                                                      */
+    using EntryHook = std::function<void (juce::TimeSliceThread&, const juce::File&)>;
     static void setEntryHook (EntryHook hook);
 
     // Counts the listings that have finished: a build of the records tells by it whether the

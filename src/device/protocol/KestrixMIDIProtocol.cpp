@@ -21,8 +21,10 @@ KestrixMIDIProtocol::KestrixMIDIProtocol (std::shared_ptr<iProtocolClock> c)
 
 KestrixMIDIProtocol::~KestrixMIDIProtocol()
 {
-    timers.reset();      // no timer fires into a half-destroyed object
+    // The send thread first: a piece it has under way may still start a timer when it ends.
+    // Then no timer fires into a half-destroyed object.
     platform::stopThread (*this);
+    timers.reset();
 
     ports.detach();
 
