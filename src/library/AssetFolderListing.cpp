@@ -2,6 +2,7 @@
 #include "library/AssetTypes.h"
 #include "config/FileWriting.h"
 #include <algorithm>
+#include <mutex>
 #include <system_error>
 #include <thread>
 
@@ -125,7 +126,9 @@ namespace
     std::atomic<int> readingThreads { 0 };
     std::atomic<bool> readingHeld { false };
 
-    // Set by tests only, before any listing runs.
+    // Set by tests only. The flag spares every entry the lock while none is set.
+    std::atomic<bool> entryHookSet { false };
+    std::mutex entryHookLock;
     AssetFolderListing::EntryHook& entryHook()
     {
         static AssetFolderListing::EntryHook hook;
@@ -151,7 +154,9 @@ void AssetFolderListing::setReadingHeld (bool shouldHold) noexcept
 
 void AssetFolderListing::setEntryHook (EntryHook hook)
 {
+    const std::lock_guard<std::mutex> g (entryHookLock);
     entryHook() = std::move (hook);
+    entryHookSet = entryHook() != nullptr;
 }
 
 int AssetFolderListing::getReadingThreads() noexcept
@@ -236,8 +241,16 @@ void AssetFolderListing::refresh()
 
 void AssetFolderListing::readEntry (Item& item, std::vector<std::uint8_t>& buffer) const
 {
-    if (auto& hook = entryHook())
-        hook (thread, listingFolder);
+    if (entryHookSet.load())
+    {
+        EntryHook hook;
+        {
+            const std::lock_guard<std::mutex> g (entryHookLock);
+            hook = entryHook();
+        }
+        if (hook)
+            hook (thread, listingFolder);
+    }
 
     auto& entry = item.entry;
     const auto& name = entry.filename;
