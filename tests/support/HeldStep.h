@@ -9,20 +9,20 @@
     end once the step is done; a stop with a bound passes it while the step runs, and JUCE kills
     the thread, which ends the test program. The time is the held work's length, not a wait for
     a result: the tests wait for `reached` and judge what the thread did after the step.
-    hold() runs on the held thread (a juce::Thread).                                            */
+    hold() runs on the held thread (a juce::Thread), hold (thread) on a helper of that thread.     */
 struct HeldStep
 {
     explicit HeldStep (int afterStopMs) : afterStop (afterStopMs) {}
 
     void hold()
     {
-        if (calls++ > 0)
-            return;
-        reached.signal();
-        while (! juce::Thread::currentThreadShouldExit())
-            juce::Thread::sleep (1);
-        sawStop = true;
-        juce::Thread::sleep (afterStop);
+        holdUntil ([] { return juce::Thread::currentThreadShouldExit(); });
+    }
+
+    // Held on a helper of the thread (one that is no juce::Thread): until that thread is asked to end.
+    void hold (const juce::Thread& thread)
+    {
+        holdUntil ([&thread] { return thread.threadShouldExit(); });
     }
 
     // The number of steps taken, the held one among them.
@@ -35,6 +35,18 @@ struct HeldStep
     std::atomic<bool> sawStop { false };
 
 private:
+    template <class Stopped>
+    void holdUntil (Stopped stopped)
+    {
+        if (calls++ > 0)
+            return;
+        reached.signal();
+        while (! stopped())
+            juce::Thread::sleep (1);
+        sawStop = true;
+        juce::Thread::sleep (afterStop);
+    }
+
     const int afterStop;
     std::atomic<int> calls { 0 };
 };
