@@ -3,6 +3,7 @@
 #   0. scripts/check-xml-readers.sh: JUCE's XML parser is reached only through XmlReader;
 #      scripts/check-file-reads.sh: every file is read through the bounded platform::readRegularFile;
 #      scripts/check-layers.sh: every include of src/ runs down the layers;
+#      scripts/check-thread-stops.sh: every thread is stopped without a bound that kills it;
 #   1. every test program under AddressSanitizer + UBSan (leak checks on), in build-asan/ (clang;
 #      the same tree makes the fuzz targets);
 #   2. the test programs with threads under ThreadSanitizer, in build-tsan/ (built while step 1's
@@ -23,6 +24,8 @@ jobs="${ORVO_JOBS:-$(nproc)}"
 "$root/scripts/check-file-reads.sh"
 # Every include of src/ runs down the layers (docs/DEVELOPING.md, "The layers").
 "$root/scripts/check-layers.sh"
+# Every thread of src/ is asked to end and waited for, never killed (platform::stopThread).
+"$root/scripts/check-thread-stops.sh"
 
 # Each step says how long it took and how much processor time its programs used (user + system,
 # of every finished child process), so a slow CI run shows where its time went even on a machine

@@ -8,6 +8,7 @@
 #include "config/FileWriting.h"
 #include "config/SettingsGlobals.h"
 #include "config/XmlReader.h"
+#include "platform/ThreadStop.h"
 
 namespace
 {
@@ -139,7 +140,7 @@ AssetDB::~AssetDB()
 
     followDeviceHost (false);
     listenToHost (nullptr);
-    scanThread.stopThread (1000);
+    platform::stopThread (scanThread);
     stopScan();
     clearUndoHistory();
     assets.clear();

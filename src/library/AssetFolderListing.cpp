@@ -2,6 +2,7 @@
 #include "library/AssetTypes.h"
 #include "config/FileWriting.h"
 #include <algorithm>
+#include <mutex>
 #include <system_error>
 #include <thread>
 
@@ -125,6 +126,15 @@ namespace
     std::atomic<int> readingThreads { 0 };
     std::atomic<bool> readingHeld { false };
 
+    // Set by tests only. The flag spares every entry the lock while none is set.
+    std::atomic<bool> entryHookSet { false };
+    std::mutex entryHookLock;
+    AssetFolderListing::EntryHook& entryHook()
+    {
+        static AssetFolderListing::EntryHook hook;
+        return hook;
+    }
+
     // Files read in one go, shared among the reading threads: a few tens of milliseconds of
     // work, so that the time slice ends soon after its bound.
     constexpr std::size_t batchSize = 4096;
@@ -140,6 +150,13 @@ void AssetFolderListing::setReadingThreads (int count) noexcept
 void AssetFolderListing::setReadingHeld (bool shouldHold) noexcept
 {
     readingHeld = shouldHold;
+}
+
+void AssetFolderListing::setEntryHook (EntryHook hook)
+{
+    const std::lock_guard<std::mutex> g (entryHookLock);
+    entryHook() = std::move (hook);
+    entryHookSet = entryHook() != nullptr;
 }
 
 int AssetFolderListing::getReadingThreads() noexcept
@@ -165,7 +182,10 @@ AssetFolderListing::~AssetFolderListing()
 
 void AssetFolderListing::stop()
 {
+    // A slice under way ends at its next entry rather than reading the rest of its batch.
+    cancelled = true;
     thread.removeTimeSliceClient (this);   // waits while the client is being called
+    cancelled = false;
     const juce::ScopedLock sl (lock);
     reader.reset();
     pending.clear();
@@ -221,6 +241,17 @@ void AssetFolderListing::refresh()
 
 void AssetFolderListing::readEntry (Item& item, std::vector<std::uint8_t>& buffer) const
 {
+    if (entryHookSet.load())
+    {
+        EntryHook hook;
+        {
+            const std::lock_guard<std::mutex> g (entryHookLock);
+            hook = entryHook();
+        }
+        if (hook)
+            hook (thread, listingFolder);
+    }
+
     auto& entry = item.entry;
     const auto& name = entry.filename;
 
@@ -276,7 +307,7 @@ void AssetFolderListing::readEntry (Item& item, std::vector<std::uint8_t>& buffe
     entry.isDirectory = facts.isDirectory;
 }
 
-void AssetFolderListing::readEntries (std::size_t from, std::size_t to)
+bool AssetFolderListing::readEntries (std::size_t from, std::size_t to)
 {
     const auto count = to - from;
     const int threads = (int) juce::jmin ((std::size_t) getReadingThreads(), (count + claimSize - 1) / claimSize);
@@ -284,17 +315,23 @@ void AssetFolderListing::readEntries (std::size_t from, std::size_t to)
     if (readBuffers.size() < (std::size_t) juce::jmax (1, threads))
         readBuffers.resize ((std::size_t) juce::jmax (1, threads));
 
+    // Each entry is one bounded step: a stop is seen between any two of them.
     if (threads <= 1)
     {
         for (auto i = from; i < to; ++i)
+        {
+            if (stopAsked())
+                return false;
             readEntry (pending[i], readBuffers[0]);
-        return;
+        }
+        return true;
     }
 
     // Each thread claims the next few entries until none are left; every entry is read by one
     // thread into its own item, so the result is the same whichever thread reads it.
     std::atomic<std::size_t> next { from };
-    auto work = [this, &next, to] (std::vector<std::uint8_t>& buffer)
+    std::atomic<bool> stopped { false };
+    auto work = [this, &next, &stopped, to] (std::vector<std::uint8_t>& buffer)
     {
         for (;;)
         {
@@ -302,7 +339,14 @@ void AssetFolderListing::readEntries (std::size_t from, std::size_t to)
             if (first >= to)
                 return;
             for (auto i = first; i < juce::jmin (to, first + claimSize); ++i)
+            {
+                if (stopAsked())
+                {
+                    stopped = true;
+                    return;
+                }
                 readEntry (pending[i], buffer);
+            }
         }
     };
 
@@ -323,6 +367,7 @@ void AssetFolderListing::readEntries (std::size_t from, std::size_t to)
     work (readBuffers[0]);
     for (auto& helper : helpers)
         helper.join();
+    return ! stopped.load();
 }
 
 int AssetFolderListing::useTimeSlice()
@@ -339,7 +384,7 @@ int AssetFolderListing::useTimeSlice()
 
     juce::String name;
 
-    while (! namesRead && timeLeft())
+    while (! namesRead && timeLeft() && ! stopAsked())
     {
         if (! reader->next (name))
         {
@@ -369,7 +414,9 @@ int AssetFolderListing::useTimeSlice()
     while (namesRead && numRead < pending.size() && timeLeft())
     {
         const auto end = juce::jmin (pending.size(), numRead + batchSize);
-        readEntries (numRead, end);
+        // A batch cut short by a stop is read again whole if the listing is ever resumed.
+        if (! readEntries (numRead, end))
+            return 0;
         numRead = end;
     }
 

@@ -3,6 +3,7 @@
 #include "library/AssetRecord.h"
 #include "platform/FolderScan.h"
 #include <juce_events/juce_events.h>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -67,6 +68,12 @@ public:
         a folder that is still being read.                                                     */
     static void setReadingHeld (bool shouldHold) noexcept;
 
+    /*  Called on the reading thread before each entry of a folder is read, with the listing's
+        thread and folder: a test stands in a disk that takes its time over one entry with it.
+        Empty (the default) calls nothing.                                                      */
+    using EntryHook = std::function<void (juce::TimeSliceThread&, const juce::File&)>;
+    static void setEntryHook (EntryHook hook);
+
     // Counts the listings that have finished: a build of the records tells by it whether the
     // finished listing is one it has already taken its records from.
     int getFinishedListings() const noexcept   { return generation.load(); }
@@ -102,7 +109,10 @@ private:
     };
 
     void readEntry (Item& item, std::vector<std::uint8_t>& buffer) const;
-    void readEntries (std::size_t from, std::size_t to);
+    // False when the listing was stopped before every entry of the range was read.
+    bool readEntries (std::size_t from, std::size_t to);
+    // The listing's thread is ending or the listing is being stopped: its next step is not taken.
+    bool stopAsked() const noexcept   { return cancelled.load() || thread.threadShouldExit(); }
 
     mutable juce::CriticalSection lock;
     std::vector<Item> entries;       // published, sorted once complete
@@ -117,6 +127,7 @@ private:
     std::vector<std::vector<std::uint8_t>> readBuffers;
     juce::File listingFolder;    // the folder the running listing reads
     std::atomic<bool> loading { false };
+    std::atomic<bool> cancelled { false };
     std::atomic<int> generation { 0 };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AssetFolderListing)

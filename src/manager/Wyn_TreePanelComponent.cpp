@@ -6,6 +6,7 @@
 #include "library/OMXMLParserHelper.h"
 #include "manager/TreeViewCustomItem.h"
 #include "config/SkinManager.h"
+#include "platform/ThreadStop.h"
 
 namespace
 {
@@ -52,7 +53,7 @@ Wyn_TreePanelComponent::Wyn_TreePanelComponent()
 Wyn_TreePanelComponent::~Wyn_TreePanelComponent()
 {
     treeRootNode = nullptr;
-    scanThread.stopThread (1000);
+    platform::stopThread (scanThread);
     if (tree != nullptr)
     {
         tree->removeListener (this);

@@ -12,7 +12,9 @@ namespace
     {
     public:
         BodyThread (const ProgressWindowRun::Window& w, ProgressWindowRun::Body b)
-            : juce::ThreadWithProgressWindow (w.title, true, true, 5000, w.cancelText),
+            // Cancel waits for the body to end (it checks shouldExit between its steps), never
+            // kills it: a bound here would be JUCE's kill.
+            : juce::ThreadWithProgressWindow (w.title, true, true, -1, w.cancelText),
               body (std::move (b))
         {
             setStatusMessage (w.firstStatus);

@@ -1,6 +1,7 @@
 #include "support/SyncRig.h"
 #include "device/protocol/KestrixSysexFunction2.h"
 #include "support/ProgramPresetManager.h"
+#include "support/HeldStep.h"
 #include <gtest/gtest.h>
 
 namespace
@@ -195,6 +196,39 @@ TEST (SyncAndBackup, AnAbortedSilentSyncMarksNothingAndReleasesTheHost)
     EXPECT_EQ (ModalRunner::takeAskedQuestions().getLast().message, "Sync And Backup Canceled!");
     for (int slot : { 0, 200, 383 })
         EXPECT_EQ (presets->getSlotState (slot), 0) << slot;
+    EXPECT_FALSE (rig.host->isBusy());
+    EXPECT_FALSE (iKestrixMidiProtocolHost::isReplacementHeld());
+}
+
+// Abort while the worker's step is held (a silent processor, a busy machine): the window waits
+// for the worker to end, and the worker asks for no bank after the abort. A stop with a bound
+// killed the worker there and ended the program.
+TEST (SyncAndBackup, AnAbortWaitsForAHeldWorkerToEnd)
+{
+    QuartzSync rig (3);
+    ProgramPresetManager presets;
+    presets->setBankPresetStates (-1, 0);
+    rig.peer.silent = true;
+
+    HeldStep held (1500);   // past the second the sync's stop once gave its worker
+    rig.sync.setWaitFunction ([&held] (int) { held.hold(); });
+    bool aborted = false;
+    rig.runWindowUntilEnd (1, [&] (KestrixSyncAndBackupThread& t)
+    {
+        if (! aborted && held.reached.wait (0))
+        {
+            aborted = true;
+            t.abort();
+        }
+    });
+    bool completed = false;
+    EXPECT_FALSE (rig.sync.launchSyncAndBackup (&completed, -1, nullptr, 5, false, 0));
+    EXPECT_FALSE (completed);
+
+    EXPECT_TRUE (held.sawStop.load());
+    EXPECT_EQ (held.steps(), 1);
+    EXPECT_TRUE (requestedBanks (rig).empty());
+    EXPECT_EQ (ModalRunner::takeAskedQuestions().getLast().message, "Sync And Backup Canceled!");
     EXPECT_FALSE (rig.host->isBusy());
     EXPECT_FALSE (iKestrixMidiProtocolHost::isReplacementHeld());
 }

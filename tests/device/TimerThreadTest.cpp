@@ -1,5 +1,6 @@
 #include "device/ports/InternalClockDeviceType.h"
 #include "device/ports/TimerThread.h"
+#include "support/HeldStep.h"
 #include <gtest/gtest.h>
 
 namespace
@@ -93,4 +94,31 @@ TEST (TimerThread, DrivesTheDeviceManagersCallbacksUntilStopped)
 
     // The manager closed its device: the clock stopped with it.
     EXPECT_FALSE (clock.isPlaying());
+}
+
+// A block that takes its time when the clock is stopped (a busy machine, a slow callback): the
+// stop waits for it, and no block starts after it. A stop with a bound killed the clock's thread
+// in the callback and ended the program.
+TEST (TimerThread, AStopWaitsForTheBlockUnderWayAndStartsNoOther)
+{
+    struct HeldCallback : CountingCallback
+    {
+        HeldStep held { 1500 };   // past the second the clock's stop once gave a block
+        void audioDeviceIOCallbackWithContext (const float* const*, int, float* const*, int, int,
+                                               const juce::AudioIODeviceCallbackContext&) override
+        {
+            held.hold();
+        }
+    };
+
+    TimerThread clock;
+    HeldCallback callback;
+    clock.start (&callback);
+    ASSERT_TRUE (callback.held.waitUntilReached());
+
+    clock.stop();
+    EXPECT_FALSE (clock.isPlaying());
+    EXPECT_TRUE (callback.held.sawStop.load());
+    EXPECT_EQ (callback.held.steps(), 1);
+    EXPECT_EQ (callback.stopped.load(), 1);
 }

@@ -254,9 +254,12 @@ TEST (CellDragDrop, ADropKeepsTheGridsUndoHistory)
         ASSERT_TRUE (rig.graph().getBlockById (cellId (1, 6))->isEffect()) << what;
         const int copied = rig.graph().getBlockById (cellId (1, 6))->id;
 
-        // The messages of the drop, then the store the grid's timer makes half a second later.
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+        // The messages of the drop, then the store the grid's timer makes half a second later,
+        // driven here by hand: on a busy machine the timer could fire while the messages are
+        // delivered.
         ASSERT_TRUE (rig.grid().isTimerRunning (BlockComponentGrid::pasteStoreTimer)) << what;
+        rig.grid().stopTimer (BlockComponentGrid::pasteStoreTimer);
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
         rig.grid().timerCallback (BlockComponentGrid::pasteStoreTimer);
         juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
 

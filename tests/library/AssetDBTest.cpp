@@ -1,6 +1,8 @@
 #include "AssetTestSupport.h"
 #include "library/AssetDB.h"
 #include "library/AssetUtilities.h"
+#include "library/AssetFolderListing.h"
+#include "support/HeldStep.h"
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <algorithm>
@@ -537,6 +539,48 @@ TEST (AssetDB, APipeNamedLikeAPresetDoesNotStallTheListing)
     EXPECT_EQ (db->getAsset (1)->fileName, "pipe.syx");
     EXPECT_EQ (db->getAsset (1)->type, ASSET_FILE);
     EXPECT_EQ (db->getAsset (1)->getRawData(), nullptr);
+}
+
+// A database destroyed while its listing is held on an entry (a slow disk): the destruction
+// waits for the entry, and the listing reads no other after it, by one reading thread or by
+// several. A stop with a bound killed the listing's thread there and ended the program.
+TEST (AssetDB, ADatabaseDestroyedWhileItsListingIsHeldWaitsForItAndReadsNoFurther)
+{
+    struct Restore
+    {
+        ~Restore() { AssetFolderListing::setEntryHook ({}); AssetFolderListing::setReadingThreads (0); }
+    } restore;
+
+    for (const int threads : { 1, 3 })
+    {
+        Workspace ws (3);
+        const juce::File folder (ws.location (ORVOEDIT_EFFECTS));
+        // Enough entries for every reading thread to claim some.
+        for (int i = 0; i < 100; ++i)
+            writeFile (folder.getChildFile ("p" + juce::String (i) + ".syx"), blankPreset (i % 128, "P" + juce::String (i)));
+
+        AssetFolderListing::setReadingThreads (threads);
+        HeldStep held (1500);   // past the second the database's stop once gave its listing
+        std::atomic<int> readAfterTheStop { 0 };
+        AssetFolderListing::setEntryHook ([&] (juce::TimeSliceThread& thread, const juce::File& listed)
+        {
+            if (listed != folder)
+                return;
+            if (held.sawStop.load())
+                ++readAfterTheStop;
+            // The first entry read, by the listing's thread or a helper, is held.
+            held.hold (thread);
+        });
+
+        AssetDB::Ptr db (new AssetDB (ws.location (ORVOEDIT_EFFECTS)));
+        ASSERT_TRUE (held.waitUntilReached()) << threads;
+        db = nullptr;
+        EXPECT_TRUE (held.sawStop.load()) << threads;
+        // A reading thread that had looked for the stop just before it came reads the entry it
+        // had begun; none reads on past it.
+        EXPECT_LE (readAfterTheStop.load(), threads - 1) << threads << ": the listing read on after it was asked to end";
+        AssetFolderListing::setEntryHook ({});
+    }
 }
 
 // The folder check counts the folder only after its time says something came or went.

@@ -9,6 +9,8 @@
 #include "library/OMXMLParserHelper.h"
 #include "manager/TreeViewCustomItem.h"
 #include "manager/Wyn_TreePanelComponent.h"
+#include "library/AssetFolderListing.h"
+#include "support/HeldStep.h"
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -422,4 +424,26 @@ TEST (TreePanel, TheWalkToARememberedFolderPassesAFolderWhoseNameBeginsItsOwn)
     ASSERT_NE (big, nullptr);
     EXPECT_FALSE (big->isSelected());
     EXPECT_FALSE (big->isOpen());
+}
+
+// The tree closed while its listing of the workspace is held on an entry (a slow disk): the
+// close waits for the entry, and the listing reads no other after it. A stop with a bound killed
+// the listing's thread there and ended the program.
+TEST (TreePanel, ATreeClosedWhileItsListingIsHeldWaitsForItAndReadsNoFurther)
+{
+    TreeRig rig;
+    const auto workspace = AssetLibraryEnvironment::getWorkspaceFolder();
+    HeldStep held (1500);   // past the second the tree's stop once gave its listing
+    AssetFolderListing::setEntryHook ([&] (juce::TimeSliceThread& thread, const juce::File& folder)
+    {
+        if (thread.getThreadName() == "Wyn TreeView" && folder == workspace)
+            held.hold();
+    });
+    struct Unhook { ~Unhook() { AssetFolderListing::setEntryHook ({}); } } unhook;
+
+    auto panel = std::make_unique<Wyn_TreePanelComponent>();
+    ASSERT_TRUE (held.waitUntilReached());
+    panel.reset();
+    EXPECT_TRUE (held.sawStop.load());
+    EXPECT_EQ (held.steps(), 1);
 }

@@ -61,7 +61,11 @@ iKestrixMidiProtocolClient* KestrixMidiProtocolClients::getClient (int index) co
 
 void KestrixMidiProtocolClients::reconnectAllClients()
 {
-    const juce::MessageManagerLock mml;
+    // A thread of the program asked to end meanwhile gives up rather than wait for the message
+    // thread, which may be waiting for that thread's end.
+    const juce::MessageManagerLock mml (juce::Thread::getCurrentThread());
+    if (! mml.lockWasGained())
+        return;
 
     // From the last to the first; after each call the index is held within the list as it now
     // stands, since the call may have removed this client or others.

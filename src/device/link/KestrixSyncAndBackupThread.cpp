@@ -7,6 +7,7 @@
 #include "config/ModalRunner.h"
 #include "device/link/iPresetManager.h"
 #include "config/SettingsGlobals.h"
+#include "platform/ThreadStop.h"
 
 namespace
 {
@@ -160,7 +161,7 @@ KestrixSyncAndBackupThread::KestrixSyncAndBackupThread()
 
 KestrixSyncAndBackupThread::~KestrixSyncAndBackupThread()
 {
-    stopThread (1000);
+    platform::stopThread (*this);
     stopTimer (0);
     stopTimer (1);
     stopTimer (2);
@@ -392,7 +393,7 @@ bool KestrixSyncAndBackupThread::launchSyncAndBackup (bool* completedFlag, int w
     stopTimer (0);
     stopTimer (1);
     stopTimer (2);
-    stopThread (1000);
+    platform::stopThread (*this);
     // A worker stopped just now has asked for its closing tick: it must not end the next launch.
     stopTimer (1);
 

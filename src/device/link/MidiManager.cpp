@@ -184,7 +184,11 @@ void MidiManager::replaceHosts (int deviceId, int model)
 {
     progress = &idleProgress;
 
-    const juce::MessageManagerLock mml;
+    // A thread of the program asked to end meanwhile gives up rather than wait for the message
+    // thread, which may be waiting for that thread's end.
+    const juce::MessageManagerLock mml (juce::Thread::getCurrentThread());
+    if (! mml.lockWasGained())
+        return;
 
     if (auto* document = filter.load())
         document->setCurrentProtocol (nullptr);

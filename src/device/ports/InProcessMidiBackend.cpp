@@ -1,4 +1,5 @@
 #include "device/ports/InProcessMidiBackend.h"
+#include "platform/ThreadStop.h"
 #include <deque>
 
 namespace
@@ -41,9 +42,7 @@ public:
             auto& list = hub->openInputs;
             list.erase (std::remove (list.begin(), list.end(), this), list.end());
         }
-        signalThreadShouldExit();
-        wakeUp.signal();
-        stopThread (2000);
+        platform::stopThread (*this, [this] { wakeUp.signal(); });
         const juce::ScopedLock sl (queueLock);
         hub->undelivered -= (int) queue.size();
         queue.clear();
@@ -128,6 +127,12 @@ private:
         int pos = 0;
         while (pos < size)
         {
+            // A port being closed hands on nothing more: the rest of a long message is dropped.
+            if (threadShouldExit())
+            {
+                sysex.reset();
+                return;
+            }
             if (dropPendingSysEx.exchange (false))
             {
                 sysex.reset();

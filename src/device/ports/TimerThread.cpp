@@ -1,5 +1,6 @@
 #include "device/ports/TimerThread.h"
 #include "device/ports/InternalClockDeviceType.h"
+#include "platform/ThreadStop.h"
 
 ORVO_IMPLEMENT_SINGLETON (TimerThread)
 
@@ -81,7 +82,7 @@ void TimerThread::detachCallback()
 
 void TimerThread::stopThreadAndWait()
 {
-    stopThread (stopTimeoutMs);
+    platform::stopThread (*this);
 }
 
 void TimerThread::stop()

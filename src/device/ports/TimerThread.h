@@ -61,7 +61,6 @@ public:
     static constexpr int bitDepth = 24;
     static constexpr double sampleRate = 48000.0;
     static constexpr int waitBetweenBlocksMs = 10;
-    static constexpr int stopTimeoutMs = 1000;
 
     static constexpr const char* deviceName = "Wyn Internal Clock";
     static constexpr const char* typeName = "Internal Clock";

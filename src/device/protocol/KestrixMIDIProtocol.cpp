@@ -4,6 +4,7 @@
 #include "device/ports/WynAudioFilterStreamingDeviceManager.h"
 #include "library/AssetUtilities.h"
 #include "config/SettingsGlobals.h"
+#include "platform/ThreadStop.h"
 
 using namespace KestrixSysexFrame1;
 
@@ -20,8 +21,10 @@ KestrixMIDIProtocol::KestrixMIDIProtocol (std::shared_ptr<iProtocolClock> c)
 
 KestrixMIDIProtocol::~KestrixMIDIProtocol()
 {
-    timers.reset();      // no timer fires into a half-destroyed object
-    stopThread (1000);
+    // The send thread first: a piece it has under way may still start a timer when it ends.
+    // Then no timer fires into a half-destroyed object.
+    platform::stopThread (*this);
+    timers.reset();
 
     ports.detach();
 
@@ -45,7 +48,7 @@ void KestrixMIDIProtocol::close()
 {
     isOpen = false;
     cancel();
-    stopThread (5000);
+    platform::stopThread (*this);
 
     ports.detach();
 }

@@ -6,6 +6,7 @@
 #include "device/protocol/KestrixSysexImages2.h"
 #include "device/protocol/ProfilingActive.h"
 #include "config/SettingsGlobals.h"
+#include "platform/ThreadStop.h"
 
 using namespace KestrixSysexFrame2;
 
@@ -30,7 +31,7 @@ KestrixMIDIProtocol2::~KestrixMIDIProtocol2()
 {
     // Nothing may reach the timers once they are gone: first the send thread, then the input.
     suppressThreadEnd = true;
-    stopThread (1000);
+    platform::stopThread (*this);
 
     ports.detach();
 

@@ -4,6 +4,7 @@
 #include "device/ports/MidiLogger.h"
 #include "library/AssetUtilities.h"
 #include "config/SettingsGlobals.h"
+#include "platform/ThreadStop.h"
 
 // The send paths, the send thread, the timers, the status line and the MIDI log.
 
@@ -52,7 +53,7 @@ int KestrixMIDIProtocol2::pieceLengthAt (int start) const noexcept
 void KestrixMIDIProtocol2::stopSendThread()
 {
     suppressThreadEnd = true;
-    stopThread (1000);
+    platform::stopThread (*this);
     suppressThreadEnd = false;
 }
 
@@ -275,7 +276,7 @@ void KestrixMIDIProtocol2::timerCallback (int timerId)
                 requestCpuUsage();
             break;
         case 12:
-            stopThread (1000);
+            platform::stopThread (*this);
             lastPieceQueued = false;
             break;
         default: break;

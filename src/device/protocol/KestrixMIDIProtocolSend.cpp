@@ -2,6 +2,7 @@
 #include "device/protocol/SysexBuffers.h"
 #include "config/SettingsGlobals.h"
 #include "config/SysexBytes.h"
+#include "platform/ThreadStop.h"
 
 /*  Block sends: a buffer of one or more whole SysEx messages, sent one piece at a time at least
     "MIDIBufferDelay" ms apart on the "Wyn MIDI" thread. A piece ends at the first F7 within
@@ -67,7 +68,7 @@ void KestrixMIDIProtocol::sendSysExBlock (const juce::uint8* data, int size, int
         return;
     }
 
-    stopThread (1000);
+    platform::stopThread (*this);
 
     {
         const juce::ScopedLock sl (lock);
@@ -183,7 +184,7 @@ void KestrixMIDIProtocol::endSysExSend (bool announce)
 
     // The status reply can end a send from the MIDI input thread; never wait on ourselves.
     if (juce::Thread::getCurrentThread() != this)
-        stopThread (5000);
+        platform::stopThread (*this);
     else
         signalThreadShouldExit();
 
