@@ -1,4 +1,5 @@
 #include "tools/ProgressWindowRun.h"
+#include "config/TransferStopButton.h"
 
 namespace
 {
@@ -12,10 +13,17 @@ namespace
     {
     public:
         BodyThread (const ProgressWindowRun::Window& w, ProgressWindowRun::Body b)
-            : juce::ThreadWithProgressWindow (w.title, true, true, 5000, w.cancelText),
+            : juce::ThreadWithProgressWindow (w.title, true, false, 5000, w.cancelText),
+              stopButton (w.cancelText.isNotEmpty() ? w.cancelText : juce::String ("Abort")),
               body (std::move (b))
         {
             setStatusMessage (w.firstStatus);
+            // The window's own button would stop the run on Return and Escape: the transfer
+            // windows' stop button answers clicks only. Leaving the modal state is how the
+            // framework's window learns it was cancelled.
+            stopButton.setSize (100, 24);
+            stopButton.onClick = [this] { getAlertWindow()->exitModalState (1); };
+            stopButton.addTo (*getAlertWindow());
         }
 
         void run() override
@@ -29,6 +37,7 @@ namespace
         }
 
     private:
+        TransferStopButton stopButton;
         ProgressWindowRun::Body body;
     };
 }
