@@ -160,7 +160,7 @@ x_seen 'Sending Bank to Hardware Bank A' || echo "note: the send ended before th
 # The send takes a while (128 presets, 34 messages each): waited for as long as it runs.
 started=$SECONDS
 until x_seen 'text=MIDI I/O\.\.\.\. Send Bank .*(Finished|Stopped|Failed)'; do
-  x_seen "$progress" || fail "the bank send's window went without words"
+  x_seen "$progress" || fail "the bank send's window went without words (a key may have answered them): the processor received $(stored_slots) of 128 presets"
   x_still_waiting "$started" "the end of the bank send"
   sleep 0.2
 done
@@ -190,8 +190,10 @@ full="$HOME/Music/Full Path Tone.syx"
 x_until x_seen 'title=Export To Preset File$' -- x_click 'name=SAVE AS ' || fail "SAVE AS shows no \"Export To Preset File\" the second time"
 x_until x_seen "^0 .*$chooser" -- x_choose 'title=Export To Preset File$' || fail "no export chooser opened the second time"
 x_chooser_type 'Select File To Export Preset' "$full" || fail "the export chooser shows no file name box"
-x_until x_seen "^0 .*$chooser" gone -- x_key Return || fail "Return did not close the export chooser: $(x_ask layout | grep -m 1 'juce::Label')"
-x_find 'AlertWindow' > /dev/null && fail "the export said: $(x_ask layout | grep -m 1 'juce::Label')"
+# Return closes the chooser, or asks about the name: the first that comes.
+chooser_answered() { x_seen "^0 .*$chooser" gone || x_seen 'AlertWindow'; }
+x_until chooser_answered -- x_key Return || fail "Return did not close the export chooser"
+x_find 'AlertWindow' > /dev/null && fail "the typed path was asked about: $(alert_text 'File Name Changed')"
 [ -f "$full" ] || fail "the typed path wrote no \"$full\": $(find "$HOME" -name '*Full Path Tone*' | head -n 3)"
 [ "$(dump_name "$full" 0)" = "Full Path Tone" ] || fail "\"$full\" holds \"$(dump_name "$full" 0)\""
 x_quit
