@@ -175,6 +175,7 @@ x_until x_seen 'title=Export To Preset File$' -- x_click 'name=SAVE AS ' || fail
 chooser='DialogWindow .* name=Select File To Export Preset\.\.\. '
 x_until x_seen "^0 .*$chooser" -- x_choose 'title=Export To Preset File$' || fail "no export chooser opened"
 x_wait_for 'TextEditor .* focused=1' || fail "the export chooser opened without the keyboard in its name box"
+x_snapshot "$work/export-chooser.png" || fail "no snapshot of the export chooser"
 pointer_over "$chooser" || fail "the export chooser is gone"
 x_key ctrl+a
 x_type "My Crunch"
