@@ -177,8 +177,9 @@ x_until x_seen "^0 .*$chooser" -- x_choose 'title=Export To Preset File$' || fai
 x_wait_for 'TextEditor .* focused=1' || fail "the export chooser opened without the keyboard in its name box"
 x_snapshot "$work/export-chooser.png" || fail "no snapshot of the export chooser"
 pointer_over "$chooser" || fail "the export chooser is gone"
-x_key ctrl+a
+# No click and no Ctrl+A: what is typed replaces the name offered.
 x_type "My Crunch"
+x_wait_for 'TextEditor .* text=My Crunch( focused=1)?$' || fail "the typed name did not reach the name box: $(x_find 'TextEditor .* focused=1')"
 x_until x_seen "^0 .*$chooser" gone -- x_key Return || fail "Return did not close the export chooser"
 x_find 'AlertWindow' > /dev/null && fail "the export said: $(x_ask layout | grep -m 1 'juce::Label')"
 crunch=$(find "$HOME" -name 'My Crunch.syx' -type f | head -n 1)
