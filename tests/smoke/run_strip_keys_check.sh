@@ -9,7 +9,7 @@
 #   not stop it: all 128 presets reach the processor and the end says so.
 # - SAVE AS > "Export To Preset File": "My Crunch" typed at once (no click) writes
 #   "My Crunch.syx"; a whole path typed into the home's Music folder writes that file there,
-#   asked nothing.
+#   asked nothing, and so does the CSV export's.
 #   run_strip_keys_check.sh <Orvo-Edit-SimulatedProcessor> <work folder>
 set -euo pipefail
 exe="$1"
@@ -29,7 +29,7 @@ fail() { echo "strip keys check: $*"; x_snapshot "$work/strip-keys-failed.png" |
 pointer_over() {
   local line
   line=$(x_find "^0 .*$1") || return 1
-  # shellcheck disable=SC2086
+  # shellcheck disable=SC2046
   xdotool mousemove $(awk '{ printf "%d %d\n", $3 + 40, $4 + 30 }' <<< "$line")
   x_ask sync > /dev/null
 }
@@ -148,7 +148,7 @@ progress='AlertWindow .* name=MIDI I/O\.\.\. '
 pointer_over "$progress" || fail "the bank send's window went before any key"
 x_key Return space Return
 main=$(x_find '^0 [^ ]*StandaloneFilterWindow') || fail "the strip's window is gone"
-# shellcheck disable=SC2086
+# shellcheck disable=SC2046
 xdotool mousemove $(awk '{ printf "%d %d\n", $3 + $5 / 2, $4 + $6 - 20 }' <<< "$main")
 x_key Return
 # The strip's window takes the key itself: its SAVE AS, which holds the keyboard since it was
@@ -198,6 +198,17 @@ x_until chooser_answered -- x_key Return || fail "Return did not close the expor
 x_find 'AlertWindow' > /dev/null && fail "the typed path was asked about: $(alert_text 'File Name Changed')"
 [ -f "$full" ] || fail "the typed path wrote no \"$full\": $(find "$HOME" -name '*Full Path Tone*' | head -n 3)"
 [ "$(dump_name "$full" 0)" = "Full Path Tone" ] || fail "\"$full\" holds \"$(dump_name "$full" 0)\""
+
+# The CSV export's chooser is the same chooser: a whole path typed without its extension is that
+# CSV file.
+csv_chooser='DialogWindow .* name=Export Preset as CSV\.\.\. '
+x_until x_seen 'title=Export To CSV File$' -- x_click 'name=SAVE AS ' || fail "SAVE AS shows no \"Export To CSV File\""
+x_until x_seen "^0 .*$csv_chooser" -- x_choose 'title=Export To CSV File$' || fail "no CSV chooser opened"
+x_chooser_type 'Export Preset as CSV' "$HOME/Music/Full Path Tone" || fail "the CSV chooser shows no file name box"
+csv_answered() { x_seen "^0 .*$csv_chooser" gone || x_seen 'AlertWindow'; }
+x_until csv_answered -- x_key Return || fail "Return did not close the CSV chooser"
+x_find 'AlertWindow' > /dev/null && fail "the CSV export said: $(x_ask layout | grep -m 1 'juce::Label .*text=[A-Z]')"
+[ -s "$HOME/Music/Full Path Tone.csv" ] || fail "the typed path wrote no \"Full Path Tone.csv\" in Music: $(find "$HOME" -name '*Full Path Tone*' | head -n 3)"
 x_quit
 
 echo "strip keys check passed: shift+Tab to SAVE changed $save_pixels of its pixels (largest grey difference $save_largest), Return and Space left the bank send whole (128 presets), the export took \"My Crunch\" at once and a whole path into Music"
