@@ -4,8 +4,13 @@ TransferStopButton::TransferStopButton (const juce::String& text)
     : juce::TextButton (juce::String(), juce::String())
 {
     setButtonText (text);
-    setWantsKeyboardFocus (false);
-    setMouseClickGrabsKeyboardFocus (false);
+    answerClicksOnly (*this);
+}
+
+void TransferStopButton::answerClicksOnly (juce::Button& button)
+{
+    button.setWantsKeyboardFocus (false);
+    button.setMouseClickGrabsKeyboardFocus (false);
 }
 
 void TransferStopButton::addTo (juce::AlertWindow& window)

@@ -13,6 +13,10 @@ public:
     // Named by its text only: an alert window writes a custom component's name above it.
     explicit TransferStopButton (const juce::String& text);
 
+    // The same rule for a stop button of another kind (the manager footer's picture button): it
+    // never takes the keyboard, so no key reaches it.
+    static void answerClicksOnly (juce::Button&);
+
     // Puts the button in a transfer's progress window, which Escape then does not close either.
     void addTo (juce::AlertWindow& window);
 
