@@ -34,66 +34,6 @@ pointer_over() {
   x_ask sync > /dev/null
 }
 
-# differing before.png after.png "x y w h": the pixels of that screen area that differ by at
-# least 40 grey levels between two snapshots, and the largest difference ("count largest").
-differing() {
-  python3 - "$@" <<'PYTHON'
-import struct, sys, zlib
-def load(path):
-    data = open(path, "rb").read()
-    pos, chunks = 8, {}
-    idat = b""
-    while pos < len(data):
-        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
-        body = data[pos + 8:pos + 8 + length]
-        if kind == b"IHDR":
-            width, height, depth, colour = struct.unpack(">IIBB", body[:10])
-        elif kind == b"IDAT":
-            idat += body
-        pos += 12 + length
-    assert depth == 8 and colour in (2, 6), "unexpected PNG form"
-    step = 4 if colour == 6 else 3
-    raw, rows, prev = zlib.decompress(idat), [], bytearray(width * step)
-    stride = width * step
-    for y in range(height):
-        f, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
-        for i in range(stride):
-            a = line[i - step] if i >= step else 0
-            b, c = prev[i], prev[i - step] if i >= step else 0
-            if f == 1: line[i] = (line[i] + a) & 255
-            elif f == 2: line[i] = (line[i] + b) & 255
-            elif f == 3: line[i] = (line[i] + (a + b) // 2) & 255
-            elif f == 4:
-                p = a + b - c
-                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
-        rows.append(line)
-        prev = line
-    return width, step, rows
-wa, sa, a = load(sys.argv[1])
-wb, sb, b = load(sys.argv[2])
-x0, y0, w, h = (int(v) for v in sys.argv[3].split())
-count, largest = 0, 0
-for y in range(y0, y0 + h):
-    for x in range(x0, x0 + w):
-        pa, pb = a[y][x * sa:x * sa + 3], b[y][x * sb:x * sb + 3]
-        ga = (pa[0] * 30 + pa[1] * 59 + pa[2] * 11) // 100
-        gb = (pb[0] * 30 + pb[1] * 59 + pb[2] * 11) // 100
-        largest = max(largest, abs(ga - gb))
-        count += abs(ga - gb) >= 40
-print(count, largest)
-PYTHON
-}
-
-# area pattern: "x y w h" of the component the pattern finds, in a snapshot's pixels: a snapshot
-# starts at the top left corner of all the windows shown.
-area() {
-  x_ask layout | awk -v pattern="$1" '
-    /^0 / { if (left == "" || $3 < left) left = $3; if (top == "" || $4 < top) top = $4 }
-    $0 ~ pattern && found == "" { found = $3 " " $4 " " $5 " " $6 }
-    END { split(found, a, " "); if (found != "") print a[1] - left, a[2] - top, a[3], a[4] }'
-}
-
 # stored_slots: the slots of bank A the processor received a whole preset for (its header of
 # function 77, its data and its end), counted.
 stored_slots() {
@@ -123,14 +63,14 @@ question='DialogWindow .* name=Select Bank For Bank File\.\.\. '
 x_until x_seen 'title=Send Bank To Hardware\.\.\.$' -- x_click 'name=SAVE AS ' || fail "SAVE AS shows no \"Send Bank To Hardware...\""
 x_until x_seen "^0 .*$question" -- x_choose 'title=Send Bank To Hardware\.\.\.$' || fail "\"Send Bank To Hardware...\" asked no bank"
 x_wait_for 'TextButton .* name=CANCEL .* focused=1' || fail "the bank question did not give CANCEL the keyboard"
-save_area=$(area 'TextButton .* name=SAVE ')
-cancel_area=$(area 'TextButton .* name=CANCEL ')
+save_area=$(x_snapshot_area 'TextButton .* name=SAVE ')
+cancel_area=$(x_snapshot_area 'TextButton .* name=CANCEL ')
 x_snapshot "$work/question-cancel.png" || fail "no snapshot of the bank question"
 pointer_over "$question" || fail "the bank question is gone"
 x_until x_seen 'TextButton .* name=SAVE .* focused=1' -- x_key shift+Tab || fail "shift+Tab did not move the keyboard to SAVE"
 x_snapshot "$work/question-save.png" || fail "no snapshot of the bank question after shift+Tab"
-read -r save_pixels save_largest <<< "$(differing "$work/question-cancel.png" "$work/question-save.png" "$save_area")"
-read -r cancel_pixels cancel_largest <<< "$(differing "$work/question-cancel.png" "$work/question-save.png" "$cancel_area")"
+read -r save_pixels save_largest <<< "$(x_pixels_differ "$work/question-cancel.png" "$work/question-save.png" "$save_area")"
+read -r cancel_pixels cancel_largest <<< "$(x_pixels_differ "$work/question-cancel.png" "$work/question-save.png" "$cancel_area")"
 echo "SAVE: $save_pixels pixels differ by 40 grey levels or more (largest $save_largest); CANCEL: $cancel_pixels ($cancel_largest)"
 # A ring round an 80 x 24 button touches 208 border pixels.
 [ "$save_pixels" -ge 208 ] && [ "$save_largest" -ge 80 ] \
