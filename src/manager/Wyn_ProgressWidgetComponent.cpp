@@ -2,12 +2,15 @@
 #include "manager/AssetManagerComponent.h"
 #include "manager/DeviceTransferReport.h"
 #include "config/SkinManager.h"
+#include "config/TransferStopButton.h"
 #include "device/link/MidiManager.h"
 
 Wyn_ProgressWidgetComponent::Wyn_ProgressWidgetComponent()
 {
     const auto image = getSkinImageByHash (juce::String ("footer_cancel.png").hashCode64());
     cancelButton.setImages (true, true, true, image, 1.0f, {}, image, 1.0f, {}, image, 1.0f, {});
+    // It stops the transfers: only a click does, never a key left to it after an earlier click.
+    TransferStopButton::answerClicksOnly (cancelButton);
     addAndMakeVisible (cancelButton);
     cancelButton.addListener (this);
     setSize (100, 100);

@@ -50,9 +50,7 @@ PresetManager::PresetManager()
     bankImage2.assign (PresetImageUtilities::secondGenerationBankSize, 0);
     dumpBuffers.assign ((size_t) firstGenerationPresetSize + secondGenerationPresetSize, 0);
 
-    bankSendCancelButton = std::make_unique<juce::TextButton> ("Abort", juce::String());
-    // An alert window writes a custom component's name above it: the button has only its text.
-    bankSendCancelButton->setName ({});
+    bankSendCancelButton = std::make_unique<TransferStopButton> ("Abort");
     bankSendCancelButton->setComponentID ("bankSendAbort");
     bankSendCancelButton->setBounds (0, 10, 100, 24);
     bankSendCancelButton->addListener (this);

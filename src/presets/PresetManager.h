@@ -2,6 +2,7 @@
 
 #include "config/iResourceManager.h"
 #include "config/SettingsText.h"
+#include "config/TransferStopButton.h"
 #include "device/link/iKestrixMidiProtocolClient.h"
 #include "device/link/iPresetManager.h"
 #include "library/AssetDB.h"
@@ -532,7 +533,7 @@ private:
     struct { int sysexId = -1, model = -1, version = -1, revision = -1; } versionReply;
     std::unique_ptr<juce::Component> bankSendWindow;
     std::function<double()> bankSendProgress;
-    std::unique_ptr<juce::TextButton> bankSendCancelButton;
+    std::unique_ptr<TransferStopButton> bankSendCancelButton;
     int sourceType = singleFileSource;
     int pendingRecallMode = 2;
     std::array<int, numSlots> slotStates {}, slotStates2 {};

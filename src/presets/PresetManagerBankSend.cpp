@@ -77,7 +77,7 @@ void PresetManager::sendBankToDevice (int bank)
     for (auto* child : window->getChildren())
         if (auto* bar = dynamic_cast<juce::ProgressBar*> (child))
             bankSendBar = bar;
-    window->addCustomComponent (bankSendCancelButton.get());
+    bankSendCancelButton->addTo (*window);
     window->setVisible (true);
     window->addToDesktop();
 

@@ -1,4 +1,5 @@
 #include "tools/ProgressWindowRun.h"
+#include "config/TransferStopButton.h"
 
 namespace
 {
@@ -14,10 +15,17 @@ namespace
         BodyThread (const ProgressWindowRun::Window& w, ProgressWindowRun::Body b)
             // Cancel waits for the body to end (it checks shouldExit between its steps), never
             // kills it: a bound here would be JUCE's kill.
-            : juce::ThreadWithProgressWindow (w.title, true, true, -1, w.cancelText),
+            : juce::ThreadWithProgressWindow (w.title, true, false, -1, w.cancelText),
+              stopButton (w.cancelText.isNotEmpty() ? w.cancelText : juce::String ("Abort")),
               body (std::move (b))
         {
             setStatusMessage (w.firstStatus);
+            // The window's own button would stop the run on Return and Escape: the transfer
+            // windows' stop button answers clicks only. Leaving the modal state is how the
+            // framework's window learns it was cancelled.
+            stopButton.setSize (100, 24);
+            stopButton.onClick = [this] { getAlertWindow()->exitModalState (1); };
+            stopButton.addTo (*getAlertWindow());
         }
 
         void run() override
@@ -31,6 +39,7 @@ namespace
         }
 
     private:
+        TransferStopButton stopButton;
         ProgressWindowRun::Body body;
     };
 }

@@ -150,10 +150,16 @@ LibraryFileChooser::LibraryFileChooser (const ModalRunner::FileRequest& requestT
         }
 
     setSize (620, request.showExportOptions ? 520 : 470);
+
+    // A chooser that saves takes the name typed at once, as the program's other save windows do:
+    // the name box has the keyboard when the window opens.
+    if (request.mode == ModalRunner::FileRequest::Mode::saveFile && nameBox != nullptr)
+        focusHandOn = std::make_unique<FocusHandOn> (*nameBox);
 }
 
 LibraryFileChooser::~LibraryFileChooser()
 {
+    focusHandOn.reset();
     browser->removeListener (this);
 }
 
@@ -173,7 +179,13 @@ ModalRunner::FileAnswer LibraryFileChooser::getAnswer() const
         answer.file = browser->getSelectedFile (0);
         // A name typed to save under is a file of the folder shown: a separator in it would name
         // another folder (made on the way), and a sign no file name takes would fail the write.
-        if (const auto legal = legalTypedName(); request.mode == ModalRunner::FileRequest::Mode::saveFile && legal.isNotEmpty())
+        // A whole path into a folder that exists says where it goes, and goes there.
+        const auto path = typedPath();
+        if (request.mode == ModalRunner::FileRequest::Mode::saveFile && path != juce::File())
+        {
+            answer.file = path;
+        }
+        else if (const auto legal = legalTypedName(); request.mode == ModalRunner::FileRequest::Mode::saveFile && legal.isNotEmpty())
         {
             const auto folder = browser->getRoot();
             answer.file = folder.getChildFile (legal);
@@ -203,6 +215,19 @@ juce::String LibraryFileChooser::legalTypedName() const
     return typed.isEmpty() ? juce::String() : LibraryFiles::makeLegalName (typed);
 }
 
+juce::File LibraryFileChooser::typedPath() const
+{
+    const auto typed = typedName();
+    if (! juce::File::isAbsolutePath (typed))
+        return {};
+    const juce::File file (typed);
+    const auto name = file.getFileName();
+    if (! file.getParentDirectory().isDirectory() || file.isDirectory() || name.isEmpty()
+        || LibraryFiles::makeLegalName (name) != name)
+        return {};
+    return file;
+}
+
 void LibraryFileChooser::confirm()
 {
     const auto answer = getAnswer();
@@ -210,7 +235,7 @@ void LibraryFileChooser::confirm()
         return;
     // The name as typed cannot be the file's: the user sees the name it will have, and where,
     // before anything is written (Cancel goes back to the chooser).
-    if (request.mode == ModalRunner::FileRequest::Mode::saveFile && legalTypedName() != typedName()
+    if (request.mode == ModalRunner::FileRequest::Mode::saveFile && typedPath() == juce::File() && legalTypedName() != typedName()
         && ! ModalRunner::showOkCancel (juce::MessageBoxIconType::QuestionIcon, "File Name Changed...",
                                         "\"" + typedName() + "\" cannot be a file name as typed: a / or \\ would make folders of it, "
                                         "and \" # @ , ; : < > * ^ | ? cannot be in a file name (nor a dot at its start).\n\n"

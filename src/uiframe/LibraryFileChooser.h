@@ -1,6 +1,7 @@
 #pragma once
 
 #include "config/ModalRunner.h"
+#include "uiframe/FocusHandOn.h"
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <memory>
 
@@ -40,6 +41,9 @@ private:
     // The name in the file-name box, trimmed, and the legal file name it becomes.
     juce::String typedName() const;
     juce::String legalTypedName() const;
+    // A typed absolute path whose folder exists and whose name a file can have: that file, in
+    // whatever folder; otherwise none, and the name is one of the folder shown.
+    juce::File typedPath() const;
     void goBack();
     void makeFolder();
     void fileClicked (const juce::File&, const juce::MouseEvent&) override {}
@@ -54,6 +58,7 @@ private:
     std::unique_ptr<juce::ToggleButton> stripBox, unlinkBox;
     std::unique_ptr<juce::TextButton> okButton, cancelButton;
     juce::TextEditor* nameBox = nullptr;     // the browser's file-name box
+    std::unique_ptr<FocusHandOn> focusHandOn;
     juce::Array<juce::File> history;
     juce::File lastRoot;
     bool goingBack = false;

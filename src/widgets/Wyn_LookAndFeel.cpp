@@ -163,6 +163,10 @@ void Wyn_LookAndFeel::readSkin()
         itemBorderColor = r.colour ("itemBorderColor");
         itemHighlightedBorderColor = r.colour ("itemHighlightedBorderColor");
     }
+    // The skin's accent: the colour its menus mark the item under the pointer with.
+    focusRingColour = juce::Colour (0xffe8a33d);
+    if (menu != nullptr && menu->hasAttribute ("itemHighlightedColor"))
+        focusRingColour = LayoutXml::parseColour (menu->getStringAttribute ("itemHighlightedColor")).withAlpha (1.0f);
 
     // The main windows' icon, kept grey. The picture is shared with the skin's cache, so it turns
     // grey wherever else it is used: the skin gives it to nothing else.

@@ -72,6 +72,10 @@ public:
     // Controls, menus and tables.
     void drawButtonBackground (juce::Graphics&, juce::Button&, const juce::Colour& backgroundColour,
                                bool isMouseOver, bool isButtonDown) override;
+    void drawToggleButton (juce::Graphics&, juce::ToggleButton&, bool isMouseOver, bool isButtonDown) override;
+    void drawTextEditorOutline (juce::Graphics&, int width, int height, juce::TextEditor&) override;
+    void drawComboBox (juce::Graphics&, int width, int height, bool isButtonDown, int buttonX, int buttonY, int buttonW,
+                       int buttonH, juce::ComboBox&) override;
     void drawProgressBar (juce::Graphics&, juce::ProgressBar&, int width, int height, double progress,
                           const juce::String& text) override;
     void drawScrollbarButton (juce::Graphics&, juce::ScrollBar&, int width, int height, int buttonDirection,
@@ -147,6 +151,13 @@ public:
     static ButtonGlass buttonGlassFor (const juce::Button&, juce::Colour backgroundColour, bool isMouseOver,
                                        bool isButtonDown);
 
+    // The keyboard focus, drawn on every button, toggle and text field that holds it, so that
+    // where Return acts is always on the screen: a ring of the skin's accent (its menus'
+    // highlight) with a dark edge inside it, which shows on any button or window colour.
+    juce::Colour getFocusRingColour() const noexcept   { return focusRingColour; }
+    static constexpr float focusRingWidth = 3.0f;
+    static void drawFocusRing (juce::Graphics&, juce::Rectangle<float> area, juce::Colour accent);
+
     // A scroll bar's slot indent: 1 once both sides are wider than 15 pixels, else 0.
     static int scrollbarSlotIndent (int width, int height) noexcept;
     // Where a tree node's open/closed picture goes in a row area: the box's top left and side.
@@ -171,6 +182,7 @@ private:
     std::unique_ptr<juce::Font> menuFont;
     float menuFontHeight = 0.0f;
     juce::Colour menuBorderColor, itemBorderColor, itemHighlightedBorderColor;
+    juce::Colour focusRingColour { 0xffe8a33d };
     bool skinRead = false;
     juce::Image titleIcon, treeOpenedImage, treeClosedImage;
     juce::Colour titleBaseColor;

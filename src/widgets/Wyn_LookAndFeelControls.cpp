@@ -44,6 +44,43 @@ void Wyn_LookAndFeel::drawButtonBackground (juce::Graphics& g, juce::Button& but
     drawGlassLozenge (g, glass.area.getX(), glass.area.getY(), glass.area.getWidth(), glass.area.getHeight(),
                       glass.colour, glass.outline, 4.0f, button.isConnectedOnLeft(), button.isConnectedOnRight(),
                       button.isConnectedOnTop(), button.isConnectedOnBottom());
+    if (button.hasKeyboardFocus (true))
+        drawFocusRing (g, button.getLocalBounds().toFloat(), focusRingColour);
+}
+
+void Wyn_LookAndFeel::drawToggleButton (juce::Graphics& g, juce::ToggleButton& button, bool isMouseOver, bool isButtonDown)
+{
+    ensureSkinRead();
+    juce::LookAndFeel_V2::drawToggleButton (g, button, isMouseOver, isButtonDown);
+    if (button.hasKeyboardFocus (true))
+        drawFocusRing (g, button.getLocalBounds().toFloat(), focusRingColour);
+}
+
+void Wyn_LookAndFeel::drawTextEditorOutline (juce::Graphics& g, int width, int height, juce::TextEditor& editor)
+{
+    ensureSkinRead();
+    if (editor.isEnabled() && ! editor.isReadOnly() && editor.hasKeyboardFocus (true))
+        drawFocusRing (g, { 0.0f, 0.0f, (float) width, (float) height }, focusRingColour);
+    else
+        juce::LookAndFeel_V2::drawTextEditorOutline (g, width, height, editor);
+}
+
+void Wyn_LookAndFeel::drawComboBox (juce::Graphics& g, int width, int height, bool isButtonDown, int buttonX, int buttonY,
+                                    int buttonW, int buttonH, juce::ComboBox& box)
+{
+    ensureSkinRead();
+    juce::LookAndFeel_V2::drawComboBox (g, width, height, isButtonDown, buttonX, buttonY, buttonW, buttonH, box);
+    if (box.hasKeyboardFocus (true))
+        drawFocusRing (g, { 0.0f, 0.0f, (float) width, (float) height }, focusRingColour);
+}
+
+void Wyn_LookAndFeel::drawFocusRing (juce::Graphics& g, juce::Rectangle<float> area, juce::Colour accent)
+{
+    const auto ring = area.reduced (focusRingWidth * 0.5f);
+    g.setColour (accent);
+    g.drawRoundedRectangle (ring, 3.0f, focusRingWidth);
+    g.setColour (juce::Colours::black.withAlpha (0.7f));
+    g.drawRoundedRectangle (area.reduced (focusRingWidth + 0.5f), 2.0f, 1.0f);
 }
 
 //==================================================================================================

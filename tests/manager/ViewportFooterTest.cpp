@@ -119,6 +119,9 @@ TEST (ViewportFooter, ProgressBarReadsTheValueAtEachRefresh)
     widget.setSize (300, 30);
     EXPECT_EQ (widget.getCancelButton().getPosition(), juce::Point<int> (280, 7));
     EXPECT_EQ (widget.getBarBounds(), juce::Rectangle<int> (4, 4, 270, 26));
+    // Its cancel stops the transfers on a click only: it never holds the keyboard for a Return.
+    EXPECT_FALSE (widget.getCancelButton().getWantsKeyboardFocus());
+    EXPECT_FALSE (widget.getCancelButton().getMouseClickGrabsKeyboardFocus());
 }
 
 TEST (ViewportFooter, PreviewBubbleIsMadeWhenFirstShownAndSizedToItsPicture)

@@ -627,6 +627,43 @@ TEST (PresetStoreEndToEnd, ASaveToASilentProcessorKeepsTheEditsAndSaysSo)
 }
 
 //==============================================================================
+// A bank send stopped half way leaves the processor's bank partly written: only a click on Abort
+// stops it. The button never takes the keyboard, and Return, Space and Escape pressed on it
+// (out of habit, or meant for another window) stop nothing.
+TEST (PresetBankSend, OnlyAClickOnAbortStopsTheSend)
+{
+    StoreFixture f (3);
+    auto* abort = f.presets->getBankSendCancelButton();
+    ASSERT_NE (abort, nullptr);
+    int clicks = 0;
+    abort->onClick = [&clicks] { ++clicks; };
+    // A click the button posts to itself is handled before a message posted after it.
+    auto handlePosted = []
+    {
+        bool reached = false;
+        juce::MessageManager::callAsync ([&reached] { reached = true; });
+        for (int turn = 0; turn < 4000 && ! reached; ++turn)
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
+        return reached;
+    };
+
+    EXPECT_FALSE (abort->getWantsKeyboardFocus());
+    EXPECT_FALSE (abort->getMouseClickGrabsKeyboardFocus());
+    for (const auto key : { juce::KeyPress::returnKey, juce::KeyPress::spaceKey, juce::KeyPress::escapeKey })
+    {
+        SCOPED_TRACE (juce::KeyPress (key).getTextDescription());
+        auto& asComponent = static_cast<juce::Component&> (*abort);
+        asComponent.keyPressed (juce::KeyPress (key));
+        asComponent.keyStateChanged (true);
+        ASSERT_TRUE (handlePosted());
+        EXPECT_EQ (clicks, 0);
+    }
+    abort->triggerClick();
+    ASSERT_TRUE (handlePosted());
+    EXPECT_EQ (clicks, 1);
+}
+
+//==============================================================================
 TEST (PresetBankSend, ProgressReachesTheWindowAndAbortEndsTheTransfer)
 {
     StoreFixture f (3);

@@ -515,6 +515,66 @@ x_snapshot() {
   [ "$(x_ask snapshot "$1")" = ok ] || { echo "no snapshot was written to $1"; return 1; }
 }
 
+# x_pixels_differ before.png after.png "x y w h": the pixels of that area (x_snapshot_area) that differ by at
+# least 40 grey levels between two snapshots, and the largest difference ("count largest").
+x_pixels_differ() {
+  python3 - "$@" <<'PYTHON'
+import struct, sys, zlib
+def load(path):
+    data = open(path, "rb").read()
+    pos, chunks = 8, {}
+    idat = b""
+    while pos < len(data):
+        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + length]
+        if kind == b"IHDR":
+            width, height, depth, colour = struct.unpack(">IIBB", body[:10])
+        elif kind == b"IDAT":
+            idat += body
+        pos += 12 + length
+    assert depth == 8 and colour in (2, 6), "unexpected PNG form"
+    step = 4 if colour == 6 else 3
+    raw, rows, prev = zlib.decompress(idat), [], bytearray(width * step)
+    stride = width * step
+    for y in range(height):
+        f, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride):
+            a = line[i - step] if i >= step else 0
+            b, c = prev[i], prev[i - step] if i >= step else 0
+            if f == 1: line[i] = (line[i] + a) & 255
+            elif f == 2: line[i] = (line[i] + b) & 255
+            elif f == 3: line[i] = (line[i] + (a + b) // 2) & 255
+            elif f == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        rows.append(line)
+        prev = line
+    return width, step, rows
+wa, sa, a = load(sys.argv[1])
+wb, sb, b = load(sys.argv[2])
+x0, y0, w, h = (int(v) for v in sys.argv[3].split())
+count, largest = 0, 0
+for y in range(y0, y0 + h):
+    for x in range(x0, x0 + w):
+        pa, pb = a[y][x * sa:x * sa + 3], b[y][x * sb:x * sb + 3]
+        ga = (pa[0] * 30 + pa[1] * 59 + pa[2] * 11) // 100
+        gb = (pb[0] * 30 + pb[1] * 59 + pb[2] * 11) // 100
+        largest = max(largest, abs(ga - gb))
+        count += abs(ga - gb) >= 40
+print(count, largest)
+PYTHON
+}
+
+# x_snapshot_area pattern: "x y w h" of the component the pattern finds, in the pixels of a
+# snapshot taken now: a snapshot starts at the top left corner of all the windows shown.
+x_snapshot_area() {
+  x_ask layout | awk -v pattern="$1" '
+    /^0 / { if (left == "" || $3 < left) left = $3; if (top == "" || $4 < top) top = $4 }
+    $0 ~ pattern && found == "" { found = $3 " " $4 " " $5 " " $6 }
+    END { split(found, a, " "); if (found != "") print a[1] - left, a[2] - top, a[3], a[4] }'
+}
+
 # x_quit: asks the program to quit the normal way and waits for it; fails when it does not end
 # well. The answer to any question it asks on the way is the check's to give beforehand.
 x_quit() {

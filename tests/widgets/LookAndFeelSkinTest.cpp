@@ -76,6 +76,8 @@ TEST (LookAndFeelSkin, ColoursReadAsTheSkinWritesThem)
     EXPECT_EQ (lf.getMenuBorderColour().getARGB(), 0x80ff0000u);
     EXPECT_EQ (lf.findColour (juce::PopupMenu::backgroundColourId).getARGB(), 0xff101010u);
     EXPECT_EQ (lf.findColour (juce::PopupMenu::highlightedBackgroundColourId).getARGB(), 0xff202020u);
+    // The skin's accent, the highlight of its menus, rings the control that holds the keyboard.
+    EXPECT_EQ (lf.getFocusRingColour().getARGB(), 0xff202020u);
     EXPECT_EQ (lf.findColour (juce::PopupMenu::textColourId).getARGB(), 0xff303030u);
     EXPECT_EQ (lf.findColour (juce::PopupMenu::headerTextColourId).getARGB(), 0xff404040u);
     EXPECT_EQ (lf.findColour (juce::PopupMenu::highlightedTextColourId).getARGB(), 0xff505050u);

@@ -326,10 +326,7 @@ bool KestrixSyncAndBackupThread::launchSyncAndBackup (bool* completedFlag, int w
     lastEnding = Ending::notStarted;
 
     progressWindow.reset();
-    // Named by its text only: the progress window draws a custom component's name above it,
-    // which would read "Abort" a second time.
-    abortButton = std::make_unique<juce::TextButton> (juce::String(), juce::String());
-    abortButton->setButtonText ("Abort");
+    abortButton = std::make_unique<TransferStopButton> ("Abort");
     abortButton->setComponentID ("syncAbort");
     abortButton->setSize (100, 24);
     abortButton->addListener (this);
@@ -458,7 +455,7 @@ int KestrixSyncAndBackupThread::runWindow()
     // The window is made only where it is shown: it needs the desktop's displays.
     progressWindow = std::make_unique<juce::AlertWindow> ("Sync And Backup...", juce::String(), juce::MessageBoxIconType::NoIcon);
     progressWindow->addProgressBarComponent (barValue);
-    progressWindow->addCustomComponent (abortButton.get());
+    abortButton->addTo (*progressWindow);
     progressWindow->setMessage (getStatusText());
     progressWindow->setVisible (true);
     progressWindow->toFront (true);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "device/link/iKestrixMidiProtocolHost.h"
+#include "config/TransferStopButton.h"
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <functional>
 
@@ -123,7 +124,7 @@ private:
     iKestrixMidiProtocolHost* host = nullptr;
     std::unique_ptr<iKestrixMidiProtocolHost::ScopedReplacementHold> hold;
     std::unique_ptr<juce::AlertWindow> progressWindow;
-    std::unique_ptr<juce::TextButton> abortButton;
+    std::unique_ptr<TransferStopButton> abortButton;
     const std::atomic<double>* progress = nullptr;
     double barValue = 0.0;
     bool* completed = nullptr;
