@@ -138,7 +138,7 @@ void PresetManager::followCurrentPresetFile()
             rememberCurrentPresetFile();
             return;
         }
-        recall (currentPreset, -1);
+        reloadCurrentPresetFromSource();
         return;
     }
 
@@ -181,7 +181,7 @@ void PresetManager::followCurrentPresetFile()
         }
     }
 
-    recall (currentPreset, -1);
+    reloadCurrentPresetFromSource();
 }
 
 bool PresetManager::askToLoadChangedFile (const juce::String& path, bool gone)
