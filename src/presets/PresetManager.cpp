@@ -288,7 +288,7 @@ void PresetManager::changeListenerCallback (juce::ChangeBroadcaster* source)
         const bool holdsAnotherPreset = getPresetSyncState (currentPreset - 1) == 3;
         if (! processorRecallsItself && ! holdsAnotherPreset && sourceType != singleFileSource
             && presetAssetDiffersFromEditor (currentPreset))
-            recall (currentPreset, -1);
+            reloadCurrentPresetFromSource();
         return;
     }
 

@@ -557,6 +557,12 @@ private:
     BankSourceRead readBankSource (const juce::File& file, juce::MemoryBlock& data);
     bool auditionPreset (int number);
     void sendEditorPresetToEditBuffer (int number);
+    /*  The source's copy of the current preset changed under the editor (a save of this program
+        or another, a paste in the manager, a rescan): the editor shows it again, but nothing goes
+        to the processor, whose edit buffer holds what the guitarist plays and was not asked to
+        change. Only a preset the user chooses (or imports) is auditioned.                     */
+    void reloadCurrentPresetFromSource();
+    bool reloadingFromSource = false;
     bool storeBeforeLeaving (int number);
     bool presetAssetDiffersFromEditor (int number);
     // A stored preset the processor sent: kept in its slot of the processor's banks (library

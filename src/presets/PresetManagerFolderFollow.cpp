@@ -139,7 +139,7 @@ void PresetManager::followCurrentPresetFile()
             rememberCurrentPresetFile();
             return;
         }
-        recall (currentPreset, -1);
+        reloadCurrentPresetFromSource();
         return;
     }
 
@@ -182,7 +182,7 @@ void PresetManager::followCurrentPresetFile()
         }
     }
 
-    recall (currentPreset, -1);
+    reloadCurrentPresetFromSource();
 }
 
 bool PresetManager::askToLoadChangedFile (const juce::String& path, bool gone)

@@ -130,7 +130,8 @@ bool PresetManager::recallPreset (int number, int mode)
     // Audition: the processor plays what the editor now holds.
     const bool fileSourceRecall = mode == recallNormal && sourceType != singleFileSource && sourceType != processorSource;
     const bool deviceWithoutAutoRecall = sourceType == processorSource && autoRecallPreset.load() == 0;
-    if (autoAuditionPreset.load() != 0 && deviceVersionValid && (imported || fileSourceRecall || deviceWithoutAutoRecall))
+    if (autoAuditionPreset.load() != 0 && deviceVersionValid && ! reloadingFromSource
+        && (imported || fileSourceRecall || deviceWithoutAutoRecall))
         auditionPreset (number);
 
     if (mode == recallEditBuffer || mode == recallStoredPreset)
@@ -190,6 +191,12 @@ bool PresetManager::auditionPreset (int number)
 
     sendEditorPresetToEditBuffer (number);
     return true;
+}
+
+void PresetManager::reloadCurrentPresetFromSource()
+{
+    const juce::ScopedValueSetter<bool> quiet (reloadingFromSource, true);
+    recall (currentPreset, -1);
 }
 
 //==============================================================================

@@ -291,6 +291,44 @@ TEST_F (QuartzRecallTest, RecallFromABankFileSwitchesTheProcessorThenSendsTheEdi
     EXPECT_EQ (received[1], (DevicePeerTransport::Bytes { 0xc0, 0x04 }));
 }
 
+// The editor follows its bank file when the file's copy of the current preset changes under it
+// (another program saved into the slot and the editor read the file again): it shows that
+// preset, but switches the processor to nothing and sends nothing to its edit buffer, which
+// holds what the guitarist plays. Judged by what the processor received once the link is quiet.
+TEST_F (QuartzRecallTest, ABankSlotChangedUnderTheEditorIsShownAndTheProcessorIsSentNothing)
+{
+    identify();
+    const auto bank = writeQuartzBank (folder.folder().getChildFile ("B.syx"), 1, 106, 108);
+    answerChooser (bank);
+    presets->setCurrentPresetNumber (5);
+    ASSERT_TRUE (presets->openSource (PresetManager::bankFileSource, true));
+    auto* held = presets->getHeldSourceDocument();
+    ASSERT_NE (held, nullptr);
+    ASSERT_TRUE (runMessageLoopUntil ([held] { return held->getNumAssets() == 128; }, eventBoundMs));
+    // The user's recall of preset 5 is auditioned, and has gone out whole.
+    presets->recallPreset (5, -1);
+    ASSERT_TRUE (runMessageLoopUntil ([this] { return link->peer.getPresetImage (-1)[34] == 106 && ! link->protocol->isSendingSysEx()
+                                                      && link->backend->isQuiet(); }, eventBoundMs));
+    link->peer.clearReceived();
+    events.clear();
+
+    writeQuartzBank (bank, 1, 110, 108);
+    ASSERT_NE (held->getAsset (4), nullptr);
+    held->reloadAssetFromFile (held->getAsset (4)->uid);
+    held->sendChangeMessage();
+    ASSERT_TRUE (runMessageLoopUntil ([this] { return engineCell (0) == 110 && presets->getCurrentPresetNumber() == 5; }, eventBoundMs))
+        << "the editor shows the slot as the file holds it now";
+    ASSERT_TRUE (runMessageLoopUntil ([this] { return ! link->protocol->isSendingSysEx() && link->backend->isQuiet(); }, eventBoundMs));
+
+    EXPECT_FALSE (events.contains ("edit buffer")) << events.joinIntoString (", ");
+    for (const auto& m : link->peer.getReceived())
+    {
+        EXPECT_FALSE (m.size() > 7 && m[0] == 0xf0 && m[5] == 0x77 && m[6] == 0x7f) << "a dump into the processor's edit buffer";
+        EXPECT_FALSE (! m.empty() && (m[0] & 0xf0) == 0xc0) << "a program change to " << (m.size() > 1 ? (int) m[1] : -1);
+    }
+    EXPECT_EQ (link->peer.getPresetImage (-1)[34], 106u) << "the processor's edit buffer keeps what it played";
+}
+
 TEST_F (QuartzRecallTest, AnEditedPresetIsKeptInTheBankBeforeAnotherIsRecalled)
 {
     const auto bank = writeQuartzBank (folder.folder().getChildFile ("B.syx"), 1, 106, 108);

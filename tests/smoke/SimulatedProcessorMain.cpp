@@ -12,6 +12,8 @@
 //   peer silent after N FF  it answers N more messages of function FF (hex), then falls silent
 //   peer unplug          its cable is pulled out
 //   peer clear           forgets what it has received so far
+//   peer quiet           "yes" once every message sent either way has arrived and been acted
+//                        on (the tail of a transfer just stopped included), else "no"
 //   peer received        what it has received since, one message a line in hex; a message
 //                        longer than 32 bytes is cut there and its size follows
 //   peer count FF        how many of the messages it received carry function FF (hex, byte 5)
@@ -280,6 +282,8 @@ private:
             peer->clearReceived();
             return "ok";
         }
+        if (verb == "quiet")
+            return backend->isQuiet() ? "yes" : "no";
         if (verb == "received")
         {
             juce::StringArray lines;

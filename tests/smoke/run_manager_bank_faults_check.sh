@@ -62,7 +62,7 @@ words=$(alert_text 'MIDI I/O')
 x_until x_seen 'text=MIDI I/O\.\.\.\. ' gone -- x_click 'TextButton .* name=OK ' || x_fail "the download's words stayed up"
 
 # 1. The processor acknowledges so many of the send's messages, then none.
-x_ask "peer clear" > /dev/null
+peer_clear
 x_ask "peer silent after $send_answered $send_function" > /dev/null
 processor_command 'Send This Bank'
 x_wait_for 'text=Send Bank\.\.\.\. Send the editor.s bank A to bank A of the processor' || x_fail "the send did not ask first"
@@ -125,7 +125,7 @@ x_start "$exe" "$work"
 x_wait_answer report "$line" > /dev/null || x_fail "the processor never answered"
 x_past_load_error
 open_manager_on A
-x_ask "peer clear" > /dev/null
+peer_clear
 processor_command 'Send This Bank'
 x_wait_for 'text=Send Bank\.\.\.\. Send the editor.s bank A to bank A of the processor' || x_fail "the send did not ask first"
 x_until x_seen 'text=Send Bank\.\.\.\. ' gone -- x_click 'name=Send id=' || x_fail "the send's question stayed up"

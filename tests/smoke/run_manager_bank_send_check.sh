@@ -104,7 +104,7 @@ start_on_processor "$exe" "$work" "$kind" "$line"
 open_manager_on A
 
 # 0. Bank A was never downloaded: its rows are placeholders, and none of them is sent.
-x_ask "peer clear" > /dev/null
+peer_clear
 select_rows 0 2
 processor_command 'Send Selected'
 x_wait_for 'text=Send Selected Presets Refused\.\.\.\. ' || x_fail "\"Send Selected\" on slots never received was not refused"
@@ -122,7 +122,7 @@ words=$(alert_text 'MIDI I/O')
 x_until x_seen 'text=MIDI I/O\.\.\.\. ' gone -- x_click 'TextButton .* name=OK ' || x_fail "the download's words stayed up"
 
 # 2. Send This Bank: the question names the bank; Send sends it.
-x_ask "peer clear" > /dev/null
+peer_clear
 processor_command 'Send This Bank'
 x_wait_for 'text=Send Bank\.\.\.\. Send the editor.s bank A to bank A of the processor' || x_fail "the send did not ask first"
 x_snapshot "$work/bank-send-question.png"
@@ -168,7 +168,7 @@ row_click 5
 x_wait_answer lists '^0 [0-9]+ .* index=5 selected=1 ' > /dev/null || x_fail "a click on row 5 did not select it"
 x_key ctrl+v
 x_wait_answer lists "^0 [0-9]+ .* index=5 .*unsaved=1 name=$copied " > /dev/null || x_fail "Ctrl+V did not paste row 1 over row 5 unsaved"
-x_ask "peer clear" > /dev/null
+peer_clear
 x_wait_answer report "$line" > /dev/null || x_fail "the status line does not show the processor before the sync"
 processor_command 'Sync And Backup\.\.\.'
 x_wait_for '^0 .*name=Sync Banks From Hardware\.\.\. ' || x_fail "the sync showed no bank choice"
@@ -199,7 +199,7 @@ fi
 x_wait_tree ' name=Mine ' || x_fail "the tree shows no folder \"Mine\""
 x_until x_answers lists '^0 [0-9]+ .* index=1 ' -- x_tree_click ' name=Mine ' || x_fail "the folder's list shows no two rows"
 select_rows 0 1
-x_ask "peer clear" > /dev/null
+peer_clear
 processor_command 'Send Selected'
 x_wait_for 'text=Send Selected Presets\.\.\.\. ' || x_fail "the send from a folder did not ask first"
 words=$(alert_text 'Send Selected Presets')
@@ -245,7 +245,7 @@ if [ "$kind" = quartz ]; then
   x_wait_tree ' name=Marked ' || x_fail "the tree shows no folder \"Marked\""
   x_until x_answers lists '^0 [0-9]+ .* index=0 ' -- x_tree_click ' name=Marked ' || x_fail "the folder \"Marked\" lists no row"
   held=$(x_ask report | grep -o -e 'preset [0-9]* "[^"]*"' -e 'edited [01]' | tr '\n' ' ')
-  x_ask "peer clear" > /dev/null
+  peer_clear
   read -r x y <<< "$(row_xy 0)" || x_fail "the folder \"Marked\" lists no row"
   xdotool mousemove "$x" "$y" keydown ctrl click --repeat 2 --delay 60 1 keyup ctrl
   x_ask sync > /dev/null
@@ -291,7 +291,7 @@ x_past_load_error
 x_until x_wait_mapped 'Orvo-Manage' -- x_click 'name=OMButton|id=OMButton' || x_fail "the X server never showed the manager window again"
 x_wait_tree ' name=Bank A ' || x_fail "the manager's tree shows no bank A"
 x_until x_answers lists '^0 [0-9]+ .* index=20 ' -- x_tree_click ' name=Bank A ' || x_fail "bank A's list shows no row 20"
-x_ask "peer clear" > /dev/null
+peer_clear
 processor_command 'Send This Bank'
 x_wait_for 'text=Send Bank\.\.\.\. ' || x_fail "the second send did not ask first"
 x_until x_seen 'text=Send Bank\.\.\.\. ' gone -- x_click 'name=Send id=' || x_fail "the second send's question stayed up"
@@ -322,8 +322,10 @@ fi
 x_wait_tree ' name=Mine\.syx ' || x_fail "the tree shows no bank file \"Mine.syx\""
 x_until x_answers lists '^0 [0-9]+ .* index=19 ' -- x_tree_click ' name=Mine\.syx ' || x_fail "the bank file's list shows no row 19"
 # 5a. "Send This Bank" on the bank file asks for the processor's bank with CANCEL holding the
-#     keyboard: Return closes it, asks nothing more and sends nothing.
-x_ask "peer clear" > /dev/null
+#     keyboard: Return closes it, asks nothing more and sends nothing. The count starts once the
+#     stopped send has ended and all it sent has arrived.
+x_wait_answer report "$line" > /dev/null || x_fail "the status line still speaks of the stopped send"
+peer_clear
 question='^0 .*DialogWindow .* name=Select Target Bank In Hardware To Send This Bank To\.\.\. '
 processor_command 'Send This Bank'
 x_wait_for "$question" || x_fail "\"Send This Bank\" on the bank file asked no bank"
@@ -333,7 +335,8 @@ line=$(x_find "$question") || x_fail "the bank question is gone"
 xdotool mousemove $(awk '{ printf "%d %d\n", $3 + 40, $4 + 50 }' <<< "$line")
 x_until x_seen "$question" gone -- x_key Return || x_fail "Return did not close the bank question"
 x_seen 'text=Send Bank\.\.\.\. ' && x_fail "Return on the bank question went on to the send"
-[ "$(x_ask "peer count $preset_function")" = 0 ] || x_fail "Return on the bank question sent presets"
+sent=$(x_ask "peer count $preset_function") || x_fail "the processor's count could not be read"
+[ "$sent" = 0 ] || { x_ask "peer received" | cut -c1-60 | uniq -c | head -n 20; x_fail "Return on the bank question sent presets"; }
 read -r x y <<< "$(row_xy 0)"
 x_click_at "$x" "$y"
 x_key ctrl+v

@@ -649,12 +649,27 @@ x_past_load_error() {
 alert_text() {
   x_ask layout | sed -n "s|^.*juce::Label .* text=\\($1\\.\\.\\.\\. .*\\)\$|\\1|p" | head -n 1
 }
-# row_menu: a right-click on the first row of the manager's list, as a hand gives it.
+# row_menu: a right-click on the first row of the manager's list, as a hand gives it. A menu
+# still up (one that showed only after the wait for it had ended, on a loaded server) is closed
+# first: a right-click on it would choose the item under the pointer.
 row_menu() {
   local line x y h
+  close_menus
   line=$(x_ask lists | grep -E -m 1 -- ' name=') || x_fail "the list shows no row"
   read -r _ _ x y _ h _ <<< "$line"
   x_click_at $((x + 60)) $((y + h / 2)) 3
+}
+# close_menus: Escape (which goes to the open menu) until no popup menu is shown.
+close_menus() {
+  x_seen '^0 juce::PopupMenu::HelperClasses::MenuWindow ' || return 0
+  x_until x_seen '^0 juce::PopupMenu::HelperClasses::MenuWindow ' gone -- x_key Escape || x_fail "an open menu did not close"
+}
+# peer_clear: the simulated processor forgets what it has received, once every message already
+# on its way has arrived (the tail of a transfer just stopped, say): a count taken afterwards
+# counts only what the steps since sent.
+peer_clear() {
+  x_wait_answer "peer quiet" '^yes$' > /dev/null || x_fail "messages to the processor were still on their way"
+  [ "$(x_ask "peer clear")" = ok ] || x_fail "the processor's messages could not be cleared"
 }
 # processor_command title: the row's menu, its "Processor" submenu, then the command.
 processor_command() {
