@@ -274,7 +274,7 @@ TEST (ManagerBatch, ABankSendAsksFirstAndCancelSendsNothing)
     EXPECT_EQ (asked[0].button1, "Send");
     EXPECT_EQ (asked[0].button2, "Cancel");
     EXPECT_FALSE (DeviceTransferReport::isFollowing());
-    ASSERT_TRUE (rig.pumpUntil ([&] { return rig.backend->isQuiet(); }));
+    ASSERT_TRUE (rig.pumpUntil ([&] { return rig.isQuiet(); }));
     EXPECT_TRUE (rig.sentWithFunction (SYSEX_PATCH_START).empty());
 }
 
@@ -299,7 +299,7 @@ TEST (ManagerBatch, AQuartzBankSendCountsItsPresetsAndStopSaysHowManyWent)
     footer.refresh();
     EXPECT_EQ (footer.getText(), "35 of 128") << "the bar keeps where the send stopped";
 
-    ASSERT_TRUE (rig.pumpUntil ([&] { return rig.backend->isQuiet(); }));
+    ASSERT_TRUE (rig.pumpUntil ([&] { return rig.isQuiet(); }));
     for (int k = 0; k < 128; ++k)
         ASSERT_EQ (peerPreset (rig.peer, k), k < 35 ? send.sent[(size_t) k] : factoryData (rig.peer, k)) << "slot " << k;
 }
@@ -352,7 +352,7 @@ TEST (ManagerBatch, AFirstGenerationBankSendEndsWholeStoppedOrUnansweredAndSaysS
             XMLFunctionMapper::executeFunction (21, {}, &rig.bank (1), nullptr);
             ASSERT_TRUE (runToReport (rig, 5));
             ASSERT_EQ (DeviceTransferReport::getLastWords(), "Download Bank Finished!\nBank(s) B arrived whole.");
-            ASSERT_TRUE (rig.pumpUntil ([&] { return rig.backend->isQuiet(); }));
+            ASSERT_TRUE (rig.pumpUntil ([&] { return rig.isQuiet(); }));
             send.answers.take();   // the finish message
         }
         rig.peer.silent = c.silent;
@@ -367,7 +367,7 @@ TEST (ManagerBatch, AFirstGenerationBankSendEndsWholeStoppedOrUnansweredAndSaysS
         ASSERT_TRUE (runToReport (rig, c.silent ? 20 : 5));
         midi.setStatusTicksByHand (false);
         EXPECT_EQ (DeviceTransferReport::getLastWords(), c.words);
-        ASSERT_TRUE (rig.pumpUntil ([&] { return rig.backend->isQuiet(); }));
+        ASSERT_TRUE (rig.pumpUntil ([&] { return rig.isQuiet(); }));
         for (int k = 0; k < 128; ++k)
             ASSERT_EQ (peerPreset (rig.peer, k), c.written ? send.sent[(size_t) k] : factoryData (rig.peer, k)) << "slot " << k;
     }
@@ -659,7 +659,7 @@ namespace
                                                           "This overwrites presets 005 and 009 of bank A on the processor."));
             const auto asked = ModalRunner::takeAskedQuestions();
             EXPECT_FALSE (DeviceTransferReport::isFollowing());
-            ASSERT_TRUE (rig.pumpUntil ([&] { return rig.backend->isQuiet(); }));
+            ASSERT_TRUE (rig.pumpUntil ([&] { return rig.isQuiet(); }));
             EXPECT_TRUE (rig.sentWithFunction (presetFunction).empty());
         }
 
@@ -705,7 +705,7 @@ namespace
                                                       "it is a placeholder, not a preset.\nDownload the bank first, or choose presets the editor holds.\n"
                                                       "Nothing was sent."));
         EXPECT_FALSE (DeviceTransferReport::isFollowing());
-        ASSERT_TRUE (rig.pumpUntil ([&] { return rig.backend->isQuiet(); }));
+        ASSERT_TRUE (rig.pumpUntil ([&] { return rig.isQuiet(); }));
         EXPECT_TRUE (rig.sentWithFunction (model == 3 ? (int) SYSEX_PATCH_START : (int) KESTRIX_PATCH_RCV).empty());
 
         // Without the placeholder, the question names the bank and the slots.
@@ -809,7 +809,7 @@ namespace
             XMLFunctionMapper::executeFunction (road.command, road.args, road.view, nullptr);
             EXPECT_EQ (answers.take().joinIntoString ("|"), road.words);
             EXPECT_FALSE (DeviceTransferReport::isFollowing());
-            ASSERT_TRUE (rig.pumpUntil ([&] { return rig.backend->isQuiet(); }));
+            ASSERT_TRUE (rig.pumpUntil ([&] { return rig.isQuiet(); }));
             EXPECT_EQ (dumpsReceived(), received) << "the processor received nothing";
             EXPECT_EQ (rig.backupFiles().size(), backups) << "no backup was written";
         }
@@ -970,7 +970,7 @@ TEST (ManagerBatch, AStopWhileAPresetsAnswerIsOnItsWayCountsWhatTheProcessorAckn
     EXPECT_EQ (DeviceTransferReport::getLastWords(),
                "Send Bank Stopped!\nThe send of bank A was stopped at preset " + juce::String (n + 1) + "; " + juce::String (n)
                + " of 128 presets were sent and bank A on the processor is now partly written.");
-    ASSERT_TRUE (rig.pumpUntil ([&] { return rig.backend->isQuiet(); }));
+    ASSERT_TRUE (rig.pumpUntil ([&] { return rig.isQuiet(); }));
     for (int k = 0; k < 128; ++k)
         ASSERT_EQ (peerPreset (rig.peer, k), k < n ? send.sent[(size_t) k] : factoryData (rig.peer, k)) << "slot " << k;
 }
@@ -1015,7 +1015,7 @@ TEST (ManagerBatch, AFailedQuartzDownloadLeavesTheFooterAtWhatArrived)
     // own), then back: the bar holds what the download reached all the while.
     auto& midi = *MidiManager::getInstance();
     midi.setStatusTicksByHand (true);
-    ASSERT_TRUE (rig.pumpUntil ([&] { midi.updateStatus(); return ! midi.isDeviceConnected() && rig.backend->isQuiet(); }, 20000, 5));
+    ASSERT_TRUE (rig.pumpUntil ([&] { midi.updateStatus(); return ! midi.isDeviceConnected() && rig.isQuiet(); }, 20000, 5));
     footer.refresh();
     EXPECT_EQ (footer.getText(), "20 of 128");
     EXPECT_NEAR (footer.getShownValue(), 20.0 / 128.0, 1e-9);
