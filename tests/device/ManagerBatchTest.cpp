@@ -172,6 +172,48 @@ TEST (ManagerBatch, EveryBatchStartedFromTheManagerEndsWithWordsThatSayHowItEnde
 }
 
 //==============================================================================
+TEST (ManagerBatch, ABankSendWhoseSendThreadIsHeldUpRunsToItsEnd)
+{
+    // A send thread that a busy machine keeps from running still owes pieces of a preset: time
+    // spent before they have gone is no silence of the processor's, so the link's clock stands
+    // and the host's answer bound does not run out. Here the thread is held in the middle of a
+    // preset for as many turns of the link as would carry an idle clock past two watchdog
+    // periods.
+    QuartzRig rig (3, 4, 8192);
+    Answers answers;
+    holdWholeBank (rig.bank (0), 3);
+    auto& protocol = *rig.host->getProtocol();
+    XMLFunctionMapper::executeFunction (27, "", &rig.bank (0), nullptr);
+    ASSERT_TRUE (rig.pumpUntil ([&]
+    {
+        const double p = protocol.getProgressValue().load();
+        return rig.sentWithFunction (SYSEX_PATCH_START).size() >= 3 && protocol.isSendingSysEx() && p > 0.0 && p < 0.5;
+    }));
+
+    struct Release
+    {
+        ~Release()   { clock.releaseReaders(); }
+        ManualProtocolClock& clock;
+    } release { *rig.clock };
+    rig.clock->holdReaders ("Wyn MIDI");
+    ASSERT_TRUE (rig.clock->waitForHeldReader());
+
+    const int answerBound = rig.host->getWatchdogInterval();
+    ASSERT_GT (answerBound, 0);
+    const auto heldAt = rig.clock->getMillisecondCounter();
+    rig.skipIdleTime = true;
+    int turns = 0;
+    ASSERT_TRUE (rig.pumpUntil ([&] { return ++turns > 3000; }, 240000, 5));
+    EXPECT_LT ((int) (rig.clock->getMillisecondCounter() - heldAt), answerBound);
+    rig.clock->releaseReaders();
+
+    ASSERT_TRUE (runToReport (rig));
+    EXPECT_EQ (DeviceTransferReport::getLastWords(), "Send Bank Finished!\nBank A was sent and acknowledged.")
+        << DeviceTransferReport::getLastResult().reason;
+    EXPECT_EQ (rig.sentWithFunction (SYSEX_PATCH_START).size(), 128u);
+}
+
+//==============================================================================
 TEST (ManagerBatch, AQuartzBankSendRunsToItsEndBesideTheKeepAlive)
 {
     // The link's keep-alive asks the processor for its version every few status ticks while no
