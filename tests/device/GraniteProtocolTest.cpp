@@ -410,13 +410,13 @@ TEST (GraniteProtocolTest, BlocksAreSentPieceByPiece)
     MIDIBufferDelay = 200;
     p.sendSysExBlock (block.data(), (int) block.size(), 0);
     EXPECT_NEAR (p.getProgressValue().load(), 1.0 / 3.0, 1e-9);
-    ASSERT_TRUE (advanceUntil (*clock, [&] { return p.getProgressValue().load() > 0.5; }));
+    ASSERT_TRUE (advanceUntil (*clock, p, [&] { return p.getProgressValue().load() > 0.5; }));
     EXPECT_NEAR (p.getProgressValue().load(), 2.0 / 3.0, 1e-9);
-    EXPECT_TRUE (advanceUntil (*clock, [&] { return p.getStatusText() == "Status : Sysex Send : 66%"; }, 150));
-    ASSERT_TRUE (advanceUntil (*clock, [&] { return p.getProgressValue().load() >= 1.0; }));
+    EXPECT_TRUE (advanceUntil (*clock, p, [&] { return p.getStatusText() == "Status : Sysex Send : 66%"; }, 150));
+    ASSERT_TRUE (advanceUntil (*clock, p, [&] { return p.getProgressValue().load() >= 1.0; }));
     ASSERT_TRUE (link.peer.waitForReceivedCount (3));
     EXPECT_EQ (link.peer.getReceived()[2], link.peer.buildPresetDump (0, 2));
-    ASSERT_TRUE (advanceUntil (*clock, [&] { return ! p.isSendingSysEx(); }));
+    ASSERT_TRUE (advanceUntil (*clock, p, [&] { return ! p.isSendingSysEx(); }));
 
     // A bank of 262,156 bytes in pieces of 256: 1,025 pieces, the first sent at once.
     clock->advance (20);    // the first block's log lines go out before counting
@@ -426,8 +426,8 @@ TEST (GraniteProtocolTest, BlocksAreSentPieceByPiece)
     MIDIBufferDelay = 1;
     auto bank = link.peer.buildBankDump (0);
     p.sendSysExBlock (bank.data(), (int) bank.size(), 256);
-    ASSERT_TRUE (advanceUntil (*clock, [&] { return p.getProgressValue().load() >= 1.0; }, 5000));
-    ASSERT_TRUE (advanceUntil (*clock, [&] { return ! p.isSendingSysEx(); }));
+    ASSERT_TRUE (advanceUntil (*clock, p, [&] { return p.getProgressValue().load() >= 1.0; }, 5000));
+    ASSERT_TRUE (advanceUntil (*clock, p, [&] { return ! p.isSendingSysEx(); }));
     clock->advance (20);
     const auto log = midiLogText();
     int pieces = 1;
@@ -466,9 +466,9 @@ TEST (GraniteProtocolTest, BlocksWithoutAnOutputOrWhileBusyAreRefused)
     EXPECT_EQ (link.protocol->getStatusText(), "Status : Sysex Send : ERROR : BUSY");
 
     // The device is unplugged mid-send: the send ends short of 100%, without a crash.
-    ASSERT_TRUE (advanceUntil (*clock, [&] { return link.protocol->getProgressValue().load() > firstProgress; }));
+    ASSERT_TRUE (advanceUntil (*clock, *link.protocol, [&] { return link.protocol->getProgressValue().load() > firstProgress; }));
     link.peer.unplug();
-    ASSERT_TRUE (advanceUntil (*clock, [&] { return ! link.protocol->isSendingSysEx(); }));
+    ASSERT_TRUE (advanceUntil (*clock, *link.protocol, [&] { return ! link.protocol->isSendingSysEx(); }));
     EXPECT_LT (link.protocol->getProgressValue().load(), 1.0);
 }
 

@@ -172,6 +172,48 @@ TEST (ManagerBatch, EveryBatchStartedFromTheManagerEndsWithWordsThatSayHowItEnde
 }
 
 //==============================================================================
+TEST (ManagerBatch, ABankSendWhoseSendThreadIsHeldUpRunsToItsEnd)
+{
+    // A send thread that a busy machine keeps from running still owes pieces of a preset: time
+    // spent before they have gone is no silence of the processor's, so the link's clock stands
+    // and the host's answer bound does not run out. Here the thread is held in the middle of a
+    // preset for as many turns of the link as would carry an idle clock past two watchdog
+    // periods.
+    QuartzRig rig (3, 4, 8192);
+    Answers answers;
+    holdWholeBank (rig.bank (0), 3);
+    auto& protocol = *rig.host->getProtocol();
+    XMLFunctionMapper::executeFunction (27, "", &rig.bank (0), nullptr);
+    ASSERT_TRUE (rig.pumpUntil ([&]
+    {
+        const double p = protocol.getProgressValue().load();
+        return rig.sentWithFunction (SYSEX_PATCH_START).size() >= 3 && protocol.isSendingSysEx() && p > 0.0 && p < 0.5;
+    }));
+
+    struct Release
+    {
+        ~Release()   { clock.releaseReaders(); }
+        ManualProtocolClock& clock;
+    } release { *rig.clock };
+    rig.clock->holdReaders ("Wyn MIDI");
+    ASSERT_TRUE (rig.clock->waitForHeldReader());
+
+    const int answerBound = rig.host->getWatchdogInterval();
+    ASSERT_GT (answerBound, 0);
+    const auto heldAt = rig.clock->getMillisecondCounter();
+    rig.skipIdleTime = true;
+    int turns = 0;
+    ASSERT_TRUE (rig.pumpUntil ([&] { return ++turns > 3000; }, 240000, 5));
+    EXPECT_LT ((int) (rig.clock->getMillisecondCounter() - heldAt), answerBound);
+    rig.clock->releaseReaders();
+
+    ASSERT_TRUE (runToReport (rig));
+    EXPECT_EQ (DeviceTransferReport::getLastWords(), "Send Bank Finished!\nBank A was sent and acknowledged.")
+        << DeviceTransferReport::getLastResult().reason;
+    EXPECT_EQ (rig.sentWithFunction (SYSEX_PATCH_START).size(), 128u);
+}
+
+//==============================================================================
 TEST (ManagerBatch, AQuartzBankSendRunsToItsEndBesideTheKeepAlive)
 {
     // The link's keep-alive asks the processor for its version every few status ticks while no
@@ -274,7 +316,7 @@ TEST (ManagerBatch, ABankSendAsksFirstAndCancelSendsNothing)
     EXPECT_EQ (asked[0].button1, "Send");
     EXPECT_EQ (asked[0].button2, "Cancel");
     EXPECT_FALSE (DeviceTransferReport::isFollowing());
-    ASSERT_TRUE (rig.pumpUntil ([&] { return rig.backend->isQuiet(); }));
+    ASSERT_TRUE (rig.pumpUntil ([&] { return rig.isQuiet(); }));
     EXPECT_TRUE (rig.sentWithFunction (SYSEX_PATCH_START).empty());
 }
 
@@ -299,7 +341,7 @@ TEST (ManagerBatch, AQuartzBankSendCountsItsPresetsAndStopSaysHowManyWent)
     footer.refresh();
     EXPECT_EQ (footer.getText(), "35 of 128") << "the bar keeps where the send stopped";
 
-    ASSERT_TRUE (rig.pumpUntil ([&] { return rig.backend->isQuiet(); }));
+    ASSERT_TRUE (rig.pumpUntil ([&] { return rig.isQuiet(); }));
     for (int k = 0; k < 128; ++k)
         ASSERT_EQ (peerPreset (rig.peer, k), k < 35 ? send.sent[(size_t) k] : factoryData (rig.peer, k)) << "slot " << k;
 }
@@ -352,7 +394,7 @@ TEST (ManagerBatch, AFirstGenerationBankSendEndsWholeStoppedOrUnansweredAndSaysS
             XMLFunctionMapper::executeFunction (21, {}, &rig.bank (1), nullptr);
             ASSERT_TRUE (runToReport (rig, 5));
             ASSERT_EQ (DeviceTransferReport::getLastWords(), "Download Bank Finished!\nBank(s) B arrived whole.");
-            ASSERT_TRUE (rig.pumpUntil ([&] { return rig.backend->isQuiet(); }));
+            ASSERT_TRUE (rig.pumpUntil ([&] { return rig.isQuiet(); }));
             send.answers.take();   // the finish message
         }
         rig.peer.silent = c.silent;
@@ -367,7 +409,7 @@ TEST (ManagerBatch, AFirstGenerationBankSendEndsWholeStoppedOrUnansweredAndSaysS
         ASSERT_TRUE (runToReport (rig, c.silent ? 20 : 5));
         midi.setStatusTicksByHand (false);
         EXPECT_EQ (DeviceTransferReport::getLastWords(), c.words);
-        ASSERT_TRUE (rig.pumpUntil ([&] { return rig.backend->isQuiet(); }));
+        ASSERT_TRUE (rig.pumpUntil ([&] { return rig.isQuiet(); }));
         for (int k = 0; k < 128; ++k)
             ASSERT_EQ (peerPreset (rig.peer, k), c.written ? send.sent[(size_t) k] : factoryData (rig.peer, k)) << "slot " << k;
     }
@@ -659,7 +701,7 @@ namespace
                                                           "This overwrites presets 005 and 009 of bank A on the processor."));
             const auto asked = ModalRunner::takeAskedQuestions();
             EXPECT_FALSE (DeviceTransferReport::isFollowing());
-            ASSERT_TRUE (rig.pumpUntil ([&] { return rig.backend->isQuiet(); }));
+            ASSERT_TRUE (rig.pumpUntil ([&] { return rig.isQuiet(); }));
             EXPECT_TRUE (rig.sentWithFunction (presetFunction).empty());
         }
 
@@ -705,7 +747,7 @@ namespace
                                                       "it is a placeholder, not a preset.\nDownload the bank first, or choose presets the editor holds.\n"
                                                       "Nothing was sent."));
         EXPECT_FALSE (DeviceTransferReport::isFollowing());
-        ASSERT_TRUE (rig.pumpUntil ([&] { return rig.backend->isQuiet(); }));
+        ASSERT_TRUE (rig.pumpUntil ([&] { return rig.isQuiet(); }));
         EXPECT_TRUE (rig.sentWithFunction (model == 3 ? (int) SYSEX_PATCH_START : (int) KESTRIX_PATCH_RCV).empty());
 
         // Without the placeholder, the question names the bank and the slots.
@@ -809,7 +851,7 @@ namespace
             XMLFunctionMapper::executeFunction (road.command, road.args, road.view, nullptr);
             EXPECT_EQ (answers.take().joinIntoString ("|"), road.words);
             EXPECT_FALSE (DeviceTransferReport::isFollowing());
-            ASSERT_TRUE (rig.pumpUntil ([&] { return rig.backend->isQuiet(); }));
+            ASSERT_TRUE (rig.pumpUntil ([&] { return rig.isQuiet(); }));
             EXPECT_EQ (dumpsReceived(), received) << "the processor received nothing";
             EXPECT_EQ (rig.backupFiles().size(), backups) << "no backup was written";
         }
@@ -970,7 +1012,7 @@ TEST (ManagerBatch, AStopWhileAPresetsAnswerIsOnItsWayCountsWhatTheProcessorAckn
     EXPECT_EQ (DeviceTransferReport::getLastWords(),
                "Send Bank Stopped!\nThe send of bank A was stopped at preset " + juce::String (n + 1) + "; " + juce::String (n)
                + " of 128 presets were sent and bank A on the processor is now partly written.");
-    ASSERT_TRUE (rig.pumpUntil ([&] { return rig.backend->isQuiet(); }));
+    ASSERT_TRUE (rig.pumpUntil ([&] { return rig.isQuiet(); }));
     for (int k = 0; k < 128; ++k)
         ASSERT_EQ (peerPreset (rig.peer, k), k < n ? send.sent[(size_t) k] : factoryData (rig.peer, k)) << "slot " << k;
 }
@@ -1015,7 +1057,7 @@ TEST (ManagerBatch, AFailedQuartzDownloadLeavesTheFooterAtWhatArrived)
     // own), then back: the bar holds what the download reached all the while.
     auto& midi = *MidiManager::getInstance();
     midi.setStatusTicksByHand (true);
-    ASSERT_TRUE (rig.pumpUntil ([&] { midi.updateStatus(); return ! midi.isDeviceConnected() && rig.backend->isQuiet(); }, 20000, 5));
+    ASSERT_TRUE (rig.pumpUntil ([&] { midi.updateStatus(); return ! midi.isDeviceConnected() && rig.isQuiet(); }, 20000, 5));
     footer.refresh();
     EXPECT_EQ (footer.getText(), "20 of 128");
     EXPECT_NEAR (footer.getShownValue(), 20.0 / 128.0, 1e-9);

@@ -285,7 +285,7 @@ TEST_F (RequestsTest, PresetLeavesAsOneMessagePerFrameWhateverTheBufferSize)
     protocol().sendPatchDump (5, image.data(), false);
     EXPECT_TRUE (protocol().isSendingSysEx());
 
-    ASSERT_TRUE (advanceUntil (*clock, [&] { return peer().getReceivedCount() >= 34; }));
+    ASSERT_TRUE (advanceUntil (*clock, protocol(), [&] { return peer().getReceivedCount() >= 34; }));
     auto messages = sent (34);
     ASSERT_EQ (messages.size(), 34u);
     EXPECT_EQ (messages.front().size(), 12u);
@@ -313,7 +313,7 @@ TEST_F (RequestsTest, CabinetLeavesIn66Messages)
     KestrixSysexImages2::buildCabSysex (impulse.data(), 4, false, transfer.data());
 
     protocol().sendCab (transfer.data(), (int) transfer.size(), 4);
-    ASSERT_TRUE (advanceUntil (*clock, [&] { return peer().getReceivedCount() >= 66; }));
+    ASSERT_TRUE (advanceUntil (*clock, protocol(), [&] { return peer().getReceivedCount() >= 66; }));
     auto messages = sent (66);
     ASSERT_EQ (messages.size(), 66u);
     EXPECT_EQ (messages.front().size(), 11u);
@@ -342,7 +342,7 @@ TEST_F (RequestsTest, ABufferSizeOfZeroIsClampedAndLongFramesGoInPieces)
     const auto frame = KestrixSysexFrame2::buildBytes (SYSEX_FW_UPDATE_DATA, payload.data(), (int) payload.size());
 
     protocol().sendSysExBlock (frame.data(), (int) frame.size(), -1);
-    ASSERT_TRUE (advanceUntil (*clock, [&] { return peer().getReceivedCount() >= 1; }));
+    ASSERT_TRUE (advanceUntil (*clock, protocol(), [&] { return peer().getReceivedCount() >= 1; }));
     EXPECT_EQ (sent (1), (std::vector<Bytes> { frame }));     // three pieces of 8, 8 and 4, reassembled
     EXPECT_DOUBLE_EQ (protocol().getProgressValue().load(), 1.0);
 }
@@ -352,7 +352,7 @@ TEST_F (RequestsTest, ARewrittenManufacturerIdKeepsEveryFrameValid)
     sysexID = 0x001122;
     auto image = testImage (1);
     protocol().sendPatchDump (0, image.data(), true);
-    ASSERT_TRUE (advanceUntil (*clock, [&] { return peer().getReceivedCount() >= 34; }));
+    ASSERT_TRUE (advanceUntil (*clock, protocol(), [&] { return peer().getReceivedCount() >= 34; }));
 
     auto messages = sent (34);
     ASSERT_EQ (messages.size(), 34u);
@@ -380,14 +380,14 @@ TEST_F (RequestsTest, OversizedAndOverlappingBlocksAreRefused)
     auto image = testImage (2);
     protocol().sendPatchDump (1, image.data(), false);
     protocol().sendPatchDump (2, image.data(), false);      // refused whole: no second PATCH_START
-    ASSERT_TRUE (advanceUntil (*clock, [&] { return ! protocol().isSendingSysEx(); }));
+    ASSERT_TRUE (advanceUntil (*clock, protocol(), [&] { return ! protocol().isSendingSysEx(); }));
     clock->advance (10);
     EXPECT_EQ (sent (34).size(), 34u);   // the transport delivers on its own thread: wait for them, then no more
 
     // Once the first has ended, the next block goes out.
     peer().clearReceived();
     protocol().sendPatchDump (2, image.data(), false);
-    ASSERT_TRUE (advanceUntil (*clock, [&] { return peer().getReceivedCount() >= 34; }));
+    ASSERT_TRUE (advanceUntil (*clock, protocol(), [&] { return peer().getReceivedCount() >= 34; }));
 }
 
 TEST_F (RequestsTest, ABlockWithoutOutputEndsWithAnErrorStatus)
@@ -426,10 +426,10 @@ TEST_F (RequestsTest, ABlockShowsItsProgressAndEndsAgainWhenTheSendThreadIsStopp
 {
     auto image = testImage (6);
     protocol().sendPatchDump (7, image.data(), false);
-    ASSERT_TRUE (advanceUntil (*clock, [&] { return peer().getReceivedCount() >= 34; }));
+    ASSERT_TRUE (advanceUntil (*clock, protocol(), [&] { return peer().getReceivedCount() >= 34; }));
 
     // The peer can hold the last piece before the send thread has counted it as sent.
-    EXPECT_TRUE (advanceUntil (*clock, [&] { return protocol().getStatusText() == "Status : Sysex Send : 100%"; }))
+    EXPECT_TRUE (advanceUntil (*clock, protocol(), [&] { return protocol().getStatusText() == "Status : Sysex Send : 100%"; }))
         << protocol().getStatusText();
 
     auto endLines = []
@@ -440,10 +440,10 @@ TEST_F (RequestsTest, ABlockShowsItsProgressAndEndsAgainWhenTheSendThreadIsStopp
             ++count;
         return count;
     };
-    ASSERT_TRUE (advanceUntil (*clock, [&] { return endLines() >= 1; }, 200));
+    ASSERT_TRUE (advanceUntil (*clock, protocol(), [&] { return endLines() >= 1; }, 200));
 
     // About 3.3 s after the last piece, timer 12 stops the thread, which ends the block once more.
     clock->advance (KestrixMIDIProtocol2::watchdogMs);
-    ASSERT_TRUE (advanceUntil (*clock, [&] { return endLines() >= 2; }, 500));
+    ASSERT_TRUE (advanceUntil (*clock, protocol(), [&] { return endLines() >= 2; }, 500));
     EXPECT_EQ (peer().getReceivedCount(), 34u);
 }

@@ -227,7 +227,7 @@ TEST (TransferCommands, WhatASlotCannotHoldIsNotSentOverTheProcessorsCabinet)
         const int serial = rig.host->getLastOutcome().serial;
         XMLFunctionMapper::executeFunction (96, "3", folder.get(), nullptr);
         EXPECT_EQ (rig.host->getBatchState().cabToSendCursor, -1);
-        ASSERT_TRUE (rig.pumpUntil ([&] { return rig.backend->isQuiet() && ! rig.host->isBusy(); }));
+        ASSERT_TRUE (rig.pumpUntil ([&] { return rig.isQuiet() && ! rig.host->isBusy(); }));
         EXPECT_EQ (rig.host->getLastOutcome().serial, serial);
         EXPECT_TRUE (cabSlotsSent (rig.peer).empty());
         EXPECT_EQ (assettest::bytesOf (cabs->getAsset (2)), slotBefore);

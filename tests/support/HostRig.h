@@ -55,15 +55,16 @@ struct HostRig
     // loaded machine take many times their plain time.
     bool pumpUntil (std::function<bool()> condition, int timeoutMs = 120000, int stepMs = 1)
     {
-        // The clock moves only while no message is on its way: a delivery thread slowed by the
-        // machine's load (or a sanitizer) must not meet a time-out that real time would not bring.
+        // The clock moves only while no message is on its way and no piece of a block is due
+        // unsent: a delivery or send thread slowed by the machine's load (or a sanitizer) must
+        // not meet a time-out that real time would not bring.
         // With skipIdleTime, a turn that finds it quiet again after a quiet one (so what the last
         // message posted to the message thread was handled in between) moves the clock on to the
         // next timer: a time-out waited for costs a few turns, not one per stepMs.
         bool quietBefore = false;
         return runMessageLoopUntil ([&]
         {
-            const bool quiet = backend->isQuiet();
+            const bool quiet = isQuiet();
             if (quiet && quietBefore && skipIdleTime)
                 clock->advanceToNextTimer (stepMs, 1000);
             else if (quiet)
@@ -71,6 +72,15 @@ struct HostRig
             quietBefore = quiet;
             return condition();
         }, timeoutMs, true);
+    }
+
+    // Nothing is on its way that could bring the processor's answer: no message undelivered and
+    // no piece of the host's block due and still unsent. Time moved while a send thread owes a
+    // piece would run the host's answer bound out before the answer could come.
+    bool isQuiet() const
+    {
+        auto* protocol = host != nullptr ? host->getProtocol() : nullptr;
+        return backend->isQuiet() && (protocol == nullptr || ! protocol->isPieceDue());
     }
 
     std::vector<DevicePeerTransport::Bytes> sentWithFunction (int function) const

@@ -68,6 +68,50 @@ private:
     std::map<int, Timer> timers;
 };
 
+juce::uint32 ManualProtocolClock::getMillisecondCounter()
+{
+    if (holding.load())
+        if (auto* thread = juce::Thread::getCurrentThread(); thread != nullptr)
+        {
+            std::unique_lock<std::mutex> g (holdLock);
+            if (holding.load() && thread->getThreadName() == heldName)
+            {
+                ++heldReaders;
+                holdChanged.notify_all();
+                // A thread asked to end is let go, as a starved thread would end in the end: its
+                // stop waits for it. The stop sets no event of ours, so it is looked at often.
+                while (! holdChanged.wait_for (g, std::chrono::milliseconds (1),
+                                               [this, thread] { return ! holding.load() || thread->threadShouldExit(); }))
+                {
+                }
+                --heldReaders;
+            }
+        }
+    return now.load();
+}
+
+void ManualProtocolClock::holdReaders (const juce::String& threadName)
+{
+    std::lock_guard<std::mutex> g (holdLock);
+    heldName = threadName;
+    holding = true;
+}
+
+bool ManualProtocolClock::waitForHeldReader()
+{
+    std::unique_lock<std::mutex> g (holdLock);
+    return holdChanged.wait_for (g, std::chrono::minutes (2), [this] { return heldReaders > 0; });
+}
+
+void ManualProtocolClock::releaseReaders()
+{
+    {
+        std::lock_guard<std::mutex> g (holdLock);
+        holding = false;
+    }
+    holdChanged.notify_all();
+}
+
 void ManualProtocolClock::sleep (int ms)
 {
     if (ms <= 0)

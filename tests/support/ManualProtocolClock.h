@@ -1,6 +1,7 @@
 #pragma once
 
 #include "device/protocol/iProtocolClock.h"
+#include <condition_variable>
 #include <map>
 #include <mutex>
 #include <vector>
@@ -12,7 +13,7 @@
 class ManualProtocolClock : public iProtocolClock
 {
 public:
-    juce::uint32 getMillisecondCounter() override   { return now.load(); }
+    juce::uint32 getMillisecondCounter() override;
     void sleep (int milliseconds) override;
     std::unique_ptr<iProtocolTimerSet> createTimers (std::function<void (int)> callback) override;
 
@@ -23,6 +24,14 @@ public:
     int advanceToNextTimer (int minMilliseconds, int maxMilliseconds);
     int getTotalSlept() const noexcept   { return slept.load(); }
 
+    // Holds every thread of the given name at its next reading of the counter, until
+    // releaseReaders(): a thread the machine's load keeps from running, for as long as the test
+    // says rather than for a time (a held thread asked to end is let go). waitForHeldReader()
+    // returns once one is held (false only against a broken test).
+    void holdReaders (const juce::String& threadName);
+    bool waitForHeldReader();
+    void releaseReaders();
+
     class TimerSet;
 
 private:
@@ -32,4 +41,9 @@ private:
     std::vector<TimerSet*> sets;
     std::atomic<juce::uint32> now { 1000 };
     std::atomic<int> slept { 0 };
+    std::mutex holdLock;
+    std::condition_variable holdChanged;
+    std::atomic<bool> holding { false };
+    juce::String heldName;
+    int heldReaders = 0;
 };

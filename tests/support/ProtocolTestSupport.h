@@ -127,6 +127,28 @@ inline bool advanceUntil (ManualProtocolClock& clock, std::function<bool()> cond
     return condition();
 }
 
+// As above, for a protocol whose block may be under way: while a piece of the block is due and
+// its send thread has not sent it yet (a thread held up by the machine's load), the clock stands
+// and the step is not counted, so the steps bound the protocol's time, not the machine's. Real
+// time (eventBoundMs) is only the safety net for a send that never goes on.
+inline bool advanceUntil (ManualProtocolClock& clock, iKestrixMidiProtocol& protocol, std::function<bool()> condition,
+                          int maxSteps = 5000)
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) eventBoundMs;
+    for (int i = 0; i < maxSteps && juce::Time::getMillisecondCounter() <= end;)
+    {
+        if (condition())
+            return true;
+        if (! protocol.isPieceDue())
+        {
+            clock.advance (1);
+            ++i;
+        }
+        juce::Thread::sleep (1);
+    }
+    return condition();
+}
+
 inline juce::String midiLogText()
 {
     return MidiManager::getInstance()->getLogger()->getShownText();

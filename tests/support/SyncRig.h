@@ -30,7 +30,8 @@ struct SyncRig : HostRig<Peer>
         setBackupTimeSource ({});
     }
 
-    // The window's loop moves the clock stepMs a slice while no message is on its way and calls `during` each slice. The bound
+    // The window's loop moves the clock stepMs a slice while nothing is on its way (the rig's
+    // isQuiet) and calls `during` each slice. The bound
     // is a safety net for a hung sync, not a timing: a sync of three banks under AddressSanitizer
     // on a machine at four times its cores' load took more than four minutes.
     void runWindowUntilEnd (int stepMs = 1, std::function<void (KestrixSyncAndBackupThread&)> during = {})
@@ -39,7 +40,7 @@ struct SyncRig : HostRig<Peer>
         {
             runMessageLoopUntil ([&]
             {
-                if (this->backend->isQuiet())
+                if (this->isQuiet())
                     this->clock->advance (stepMs);
                 if (during)
                     during (t);

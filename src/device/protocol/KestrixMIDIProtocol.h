@@ -45,6 +45,7 @@ public:
     int getCurrentFunctionId() override   { return currentFunctionId; }
     int getPresetsTakenCount() const override   { return presetsTaken.load(); }
     int getPresetAnswersCount() const override   { return presetAnswers.load(); }
+    bool isPieceDue() override;
     int getParameterRepliesCount() const override   { return parameterReplies.load(); }
     int getPresetDumpsReceivedCount() const override   { return dumpsFinished.load(); }
     int getLastError() override           { return 0; }

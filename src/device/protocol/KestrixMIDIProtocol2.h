@@ -47,6 +47,7 @@ public:
     int getPresetDumpsReceivedCount() const override   { return presetDumpsReceived.load(); }
     int getPresetsTakenCount() const override   { return presetsTaken.load(); }
     int getPresetAnswersCount() const override   { return presetAnswers.load(); }
+    bool isPieceDue() override;
     int getProgramNumberRepliesCount() const override   { return programNumberReplies.load(); }
     int getLastError() override           { return lastError; }
     bool isReceiving() override           { return receivingFlag; }

@@ -200,6 +200,13 @@ void KestrixMIDIProtocol2::sendNextPiece()
     }
 }
 
+bool KestrixMIDIProtocol2::isPieceDue()
+{
+    // As run() decides to send the next piece.
+    const int sinceLast = (int) (clock->getMillisecondCounter() - lastPieceTime.load());
+    return blockActive && ! lastPieceQueued && isThreadRunning() && sinceLast > juce::jmax (0, MIDIBufferDelay.load());
+}
+
 void KestrixMIDIProtocol2::run()
 {
     while (! threadShouldExit())

@@ -117,6 +117,13 @@ void KestrixMIDIProtocol::sendSysExBlock (const juce::uint8* data, int size, int
     startThread (juce::Thread::Priority::high);
 }
 
+bool KestrixMIDIProtocol::isPieceDue()
+{
+    // As run() decides to send the next piece.
+    const int sinceLast = (int) (clock->getMillisecondCounter() - lastSendTime.load());
+    return blockActive && ! sendFinished && isThreadRunning() && sinceLast > juce::jmax (0, MIDIBufferDelay.load());
+}
+
 void KestrixMIDIProtocol::run()
 {
     bool failed = false;

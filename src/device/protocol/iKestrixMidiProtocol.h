@@ -94,4 +94,8 @@ public:
     // -1 where the protocol does not count them. Counted after getPresetsTakenCount, so a count
     // seen moved has the taken count of the same answer moved too.
     virtual int getPresetAnswersCount() const   { return -1; }                                         // 59
+    // A block's next piece is due and its send thread has not sent it yet (a thread held up by
+    // a busy machine). Whoever moves a protocol clock by hand holds it here: time that passes
+    // before a piece has gone is no silence of the processor's.
+    virtual bool isPieceDue()   { return false; }                                                      // 60
 };
