@@ -521,10 +521,16 @@ bool XMLFunctionMapper::runDeviceTransfer (int commandId, const juce::String& ar
                     if (auto* h = followedHost ("Download Banks"))
                         h->receiveSelectedBanks (flags);
             }
+            else if (deviceHost() != nullptr && lettersOf (flags).isEmpty())
+            {
+                // A send of no bank would start a batch that does nothing and call it finished.
+                ModalRunner::showMessage (juce::MessageBoxIconType::InfoIcon, "Send Banks...",
+                                          "Nothing Was Sent!\nNo bank was chosen (select bank A, B or C in the tree): nothing was "
+                                          "sent to the processor.");
+            }
             else if (deviceHost() != nullptr && ! refusedForAnyPlaceholders (flags)
-                     && (lettersOf (flags).isEmpty()
-                         || confirmBankOverwrite (lettersOf (flags), (lettersOf (flags).contains (" and ") ? "the editor's banks " : "the editor's bank ")
-                                                                         + lettersOf (flags))))
+                     && confirmBankOverwrite (lettersOf (flags), (lettersOf (flags).contains (" and ") ? "the editor's banks " : "the editor's bank ")
+                                                                     + lettersOf (flags)))
             {
                 if (auto* h = followedHost ("Send Banks"))
                     h->sendSelectedBanks (flags);
