@@ -852,8 +852,9 @@ namespace
 
     /*  Ctrl+C on a row never received, Ctrl+V on a preset the processor sent: the pasted row is
         marked changed, but it holds the program's stand-in as surely as the row it came from.
-        Every road that sends or backs up the bank, and Send Selected, refuse it and the
-        processor receives nothing; a preset of the user's that is only named "(unknown)" goes. */
+        Every road that sends or backs up the bank, Send Selected and Send Changed Presets
+        refuse it and the processor receives nothing; a preset of the user's that is only
+        named "(unknown)" goes.                                                             */
     template <class Rig>
     void aStandInPastedOverAPresetIsNeverSent (Rig& rig, int model)
     {
@@ -909,6 +910,9 @@ namespace
             { "Send Selected", 31, "", &bank,
               "Send Selected Presets Refused...: Preset 010 of bank A was never received from the processor: it is a placeholder, "
               "not a preset.\nDownload the bank first, or choose presets the editor holds.\nNothing was sent." },
+            { "Send Changed Presets", 32, "", &bank,
+              "Send Changed Presets Refused...: Preset 010 of bank A was never received from the processor: it is a placeholder, "
+              "not a preset.\nDownload the bank first, or put presets the editor holds in that row.\nNothing was sent." },
         };
         select (bank, { 9, 10 });
         const auto received = dumpsReceivedBy (rig);
