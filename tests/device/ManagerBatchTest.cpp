@@ -930,14 +930,17 @@ namespace
         }
         EXPECT_EQ (peerPreset (rig.peer, 10), factoryData (rig.peer, 10));
 
-        // A preset of the user's named "(unknown)", changed too, is a preset: the bank goes.
+        // A preset of the user's named "(unknown)", changed too, is a preset: the bank sends'
+        // check lets it by, and sent alone it reaches its slot.
         const auto mine = presetFor (model, 10, "(unknown)");
         bank.getAsset (10)->setData (mine.data(), (int) mine.size(), true, false);
         bank.getAsset (10)->modified = true;
         ASSERT_EQ (bank.getAsset (10)->name, "(unknown)");
-        XMLFunctionMapper::executeFunction (27, {}, &bank, nullptr);
+        EXPECT_TRUE (bank.describeNeverReceivedSlots ("The editor's bank A", false).isEmpty());
+        select (bank, { 10 });
+        XMLFunctionMapper::executeFunction (31, {}, &bank, nullptr);
         ASSERT_TRUE (runToReport (rig));
-        EXPECT_EQ (DeviceTransferReport::getLastWords(), "Send Bank Finished!\nBank A was sent and acknowledged.");
+        EXPECT_EQ (DeviceTransferReport::getLastWords(), "Send Selected Presets Finished!\n1 of 1 preset was sent.");
         EXPECT_EQ (peerPreset (rig.peer, 10), presetData (bank.getAsset (10)));
     }
 
