@@ -299,8 +299,9 @@ public:
     // --- Slots never received (AssetDBBankImage.cpp) -------------------------------------------
     // A slot of a processor bank the program never received holds its own "(unknown)" stand-in:
     // sent, it would replace the processor's preset with an empty one, and backed up it keeps
-    // nothing of the processor. Told apart by content, not by name alone; number is the
-    // processor's (bank x 128 + slot).
+    // nothing of the processor. Told apart by content (the slot's number and the checksum
+    // aside), whether or not the row is marked changed; number is the processor's (bank x 128 +
+    // slot).
     static bool isNeverReceived (const AssetRecord& record, int number);
     // The processor numbers of the rows of this bank that are such stand-ins, in row order.
     std::vector<int> findNeverReceivedSlots() const;

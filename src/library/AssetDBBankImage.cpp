@@ -227,9 +227,11 @@ int AssetDB::countSlotsOnDisk() const
 //==============================================================================
 bool AssetDB::isNeverReceived (const AssetRecord& record, int number)
 {
+    // By what the row holds alone: a stand-in copied or dragged over another row is marked
+    // changed, and sent it would still empty the processor's slot. A preset of the user's that
+    // is only named "(unknown)" holds other bytes and goes.
     auto* utilities = AssetUtilities::getInstance();
-    return ! record.modified && utilities != nullptr && record.name == "(unknown)"
-           && utilities->isUnknownPlaceholder (record.getRawData(), record.getDataSize(), number);
+    return utilities != nullptr && utilities->isUnknownPlaceholder (record.getRawData(), record.getDataSize(), number);
 }
 
 std::vector<int> AssetDB::findNeverReceivedSlots() const

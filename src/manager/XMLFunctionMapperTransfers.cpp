@@ -114,6 +114,27 @@ namespace
         return false;
     }
 
+    /*  A stand-in copied over a row is marked changed like any paste, and "Send Changed
+        Presets" would empty the processor's slot with it: the changed rows that hold one
+        refuse the send, in the words Send Selected gives.                                  */
+    bool refusedForChangedPlaceholders (const AssetDB& rows, const juce::String& what)
+    {
+        std::vector<int> numbers;
+        for (int number : rows.findNeverReceivedSlots())
+            if (const auto* record = rows.getAsset (number % 128); record != nullptr && record->modified)
+                numbers.push_back (number);
+        if (numbers.empty())
+            return false;
+        const bool one = numbers.size() == 1;
+        ModalRunner::showMessage (juce::MessageBoxIconType::WarningIcon, "Send Changed Presets Refused...",
+                                  juce::String (one ? "Preset " : "Presets ") + slotList (numbers) + " of " + what
+                                      + (one ? " was never received from the processor: it is a placeholder, not a preset.\n"
+                                             : " were never received from the processor: they are placeholders, not presets.\n")
+                                      + "Download the bank first, or put presets the editor holds in "
+                                      + (one ? "that row." : "those rows.") + "\nNothing was sent.");
+        return true;
+    }
+
     void refuseSend (const juce::String& why)
     {
         ModalRunner::showMessage (juce::MessageBoxIconType::WarningIcon, "Send Selected Presets Refused...", why + "\nNothing was sent.");
@@ -469,6 +490,13 @@ bool XMLFunctionMapper::runDeviceTransfer (int commandId, const juce::String& ar
             }
             break;
         case 32:
+            if (kind != DB_DEVICE_CABS && (kind == DB_DEVICE_BANK || bankLike) && deviceHost() != nullptr
+                && refusedForChangedPlaceholders (kind == DB_DEVICE_BANK ? *db : *source,
+                                                  kind == DB_DEVICE_BANK ? "bank " + letter
+                                                                         : "the bank file \"" + juce::File (source->getBankFilePath().isNotEmpty()
+                                                                                                                ? source->getBankFilePath()
+                                                                                                                : source->getLocationPath()).getFileName() + "\""))
+                break;
             if (kind == DB_DEVICE_CABS || kind == DB_DEVICE_BANK || bankLike)
                 if (auto* h = followedHost (kind == DB_DEVICE_CABS ? "Send Changed Cabs" : "Send Changed Presets"))
                 {
@@ -521,10 +549,16 @@ bool XMLFunctionMapper::runDeviceTransfer (int commandId, const juce::String& ar
                     if (auto* h = followedHost ("Download Banks"))
                         h->receiveSelectedBanks (flags);
             }
+            else if (deviceHost() != nullptr && lettersOf (flags).isEmpty())
+            {
+                // A send of no bank would start a batch that does nothing and call it finished.
+                ModalRunner::showMessage (juce::MessageBoxIconType::InfoIcon, "Send Banks...",
+                                          "Nothing Was Sent!\nNo bank was chosen (select bank A, B or C in the tree): nothing was "
+                                          "sent to the processor.");
+            }
             else if (deviceHost() != nullptr && ! refusedForAnyPlaceholders (flags)
-                     && (lettersOf (flags).isEmpty()
-                         || confirmBankOverwrite (lettersOf (flags), (lettersOf (flags).contains (" and ") ? "the editor's banks " : "the editor's bank ")
-                                                                         + lettersOf (flags))))
+                     && confirmBankOverwrite (lettersOf (flags), (lettersOf (flags).contains (" and ") ? "the editor's banks " : "the editor's bank ")
+                                                                     + lettersOf (flags)))
             {
                 if (auto* h = followedHost ("Send Banks"))
                     h->sendSelectedBanks (flags);

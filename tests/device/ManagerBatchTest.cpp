@@ -6,6 +6,7 @@
 #include "manager/Wyn_ProgressWidgetComponent.h"
 #include "support/FileSizeLimit.h"
 #include "app/StandaloneFilterWindow.h"
+#include "manager/AssetEditCommands.h"
 
 using namespace transfercommands;
 
@@ -876,6 +877,162 @@ TEST (ManagerBatch, ABankHoldingSlotsNeverReceivedIsNeitherSentNorBackedUpOnAnyR
         SCOPED_TRACE ("Granite");
         GraniteRig rig (1, 4, 8192);
         aBankOfPlaceholdersIsNeitherSentNorBackedUp (rig, 1);
+    }
+}
+
+//==============================================================================
+namespace
+{
+    // The messages the processor received that could carry a preset: the link's keep-alive
+    // goes on beside, and a preset is a dump of some length.
+    template <class Rig>
+    long dumpsReceivedBy (Rig& rig)
+    {
+        const auto all = rig.peer.getReceived();
+        return (long) std::count_if (all.begin(), all.end(), [] (const auto& m) { return m.size() > 64; });
+    }
+
+    /*  Ctrl+C on a row never received, Ctrl+V on a preset the processor sent: the pasted row is
+        marked changed, but it holds the program's stand-in as surely as the row it came from.
+        Every road that sends or backs up the bank, Send Selected and Send Changed Presets
+        refuse it and the processor receives nothing; a preset of the user's that is only
+        named "(unknown)" goes.                                                             */
+    template <class Rig>
+    void aStandInPastedOverAPresetIsNeverSent (Rig& rig, int model)
+    {
+        auto& bank = rig.bank (0);
+        for (int slot = 0; slot < 128; ++slot)
+            if (slot != 1)
+                holdPreset (bank, slot, model);
+        ASSERT_EQ (bank.findNeverReceivedSlots(), std::vector<int> { 1 });
+
+        select (bank, { 1 });
+        ASSERT_TRUE (AssetEditCommands::copyAssets (&bank).wasOk());
+        auto clipboard = AssetManager::getInstance()->getClipboardDB (false);
+        ASSERT_NE (clipboard, nullptr);
+        clipboard->refresh (false);
+        ASSERT_TRUE (assettest::waitFor ([&] { return clipboard->isListingComplete() && clipboard->getNumAssets() == 1; }));
+        select (bank, { 10 });
+        ASSERT_TRUE (AssetEditCommands::pasteAssets (&bank, 2).wasOk());
+        ASSERT_EQ (bank.getAsset (10)->name, "(unknown)");
+        ASSERT_TRUE (bank.getAsset (10)->modified) << "the paste is drawn unsaved";
+        holdPreset (bank, 1, model);
+
+        const auto file = rig.workspace.root().getChildFile ("Banks").getChildFile ("Pasted.syx");
+        ASSERT_TRUE (file.getParentDirectory().createDirectory().wasOk());
+        ASSERT_TRUE (bank.writeBankImage (file.getFullPathName(), 0));
+        auto bankFile = AssetManager::getInstance()->openDB (file.getFullPathName());
+        ASSERT_NE (bankFile, nullptr);
+        ASSERT_TRUE (assettest::waitFor ([&] { return bankFile->getNumAssets() == 128; }));
+        ModalRunner::setDialogAnswerer ([] (const ModalRunner::DialogRequest& r)
+        {
+            auto* dialog = dynamic_cast<SaveBankAsDialog*> (r.content);
+            if (dialog == nullptr)
+                return 0;
+            dialog->getBankBox().setSelectedId (1, juce::sendNotificationSync);
+            dialog->buttonClicked (&dialog->getSaveButton());
+            return dialog->getResult();
+        });
+
+        const juce::String held = " holds 1 preset never received from the processor (010): it is a placeholder, not a preset.\n";
+        const juce::String send = "Sent, it would replace the processor's presets with empty ones.\n";
+        struct Road { const char* what; int command; const char* args; AssetDB* view; juce::String words; };
+        const Road roads[] = {
+            { "Send This Bank", 27, "", &bank,
+              "Send Bank Refused...: The editor's bank A" + held + send + "Download the bank first, then send it.\nNothing was sent." },
+            { "Send Banks A", 26, "1", &bank,
+              "Send Bank Refused...: The editor's bank A" + held + send + "Download the bank first, then send it.\nNothing was sent." },
+            { "the bank file's send", 28, "", bankFile.get(),
+              "Send Bank Refused...: The bank file \"Pasted.syx\"" + held + send
+              + "Download the bank first, or fill those slots with presets.\nNothing was sent." },
+            { "Save Bank To Backups", 6, "", &bank,
+              "Save Bank To Backups Refused...: The editor's bank A" + held
+              + "A backup of it would keep that placeholder instead of the processor's presets.\n"
+                "Download the bank first, then save it to Backups.\nNothing was saved." },
+            { "Send Selected", 31, "", &bank,
+              "Send Selected Presets Refused...: Preset 010 of bank A was never received from the processor: it is a placeholder, "
+              "not a preset.\nDownload the bank first, or choose presets the editor holds.\nNothing was sent." },
+            { "Send Changed Presets", 32, "", &bank,
+              "Send Changed Presets Refused...: Preset 010 of bank A was never received from the processor: it is a placeholder, "
+              "not a preset.\nDownload the bank first, or put presets the editor holds in that row.\nNothing was sent." },
+        };
+        select (bank, { 9, 10 });
+        const auto received = dumpsReceivedBy (rig);
+        const int backups = rig.backupFiles().size();
+        Answers answers;
+        for (const auto& road : roads)
+        {
+            SCOPED_TRACE (road.what);
+            XMLFunctionMapper::executeFunction (road.command, road.args, road.view, nullptr);
+            EXPECT_EQ (answers.take().joinIntoString ("|"), road.words);
+            EXPECT_FALSE (DeviceTransferReport::isFollowing());
+            ASSERT_TRUE (rig.pumpUntil ([&] { return rig.backend->isQuiet(); }));
+            EXPECT_EQ (dumpsReceivedBy (rig), received) << "the processor received nothing";
+            EXPECT_EQ (rig.backupFiles().size(), backups) << "no backup was written";
+        }
+        EXPECT_EQ (peerPreset (rig.peer, 10), factoryData (rig.peer, 10));
+
+        // A preset of the user's named "(unknown)", changed too, is a preset: the bank sends'
+        // check lets it by, and sent alone it reaches its slot.
+        const auto mine = presetFor (model, 10, "(unknown)");
+        bank.getAsset (10)->setData (mine.data(), (int) mine.size(), true, false);
+        bank.getAsset (10)->modified = true;
+        ASSERT_EQ (bank.getAsset (10)->name, "(unknown)");
+        EXPECT_TRUE (bank.describeNeverReceivedSlots ("The editor's bank A", false).isEmpty());
+        select (bank, { 10 });
+        XMLFunctionMapper::executeFunction (31, {}, &bank, nullptr);
+        ASSERT_TRUE (runToReport (rig));
+        EXPECT_EQ (DeviceTransferReport::getLastWords(), "Send Selected Presets Finished!\n1 of 1 preset was sent.");
+        EXPECT_EQ (peerPreset (rig.peer, 10), presetData (bank.getAsset (10)));
+    }
+
+    // Send Banks with no bank chosen (no bank node selected in the tree, or an empty mask).
+    template <class Rig>
+    void aSendOfNoBankSaysSoAndStartsNothing (Rig& rig, int model)
+    {
+        holdWholeBank (rig.bank (0), model);
+        const auto received = dumpsReceivedBy (rig);
+        Answers answers;
+        for (const auto& [command, args] : { std::pair<int, const char*> { 29, "" }, { 26, "0" } })
+        {
+            SCOPED_TRACE (command);
+            select (rig.bank (0), { 3 });
+            XMLFunctionMapper::executeFunction (command, args, &rig.bank (0), nullptr);
+            EXPECT_EQ (answers.take().joinIntoString ("|"), "Send Banks...: Nothing Was Sent!\nNo bank was chosen (select bank A, B or C "
+                                                            "in the tree): nothing was sent to the processor.");
+            EXPECT_FALSE (DeviceTransferReport::isFollowing()) << "no batch was started";
+            EXPECT_FALSE (rig.host->hasBatchUnderWay());
+            ASSERT_TRUE (rig.pumpUntil ([&] { return rig.backend->isQuiet(); }));
+            EXPECT_EQ (dumpsReceivedBy (rig), received) << "the processor received nothing";
+        }
+    }
+}
+
+TEST (ManagerBatch, AStandInPastedOverAPresetIsRefusedOnEveryRoadThatWouldSendIt)
+{
+    {
+        SCOPED_TRACE ("Quartz");
+        QuartzRig rig (3, 4, 8192);
+        aStandInPastedOverAPresetIsNeverSent (rig, 3);
+    }
+    {
+        SCOPED_TRACE ("Granite");
+        GraniteRig rig (1, 4, 8192);
+        aStandInPastedOverAPresetIsNeverSent (rig, 1);
+    }
+}
+
+TEST (ManagerBatch, SendBanksWithNoBankChosenSaysSoAndStartsNothing)
+{
+    {
+        SCOPED_TRACE ("Quartz");
+        QuartzRig rig (3, 4, 8192);
+        aSendOfNoBankSaysSoAndStartsNothing (rig, 3);
+    }
+    {
+        SCOPED_TRACE ("Granite");
+        GraniteRig rig (1, 4, 8192);
+        aSendOfNoBankSaysSoAndStartsNothing (rig, 1);
     }
 }
 

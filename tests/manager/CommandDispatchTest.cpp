@@ -337,7 +337,7 @@ TEST (DeviceTransfers, BankMasksSelectionsAndSyncMasks)
         { 19, "-1", "receiveSelectedBanks 111" },
         { 19, "8", "receiveSelectedBanks 000" },
         { 26, "2", "sendSelectedBanks 010" },
-        { 26, "", "sendSelectedBanks 000" },
+        { 26, "", "" },     // no bank chosen: said, and nothing started
         { 20, "", "receiveAllBanks" },
         { 27, "", "sendBank 1" },
         { 2, "", "sendBank 1" },
@@ -355,6 +355,7 @@ TEST (DeviceTransfers, BankMasksSelectionsAndSyncMasks)
     for (auto& q : ModalRunner::takeAskedQuestions())
         asked.add (q.message.upToFirstOccurrenceOf ("\n", false, false));
     EXPECT_EQ (asked, juce::StringArray ("Send the editor's bank B to bank B of the processor?",
+                                         "Nothing Was Sent!",
                                          "Send the editor's bank B to bank B of the processor?",
                                          "Send the editor's bank B to bank B of the processor?"));
     ModalRunner::setAnswerer ({});

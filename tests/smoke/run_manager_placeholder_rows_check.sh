@@ -7,8 +7,9 @@
 #     the bank first; the processor receives no preset and the Backups folder stays empty;
 #  2. after the download, a preset copied over another row (Ctrl+C on 003, Ctrl+V on 010, the row
 #     shown unsaved), then the main window's close button: the program asks before the row is
-#     lost, counting it as the sync's question does; Cancel keeps the program running and the
-#     row (the manager shown again still shows it unsaved); the close button again and "Quit Without Saving" end it.
+#     lost, counting it as the sync's question does; Cancel leaves the program as it was (the
+#     manager's window still open, the row unsaved in it); the close button again and "Quit
+#     Without Saving" end it.
 #   run_manager_placeholder_rows_check.sh <Orvo-Edit-SimulatedProcessor> <work folder>
 set -euo pipefail
 exe="$1"
@@ -77,6 +78,12 @@ x_key ctrl+v
 x_wait_answer lists "^0 [0-9]+ .* index=10 .*unsaved=1 name=$copied " > /dev/null || x_fail "Ctrl+V did not paste row 3 over row 10 unsaved"
 cp -a "$cache" "$work/cache-before"
 
+# The manager's window lies over the main window's title bar, its own close button over the main
+# window's: the main window is raised first, as a window manager raises it at a click.
+xdotool search --onlyvisible --name '^Orvo-Edit' windowraise > /dev/null 2>&1 || x_fail "the main window is not on the screen"
+x_ask sync > /dev/null
+manager_window=$(xdotool search --onlyvisible --name '^Orvo-Manage' | head -n 1)
+[ -n "$manager_window" ] || x_fail "the manager's window is not on the screen before the close"
 close_button=$(x_ask layout | awk '/^0 [^ ]*StandaloneFilterWindow/ { inside = 1; next } /^0 / { inside = 0 } inside && / name=close / { print; exit }')
 [ -n "$close_button" ] || x_fail "the main window has no close button in its title bar"
 read -r cx cy < <(awk '{ printf "%d %d\n", $3 + $5 / 2, $4 + $6 / 2 }' <<< "$close_button")
@@ -88,11 +95,13 @@ x_snapshot "$work/unsaved-processor-rows-question.png"
 x_wait_for 'TextButton .* name=Cancel .* focused=1' || x_fail "the question did not give Cancel the keyboard"
 x_until x_seen 'text=Unsaved Changes in the Manager\.\.\.\. ' gone -- x_click 'TextButton .* text=Cancel on=' || x_fail "Cancel did not close the question"
 x_ask sync > /dev/null || x_fail "the program ended although the question was cancelled"
-# The main window's close took the manager's window down: shown again, it still holds the row.
-open_manager_on A
+# Cancel left everything as it was: the manager's window is still open and still holds the row.
+xdotool search --onlyvisible --name '^Orvo-Manage' | grep -qx "$manager_window" || x_fail "the cancelled quit closed the manager's window"
 x_wait_answer lists "^0 [0-9]+ .* index=10 .*unsaved=1 name=$copied " > /dev/null || x_fail "Cancel did not keep the pasted row"
 diff -r "$cache" "$work/cache-before" > /dev/null || x_fail "the cancelled quit changed bank A's cache"
 
+xdotool search --onlyvisible --name '^Orvo-Edit' windowraise > /dev/null 2>&1 || x_fail "the main window is not on the screen"
+x_ask sync > /dev/null
 x_until x_seen 'text=Unsaved Changes in the Manager\.\.\.\. ' -- x_click_at "$cx" "$cy" || x_fail "no question came on the second close"
 xy=$(x_centre 'TextButton .* text=Quit Without Saving on=') || x_fail "the question has no \"Quit Without Saving\" button"
 # shellcheck disable=SC2086
