@@ -12,6 +12,22 @@ using namespace transfercommands;
 
 namespace
 {
+    // Runs one road's check on a processor of each generation, each with a rig of its own.
+    template <typename Check>
+    void onBothGenerations (Check&& check)
+    {
+        {
+            SCOPED_TRACE ("Quartz");
+            QuartzRig rig (3, 4, 8192);
+            check (rig, 3);
+        }
+        {
+            SCOPED_TRACE ("Granite");
+            GraniteRig rig (1, 4, 8192);
+            check (rig, 1);
+        }
+    }
+
     // Answers the question before a bank send with `send`, any other with 0, and keeps them all.
     struct Answers
     {
@@ -765,30 +781,12 @@ namespace
 
 TEST (ManagerBatch, SendSelectedFromAFolderSendsTheFolderRowsToTheirSlotsAfterAsking)
 {
-    {
-        SCOPED_TRACE ("Quartz");
-        QuartzRig rig (3, 4, 8192);
-        sendSelectedFromAFolderSendsTheFolderRows (rig, 3);
-    }
-    {
-        SCOPED_TRACE ("Granite");
-        GraniteRig rig (1, 4, 8192);
-        sendSelectedFromAFolderSendsTheFolderRows (rig, 1);
-    }
+    onBothGenerations ([] (auto& rig, int model) { sendSelectedFromAFolderSendsTheFolderRows (rig, model); });
 }
 
 TEST (ManagerBatch, SendSelectedNeverSendsASlotThatWasNeverReceived)
 {
-    {
-        SCOPED_TRACE ("Quartz");
-        QuartzRig rig (3, 4, 8192);
-        aPlaceholderIsNeverSent (rig, 3);
-    }
-    {
-        SCOPED_TRACE ("Granite");
-        GraniteRig rig (1, 4, 8192);
-        aPlaceholderIsNeverSent (rig, 1);
-    }
+    onBothGenerations ([] (auto& rig, int model) { aPlaceholderIsNeverSent (rig, model); });
 }
 
 //==============================================================================
@@ -868,16 +866,7 @@ namespace
 
 TEST (ManagerBatch, ABankHoldingSlotsNeverReceivedIsNeitherSentNorBackedUpOnAnyRoad)
 {
-    {
-        SCOPED_TRACE ("Quartz");
-        QuartzRig rig (3, 4, 8192);
-        aBankOfPlaceholdersIsNeitherSentNorBackedUp (rig, 3);
-    }
-    {
-        SCOPED_TRACE ("Granite");
-        GraniteRig rig (1, 4, 8192);
-        aBankOfPlaceholdersIsNeitherSentNorBackedUp (rig, 1);
-    }
+    onBothGenerations ([] (auto& rig, int model) { aBankOfPlaceholdersIsNeitherSentNorBackedUp (rig, model); });
 }
 
 //==============================================================================
@@ -966,7 +955,7 @@ namespace
             XMLFunctionMapper::executeFunction (road.command, road.args, road.view, nullptr);
             EXPECT_EQ (answers.take().joinIntoString ("|"), road.words);
             EXPECT_FALSE (DeviceTransferReport::isFollowing());
-            ASSERT_TRUE (rig.pumpUntil ([&] { return rig.backend->isQuiet(); }));
+            ASSERT_TRUE (rig.pumpUntil ([&] { return rig.isQuiet(); }));
             EXPECT_EQ (dumpsReceivedBy (rig), received) << "the processor received nothing";
             EXPECT_EQ (rig.backupFiles().size(), backups) << "no backup was written";
         }
@@ -1002,7 +991,7 @@ namespace
                                                             "in the tree): nothing was sent to the processor.");
             EXPECT_FALSE (DeviceTransferReport::isFollowing()) << "no batch was started";
             EXPECT_FALSE (rig.host->hasBatchUnderWay());
-            ASSERT_TRUE (rig.pumpUntil ([&] { return rig.backend->isQuiet(); }));
+            ASSERT_TRUE (rig.pumpUntil ([&] { return rig.isQuiet(); }));
             EXPECT_EQ (dumpsReceivedBy (rig), received) << "the processor received nothing";
         }
     }
@@ -1010,30 +999,12 @@ namespace
 
 TEST (ManagerBatch, AStandInPastedOverAPresetIsRefusedOnEveryRoadThatWouldSendIt)
 {
-    {
-        SCOPED_TRACE ("Quartz");
-        QuartzRig rig (3, 4, 8192);
-        aStandInPastedOverAPresetIsNeverSent (rig, 3);
-    }
-    {
-        SCOPED_TRACE ("Granite");
-        GraniteRig rig (1, 4, 8192);
-        aStandInPastedOverAPresetIsNeverSent (rig, 1);
-    }
+    onBothGenerations ([] (auto& rig, int model) { aStandInPastedOverAPresetIsNeverSent (rig, model); });
 }
 
 TEST (ManagerBatch, SendBanksWithNoBankChosenSaysSoAndStartsNothing)
 {
-    {
-        SCOPED_TRACE ("Quartz");
-        QuartzRig rig (3, 4, 8192);
-        aSendOfNoBankSaysSoAndStartsNothing (rig, 3);
-    }
-    {
-        SCOPED_TRACE ("Granite");
-        GraniteRig rig (1, 4, 8192);
-        aSendOfNoBankSaysSoAndStartsNothing (rig, 1);
-    }
+    onBothGenerations ([] (auto& rig, int model) { aSendOfNoBankSaysSoAndStartsNothing (rig, model); });
 }
 
 //==============================================================================
