@@ -250,7 +250,9 @@ bool StandaloneFilterWindow::confirmQuit()
 {
     // With no current protocol there is nothing to interrupt. Besides a dump arriving or a block
     // going out, a batch of the current host counts while it runs: a second-generation bank
-    // arrives preset by preset, and between two presets neither of those is true.
+    // arrives preset by preset, and between two presets neither of those is true. The program's
+    // own fetch of the cabinets' names (which runs for a few seconds after start-up when no
+    // processor answers) is no transfer the user would lose.
     auto* protocol = currentProtocol();
     auto* midi = MidiManager::getInstanceWithoutCreating();
     auto* host = midi != nullptr ? midi->getCurrentHost() : nullptr;
@@ -258,7 +260,7 @@ bool StandaloneFilterWindow::confirmQuit()
                                   && ((protocol->isPatchRequestPending() && protocol->isReceivingPatch()) || protocol->isSendingSysEx()
                                       || protocol->getTransferOwner() != nullptr
                                       || (host != nullptr && host->getProtocol() == protocol
-                                          && (host->isBusy() || host->hasBatchUnderWay())));
+                                          && (host->isBusy() || host->hasUsersBatchUnderWay())));
     // The edits are asked about first: a Cancel there leaves the transfers running as well.
     if (auto* presets = PresetManager::getInstanceWithoutCreating())
         if (! presets->confirmQuittingWithEdits())

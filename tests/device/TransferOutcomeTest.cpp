@@ -279,6 +279,39 @@ TEST (TransferOutcome, QuitDuringASecondGenerationReceiveAsksAndTheOwnerIsVisibl
     ModalRunner::setAnswerer ({});
 }
 
+// With no processor answering, the walk that asks the cabinets' names (started with the profile)
+// runs until the watchdog ends it. Quitting meanwhile asks about no transfer, since none the
+// user started would be stopped; a preset asked from the same silent processor still is asked
+// about. The walk then ends by itself, naming the cabinet it got no answer for, and leaves no
+// batch under way.
+TEST (TransferOutcome, QuitDuringTheCabinetNameWalkOfASilentProcessorAsksNothing)
+{
+    QuartzRig rig (3, 4);
+    rig.peer.silent = true;
+    juce::Array<ModalRunner::Question> asked;
+    ModalRunner::setAnswerer ([&] (const ModalRunner::Question& q) { asked.add (q); return 0; });
+
+    rig.host->requestCabNames (-1);
+    ASSERT_TRUE (rig.host->isRequestingCabNames());
+    ASSERT_TRUE (rig.host->hasBatchUnderWay());
+    EXPECT_TRUE (StandaloneFilterWindow::confirmQuit());
+    EXPECT_TRUE (asked.isEmpty()) << "asked: " << asked[0].title;
+
+    rig.skipIdleTime = true;
+    ASSERT_TRUE (rig.pumpUntil ([&] { return ! rig.host->hasBatchUnderWay(); }));
+    EXPECT_FALSE (rig.host->isRequestingCabNames());
+    EXPECT_EQ (rig.host->getLastOutcome().outcome, KestrixTransferOutcome::noAnswer);
+    EXPECT_EQ (rig.host->getLastTransferFault(),
+               "The processor did not answer when cabinet 1's name was asked; the cabinets keep the names they had");
+
+    ASSERT_TRUE (rig.host->receivePreset (5, nullptr));
+    EXPECT_FALSE (StandaloneFilterWindow::confirmQuit()) << "Cancel keeps the receive";
+    ASSERT_EQ (asked.size(), 1);
+    EXPECT_EQ (asked[0].title, "Orvo-Manager Transfers in Progress...");
+    ModalRunner::setAnswerer ({});
+    rig.host->stopTransfer();
+}
+
 // The quit question is asked and answered Cancel, again and again, while a second-generation
 // bank goes out, each time just after the processor answered a preset. Showing the question held
 // the message thread, as drawing it does on a loaded machine: every timer that fell due meanwhile

@@ -17,13 +17,19 @@ start_on_bank "$exe" "$work" "$bank"
 fail() { echo "edits check: $*"; x_snapshot "$work/edits-failed.png" || true; x_fail "the windows shown:"; }
 
 # answer_question button [title]: waits for the question ("Changing Editor Source..." unless
-# another title is given) with Cancel holding the keyboard, then clicks the named button as a
-# hand does.
+# another title is given) with Cancel holding the keyboard and its window shown by the X server,
+# then clicks the named button once, as a hand does, and waits for the question to close. The
+# click is not sent again: on a loaded machine the first one can take longer than any wait to be
+# handled, and a second one, sent at the button's place, then lands on the editor beneath the
+# question once the first has closed it, and edits the preset just recalled. A click before the
+# X server shows the window would go to the editor as well: the wait for the window stops that.
 answer_question() {
   local title="${2:-Changing Editor Source\.\.\.}"
   x_wait_for "AlertWindow .* name=$title" || fail "no \"$title\" question came"
   x_wait_for 'TextButton .* name=Cancel .* focused=1' || fail "the question did not give Cancel the keyboard"
-  x_until x_seen "AlertWindow .* name=$title" gone -- x_click "TextButton .* text=$1 on=" || fail "the question did not close after $1"
+  x_wait_mapped "$title" || fail "the X server never showed the \"$title\" question"
+  x_click "TextButton .* text=$1 on=" || fail "the question has no $1 button"
+  x_wait_for "AlertWindow .* name=$title" gone || fail "the question did not close after $1"
 }
 
 cp "$bank" "$work/bank.0"
@@ -65,6 +71,7 @@ x_wait_report 'preset 8 .*edited 1' || fail "Cancel on quitting did not keep the
 # 4. The close button again, OK: the program ends well and the bank file is as it was.
 x_until x_seen 'AlertWindow .* name=Quitting Orvo-Edit\.\.\.' -- x_click_at "$cx" "$cy" || fail "no question came on the second close"
 x_wait_for 'TextButton .* name=Cancel .* focused=1' || fail "the question did not give Cancel the keyboard"
+x_wait_mapped 'Quitting Orvo-Edit\.\.\.' || fail "the X server never showed the second \"Quitting Orvo-Edit...\" question"
 xy=$(x_centre 'TextButton .* text=Quit on=') || fail "the question has no Quit button"
 # shellcheck disable=SC2086
 xdotool mousemove $xy mousedown 1 sleep 0.03 mouseup 1

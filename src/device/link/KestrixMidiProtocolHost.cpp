@@ -95,6 +95,21 @@ bool KestrixMidiProtocolHost::hasBatchUnderWay()
     return transferActive() || batch.bankToSendNext >= 0;
 }
 
+bool KestrixMidiProtocolHost::hasUsersBatchUnderWay()
+{
+    const juce::ScopedLock sl (batchLock);
+    if (! hasBatchUnderWay())
+        return false;
+    // The walk that fetches the cabinets' names (at start-up and after a cabinet send) holds no
+    // claim and writes nothing: with no processor answering it runs until the watchdog ends it,
+    // and stopping it loses nothing.
+    const bool onlyCabNames = batch.cabNameCursor >= 0 && ! batch.bankBusy && ! batch.presetBusy
+                              && batch.presetToSendCursor < 0 && batch.presetToReceiveCursor < 0 && batch.cabToSendCursor < 0
+                              && batch.bankToSendCursor < 0 && batch.bankToReceiveCursor < 0 && batch.bankToSendNext < 0
+                              && currentTransferOwner() != this;
+    return ! onlyCabNames;
+}
+
 juce::String KestrixMidiProtocolHost::describeWhatStoppingLeaves()
 {
     const juce::ScopedLock sl (batchLock);
@@ -632,6 +647,10 @@ void KestrixMidiProtocolHost::endBatch (KestrixTransferOutcome outcome, const ju
     // A cabinet run names the cabinet it stopped at.
     if (result.reason.isEmpty() && batch.cabToSendCursor >= 0 && outcome == KestrixTransferOutcome::noAnswer)
         result.reason = "The processor did not answer at cabinet " + juce::String (batch.cabToSendCursor + 1);
+    // So does the walk that asks the cabinets' names, and what the names shown then are.
+    if (result.reason.isEmpty() && batch.cabNameCursor >= 0 && outcome == KestrixTransferOutcome::noAnswer)
+        result.reason = "The processor did not answer when cabinet " + juce::String (batch.cabNameCursor + 1)
+                        + "'s name was asked; the cabinets keep the names they had";
     if (result.reason.isEmpty())
         result.reason = KestrixTransferWords::reasonFor (outcome, result.bank, item, sending);
     result.serial = lastOutcome.serial + 1;

@@ -71,6 +71,7 @@ public:
     int getBanksReceivedWhole() override          { return banksReceivedWhole.load(); }
     KestrixTransferResult getOutcomeAfter (int serial) override;
     bool hasBatchUnderWay() override;
+    bool hasUsersBatchUnderWay() override;
     // What stopping the batch under way now leaves behind on the processor or in the library
     // ("Bank A on the processor is then partly written ..."); empty when nothing runs.
     juce::String describeWhatStoppingLeaves();

@@ -86,6 +86,9 @@ public:
     // True from a batch's first item to its end, gaps between items included: nothing else may
     // talk to the processor meanwhile (a version query there would overtake an acknowledgement).
     virtual bool hasBatchUnderWay()                  { return false; }
+    // A batch under way that the user started (or that writes or reads presets, cabinets or
+    // banks): what quitting would stop. The program's own fetch of the cabinets' names is not one.
+    virtual bool hasUsersBatchUnderWay()             { return hasBatchUnderWay(); }
     // The banks received whole since the last bank receive started (bits 1 A, 2 B, 4 C): the
     // first generation's sound dump stored, the second's last preset stored.
     virtual int getBanksReceivedWhole()              { return 0; }
