@@ -169,6 +169,12 @@ void PluginHostApp::shutdown()
     checkChannel = nullptr;
     mainWindow = nullptr;
 
+    // A fade still under way when the loop stopped (the manager's grid preview fading as a
+    // message box took the keyboard, or faded by its list's deletion just above) keeps a window
+    // of its own on the desktop, which the framework would delete only after it has closed the
+    // display: it goes now, while the display is open.
+    juce::Desktop::getInstance().getAnimator().cancelAllAnimations (false);
+
     // A windowed check reads from the output that quitting stopped the device link.
     if (juce::SystemStats::getEnvironmentVariable ("ORVO_CHECK_DIR", {}).isNotEmpty())
     {
