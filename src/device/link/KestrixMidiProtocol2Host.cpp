@@ -283,6 +283,8 @@ void KestrixMidiProtocol2Host::changeListenerCallback (juce::ChangeBroadcaster* 
             release();
             if (bankImageAnswered (status.functionId, status.result == 0, status.result > 0))
                 break;
+            if (presetAnswerIsCounted (status.functionId, SYSEX_PATCH_END))
+                break;      // taken below, from the counts
             if (! answersOwnSend (status.functionId, SYSEX_PATCH_END, SYSEX_CABIR_END))
                 break;
             if (status.functionId == SYSEX_PATCH_END)

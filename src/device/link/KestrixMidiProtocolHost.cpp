@@ -764,6 +764,11 @@ bool KestrixMidiProtocolHost::takeMissedAnswer()
     return true;
 }
 
+bool KestrixMidiProtocolHost::presetAnswerIsCounted (int answeredFunction, int presetFunction) const
+{
+    return answeredFunction == presetFunction && protocol != nullptr && protocol->getPresetAnswersCount() >= 0;
+}
+
 void KestrixMidiProtocolHost::presetOrBankAcknowledged (bool success, int waitBeforeNextMs)
 {
     const juce::ScopedLock sl (batchLock);

@@ -169,6 +169,12 @@ protected:
         question being drawn on a loaded machine) fires the watchdog before the message the
         answer posted. Taken as the status would have been; false when there is none.       */
     bool takeMissedAnswer();
+    /*  True when a status answering a preset or bank (the generation's function id) is left to
+        takeMissedAnswer(), which reads the protocol's answer counts: the status record stays
+        readable after its answer was taken (by the watchdog, or by an earlier change message
+        that found it), and read again once the next preset is in flight it would credit that
+        preset as stored before the processor had it. False where the protocol counts nothing. */
+    bool presetAnswerIsCounted (int answeredFunction, int presetFunction) const;
     // How long the processor is given after a preset it took before the next goes.
     virtual int answerGapMs() const               { return 500; }
     void cabAcknowledged (bool success, bool mayRetry);

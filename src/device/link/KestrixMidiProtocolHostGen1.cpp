@@ -158,6 +158,8 @@ void KestrixMidiProtocolHost::gen1ChangeListener()
             release();
             if (bankImageAnswered (status.functionId, status.result == 1, status.result == 0))
                 break;
+            if (presetAnswerIsCounted (status.functionId, KESTRIX_PATCH_RCV))
+                break;      // taken after this message, from the counts
             if (! answersOwnSend (status.functionId, KESTRIX_PATCH_RCV, KESTRIX_CAB_IR))
                 break;
             if (status.functionId == KESTRIX_PATCH_RCV)

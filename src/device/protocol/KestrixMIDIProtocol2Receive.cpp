@@ -326,15 +326,18 @@ void KestrixMIDIProtocol2::handleProgramNumberReply (const juce::uint8* p, int, 
 void KestrixMIDIProtocol2::handleStatusReply (const juce::uint8* p, int, const juce::String& device)
 {
     const int answered = p[0], result = p[1];
+    // Counted before the record is published: a host that reads the record (on a change message
+    // that was already on its way) and sends its next preset notes the counts as that preset
+    // goes, and an answer counted after that note would be taken for the next preset's.
+    if (answered == SYSEX_PATCH_END && result == MIDI_ERROR_OK)
+        presetsTaken.fetch_add (1);
+    if (answered == SYSEX_PATCH_END)
+        presetAnswers.fetch_add (1);
     currentFunction = SYSEX_STATUS_MSG;
     {
         const juce::ScopedLock sl (lock);
         statusReply = { answered, result };
     }
-    if (answered == SYSEX_PATCH_END && result == MIDI_ERROR_OK)
-        presetsTaken.fetch_add (1);
-    if (answered == SYSEX_PATCH_END)
-        presetAnswers.fetch_add (1);
 
     if (answered == SYSEX_PATCH_DATA)
         return;
