@@ -12,6 +12,20 @@ using namespace transfercommands;
 
 namespace
 {
+    // The bank question of a bank file's send, answered as a user does: bank A in its box, SAVE.
+    void answerTheBankQuestionWithA()
+    {
+        ModalRunner::setDialogAnswerer ([] (const ModalRunner::DialogRequest& r)
+        {
+            auto* dialog = dynamic_cast<SaveBankAsDialog*> (r.content);
+            if (dialog == nullptr)
+                return 0;
+            dialog->getBankBox().setSelectedId (1, juce::sendNotificationSync);
+            dialog->buttonClicked (&dialog->getSaveButton());
+            return dialog->getResult();
+        });
+    }
+
     // Runs one road's check on a processor of each generation, each with a rig of its own.
     template <typename Check>
     void onBothGenerations (Check&& check)
@@ -245,15 +259,7 @@ TEST (ManagerBatch, AQuartzBankSendRunsToItsEndBesideTheKeepAlive)
     const auto file = writeBankFile (rig.workspace.root().getChildFile ("Banks").getChildFile ("Mine.syx"), 3);
     auto bankFile = AssetManager::getInstance()->openDB (file.getFullPathName());
     ASSERT_TRUE (assettest::waitFor ([&] { return bankFile->getNumAssets() == 128; }));
-    ModalRunner::setDialogAnswerer ([] (const ModalRunner::DialogRequest& r)
-    {
-        auto* dialog = dynamic_cast<SaveBankAsDialog*> (r.content);
-        if (dialog == nullptr)
-            return 0;
-        dialog->getBankBox().setSelectedId (1, juce::sendNotificationSync);
-        dialog->buttonClicked (&dialog->getSaveButton());
-        return dialog->getResult();
-    });
+    answerTheBankQuestionWithA();
 
     auto& midi = *MidiManager::getInstance();
     midi.setStatusTicksByHand (true);
@@ -809,15 +815,7 @@ namespace
         ASSERT_EQ (bankFile->getKind(), DB_BANK_FILE);
 
         // The bank file's send asks for the bank first: A.
-        ModalRunner::setDialogAnswerer ([] (const ModalRunner::DialogRequest& r)
-        {
-            auto* dialog = dynamic_cast<SaveBankAsDialog*> (r.content);
-            if (dialog == nullptr)
-                return 0;
-            dialog->getBankBox().setSelectedId (1, juce::sendNotificationSync);
-            dialog->buttonClicked (&dialog->getSaveButton());
-            return dialog->getResult();
-        });
+        answerTheBankQuestionWithA();
 
         const juce::String held = " holds 127 presets never received from the processor (001-127): they are placeholders, not presets.\n";
         const juce::String send = "Sent, they would replace the processor's presets with empty ones.\n";
@@ -913,15 +911,7 @@ namespace
         auto bankFile = AssetManager::getInstance()->openDB (file.getFullPathName());
         ASSERT_NE (bankFile, nullptr);
         ASSERT_TRUE (assettest::waitFor ([&] { return bankFile->getNumAssets() == 128; }));
-        ModalRunner::setDialogAnswerer ([] (const ModalRunner::DialogRequest& r)
-        {
-            auto* dialog = dynamic_cast<SaveBankAsDialog*> (r.content);
-            if (dialog == nullptr)
-                return 0;
-            dialog->getBankBox().setSelectedId (1, juce::sendNotificationSync);
-            dialog->buttonClicked (&dialog->getSaveButton());
-            return dialog->getResult();
-        });
+        answerTheBankQuestionWithA();
 
         const juce::String held = " holds 1 preset never received from the processor (010): it is a placeholder, not a preset.\n";
         const juce::String send = "Sent, it would replace the processor's presets with empty ones.\n";
