@@ -462,6 +462,9 @@ TEST (DeviceTransfers, SelectedBankNodesChooseTheBanks)
 {
     juce::ScopedJuceInitialiser_GUI gui;
     PinnedHost pinned;
+    // A library of the test's own, with no bank read yet: what the editor's banks hold is not
+    // this test's matter, and a library an earlier test of the process left would decide it.
+    InstalledLibrary library;
     AssetDB::Ptr tree (new AssetDB());
     juce::OwnedArray<juce::XmlElement> nodes;
     for (auto* function : { "KESTRIX_BANKA", "KESTRIX_BANKB", "KESTRIX_BANKC", "KESTRIX_CABS" })
