@@ -26,6 +26,14 @@ namespace
         });
     }
 
+    // The link's keep-alive goes on beside: what would carry a preset is a dump of some length.
+    template <class Rig>
+    long dumpsReceivedBy (Rig& rig)
+    {
+        const auto all = rig.peer.getReceived();
+        return (long) std::count_if (all.begin(), all.end(), [] (const auto& m) { return m.size() > 64; });
+    }
+
     // Runs one road's check on a processor of each generation, each with a rig of its own.
     template <typename Check>
     void onBothGenerations (Check&& check)
@@ -833,13 +841,7 @@ namespace
               + "A backup of it would keep those placeholders instead of the processor's presets.\n"
                 "Download the bank first, then save it to Backups.\nNothing was saved." },
         };
-        // The link's keep-alive goes on beside: what would carry a preset is a dump of some length.
-        const auto dumpsReceived = [&rig]
-        {
-            const auto all = rig.peer.getReceived();
-            return std::count_if (all.begin(), all.end(), [] (const auto& m) { return m.size() > 64; });
-        };
-        const auto received = dumpsReceived();
+        const auto received = dumpsReceivedBy (rig);
         const int backups = rig.backupFiles().size();
         Answers answers;
         for (const auto& road : roads)
@@ -849,7 +851,7 @@ namespace
             EXPECT_EQ (answers.take().joinIntoString ("|"), road.words);
             EXPECT_FALSE (DeviceTransferReport::isFollowing());
             ASSERT_TRUE (rig.pumpUntil ([&] { return rig.isQuiet(); }));
-            EXPECT_EQ (dumpsReceived(), received) << "the processor received nothing";
+            EXPECT_EQ (dumpsReceivedBy (rig), received) << "the processor received nothing";
             EXPECT_EQ (rig.backupFiles().size(), backups) << "no backup was written";
         }
 
@@ -872,12 +874,6 @@ namespace
 {
     // The messages the processor received that could carry a preset: the link's keep-alive
     // goes on beside, and a preset is a dump of some length.
-    template <class Rig>
-    long dumpsReceivedBy (Rig& rig)
-    {
-        const auto all = rig.peer.getReceived();
-        return (long) std::count_if (all.begin(), all.end(), [] (const auto& m) { return m.size() > 64; });
-    }
 
     /*  Ctrl+C on a row never received, Ctrl+V on a preset the processor sent: the pasted row is
         marked changed, but it holds the program's stand-in as surely as the row it came from.
