@@ -56,6 +56,9 @@ namespace
         }
         ~BankViewRig()
         {
+            // A bank a test left with unsaved rows would stay open in the library, and a later
+            // test of the same process would find it among the lists quitting asks about.
+            AssetManager::getInstance()->openLibraryDBs (true);
             ModalRunner::setAnswerer ({});
             OMXMLParserHelper::getInstance()->setSkinRoot (nullptr);
         }
