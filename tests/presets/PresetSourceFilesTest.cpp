@@ -3,6 +3,7 @@
 // file cannot be read. Each is refused in words that say what the file is; none stalls the start.
 #include "presets/PresetStoreFixture.h"
 #include "library/BankImage.h"
+#include "library/LibraryTestSupport.h"
 #include "support/UnreadableFiles.h"
 #include <map>
 #include <cstdio>
