@@ -103,7 +103,7 @@ public:
     bool saveSkinSettings (const juce::XmlElement& settings, bool userFile);
 
     /*  Bounds on what a skin's files may hold, many times what the shipped skin needs (its skin
-        file and view settings are about 130 KB each; its archives hold 419 and 163 entries and
+        file and view settings are about 130 KB each; its archives hold 407 and 163 entries and
         about 600 KB between them): a file or an archive beyond them is damaged or hostile and is
         refused as a damaged skin is, before any of it is read.                                  */
     static constexpr juce::int64 maxDocumentBytes = 16 * 1024 * 1024;     // a skin file, "OM.sorvy", "user.sorvy"
