@@ -2,14 +2,18 @@
 // skin file, its view settings and both archives): sixty SVGs each just under the drawable
 // reader's own bound (10,000 characters of style text searched by 1,100 classed elements), which
 // share the archive's one budget of work, and forty large entries that no skin document names,
-// which are never read. Beside them, the same skin with none of those, for the difference, and
-// the sixty SVGs each paid for on its own, as before the archive had one budget.
+// which are never read. Twenty pictures of 4096 x 4096 pixels of one colour (a few kilobytes each
+// in the archive, 64 MB each decoded): named by no document they are never read; named, they
+// overdraw the archive's one budget of decoded bytes, and the load refuses the archive before it
+// decodes any. Beside them, the same skin with none of those, for the difference, and the sixty
+// SVGs each paid for on its own, as before the archive had one budget.
 
 #include "config/ModalRunner.h"
 #include "config/SettingsGlobals.h"
 #include "config/SkinManager.h"
 #include "config/SvgDrawable.h"
 #include "JuceBenchMain.h"
+#include "skin/SkinTestFolder.h"
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <benchmark/benchmark.h>
 #include <string>
@@ -52,20 +56,28 @@ namespace
         builder.writeToStream (out, nullptr);
     }
 
-    // A skin in a folder of its own: some pictures and a font, and the extra entries given.
+    // A skin in a folder of its own: some pictures its skin file names and a font, and the extra
+    // entries given (named by the skin file too when asked).
     struct BenchSkin
     {
-        explicit BenchSkin (const Entries& extra)
+        BenchSkin (const Entries& extra, bool extraNamed)
         {
             folder.createDirectory();
             skinFile = folder.getChildFile ("Bench.sorvy");
-            skinFile.replaceWithText (R"(<SKIN name="Bench" skin="res.zip" version="1" skinEngineVersion="2"/>)");
             Entries entries;
+            juce::StringArray named;
             for (int i = 0; i < 100; ++i)
                 entries.push_back ({ "pictures/" + juce::String (i) + ".png", png (32, 32) });
+            for (auto& [name, data] : entries)
+                named.add (name);
             entries.insert (entries.end(), extra.begin(), extra.end());
+            if (extraNamed)
+                for (auto& [name, data] : extra)
+                    named.add (name);
+            skinFile.replaceWithText (R"(<SKIN name="Bench" skin="res.zip" version="1" skinEngineVersion="2"><Pictures images=")"
+                                      + named.joinIntoString (",") + "\"/></SKIN>");
             writeZip (folder.getChildFile ("res.zip"), entries);
-            folder.getChildFile ("OM.sorvy").replaceWithText (R"(<OMSKIN skin="om.zip"/>)");
+            folder.getChildFile ("OM.sorvy").replaceWithText (R"(<OMSKIN skin="om.zip" cursor="cursor.png"/>)");
             writeZip (folder.getChildFile ("om.zip"), { { "cursor.png", png (16, 16) } });
         }
         ~BenchSkin()   { folder.deleteRecursively(); }
@@ -74,17 +86,18 @@ namespace
         juce::File skinFile;
     };
 
-    void load (benchmark::State& state, const Entries& extra)
+    // Loads the skin once for each iteration; refused says the load is to fail on its archive.
+    void load (benchmark::State& state, const Entries& extra, bool extraNamed = false, bool refused = false)
     {
         ModalRunner::setAnswerer ([] (const ModalRunner::Question&) { return 1; });
         OMViewsPersistent = 0;
-        const BenchSkin skin (extra);
+        const BenchSkin skin (extra, extraNamed);
         // A manager of its own for each load, as a start has: a load adds to the lists it holds.
         for (auto _ : state)
         {
             SkinManager skins (skin.folder);
-            if (skins.loadSkinDocument (skin.skinFile).isNotEmpty())
-                state.SkipWithError ("the skin did not load");
+            if (skins.loadSkinDocument (skin.skinFile).isEmpty() == refused)
+                state.SkipWithError (refused ? "the skin loaded" : "the skin did not load");
         }
         int drawn = 0;
         SkinManager skins (skin.folder);
@@ -93,6 +106,7 @@ namespace
             drawn += skins.findDrawable (name) != nullptr ? 1 : 0;
         state.counters["drawables"] = drawn;
         state.counters["entryMB"] = (double) skins.getEntryBytesRead() / (1024.0 * 1024.0);
+        state.counters["pictureMB"] = (double) skins.getPictureBytesCharged() / (1024.0 * 1024.0);
         ModalRunner::setAnswerer ({});
     }
 
@@ -132,6 +146,27 @@ namespace
         load (state, entries);
     }
     BENCHMARK (BM_FortyUnnamedLargeEntries)->Unit (benchmark::kMillisecond);
+
+    Entries twentyHugePictures()
+    {
+        const auto picture = SkinTestFolder::oneColourPng (4096);
+        Entries entries;
+        for (int i = 0; i < 20; ++i)
+            entries.push_back ({ "pad/" + juce::String (i).paddedLeft ('0', 3) + ".png", picture });
+        return entries;
+    }
+
+    void BM_TwentyHugePicturesNamedByNoDocument (benchmark::State& state)
+    {
+        load (state, twentyHugePictures());
+    }
+    BENCHMARK (BM_TwentyHugePicturesNamedByNoDocument)->Unit (benchmark::kMillisecond);
+
+    void BM_TwentyHugePicturesNamedRefused (benchmark::State& state)
+    {
+        load (state, twentyHugePictures(), true, true);
+    }
+    BENCHMARK (BM_TwentyHugePicturesNamedRefused)->Unit (benchmark::kMillisecond);
 }
 
 int main (int argc, char** argv)

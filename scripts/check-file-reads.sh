@@ -11,15 +11,19 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 
-# The ways in: the framework's whole-file reads and streams, the C and C++ library's, a raw open
-# of a path for reading, and the settings file's own load (the properties file reads whatever
-# file its storage parameters name, whole).
-pattern='loadFileAsData|loadFileAsString|readLines|createInputStream|FileInputStream|MemoryMappedFile|copyFileTo|copyDirectoryTo|\bifstream\b|\bstd::fstream\b|\bfopen\b|\bfreopen\b|(^|[^A-Za-z0-9_])::open *\(|\bopen *\(.*O_(RDONLY|RDWR)|setStorageParameters|[.>]reload *\('
+# The ways in: the framework's whole-file reads and streams (a zip archive made from a file, a
+# picture loaded from one, two files compared byte by byte), the C and C++ library's, a raw open
+# of a path (a call of open, openat or creat where an expression starts, whatever its flags),
+# and the settings file's own load (the properties file reads whatever file its storage
+# parameters name, whole).
+pattern='loadFileAsData|loadFileAsString|readLines|createInputStream|FileInputStream|MemoryMappedFile|copyFileTo|copyDirectoryTo|\bZipFile *(\(|>)|\bZipFile +[A-Za-z_][A-Za-z0-9_]* *[({]|ImageFileFormat::loadFrom|ImageCache::getFromFile|Drawable::createFromImageFile|hasIdenticalContentTo|\bifstream\b|\bstd::fstream\b|\bfopen\b|\bfreopen\b|\bfdopen\b|(^|[^A-Za-z0-9_])::open(at|64)? *\(|(^|[=(,!&|?]|\breturn)[[:space:]]*(open|openat|open64|creat) *\(|\bopen *\(.*O_(RDONLY|RDWR)|setStorageParameters|[.>]reload *\('
 
 # "file|text of the line|why", one per line.
 exceptions='
 src/platform/FolderScan.cpp|open (folder.getFullPathName().toRawUTF8(), O_RDONLY | O_DIRECTORY|opens a folder to list it, never a file to read
 src/platform/FolderScan.cpp|open (path.toRawUTF8(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY)|the bounded reader itself
+src/platform/FolderScan.cpp|openat (dirFd, entryBytes (name).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY)|the bounded reader of a listed folder'"'"'s entries
+src/config/SkinManager.cpp|juce::ZipFile zip (archive.release(), true);|a skin'"'"'s archive from the bytes the bounded reader read whole (or the built-in skin'"'"'s, in memory), never from its file
 src/platform/Volumes.cpp|disk.getChildFile ("removable").loadFileAsString()|a file of the kernel'"'"'s /sys tables, a few bytes
 src/platform/Volumes.cpp|juce::File ("/proc/self/mounts").loadFileAsString()|the kernel'"'"'s mount table in /proc, which says its length is 0
 src/platform/StartupTimes.cpp|juce::File ("/proc/self/status").loadFileAsString()|the kernel'"'"'s process table in /proc

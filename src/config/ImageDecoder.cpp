@@ -26,6 +26,20 @@ namespace
         }
     }
 
+    // The header alone: libpng reads the chunks before the picture data, none of the pixels.
+    Size pngSize (const void* data, size_t size)
+    {
+        png_image png;
+        std::memset (&png, 0, sizeof (png));
+        png.version = PNG_IMAGE_VERSION;
+        if (png_image_begin_read_from_memory (&png, data, size) == 0)
+            return {};
+        const Size found { (int) juce::jmin<png_uint_32> (png.width, (png_uint_32) maxSide + 1),
+                           (int) juce::jmin<png_uint_32> (png.height, (png_uint_32) maxSide + 1) };
+        png_image_free (&png);
+        return found;
+    }
+
     juce::Image decodePng (const void* data, size_t size)
     {
         // libpng's simplified reader keeps its error handling to itself and reports by result.
@@ -158,6 +172,19 @@ Kind kindOf (const void* data, size_t size) noexcept
     if (size >= 6 && (std::memcmp (b, "GIF87a", 6) == 0 || std::memcmp (b, "GIF89a", 6) == 0))
         return Kind::gif;
     return Kind::none;
+}
+
+Size sizeOf (const void* data, size_t size)
+{
+    Size found;
+    switch (kindOf (data, size))
+    {
+        case Kind::png:   found = pngSize (data, size); break;
+        case Kind::jpeg:  jpegPass (data, size, found.width, found.height); break;
+        case Kind::gif:   // never decoded
+        case Kind::none:  break;
+    }
+    return withinBounds (found.width, found.height) ? found : Size();
 }
 
 juce::Image decode (const void* data, size_t size)

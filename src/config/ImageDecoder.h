@@ -19,6 +19,17 @@ namespace ImageDecoder
     // What the bytes begin with.
     Kind kindOf (const void* data, size_t size) noexcept;
 
+    // The size a picture's header gives, read without decoding it: what decode would make of the
+    // bytes. Zero for what decode gives no picture for by its header alone (a GIF, bytes of no
+    // known kind, a damaged header, a size beyond the bounds).
+    struct Size
+    {
+        int width = 0, height = 0;
+        // The bytes the decoded picture takes (four a pixel).
+        juce::int64 decodedBytes() const noexcept   { return (juce::int64) width * height * 4; }
+    };
+    Size sizeOf (const void* data, size_t size);
+
     // The picture (ARGB, premultiplied, as the framework's readers give it); an invalid image for
     // a GIF, bytes of no known kind, a damaged picture or one beyond the bounds.
     juce::Image decode (const void* data, size_t size);

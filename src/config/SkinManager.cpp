@@ -140,13 +140,19 @@ namespace
             collectNames (*child, names);
     }
 
-    /*  Entries named by a resource's own suffix: the program looks up pictures and fonts under
-        names of its own (its fallbacks, its dialogs' knobs, a button's "_disabled" picture) that
-        no skin document spells out. Any other entry is read only when a document names it.      */
-    bool hasResourceSuffix (const juce::String& name)
+    /*  Drawables and typefaces are taken by their suffix: the program looks up typefaces under
+        names of its own that no skin document spells out. A picture is read only when a
+        document names it or the program looks it up by a name of its own (SkinImageNames);
+        any other entry is read only when a document names it.                               */
+    bool takenBySuffix (const juce::String& name)
     {
-        for (auto* suffix : { ".png", ".jpg", ".jpeg", ".gif", ".svg", ".stf" })
-            if (name.endsWithIgnoreCase (suffix))
+        return name.endsWithIgnoreCase (".svg") || name.endsWithIgnoreCase (".stf");
+    }
+
+    bool isProgramImageName (const juce::String& name)
+    {
+        for (auto* programName : SkinImageNames::programNames)
+            if (name == programName)
                 return true;
         return false;
     }
@@ -490,7 +496,7 @@ juce::String SkinManager::loadSkinFrom (const SkinSource& source, const juce::St
         viewDocuments[viewName] = std::move (document);
     }
 
-    entryBytesRead = 0;
+    entryBytesRead = pictureBytesCharged = 0;
     failedSkinFile = source.placeOf (skinArchiveName);
     if (! loadArchive (source.open (skinArchiveName), true, named))
         return invalidSkinText;
@@ -610,18 +616,18 @@ bool SkinManager::loadArchive (std::unique_ptr<juce::InputStream> archive, bool 
     std::vector<Entry> entries;
     // What is read stays within the archive's bound even where an entry's data runs past its
     // stated size.
-    juce::int64 bytesLeft = maxArchiveBytes;
+    juce::int64 bytesLeft = maxArchiveBytes, pictureBytesLeft = maxArchivePictureBytes;
     for (int i = 0; i < zip.getNumEntries(); ++i)
     {
         const auto* entry = zip.getEntry (i);
         if (entry == nullptr || entry->isSymbolicLink || entry->uncompressedSize > maxEntryBytes)
             continue;
 
-        // Only what this load can use is read: a picture, a drawable of the skin's own archive or
-        // a typeface by its suffix, or an entry a skin document names; fonts of other kinds
-        // (".ttf") and drawables of the view settings' archive never are.
+        // Only what this load can use is read: a drawable of the skin's own archive or a typeface
+        // by its suffix, a picture the program looks up itself, or an entry a skin document
+        // names; fonts of other kinds (".ttf") and drawables of the view settings' archive never are.
         const auto& name = entry->filename;
-        const bool wanted = (hasResourceSuffix (name) || namedEntries.count (name) > 0)
+        const bool wanted = (takenBySuffix (name) || isProgramImageName (name) || namedEntries.count (name) > 0)
                             && ! name.endsWithIgnoreCase (".ttf")
                             && (takeDrawables || ! name.endsWithIgnoreCase (".svg"));
         if (! wanted)
@@ -637,8 +643,16 @@ bool SkinManager::loadArchive (std::unique_ptr<juce::InputStream> archive, bool 
         entryBytesRead += (juce::int64) read.data.getSize();
         read.name = name;
         read.isImage = ImageDecoder::kindOf (read.data.getData(), read.data.getSize()) != ImageDecoder::Kind::none;
+        if (read.isImage)
+        {
+            // Charged at its decoded size before any picture is decoded: an archive of pictures
+            // small on disk but huge in memory is refused whole, none of it decoded.
+            const auto charge = ImageDecoder::sizeOf (read.data.getData(), read.data.getSize()).decodedBytes();
+            pictureBytesCharged += charge;
+            pictureBytesLeft -= charge;
+        }
         entries.push_back (std::move (read));
-        if (bytesLeft < 0)
+        if (bytesLeft < 0 || pictureBytesLeft < 0)
             return false;
     }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "config/iResourceManager.h"
+#include "config/SkinImageNames.h"
 #include <juce_gui_extra/juce_gui_extra.h>
 #include <map>
 #include <set>
@@ -102,7 +103,7 @@ public:
     bool saveSkinSettings (const juce::XmlElement& settings, bool userFile);
 
     /*  Bounds on what a skin's files may hold, many times what the shipped skin needs (its skin
-        file and view settings are about 130 KB each; its archives hold 419 and 163 entries and
+        file and view settings are about 130 KB each; its archives hold 407 and 163 entries and
         about 600 KB between them): a file or an archive beyond them is damaged or hostile and is
         refused as a damaged skin is, before any of it is read.                                  */
     static constexpr juce::int64 maxDocumentBytes = 16 * 1024 * 1024;     // a skin file, "OM.sorvy", "user.sorvy"
@@ -110,12 +111,20 @@ public:
     static constexpr juce::int64 maxArchiveBytes = 64 * 1024 * 1024;       // all entries, uncompressed
     static constexpr juce::int64 maxArchiveFileBytes = maxArchiveBytes + 16 * 1024 * 1024;   // with its headers
 
+    /*  The pictures of one archive decoded, four bytes a pixel by the sizes their headers give,
+        charged before any is decoded: the shipped skin's pictures take 10 MB, both archives
+        together, and one picture at its own bound (ImageDecoder::maxPixels) 64 MB. An archive
+        whose pictures would take more is refused as a damaged skin, none of them decoded.     */
+    static constexpr juce::int64 maxArchivePictureBytes = 128 * 1024 * 1024;
+
     // The bytes the last load read out of its archives' entries (entries it does not use cost nothing).
     juce::int64 getEntryBytesRead() const noexcept   { return entryBytesRead; }
+    // The bytes the last load's pictures were charged decoded, both archives together.
+    juce::int64 getPictureBytesCharged() const noexcept   { return pictureBytesCharged; }
 
     static constexpr double requiredEngineVersion = 2.0;
     static constexpr const char* invalidSkinText = "Not a valid Skin file";
-    static constexpr const char* missingImageName = "missing_image_release.png";
+    static constexpr const char* missingImageName = SkinImageNames::missingImage;
     static constexpr const char* missingFontName = "_missing_font.stf";
 
     ORVO_DECLARE_SINGLETON (SkinManager)
@@ -145,7 +154,7 @@ private:
 
     juce::StringArray skinNames, skinPaths, unreadableSkinPaths;
     bool reloading = false;
-    juce::int64 entryBytesRead = 0;
+    juce::int64 entryBytesRead = 0, pictureBytesCharged = 0;
 
     JUCE_DECLARE_NON_COPYABLE (SkinManager)
 };

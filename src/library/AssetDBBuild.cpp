@@ -7,6 +7,7 @@
 #include "config/XmlReader.h"
 #include "platform/FolderScan.h"
 #include "platform/ReadBounds.h"
+#include "platform/ReadRefusal.h"
 #include <cstring>
 #include <map>
 #include <set>
@@ -27,12 +28,11 @@ namespace
     // What a file listed under an asset's extension is when the bounded read refused it: a pipe
     // or a device (never opened in a way that could wait) or a file longer than any such asset.
     // Empty when it was read, or could not be (gone, unreadable: said when it is used).
-    juce::String refusedWords (const platform::BoundedRead& read, const juce::String& kind)
+    juce::String refusedWords (const platform::BoundedRead& read, const juce::File& file, const juce::String& kind,
+                               std::int64_t bound)
     {
-        if (read.outcome == platform::BoundedRead::notRegular)
-            return "is a pipe or a device, not a " + kind;
-        if (read.outcome == platform::BoundedRead::tooLarge)
-            return "is too large to be a " + kind + " (" + juce::String (read.size) + " bytes)";
+        if (read.outcome == platform::BoundedRead::notRegular || read.outcome == platform::BoundedRead::tooLarge)
+            return platform::refusedReadClause (read, file, kind, bound);
         return {};
     }
 
@@ -374,14 +374,14 @@ void AssetDB::buildFolderAssets (AssetFolderListing* listing)
                                  : ! facts.isRegularFile ? platform::BoundedRead::notRegular
                                  : facts.size > SysexSize::bankGen2 ? platform::BoundedRead::tooLarge
                                                                     : platform::BoundedRead::read;
-                    refused = refusedWords (seen, "preset or bank");
+                    refused = refusedWords (seen, file, "preset or bank", SysexSize::bankGen2);
                 }
             }
             else
             {
                 const auto read = platform::readRegularFile (file, SysexSize::bankGen2, data);
                 haveData = read.wasRead();
-                refused = refusedWords (read, "preset or bank");
+                refused = refusedWords (read, file, "preset or bank", SysexSize::bankGen2);
                 if (haveData)
                 {
                     type = SysexCodec::getAssetType (static_cast<const uint8_t*> (data.getData()), (int) data.getSize());
@@ -394,7 +394,7 @@ void AssetDB::buildFolderAssets (AssetFolderListing* listing)
             type = ASSET_FAVORITE;
             juce::MemoryBlock document;
             const auto read = platform::readRegularFile (file, platform::ReadBound::xmlDocument, document);
-            refused = refusedWords (read, "favourite");
+            refused = refusedWords (read, file, "favourite", platform::ReadBound::xmlDocument);
             if (read.wasRead())
                 if (auto xml = XmlReader::parse (document.getData(), document.getSize()))
                     favouriteName = xml->getStringAttribute ("name");

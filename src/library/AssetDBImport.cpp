@@ -45,16 +45,6 @@ namespace
         const juce::File f (location);
         return f.existsAsFile() ? f.getParentDirectory() : f;
     }
-
-    bool readForImport (const juce::File& file, juce::MemoryBlock& data)
-    {
-        if (LibraryFiles::readAssetFile (file, data) && ! data.isEmpty())
-            return true;
-
-        ModalRunner::showMessage (juce::MessageBoxIconType::WarningIcon, "Error whilst loading",
-                                  "Couldn't read from the specified file!");
-        return false;
-    }
 }
 
 void AssetDB::setCsvPresetImporter (CsvPresetImporter importer)   { csvImporter() = std::move (importer); }
@@ -85,7 +75,7 @@ bool AssetDB::importBankFile (const juce::File& file)
     bool imported = false;
     juce::MemoryBlock data;
 
-    if (readForImport (file, data)
+    if (LibraryFiles::readAssetFileForImport (file, "bank file", data)
          && AssetUtilities::confirmAssetModelConfig (static_cast<const uint8_t*> (data.getData()), (int) data.getSize(),
                                                      getBankImageSize(), deviceModel, false))
     {
@@ -144,11 +134,12 @@ bool AssetDB::importPresets (int index, bool csv)
     else
     {
         auto* utilities = AssetUtilities::getInstance();
-        const auto title = "Import " + (utilities != nullptr ? utilities->getAssetTypeName (r->type) : juce::String()) + "...";
+        const auto typeName = utilities != nullptr ? utilities->getAssetTypeName (r->type) : juce::String();
+        const auto title = "Import " + typeName + "...";
         const auto file = chooseImportFile (title, importFolderOf (locationPath), "*.syx");
         juce::MemoryBlock data;
 
-        if (file != juce::File() && readForImport (file, data))
+        if (file != juce::File() && LibraryFiles::readAssetFileForImport (file, (typeName.toLowerCase() + " file").trimStart(), data))
         {
             const auto* bytes = static_cast<const uint8_t*> (data.getData());
 

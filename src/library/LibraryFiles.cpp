@@ -1,8 +1,10 @@
 #include "library/LibraryFiles.h"
 #include "library/AssetTypes.h"
 #include "config/FileWriting.h"
+#include "config/ModalRunner.h"
 #include "platform/FolderScan.h"
 #include "platform/ReadBounds.h"
+#include "platform/ReadRefusal.h"
 #include <cstring>
 
 namespace LibraryFiles
@@ -22,6 +24,23 @@ juce::String makeLegalName (const juce::String& name)
 bool readAssetFile (const juce::File& file, juce::MemoryBlock& data)
 {
     return platform::readRegularFile (file, SysexSize::bankGen2, data).wasRead();
+}
+
+bool readAssetFileForImport (const juce::File& file, const juce::String& kind, juce::MemoryBlock& data)
+{
+    const auto read = platform::readRegularFile (file, SysexSize::bankGen2, data);
+    if (read.wasRead() && ! data.isEmpty())
+        return true;
+
+    sayNotRead (file.getFullPathName(), read.wasRead() ? platform::emptyFileSentence (kind)
+                                     : platform::refusedReadSentence (read, file, kind, SysexSize::bankGen2));
+    return false;
+}
+
+void sayNotRead (const juce::String& path, const juce::String& why)
+{
+    ModalRunner::showMessage (juce::MessageBoxIconType::WarningIcon, "Error whilst loading",
+                              "Couldn't read from the specified file!\n" + path + "\n" + why);
 }
 
 juce::File freeFile (const juce::File& folder, const juce::String& name, const juce::String& extension)

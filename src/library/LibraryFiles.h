@@ -28,6 +28,14 @@ namespace LibraryFiles
     // False, with data empty, for anything else.
     bool readAssetFile (const juce::File& file, juce::MemoryBlock& data);
 
+    // The same read of a file the user chose to import (kind names what the import looks for,
+    // "bank file"); an empty file is none either. When it is not read, says so ("Couldn't read
+    // from the specified file!" under "Error whilst loading", with the file and why).
+    bool readAssetFileForImport (const juce::File& file, const juce::String& kind, juce::MemoryBlock& data);
+
+    // The message of an import whose file could not be read: the file and why, in a sentence.
+    void sayNotRead (const juce::String& path, const juce::String& why);
+
     // True when candidate is folder itself or lies anywhere inside it.
     bool isSameOrInside (const juce::File& folder, const juce::File& candidate);
 

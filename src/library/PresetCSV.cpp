@@ -2,12 +2,14 @@
 #include "library/AssetExportFiles.h"
 #include "library/AssetLibraryEnvironment.h"
 #include "library/AssetUtilities.h"
+#include "library/LibraryFiles.h"
 #include "library/StructuredPreset.h"
 #include "config/ModalRunner.h"
 #include "config/ConfigManager.h"
 #include "config/SettingsGlobals.h"
 #include "platform/FolderScan.h"
 #include "platform/ReadBounds.h"
+#include "platform/ReadRefusal.h"
 #include <limits>
 #include <vector>
 
@@ -555,21 +557,27 @@ bool PresetCSV::writeSecondGenerationCSV (const int32_t* image, const juce::Stri
 
 namespace
 {
-    bool readTextFile (const juce::String& path, juce::String& out)
+    constexpr const char* csvKind = "preset CSV file";
+
+    // The file's text, or why it has none (empty when it was read). A preset's CSV is a few tens
+    // of kilobytes; anything far larger, or a pipe or a device (which could wait or run on for
+    // ever), is not one.
+    juce::String readTextFile (const juce::String& path, juce::String& out)
     {
         if (! juce::File::isAbsolutePath (path))
-            return false;
+            return "The file " + path + " " + platform::refusedReadClause ({}, {}, csvKind, platform::ReadBound::csvTable) + ".";
         const juce::File file (path);
-        // A preset's CSV is a few tens of kilobytes; anything far larger (or a pipe or a device,
-        // which could wait or run on for ever) is not one.
         juce::MemoryBlock data;
-        if (! platform::readRegularFile (file, platform::ReadBound::csvTable, data).wasRead() || data.getSize() == 0)
-            return false;
+        const auto read = platform::readRegularFile (file, platform::ReadBound::csvTable, data);
+        if (! read.wasRead())
+            return platform::refusedReadSentence (read, file, csvKind, platform::ReadBound::csvTable);
+        if (data.getSize() == 0)
+            return platform::emptyFileSentence (csvKind);
         const auto* text = static_cast<const char*> (data.getData());
         if (! juce::CharPointer_UTF8::isValidString (text, (int) data.getSize()))
-            return false;   // not a text file of ours
+            return "This file is not text (its bytes are not UTF-8), not a " + juce::String (csvKind) + ".";
         out = juce::String::fromUTF8 (text, (int) data.getSize());
-        return true;
+        return {};
     }
 
     juce::String chooseCSV (bool save, const juce::String& pathOrName)
@@ -591,20 +599,25 @@ namespace
     }
 }
 
-bool PresetCSV::readFirstGenerationCSV (int32_t* values, const juce::String& path)
+juce::String PresetCSV::readCSV (bool secondGeneration, int32_t* image, const juce::String& path)
 {
     juce::String csvText;
-    const bool ok = readTextFile (path, csvText) && parseFirstGeneration (csvText, values);
+    auto problem = readTextFile (path, csvText);
+    if (problem.isEmpty() && ! (secondGeneration ? parseSecondGeneration (csvText, image) : parseFirstGeneration (csvText, image)))
+        problem = "This file does not hold a preset in the CSV layout of the "
+                  + juce::String (secondGeneration ? "Quartz" : "Basalt and Granite") + ".";
     reset();
-    return ok;
+    return problem;
+}
+
+bool PresetCSV::readFirstGenerationCSV (int32_t* values, const juce::String& path)
+{
+    return readCSV (false, values, path).isEmpty();
 }
 
 bool PresetCSV::readSecondGenerationCSV (int32_t* image, const juce::String& path)
 {
-    juce::String csvText;
-    const bool ok = readTextFile (path, csvText) && parseSecondGeneration (csvText, image);
-    reset();
-    return ok;
+    return readCSV (true, image, path).isEmpty();
 }
 
 bool PresetCSV::exportPresetAsCSV (const uint8_t* dump, int length, const juce::String& pathOrName, int model, bool askForFile)
@@ -645,19 +658,14 @@ bool PresetCSV::importPresetFromCSV (uint8_t* buffer, int bufferSize, const juce
 
     auto* utilities = AssetUtilities::getInstance();
     std::vector<int32_t> image ((size_t) imageWords, 0);
-    AssetUtilities::Bytes dump;
-    if (isSecondGeneration (model))
+    const bool secondGeneration = isSecondGeneration (model);
+    if (const auto problem = readCSV (secondGeneration, image.data(), path); problem.isNotEmpty())
     {
-        if (! readSecondGenerationCSV (image.data(), path))
-            return false;
-        dump = utilities->buildPresetSysex (image.data(), 0, true);
+        LibraryFiles::sayNotRead (path, problem);
+        return false;
     }
-    else
-    {
-        if (! readFirstGenerationCSV (image.data(), path))
-            return false;
-        dump = utilities->buildGen1PresetSysex (image.data(), gen1Values, -1);
-    }
+    const auto dump = secondGeneration ? utilities->buildPresetSysex (image.data(), 0, true)
+                                       : utilities->buildGen1PresetSysex (image.data(), gen1Values, -1);
 
     if ((int) dump.size() != bufferSize)
         return false;

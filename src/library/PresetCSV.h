@@ -35,7 +35,8 @@ public:
     bool exportPresetAsCSV (const uint8_t* dump, int length, const juce::String& pathOrName, int model, bool askForFile);
 
     // A CSV file into buffer as a preset dump of bufferSize bytes (2,060 or 6,487); false, with
-    // the buffer untouched, on a cancel or a file that cannot be read as the layout.
+    // the buffer untouched, on a cancel or a file that cannot be read as the layout (which is
+    // said, with why: "Couldn't read from the specified file!" under "Error whilst loading").
     bool importPresetFromCSV (uint8_t* buffer, int bufferSize, const juce::String& pathOrName, int model, bool askForFile);
 
     // Writers: false (after the "Error whilst saving" message) when the file cannot be written.
@@ -45,6 +46,8 @@ public:
     // Readers into a zeroed image of 1,024 values or 2,048 words.
     bool readFirstGenerationCSV (int32_t* values, const juce::String& path);
     bool readSecondGenerationCSV (int32_t* image, const juce::String& path);
+    // Either reader: empty when the file was read into the image, else why not, in a sentence.
+    juce::String readCSV (bool secondGeneration, int32_t* image, const juce::String& path);
 
     // The same on text (what the readers and the writers do between file and image).
     juce::String formatFirstGeneration (const int32_t* values, int numValues);

@@ -13,6 +13,7 @@
 #include "config/SettingsManager.h"
 #include "config/ModelNumbers.h"
 #include "platform/FolderScan.h"
+#include "platform/ReadRefusal.h"
 
 namespace
 {
@@ -166,22 +167,8 @@ PresetManager::BankSourceRead PresetManager::readBankSource (const juce::File& f
         case platform::BoundedRead::missing:
             return bankSourceAbsent;
 
-        case platform::BoundedRead::notRegular:
-            refuseBankSource (file, file.isDirectory() ? "This is a folder, not a bank file: it is never read as one."
-                                                       : "This is a pipe or a device, not a bank file: it is never read as one.");
-            return bankSourceRefused;
-
-        case platform::BoundedRead::tooLarge:
-            refuseBankSource (file, "This file is too large to be a bank file (" + juce::String (read.size) + " bytes; a bank file has at most "
-                                    + juce::String (SysexSize::bankGen2) + " bytes).");
-            return bankSourceRefused;
-
-        case platform::BoundedRead::unreadable:
         default:
-            // A link that leads round in a loop exists as a link alone.
-            refuseBankSource (file, file.isSymbolicLink() && ! file.exists()
-                                      ? "This is a link that leads round in a loop, not a bank file: it is never read as one."
-                                      : "This bank file could not be read.");
+            refuseBankSource (file, platform::refusedReadSentence (read, file, "bank file", SysexSize::bankGen2));
             return bankSourceRefused;
     }
 }

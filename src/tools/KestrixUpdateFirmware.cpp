@@ -10,6 +10,7 @@
 #include "device/protocol/SysexBuffers.h"
 #include "device/protocol/iKestrixMidiProtocol.h"
 #include "platform/FolderScan.h"
+#include "platform/ReadRefusal.h"
 #include "platform/SpecialFolders.h"
 
 const juce::String KestrixUpdateFirmware::waitText =
@@ -153,21 +154,7 @@ namespace
 juce::String readFile (const juce::File& file, juce::MemoryBlock& image)
 {
     const auto read = platform::readRegularFile (file, FirmwareFile::maxBytes, image);
-    switch (read.outcome)
-    {
-        case platform::BoundedRead::read:
-            return {};
-        case platform::BoundedRead::missing:
-            return refusal ("The file " + file.getFileName() + " is not there any more.");
-        case platform::BoundedRead::notRegular:
-            return refusal (file.isDirectory() ? "This is a folder, not a firmware file."
-                                               : "This is a pipe or a device, not a firmware file: it is never read as one.");
-        case platform::BoundedRead::tooLarge:
-            return tooLargeToSend (read.size);
-        case platform::BoundedRead::unreadable:
-        default:
-            return refusal ("The file could not be read.");
-    }
+    return read.wasRead() ? juce::String() : refusal (platform::refusedReadSentence (read, file, "firmware file", FirmwareFile::maxBytes));
 }
 
 juce::String refusalFor (const juce::MemoryBlock& image, int connectedModel)

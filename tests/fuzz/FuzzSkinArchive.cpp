@@ -101,7 +101,9 @@ void writeSkin (const uint8_t* skinArchive, size_t skinSize, const uint8_t* view
 {
     const auto folder = work.getChildFile ("Skins").getChildFile ("Fuzz");
     folder.createDirectory();
-    folder.getChildFile ("Fuzz.sorvy").replaceWithText (R"(<SKIN name="Fuzz" skin="res.zip" version="1.0" skinEngineVersion="2"><GridUnitSkin/></SKIN>)");
+    // The skin file names the seeds' pictures: a picture no document names is never read.
+    folder.getChildFile ("Fuzz.sorvy").replaceWithText (R"(<SKIN name="Fuzz" skin="res.zip" version="1.0" skinEngineVersion="2">)"
+                                                        R"(<GridUnitSkin images="a.png,photo.jpg,anim.gif,cursors/norm.png,e/1.png"/></SKIN>)");
     folder.getChildFile ("OM.sorvy").replaceWithText (R"(<OMSKIN skin="om.zip"><VIEWS/></OMSKIN>)");
     folder.getChildFile ("res.zip").replaceWithData (skinArchive, skinSize);
     folder.getChildFile ("om.zip").replaceWithData (viewArchive, viewSize);

@@ -1,5 +1,8 @@
 #include "LibraryTestSupport.h"
+#include "library/PresetCSV.h"
+#include "platform/ReadBounds.h"
 #include "support/FileSizeLimit.h"
+#include "support/UnreadableFiles.h"
 #include <gtest/gtest.h>
 
 using namespace assettest;
@@ -113,7 +116,8 @@ TEST (Imports, ABankFileGoesOverEverySlotAndUndoesInTwoSteps)
     // An unreadable file, and a cancelled chooser.
     picked = lib.folder (ORVOEDIT_BANKS).getChildFile ("gone.syx");
     EXPECT_FALSE (bank->importBank());
-    EXPECT_EQ (answers.asked.getLast().message, "Couldn't read from the specified file!");
+    EXPECT_EQ (answers.asked.getLast().message, "Couldn't read from the specified file!\n" + picked.getFullPathName()
+                                                     + "\nThe file gone.syx is not there any more.");
     picked = juce::File();
     EXPECT_FALSE (bank->importBank());
     EXPECT_EQ (nameAt (*bank, 5), "T5");
@@ -222,4 +226,74 @@ TEST (Imports, AnImportOntoAFolderPresetWritesItsFile)
             }
         }
     }
+}
+
+/*  A file the user picks to import that cannot be read says why, on the CSV road as on the preset
+    file's: a pipe (never opened) or a device, a file too large, a folder, a file no longer there,
+    and for the CSV a file that is not text. Before, the CSV import closed its chooser without a
+    word and the preset file's said only that it could not read the file.                     */
+TEST (Imports, AFileThatCannotBeReadSaysWhyOnBothRoads)
+{
+    Library lib (3);
+    Answers answers;
+    lib.answer = answers.answerer();
+    auto bank = lib.bankFile ("slots.syx", gen2Bank (0, "S"));
+    ASSERT_NE (bank, nullptr);
+
+    const auto folder = lib.ws.root().getChildFile ("Picked");
+    constexpr juce::int64 hugeBytes = (juce::int64) 1536 << 20;
+    const UnreadableFiles unreadable (folder, ".csv", hugeBytes);
+    ASSERT_TRUE (unreadable.made);
+    const auto notText = folder.getChildFile ("Latin1.csv");
+    ASSERT_TRUE (notText.replaceWithData ("3,0,0,\"Caf\xe9\"", 14));
+
+    juce::File picked;
+    ModalRunner::setFileAnswerer ([&picked] (const ModalRunner::FileRequest&)
+    {
+        ModalRunner::FileAnswer answer;
+        answer.chosen = true;
+        answer.file = picked;
+        return answer;
+    });
+    AssetDB::setCsvPresetImporter ([] (uint8_t* buffer, int size, int model)
+    {
+        return PresetCSV::getInstance()->importPresetFromCSV (buffer, size, {}, model, true);
+    });
+
+    // Why each is refused, % standing for the kind of file the road looks for; no words where
+    // the road reads the file (a preset file is no text).
+    const juce::String pipeOrDevice = "This is a pipe or a device, not a %: it is never read as one.";
+    const auto tooLarge = [] (juce::int64 bound)
+    {
+        return "This file is too large to be a % (" + juce::String (hugeBytes) + " bytes; a % has at most " + juce::String (bound) + " bytes).";
+    };
+    struct Case { const char* what; juce::File file; juce::String csv, preset; };
+    const Case cases[] {
+        { "a pipe", unreadable.pipe.file, pipeOrDevice, pipeOrDevice },
+        { "a link to a device", unreadable.deviceLink, pipeOrDevice, pipeOrDevice },
+        { "a folder", unreadable.subfolder, "This is a folder, not a %: it is never read as one.", "This is a folder, not a %: it is never read as one." },
+        { "a sparse file over the bound", unreadable.huge, tooLarge (platform::ReadBound::csvTable), tooLarge (SysexSize::bankGen2) },
+        { "a file no longer there", folder.getChildFile ("Gone.csv"), "The file Gone.csv is not there any more.", "The file Gone.csv is not there any more." },
+        { "a file that is not text", notText, "This file is not text (its bytes are not UTF-8), not a %.", {} },
+    };
+
+    for (const bool csv : { true, false })
+        for (const auto& c : cases)
+        {
+            const auto& words = csv ? c.csv : c.preset;
+            if (words.isEmpty())
+                continue;
+            SCOPED_TRACE (juce::String (csv ? "CSV: " : "preset file: ") + c.what);
+            picked = c.file;
+            answers.asked.clear();
+            EXPECT_FALSE (bank->importPresets (3, csv));
+            EXPECT_EQ (nameAt (*bank, 3), "S3");
+            ASSERT_EQ (answers.asked.size(), 1);
+            EXPECT_EQ (answers.asked[0].title, "Error whilst loading");
+            EXPECT_EQ (answers.asked[0].message, "Couldn't read from the specified file!\n" + c.file.getFullPathName() + "\n"
+                                                     + words.replace ("%", csv ? "preset CSV file" : "preset file"));
+        }
+
+    EXPECT_TRUE (unreadable.untouched());
+    ModalRunner::setFileAnswerer ({});
 }

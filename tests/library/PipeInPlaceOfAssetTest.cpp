@@ -88,10 +88,12 @@ TEST (PipeInPlaceOfAsset, AFolderListsWhatIsNoAssetWithoutReadingIt)
     const Case cases[] {
         { "Pipe.sorvy", "is a pipe or a device, not a favourite" },
         { "Device.sorvy", "is a pipe or a device, not a favourite" },
-        { "Huge.sorvy", "is too large to be a favourite (" + juce::String (favourites.hugeSize) + " bytes)" },
+        { "Huge.sorvy", "is too large to be a favourite (" + juce::String (favourites.hugeSize) + " bytes; a favourite has at most "
+                        + juce::String (platform::ReadBound::xmlDocument) + " bytes)" },
         { "Pipe.syx", "is a pipe or a device, not a preset or bank" },
         { "Device.syx", "is a pipe or a device, not a preset or bank" },
-        { "Huge.syx", "is too large to be a preset or bank (" + juce::String (sysex.hugeSize) + " bytes)" } };
+        { "Huge.syx", "is too large to be a preset or bank (" + juce::String (sysex.hugeSize) + " bytes; a preset or bank has at most "
+                       + juce::String (SysexSize::bankGen2) + " bytes)" } };
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);

@@ -134,9 +134,7 @@ TEST (DefaultSkin, CarriesTheWidgetsImagesAndTypefaces)
         { "knob_bg.png", 52, 52 }, { "knob_bg_modifier.png", 52, 52 }, { "knob_bg_modifier_on.png", 52, 52 },
         { "field.png", 45, 18 },
 
-        { "slider_bg.png", 32, 112 }, { "slider_bg_modifier.png", 32, 112 }, { "slider_bg_modifier_on.png", 32, 112 },
-        { "slider_thumb.png", 28, 14 }, { "slider_thumb_over.png", 28, 14 }, { "slider_thumb_down.png", 28, 14 },
-        { "slider_thumb_modifier.png", 28, 14 }, { "slider_thumb_modifier_on.png", 28, 14 },
+        { "slider_thumb.png", 28, 14 }, { "slider_thumb_modifier.png", 28, 14 }, { "slider_thumb_modifier_on.png", 28, 14 },
 
         { "toggle_off.png", 30, 30 }, { "toggle_down_off.png", 30, 30 }, { "toggle_on.png", 30, 30 },
         { "toggle_down_on.png", 30, 30 }, { "toggle_bg.png", 52, 52 }, { "toggle_bg_modifier.png", 52, 52 },
@@ -168,7 +166,7 @@ TEST (DefaultSkin, CarriesTheWidgetsImagesAndTypefaces)
         { "toggle_off.png", "toggle_on.png" }, { "toggle_off.png", "toggle_down_off.png" },
         { "led_off.png", "led_on.png" }, { "meter_off.png", "meter_on.png" },
         { "modifier_marker.png", "modifier_marker_on.png" }, { "tab.png", "tab_active.png" },
-        { "slider_thumb.png", "slider_thumb_down.png" }, { "menu_up.png", "menu_up_down.png" },
+        { "slider_thumb.png", "slider_thumb_modifier.png" }, { "menu_up.png", "menu_up_down.png" },
     };
     for (auto [a, b] : differing)
     {

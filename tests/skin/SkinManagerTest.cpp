@@ -11,6 +11,7 @@
 #include "uiframe/iSkinableComponent.h"
 #include "support/TestData.h"
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 namespace
 {
@@ -326,9 +327,9 @@ TEST_F (SkinManagerTest, ArchiveEntriesAreTakenByContentAndSuffix)
                                         { "view/skipped.svg", SkinTestFolder::text ("<svg/>") } });
 
     // A picture whose name has no picture's suffix is taken by its content when a skin document
-    // names it; an entry nothing names is never read.
+    // names it; an entry nothing names is never read, a picture's suffix notwithstanding.
     SkinTestFolder::writeText (file, "<SKIN name=\"S\" skin=\"res.zip\" version=\"1.5\" skinEngineVersion=\"2\">"
-                                     "<Art image=\"art/picture.dat\"/></SKIN>");
+                                     "<Art image=\"art/picture.dat\" view=\"view/three.png\"/></SKIN>");
     SkinManager skins (folder.programFolder());
     ASSERT_EQ (skins.loadSkinDocument (file), "");
 
@@ -344,6 +345,7 @@ TEST_F (SkinManagerTest, ArchiveEntriesAreTakenByContentAndSuffix)
 
     // The view settings' archive is read to its end, however many more entries it has.
     EXPECT_EQ (skins.findImage (juce::String ("view/three.png").hashCode64()).getHeight(), 7);
+    EXPECT_FALSE (skins.findImage (juce::String ("view/two.png").hashCode64()).isValid());
     EXPECT_FALSE (skins.findImage (juce::String ("view/skipped.svg").hashCode64()).isValid());
 }
 
@@ -540,14 +542,13 @@ TEST_F (SkinManagerTest, AnSvgOverTheReadersBoundIsRefusedAndTheArchivesOtherEnt
 {
     const auto file = folder.addSkin ("S", "S.sorvy", "S", "skinEngineVersion=\"2\"",
                                       { { "heavy.svg", SkinTestFolder::text (SkinTestFolder::classedSvg (30000, 2000)) },
-                                        { "icon.svg", SkinTestFolder::text (SkinTestFolder::classedSvg (2000, 20)) },
-                                        { "picture.png", SkinTestFolder::png (2, 2, juce::Colours::red) } });
+                                        { "icon.svg", SkinTestFolder::text (SkinTestFolder::classedSvg (2000, 20)) } });
     SkinManager skins (folder.programFolder());
     ASSERT_EQ (skins.loadSkinDocument (file), "");
     EXPECT_TRUE (skins.getDrawableNames().contains ("heavy.svg"));
     EXPECT_EQ (skins.findDrawable ("heavy.svg"), nullptr);
     EXPECT_NE (skins.findDrawable ("icon.svg"), nullptr);
-    EXPECT_TRUE (skins.findImage (juce::String ("picture.png").hashCode64()).isValid());
+    EXPECT_TRUE (skins.findImage (juce::String ("splash.png").hashCode64()).isValid());
 }
 
 TEST_F (SkinManagerTest, ArchiveOutsideTheSkinFolderIsRefused)
@@ -791,6 +792,73 @@ TEST_F (SkinManagerTest, EntriesTheSkinCannotUseAreNeverRead)
     EXPECT_TRUE (skins.findImage (juce::String ("splash.png").hashCode64()).isValid());
     EXPECT_FALSE (skins.findImage (juce::String ("pad/picture.bin").hashCode64()).isValid());
     EXPECT_LT (skins.getEntryBytesRead(), 64 * 1024);
+}
+
+namespace
+{
+    // The most memory the process has held at once, in bytes.
+    juce::int64 peakResidentBytes()
+    {
+        rusage usage {};
+        getrusage (RUSAGE_SELF, &usage);
+        return (juce::int64) usage.ru_maxrss * 1024;
+    }
+}
+
+/*  Forty pictures of 4096 x 4096 pixels of one colour, a few kilobytes each in the archive and
+    64 MB each decoded (2.5 GB together, well within the archive's bounds on bytes and entries):
+    named by no skin document they are never read; named, they are refused together as a damaged
+    skin before any is decoded, and the skin the program carries takes the shipped one's place.
+    Before, all were decoded at the start, each within its own bound: 48 s and 2.6 GB before the
+    first paint.                                                                               */
+TEST_F (SkinManagerTest, PicturesShareTheArchivesOneBudgetOfDecodedBytes)
+{
+    carryBuiltInSkin();
+    constexpr int side = 4096;
+    const auto large = SkinTestFolder::oneColourPng (side);
+    ASSERT_LT (large.getSize(), (size_t) 16 * 1024);
+    ASSERT_EQ (ImageDecoder::sizeOf (large.getData(), large.getSize()).decodedBytes(), (juce::int64) side * side * 4);
+
+    SkinTestFolder::Entries pads;
+    juce::String names;
+    for (int i = 0; i < 40; ++i)
+    {
+        pads.push_back ({ "pad/" + juce::String (i).paddedLeft ('0', 3) + ".png", large });
+        names << pads.back().first << ",";
+    }
+    ASSERT_GT ((juce::int64) pads.size() * side * side * 4, 10 * SkinManager::maxArchivePictureBytes);
+
+    for (const bool named : { false, true })
+    {
+        SCOPED_TRACE (named ? "named by the skin file" : "named by no document");
+        const auto shipped = folder.addSkin ("Obsidian", "Obsidian.sorvy", "Obsidian", "skinEngineVersion=\"2\"", pads);
+        if (named)
+            SkinTestFolder::writeText (shipped, "<SKIN name=\"Obsidian\" skin=\"res.zip\" version=\"1.5\" skinEngineVersion=\"2\">"
+                                                "<Pads images=\"" + names + "\"/></SKIN>");
+        ModalRunner::takeAskedQuestions();
+        const auto peakBefore = peakResidentBytes();
+
+        SkinManager skins (folder.programFolder());
+        EXPECT_TRUE (skins.loadDefaultSkin());
+        EXPECT_LT (peakResidentBytes() - peakBefore, 2 * SkinManager::maxArchivePictureBytes);
+        EXPECT_EQ (skins.isUsingBuiltInSkin(), named);
+        EXPECT_FALSE (skins.findImage (juce::String ("pad/000.png").hashCode64()).isValid());
+        EXPECT_TRUE (skins.findImage (juce::String ("splash.png").hashCode64()).isValid());
+
+        const auto asked = ModalRunner::takeAskedQuestions();
+        if (named)
+        {
+            ASSERT_EQ (asked.size(), 1);
+            EXPECT_TRUE (asked[0].message.contains (shipped.getSiblingFile ("res.zip").getFullPathName())) << asked[0].message;
+            EXPECT_TRUE (asked[0].message.contains ("built-in skin")) << asked[0].message;
+        }
+        else
+        {
+            EXPECT_TRUE (asked.isEmpty());
+            EXPECT_LT (skins.getEntryBytesRead(), 64 * 1024);
+            EXPECT_LT (skins.getPictureBytesCharged(), 1024 * 1024);
+        }
+    }
 }
 
 // Sixty drawables each within the reader's bound share the archive's one budget: the start pays

@@ -3,6 +3,8 @@
 #include "support/TempFolder.h"
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <algorithm>
+#include <cstdint>
+#include <vector>
 
 // Builds skins in a temporary program folder: skin files, view settings and their archives.
 struct SkinTestFolder
@@ -19,6 +21,53 @@ struct SkinTestFolder
         juce::MemoryOutputStream out;
         juce::PNGImageFormat().writeImageToStream (image, out);
         return out.getMemoryBlock();
+    }
+
+    /*  A PNG of one colour (black, one bit a pixel) of side x side pixels, built without holding
+        the picture: a few kilobytes on disk, side x side x 4 bytes once decoded.               */
+    static juce::MemoryBlock oneColourPng (int side)
+    {
+        juce::MemoryOutputStream png;
+        auto chunk = [&png] (const char* type, const juce::MemoryBlock& data)
+        {
+            juce::MemoryOutputStream body;
+            body.write (type, 4);
+            body << data;
+            png.writeIntBigEndian ((int) data.getSize());
+            png << body.getMemoryBlock();
+            png.writeIntBigEndian ((int) crc32 (body.getData(), body.getDataSize()));
+        };
+
+        png.write ("\x89PNG\r\n\x1a\n", 8);
+        juce::MemoryOutputStream header;
+        header.writeIntBigEndian (side);
+        header.writeIntBigEndian (side);
+        for (const int b : { 1, 0, 0, 0, 0 })   // one bit of grey; deflate, no filter, no interlace
+            header.writeByte ((char) b);
+        chunk ("IHDR", header.getMemoryBlock());
+
+        juce::MemoryOutputStream pixels;
+        {
+            juce::GZIPCompressorOutputStream zlib (pixels, 9);   // the zlib form, as a PNG holds it
+            const std::vector<char> row ((size_t) (1 + (side + 7) / 8), 0);   // filter "none", then black
+            for (int y = 0; y < side; ++y)
+                zlib.write (row.data(), row.size());
+        }
+        chunk ("IDAT", pixels.getMemoryBlock());
+        chunk ("IEND", {});
+        return png.getMemoryBlock();
+    }
+
+    static uint32_t crc32 (const void* data, size_t size)
+    {
+        uint32_t crc = 0xffffffffu;
+        for (size_t i = 0; i < size; ++i)
+        {
+            crc ^= static_cast<const uint8_t*> (data)[i];
+            for (int k = 0; k < 8; ++k)
+                crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+        }
+        return ~crc;
     }
 
     // A PNG whose compressed picture data is damaged: libpng fails on it with an error (the

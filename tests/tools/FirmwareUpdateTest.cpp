@@ -228,9 +228,9 @@ TEST_F (FirmwareTest, WhatIsNoFileOrLargerThanAFirmwareIsRefusedAtOnceUnread)
     const Case cases[] = {
         { pipe.file, "(This is a pipe or a device, not a firmware file: it is never read as one.)" },
         { device, "(This is a pipe or a device, not a firmware file: it is never read as one.)" },
-        { huge, "(The file is too large to send: " + juce::String (hugeBytes) + " bytes, at most "
-                  + juce::String (FirmwareFile::maxBytes) + ".)" },
-        { dir, "(This is a folder, not a firmware file.)" },
+        { huge, "(This file is too large to be a firmware file (" + juce::String (hugeBytes) + " bytes; a firmware file has at most "
+                  + juce::String (FirmwareFile::maxBytes) + " bytes).)" },
+        { dir, "(This is a folder, not a firmware file: it is never read as one.)" },
     };
     const auto peakBefore = peakResidentKB();
     for (auto& c : cases)

@@ -99,15 +99,15 @@ namespace
         return k;
     }
 
+    // As the effect pages draw it: the skin's one thumb for every state, over no background.
     std::unique_ptr<KestrixSlider> slider (const juce::String& name, bool modifierForm, double travel)
     {
+        const auto thumb = modifierForm ? "slider_thumb_modifier.png" : "slider_thumb.png";
         auto s = std::make_unique<KestrixSlider> (
             name, name, "_widget_light.stf", ink, 12.0f, 12, juce::Rectangle<int> (-10, 114, 52, 20),
-            juce::Rectangle<int> (2, 0, 28, 112),
-            modifierForm ? "slider_thumb_modifier.png" : "slider_thumb.png", "slider_thumb_over.png", "slider_thumb_down.png",
-            modifierForm ? "slider_bg_modifier.png" : "slider_bg.png", "field.png", 40, 48, "_lcd_display.stf", ink, 12.0f,
-            12, juce::Rectangle<int> (0, 0, 45, 18), false, "_ssb.stf", dim, 11.0f, 88, 48,
-            modifierForm ? "slider_thumb_modifier_on.png" : "", modifierForm ? "slider_bg_modifier_on.png" : "");
+            juce::Rectangle<int> (2, 0, 28, 112), thumb, thumb, thumb, "editor_empty.png", "field.png", 40, 48,
+            "_lcd_display.stf", ink, 12.0f, 12, juce::Rectangle<int> (0, 0, 45, 18), false, "_ssb.stf", dim, 11.0f, 88, 48,
+            modifierForm ? "slider_thumb_modifier_on.png" : "", modifierForm ? "editor_empty.png" : "");
         s->setScaleType ("LIN");
         s->setRange (0.0, 10.0, 0.1, 0.0, 10.0, 1.0);
         s->setValue (travel * 65534.0, false);

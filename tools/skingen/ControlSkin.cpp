@@ -40,6 +40,14 @@ namespace
     // area, then the bar below the pin's head, the scale under the bar.
     constexpr int meterCaptionArea = 32, meterBarWidth = 120, meterBarTop = 4, meterBarHeight = 12;
 
+    // The buttons the strip draws a disabled picture of: the others show their pressed one.
+    bool hasDisabledPicture (const ButtonArt& b)
+    {
+        const juce::String name (b.name);
+        return b.look != Look::text && b.look != Look::power && name != "logoButton" && name != "presetUpButton"
+               && name != "presetDownButton" && name != "snapshotButton";
+    }
+
     juce::String stateImage (const juce::String& widget, const juce::String& state)
     {
         return "control_" + widget + "_" + state + ".png";
@@ -330,7 +338,7 @@ void addSections (juce::XmlElement& skin)
                 w.setAttribute ("font", n.fontBold);
                 w.setAttribute ("fontSize", 11.5);
             }
-            else if (name != "logoButton" && name != "presetUpButton" && name != "presetDownButton" && name != "snapshotButton")
+            else if (hasDisabledPicture (*art))
             {
                 w.setAttribute ("disabledImage", stateImage (name, "disabled"));
             }
@@ -375,7 +383,7 @@ std::vector<widgetart::NamedImage> drawPictures()
             continue;
         }
         const char* const states[] = { "up", "over", "down", "disabled" };
-        for (int s = 0; s < 4; ++s)
+        for (int s = 0; s < (hasDisabledPicture (b) ? 4 : 3); ++s)
             out.push_back ({ stateImage (b.name, states[s]), drawButton (p.w, p.h, b.label, b.look, s, false) });
         if (b.look == Look::toggle)
             for (int s = 0; s < 3; ++s)

@@ -49,10 +49,7 @@ namespace skindocs
                          knobBg = "knob_bg.png", knobBgModifier = "knob_bg_modifier.png",
                          knobBgModifierOn = "knob_bg_modifier_on.png", field = "field.png";
 
-            juce::String sliderBg = "slider_bg.png", sliderBgModifier = "slider_bg_modifier.png",
-                         sliderBgModifierOn = "slider_bg_modifier_on.png", sliderThumb = "slider_thumb.png",
-                         sliderThumbOver = "slider_thumb_over.png", sliderThumbDown = "slider_thumb_down.png",
-                         sliderThumbModifier = "slider_thumb_modifier.png",
+            juce::String sliderThumb = "slider_thumb.png", sliderThumbModifier = "slider_thumb_modifier.png",
                          sliderThumbModifierOn = "slider_thumb_modifier_on.png";
 
             juce::String toggleOff = "toggle_off.png", toggleDownOff = "toggle_down_off.png", toggleOn = "toggle_on.png",

@@ -112,30 +112,6 @@ namespace
         return p == Press::over ? base.brighter (0.25f) : p == Press::down ? base.darker (0.35f) : base;
     }
 
-    juce::Image drawSliderBackground (Ring ring)
-    {
-        const auto& pal = skinart::palette();
-        auto image = blank (32, 112);
-        juce::Graphics g (image);
-        if (ring != Ring::none)
-        {
-            g.setColour (ringColour (ring).withAlpha (ring == Ring::modifierOn ? 0.9f : 0.6f));
-            g.drawRoundedRectangle (Rectangle<float> (1.0f, 1.0f, 30.0f, 110.0f), 4.0f, ring == Ring::modifierOn ? 2.0f : 1.2f);
-        }
-        for (int i = 0; i <= 10; ++i)
-        {
-            const auto y = 6.0f + 10.0f * (float) i;
-            g.setColour (pal.textDim.withAlpha (i % 5 == 0 ? 0.9f : 0.5f));
-            g.drawLine (5.0f, y, i % 5 == 0 ? 11.0f : 9.0f, y, 1.0f);
-            g.drawLine (i % 5 == 0 ? 21.0f : 23.0f, y, 27.0f, y, 1.0f);
-        }
-        g.setColour (juce::Colours::black);
-        g.fillRoundedRectangle (Rectangle<float> (14.0f, 6.0f, 4.0f, 100.0f), 2.0f);
-        g.setColour (pal.edge);
-        g.drawRoundedRectangle (Rectangle<float> (13.5f, 5.5f, 5.0f, 101.0f), 2.0f, 1.0f);
-        return image;
-    }
-
     juce::Image drawSliderThumb (Press press, Ring ring)
     {
         auto image = blank (28, 14);
@@ -378,12 +354,7 @@ std::vector<NamedImage> drawWidgetKit (const skindocs::Names::WidgetImages& n)
     add (n.knobBgModifierOn, drawKnobScale (52, 52, knobCentre, 25.5f, pal.textDim, Ring::modifierOn, {}));
     add (n.field, drawField (45, 18));
 
-    add (n.sliderBg, drawSliderBackground (Ring::none));
-    add (n.sliderBgModifier, drawSliderBackground (Ring::modifier));
-    add (n.sliderBgModifierOn, drawSliderBackground (Ring::modifierOn));
     add (n.sliderThumb, drawSliderThumb (Press::normal, Ring::none));
-    add (n.sliderThumbOver, drawSliderThumb (Press::over, Ring::none));
-    add (n.sliderThumbDown, drawSliderThumb (Press::down, Ring::none));
     add (n.sliderThumbModifier, drawSliderThumb (Press::normal, Ring::modifier));
     add (n.sliderThumbModifierOn, drawSliderThumb (Press::normal, Ring::modifierOn));
 
