@@ -163,9 +163,7 @@ void ControlLayoutManager::buildImageButton (const juce::XmlElement& widget, con
     button->addListener (this);
     button->setTooltip (readText (widget, "toolTip"));
 
-    if (name == "logoButton")
-        button->setWantsKeyboardFocus (false);
-    else if (name == "tempoButton")
+    if (name == "tempoButton")
         button->addMouseListener (this, false);
     else if (name == "tunerButton")
         button->setClickingTogglesState (true);

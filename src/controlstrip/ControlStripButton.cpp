@@ -17,6 +17,10 @@ ControlStripButton::ControlStripButton (const juce::String& name, bool drawsText
 {
     setColour (juce::DrawableButton::backgroundColourId, juce::Colours::transparentBlack);
     setColour (juce::DrawableButton::backgroundOnColourId, juce::Colours::transparentBlack);
+    // The skin's images draw no keyboard focus, so a strip button never takes it, not even by a
+    // click: Return or Space pressed later would press it again unseen.
+    setWantsKeyboardFocus (false);
+    setMouseClickGrabsKeyboardFocus (false);
     if (drawsText)
         setButtonText (name);
 }

@@ -438,6 +438,8 @@ void PresetManager::handleOneProtocolMessage (const ProtocolMessage& message)
             if (! counts)
                 break;
 
+            // The store's wait ends here; a recall that follows its confirmation waits anew.
+            awaitingPatchDump = false;
             if (statusReplyPending && answered == (secondGeneration ? patchEnd2 : patchReceive))
             {
                 statusReplyPending = false;
@@ -453,12 +455,20 @@ void PresetManager::handleOneProtocolMessage (const ProtocolMessage& message)
                     recall (recallTarget, -1);
                     setPresetEditedAndNotify (false, true);
                 }
-                else if (services.sendProgramChange)
+                else
                 {
-                    services.sendProgramChange (currentPreset);
+                    if (services.sendProgramChange)
+                        services.sendProgramChange (currentPreset);
+                    // Stored at a new location: the processor plays the preset left as it is
+                    // stored, and the editor shows that, not the edits it saved elsewhere.
+                    if (showStoredAfterStatus == currentPreset)
+                    {
+                        setPresetEdited (false);
+                        recall (currentPreset, recallNormal);
+                    }
                 }
+                showStoredAfterStatus = 0;
             }
-            awaitingPatchDump = false;
             break;
         }
 

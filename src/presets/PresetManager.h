@@ -525,6 +525,9 @@ private:
     void giveUpOnProgramNumber (bool silent);
     bool editBufferStorePending = false;
     bool writeEditBufferOnSave = false, programChangeAfterStatus = false;
+    // A store to a new location that leaves the editor on its preset: once the processor confirms
+    // it and plays this preset again as stored, the editor shows it as stored too (0: none).
+    int showStoredAfterStatus = 0;
     int namesModel = 1, sysexIdAtReset = 0, slotCount = -1, deviceTextPreset = 1;
     bool statusReplyPending = false;
     std::vector<uint8_t> presetImages, presetImages2;   // 384 images of each generation, back to back

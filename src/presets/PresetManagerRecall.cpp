@@ -529,7 +529,8 @@ void PresetManager::showRecallMenu (juce::Component* recallButton, int number)
 
     switch (ModalRunner::showPopupMenu (menu, options))
     {
-        case 1:  recallPreset (number, sourceType == processorSource ? recallStoredPreset : recallNormal); break;
+        // Both drop the edits for a preset as saved: asked first, as leaving the preset is.
+        case 1:  if (confirmDiscardingEdits (true)) recallPreset (number, sourceType == processorSource ? recallStoredPreset : recallNormal); break;
         case 2:  recallPreset (number, recallEditBuffer); break;
         case 3:  if (confirmDiscardingEdits (true)) recallPreset (number, recallStoredPreset); break;
         case 4:  recallPreset (number, recallImportPreset); break;

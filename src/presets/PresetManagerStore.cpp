@@ -33,6 +33,7 @@ void PresetManager::giveImageToAsset (int number, bool writeFile)
 void PresetManager::markStoreSent (bool deviceStore)
 {
     awaitingPatchDump = true;
+    showStoredAfterStatus = 0;
     if (deviceStore)
         statusReplyPending = true;
     // A status that never comes must not leave the flags for an unrelated later reply.
@@ -55,6 +56,7 @@ void PresetManager::clearStoreFlagsAfterTimeout()
     awaitingPatchDump = false;
     statusReplyPending = false;
     programChangeAfterStatus = false;
+    showStoredAfterStatus = 0;
 }
 
 bool PresetManager::refuseStore (const juce::String& message)
@@ -543,13 +545,19 @@ bool PresetManager::storeNewLocation (int number)
         if (sourceType == processorSource)
             if (auto bank = AssetManager::getInstance()->getBankDB ((target - 1) / slotsPerBank))
                 bank->markAssetSynced ((target - 1) % slotsPerBank, true, true);
-        setPresetEdited (false);
         slotStates[(size_t) (target - 1)] = 2;
         presetNames[(size_t) (target - 1)] = targetPresetName;
         if (openAfter)
             currentPresetName = targetPresetName;
         else
             recallTarget = currentPreset;
+        // Left on another preset, the processor goes back to it as it is stored once it confirms
+        // the store, and the editor then shows that too. Until then the editor holds the edits,
+        // which that preset does not: EDIT stays lit.
+        if (! openAfter && target != currentPreset)
+            showStoredAfterStatus = currentPreset;
+        else
+            setPresetEdited (false);
         return true;
     }
 

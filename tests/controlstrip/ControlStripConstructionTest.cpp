@@ -105,7 +105,16 @@ TEST_F (StripConstructionTest, EveryWidgetIsBuiltNamedAndPlacedFromItsElement)
     EXPECT_EQ (source->getTextColour (ControlStripButton::offNormal), juce::Colour (0xff112233));
     EXPECT_EQ (source->getTextColour (ControlStripButton::onDisabled), juce::Colours::transparentBlack);
     EXPECT_TRUE (strip.getButton ("tunerButton")->getClickingTogglesState());
-    EXPECT_FALSE (strip.getButton ("logoButton")->getWantsKeyboardFocus());
+    // The skin draws no keyboard focus: no strip button takes it, not even by a click.
+    int buttons = 0;
+    for (auto* child : strip.getChildren())
+        if (auto* button = dynamic_cast<ControlStripButton*> (child))
+        {
+            ++buttons;
+            EXPECT_FALSE (button->getWantsKeyboardFocus()) << button->getName();
+            EXPECT_FALSE (button->getMouseClickGrabsKeyboardFocus()) << button->getName();
+        }
+    EXPECT_EQ (buttons, 14) << "ten picture buttons, the power button and three text buttons";
 
     // The collapsed section's places are kept and change nothing on screen.
     EXPECT_EQ (strip.getCollapsedPosition ("midiLed"), juce::Point<int> (700, 9));

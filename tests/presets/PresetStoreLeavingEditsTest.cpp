@@ -182,6 +182,41 @@ TEST (PresetLeavingEdits, TheProcessorSourceIsOfferedNoSave)
     EXPECT_TRUE (f.calls.sent.empty());
 }
 
+// RECALL's "Last Saved Version" drops the edits for the preset as it is stored: asked first, as
+// leaving the preset is. Cancel keeps the edits and asks the processor for nothing.
+TEST (PresetLeavingEdits, LastSavedVersionAsksBeforeItDropsTheEdits)
+{
+    for (int model : { 1, 3 })
+    {
+        SCOPED_TRACE (model);
+        StoreFixture f (model);
+        WarningSetting warning;
+        auto& pm = *f.presets;
+        f.waitForDeviceBanks();
+        f.identifyProcessor (model);
+        pm.setSourceType (PresetManager::processorSource);
+        pm.setCurrentPresetNumber (130);
+        juce::Array<int> requested;
+        pm.getServices().requestPreset = [&] (int n, bool stored) { if (stored) requested.add (n); };
+        ModalRunner::setMenuAnswerer ([] (const juce::PopupMenu&, const juce::PopupMenu::Options&) { return 1; });
+        pm.renameCurrentPreset ("Edited 130");
+        Answers answers;
+
+        pm.showRecallMenu (nullptr, 130);
+        ASSERT_EQ (answers.asked.size(), 1);
+        EXPECT_TRUE (answers.asked[0].cancelIsDefault);
+        EXPECT_TRUE (requested.isEmpty());
+        EXPECT_TRUE (pm.isPresetEdited());
+        EXPECT_EQ (pm.getCurrentPresetName().trimEnd(), "Edited 130");
+
+        answers.answer = 1;
+        pm.showRecallMenu (nullptr, 130);
+        EXPECT_EQ (answers.asked.size(), 2);
+        EXPECT_EQ (requested, juce::Array<int> (130));
+        EXPECT_FALSE (pm.isPresetEdited());
+    }
+}
+
 TEST (PresetLeavingEdits, AutoSaveOnLeavingAsksNothingWithinTheSource)
 {
     StoreFixture f (3);

@@ -1,4 +1,5 @@
 #include "presets/PresetStoreFixture.h"
+#include "library/LibraryTestSupport.h"
 #include "support/FileSizeLimit.h"
 #include "support/GraniteLink.h"
 #include "support/ProtocolTestSupport.h"
@@ -251,6 +252,58 @@ TEST (PresetStore, NewLocationInAFolderRecallsTheWrittenFile)
     f.calls.dialogSaves = false;
     EXPECT_FALSE (pm.storePreset (1, PresetManager::storeToNewLocation));
     EXPECT_EQ (f.calls.sent.size(), 1u);
+}
+
+// "Save To New Location..." with the processor as the source: the processor stores the edits at
+// the new slot and, once it confirms, goes back to the preset the editor was on as that one is
+// stored; the editor then shows that preset as stored too, EDIT dark (it kept EDIT lit until
+// then). With "Open New Preset After Saving." both go to the new slot instead.
+TEST (PresetStore, NewLocationOnTheProcessorShowsWhatTheProcessorPlays)
+{
+    struct Case { int model; bool openAfter; int plays; const char* stored; };
+    for (const auto& c : { Case { 3, false, 130, "Sim 130" }, Case { 1, false, 130, "Sim 130" },
+                           Case { 3, true, 60, "Q Verb" }, Case { 1, true, 60, "Q Verb" } })
+    {
+        SCOPED_TRACE (juce::String (c.model) + (c.openAfter ? " open after" : ""));
+        StoreFixture f (c.model);
+        auto& pm = *f.presets;
+        f.useEngineParser();
+        f.waitForDeviceBanks();
+        f.identifyProcessor (c.model);
+        pm.setSourceType (PresetManager::processorSource);
+        pm.setCurrentPresetNumber (130);
+        juce::Array<int> requested;
+        pm.getServices().requestPreset = [&] (int n, bool stored) { if (stored) requested.add (n); };
+        autoRecallPreset = 1;
+        savePresetRemotely = 1;
+        openAfterSaveToNewLocation = c.openAfter ? 1 : 0;
+        f.calls.dialog = [] (PresetManager& p, int) { p.setSaveTarget (60, "Q Verb", {}); };
+
+        pm.renameCurrentPreset ("Edited 130");
+        ASSERT_TRUE (pm.storePreset (130, PresetManager::storeToNewLocation));
+        ASSERT_EQ (f.calls.sent.size(), 1u);
+        EXPECT_EQ (f.calls.sent[0].number, 60);
+        EXPECT_TRUE (f.calls.sent[0].stored);
+        EXPECT_EQ (f.calls.sent[0].name, "Q Verb");
+        EXPECT_EQ (pm.isPresetEdited(), ! c.openAfter) << "the edits are not the shown preset's until it is shown as stored";
+
+        f.confirmStore (c.model);
+        EXPECT_EQ (f.calls.programChanges, juce::Array<int> (c.plays));
+        ASSERT_EQ (requested, juce::Array<int> (c.plays));
+        EXPECT_TRUE (pm.isAwaitingPatchDump()) << "the confirmation ended the wait for the preset asked after it";
+
+        // The processor's stored preset arrives and is shown, not edited.
+        PresetManager::ProtocolMessage reply;
+        const auto dump = modelPreset (c.model, c.plays - 1, c.stored);
+        reply.functionId = c.model == 3 ? 121 : 4;
+        reply.receivedDump = dump.data();
+        reply.receivedDumpSize = dump.size();
+        pm.handleProtocolMessage (reply);
+        EXPECT_EQ (pm.getCurrentPresetNumber(), c.plays);
+        EXPECT_EQ (pm.getCurrentPresetName().trimEnd(), c.stored);
+        EXPECT_FALSE (pm.isPresetEdited());
+        EXPECT_EQ (f.calls.sent.size(), 1u) << "nothing more is stored";
+    }
 }
 
 TEST (PresetStore, ExportsCSVAndSnapshots)

@@ -19,6 +19,8 @@
 //   peer count FF        how many of the messages it received carry function FF (hex, byte 5)
 //   peer save PATH       writes every message received since, whole, into the file PATH
 //   peer dump N PATH     writes the dump of its stored preset N (0-383), as it sends it, into PATH
+//   peer playing         the preset it has loaded (0-383) and the name its edit buffer holds:
+//                        N "NAME"
 //   peer tuner N S C     sends a tuner message: note N (0 = A), string S (0-5), raw cents C (63 in tune)
 //   peer range E P LO HI  parameter P of effect E (and of the other instances of its type) now
 //                        spans LO..HI as shown, with the kind, decimals and unit it had: what a
@@ -53,6 +55,15 @@ void writePresetName (Words& words, int slot)
     const auto name = "Sim " + juce::String (slot + 1);
     for (int k = 0; k < name.length(); ++k)
         words[(size_t) (nameWord + k)] = (juce::uint32) name[k];
+}
+
+template <class Words>
+juce::String readPresetName (const Words& words)
+{
+    juce::String name;
+    for (size_t k = nameWord; k < nameWord + 31 && k < words.size() && (words[k] & 0x7f) != 0; ++k)
+        name += (juce::juce_wchar) (words[k] & 0x7f);
+    return name.trimEnd();
 }
 
 void fillQuartz (QuartzDevicePeer& quartz)
@@ -197,6 +208,7 @@ public:
             silenceAfter = [p = granite.get()] (int n, int f) { p->silenceAfter (n, f); };
             sendTuner = [p = granite.get()] (int n, int st, int c) { p->sendTuner (n, st, c); };
             storedDump = [p = granite.get()] (int slot) { return p->buildPresetDump (0, slot); };
+            editBufferName = [p = granite.get()] { return readPresetName (p->getPreset (-1)); };
             peer = std::move (granite);
         }
         else
@@ -208,6 +220,7 @@ public:
             silenceAfter = [p = quartz.get()] (int n, int f) { p->silenceAfter (n, f); };
             sendTuner = [p = quartz.get()] (int n, int st, int c) { p->sendTuner (n, st, c); };
             storedDump = [p = quartz.get()] (int slot) { return p->buildPresetDump (slot); };
+            editBufferName = [p = quartz.get()] { return readPresetName (p->getPresetImage (-1)); };
             peer = std::move (quartz);
         }
 
@@ -309,6 +322,8 @@ private:
             const auto bytes = storedDump (slot);
             return juce::File (path).replaceWithData (bytes.data(), bytes.size()) ? "ok" : "not written";
         }
+        if (verb == "playing")
+            return juce::String (peer->getCurrentProgram()) + " \"" + editBufferName() + "\"";
         if (verb == "count")
         {
             const int function = argument.getHexValue32();
@@ -343,6 +358,7 @@ private:
     std::function<void (int, int)> silenceAfter;
     std::function<void (int, int, int)> sendTuner;
     std::function<DevicePeerTransport::Bytes (int)> storedDump;
+    std::function<juce::String()> editBufferName;
     std::unique_ptr<PortChooser> portChooser;
 };
 } // namespace

@@ -120,3 +120,42 @@ turn_knob() {
   xdotool mouseup 1
   x_ask sync > /dev/null
 }
+
+# return_in title: Return to the question of that title, with the pointer resting on its text
+# (keys go to the window under the pointer), until it has gone.
+return_in() {
+  local line
+  line=$(x_find "^0 .*AlertWindow .* name=$1") || return 1
+  # shellcheck disable=SC2086
+  xdotool mousemove $(awk '{ printf "%d %d\n", $3 + $5 / 2, $4 + 12 }' <<< "$line")
+  x_until x_seen "AlertWindow .* name=$1" gone -- x_key Return
+}
+
+# rename_preset name (with the check's own `fail`): the display's name field takes a new name, as
+# a hand types it.
+rename_preset() {
+  type_over 'name=presetDisplayTextEditButton ' 'TextEditor .* focused=1' "$1"
+  x_key Return
+}
+
+# type_over click focused text (with the check's own `fail`): clicks what the first pattern finds
+# until a component the second finds holds the keyboard, then types the text over what it holds.
+type_over() {
+  x_until x_seen "$2" -- x_click "$1" || fail "a click on '$1' gave '$2' no keyboard"
+  x_key ctrl+a
+  x_type "$3"
+}
+
+# save_to_new_location (with the check's own `fail`): SAVE AS > "Save To New Location...", until
+# the save dialog shows.
+save_to_new_location() {
+  x_until x_seen 'title=Save To New Location\.\.\.$' -- x_click 'name=SAVE AS ' || fail "SAVE AS shows no \"Save To New Location...\""
+  x_until x_seen 'name=Save Preset\.\.\.' -- x_choose 'title=Save To New Location\.\.\.$' || fail "no save dialog opened"
+}
+
+# recall_asks item (with the check's own `fail`): RECALL > the item (a pattern of its text) over
+# edits, which must ask "Changing Editor Source..." before it drops them.
+recall_asks() {
+  x_until x_seen "title=$1" -- x_click 'name=RECALL ' || fail "RECALL offers no \"$1\""
+  x_until x_seen 'AlertWindow .* name=Changing Editor Source' -- x_choose "title=$1" || fail "\"$1\" dropped the edits without a question"
+}

@@ -54,8 +54,7 @@ done < <(find "$HOME" -type d -name Presets)
 
 # SAVE AS > "Save To New Location...": the dialog opens with the keyboard in its name field, and
 # the name typed at once (no click) replaces the old one; Return saves.
-x_until x_seen 'title=Save To New Location\.\.\.$' -- x_click 'name=SAVE AS ' || fail "SAVE AS shows no \"Save To New Location...\""
-x_until x_seen 'name=Save Preset\.\.\.' -- x_choose 'title=Save To New Location\.\.\.$' || fail "no save dialog opened"
+save_to_new_location
 x_wait_for 'TextEditor .*name=nameField .* focused=1' || fail "the save dialog opened with the keyboard elsewhere than its name field"
 line=$(x_find '^0 .*DialogWindow .* name=Save Preset\.\.\. ') || fail "the save dialog is gone"
 # Keys go to the window under the pointer: it rests on the dialog's title bar.

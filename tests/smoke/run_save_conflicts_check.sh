@@ -26,24 +26,6 @@ start_on_bank "$exe" "$work" "$bank"
 
 fail() { echo "save conflicts check: $*"; x_snapshot "$work/save-conflicts-failed.png" || true; x_fail "the windows shown:"; }
 
-# return_in title: Return to the question of that title, with the pointer resting on its text
-# (keys go to the window under the pointer), until it has gone.
-return_in() {
-  local line
-  line=$(x_find "^0 .*AlertWindow .* name=$1") || return 1
-  # shellcheck disable=SC2086
-  xdotool mousemove $(awk '{ printf "%d %d\n", $3 + $5 / 2, $4 + 12 }' <<< "$line")
-  x_until x_seen "AlertWindow .* name=$1" gone -- x_key Return
-}
-
-# rename_preset name: the display's name field takes a new name, as a hand types it.
-rename_preset() {
-  x_until x_seen 'TextEditor .* focused=1' -- x_click 'name=presetDisplayTextEditButton ' || fail "the name field did not take the keyboard"
-  x_key ctrl+a
-  x_type "$1"
-  x_key Return
-}
-
 # stored_presets: how many presets the processor was sent for its slots (a header of function
 # 77 naming a bank, not the edit buffer 7F that a recall auditions into).
 stored_presets() {
@@ -84,8 +66,7 @@ cmp -s "$bank" "$work/bank.unsent" || fail "Return on the bank question wrote th
 
 # "Save To New Location..." on the bank file: the name field has the keyboard at once; Escape
 # leaves without saving.
-x_until x_seen 'title=Save To New Location\.\.\.$' -- x_click 'name=SAVE AS ' || fail "SAVE AS shows no \"Save To New Location...\""
-x_until x_seen 'name=Save Preset\.\.\.' -- x_choose 'title=Save To New Location\.\.\.$' || fail "no save dialog opened"
+save_to_new_location
 x_wait_for 'TextEditor .*name=nameField .* focused=1' || fail "the save dialog opened with the keyboard elsewhere than its name field"
 line=$(x_find '^0 .*DialogWindow .* name=Save Preset\.\.\. ') || fail "the save dialog is gone"
 # shellcheck disable=SC2086
@@ -119,8 +100,7 @@ return_in 'Changing Editor Source' || fail "Return did not answer the question"
 x_wait_report 'preset 7 "Edited 7", .*edited 1' || fail "Return dropped the edits"
 
 # OK: the processor's preset 7 is shown, and SAVE writes it into the bank file.
-x_until x_seen 'title=Kestrix Preset - ' -- x_click 'name=RECALL ' || fail "RECALL offers no \"Kestrix Preset\""
-x_until x_seen 'AlertWindow .* name=Changing Editor Source' -- x_choose 'title=Kestrix Preset - ' || fail "the question did not come again"
+recall_asks 'Kestrix Preset - '
 x_until x_seen 'AlertWindow .* name=Changing Editor Source' gone -- x_click 'TextButton .* text=OK on=' || fail "OK did not answer the question"
 x_wait_report 'preset 7 "Sim 7 *",' || fail "the processor's preset 7 is not shown"
 x_click 'name=saveButton'
@@ -168,11 +148,8 @@ x_start "$exe" "$work"
 x_wait_report 'preset source 0, preset 2 "Lead 1 *",' || fail "the folder's \"Lead 1\" is not shown"
 rename_preset "Lead 2"
 x_wait_report 'preset 2 "Lead 2", .*edited 1' || fail "the new name did not mark Lead edited"
-x_until x_seen 'title=Save To New Location\.\.\.$' -- x_click 'name=SAVE AS ' || fail "SAVE AS shows no \"Save To New Location...\""
-x_until x_seen 'name=Save Preset\.\.\.' -- x_choose 'title=Save To New Location\.\.\.$' || fail "no save dialog opened"
-x_until x_seen 'TextEditor .*name=fileField .* focused=1' -- x_click 'name=fileField' || fail "the dialog's file field did not take the keyboard"
-x_key ctrl+a
-x_type "Clean 1.syx"
+save_to_new_location
+type_over 'name=fileField' 'TextEditor .*name=fileField .* focused=1' "Clean 1.syx"
 x_until x_seen 'AlertWindow .* name=Save Preset' -- x_key Return || fail "saving over \"Clean 1.syx\" asked nothing"
 x_find 'juce::Label .*Clean 1.syx. already exists' > /dev/null || fail "the question does not name \"Clean 1.syx\""
 x_snapshot "$work/replace-question.png" || fail "no snapshot of the question"
@@ -197,8 +174,7 @@ x_find 'juce::Label .*was removed' > /dev/null && fail "the message says the fil
 x_find 'juce::Label .*Save To New Location' > /dev/null || fail "the message does not say what keeps the preset"
 x_until x_seen 'AlertWindow .* name=Preset Folder Gone' gone -- x_click 'TextButton .* text=OK on=' || fail "the message did not close"
 x_wait_report 'preset 2 "Lead 2", .*edited 1' || fail "the edits went although nothing was saved"
-x_until x_seen 'title=Save To New Location\.\.\.$' -- x_click 'name=SAVE AS ' || fail "SAVE AS shows no \"Save To New Location...\""
-x_until x_seen 'name=Save Preset\.\.\.' -- x_choose 'title=Save To New Location\.\.\.$' || fail "no save dialog opened"
+save_to_new_location
 # No click: the name field has the keyboard as the dialog opens, and what is typed replaces the name.
 x_wait_for 'TextEditor .*name=nameField .* focused=1' || fail "the save dialog opened with the keyboard elsewhere than its name field"
 line=$(x_find '^0 .*DialogWindow .* name=Save Preset\.\.\. ') || fail "the save dialog is gone"

@@ -91,11 +91,9 @@ main=$(x_find '^0 [^ ]*StandaloneFilterWindow') || fail "the strip's window is g
 # shellcheck disable=SC2046
 xdotool mousemove $(awk '{ printf "%d %d\n", $3 + $5 / 2, $4 + $6 - 20 }' <<< "$main")
 x_key Return
-# The strip's window takes the key itself: its SAVE AS, which holds the keyboard since it was
-# clicked, opens its menu; Escape closes it.
-if x_seen 'MenuWindow'; then
-  x_until x_seen 'MenuWindow' gone -- x_key Escape || fail "Escape did not close the menu Return opened"
-fi
+# The strip's window takes the key itself, and no strip button holds the keyboard (none draws it):
+# the SAVE AS clicked before opens no menu.
+x_seen 'MenuWindow' && fail "Return over the strip opened a menu"
 x_seen 'Sending Bank to Hardware Bank A' || echo "note: the send ended before the keys over the strip"
 # The send takes a while (128 presets, 34 messages each): waited for as long as it runs.
 started=$SECONDS
