@@ -1,4 +1,6 @@
 #include "uiframe/ModalWindows.h"
+#include "uiframe/OrvoTextButton.h"
+#include "uiframe/TickBox.h"
 #include "uiframe/FocusHandOn.h"
 #include "uiframe/LibraryFileChooser.h"
 
@@ -32,14 +34,17 @@ namespace
         juce::Component::SafePointer<juce::Component> focused, window;
     };
 
-    // An alert of our own: the tick box question, and any question whose OK destroys work, where
-    // Cancel takes the keyboard and Return presses the button that has it.
+    // Every question with more than one answer is an alert of our own. Its buttons keep Return
+    // while they hold the keyboard (OrvoTextButton::keepReturn): the OK button's shortcut would
+    // otherwise answer as well, so a Cancel reached with Tab and Return would answer OK after all.
+    // A question whose OK destroys work gives Cancel the keyboard and OK no Return, so that Return
+    // presses Cancel; a prompt gives its field the keyboard, where Return accepts what was typed.
     int runAlertWindow (const ModalRunner::Question& question)
     {
-        const bool tickBox = question.kind == ModalRunner::Question::Kind::tickBoxAlert;
+        using Kind = ModalRunner::Question::Kind;
         juce::AlertWindow window (question.title, question.message, question.icon);
-        juce::ToggleButton box (question.tickBoxText);
-        if (tickBox)
+        TickBox box (question.tickBoxText);
+        if (question.kind == Kind::tickBoxAlert)
         {
             // The alert draws a custom component's name above it: the box says its text itself.
             box.setName ({});
@@ -47,36 +52,53 @@ namespace
             box.setToggleState (question.tickBoxTicked, juce::dontSendNotification);
             window.addCustomComponent (&box);
         }
+        if (question.kind == Kind::textPrompt)
+            window.addTextEditor ("text", question.text);
 
         const juce::KeyPress escape (juce::KeyPress::escapeKey);
         const juce::KeyPress okKey = question.cancelIsDefault ? juce::KeyPress() : juce::KeyPress (juce::KeyPress::returnKey);
-        if (tickBox)
+        switch (question.kind)
         {
-            window.addButton (question.button1, 0, escape);
-            window.addButton (question.button2, 1, okKey);
-            if (question.button3.isNotEmpty())
-                window.addButton (question.button3, 2);
+            case Kind::tickBoxAlert:
+            case Kind::textPrompt:
+                window.addButton (question.button1, 0, escape);
+                window.addButton (question.button2, 1, okKey);
+                if (question.button3.isNotEmpty())
+                    window.addButton (question.button3, 2);
+                break;
+            case Kind::yesNoCancel:
+                window.addButton (question.button1.isNotEmpty() ? question.button1 : juce::String ("Yes"), 1, okKey);
+                window.addButton (question.button2.isNotEmpty() ? question.button2 : juce::String ("No"), 2);
+                window.addButton (question.button3.isNotEmpty() ? question.button3 : juce::String ("Cancel"), 0, escape);
+                break;
+            case Kind::message:
+            case Kind::okCancel:
+                window.addButton (question.button1.isNotEmpty() ? question.button1 : juce::String ("OK"), 1, okKey);
+                window.addButton (question.button2.isNotEmpty() ? question.button2 : juce::String ("Cancel"), 0, escape);
+                break;
         }
-        else
-        {
-            window.addButton (question.button1.isNotEmpty() ? question.button1 : juce::String ("OK"), 1, okKey);
-            window.addButton (question.button2.isNotEmpty() ? question.button2 : juce::String ("Cancel"), 0, escape);
-        }
+        for (auto* child : window.getChildren())
+            if (auto* button = dynamic_cast<juce::TextButton*> (child))
+                OrvoTextButton::keepReturn (*button);
 
         window.enterModalState (true);
-        std::unique_ptr<FocusHandOn> cancelHoldsKeyboard;
-        if (question.cancelIsDefault)
+        std::unique_ptr<FocusHandOn> handOn;
+        if (auto* field = window.getTextEditor ("text"))
+            handOn = std::make_unique<FocusHandOn> (*field);
+        else if (question.cancelIsDefault)
             for (auto* child : window.getChildren())
                 if (auto* button = dynamic_cast<juce::TextButton*> (child); button != nullptr && button->getCommandID() == 0)
-                    cancelHoldsKeyboard = std::make_unique<FocusHandOn> (*button);
+                    handOn = std::make_unique<FocusHandOn> (*button);
 
         const int result = window.runModalLoop();
-        cancelHoldsKeyboard.reset();
-        if (tickBox)
+        handOn.reset();
+        if (question.kind == Kind::tickBoxAlert)
         {
             question.tickBoxTicked = box.getToggleState();
             window.removeCustomComponent (0);
         }
+        if (question.kind == Kind::textPrompt)
+            question.text = window.getTextEditorContents ("text");
         return result;
     }
    #endif
@@ -131,34 +153,10 @@ int ModalWindows::ask (const ModalRunner::Question& question)
             juce::AlertWindow::showMessageBox (question.icon, question.title, question.message, question.button1);
             return 0;
         case Question::Kind::okCancel:
-            if (question.cancelIsDefault)
-                return runAlertWindow (question);
-            return juce::AlertWindow::showOkCancelBox (question.icon, question.title, question.message,
-                                                      question.button1, question.button2, nullptr, nullptr) ? 1 : 0;
         case Question::Kind::yesNoCancel:
-            return juce::AlertWindow::showYesNoCancelBox (question.icon, question.title, question.message,
-                                                         question.button1, question.button2, question.button3,
-                                                         nullptr, nullptr);
         case Question::Kind::tickBoxAlert:
-            return runAlertWindow (question);
         case Question::Kind::textPrompt:
-        {
-            juce::AlertWindow window (question.title, question.message, question.icon);
-            window.addTextEditor ("text", question.text);
-            window.addButton (question.button1, 0, juce::KeyPress (juce::KeyPress::escapeKey));
-            window.addButton (question.button2, 1, juce::KeyPress (juce::KeyPress::returnKey));
-            // The alert hands the keyboard to its first button, Cancel, where typed keys go
-            // nowhere and Return cancels: a prompt is there to be typed into, and Return accepts
-            // what was typed (the field passes Return on to the OK button's shortcut).
-            window.enterModalState (true);
-            std::unique_ptr<FocusHandOn> fieldHoldsKeyboard;
-            if (auto* field = window.getTextEditor ("text"))
-                fieldHoldsKeyboard = std::make_unique<FocusHandOn> (*field);
-            const int result = window.runModalLoop();
-            fieldHoldsKeyboard.reset();
-            question.text = window.getTextEditorContents ("text");
-            return result;
-        }
+            return runAlertWindow (question);
     }
    #endif
     return 0;
