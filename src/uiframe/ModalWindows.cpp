@@ -34,71 +34,84 @@ namespace
         juce::Component::SafePointer<juce::Component> focused, window;
     };
 
-    // Every question with more than one answer is an alert of our own. Its buttons keep Return
-    // while they hold the keyboard (OrvoTextButton::keepReturn): the OK button's shortcut would
-    // otherwise answer as well, so a Cancel reached with Tab and Return would answer OK after all.
-    // A question whose OK destroys work gives Cancel the keyboard and OK no Return, so that Return
-    // presses Cancel; a prompt gives its field the keyboard, where Return accepts what was typed.
-    int runAlertWindow (const ModalRunner::Question& question)
+    using Kind = ModalRunner::Question::Kind;
+
+    // A question of two or three answers, made as the framework's own alerts make it (the
+    // look-and-feel's alert window, its buttons' shortcuts included).
+    std::unique_ptr<juce::AlertWindow> makeQuestionWindow (const ModalRunner::Question& question)
     {
-        using Kind = ModalRunner::Question::Kind;
-        juce::AlertWindow window (question.title, question.message, question.icon);
-        TickBox box (question.tickBoxText);
+        const bool three = question.kind == Kind::yesNoCancel;
+        auto text = [] (const juce::String& given, const char* otherwise) { return given.isNotEmpty() ? given : juce::translate (otherwise); };
+        return std::unique_ptr<juce::AlertWindow> (juce::LookAndFeel::getDefaultLookAndFeel().createAlertWindow (
+            question.title, question.message, text (question.button1, three ? "Yes" : "OK"),
+            text (question.button2, three ? "No" : "Cancel"), text (question.button3, "Cancel"), question.icon, three ? 3 : 2, nullptr));
+    }
+
+    // An alert of our own: the tick box question, the text prompt, and a question whose OK
+    // destroys work, where OK has no Return.
+    std::unique_ptr<juce::AlertWindow> makeOwnAlert (const ModalRunner::Question& question, TickBox& box)
+    {
+        auto window = std::make_unique<juce::AlertWindow> (question.title, question.message, question.icon);
         if (question.kind == Kind::tickBoxAlert)
         {
             // The alert draws a custom component's name above it: the box says its text itself.
             box.setName ({});
             box.setSize (300, 24);
             box.setToggleState (question.tickBoxTicked, juce::dontSendNotification);
-            window.addCustomComponent (&box);
+            window->addCustomComponent (&box);
         }
         if (question.kind == Kind::textPrompt)
-            window.addTextEditor ("text", question.text);
+            window->addTextEditor ("text", question.text);
 
         const juce::KeyPress escape (juce::KeyPress::escapeKey);
         const juce::KeyPress okKey = question.cancelIsDefault ? juce::KeyPress() : juce::KeyPress (juce::KeyPress::returnKey);
-        switch (question.kind)
+        if (question.kind == Kind::tickBoxAlert || question.kind == Kind::textPrompt)
         {
-            case Kind::tickBoxAlert:
-            case Kind::textPrompt:
-                window.addButton (question.button1, 0, escape);
-                window.addButton (question.button2, 1, okKey);
-                if (question.button3.isNotEmpty())
-                    window.addButton (question.button3, 2);
-                break;
-            case Kind::yesNoCancel:
-                window.addButton (question.button1.isNotEmpty() ? question.button1 : juce::String ("Yes"), 1, okKey);
-                window.addButton (question.button2.isNotEmpty() ? question.button2 : juce::String ("No"), 2);
-                window.addButton (question.button3.isNotEmpty() ? question.button3 : juce::String ("Cancel"), 0, escape);
-                break;
-            case Kind::message:
-            case Kind::okCancel:
-                window.addButton (question.button1.isNotEmpty() ? question.button1 : juce::String ("OK"), 1, okKey);
-                window.addButton (question.button2.isNotEmpty() ? question.button2 : juce::String ("Cancel"), 0, escape);
-                break;
+            window->addButton (question.button1, 0, escape);
+            window->addButton (question.button2, 1, okKey);
+            if (question.button3.isNotEmpty())
+                window->addButton (question.button3, 2);
         }
-        for (auto* child : window.getChildren())
+        else
+        {
+            window->addButton (question.button1.isNotEmpty() ? question.button1 : juce::String ("OK"), 1, okKey);
+            window->addButton (question.button2.isNotEmpty() ? question.button2 : juce::String ("Cancel"), 0, escape);
+        }
+        return window;
+    }
+
+    // Every question with more than one answer. Its buttons keep Return while they hold the
+    // keyboard (OrvoTextButton::keepReturn): the default button's shortcut would otherwise answer
+    // as well, so a Cancel reached with Tab and Return would answer OK after all. A question whose
+    // OK destroys work gives Cancel the keyboard, so that Return presses Cancel; a prompt gives
+    // its field the keyboard, where Return accepts what was typed.
+    int runAlertWindow (const ModalRunner::Question& question)
+    {
+        TickBox box (question.tickBoxText);
+        auto window = question.kind == Kind::yesNoCancel || (question.kind == Kind::okCancel && ! question.cancelIsDefault)
+                          ? makeQuestionWindow (question) : makeOwnAlert (question, box);
+        for (auto* child : window->getChildren())
             if (auto* button = dynamic_cast<juce::TextButton*> (child))
                 OrvoTextButton::keepReturn (*button);
 
-        window.enterModalState (true);
+        window->enterModalState (true);
         std::unique_ptr<FocusHandOn> handOn;
-        if (auto* field = window.getTextEditor ("text"))
+        if (auto* field = window->getTextEditor ("text"))
             handOn = std::make_unique<FocusHandOn> (*field);
         else if (question.cancelIsDefault)
-            for (auto* child : window.getChildren())
+            for (auto* child : window->getChildren())
                 if (auto* button = dynamic_cast<juce::TextButton*> (child); button != nullptr && button->getCommandID() == 0)
                     handOn = std::make_unique<FocusHandOn> (*button);
 
-        const int result = window.runModalLoop();
+        const int result = window->runModalLoop();
         handOn.reset();
         if (question.kind == Kind::tickBoxAlert)
         {
             question.tickBoxTicked = box.getToggleState();
-            window.removeCustomComponent (0);
+            window->removeCustomComponent (0);
         }
         if (question.kind == Kind::textPrompt)
-            question.text = window.getTextEditorContents ("text");
+            question.text = window->getTextEditorContents ("text");
         return result;
     }
    #endif
