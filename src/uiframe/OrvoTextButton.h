@@ -10,7 +10,7 @@
     window, so the default button sees no press of its shortcut; with no button ringed the
     default button has Return alone. A button the window made itself (an alert's) gets the same
     rule through keepReturn.
-    scripts/check-buttons.sh keeps every push button of src/ one of these.                 */
+    scripts/check-buttons.sh keeps every push button of src/ one of these.                    */
 class OrvoTextButton : public juce::TextButton
 {
 public:

@@ -8,7 +8,7 @@
     which has Return as its shortcut, is pressed alone, with the boxes as they are shown. Were
     the box to take Return as a click too (the framework's buttons do), one key would flip the
     box and close the window, so the window would do what its screen did not show.
-    scripts/check-buttons.sh keeps every tick box of src/ one of these.                     */
+    scripts/check-buttons.sh keeps every tick box of src/ one of these.                       */
 class TickBox : public juce::ToggleButton
 {
 public:
