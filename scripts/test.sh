@@ -4,6 +4,7 @@
 #      scripts/check-file-reads.sh: every file is read through the bounded platform::readRegularFile;
 #      scripts/check-layers.sh: every include of src/ runs down the layers;
 #      scripts/check-thread-stops.sh: every thread is stopped without a bound that kills it;
+#      scripts/check-buttons.sh: every tick box and push button of src/ gives Return one home;
 #   1. every test program under AddressSanitizer + UBSan (leak checks on), in build-asan/ (clang;
 #      the same tree makes the fuzz targets);
 #   2. the test programs with threads under ThreadSanitizer, in build-tsan/ (built while step 1's
@@ -26,6 +27,8 @@ jobs="${ORVO_JOBS:-$(nproc)}"
 "$root/scripts/check-layers.sh"
 # Every thread of src/ is asked to end and waited for, never killed (platform::stopThread).
 "$root/scripts/check-thread-stops.sh"
+# Every tick box of src/ is a TickBox and every push button a OrvoTextButton: Return presses one button.
+"$root/scripts/check-buttons.sh"
 
 # Each step says how long it took and how much processor time its programs used (user + system,
 # of every finished child process), so a slow CI run shows where its time went even on a machine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "uiframe/TickBox.h"
 #include <juce_audio_utils/juce_audio_utils.h>
 
 /*  The "MONITORS" page: what calls the document's audio callback, which meters levels and
@@ -28,7 +29,7 @@ private:
     void buttonClicked (juce::Button* button) override;
 
     std::unique_ptr<juce::GroupComponent> monitorGroup, simulatedGroup;
-    std::unique_ptr<juce::ToggleButton> simulatedToggle, monitorToggle;
+    std::unique_ptr<TickBox> simulatedToggle, monitorToggle;
     std::unique_ptr<juce::GroupComponent> notesGroup;
     std::unique_ptr<juce::Label> notesLabel;
     std::unique_ptr<juce::AudioDeviceSelectorComponent> deviceSelector;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "uiframe/TickBox.h"
 #include <juce_gui_basics/juce_gui_basics.h>
 
 /*  The "Auditions" page: the asset manager's double-click actions, its auto-audition triggers and
@@ -23,17 +24,17 @@ public:
 
 private:
     juce::GroupComponent autoGroup, editGroup;
-    juce::ToggleButton clickToggle { "Audition via Single Click" };
-    juce::ToggleButton keysToggle { "Audition via Arrow Keys" };
-    juce::ToggleButton returnToggle { "Audition via Enter Key." };
-    juce::ToggleButton cabsToggle { "Enable Auto-Audition Cabs." };
-    juce::ToggleButton kestrixModeToggle { "Enable in Kestrix Sources (not recommended)." };
-    juce::ToggleButton warnAuditionToggle { "Warn when attempting to audition unsupported formats." };
+    TickBox clickToggle { "Audition via Single Click" };
+    TickBox keysToggle { "Audition via Arrow Keys" };
+    TickBox returnToggle { "Audition via Enter Key." };
+    TickBox cabsToggle { "Enable Auto-Audition Cabs." };
+    TickBox kestrixModeToggle { "Enable in Kestrix Sources (not recommended)." };
+    TickBox warnAuditionToggle { "Warn when attempting to audition unsupported formats." };
     juce::Label defaultLabel, ctrlLabel;
-    juce::ToggleButton importToggle { "Edit via Import (imports to current source)." };
-    juce::ToggleButton sourceToggle { "Edit from Source (edits source and preset)." };
-    juce::ToggleButton warnSourceToggle { "...and warn me if about to change source." };
-    juce::ToggleButton warnTranslationToggle { "Warn when attempting to edit unsupported formats." };
+    TickBox importToggle { "Edit via Import (imports to current source)." };
+    TickBox sourceToggle { "Edit from Source (edits source and preset)." };
+    TickBox warnSourceToggle { "...and warn me if about to change source." };
+    TickBox warnTranslationToggle { "Warn when attempting to edit unsupported formats." };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AuditionTabComponent)
 };

@@ -45,7 +45,7 @@ DebugDialog::DebugDialog (KestrixFilter& doc)
     showKnobValue (*cutoffKnob, cutoffToKnob (interp_cutoff));
     cutoffKnob->addChangeListener (this);
 
-    testDriveToggle = std::make_unique<juce::ToggleButton> (testDriveText);
+    testDriveToggle = std::make_unique<TickBox> (testDriveText);
     testDriveToggle->setToggleState (testDriveEnabled.load(), juce::dontSendNotification);
     testDriveToggle->setSize (300, 80);
     testDriveToggle->setColour (juce::ToggleButton::textColourId, juce::Colours::black);
@@ -57,10 +57,10 @@ DebugDialog::DebugDialog (KestrixFilter& doc)
     explanation->setSize (400, 80);
     addAndMakeVisible (*explanation);
 
-    impulseButton = std::make_unique<juce::TextButton> ("TEST DRIVE IR");
-    okButton = std::make_unique<juce::TextButton> ("OK");
+    impulseButton = std::make_unique<OrvoTextButton> ("TEST DRIVE IR");
+    okButton = std::make_unique<OrvoTextButton> ("OK");
     okButton->addShortcut (juce::KeyPress (juce::KeyPress::returnKey));
-    snapshotButton = std::make_unique<juce::TextButton> ("SNAPSHOT");
+    snapshotButton = std::make_unique<OrvoTextButton> ("SNAPSHOT");
     for (juce::Button* b : { (juce::Button*) testDriveToggle.get(), (juce::Button*) impulseButton.get(),
                              (juce::Button*) okButton.get(), (juce::Button*) snapshotButton.get() })
     {

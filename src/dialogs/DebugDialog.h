@@ -1,5 +1,7 @@
 #pragma once
 
+#include "uiframe/TickBox.h"
+#include "uiframe/OrvoTextButton.h"
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <atomic>
 
@@ -52,9 +54,9 @@ private:
 
     KestrixFilter& document;
     std::unique_ptr<KestrixKnob> inputKnob, outputKnob, cutoffKnob;
-    std::unique_ptr<juce::ToggleButton> testDriveToggle;
+    std::unique_ptr<TickBox> testDriveToggle;
     std::unique_ptr<juce::Label> explanation;
-    std::unique_ptr<juce::TextButton> impulseButton, okButton, snapshotButton;
+    std::unique_ptr<OrvoTextButton> impulseButton, okButton, snapshotButton;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DebugDialog)
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "uiframe/TickBox.h"
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <atomic>
 
@@ -46,7 +47,7 @@ private:
     };
 
     std::unique_ptr<juce::GroupComponent> presetsGroup, controllersGroup, advancedGroup;
-    std::unique_ptr<juce::ToggleButton> autoRecall, autoRefresh, logToggle;
+    std::unique_ptr<TickBox> autoRecall, autoRefresh, logToggle;
     juce::OwnedArray<juce::ComboBox> controllerBoxes;
     juce::OwnedArray<juce::Label> controllerLabels;
     juce::Array<ControllerRow> controllerRows;

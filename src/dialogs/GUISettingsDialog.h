@@ -1,5 +1,6 @@
 #pragma once
 
+#include "uiframe/TickBox.h"
 #include <juce_gui_basics/juce_gui_basics.h>
 
 /*  "GUI Settings...": how knobs follow the mouse, the preset number offset, the drawing rates,
@@ -35,7 +36,7 @@ private:
     void enableForMode (bool circular);
 
     juce::OwnedArray<juce::GroupComponent> groups;
-    juce::OwnedArray<juce::ToggleButton> toggles;
+    juce::OwnedArray<TickBox> toggles;
     juce::OwnedArray<juce::Slider> sliders;
     juce::OwnedArray<juce::Label> captions;
     juce::ToggleButton *circular = nullptr, *wrap = nullptr, *linear = nullptr, *horizontal = nullptr,

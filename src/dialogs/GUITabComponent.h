@@ -1,5 +1,7 @@
 #pragma once
 
+#include "uiframe/TickBox.h"
+#include "uiframe/OrvoTextButton.h"
 #include <juce_gui_basics/juce_gui_basics.h>
 
 class Wyn_MagnifierContainer;
@@ -42,13 +44,13 @@ private:
     int widthBeforeWidening = 0;
 
     juce::GroupComponent offsetGroup, drawingGroup, accessibilityGroup;
-    juce::ToggleButton offset0Toggle { "Display Offset = 0 (e.g. 0-127)" };
-    juce::ToggleButton offset1Toggle { "Display Offset = 1 (e.g. 1-128)" };
-    juce::ToggleButton actualToggle, relativeToggle;
+    TickBox offset0Toggle { "Display Offset = 0 (e.g. 0-127)" };
+    TickBox offset1Toggle { "Display Offset = 1 (e.g. 1-128)" };
+    TickBox actualToggle, relativeToggle;
     juce::Label guiRateLabel, meterRateLabel, hueLabel, saturationLabel, brightnessLabel, contrastLabel;
     juce::Slider guiRateSlider, meterRateSlider, hueSlider, saturationSlider, brightnessSlider, contrastSlider;
-    juce::ToggleButton invertToggle { "Invert Colors" };
-    juce::TextButton resetButton { "Reset" };
+    TickBox invertToggle { "Invert Colors" };
+    OrvoTextButton resetButton { "Reset" };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (GUITabComponent)
 };

@@ -44,9 +44,9 @@ KestrixSourceDialog::KestrixSourceDialog (int initialSysexId, iKestrixMidiProtoc
     idBox->setSelectedId (initialSysexId + 1, juce::sendNotificationAsync);
     idBox->addListener (this);
 
-    okButton = std::make_unique<juce::TextButton> ("Ok");
+    okButton = std::make_unique<OrvoTextButton> ("Ok");
     okButton->addShortcut (juce::KeyPress (juce::KeyPress::returnKey));
-    cancelButton = std::make_unique<juce::TextButton> ("Cancel");
+    cancelButton = std::make_unique<OrvoTextButton> ("Cancel");
     for (auto* b : { okButton.get(), cancelButton.get() })
     {
         addAndMakeVisible (b);

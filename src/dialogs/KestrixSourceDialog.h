@@ -1,6 +1,7 @@
 #pragma once
 
 #include "device/protocol/KestrixProtocolRecords.h"
+#include "uiframe/OrvoTextButton.h"
 #include <juce_gui_basics/juce_gui_basics.h>
 
 class iKestrixMidiProtocol;
@@ -47,7 +48,7 @@ private:
     int selectedId = 0;
     std::unique_ptr<juce::Label> heading, answerLine;
     std::unique_ptr<juce::ComboBox> idBox;
-    std::unique_ptr<juce::TextButton> okButton, cancelButton;
+    std::unique_ptr<OrvoTextButton> okButton, cancelButton;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KestrixSourceDialog)
 };

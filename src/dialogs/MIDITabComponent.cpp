@@ -59,9 +59,9 @@ MIDITabComponent::MIDITabComponent (WynAudioFilterStreamingDeviceManager& manage
     channelGroup = SettingsPageParts::makeGroup ("Kestrix MIDI Channel");
     channelBox = SettingsPageParts::makeComboBox ("MIDIChannel");
     channelLabel = SettingsPageParts::makeLabel ("MIDI Channel:");
-    testSettings = std::make_unique<juce::TextButton> ("Test Connection");
+    testSettings = std::make_unique<OrvoTextButton> ("Test Connection");
     testSettings->setName ("TestSettings");
-    testLoopback = std::make_unique<juce::TextButton> ("Test");
+    testLoopback = std::make_unique<OrvoTextButton> ("Test");
     testLoopback->setName ("TestLoopback");
     loopbackResult = SettingsPageParts::makeLabel ({});
     instructions = SettingsPageParts::makeLabel ("Connect the MIDI IN directly to the MIDI OUT of your computer and click \"Test\" to confirm that the "

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "dialogs/LoopbackTest.h"
+#include "uiframe/TickBox.h"
+#include "uiframe/OrvoTextButton.h"
 #include <juce_gui_basics/juce_gui_basics.h>
 
 class WynAudioFilterStreamingDeviceManager;
@@ -75,13 +77,13 @@ private:
     std::unique_ptr<juce::GroupComponent> channelGroup;
     std::unique_ptr<juce::ComboBox> channelBox;
     std::unique_ptr<juce::Label> channelLabel;
-    std::unique_ptr<juce::TextButton> testSettings, testLoopback;
+    std::unique_ptr<OrvoTextButton> testSettings, testLoopback;
     std::unique_ptr<juce::Label> loopbackResult, instructions, statusLabel;
     std::unique_ptr<juce::GroupComponent> advancedGroup, loopbackGroup;
     std::unique_ptr<juce::Label> bufferSizeLabel, delayLabel;
     std::unique_ptr<juce::TextEditor> bufferSize;
     std::unique_ptr<juce::Slider> delaySlider;
-    std::unique_ptr<juce::ToggleButton> logToggle;
+    std::unique_ptr<TickBox> logToggle;
 
     WynAudioFilterStreamingDeviceManager& deviceManager;
     int processorDeviceId = 1;

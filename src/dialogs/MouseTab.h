@@ -1,5 +1,6 @@
 #pragma once
 
+#include "uiframe/TickBox.h"
 #include <juce_gui_basics/juce_gui_basics.h>
 
 class KestrixKnob;
@@ -28,15 +29,15 @@ private:
     void applyTrackingEnables (bool circular);
 
     juce::GroupComponent knobGroup, testGroup, tooltipGroup, wheelGroup, dragGroup;
-    juce::ToggleButton circularToggle { "Circular Tracking" }, wrapToggle { "Wrap at Min/Max values" },
+    TickBox circularToggle { "Circular Tracking" }, wrapToggle { "Wrap at Min/Max values" },
                        linearToggle { "Linear Tracking" }, horizontalToggle { "Horizontal Tracking" },
                        verticalToggle { "Vertical Tracking" }, reverseToggle { "Reverse Tracking" };
     juce::Slider accelSlider;
     std::unique_ptr<KestrixKnob> testKnob;
-    juce::ToggleButton tooltipsToggle { "Show Tooltips" }, widgetTooltipsToggle { "Show Widget Tooltips" };
-    juce::ToggleButton wheelToggle { "Enable Standard Mousewheel Spinbox Control" },
+    TickBox tooltipsToggle { "Show Tooltips" }, widgetTooltipsToggle { "Show Widget Tooltips" };
+    TickBox wheelToggle { "Enable Standard Mousewheel Spinbox Control" },
                        numberOnlyToggle { "...but only over the number field." };
-    juce::ToggleButton warnTreesToggle { "Warn when copying or moving files in OM treeviews." },
+    TickBox warnTreesToggle { "Warn when copying or moving files in OM treeviews." },
                        warnViewsToggle { "Warn when copying or moving files in OM viewports." },
                        banksAsVolumesToggle { "Default operation TO/FROM banks = copy.\n(Treat Banks as \"Volumes\".)" };
     juce::ComboBox withinBankBox;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "uiframe/OrvoTextButton.h"
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <array>
 #include <memory>
@@ -36,7 +37,7 @@ public:
 private:
     TunerComponent* tunerPanel = nullptr;
     std::array<std::unique_ptr<KestrixKnob>, stringCount> offsetKnobs;
-    juce::TextButton okButton { "OK" };
+    OrvoTextButton okButton { "OK" };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OffsetsDialog)
 };

@@ -58,10 +58,10 @@ OrvoChangeDialog::OrvoChangeDialog()
     noteLabel->setName ("msg");
     addAndMakeVisible (*noteLabel);
 
-    loginButton = std::make_unique<juce::TextButton> ("LOGIN / CREATE");
+    loginButton = std::make_unique<OrvoTextButton> ("LOGIN / CREATE");
     loginButton->addShortcut (juce::KeyPress (juce::KeyPress::returnKey));
     loginButton->setEnabled (false);
-    cancelButton = std::make_unique<juce::TextButton> ("CANCEL");
+    cancelButton = std::make_unique<OrvoTextButton> ("CANCEL");
     for (auto* b : { loginButton.get(), cancelButton.get() })
     {
         addAndMakeVisible (b);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "uiframe/OrvoTextButton.h"
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <functional>
 
@@ -65,7 +66,7 @@ private:
     void showAnswer (const juce::String& answer);
 
     std::unique_ptr<juce::Label> userLabel, passLabel, urlLabel, noteLabel;
-    std::unique_ptr<juce::TextButton> loginButton, cancelButton;
+    std::unique_ptr<OrvoTextButton> loginButton, cancelButton;
     std::unique_ptr<juce::TextEditor> urlField, userField, passwordField;
     bool waiting = false;
 

@@ -30,22 +30,22 @@ PasteEffectDialog::PasteEffectDialog (const juce::String& suggestedName, juce::S
     nameEditor->setWantsKeyboardFocus (true);
     nameLabel->attachToComponent (nameEditor.get(), false);
 
-    enableToggle = std::make_unique<juce::ToggleButton> ("Enable Effect");
+    enableToggle = std::make_unique<TickBox> ("Enable Effect");
     addAndMakeVisible (*enableToggle);
     enableToggle->setToggleState (true, juce::dontSendNotification);
     enableToggle->setVisible (false);
 
-    saveToggle = std::make_unique<juce::ToggleButton> ("Save Effect");
+    saveToggle = std::make_unique<TickBox> ("Save Effect");
     addAndMakeVisible (*saveToggle);
     saveToggle->setToggleState (true, juce::dontSendNotification);
     saveToggle->setVisible (false);
 
-    cancelButton = std::make_unique<juce::TextButton> ("CANCEL", juce::String());
+    cancelButton = std::make_unique<OrvoTextButton> ("CANCEL", juce::String());
     addAndMakeVisible (*cancelButton);
     cancelButton->addListener (this);
     cancelButton->addShortcut (juce::KeyPress (juce::KeyPress::escapeKey));
 
-    saveButton = std::make_unique<juce::TextButton> ("SAVE", juce::String());
+    saveButton = std::make_unique<OrvoTextButton> ("SAVE", juce::String());
     addAndMakeVisible (*saveButton);
     saveButton->addListener (this);
     saveButton->addShortcut (juce::KeyPress (juce::KeyPress::returnKey));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "uiframe/TickBox.h"
+#include "uiframe/OrvoTextButton.h"
 #include <juce_gui_basics/juce_gui_basics.h>
 
 /*  "Add Custom Effect...": the name under which an effect's settings are saved as a custom effect
@@ -46,9 +48,9 @@ private:
     juce::String initialName;
     juce::String* result;
     std::unique_ptr<juce::Label> messageLabel, nameLabel;
-    std::unique_ptr<juce::TextButton> saveButton, cancelButton;
+    std::unique_ptr<OrvoTextButton> saveButton, cancelButton;
     std::unique_ptr<juce::TextEditor> nameEditor;
-    std::unique_ptr<juce::ToggleButton> enableToggle, saveToggle;
+    std::unique_ptr<TickBox> enableToggle, saveToggle;
     int closedWith = -1;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PasteEffectDialog)

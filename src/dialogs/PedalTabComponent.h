@@ -1,5 +1,6 @@
 #pragma once
 
+#include "uiframe/TickBox.h"
 #include <juce_gui_basics/juce_gui_basics.h>
 
 class WynAudioFilterStreamingDeviceManager;
@@ -46,12 +47,12 @@ private:
     std::unique_ptr<juce::ComboBox> channelBox;
     std::unique_ptr<juce::Label> channelLabel;
     std::unique_ptr<juce::GroupComponent> mergeGroup;
-    std::unique_ptr<juce::ToggleButton> echoToOutput;
+    std::unique_ptr<TickBox> echoToOutput;
     std::unique_ptr<juce::ComboBox> mergeOut;
-    std::unique_ptr<juce::ToggleButton> echoToInput;
+    std::unique_ptr<TickBox> echoToInput;
     std::unique_ptr<juce::ComboBox> mergeIn;
     std::unique_ptr<juce::GroupComponent> eventsGroup;
-    std::unique_ptr<juce::ToggleButton> handlesPCs, handlesCCs;
+    std::unique_ptr<TickBox> handlesPCs, handlesCCs;
 
     WynAudioFilterStreamingDeviceManager& deviceManager;
     int controllerDeviceId = 2;

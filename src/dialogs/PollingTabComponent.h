@@ -1,5 +1,6 @@
 #pragma once
 
+#include "uiframe/TickBox.h"
 #include <juce_gui_basics/juce_gui_basics.h>
 
 /*  The "POLL" page: whether and when the effect editor asks a second-generation processor for
@@ -33,7 +34,7 @@ private:
     void sliderValueChanged (juce::Slider* slider) override;
 
     std::unique_ptr<juce::GroupComponent> pollingGroup, syncGroup, advancedGroup;
-    std::unique_ptr<juce::ToggleButton> toggles[numToggles];
+    std::unique_ptr<TickBox> toggles[numToggles];
     std::unique_ptr<juce::Label> triggerLabel, rateLabel;
     std::unique_ptr<juce::Slider> rateSlider;
 

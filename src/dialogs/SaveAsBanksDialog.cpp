@@ -40,7 +40,7 @@ SaveAsBanksDialog::SaveAsBanksDialog (const juce::String& componentName, bool sh
         bank.field = std::make_unique<juce::TextEditor> ("bank" + letter);
         bank.field->setBounds (30, y + 28, 360, 24);
         bank.field->setText (bankFolder.getChildFile ("Custom_" + letter + ".syx").getFullPathName(), true);
-        bank.browse = std::make_unique<juce::TextButton> ("Browse...");
+        bank.browse = std::make_unique<OrvoTextButton> ("Browse...");
         bank.browse->setBounds (400, y + 28, 90, 24);
         for (juce::Component* c : { (juce::Component*) bank.toggle.get(), (juce::Component*) bank.field.get(),
                                     (juce::Component*) bank.browse.get() })
@@ -57,10 +57,10 @@ SaveAsBanksDialog::SaveAsBanksDialog (const juce::String& componentName, bool sh
         addAndMakeVisible (*warningLabel);
     }
 
-    saveButton = std::make_unique<juce::TextButton> ("SAVE");
+    saveButton = std::make_unique<OrvoTextButton> ("SAVE");
     saveButton->addShortcut (juce::KeyPress (juce::KeyPress::returnKey));
     saveButton->setBounds (390, 460, 100, 28);
-    cancelButton = std::make_unique<juce::TextButton> ("CANCEL");
+    cancelButton = std::make_unique<OrvoTextButton> ("CANCEL");
     cancelButton->setBounds (280, 460, 100, 28);
     for (auto* b : { saveButton.get(), cancelButton.get() })
     {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "uiframe/TickBox.h"
+#include "uiframe/OrvoTextButton.h"
 #include <juce_gui_basics/juce_gui_basics.h>
 
 /*  Asks which of the processor's banks A, B and C to save as bank files and under which file
@@ -30,9 +32,9 @@ public:
 private:
     struct Bank
     {
-        std::unique_ptr<juce::ToggleButton> toggle;
+        std::unique_ptr<TickBox> toggle;
         std::unique_ptr<juce::TextEditor> field;
-        std::unique_ptr<juce::TextButton> browse;
+        std::unique_ptr<OrvoTextButton> browse;
         juce::String* path = nullptr;
     };
 
@@ -43,7 +45,7 @@ private:
     int bankFlags = 0;
     Bank banks[3];
     std::unique_ptr<juce::Label> messageLabel, warningLabel;
-    std::unique_ptr<juce::TextButton> saveButton, cancelButton;
+    std::unique_ptr<OrvoTextButton> saveButton, cancelButton;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SaveAsBanksDialog)
 };

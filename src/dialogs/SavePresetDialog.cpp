@@ -58,9 +58,9 @@ SavePresetDialog::SavePresetDialog (PresetManager& presetManager, int type)
         {
             savePresetRemotely = 0;
             savePresetLocally = 1;
-            processorToggle = std::make_unique<juce::ToggleButton> ("Store Preset in Kestrix.");
+            processorToggle = std::make_unique<TickBox> ("Store Preset in Kestrix.");
             processorToggle->setToggleState (savePresetRemotely.load() != 0, juce::dontSendNotification);
-            bankFileToggle = std::make_unique<juce::ToggleButton> ("Save Preset in Bank File.");
+            bankFileToggle = std::make_unique<TickBox> ("Save Preset in Bank File.");
             bankFileToggle->setToggleState (savePresetLocally.load() != 0, juce::dontSendNotification);
             for (auto* t : { processorToggle.get(), bankFileToggle.get() })
             {
@@ -80,9 +80,9 @@ SavePresetDialog::SavePresetDialog (PresetManager& presetManager, int type)
         fileField->setText (startingFileName, false);
         addAndMakeVisible (*fileField);
 
-        linkToggle = std::make_unique<juce::ToggleButton> ("Link Asset and File Names");
-        resetButton = std::make_unique<juce::TextButton> ("RESET");
-        browseButton = std::make_unique<juce::TextButton> ("BROWSE");
+        linkToggle = std::make_unique<TickBox> ("Link Asset and File Names");
+        resetButton = std::make_unique<OrvoTextButton> ("RESET");
+        browseButton = std::make_unique<OrvoTextButton> ("BROWSE");
         for (juce::Button* b : { (juce::Button*) linkToggle.get(), (juce::Button*) resetButton.get(), (juce::Button*) browseButton.get() })
         {
             b->addListener (this);
@@ -120,11 +120,11 @@ SavePresetDialog::SavePresetDialog (PresetManager& presetManager, int type)
     addAndMakeVisible (*nameField);
     lastEditedField = nameField.get();
 
-    saveButton = std::make_unique<juce::TextButton> ("SAVE");
+    saveButton = std::make_unique<OrvoTextButton> ("SAVE");
     saveButton->addShortcut (juce::KeyPress (juce::KeyPress::returnKey));
-    cancelButton = std::make_unique<juce::TextButton> ("CANCEL");
+    cancelButton = std::make_unique<OrvoTextButton> ("CANCEL");
     cancelButton->addShortcut (juce::KeyPress (juce::KeyPress::escapeKey));
-    openAfterToggle = std::make_unique<juce::ToggleButton> ("Open New Preset After Saving.");
+    openAfterToggle = std::make_unique<TickBox> ("Open New Preset After Saving.");
     openAfterToggle->setToggleState (openAfterSaveToNewLocation.load() != 0, juce::dontSendNotification);
     for (juce::Button* b : { (juce::Button*) saveButton.get(), (juce::Button*) cancelButton.get(), (juce::Button*) openAfterToggle.get() })
     {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "uiframe/FocusHandOn.h"
+#include "uiframe/TickBox.h"
+#include "uiframe/OrvoTextButton.h"
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <memory>
 
@@ -78,17 +80,17 @@ private:
     PresetManager& presets;
     std::unique_ptr<juce::Label> presetNumberLabel, presetNameLabel;
     std::unique_ptr<PresetSelector> presetSelector;
-    std::unique_ptr<juce::TextButton> saveButton, cancelButton;
+    std::unique_ptr<OrvoTextButton> saveButton, cancelButton;
     std::unique_ptr<juce::TextEditor> nameField;
-    std::unique_ptr<juce::ToggleButton> bankFileToggle, processorToggle, openAfterToggle;
-    std::unique_ptr<juce::TextButton> browseButton;
+    std::unique_ptr<TickBox> bankFileToggle, processorToggle, openAfterToggle;
+    std::unique_ptr<OrvoTextButton> browseButton;
     std::unique_ptr<juce::TextEditor> fileField;
     juce::String startingName, startingFileName, filePath;
     // Kept apart from the file path: an empty folder has no preset file to take it from.
     juce::File saveFolder;
-    std::unique_ptr<juce::TextButton> resetButton;
+    std::unique_ptr<OrvoTextButton> resetButton;
     juce::TextEditor* lastEditedField = nullptr;
-    std::unique_ptr<juce::ToggleButton> linkToggle;
+    std::unique_ptr<TickBox> linkToggle;
     bool uniqueNameMade = false;
     // What the fields said after the last link: a field that differs changed since.
     juce::String linkedName, linkedFile;

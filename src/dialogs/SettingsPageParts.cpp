@@ -26,9 +26,9 @@ std::unique_ptr<juce::ComboBox> makeComboBox (const juce::String& name, bool edi
     return box;
 }
 
-std::unique_ptr<juce::ToggleButton> makeToggle (const juce::String& text, bool ticked)
+std::unique_ptr<TickBox> makeToggle (const juce::String& text, bool ticked)
 {
-    auto toggle = std::make_unique<juce::ToggleButton> (text);
+    auto toggle = std::make_unique<TickBox> (text);
     toggle->setToggleState (ticked, juce::dontSendNotification);
     return toggle;
 }

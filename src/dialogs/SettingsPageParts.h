@@ -1,5 +1,6 @@
 #pragma once
 
+#include "uiframe/TickBox.h"
 #include <juce_gui_basics/juce_gui_basics.h>
 
 /*  The plain controls the settings pages build alike: labels in a 15-point plain font that
@@ -10,7 +11,7 @@ namespace SettingsPageParts
                                             juce::Justification justification = juce::Justification::centredLeft);
     std::unique_ptr<juce::GroupComponent> makeGroup (const juce::String& text);
     std::unique_ptr<juce::ComboBox> makeComboBox (const juce::String& name, bool editableText = false);
-    std::unique_ptr<juce::ToggleButton> makeToggle (const juce::String& text, bool ticked);
+    std::unique_ptr<TickBox> makeToggle (const juce::String& text, bool ticked);
 
     // A slider with its value box on the right (96 x 20, editable), a pop-up while dragged and
     // " ms" after the value.

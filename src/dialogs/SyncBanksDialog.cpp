@@ -20,7 +20,7 @@ SyncBanksDialog::SyncBanksDialog (const juce::String& name)
 
     for (int i = 0; i < 4; ++i)
     {
-        toggles[i] = std::make_unique<juce::ToggleButton> (toggleTexts[i]);
+        toggles[i] = std::make_unique<TickBox> (toggleTexts[i]);
         toggles[i]->setToggleState (true, juce::dontSendNotification);
         toggles[i]->setBounds (10, toggleY[i], 300, 30);
         toggles[i]->addListener (this);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "uiframe/TickBox.h"
+#include "uiframe/OrvoTextButton.h"
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <functional>
 
@@ -34,8 +36,8 @@ public:
     static void setRunner (std::function<int (SyncBanksDialog&)> runner);
 
 private:
-    std::unique_ptr<juce::ToggleButton> toggles[4];
-    juce::TextButton syncButton { "SYNC" }, cancelButton { "CANCEL" };
+    std::unique_ptr<TickBox> toggles[4];
+    OrvoTextButton syncButton { "SYNC" }, cancelButton { "CANCEL" };
     int result = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SyncBanksDialog)

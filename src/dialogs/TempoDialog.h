@@ -1,5 +1,6 @@
 #pragma once
 
+#include "uiframe/OrvoTextButton.h"
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <memory>
 
@@ -49,7 +50,7 @@ private:
     juce::Label autoDelayLabel { "tempoToUseLabel", "Auto Delay:" };
     juce::ComboBox tempoToUseMenu { "CONTROLLERS_TEMPOTOUSE" };
     juce::ComboBox autoDelayMenu { "CONTROLLERS_AUTODELAY" };
-    juce::TextButton okButton { "OK" };
+    OrvoTextButton okButton { "OK" };
     double shownPosition = 0.0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TempoDialog)

@@ -17,9 +17,9 @@ namespace
         return folder.isDirectory() && ! folder.findChildFiles (juce::File::findDirectories, false).isEmpty();
     }
 
-    std::unique_ptr<juce::TextButton> makeButton (const juce::String& text, juce::Rectangle<int> area)
+    std::unique_ptr<OrvoTextButton> makeButton (const juce::String& text, juce::Rectangle<int> area)
     {
-        auto button = std::make_unique<juce::TextButton> (text);
+        auto button = std::make_unique<OrvoTextButton> (text);
         button->setBounds (area);
         return button;
     }

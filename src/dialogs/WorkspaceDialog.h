@@ -2,6 +2,8 @@
 
 #include "dialogs/SettingsPageParts.h"
 #include "config/WorkspaceFolder.h"
+#include "uiframe/TickBox.h"
+#include "uiframe/OrvoTextButton.h"
 #include <juce_gui_basics/juce_gui_basics.h>
 
 /*  "Workspace Settings...": changes the workspace folder while the program runs, as the
@@ -67,8 +69,8 @@ private:
 
     std::unique_ptr<juce::Label> messageLabel, currentLabel, newLabel, hintLabel;
     std::unique_ptr<juce::TextEditor> currentPathField, newPathField;
-    std::unique_ptr<juce::TextButton> browseButton, saveButton, cancelButton;
-    std::unique_ptr<juce::ToggleButton> copyToggle, resetToggle;
+    std::unique_ptr<OrvoTextButton> browseButton, saveButton, cancelButton;
+    std::unique_ptr<TickBox> copyToggle, resetToggle;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (WorkspaceDialog)
 };

@@ -95,7 +95,7 @@ WorkspaceTabComponent::WorkspaceTabComponent (bool isStartup)
 
     if (startupMode)
     {
-        cancelButton = std::make_unique<juce::TextButton> ("Cancel");
+        cancelButton = std::make_unique<OrvoTextButton> ("Cancel");
         cancelButton->setComponentID ("cancel");
         cancelButton->addShortcut (juce::KeyPress (juce::KeyPress::escapeKey));
         cancelButton->addListener (this);

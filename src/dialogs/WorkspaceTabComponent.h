@@ -2,6 +2,8 @@
 
 #include "dialogs/SettingsPageParts.h"
 #include "config/WorkspaceFolder.h"
+#include "uiframe/TickBox.h"
+#include "uiframe/OrvoTextButton.h"
 #include <juce_gui_basics/juce_gui_basics.h>
 
 /*  The workspace page: chooses the workspace folder, creates its library folders, may copy the
@@ -60,13 +62,13 @@ private:
     juce::GroupComponent folderGroup, optionsGroup, configGroup;
     juce::Label currentLabel, newLabel, warningLabel, messageLabel;
     juce::TextEditor currentPathField, newPathField;
-    juce::TextButton browseButton { "Browse..." };
-    juce::ToggleButton copyToggle { "Copy assets from current workspace to new workspace." };
-    juce::ToggleButton resetToggle { "Reset Asset Manager Paths to new workspace location." };
-    juce::ToggleButton smartStartupToggle { "Remember most recently used source (Smart-Startup)." };
-    juce::ToggleButton basaltToggle { "Basalt" }, graniteToggle { "Granite" }, quartzToggle { "Kestrix Quartz" };
-    juce::TextButton saveButton { "Save Changes" };
-    std::unique_ptr<juce::TextButton> cancelButton;   // only in start-up mode
+    OrvoTextButton browseButton { "Browse..." };
+    TickBox copyToggle { "Copy assets from current workspace to new workspace." };
+    TickBox resetToggle { "Reset Asset Manager Paths to new workspace location." };
+    TickBox smartStartupToggle { "Remember most recently used source (Smart-Startup)." };
+    TickBox basaltToggle { "Basalt" }, graniteToggle { "Granite" }, quartzToggle { "Kestrix Quartz" };
+    OrvoTextButton saveButton { "Save Changes" };
+    std::unique_ptr<OrvoTextButton> cancelButton;   // only in start-up mode
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (WorkspaceTabComponent)
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/KestrixDialog.h"
+#include "uiframe/OrvoTextButton.h"
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <memory>
 #include <vector>
@@ -140,7 +141,7 @@ protected:
     juce::ComboBox sourceMenu, autoEngageMenu, resetMenu;
     std::vector<std::unique_ptr<KestrixKnob>> knobs;
     std::vector<KnobSpec> knobSpecs;
-    juce::TextButton okButton { "OK" };
+    OrvoTextButton okButton { "OK" };
     std::unique_ptr<KestrixGraph> graph;
     GraphLook graphLook {};
     GraphDescriptor* descriptor = nullptr;

@@ -144,7 +144,7 @@ AssetManagerWindow::AssetManagerWindow()
 
     for (auto& b : titleButtons)
     {
-        auto* button = buttons.add (new juce::TextButton (b.text));
+        auto* button = buttons.add (new OrvoTextButton (b.text));
         button->setName (b.name);
         button->setColour (juce::TextButton::buttonColourId, juce::Colour (0xff555555));
         button->setColour (juce::TextButton::buttonOnColourId, juce::Colour (0xff808080));

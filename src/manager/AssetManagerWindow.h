@@ -1,6 +1,7 @@
 #pragma once
 
 #include "config/Singleton.h"
+#include "uiframe/OrvoTextButton.h"
 #include <juce_gui_basics/juce_gui_basics.h>
 
 class AssetManagerComponent;
@@ -63,7 +64,7 @@ private:
     void bringBack();
 
     juce::Component* editorComponent = nullptr;
-    juce::OwnedArray<juce::TextButton> buttons;
+    juce::OwnedArray<OrvoTextButton> buttons;
     int viewCounter = 0;
     bool shownOnce = false;
     MDIPanel* panel = nullptr;   // the content component, owned by the window

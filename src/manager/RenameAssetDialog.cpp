@@ -40,15 +40,15 @@ RenameAssetDialog::RenameAssetDialog (const juce::String& assetName, const juce:
     fileNameLabel = std::make_unique<juce::Label> ("FileName", "File Name : ");
     fileNameLabel->attachToComponent (fileNameEditor.get(), false);
 
-    linkToggle = std::make_unique<juce::ToggleButton> ("Link Asset and File Names");
+    linkToggle = std::make_unique<TickBox> ("Link Asset and File Names");
     linkToggle->addListener (this);
     addAndMakeVisible (*linkToggle);
 
-    renameButton = std::make_unique<juce::TextButton> ("RENAME");
+    renameButton = std::make_unique<OrvoTextButton> ("RENAME");
     renameButton->addShortcut (juce::KeyPress (juce::KeyPress::returnKey));
-    cancelButton = std::make_unique<juce::TextButton> ("CANCEL");
+    cancelButton = std::make_unique<OrvoTextButton> ("CANCEL");
     cancelButton->addShortcut (juce::KeyPress (juce::KeyPress::escapeKey));
-    resetButton = std::make_unique<juce::TextButton> ("RESET");
+    resetButton = std::make_unique<OrvoTextButton> ("RESET");
     for (auto* b : { renameButton.get(), cancelButton.get(), resetButton.get() })
     {
         b->addListener (this);

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "uiframe/FocusHandOn.h"
+#include "uiframe/TickBox.h"
+#include "uiframe/OrvoTextButton.h"
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <memory>
 
@@ -50,8 +52,8 @@ private:
 
     std::unique_ptr<juce::Label> assetNameLabel, fileNameLabel;
     std::unique_ptr<juce::TextEditor> assetNameEditor, fileNameEditor;
-    std::unique_ptr<juce::ToggleButton> linkToggle;
-    std::unique_ptr<juce::TextButton> renameButton, cancelButton, resetButton;
+    std::unique_ptr<TickBox> linkToggle;
+    std::unique_ptr<OrvoTextButton> renameButton, cancelButton, resetButton;
     juce::TextEditor* lastEdited = nullptr;
     int result = -1;
     // The asset-name field takes the keyboard when the window opens.

@@ -20,13 +20,13 @@ SaveBankAsDialog::SaveBankAsDialog (const juce::String& prompt, Use use)
     bankBox->addListener (this);
     addAndMakeVisible (*bankBox);
 
-    saveButton = std::make_unique<juce::TextButton> ("SAVE");
+    saveButton = std::make_unique<OrvoTextButton> ("SAVE");
     if (use == Use::bankOfFile)
         saveButton->addShortcut (juce::KeyPress (juce::KeyPress::returnKey));
     saveButton->addListener (this);
     addAndMakeVisible (*saveButton);
 
-    cancelButton = std::make_unique<juce::TextButton> ("CANCEL");
+    cancelButton = std::make_unique<OrvoTextButton> ("CANCEL");
     cancelButton->addShortcut (juce::KeyPress (juce::KeyPress::escapeKey));
     cancelButton->addListener (this);
     addAndMakeVisible (*cancelButton);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "uiframe/FocusHandOn.h"
+#include "uiframe/OrvoTextButton.h"
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <memory>
 
@@ -60,7 +61,7 @@ private:
 
     std::unique_ptr<juce::Label> infoLabel, promptLabel;
     std::unique_ptr<juce::ComboBox> bankBox;
-    std::unique_ptr<juce::TextButton> saveButton, cancelButton;
+    std::unique_ptr<OrvoTextButton> saveButton, cancelButton;
     int result = -1;
     // Before an overwrite: CANCEL takes the keyboard when the window opens.
     std::unique_ptr<FocusHandOn> focusHandOn;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "grid/GridItemBar.h"
+#include "uiframe/OrvoTextButton.h"
 #include <functional>
 
 class AssetManagerComponent;
@@ -268,8 +269,8 @@ private:
     ViewToolbar& toolbar;
     juce::Label instructions, depthLabel;
     juce::Slider depthSlider;
-    juce::TextButton orientationButton { "vertical/horizontal" };
-    juce::TextButton restoreButton { "Restore to default set of items" };
+    OrvoTextButton orientationButton { "vertical/horizontal" };
+    OrvoTextButton restoreButton { "Restore to default set of items" };
     juce::ComboBox styleBox;
     // The toolbars stand on the view's dark background, and their pictures are drawn for it.
     struct PaletteArea : public juce::Component

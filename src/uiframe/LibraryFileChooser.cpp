@@ -87,9 +87,9 @@ namespace
         return juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles;
     }
 
-    std::unique_ptr<juce::TextButton> makeButton (juce::Component& owner, const juce::String& text, const juce::String& tip)
+    std::unique_ptr<OrvoTextButton> makeButton (juce::Component& owner, const juce::String& text, const juce::String& tip)
     {
-        auto b = std::make_unique<juce::TextButton> (text);
+        auto b = std::make_unique<OrvoTextButton> (text);
         b->setTooltip (tip);
         owner.addAndMakeVisible (*b);
         return b;
@@ -124,15 +124,15 @@ LibraryFileChooser::LibraryFileChooser (const ModalRunner::FileRequest& requestT
 
     if (request.showExportOptions)
     {
-        stripBox = std::make_unique<juce::ToggleButton> ("Strip Preset Numbers (to default)");
-        unlinkBox = std::make_unique<juce::ToggleButton> ("Unlink Global Blocks (if present)");
+        stripBox = std::make_unique<TickBox> ("Strip Preset Numbers (to default)");
+        unlinkBox = std::make_unique<TickBox> ("Unlink Global Blocks (if present)");
         stripBox->setToggleState (true, juce::dontSendNotification);
         addAndMakeVisible (*stripBox);
         addAndMakeVisible (*unlinkBox);
     }
 
-    okButton = std::make_unique<juce::TextButton> (browser->getActionVerb());
-    cancelButton = std::make_unique<juce::TextButton> ("Cancel");
+    okButton = std::make_unique<OrvoTextButton> (browser->getActionVerb());
+    cancelButton = std::make_unique<OrvoTextButton> ("Cancel");
     okButton->addShortcut (juce::KeyPress (juce::KeyPress::returnKey));
     cancelButton->addShortcut (juce::KeyPress (juce::KeyPress::escapeKey));
     okButton->onClick = [this] { confirm(); };

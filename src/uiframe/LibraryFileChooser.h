@@ -2,6 +2,8 @@
 
 #include "config/ModalRunner.h"
 #include "uiframe/FocusHandOn.h"
+#include "uiframe/TickBox.h"
+#include "uiframe/OrvoTextButton.h"
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <memory>
 
@@ -54,9 +56,9 @@ private:
     ModalRunner::FileRequest request;
     std::unique_ptr<juce::WildcardFileFilter> filter;
     std::unique_ptr<Browser> browser;
-    std::unique_ptr<juce::TextButton> backButton, newFolderButton, refreshButton, workspaceButton;
-    std::unique_ptr<juce::ToggleButton> stripBox, unlinkBox;
-    std::unique_ptr<juce::TextButton> okButton, cancelButton;
+    std::unique_ptr<OrvoTextButton> backButton, newFolderButton, refreshButton, workspaceButton;
+    std::unique_ptr<TickBox> stripBox, unlinkBox;
+    std::unique_ptr<OrvoTextButton> okButton, cancelButton;
     juce::TextEditor* nameBox = nullptr;     // the browser's file-name box
     std::unique_ptr<FocusHandOn> focusHandOn;
     juce::Array<juce::File> history;

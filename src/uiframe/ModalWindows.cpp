@@ -1,4 +1,6 @@
 #include "uiframe/ModalWindows.h"
+#include "uiframe/OrvoTextButton.h"
+#include "uiframe/TickBox.h"
 #include "uiframe/FocusHandOn.h"
 #include "uiframe/LibraryFileChooser.h"
 
@@ -32,51 +34,84 @@ namespace
         juce::Component::SafePointer<juce::Component> focused, window;
     };
 
-    // An alert of our own: the tick box question, and any question whose OK destroys work, where
-    // Cancel takes the keyboard and Return presses the button that has it.
-    int runAlertWindow (const ModalRunner::Question& question)
+    using Kind = ModalRunner::Question::Kind;
+
+    // A question of two or three answers, made as the framework's own alerts make it (the
+    // look-and-feel's alert window, its buttons' shortcuts included).
+    std::unique_ptr<juce::AlertWindow> makeQuestionWindow (const ModalRunner::Question& question)
     {
-        const bool tickBox = question.kind == ModalRunner::Question::Kind::tickBoxAlert;
-        juce::AlertWindow window (question.title, question.message, question.icon);
-        juce::ToggleButton box (question.tickBoxText);
-        if (tickBox)
+        const bool three = question.kind == Kind::yesNoCancel;
+        auto text = [] (const juce::String& given, const char* otherwise) { return given.isNotEmpty() ? given : juce::translate (otherwise); };
+        return std::unique_ptr<juce::AlertWindow> (juce::LookAndFeel::getDefaultLookAndFeel().createAlertWindow (
+            question.title, question.message, text (question.button1, three ? "Yes" : "OK"),
+            text (question.button2, three ? "No" : "Cancel"), text (question.button3, "Cancel"), question.icon, three ? 3 : 2, nullptr));
+    }
+
+    // An alert of our own: the tick box question, the text prompt, and a question whose OK
+    // destroys work, where OK has no Return.
+    std::unique_ptr<juce::AlertWindow> makeOwnAlert (const ModalRunner::Question& question, TickBox& box)
+    {
+        auto window = std::make_unique<juce::AlertWindow> (question.title, question.message, question.icon);
+        if (question.kind == Kind::tickBoxAlert)
         {
             // The alert draws a custom component's name above it: the box says its text itself.
             box.setName ({});
             box.setSize (300, 24);
             box.setToggleState (question.tickBoxTicked, juce::dontSendNotification);
-            window.addCustomComponent (&box);
+            window->addCustomComponent (&box);
         }
+        if (question.kind == Kind::textPrompt)
+            window->addTextEditor ("text", question.text);
 
         const juce::KeyPress escape (juce::KeyPress::escapeKey);
         const juce::KeyPress okKey = question.cancelIsDefault ? juce::KeyPress() : juce::KeyPress (juce::KeyPress::returnKey);
-        if (tickBox)
+        if (question.kind == Kind::tickBoxAlert || question.kind == Kind::textPrompt)
         {
-            window.addButton (question.button1, 0, escape);
-            window.addButton (question.button2, 1, okKey);
+            window->addButton (question.button1, 0, escape);
+            window->addButton (question.button2, 1, okKey);
             if (question.button3.isNotEmpty())
-                window.addButton (question.button3, 2);
+                window->addButton (question.button3, 2);
         }
         else
         {
-            window.addButton (question.button1.isNotEmpty() ? question.button1 : juce::String ("OK"), 1, okKey);
-            window.addButton (question.button2.isNotEmpty() ? question.button2 : juce::String ("Cancel"), 0, escape);
+            window->addButton (question.button1.isNotEmpty() ? question.button1 : juce::String ("OK"), 1, okKey);
+            window->addButton (question.button2.isNotEmpty() ? question.button2 : juce::String ("Cancel"), 0, escape);
         }
+        return window;
+    }
 
-        window.enterModalState (true);
-        std::unique_ptr<FocusHandOn> cancelHoldsKeyboard;
-        if (question.cancelIsDefault)
-            for (auto* child : window.getChildren())
+    // Every question with more than one answer. Its buttons keep Return while they hold the
+    // keyboard (OrvoTextButton::keepReturn): the default button's shortcut would otherwise answer
+    // as well, so a Cancel reached with Tab and Return would answer OK after all. A question whose
+    // OK destroys work gives Cancel the keyboard, so that Return presses Cancel; a prompt gives
+    // its field the keyboard, where Return accepts what was typed.
+    int runAlertWindow (const ModalRunner::Question& question)
+    {
+        TickBox box (question.tickBoxText);
+        auto window = question.kind == Kind::yesNoCancel || (question.kind == Kind::okCancel && ! question.cancelIsDefault)
+                          ? makeQuestionWindow (question) : makeOwnAlert (question, box);
+        for (auto* child : window->getChildren())
+            if (auto* button = dynamic_cast<juce::TextButton*> (child))
+                OrvoTextButton::keepReturn (*button);
+
+        window->enterModalState (true);
+        std::unique_ptr<FocusHandOn> handOn;
+        if (auto* field = window->getTextEditor ("text"))
+            handOn = std::make_unique<FocusHandOn> (*field);
+        else if (question.cancelIsDefault)
+            for (auto* child : window->getChildren())
                 if (auto* button = dynamic_cast<juce::TextButton*> (child); button != nullptr && button->getCommandID() == 0)
-                    cancelHoldsKeyboard = std::make_unique<FocusHandOn> (*button);
+                    handOn = std::make_unique<FocusHandOn> (*button);
 
-        const int result = window.runModalLoop();
-        cancelHoldsKeyboard.reset();
-        if (tickBox)
+        const int result = window->runModalLoop();
+        handOn.reset();
+        if (question.kind == Kind::tickBoxAlert)
         {
             question.tickBoxTicked = box.getToggleState();
-            window.removeCustomComponent (0);
+            window->removeCustomComponent (0);
         }
+        if (question.kind == Kind::textPrompt)
+            question.text = window->getTextEditorContents ("text");
         return result;
     }
    #endif
@@ -131,34 +166,10 @@ int ModalWindows::ask (const ModalRunner::Question& question)
             juce::AlertWindow::showMessageBox (question.icon, question.title, question.message, question.button1);
             return 0;
         case Question::Kind::okCancel:
-            if (question.cancelIsDefault)
-                return runAlertWindow (question);
-            return juce::AlertWindow::showOkCancelBox (question.icon, question.title, question.message,
-                                                      question.button1, question.button2, nullptr, nullptr) ? 1 : 0;
         case Question::Kind::yesNoCancel:
-            return juce::AlertWindow::showYesNoCancelBox (question.icon, question.title, question.message,
-                                                         question.button1, question.button2, question.button3,
-                                                         nullptr, nullptr);
         case Question::Kind::tickBoxAlert:
-            return runAlertWindow (question);
         case Question::Kind::textPrompt:
-        {
-            juce::AlertWindow window (question.title, question.message, question.icon);
-            window.addTextEditor ("text", question.text);
-            window.addButton (question.button1, 0, juce::KeyPress (juce::KeyPress::escapeKey));
-            window.addButton (question.button2, 1, juce::KeyPress (juce::KeyPress::returnKey));
-            // The alert hands the keyboard to its first button, Cancel, where typed keys go
-            // nowhere and Return cancels: a prompt is there to be typed into, and Return accepts
-            // what was typed (the field passes Return on to the OK button's shortcut).
-            window.enterModalState (true);
-            std::unique_ptr<FocusHandOn> fieldHoldsKeyboard;
-            if (auto* field = window.getTextEditor ("text"))
-                fieldHoldsKeyboard = std::make_unique<FocusHandOn> (*field);
-            const int result = window.runModalLoop();
-            fieldHoldsKeyboard.reset();
-            question.text = window.getTextEditorContents ("text");
-            return result;
-        }
+            return runAlertWindow (question);
     }
    #endif
     return 0;

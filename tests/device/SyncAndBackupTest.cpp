@@ -21,9 +21,11 @@ namespace
 
 TEST (SyncAndBackup, TheDialogsBoxesChooseTheBanksAndTheBackup)
 {
-    struct Case { std::vector<int> untick; int selection; std::vector<int> banks; juce::StringArray files; };
+    struct Case { std::vector<int> untick; int selection; std::vector<int> banks; juce::StringArray files; juce::String words; };
     const Case cases[] {
-        { { 1, 2 }, 9, { 0 }, { "SYNC_AND_BACKUP_A_11-06-30_14-05-09.syx" } },
+        { { 1, 2 }, 9, { 0 }, { "SYNC_AND_BACKUP_A_11-06-30_14-05-09.syx" }, "Sync And Backup Finished!" },
+        // No backup: the words name none, and say so.
+        { { 3 }, 7, { 0, 1, 2 }, {}, "Sync Finished!\nBank(s) ABC were synced.\nNo backup was written (none was asked for)." },
     };
 
     for (const auto& c : cases)
@@ -48,7 +50,7 @@ TEST (SyncAndBackup, TheDialogsBoxesChooseTheBanksAndTheBackup)
         const auto asked = ModalRunner::takeAskedQuestions();
         ASSERT_FALSE (asked.isEmpty());
         // The words say where the backups went.
-        juce::String words = "Sync And Backup Finished!";
+        juce::String words = c.words;
         if (! c.files.isEmpty())
             words << "\nThe backup of bank(s) A was written to " << KestrixSyncAndBackupThread::getBackupsFolder().getFullPathName() << ".";
         EXPECT_EQ (asked.getLast().message, words);

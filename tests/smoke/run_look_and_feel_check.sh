@@ -126,7 +126,7 @@ top=$(png_pixel "$work/settings-skinned.png" $((dx - ox + 20)) $((dy - oy + 12))
 read -r r g b a <<< "$top"
 [ "$r" -lt 64 ] && [ "$b" -gt "$r" ] || x_fail "the settings dialog's title bar is not in the window title style: $top"
 
-button=$(x_ask layout | awk 'inDialog && $2 == "juce::TextButton" { print; exit } $1 == 0 { inDialog = ($2 != "StandaloneFilterWindow") }')
+button=$(x_ask layout | awk 'inDialog && $2 ~ /TextButton$/ { print; exit } $1 == 0 { inDialog = ($2 != "StandaloneFilterWindow") }')
 [ -n "$button" ] || x_fail "the settings dialog shows no text button"
 read -r bx by bw bh < <(awk '{ print $3, $4, $5, $6 }' <<< "$button")
 glass=$(png_pixel "$work/settings-skinned.png" $((bx - ox + 6)) $((by - oy + bh / 2)))

@@ -74,6 +74,6 @@ wait_on "the modifier at the processor" "peer received" "^f0 00 2d 49 03 07 6a 0
 x_snapshot "$work/modifier-dialog.png" || fail "no snapshot of the dialog"
 [ -z "$keep" ] || cp "$work/modifier-dialog.png" "$keep"
 
-x_until x_seen 'ModifierDialog2 ' gone -- x_click 'juce::TextButton .* text=OK ' || fail "OK did not close the dialog"
+x_until x_seen 'ModifierDialog2 ' gone -- x_click 'TextButton .* text=OK ' || fail "OK did not close the dialog"
 x_quit || fail "the program did not quit cleanly"
 echo "modifier dialog check passed: a right-click opened the dialog, LFO 1A reached the processor, snapshot $work/modifier-dialog.png"

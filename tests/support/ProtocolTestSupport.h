@@ -3,6 +3,7 @@
 #include "support/QuartzDevicePeer.h"
 #include "support/TempFolder.h"
 #include "support/ManualProtocolClock.h"
+#include "support/QueuedMessages.h"
 #include "device/protocol/KestrixMIDIProtocol2.h"
 #include "device/link/iKestrixMidiProtocolHost.h"
 #include "device/link/MidiManager.h"
@@ -75,10 +76,6 @@ inline void detachMidiManager()
 // reaches it.
 constexpr int eventBoundMs = 120000;
 
-// JUCE's own step of its message loop (the Linux plug-in message thread calls it the same way):
-// delivers what is queued, or returns false at once when nothing is.
-namespace juce { bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages); }
-
 /*  One turn of the message loop: delivers every message already queued for the message thread
     and returns at once; only when none was queued does it wait a millisecond, for what another
     thread (a MIDI delivery, a worker) is about to post. runDispatchLoopUntil (2) spent its two
@@ -86,10 +83,7 @@ namespace juce { bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMe
     hand cost two milliseconds of real time per step however little there was to do.           */
 inline void runMessageLoopTurn()
 {
-    bool delivered = false;
-    for (int i = 0; i < 100 && juce::dispatchNextMessageOnSystemQueue (true); ++i)
-        delivered = true;
-    if (! delivered)
+    if (! deliverQueuedMessages())
         juce::Thread::sleep (1);
 }
 

@@ -255,6 +255,8 @@ juce::String KestrixSyncAndBackupThread::storageWords() const
         words << "\nThe backup of bank(s) " << lettersOf (written) << " was written to " << folder << ".";
     if (notWritten != 0)
         words << "\nThe backup of bank(s) " << lettersOf (notWritten) << " could not be written to the Backups folder.";
+    if (written == 0 && notWritten == 0 && selection != -1 && (selection & 8) == 0)
+        words << "\nNo backup was written (none was asked for).";
 
     // Whenever something could not be written, each bank's cache says what it holds, as counted
     // on the disk: a failed write may have found the preset stored as it arrived.
@@ -412,7 +414,15 @@ bool KestrixSyncAndBackupThread::launchSyncAndBackup (bool* completedFlag, int w
         // written, is a failure however much else was stored: the lines below say what was.
         const bool trouble = storedNothing || failedBackups.load() != 0 || (failedCaches.load() & whole) != 0;
         lastEnding = trouble ? Ending::failed : Ending::finished;
-        words = juce::String (trouble ? "Sync And Backup Failed!" : "Sync And Backup Finished!") + storageWords();
+        // The heading names a backup only when one was written: a sync without one says which
+        // banks it read instead, and the line under it that no backup was made.
+        if (trouble)
+            words = "Sync And Backup Failed!";
+        else if (writtenBackups.load() != 0)
+            words = "Sync And Backup Finished!";
+        else
+            words << "Sync Finished!\nBank(s) " << lettersOf (whole) << " were synced.";
+        words << storageWords();
         ModalRunner::showMessage (trouble ? juce::MessageBoxIconType::WarningIcon : juce::MessageBoxIconType::NoIcon,
                                   "Sync And Backup...", words);
     }

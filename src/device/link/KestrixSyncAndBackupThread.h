@@ -50,7 +50,8 @@ public:
     /*  Runs one sync modally on the message thread. True only when the worker finished every
         step with every chosen bank received whole; false when a bank failed, when it was aborted
         or when the options dialog was cancelled. The closing box says which:
-          "Sync And Backup Finished!"
+          "Sync And Backup Finished!" (+ where the backups were written)
+          "Sync Finished!\nBank(s) .. were synced." when no backup was written (none was asked for)
           "Sync And Backup Failed!\n" + the failed bank's reason + "." (and the banks that did arrive),
               or + what was stored, when a bank's cache or a backup could not be written
           "Nothing Was Synced!\n..." when no bank was chosen (nothing is started)
