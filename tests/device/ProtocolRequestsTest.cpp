@@ -37,7 +37,7 @@ struct RequestsTest : ::testing::Test
     // The messages that have reached the peer once `expected` arrived (bounded wait).
     std::vector<Bytes> sent (size_t expected)
     {
-        peer().waitForReceivedCount (expected, 2000);
+        peer().waitForReceivedCount (expected, eventBoundMs);
         juce::Thread::sleep (5);
         return peer().getReceived();
     }
