@@ -398,6 +398,8 @@ private:
     juce::Component::SafePointer<juce::Component> keyHost, mouseHost;
     juce::Time lastBackgroundPress;
     juce::Component* lastBackgroundRow = nullptr;
+    // The press whose row menu was opened, which the table may hand on again at its release.
+    juce::Time menuPressTime;
     ListViewLook look;
     juce::String searchText;
     juce::String searchFields { "ALL" };

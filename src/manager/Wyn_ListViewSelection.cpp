@@ -79,6 +79,15 @@ void Wyn_ListViewComponent::cellClicked (int row, int columnId, const juce::Mous
 
 void Wyn_ListViewComponent::cellClicked (int row, int columnId, const juce::MouseEvent& e, bool fromKeyboard)
 {
+    // A press opens its row's menu once: the table hands a press on a selected row on again at
+    // its release, after mouseDown has opened the menu for it (a press of unknown time, made by
+    // a program rather than the mouse, is always taken).
+    if (e.mods.isPopupMenu() && e.mouseDownTime != juce::Time())
+    {
+        if (e.mouseDownTime == menuPressTime)
+            return;
+        menuPressTime = e.mouseDownTime;
+    }
     clickState = 1;
     const auto r = getAssetRowForCell (columnId, row);
     const auto a = getAssetIndexForRow (r);
@@ -194,8 +203,17 @@ void Wyn_ListViewComponent::mouseDown (const juce::MouseEvent& e)
         return;
     const auto inContent = e.getEventRelativeTo (content).getPosition();
     const int row = inContent.y >= 0 ? inContent.y / juce::jmax (1, table.getRowHeight()) : -1;
-    if (! juce::isPositiveAndBelow (row, getNumRows()) || getHeader().getColumnIdAtX (inContent.x) != 0)
+    if (! juce::isPositiveAndBelow (row, getNumRows()))
         return;
+    if (const int columnId = getHeader().getColumnIdAtX (inContent.x); columnId != 0)
+    {
+        // The table keeps a press on a selected row for its release (a drag of the rows may
+        // begin) and hands on a click only if the button came up within 300 ms: a right button
+        // held a moment longer opened no menu there. The menu opens at the press on every row.
+        if (e.mods.isPopupMenu())
+            cellClicked (row, columnId, e, false);
+        return;
+    }
     // The table and the manager window both hand the press on: it is taken once.
     if (e.eventTime == lastBackgroundPress && e.eventComponent == lastBackgroundRow)
         return;

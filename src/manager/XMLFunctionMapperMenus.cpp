@@ -52,6 +52,11 @@ namespace
         auto options = juce::PopupMenu::Options();
         if (target != nullptr)
             options = options.withTargetComponent (target);
+        else
+            // Opened at the pointer, the menu would lie with its first item under it, and a
+            // right button released there after a moment's hold would choose that item (a
+            // row's "Audition"): it opens beside the pixel at the pointer instead.
+            options = options.withTargetScreenArea (juce::Rectangle<int> (1, 1).withPosition (juce::Desktop::getMousePosition()));
         const XMLFunctionMapper::SelectionByIdentity selection (host);
         const int chosen = ModalRunner::showPopupMenu (menu, options);
         if (chosen == 0)

@@ -37,9 +37,12 @@ public:
     void mouseDown (const juce::MouseEvent&) override       {}
     void resized() override                                 {}
 
-private:
+    // The end of a lit period (public so that a test steps it by hand instead of waiting a
+    // refresh period); isTimerRunning tells that the period was started.
     void timerCallback() override;
+    using juce::Timer::isTimerRunning;
 
+private:
     juce::String labelText;
     int lampX = 0, lampY = 0;
     juce::Image offImage, onImage;

@@ -53,8 +53,12 @@ public:
     void mouseDown (const juce::MouseEvent&) override       {}
     void resized() override                                 {}
 
-private:
+    // One refresh (public so that a test steps the meter by hand instead of waiting for its
+    // timer); isTimerRunning tells that the refresh timer was started.
     void timerCallback() override;
+    using juce::Timer::isTimerRunning;
+
+private:
     void step (double level);
 
     juce::String labelText;

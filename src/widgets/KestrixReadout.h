@@ -56,11 +56,15 @@ public:
 
     static constexpr int caretBlinkMs = 380;
 
+    // One blink of the caret (public so that a test steps it by hand instead of waiting for
+    // it); isTimerRunning tells that the caret blinks.
+    void timerCallback() override;
+    using juce::Timer::isTimerRunning;
+
 private:
     void construct (const juce::String& imageName, const juce::String& fontName, float fontHeight);
     void beginEditing();
     void releaseHosts();
-    void timerCallback() override;
 
     juce::String text;
     std::unique_ptr<juce::Font> font;

@@ -89,8 +89,12 @@ public:
     void paint (juce::Graphics&) override;
     void resized() override   {}
 
-private:
+    // The end of a flash (public so that a test steps it by hand instead of waiting a refresh
+    // period); isTimerRunning tells that the flash's period was started.
     void timerCallback() override;
+    using juce::Timer::isTimerRunning;
+
+private:
     void flip();
 
     juce::String parameterName;

@@ -41,9 +41,12 @@ public:
     void paint (juce::Graphics&) override                   {}
     void resized() override                                 {}
 
-private:
+    // One poll (public so that a test steps it by hand instead of waiting for the timer);
+    // isTimerRunning tells that polling was started.
     void timerCallback() override;
+    using juce::Timer::isTimerRunning;
 
+private:
     juce::String labelText;
     int controllerNumber = 0;
     TIntFunctor* valueSource = nullptr;

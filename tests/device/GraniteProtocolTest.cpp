@@ -344,7 +344,7 @@ TEST (GraniteProtocolTest, BankDumpArrivesInPiecesWithProgress)
     auto& p = *link.protocol;
 
     p.requestBank (1);
-    ASSERT_TRUE (runMessageLoopUntil ([&] { return ! p.getReceivedDump().empty(); }, 20000));
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return ! p.getReceivedDump().empty(); }));
     EXPECT_EQ ((int) p.getReceivedDump().size(), bankDumpSize);
     EXPECT_EQ (p.getReceivedDump(), link.peer.buildBankDump (1));
     EXPECT_EQ (p.isEditBufferPatch(), 3);

@@ -458,7 +458,7 @@ TEST (ManagerBatch, AStoppedBankSendLeavesNoPercentageOnTheStatusLine)
         ASSERT_TRUE (rig.pumpUntil ([&] { midi.updateStatus(); return midi.isDeviceConnected(); }));
         auto* protocol = rig.host->getProtocol();
         // The line shows that the version is being fetched for a few polls after the reply.
-        ASSERT_TRUE (rig.pumpUntil ([&] { return protocol->getStatusText().startsWith ("Status : Kestrix : "); }, 5000))
+        ASSERT_TRUE (rig.pumpUntil ([&] { return protocol->getStatusText().startsWith ("Status : Kestrix : "); }))
             << protocol->getStatusText();
         const auto connected = protocol->getStatusText();
 
@@ -471,7 +471,7 @@ TEST (ManagerBatch, AStoppedBankSendLeavesNoPercentageOnTheStatusLine)
         ASSERT_TRUE (runToReport (rig));
         ASSERT_EQ (DeviceTransferReport::getLastResult().outcome, KestrixTransferOutcome::cancelled);
 
-        EXPECT_TRUE (rig.pumpUntil ([&] { return protocol->getStatusText() == connected; }, 5000))
+        EXPECT_TRUE (rig.pumpUntil ([&] { return protocol->getStatusText() == connected; }))
             << "the status line still reads \"" << protocol->getStatusText() << "\"";
         midi.updateStatus();
         EXPECT_EQ (juce::String::fromUTF8 (statusLineText), connected);

@@ -41,7 +41,7 @@ TEST (PortBinding, TheFirstPortOfTheDeviceIdIsBoundAndFollowsReassignment)
     link.backend->addInput ("Spare In");
     link.backend->addOutput ("Spare Out");
 
-    auto inputIs = [&] (const juce::String& name) { return runMessageLoopUntil ([&] { return protocol.getMidiInputName() == name; }, 1000); };
+    auto inputIs = [&] (const juce::String& name) { return runMessageLoopUntil ([&] { return protocol.getMidiInputName() == name; }); };
 
     link.deviceManager->setMidiInputEnabled ("Spare In", true, kestrixDeviceID);
     EXPECT_TRUE (inputIs ("Quartz MIDI In"));      // the system lists it first

@@ -270,7 +270,7 @@ TEST_F (ManagerLink, StatusLineFollowsThePeerAndProbesEachModelInTurn)
                 models.insert (m[4]);
         return models;
     };
-    ASSERT_TRUE (runMessageLoopUntil ([&] { return probedModels().size() >= 4; }, 10000))
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return probedModels().size() >= 4; }))
         << "models probed: " << probedModels().size();
     EXPECT_EQ (probedModels(), (std::set<int> { 0, 1, 2, 3 }));
     EXPECT_EQ (line(), "Status : Not Connected...");
@@ -280,7 +280,7 @@ TEST_F (ManagerLink, StatusLineFollowsThePeerAndProbesEachModelInTurn)
     quartz.silent = false;
     quartz.version = 4;
     quartz.revision = 1;
-    ASSERT_TRUE (runMessageLoopUntil ([&] { return midi().isDeviceConnected(); }, 5000));
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return midi().isDeviceConnected(); }));
     EXPECT_TRUE (line().startsWith ("Status : Kestrix : Quartz : 4.01")) << line();
     EXPECT_TRUE (midi().isDeviceOnline());
     EXPECT_TRUE (midi().getIgnoreModelMismatch());
@@ -301,7 +301,7 @@ TEST_F (ManagerLink, StatusLineFollowsThePeerAndProbesEachModelInTurn)
 
     // Another SysEx id: online, but not connected, and the line stays.
     midi().popEnabled();
-    ASSERT_TRUE (runMessageLoopUntil ([&] { return ! midi().isDeviceConnected(); }, 3000));
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return ! midi().isDeviceConnected(); }));
     EXPECT_TRUE (midi().isDeviceOnline());
     EXPECT_EQ (line(), frozen);
 }
@@ -310,11 +310,11 @@ TEST_F (ManagerLink, StatusLineNamesTheDirectionToCheck)
 {
     granite.silent = true;
     start (1, granite);
-    ASSERT_TRUE (runMessageLoopUntil ([&] { return line() == "Status : Not Connected..."; }, 10000));
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return line() == "Status : Not Connected..."; }));
 
     // MIDI arrives, but no version reply: the input works, the output is to check. The wait is a
     // safety net for a loaded machine; the loop ends as soon as the line changes.
-    const auto end = juce::Time::getMillisecondCounter() + 10000;
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) eventBoundMs;
     while (line() != "Status : Not Connected : -> Check MIDI I/O" && juce::Time::getMillisecondCounter() < end)
     {
         granite.send ({ 0xb0, 7, 100 });
@@ -344,7 +344,7 @@ TEST_F (ManagerLink, ShutdownStopsTheTimersAndDetachesEveryHost)
 {
     start (3, quartz);
     // A bound for a loaded machine, not a timing: the query goes out at start.
-    ASSERT_TRUE (runMessageLoopUntil ([&] { return versionQueries (quartz) >= 1; }, 30000))
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return versionQueries (quartz) >= 1; }))
         << line() << " probes " << midi().getProbeCount() << " received " << quartz.getReceivedCount();
 
     midi().shutdownHosts();

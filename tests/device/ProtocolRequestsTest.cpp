@@ -37,9 +37,18 @@ struct RequestsTest : ::testing::Test
     // The messages that have reached the peer once `expected` arrived (bounded wait).
     std::vector<Bytes> sent (size_t expected)
     {
-        peer().waitForReceivedCount (expected, 2000);
+        peer().waitForReceivedCount (expected, eventBoundMs);
         juce::Thread::sleep (5);
         return peer().getReceived();
+    }
+
+    /*  The messages of a block once the protocol has ended its send (bounded steps of the
+        clock). The peer holds a block's last piece before the send thread has stored its
+        progress; the protocol ends the send only after that, so the progress is read then.   */
+    std::vector<Bytes> sentToTheEnd (size_t expected)
+    {
+        EXPECT_TRUE (advanceUntil (*clock, protocol(), [&] { return peer().getReceivedCount() >= expected && ! protocol().isSendingSysEx(); }));
+        return sent (expected);
     }
 
     // What reached the peer within a short settling time, where nothing more is expected.
@@ -285,8 +294,7 @@ TEST_F (RequestsTest, PresetLeavesAsOneMessagePerFrameWhateverTheBufferSize)
     protocol().sendPatchDump (5, image.data(), false);
     EXPECT_TRUE (protocol().isSendingSysEx());
 
-    ASSERT_TRUE (advanceUntil (*clock, protocol(), [&] { return peer().getReceivedCount() >= 34; }));
-    auto messages = sent (34);
+    auto messages = sentToTheEnd (34);
     ASSERT_EQ (messages.size(), 34u);
     EXPECT_EQ (messages.front().size(), 12u);
     for (size_t i = 1; i < 33; ++i)
@@ -294,8 +302,6 @@ TEST_F (RequestsTest, PresetLeavesAsOneMessagePerFrameWhateverTheBufferSize)
     EXPECT_EQ (messages.back().size(), 11u);
     EXPECT_DOUBLE_EQ (protocol().getProgressValue().load(), 1.0);
 
-    clock->advance (10);
-    EXPECT_FALSE (protocol().isSendingSysEx());
     // The send's end waits out the request time on the clock before it tells: the clock keeps
     // moving, since the send thread may reach that wait only after the step above.
     ASSERT_TRUE (runMessageLoopUntil ([&] { clock->advance (1); return link->changes.count > 0; }, eventBoundMs));
@@ -342,8 +348,7 @@ TEST_F (RequestsTest, ABufferSizeOfZeroIsClampedAndLongFramesGoInPieces)
     const auto frame = KestrixSysexFrame2::buildBytes (SYSEX_FW_UPDATE_DATA, payload.data(), (int) payload.size());
 
     protocol().sendSysExBlock (frame.data(), (int) frame.size(), -1);
-    ASSERT_TRUE (advanceUntil (*clock, protocol(), [&] { return peer().getReceivedCount() >= 1; }));
-    EXPECT_EQ (sent (1), (std::vector<Bytes> { frame }));     // three pieces of 8, 8 and 4, reassembled
+    EXPECT_EQ (sentToTheEnd (1), (std::vector<Bytes> { frame }));     // three pieces of 8, 8 and 4, reassembled
     EXPECT_DOUBLE_EQ (protocol().getProgressValue().load(), 1.0);
 }
 

@@ -445,8 +445,8 @@ TEST (TransferOutcome, TheBankSendEndsOnTheProcessorsAnswerAndARefusalIsShown)
             EXPECT_TRUE (asked.isEmpty());
         }
         ASSERT_TRUE (rig.pumpUntil ([&] { return rig.host->getLastOutcome().hasEnded(); }, 120000, c.silent ? 20 : 1));
-        ASSERT_TRUE (rig.pumpUntil ([&] { return presets.getBankSendWindow() == nullptr || ! presets.getBankSendWindow()->isVisible(); }, 30000));
-        ASSERT_TRUE (rig.pumpUntil ([&] { return c.alert.isEmpty() || ! asked.isEmpty(); }, 30000));
+        ASSERT_TRUE (rig.pumpUntil ([&] { return presets.getBankSendWindow() == nullptr || ! presets.getBankSendWindow()->isVisible(); }));
+        ASSERT_TRUE (rig.pumpUntil ([&] { return c.alert.isEmpty() || ! asked.isEmpty(); }));
 
         if (c.alert.isEmpty())
             EXPECT_TRUE (asked.isEmpty());

@@ -6,11 +6,6 @@
 
 namespace
 {
-    void pumpFor (int milliseconds)
-    {
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
-    }
-
     int countShunts (const GridFilterGraph& graph)
     {
         int n = 0;
@@ -87,7 +82,7 @@ TEST_F (GridModelTest, UndoOfABypassSendsOnlyThatBypass)
     EXPECT_FALSE (graph.isTimerRunning (GridFilterGraph::storeEditBufferTimer));
     EXPECT_EQ (graph.getRememberedBypassId(), 106);
 
-    pumpFor (1300);
+    graph.timerCallback (GridFilterGraph::sendBypassTimer);
     EXPECT_EQ (protocol.calls, (std::vector<RecordingProtocol::Call> { { "setParameter", 106, 255, 0 } }));
     EXPECT_EQ (host.storedEditBuffers, 0);
     EXPECT_FALSE (graph.isTimerRunning (GridFilterGraph::sendBypassTimer));
@@ -105,7 +100,7 @@ TEST_F (GridModelTest, UndoAndRedoOfAPlacementStoreTheEditBuffer)
     EXPECT_FALSE (graph.containsEffectId (106));
     EXPECT_TRUE (graph.isTimerRunning (GridFilterGraph::storeEditBufferTimer));
     EXPECT_FALSE (graph.isTimerRunning (GridFilterGraph::sendBypassTimer));
-    pumpFor (1300);
+    graph.timerCallback (GridFilterGraph::storeEditBufferTimer);
     EXPECT_EQ (host.storedEditBuffers, 1);
     EXPECT_TRUE (protocol.calls.empty());
 
@@ -115,8 +110,9 @@ TEST_F (GridModelTest, UndoAndRedoOfAPlacementStoreTheEditBuffer)
 
     // Offline, the tick does nothing.
     protocol.online = false;
-    pumpFor (1300);
+    graph.timerCallback (GridFilterGraph::storeEditBufferTimer);
     EXPECT_EQ (host.storedEditBuffers, 1);
+    EXPECT_FALSE (graph.isTimerRunning (GridFilterGraph::storeEditBufferTimer));
 }
 
 TEST_F (GridModelTest, APlacedEffectSchedulesItsDeviceUpdate)

@@ -15,9 +15,10 @@
 namespace
 {
     const char* const selectionFixture = R"(<OMSKIN><VIEWPORTS cellHeight="10">
-        <VIEWPORT name="DEFAULT" fileFilter="ANY" defaultSort="DB_ID" sortForward="true">
+        <VIEWPORT name="DEFAULT" fileFilter="ANY" defaultSort="DB_ID" sortForward="true" assetContextMenu="ROW_MENU">
           <COLUMN id="ASSET_NAME" text="Name" defaultWidth="100"/>
-        </VIEWPORT></VIEWPORTS></OMSKIN>)";
+        </VIEWPORT></VIEWPORTS>
+        <MENUS><MENU name="ROW_MENU"><ITEM text="Audition" function="AUDITION_ASSET"/></MENU></MENUS></OMSKIN>)";
 
     // A processor host that only counts what it is asked to play.
     struct AuditionHost : public iKestrixMidiProtocolHost
@@ -275,4 +276,55 @@ TEST (ListSelection, APressBesideTheLastColumnIsTheRowsBackground)
     EXPECT_EQ (rig.selected(), "......");
     ModalRunner::setMenuAnswerer ({});
     EXPECT_LE (menus, 1);
+}
+
+// The table keeps a press on a selected row for its release and hands the click on only if the
+// button came up within 300 ms: a right button held a moment longer opened no menu on the rows a
+// "Send Selected" is for. The menu opens at the press on every row, once for each press, though
+// the table and the window hand the press on and the table the release too. It opens beside the
+// pointer: at it, its first item ("Audition") would lie under the pointer, and the release of a
+// held button would choose it.
+TEST (ListSelection, ARightPressOpensTheRowsMenuOnceWhetherTheRowIsSelectedOrNot)
+{
+    SelectionRig rig;
+    rig.list.getTable().updateContent();
+    rig.clickRow (1);
+    rig.clickRow (2, juce::ModifierKeys::commandModifier);
+    ASSERT_EQ (rig.selected(), ".xx...");
+
+    int menus = 0;
+    juce::Rectangle<int> target;
+    ModalRunner::setMenuAnswerer ([&] (const juce::PopupMenu&, const juce::PopupMenu::Options& options)
+                                  {
+                                      ++menus;
+                                      target = options.getTargetScreenArea();
+                                      return 0;
+                                  });
+    const juce::ModifierKeys right (juce::ModifierKeys::rightButtonModifier);
+    const auto event = [&] (int row, juce::Time pressed)
+    {
+        auto* rowComponent = rig.list.getTable().getComponentForRowNumber (row);
+        auto source = juce::Desktop::getInstance().getMainMouseSource();
+        return juce::MouseEvent (source, { 50.0f, 5.0f }, right, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, rowComponent, rowComponent,
+                                 pressed, { 50.0f, 5.0f }, pressed, 1, false);
+    };
+
+    // A selected row: the press opens the menu, the second listener's press and the table's
+    // release open none, and the rows stay selected for the menu's commands.
+    rig.list.mouseDown (event (1, juce::Time (5000)));
+    EXPECT_EQ (menus, 1);
+    EXPECT_FALSE (target.isEmpty()) << "opened at the pointer, not beside it";
+    rig.list.mouseDown (event (1, juce::Time (5000)));
+    rig.list.cellClicked (1, ASSET_NAME, event (1, juce::Time (5000)));
+    EXPECT_EQ (menus, 1);
+    EXPECT_EQ (rig.selected(), ".xx...");
+
+    // A row not selected: the table hands the press on itself, the listener's press opens no
+    // second menu; a later press opens the next.
+    rig.list.cellClicked (3, ASSET_NAME, event (3, juce::Time (6000)));
+    rig.list.mouseDown (event (3, juce::Time (6000)));
+    EXPECT_EQ (menus, 2);
+    rig.list.mouseDown (event (1, juce::Time (7000)));
+    EXPECT_EQ (menus, 3);
+    ModalRunner::setMenuAnswerer ({});
 }

@@ -2,6 +2,9 @@
 # What the manager's processor bank holds that the processor does not: driven through the X server
 # against the Quartz's simulated processor, judged by what the processor received and the files
 # on disk.
+#  0. a right-click held a moment, as a slow hand holds it, on a row not selected and on the
+#     selected row: each opens the row's menu, the release chooses nothing (the menu's first item
+#     would audition the row on the processor) and the processor receives no preset;
 #  1. bank A was never downloaded, so its rows hold the program's own placeholders: "Send This
 #     Bank" and "Save Bank To Backups" are refused in words that count them and say to download
 #     the bank first; the processor receives no preset and the Backups folder stays empty;
@@ -39,6 +42,23 @@ dismiss() {
 }
 start_on_processor "$exe" "$work" quartz "$line"
 open_manager_on A
+
+# 0. A held right-click on row 2 (not selected), then on it again (selected since): a menu each
+# time, and nothing chosen. The hold is the hand's, not a wait for an outcome.
+x_ask "peer clear" > /dev/null
+for held in 'not selected' selected; do
+  read -r x y <<< "$(row_xy 2)" || x_fail "the list shows no row 2"
+  close_menus
+  xdotool mousemove "$x" "$y" mousedown 3 sleep 0.6 mouseup 3
+  x_ask sync > /dev/null
+  x_wait_for '^0 juce::PopupMenu::HelperClasses::MenuWindow ' || x_fail "a right-click held on a row $held opened no menu"
+  x_seen 'title=Audition' || x_fail "the menu of a row $held offers no \"Audition\""
+done
+close_menus
+x_wait_answer "peer quiet" '^yes$' > /dev/null || x_fail "messages to the processor were still on their way"
+for function in 77 78 79; do
+  [ "$(x_ask "peer count $function")" = 0 ] || x_fail "a held right-click sent the processor a preset's messages (function $function)"
+done
 
 # 1. Bank A never downloaded: neither sent nor backed up.
 x_ask "peer clear" > /dev/null

@@ -365,9 +365,16 @@ x_pick() {
 
 # x_wait_mapped title: waits until the X server shows a window of that title (a component can be
 # on the desktop a moment before the server maps its window, and a click there would go to the
-# window below); false when it is not shown within a bound far above any real delay.
+# window below); false when it is not shown within a bound far above any real delay. Each look is
+# a search of its own: a search ends with an X error when a window it walks goes away meanwhile
+# (a menu, a tooltip), which a loaded machine makes likely, and its --sync gave up there at once.
 x_wait_mapped() {
-  timeout 60 xdotool search --sync --onlyvisible --name "$1" > /dev/null 2>&1
+  local tries
+  for tries in $(seq 1 1200); do
+    timeout 10 xdotool search --onlyvisible --name "$1" > /dev/null 2>&1 && return 0
+    sleep 0.05
+  done
+  return 1
 }
 
 # x_tree_row pattern: the line of the first row of the manager's source trees (the check channel's

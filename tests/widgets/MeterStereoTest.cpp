@@ -72,11 +72,17 @@ TEST_F (MeterStereoTest, TimerDrawsBothChannelsFromItsSource)
     auto meter = make();
     meter->setValueSource (std::make_unique<TStereoMeterFunctor<Owner>> (owner, &Owner::getLevels));
     meter->startRefreshTimer();
-    runMessageLoop (meterUpdfateRate.load() * 3);
+    EXPECT_TRUE (meter->isTimerRunning());
 
-    // A steady source is held and decays by turns: 0.5, 0.45, 0.5, ...
-    EXPECT_NEAR (meter->getHeldLevel (0), 0.475, 0.026);
-    EXPECT_NEAR (meter->getShownFraction (1), 0.2375, 0.013);
+    // A steady source is held and decays by turns, one step a tick: 0.5, 0.45, 0.5, ...
+    const double held[] { 0.5, 0.45, 0.5 };
+    for (double expected : held)
+    {
+        meter->timerCallback();
+        EXPECT_DOUBLE_EQ (meter->getHeldLevel (0), expected);
+        EXPECT_DOUBLE_EQ (meter->getShownFraction (1), expected / 2.0);
+    }
+    EXPECT_TRUE (meter->isTimerRunning()) << "a tick starts the next";
 
     // Upper half lit to about half of its 100 pixels, lower half to about a quarter (the pin
     // is hidden so that only the bar shows).

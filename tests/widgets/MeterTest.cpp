@@ -132,7 +132,8 @@ TEST_F (MeterTest, TimerPullsFromItsSourceOrAsksTheOwner)
 
     source.level = 0.6;
     meter->startRefreshTimer();
-    runMessageLoop (60);
+    EXPECT_TRUE (meter->isTimerRunning());
+    meter->timerCallback();
     EXPECT_DOUBLE_EQ (meter->getValue(), 0.6);
 
     // Without a source each tick asks the owner for a value with a change message.
@@ -140,8 +141,9 @@ TEST_F (MeterTest, TimerPullsFromItsSourceOrAsksTheOwner)
     ChangeCounter changes (*asking);
     asking->setRefreshInterval (5);
     asking->startRefreshTimer();
-    runMessageLoop (60);
-    EXPECT_GE (changes.take(), 1);
+    EXPECT_TRUE (asking->isTimerRunning());
+    asking->timerCallback();
+    EXPECT_EQ (changes.take(), 1);
 }
 
 TEST_F (MeterTest, LedSizeFollowsItsOffImageAndCaption)
@@ -166,7 +168,9 @@ TEST_F (MeterTest, LedShowsItsStateAndAutoOffGoesDarkAfterOneRefresh)
     EXPECT_EQ (changes.take(), 1);
     EXPECT_EQ (pixelAt (*led, 32 + 6, 6), juce::Colour (juce::Colours::red));   // painting starts the count
 
-    runMessageLoop (guiUpdateRate.load() * 4);
+    ASSERT_TRUE (led->isTimerRunning());
+    led->timerCallback();
+    EXPECT_FALSE (led->isTimerRunning());
     EXPECT_FALSE (led->isLit());
     EXPECT_EQ (led->getValue(), 0.0);
     EXPECT_EQ (pixelAt (*led, 32 + 6, 6), juce::Colour (juce::Colours::darkred));
@@ -174,7 +178,7 @@ TEST_F (MeterTest, LedShowsItsStateAndAutoOffGoesDarkAfterOneRefresh)
     auto steady = makeLed ("CLIP", 0);
     steady->setState (true);
     pixelAt (*steady, 38, 6);
-    runMessageLoop (guiUpdateRate.load() * 4);
+    EXPECT_FALSE (steady->isTimerRunning()) << "a lamp without auto-off counts no period";
     EXPECT_TRUE (steady->isLit());
 }
 
@@ -202,12 +206,14 @@ TEST_F (MeterTest, ControllerListenerRoundsAndPollsItsSharedSource)
 
     // Polling without a source keeps the readout as it is.
     listener->startPolling();
-    runMessageLoop (60);
+    EXPECT_TRUE (listener->isTimerRunning());
+    listener->timerCallback();
     EXPECT_EQ (listener->getReadout().getText(), "");
 
     source.controller = 74;
     listener->setValueSource (&functor);
-    runMessageLoop (guiUpdateRate.load() * 4);
+    listener->timerCallback();
+    EXPECT_TRUE (listener->isTimerRunning()) << "a tick starts the next";
     EXPECT_EQ (listener->getValue(), 74.0);
     EXPECT_EQ (listener->getReadout().getText(), "74");
 }

@@ -107,7 +107,8 @@ TEST (KestrixReadout, RefusesTypingWhenNotAllowedAndStopsWithinOneBlink)
     host.startTyping ("1");
     ASSERT_TRUE (readout.isEditing());
     readout.setEditingAllowed (false);
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (KestrixReadout::caretBlinkMs + 150);
+    ASSERT_TRUE (readout.isTimerRunning());
+    readout.timerCallback();   // the next blink
     EXPECT_FALSE (readout.isEditing());
     EXPECT_EQ (KestrixReadout::getNumHostRegistrations(), 0);
 }
@@ -117,8 +118,11 @@ TEST (KestrixReadout, CaretBlinksWhileTyping)
     ReadoutHost host;
     host.startTyping ("1");
     const auto before = host.readout->isCaretOn();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (KestrixReadout::caretBlinkMs + 150);
+    ASSERT_TRUE (host.readout->isTimerRunning());
+    host.readout->timerCallback();
     EXPECT_NE (host.readout->isCaretOn(), before);
+    host.readout->timerCallback();
+    EXPECT_EQ (host.readout->isCaretOn(), before);
     host.readout->endEditing();
     EXPECT_FALSE (host.readout->isCaretOn());
 }

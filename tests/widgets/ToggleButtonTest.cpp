@@ -280,7 +280,9 @@ TEST_F (ToggleButtonTest, FlashLightsForOneRefreshPeriod)
     ChangeCounter changes (*toggle);
     toggle->flash();
     EXPECT_TRUE (toggle->isOn());
-    runMessageLoop (guiUpdateRate.load() * 4);
+    ASSERT_TRUE (toggle->isTimerRunning());
+    toggle->timerCallback();
+    EXPECT_FALSE (toggle->isTimerRunning());
     EXPECT_FALSE (toggle->isOn());
     EXPECT_EQ (changes.take(), 0);
 }

@@ -253,7 +253,7 @@ TEST (WidgetSheet, EveryKindInBothFormsFromTheShippedSkin)
                                                             "meter_pin_down.png", 0, 0);
         stereo->setValueSource (std::make_unique<Levels>());
         stereo->setValue (0.25, false);
-        stereo->startRefreshTimer();
+        stereo->timerCallback();   // its source's levels, read as a tick reads them
         sheet.row ("Stereo meter", std::move (stereo));
     }
     sheet.row ("LED", led ("CLIP", false), led ("MIDI", true));
@@ -264,7 +264,7 @@ TEST (WidgetSheet, EveryKindInBothFormsFromTheShippedSkin)
                                                                       "_lcd_display.stf", juce::Colour (0xffe8a33d), 12.0f,
                                                                       juce::Justification (36));
         listener->setValueSource (&controller);
-        listener->startPolling();
+        listener->timerCallback();   // the source's controller, read as a poll reads it
         sheet.row ("Controller", std::move (listener));
     }
     {
@@ -284,9 +284,6 @@ TEST (WidgetSheet, EveryKindInBothFormsFromTheShippedSkin)
     sheet.row ("Page tabs", std::make_unique<TabStrip>());
 
     sheet.setSize (captionWidth + 3 * columnWidth + 12, sheet.nextTop);
-
-    // The meters and the controller listener read their sources on their timers.
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (400);
 
     const auto image = sheet.createComponentSnapshot (sheet.getLocalBounds(), true, 1.0f);
     const auto target = platform::programFolder().getChildFile ("widgets.png");
