@@ -166,11 +166,9 @@ void KestrixMIDIProtocol2::sendNextPiece()
 {
     const int start = blockBytesSent;
     int length = pieceLengthAt (start);
-    if (start + length >= blockSize)
-    {
+    const bool last = start + length >= blockSize;
+    if (last)
         length = blockSize - start;
-        lastPieceQueued = true;
-    }
 
     if (auto output = blockOutput)
     {
@@ -178,10 +176,16 @@ void KestrixMIDIProtocol2::sendNextPiece()
         sendingSysEx = true;
         if (! output->sendMessageNow (juce::MidiMessage (sysexSendBuffer + start, length), true, MIDIBufferDelay.load()))
         {
+            lastPieceQueued = last;
             failBlock (blockFunction, MIDI_ERROR_FUNCTION_FAIL, "// MIDI OUTPUT CLOSED");
             return;
         }
     }
+    // The last piece counts as queued only once the output has it: until then the piece is
+    // still due (isPieceDue), so a clock stepped by hand waits for it rather than running the
+    // processor's answer bound out before the piece has even gone.
+    if (last)
+        lastPieceQueued = true;
 
     const double p = juce::jlimit (0.0, 1.0, (double) (start + length) / (double) blockSize);
     progress = p;

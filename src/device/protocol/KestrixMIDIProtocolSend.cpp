@@ -145,11 +145,11 @@ void KestrixMIDIProtocol::run()
 
         const int start = bytesSent;
         int length = pieceLengthAt (start);
-        if (start + length >= bytesTotal)
-        {
+        // The send counts as finished only once the output has its last piece: until then the
+        // piece is still due (isPieceDue), so a clock stepped by hand waits for it.
+        const bool last = start + length >= bytesTotal;
+        if (last)
             length = bytesTotal - start;
-            sendFinished = true;
-        }
 
         if (length > 0)
         {
@@ -179,6 +179,8 @@ void KestrixMIDIProtocol::run()
 
         bytesSent = start + length;
         lastSendTime = clock->getMillisecondCounter();
+        if (last)
+            sendFinished = true;
     }
 
     blockActive = false;
