@@ -245,7 +245,8 @@ TEST (Imports, AFileThatCannotBeReadSaysWhyOnBothRoads)
     const UnreadableFiles unreadable (folder, ".csv", hugeBytes);
     ASSERT_TRUE (unreadable.made);
     const auto notText = folder.getChildFile ("Latin1.csv");
-    ASSERT_TRUE (notText.replaceWithData ("3,0,0,\"Caf\xe9\"", 14));
+    const char latin1[] = "3,0,0,\"Caf\xe9\"";
+    ASSERT_TRUE (notText.replaceWithData (latin1, sizeof (latin1) - 1));
 
     juce::File picked;
     ModalRunner::setFileAnswerer ([&picked] (const ModalRunner::FileRequest&)
