@@ -25,41 +25,8 @@ src/config/TransferStopButton.cpp|: juce::TextButton (juce::String(), juce::Stri
 '
 
 cd "$root"
-found="$(grep -rnP --include='*.cpp' --include='*.h' --include='*.inc' "$pattern" src || true)"
-
-status=0
-unexcused=""
-used=""
-while IFS= read -r hit; do
-  [ -n "$hit" ] || continue
-  file="${hit%%:*}"
-  text="${hit#*:}"; text="${text#*:}"
-  excused=0
-  while IFS='|' read -r efile etext _; do
-    [ -n "$efile" ] || continue
-    if [ "$file" = "$efile" ] && [[ "$text" == *"$etext"* ]]; then
-      excused=1
-      used+="$efile|$etext"$'\n'
-      break
-    fi
-  done <<< "$exceptions"
-  [ "$excused" = 1 ] || unexcused+="$hit"$'\n'
-done <<< "$found"
-
-if [ -n "$unexcused" ]; then
-  echo "A framework tick box or push button is made in src/:" >&2
-  printf '%s' "$unexcused" >&2
-  echo "Make a TickBox (src/uiframe/TickBox.h) or an OrvoTextButton (src/uiframe/OrvoTextButton.h) instead." >&2
-  status=1
-fi
-
-while IFS='|' read -r efile etext _; do
-  [ -n "$efile" ] || continue
-  if ! grep -qxF "$efile|$etext" <<< "$used"; then
-    echo "An exception of scripts/check-buttons.sh matches no line any more; remove it: $efile|$etext" >&2
-    status=1
-  fi
-done <<< "$exceptions"
-
-[ "$status" = 0 ] && echo "Buttons: every tick box is a TickBox and every push button an OrvoTextButton"
-exit "$status"
+source "$root/scripts/excused-matches.sh"
+check_excused -P "$pattern" "$exceptions" "scripts/check-buttons.sh" \
+  "A framework tick box or push button is made in src/:" \
+  "Make a TickBox (src/uiframe/TickBox.h) or an OrvoTextButton (src/uiframe/OrvoTextButton.h) instead." \
+  "Buttons: every tick box is a TickBox and every push button an OrvoTextButton"

@@ -36,41 +36,8 @@ src/device/ports/MidiLogger.cpp|juce::FileInputStream in (file);|the program'"'"
 '
 
 cd "$root"
-found="$(grep -rnE --include='*.cpp' --include='*.h' --include='*.inc' "$pattern" src || true)"
-
-status=0
-unexcused=""
-used=""
-while IFS= read -r hit; do
-  [ -n "$hit" ] || continue
-  file="${hit%%:*}"
-  text="${hit#*:}"; text="${text#*:}"
-  excused=0
-  while IFS='|' read -r efile etext _; do
-    [ -n "$efile" ] || continue
-    if [ "$file" = "$efile" ] && [[ "$text" == *"$etext"* ]]; then
-      excused=1
-      used+="$efile|$etext"$'\n'
-      break
-    fi
-  done <<< "$exceptions"
-  [ "$excused" = 1 ] || unexcused+="$hit"$'\n'
-done <<< "$found"
-
-if [ -n "$unexcused" ]; then
-  echo "A file is read outside platform::readRegularFile:" >&2
-  printf '%s' "$unexcused" >&2
-  echo "Read it through platform::readRegularFile with the bound of its kind (platform::ReadBound)." >&2
-  status=1
-fi
-
-while IFS='|' read -r efile etext _; do
-  [ -n "$efile" ] || continue
-  if ! grep -qxF "$efile|$etext" <<< "$used"; then
-    echo "An exception of scripts/check-file-reads.sh matches no line any more; remove it: $efile|$etext" >&2
-    status=1
-  fi
-done <<< "$exceptions"
-
-[ "$status" = 0 ] && echo "File reads: every file goes through the bounded reader"
-exit "$status"
+source "$root/scripts/excused-matches.sh"
+check_excused -E "$pattern" "$exceptions" "scripts/check-file-reads.sh" \
+  "A file is read outside platform::readRegularFile:" \
+  "Read it through platform::readRegularFile with the bound of its kind (platform::ReadBound)." \
+  "File reads: every file goes through the bounded reader"
