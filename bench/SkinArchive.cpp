@@ -5,8 +5,11 @@
 // which are never read. Twenty pictures of 4096 x 4096 pixels of one colour (a few kilobytes each
 // in the archive, 64 MB each decoded): named by no document they are never read; named, they
 // overdraw the archive's one budget of decoded bytes, and the load refuses the archive before it
-// decodes any. Beside them, the same skin with none of those, for the difference, and the sixty
-// SVGs each paid for on its own, as before the archive had one budget.
+// decodes any. Two progressive JPEGs of 1024 x 1024 pixels of noise with 704 scans each (as many
+// as a grey JPEG can hold), named: refused with the archive before any is decoded, beside one such
+// picture decoded without a bound (as each was before) and two at the bound of scans, decoded.
+// Beside them, the same skin with none of those, for the difference, and the sixty SVGs each paid
+// for on its own, as before the archive had one budget.
 
 #include "config/ModalRunner.h"
 #include "config/SettingsGlobals.h"
@@ -107,6 +110,7 @@ namespace
         state.counters["drawables"] = drawn;
         state.counters["entryMB"] = (double) skins.getEntryBytesRead() / (1024.0 * 1024.0);
         state.counters["pictureMB"] = (double) skins.getPictureBytesCharged() / (1024.0 * 1024.0);
+        state.counters["decodeWorkM"] = (double) skins.getDecodeWorkCharged() / 1.0e6;
         ModalRunner::setAnswerer ({});
     }
 
@@ -167,6 +171,37 @@ namespace
         load (state, twentyHugePictures(), true, true);
     }
     BENCHMARK (BM_TwentyHugePicturesNamedRefused)->Unit (benchmark::kMillisecond);
+}
+
+namespace
+{
+    Entries twoProgressivePictures (int refinements)
+    {
+        const auto picture = SkinTestFolder::progressiveJpeg (1024, 1024, 1, refinements);
+        return { { "photos/a.jpg", picture }, { "photos/b.jpg", picture } };
+    }
+
+    void BM_TwoProgressivePicturesOf704ScansRefused (benchmark::State& state)
+    {
+        load (state, twoProgressivePictures (10), true, true);
+    }
+    BENCHMARK (BM_TwoProgressivePicturesOf704ScansRefused)->Unit (benchmark::kMillisecond);
+
+    // What each such picture cost the start before: libjpeg's decode through all its scans.
+    void BM_OneProgressivePictureOf704ScansDecodedWithoutABound (benchmark::State& state)
+    {
+        const auto picture = SkinTestFolder::progressiveJpeg (1024, 1024, 1, 10);
+        for (auto _ : state)
+            if (! juce::ImageFileFormat::loadFrom (picture.getData(), picture.getSize()).isValid())
+                state.SkipWithError ("the picture did not decode");
+    }
+    BENCHMARK (BM_OneProgressivePictureOf704ScansDecodedWithoutABound)->Unit (benchmark::kMillisecond);
+
+    void BM_TwoProgressivePicturesAtTheBoundOfScans (benchmark::State& state)
+    {
+        load (state, twoProgressivePictures (0), true);
+    }
+    BENCHMARK (BM_TwoProgressivePicturesAtTheBoundOfScans)->Unit (benchmark::kMillisecond);
 }
 
 int main (int argc, char** argv)

@@ -92,6 +92,46 @@ namespace
         errors.manager.output_message = jpegOutput;
     }
 
+    /*  libjpeg reports its progress within every scan: a decode that reaches a scan beyond the
+        bound ends there as a failed one, whatever the markers seemed to say before.          */
+    void jpegProgress (j_common_ptr info)
+    {
+        if (info->is_decompressor && reinterpret_cast<j_decompress_ptr> (info)->input_scan_number > maxScans)
+            info->err->error_exit (info);
+    }
+
+    /*  The scans of a JPEG by their markers (each begins with SOS), the picture's data skipped
+        without being decoded: a segment by its length, entropy-coded data up to the next byte
+        0xFF that is neither stuffing (0xFF 0x00) nor a restart marker. A count past maxScans
+        stops there.                                                                          */
+    int jpegScans (const unsigned char* b, size_t size) noexcept
+    {
+        int scans = 0;
+        size_t i = 2;   // after SOI
+        while (i + 1 < size && scans <= maxScans)
+        {
+            if (b[i] != 0xff)
+            {
+                ++i;   // entropy-coded data, or bytes between segments that libjpeg skips too
+                continue;
+            }
+            const unsigned char marker = b[i + 1];
+            if (marker == 0xff)   { ++i; continue; }   // fill byte before a marker
+            if (marker == 0xd9)   break;               // EOI
+            if (marker == 0x00 || marker == 0x01 || (marker >= 0xd0 && marker <= 0xd8))
+            {
+                i += 2;   // stuffing, TEM, a restart marker, SOI: no length follows
+                continue;
+            }
+            if (i + 3 >= size)
+                break;
+            if (marker == 0xda)
+                ++scans;
+            i += 2 + (((size_t) b[i + 2] << 8) | b[i + 3]);
+        }
+        return scans;
+    }
+
     /*  One pass over a JPEG: without pixels it reads the header and gives the size (cut at
         maxSide + 1); with them it decodes into rows of 32-bit pixels laid out as the framework's
         ARGB (opaque), row being a scratch line of width * 3 bytes.                           */
@@ -118,6 +158,10 @@ namespace
             jpeg_destroy_decompress (&info);
             return true;
         }
+
+        jpeg_progress_mgr progress {};
+        progress.progress_monitor = jpegProgress;
+        info.progress = &progress;
 
         info.out_color_space = JCS_RGB;
         jpeg_start_decompress (&info);
@@ -146,7 +190,8 @@ namespace
     juce::Image decodeJpeg (const void* data, size_t size)
     {
         int width = 0, height = 0;
-        if (! jpegPass (data, size, width, height) || ! withinBounds (width, height))
+        if (! jpegPass (data, size, width, height) || ! withinBounds (width, height)
+            || jpegScans (static_cast<const unsigned char*> (data), size) > maxScans)
             return {};
 
         juce::Image image (juce::Image::ARGB, width, height, true);
@@ -179,11 +224,19 @@ Size sizeOf (const void* data, size_t size)
     Size found;
     switch (kindOf (data, size))
     {
-        case Kind::png:   found = pngSize (data, size); break;
-        case Kind::jpeg:  jpegPass (data, size, found.width, found.height); break;
+        case Kind::png:
+            found = pngSize (data, size);
+            found.scans = 1;
+            break;
+        case Kind::jpeg:
+            jpegPass (data, size, found.width, found.height);
+            found.scans = jpegScans (static_cast<const unsigned char*> (data), size);
+            break;
         case Kind::gif:   // never decoded
         case Kind::none:  break;
     }
+    if (found.scans > maxScans)
+        return { 0, 0, found.scans };
     return withinBounds (found.width, found.height) ? found : Size();
 }
 

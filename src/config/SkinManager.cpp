@@ -363,8 +363,8 @@ bool SkinManager::loadFromFileShowingFailure (const juce::File& file)
     // Without a skin the editor cannot be drawn: the skin the program carries takes its place,
     // and the damaged file is left as it is for the user to mend or replace.
     if (loadBuiltInSkin())
-        message << "\n\nThis file was set aside: the editor uses its built-in skin instead. Installing the "
-                   "program again brings the shipped skin back.";
+        message << "\n\nThe file is left where it is, unchanged and unused: the editor uses its built-in skin "
+                   "instead. Installing the program again brings the shipped skin back.";
 
     ModalRunner::showMessage (juce::MessageBoxIconType::WarningIcon, "Failed to open file...", message);
     return usingBuiltInSkin;
@@ -496,7 +496,7 @@ juce::String SkinManager::loadSkinFrom (const SkinSource& source, const juce::St
         viewDocuments[viewName] = std::move (document);
     }
 
-    entryBytesRead = pictureBytesCharged = 0;
+    entryBytesRead = pictureBytesCharged = decodeWorkCharged = 0;
     failedSkinFile = source.placeOf (skinArchiveName);
     if (! loadArchive (source.open (skinArchiveName), true, named))
         return invalidSkinText;
@@ -616,7 +616,8 @@ bool SkinManager::loadArchive (std::unique_ptr<juce::InputStream> archive, bool 
     std::vector<Entry> entries;
     // What is read stays within the archive's bound even where an entry's data runs past its
     // stated size.
-    juce::int64 bytesLeft = maxArchiveBytes, pictureBytesLeft = maxArchivePictureBytes;
+    juce::int64 bytesLeft = maxArchiveBytes, pictureBytesLeft = maxArchivePictureBytes, workLeft = maxArchiveDecodeWork;
+    bool tooManyScans = false;
     for (int i = 0; i < zip.getNumEntries(); ++i)
     {
         const auto* entry = zip.getEntry (i);
@@ -645,14 +646,18 @@ bool SkinManager::loadArchive (std::unique_ptr<juce::InputStream> archive, bool 
         read.isImage = ImageDecoder::kindOf (read.data.getData(), read.data.getSize()) != ImageDecoder::Kind::none;
         if (read.isImage)
         {
-            // Charged at its decoded size before any picture is decoded: an archive of pictures
-            // small on disk but huge in memory is refused whole, none of it decoded.
-            const auto charge = ImageDecoder::sizeOf (read.data.getData(), read.data.getSize()).decodedBytes();
-            pictureBytesCharged += charge;
-            pictureBytesLeft -= charge;
+            // Charged at its decoded size and the decoder's work on it before any picture is
+            // decoded: an archive of pictures small on disk but huge in memory, or slow to
+            // decode, is refused whole, none of it decoded.
+            const auto size = ImageDecoder::sizeOf (read.data.getData(), read.data.getSize());
+            pictureBytesCharged += size.decodedBytes();
+            pictureBytesLeft -= size.decodedBytes();
+            decodeWorkCharged += size.decodeWork();
+            workLeft -= size.decodeWork();
+            tooManyScans = size.scans > ImageDecoder::maxScans;
         }
         entries.push_back (std::move (read));
-        if (bytesLeft < 0 || pictureBytesLeft < 0)
+        if (bytesLeft < 0 || pictureBytesLeft < 0 || workLeft < 0 || tooManyScans)
             return false;
     }
 

@@ -117,10 +117,21 @@ public:
         whose pictures would take more is refused as a damaged skin, none of them decoded.     */
     static constexpr juce::int64 maxArchivePictureBytes = 128 * 1024 * 1024;
 
+    /*  The decoder's work on the pictures of one archive, in pixels passed over (a picture once
+        each of its scans, ImageDecoder::Size::decodeWork), charged with the bytes: pictures at
+        the bound of decoded bytes with sixteen scans each on average, a fraction of a second.
+        A progressive JPEG is decoded again in each of its scans, and one of hundreds of scans
+        within every byte bound held the start for a minute; an archive with a picture beyond
+        ImageDecoder::maxScans, or whose pictures would take more work, is refused as a damaged
+        skin, none of them decoded. The shipped skin's pictures take a small part of it.      */
+    static constexpr juce::int64 maxArchiveDecodeWork = maxArchivePictureBytes / 4 * 16;
+
     // The bytes the last load read out of its archives' entries (entries it does not use cost nothing).
     juce::int64 getEntryBytesRead() const noexcept   { return entryBytesRead; }
     // The bytes the last load's pictures were charged decoded, both archives together.
     juce::int64 getPictureBytesCharged() const noexcept   { return pictureBytesCharged; }
+    // The decoder's work the last load's pictures were charged, both archives together.
+    juce::int64 getDecodeWorkCharged() const noexcept   { return decodeWorkCharged; }
 
     static constexpr double requiredEngineVersion = 2.0;
     static constexpr const char* invalidSkinText = "Not a valid Skin file";
@@ -154,7 +165,7 @@ private:
 
     juce::StringArray skinNames, skinPaths, unreadableSkinPaths;
     bool reloading = false;
-    juce::int64 entryBytesRead = 0, pictureBytesCharged = 0;
+    juce::int64 entryBytesRead = 0, pictureBytesCharged = 0, decodeWorkCharged = 0;
 
     JUCE_DECLARE_NON_COPYABLE (SkinManager)
 };

@@ -89,6 +89,11 @@ std::vector<Bytes> seeds()
     out.push_back (seed);
     out.push_back (archive (0, { { "heavy.svg", text (heavy) }, { "plain.svg", text (svgSeeds[1]) } }));
 
+    // Progressive JPEGs named by the skin file: one at the bound of scans, decoded, and one past
+    // it, which refuses the archive.
+    out.push_back (archive (0, { { "photo.jpg", SkinTestFolder::progressiveJpeg (16, 16, 1, 0) }, { "a.png", png (1, 1) } }));
+    out.push_back (archive (0, { { "photo.jpg", SkinTestFolder::progressiveJpeg (16, 16, 1, 1) }, { "a.png", png (1, 1) } }));
+
     // Many small entries, most of which no skin document names, beside a few that are taken.
     std::vector<std::pair<juce::String, juce::MemoryBlock>> many { { "a.png", png (1, 1) }, { "b.svg", text (svgSeeds[1]) } };
     for (int i = 0; i < 300; ++i)

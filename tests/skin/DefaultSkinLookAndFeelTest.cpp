@@ -68,7 +68,8 @@ TEST (DefaultSkin, CarriesWhatTheLookAndFeelReads)
 // The shipped skin loads whole: every picture, drawable and typeface of both its archives is
 // taken, though the skin reads only what it can use (a picture only when a document names it or
 // the program looks it up itself, SkinImageNames) and gives its drawables one budget of work and
-// its pictures one of decoded bytes, of which the shipped ones take a small part.
+// its pictures one of decoded bytes and one of the decoder's work, of which the shipped ones take
+// a small part.
 TEST (DefaultSkin, EveryResourceOfTheShippedArchivesIsTaken)
 {
     ModalRunner::setAnswerer ([] (const ModalRunner::Question&) { return 1; });
@@ -109,4 +110,5 @@ TEST (DefaultSkin, EveryResourceOfTheShippedArchivesIsTaken)
     EXPECT_GT (taken, 400);
     EXPECT_LT (svgWork, SvgDrawable::maxArchiveWork / 10) << svgWork;
     EXPECT_LT (skins.getPictureBytesCharged(), SkinManager::maxArchivePictureBytes / 10) << skins.getPictureBytesCharged();
+    EXPECT_LT (skins.getDecodeWorkCharged(), SkinManager::maxArchiveDecodeWork / 10) << skins.getDecodeWorkCharged();
 }

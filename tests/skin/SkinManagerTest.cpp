@@ -222,6 +222,9 @@ TEST_F (SkinManagerTest, ADamagedShippedSkinGivesWayToTheBuiltInOne)
             ASSERT_EQ (asked.size(), 1) << what;
             EXPECT_TRUE (asked[0].message.contains (file.getFullPathName())) << what << ": " << asked[0].message;
             EXPECT_TRUE (asked[0].message.contains ("built-in skin")) << what << ": " << asked[0].message;
+            // Said as it is: the file stays where it was, not moved as an unreadable settings file is.
+            EXPECT_TRUE (asked[0].message.contains ("The file is left where it is, unchanged and unused")) << what << ": " << asked[0].message;
+            EXPECT_FALSE (asked[0].message.contains ("set aside")) << what << ": " << asked[0].message;
 
             // The damaged file is the user's to mend: neither it nor its folder is written.
             juce::MemoryBlock after;
@@ -857,6 +860,72 @@ TEST_F (SkinManagerTest, PicturesShareTheArchivesOneBudgetOfDecodedBytes)
             EXPECT_TRUE (asked.isEmpty());
             EXPECT_LT (skins.getEntryBytesRead(), 64 * 1024);
             EXPECT_LT (skins.getPictureBytesCharged(), 1024 * 1024);
+        }
+    }
+}
+
+/*  Progressive JPEGs within every bound of bytes are decoded again in each of their scans: one
+    of hundreds of scans, named by the skin file, is refused with its archive as a damaged skin
+    before any picture is decoded (the decoder alone also ends at the first scan past the bound),
+    and so are pictures each within that bound whose work together is more than the archive's;
+    a picture at the bound is decoded. Before, two such pictures of 4096 x 4096 pixels held every
+    start for a minute and more.                                                              */
+TEST_F (SkinManagerTest, PicturesShareTheArchivesOneBudgetOfDecoderWork)
+{
+    carryBuiltInSkin();
+    const auto atBound = SkinTestFolder::progressiveJpeg (64, 48, 1, 0);
+    const auto beyond = SkinTestFolder::progressiveJpeg (64, 48, 1, 1);
+    const auto colour = SkinTestFolder::progressiveJpeg (64, 48, 3, 10);
+    ASSERT_EQ (SkinTestFolder::progressiveScans (1, 0), ImageDecoder::maxScans);
+    ASSERT_EQ (ImageDecoder::sizeOf (atBound.getData(), atBound.getSize()).scans, ImageDecoder::maxScans);
+    for (const auto* picture : { &beyond, &colour })
+    {
+        EXPECT_GT (ImageDecoder::sizeOf (picture->getData(), picture->getSize()).scans, ImageDecoder::maxScans);
+        EXPECT_EQ (ImageDecoder::sizeOf (picture->getData(), picture->getSize()).decodedBytes(), 0);
+        EXPECT_FALSE (ImageDecoder::decode (picture->getData(), picture->getSize()).isValid());
+    }
+    const auto decoded = ImageDecoder::decode (atBound.getData(), atBound.getSize());
+    EXPECT_EQ (decoded.getWidth(), 64);
+    EXPECT_EQ (decoded.getHeight(), 48);
+
+    // Two of one grey at the bound of scans, 17 MB each decoded: the two overdraw the work.
+    constexpr int side = 2100;
+    const auto large = SkinTestFolder::progressiveJpeg (side, side, 1, 0, false);
+    const auto largeSize = ImageDecoder::sizeOf (large.getData(), large.getSize());
+    ASSERT_EQ (largeSize.width, side);
+    ASSERT_LE (largeSize.decodeWork(), SkinManager::maxArchiveDecodeWork);
+    ASSERT_GT (2 * largeSize.decodeWork(), SkinManager::maxArchiveDecodeWork);
+    ASSERT_LT (2 * largeSize.decodedBytes(), SkinManager::maxArchivePictureBytes);
+
+    struct Case { const char* what; SkinTestFolder::Entries pictures; bool refused; };
+    const Case cases[] = {
+        { "one grey of 128 scans",         { { "photo.jpg", beyond } },                        true },
+        { "one colour of 2,090 scans",     { { "photo.jpg", colour } },                        true },
+        { "two within the scans, heavy",   { { "photo.jpg", large }, { "b.jpg", large } },     true },
+        { "one at the bound of scans",     { { "photo.jpg", atBound } },                       false },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const auto shipped = folder.addSkin ("Obsidian", "Obsidian.sorvy", "Obsidian", "skinEngineVersion=\"2\"", c.pictures);
+        SkinTestFolder::writeText (shipped, "<SKIN name=\"Obsidian\" skin=\"res.zip\" version=\"1.5\" skinEngineVersion=\"2\">"
+                                            "<Pictures images=\"photo.jpg,b.jpg\"/></SKIN>");
+        ModalRunner::takeAskedQuestions();
+
+        SkinManager skins (folder.programFolder());
+        EXPECT_TRUE (skins.loadDefaultSkin());
+        EXPECT_EQ (skins.isUsingBuiltInSkin(), c.refused);
+        EXPECT_EQ (skins.findImage (juce::String ("photo.jpg").hashCode64()).isValid(), ! c.refused);
+        const auto asked = ModalRunner::takeAskedQuestions();
+        if (c.refused)
+        {
+            ASSERT_EQ (asked.size(), 1);
+            EXPECT_TRUE (asked[0].message.contains (shipped.getSiblingFile ("res.zip").getFullPathName())) << asked[0].message;
+            EXPECT_TRUE (asked[0].message.contains ("built-in skin")) << asked[0].message;
+        }
+        else
+        {
+            EXPECT_TRUE (asked.isEmpty());
         }
     }
 }

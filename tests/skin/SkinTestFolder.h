@@ -4,7 +4,10 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
+#include <random>
 #include <vector>
+#include <jpeglib.h>
 
 // Builds skins in a temporary program folder: skin files, view settings and their archives.
 struct SkinTestFolder
@@ -82,6 +85,74 @@ struct SkinTestFolder
             *p = (char) 0xff;
         return data;
     }
+
+    /*  A progressive JPEG of noise, written by libjpeg with a scan script of its own: the DC
+        coefficients of all components at `refinements` bits less in one scan, and a refinement
+        scan for each of those bits; then for each component each of the 63 AC coefficients in
+        scans of their own, the same way. That makes (refinements + 1) x (1 + 63 x components)
+        scans, as many as a grey JPEG can hold at refinements = 10 (704). Of one grey when not
+        noise: a few kilobytes however large.                                                */
+    static juce::MemoryBlock progressiveJpeg (int w, int h, int components, int refinements, bool noise = true)
+    {
+        jpeg_compress_struct info;
+        jpeg_error_mgr errors;
+        info.err = jpeg_std_error (&errors);
+        jpeg_create_compress (&info);
+        unsigned char* buffer = nullptr;
+        unsigned long size = 0;
+        jpeg_mem_dest (&info, &buffer, &size);
+        info.image_width = (JDIMENSION) w;
+        info.image_height = (JDIMENSION) h;
+        info.input_components = components;
+        info.in_color_space = components == 1 ? JCS_GRAYSCALE : JCS_RGB;
+        jpeg_set_defaults (&info);
+        jpeg_set_quality (&info, 95, TRUE);
+
+        std::vector<jpeg_scan_info> scans;
+        for (int ah = 0, al = refinements; al >= 0; ah = al, --al)
+        {
+            jpeg_scan_info dc {};
+            dc.comps_in_scan = components;
+            for (int c = 0; c < components; ++c)
+                dc.component_index[c] = c;
+            dc.Ah = ah;
+            dc.Al = al;
+            scans.push_back (dc);
+        }
+        for (int c = 0; c < components; ++c)
+            for (int k = 1; k < 64; ++k)
+                for (int ah = 0, al = refinements; al >= 0; ah = al, --al)
+                {
+                    jpeg_scan_info scan {};
+                    scan.comps_in_scan = 1;
+                    scan.component_index[0] = c;
+                    scan.Ss = scan.Se = k;
+                    scan.Ah = ah;
+                    scan.Al = al;
+                    scans.push_back (scan);
+                }
+        info.scan_info = scans.data();
+        info.num_scans = (int) scans.size();
+
+        jpeg_start_compress (&info, TRUE);
+        std::minstd_rand random (7);
+        std::vector<JSAMPLE> row ((size_t) (w * components), 128);
+        while (info.next_scanline < info.image_height)
+        {
+            for (auto& sample : row)
+                sample = noise ? (JSAMPLE) (random() & 0xff) : sample;
+            JSAMPROW rows[1] = { row.data() };
+            jpeg_write_scanlines (&info, rows, 1);
+        }
+        jpeg_finish_compress (&info);
+        jpeg_destroy_compress (&info);
+        juce::MemoryBlock out (buffer, size);
+        std::free (buffer);
+        return out;
+    }
+
+    // The number of scans progressiveJpeg writes.
+    static int progressiveScans (int components, int refinements)   { return (refinements + 1) * (1 + 63 * components); }
 
     static juce::MemoryBlock stf (const juce::String& family)
     {
