@@ -6,6 +6,8 @@
 # ringed Cancel) and press SAVE, so the window would do what its screen did not show. The
 # program's buttons give Return one home: a tick box takes Space and never Return, a ringed push
 # button takes Return alone.
+# A quick lint by names: the rule itself (no control holds the keyboard unseen) is kept by
+# behaviour, by the check channel's "unseen" walk of every window (run_keyboard_focus_check.sh).
 # A reference or pointer to a framework button (a look-and-feel's drawing, a reader of any
 # button) and the framework's colour ids make no button and pass. Each exception below names the
 # one line it lets through, and why; an exception that no longer matches a line fails too.

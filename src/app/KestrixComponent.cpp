@@ -84,7 +84,13 @@ void KestrixComponent::build()
     // folders must exist first.
     const bool workspaceChosenBefore = ! defaultWorkspaceFolder.isEmpty();
     if (defaultWorkspaceFolder.isEmpty() && settingsCanBeSaved)
+    {
+        // The window draws with the program's look, its keyboard ring among it, although no
+        // skin is read yet (the ring then has the look's own accent); the look reads the skin
+        // once it is loaded below.
+        Wyn_LookAndFeel::installGlobal();
         WorkspaceTabComponent::showFirstStartWindow();
+    }
     mark ("editor: workspace known");
 
     // A workspace that was there and is gone (removed or moved while the program was away) is

@@ -19,6 +19,7 @@
 #include "document/KestrixFilter.h"
 #include "platform/KeyboardState.h"
 #include "platform/StartupTimes.h"
+#include "platform/WindowEventWake.h"
 #include "platform/dsp/Denormals.h"
 #include "widgets/Wyn_LookAndFeel.h"
 #include <iostream>
@@ -43,6 +44,8 @@ void PluginHostApp::initialise (const juce::String&)
     // Before anything could ask: the settings' and the skin's troubles at start are told in
     // real windows from here on.
     ModalWindows::install();
+    // No click or key may wait unread in the X library's queue while the program waits for it.
+    platform::startWindowEventWake();
 
     settingsResetRequested = false;
     initialised = true;
@@ -96,6 +99,8 @@ juce::String PluginHostApp::stateReport() const
     if (auto* midi = MidiManager::getInstanceWithoutCreating())
         report << "Orvo-Edit: status line \"" << statusLineText << "\", version probes " << midi->getProbeCount() << "\n";
 
+    // How often input or other window events had been left waiting unread (and were woken).
+    report << "Orvo-Edit: window events woken " << platform::windowEventWakes() << "\n";
     // What the main window's title bar drew beside its title at its latest paint.
     report << "Orvo-Edit: title bar message \"" << Wyn_LookAndFeel::getLastTitleBarMessage() << "\"\n";
     // The skin the editor is drawn with: the file of the chosen skin, or the built-in one.
@@ -174,6 +179,7 @@ void PluginHostApp::shutdown()
     // of its own on the desktop, which the framework would delete only after it has closed the
     // display: it goes now, while the display is open.
     juce::Desktop::getInstance().getAnimator().cancelAllAnimations (false);
+    platform::stopWindowEventWake();
 
     // A windowed check reads from the output that quitting stopped the device link.
     if (juce::SystemStats::getEnvironmentVariable ("ORVO_CHECK_DIR", {}).isNotEmpty())

@@ -296,15 +296,22 @@ bool StandaloneFilterWindow::confirmDiscardingManagerRows()
         return true;
 
     juce::StringArray parts, processorBanks;
-    int rows = 0;
+    int rows = 0, placeholders = 0, sendable = 0;
     bool anyBankFile = false;
     for (const auto& list : lists)
     {
         parts.add (juce::String (list.rows) + (list.rows == 1 ? " preset of " : " presets of ") + list.place);
         rows += list.rows;
         if (list.isBankFile)
+        {
             anyBankFile = true;
-        else
+            continue;
+        }
+        // A placeholder never received from the processor is refused by every send: only the
+        // bank's other rows can be kept by sending them.
+        placeholders += list.placeholders;
+        sendable += list.rows - list.placeholders;
+        if (list.rows > list.placeholders)
             processorBanks.add (list.place);
     }
     const auto sentence = [] (const juce::StringArray& items)
@@ -318,11 +325,22 @@ bool StandaloneFilterWindow::confirmDiscardingManagerRows()
     question.title = "Unsaved Changes in the Manager...";
     question.message = sentence (parts) + (rows == 1 ? " has" : " have")
                        + " unsaved changes (pasted, moved or edited, not yet saved or sent).\nIf you quit now, those changes are lost.";
+    // What no send can take, said as such, and what the processor keeps all the same.
+    const juce::String placeholderWords = placeholders == 0 ? juce::String()
+        : placeholders == 1 ? juce::String ("is a placeholder never received from the processor, which cannot be sent: the processor keeps its own preset in that slot")
+                            : juce::String ("are placeholders never received from the processor, which cannot be sent: the processor keeps its own presets in those slots");
     if (! anyBankFile)
     {
         // Nothing here can save a processor bank's rows: only sending them keeps them.
         question.kind = ModalRunner::Question::Kind::okCancel;
-        question.message << "\nSend them to the processor first to keep them.";
+        if (placeholders == 0)
+            question.message << "\nSend them to the processor first to keep them.";
+        else if (sendable == 0)
+            question.message << (placeholders == 1 ? "\nIt " : "\nThey ") << placeholderWords << ".";
+        else
+            question.message << "\n" << placeholders << " of them " << placeholderWords
+                             << ".\nSend the other " << (sendable == 1 ? "one" : juce::String (sendable))
+                             << " to the processor first to keep " << (sendable == 1 ? "it." : "them.");
         question.button1 = "Quit Without Saving";
         question.button2 = "Cancel";
         question.cancelIsDefault = true;
@@ -332,6 +350,11 @@ bool StandaloneFilterWindow::confirmDiscardingManagerRows()
     if (! processorBanks.isEmpty())
         question.message << "\nSave writes the bank files; the rows of " << sentence (processorBanks)
                          << " are kept only by sending them to the processor.";
+    else if (placeholders > 0)
+        question.message << "\nSave writes the bank files.";
+    if (placeholders > 0)
+        question.message << "\n" << placeholders << (placeholders == 1 ? " row of the processor's banks " : " rows of the processor's banks ")
+                         << placeholderWords << ".";
     question.kind = ModalRunner::Question::Kind::yesNoCancel;
     question.button1 = "Save";
     question.button2 = "Quit Without Saving";

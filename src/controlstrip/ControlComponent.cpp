@@ -6,6 +6,16 @@
 #include "config/SkinManager.h"
 #include "document/KestrixFilter.h"
 
+struct ControlComponent::TunerOffOnRecall : PresetManager::ReplacementListener
+{
+    TunerOffOnRecall (PresetManager& p, ControlLayoutManager& s) : presets (p), strip (s)   { presets.addReplacementListener (this); }
+    ~TunerOffOnRecall() override   { presets.removeReplacementListener (this); }
+    void editorPresetReplacing() override   { strip.setTunerButtonState (true); }
+
+    PresetManager& presets;
+    ControlLayoutManager& strip;
+};
+
 ControlComponent::ControlComponent (KestrixFilter& documentToShow, PresetManager& presets, ConfigManager& config,
                                     SkinManager& skins)
     : juce::Component ("ControlUnit"), document (documentToShow), presetManager (presets), configManager (config),
@@ -15,6 +25,7 @@ ControlComponent::ControlComponent (KestrixFilter& documentToShow, PresetManager
 
     layoutManager = std::make_unique<ControlLayoutManager> (document, skinManager);
     addAndMakeVisible (*layoutManager);
+    tunerOffOnRecall = std::make_unique<TunerOffOnRecall> (presetManager, *layoutManager);
 
     document.addChangeListener (this);
     presetManager.addChangeListener (this);
@@ -28,6 +39,7 @@ ControlComponent::~ControlComponent()
     stopTimer();
     document.removeChangeListener (this);
     presetManager.removeChangeListener (this);
+    tunerOffOnRecall.reset();
     // The strip goes first, with its timers, while the document it reads is still there.
     layoutManager.reset();
 }

@@ -94,6 +94,9 @@ private:
     ConfigManager& configManager;
     SkinManager& skinManager;
     std::unique_ptr<ControlLayoutManager> layoutManager;
+    // Switches the strip's tuner off whenever the user's road replaces the editor's preset.
+    struct TunerOffOnRecall;
+    std::unique_ptr<TunerOffOnRecall> tunerOffOnRecall;
     int skinWidth = 1024, skinHeight = 128;
     bool collapsed = false;
     bool presetNameKnown = false;

@@ -96,7 +96,8 @@ public:
 
     // The preset display's bank menu and editors.
     void startBankSync (int bank) override;
-    void setTunerButtonState (bool off) override;
+    // The tuner button off (or on), its listeners told only when it changes.
+    void setTunerButtonState (bool off);
     void refreshPresetInfo() override;
     AssetDB* getDisplaySourceDB() override   { return getDB(); }
     AssetRecord* getDisplayCurrentRecord() override;

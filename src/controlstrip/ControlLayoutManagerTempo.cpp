@@ -164,15 +164,10 @@ void ControlLayoutManager::deferredRecall()
         return;
     }
 
-    // Cancelled: the strip shows the edited preset again.
-    if (! presets->confirmDiscardingEdits (true))
-    {
-        refreshPresetInfo();
-        return;
-    }
-
-    setTunerButtonState (true);
+    // The edited preset kept: the strip shows it again.
     presets->recallPreset (presetNumber, PresetManager::recallNormal);
+    if (presets->wasRecallDeclined())
+        refreshPresetInfo();
 }
 
 void ControlLayoutManager::timerCallback (int timerID)

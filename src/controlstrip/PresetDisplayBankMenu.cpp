@@ -59,7 +59,6 @@ void PresetDisplayComponent::performBankMenuResult (int result)
         return;
     }
     host->setShownPresetNumber (result);
-    host->setTunerButtonState (true);
     if (recall)
         recall (result);
     repaint();

@@ -17,14 +17,11 @@ PresetDisplayComponent::PresetDisplayComponent (SkinManager* skinManagerToUse)
         auto* presets = PresetManager::getInstanceWithoutCreating();
         if (presets == nullptr)
             return;
-        // Cancelled: the strip shows the edited preset again.
-        if (! presets->confirmDiscardingEdits (true))
-        {
+        presets->recallPreset (number, PresetManager::recallNormal);
+        // The edited preset kept: the strip shows it again.
+        if (presets->wasRecallDeclined())
             if (auto* host = findHost())
                 host->refreshPresetInfo();
-            return;
-        }
-        presets->recallPreset (number, PresetManager::recallNormal);
     };
     readSkin();
 }
@@ -254,7 +251,7 @@ juce::String PresetDisplayComponent::typedNumberRefusal (const juce::String& tex
     if (banks)
         words << ", or a bank letter A, B or C with a number from " << first << " to " << juce::String (127 + displayOffset)
               << " (as B5)";
-    return words + ". The strip keeps the preset it shows.";
+    return words + ".";
 }
 
 void PresetDisplayComponent::storeNumberEdit()
@@ -277,7 +274,8 @@ void PresetDisplayComponent::storeNumberEdit()
         auto* presets = PresetManager::getInstanceWithoutCreating();
         const bool banks = presets != nullptr && presets->getSourceType() == PresetManager::processorSource;
         ModalRunner::showMessage (juce::MessageBoxIconType::InfoIcon, "Preset Number...",
-                                  typedNumberRefusal (text, presetDisplayOffset.load(), limit, banks));
+                                  typedNumberRefusal (text, presetDisplayOffset.load(), limit, banks)
+                                      + " The strip keeps the preset it shows.");
     }
 }
 

@@ -72,7 +72,7 @@ public:
     // How many presets a typed number may reach for the current source.
     static int typedNumberLimit();
     // The words that refuse a typed text naming no preset: which numbers the source takes (with
-    // the bank letters for the processor's banks).
+    // the bank letters for the processor's banks). The strip and the save dialog share them.
     static juce::String typedNumberRefusal (const juce::String& text, int displayOffset, int limit, bool banks);
 
     // --- the bank menu (PresetDisplayMenu.cpp) --------------------------------------------------

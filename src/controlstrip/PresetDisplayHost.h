@@ -6,9 +6,9 @@ class AssetDB;
 class AssetRecord;
 
 /*  The control strip as the preset display sees it: the preset it shows (which can run ahead of
-    the preset manager's current one while a recall waits), the tuner switch, the bank sync and
-    the source database. The display finds it among its parents; outside a strip the display
-    stores no edit and its menu does nothing.                                                  */
+    the preset manager's current one while a recall waits), the bank sync and the source
+    database. The display finds it among its parents; outside a strip the display stores no
+    edit and its menu does nothing.                                                            */
 class PresetDisplayHost
 {
 public:
@@ -17,7 +17,6 @@ public:
     virtual int getShownPresetNumber() const = 0;          // 1-based
     virtual juce::String getShownPresetName() const = 0;
     virtual void setShownPresetNumber (int number) = 0;
-    virtual void setTunerButtonState (bool off) = 0;
     virtual void startBankSync (int bank) = 0;             // 0, 1, 2 for A, B, C; -1 all
     virtual void refreshPresetInfo() = 0;
     virtual AssetDB* getDisplaySourceDB() = 0;

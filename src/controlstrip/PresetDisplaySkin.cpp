@@ -4,6 +4,7 @@
 #include "config/SkinManager.h"
 #include "grid/GridUnitSkin.h"
 #include "widgets/MagnifiableTextEditor.h"
+#include "uiframe/NoKeyboard.h"
 
 namespace
 {
@@ -66,6 +67,9 @@ void PresetDisplayComponent::readSkin()
             presetMenuButton->setImages (up.get(), over.get(), down.get(), disabled.get(), up.get(), over.get(), down.get(), nullptr);
             presetMenuButton->setColour (juce::DrawableButton::backgroundColourId, juce::Colours::transparentBlack);
             presetMenuButton->setColour (juce::DrawableButton::backgroundOnColourId, juce::Colours::transparentBlack);
+            // The menu arrow is a picture with no ring: Return or Space after the menu closed
+            // must not open it again.
+            NoKeyboard::keepOff (*presetMenuButton);
             addAndMakeVisible (*presetMenuButton);
             presetMenuButton->setBounds (presetMenuOffset.x, presetMenuOffset.y, menuUp.getWidth(), menuUp.getHeight());
             presetMenuButton->addListener (this);
@@ -129,6 +133,8 @@ std::unique_ptr<juce::DrawableButton> PresetDisplayComponent::makeClickArea (con
 
     auto button = std::make_unique<juce::DrawableButton> (name, juce::DrawableButton::ImageRaw);
     button->setImages (&area, &area, &area);
+    // A click opens the field's editor, which takes the keyboard itself.
+    NoKeyboard::keepOff (*button);
     addAndMakeVisible (*button);
     button->addListener (this);
     button->addMouseListener (this, true);

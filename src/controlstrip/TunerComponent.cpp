@@ -8,6 +8,7 @@
 #include "engine/core/engine_types.h"
 #include "engine/core/global_settings.h"
 #include "widgets/KestrixKnob.h"
+#include "uiframe/NoKeyboard.h"
 
 namespace
 {
@@ -15,10 +16,15 @@ namespace
     constexpr float lowestReference = 430.0f, highestReference = 450.0f;
 
     // A toggle of the panel. A right-click is the offsets dialog's, not a click: it leaves the
-    // toggle as it was.
+    // toggle as it was. MUTE and OFFSETS are the skin's pictures, drawn with no ring: they take
+    // no keyboard, so a Return after a click cannot mute or unmute the output again.
     struct PanelToggle : juce::DrawableButton
     {
-        using juce::DrawableButton::DrawableButton;
+        PanelToggle (const juce::String& name, juce::DrawableButton::ButtonStyle style)
+            : juce::DrawableButton (name, style)
+        {
+            NoKeyboard::keepOff (*this);
+        }
 
         void mouseDown (const juce::MouseEvent& e) override
         {

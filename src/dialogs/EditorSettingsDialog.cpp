@@ -31,7 +31,7 @@ namespace
 
     std::unique_ptr<juce::Slider> makeTimingSlider (const juce::String& name, int stored)
     {
-        auto slider = std::make_unique<juce::Slider> (name);
+        auto slider = std::make_unique<SettingsPageParts::ValueBoxSlider> (name);
         slider->setRange (1.0, 500.0, 1.0);
         slider->setSliderStyle (juce::Slider::LinearHorizontal);
         slider->setTextBoxStyle (juce::Slider::TextBoxLeft, false, 50, 20);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dialogs/SettingsPageParts.h"
 #include "uiframe/TickBox.h"
 #include "uiframe/OrvoTextButton.h"
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -48,7 +49,7 @@ private:
     TickBox offset1Toggle { "Display Offset = 1 (e.g. 1-128)" };
     TickBox actualToggle, relativeToggle;
     juce::Label guiRateLabel, meterRateLabel, hueLabel, saturationLabel, brightnessLabel, contrastLabel;
-    juce::Slider guiRateSlider, meterRateSlider, hueSlider, saturationSlider, brightnessSlider, contrastSlider;
+    SettingsPageParts::ValueBoxSlider guiRateSlider, meterRateSlider, hueSlider, saturationSlider, brightnessSlider, contrastSlider;
     TickBox invertToggle { "Invert Colors" };
     OrvoTextButton resetButton { "Reset" };
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dialogs/SettingsPageParts.h"
 #include "uiframe/TickBox.h"
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -32,7 +33,7 @@ private:
     TickBox circularToggle { "Circular Tracking" }, wrapToggle { "Wrap at Min/Max values" },
                        linearToggle { "Linear Tracking" }, horizontalToggle { "Horizontal Tracking" },
                        verticalToggle { "Vertical Tracking" }, reverseToggle { "Reverse Tracking" };
-    juce::Slider accelSlider;
+    SettingsPageParts::ValueBoxSlider accelSlider;
     std::unique_ptr<KestrixKnob> testKnob;
     TickBox tooltipsToggle { "Show Tooltips" }, widgetTooltipsToggle { "Show Widget Tooltips" };
     TickBox wheelToggle { "Enable Standard Mousewheel Spinbox Control" },

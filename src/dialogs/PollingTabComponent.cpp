@@ -59,7 +59,7 @@ PollingTabComponent::PollingTabComponent (juce::AudioDeviceManager*)
 
     // The value goes in with an asynchronous notification: once the page is up, a stored rate
     // outside 1-500 is stored back as the slider shows it.
-    rateSlider = std::make_unique<juce::Slider>();
+    rateSlider = std::make_unique<SettingsPageParts::ValueBoxSlider>();
     rateSlider->setRange (1.0, 500.0, 1.0);
     rateSlider->setValue (ParamPollingRate.load(), juce::sendNotificationAsync);
     rateSlider->setSliderStyle (juce::Slider::LinearHorizontal);

@@ -1,9 +1,24 @@
 #include "dialogs/SettingsPageParts.h"
 #include "dialogs/SettingsPageStyle.h"
 #include "config/ModalRunner.h"
+#include "uiframe/OrvoTextButton.h"
+#include "widgets/Wyn_LookAndFeel.h"
 
 namespace SettingsPageParts
 {
+void ValueBoxSlider::paintOverChildren (juce::Graphics& g)
+{
+    // The box's editor draws its own ring while it edits; the box itself draws none.
+    for (auto* child : getChildren())
+        if (auto* box = dynamic_cast<juce::Label*> (child); box != nullptr && box->isVisible() && box->hasKeyboardFocus (false))
+        {
+            auto accent = juce::Colour (0xffe8a33d);
+            if (auto* look = dynamic_cast<Wyn_LookAndFeel*> (&getLookAndFeel()))
+                accent = look->getFocusRingColour();
+            Wyn_LookAndFeel::drawFocusRing (g, box->getBounds().toFloat(), accent);
+        }
+}
+
 std::unique_ptr<juce::Label> makeLabel (const juce::String& text, juce::Justification justification)
 {
     auto label = std::make_unique<juce::Label>();
@@ -23,6 +38,9 @@ std::unique_ptr<juce::ComboBox> makeComboBox (const juce::String& name, bool edi
     box->setJustificationType (juce::Justification::centredLeft);
     box->setTextWhenNothingSelected ({});
     box->setTextWhenNoChoicesAvailable ("(no choices)");
+    // Return on the ringed box opens its list and nothing else, also for a box a page makes
+    // after its dialog opened: the dialog's OK is not armed by it.
+    OrvoTextButton::keepReturn (*box);
     return box;
 }
 
@@ -35,7 +53,7 @@ std::unique_ptr<TickBox> makeToggle (const juce::String& text, bool ticked)
 
 std::unique_ptr<juce::Slider> makeMillisecondSlider (double minimum, double maximum)
 {
-    auto slider = std::make_unique<juce::Slider>();
+    auto slider = std::make_unique<ValueBoxSlider>();
     slider->setRange (minimum, maximum, 1.0);
     slider->setSliderStyle (juce::Slider::LinearHorizontal);
     slider->setTextBoxStyle (juce::Slider::TextBoxRight, false, 96, 20);

@@ -7,6 +7,15 @@
     nobody edits, group boxes, combo boxes that show nothing when no item is chosen.          */
 namespace SettingsPageParts
 {
+    // A slider whose value box shows the keyboard ring while it holds the keyboard (a click in
+    // the box and Return leave the keyboard with it, and its keys edit the value).
+    class ValueBoxSlider : public juce::Slider
+    {
+    public:
+        using juce::Slider::Slider;
+        void paintOverChildren (juce::Graphics&) override;
+    };
+
     std::unique_ptr<juce::Label> makeLabel (const juce::String& text,
                                             juce::Justification justification = juce::Justification::centredLeft);
     std::unique_ptr<juce::GroupComponent> makeGroup (const juce::String& text);

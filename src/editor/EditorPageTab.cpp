@@ -1,4 +1,5 @@
 #include "editor/EditorPageTab.h"
+#include "uiframe/NoKeyboard.h"
 
 EditorPageTab::EditorPageTab (const juce::String& pageName, const Looks& looksToUse, juce::Typeface* typeface,
                               float fontHeight, juce::Point<int> offset)
@@ -8,8 +9,9 @@ EditorPageTab::EditorPageTab (const juce::String& pageName, const Looks& looksTo
     font = typeface != nullptr ? juce::Font (juce::Typeface::Ptr (typeface)) : juce::Font();
     font.setHeight (fontHeight);
     setColour (juce::TextButton::buttonColourId, juce::Colours::transparentBlack);
-    // The tab is deleted by the page it asks for: the keyboard focus stays with the panel.
-    setWantsKeyboardFocus (false);
+    // The tab is deleted by the page it asks for, and is drawn with no ring: a click leaves the
+    // keyboard where it was.
+    NoKeyboard::keepOff (*this);
 }
 
 void EditorPageTab::paintButton (juce::Graphics& g, bool highlighted, bool down)

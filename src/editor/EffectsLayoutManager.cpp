@@ -21,14 +21,17 @@
 #include "widgets/KestrixToggleButton.h"
 #include "widgets/iKestrixWidget.h"
 #include "device/link/LiveProtocol.h"
+#include "uiframe/NoKeyboard.h"
 
 EffectsLayoutManager::EffectsLayoutManager (KestrixFilter* document, ConfigManager* configToUse, SkinManager* skinToUse)
     : configManager (configToUse), skinManager (skinToUse), filter (document)
 {
     setName ("EffectsLayoutManager");
-    // The keyboard focus rests on the panel, not on a tab or a bar widget that a rebuild deletes
-    // (the framework would hand it to some other widget that then takes a Return).
-    setWantsKeyboardFocus (true);
+    // The panel and its pages take no keyboard: their controls are the skin's pictures, drawn
+    // with no ring, and a panel holding the keyboard would show no ring either. A click on a tab
+    // or a widget leaves the keyboard with the window, where no rebuild can hand it on to a
+    // widget that then takes a Return.
+    NoKeyboard::keepOff (*this);
 
     resetLastPageNames();
     takeSkinSections();

@@ -1,6 +1,7 @@
 #include "grid/BlockComponent.h"
 #include "grid/BlockComponentGrid.h"
 #include "grid/JackComponent.h"
+#include "uiframe/NoKeyboard.h"
 #include "library/AssetManager.h"
 #include "config/SettingsGlobals.h"
 #include "document/GridFilterGraph.h"
@@ -10,6 +11,9 @@
 BlockComponent::BlockComponent (GridFilterGraph* graphToUse, int kindToUse, int blockIdToUse, const juce::String& name)
     : juce::Button (name), kind (kindToUse), blockId (blockIdToUse), label (name), graph (graphToUse)
 {
+    // The grid takes its keys through the window (arrows, Delete, its Ctrl keys) once pressed:
+    // a cell drawn by the skin shows no ring, so Tab and a later Space must not reach it.
+    NoKeyboard::keepOff (*this);
     for (int i = 0; i < inputJacks; ++i)
         addAndMakeVisible (jacks.add (new JackComponent (graph, blockId, i, true)));
     for (int i = 0; i < outputJacks; ++i)

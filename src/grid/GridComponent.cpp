@@ -10,6 +10,7 @@
 #include "grid/GridSelectors.h"
 #include "grid/GridToolbar.h"
 #include "grid/GridUnitSkin.h"
+#include "uiframe/NoKeyboard.h"
 
 namespace
 {
@@ -17,6 +18,9 @@ namespace
     {
         auto button = std::make_unique<juce::ImageButton> (name);
         button->setName (name);
+        // IN, OUT and the grid's other picture buttons: a Return after a click must not send
+        // the selection to the processor again.
+        NoKeyboard::keepOff (*button);
         return button;
     }
 
@@ -78,6 +82,7 @@ GridComponent::GridComponent (KestrixFilter& document, PresetManager& presets, C
 
     effectsDropdownButton = std::make_unique<juce::DrawableButton> ("effectsDisplayDropdownButton", juce::DrawableButton::ImageRaw);
     effectsDropdownButton->setName ("effectsDisplayDropdownButton");
+    NoKeyboard::keepOff (*effectsDropdownButton);
     addAndMakeVisible (*effectsDropdownButton);
     effectsDropdownButton->addListener (this);
 

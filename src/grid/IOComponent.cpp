@@ -1,8 +1,10 @@
 #include "grid/IOComponent.h"
+#include "uiframe/NoKeyboard.h"
 
 IOComponent::IOComponent (const juce::String& labelToUse)
     : juce::Button (labelToUse), label (labelToUse)
 {
+    NoKeyboard::keepOff (*this);
 }
 
 juce::String IOComponent::getPressMessage() const

@@ -1,4 +1,5 @@
 #include "manager/SourceTreeView.h"
+#include "widgets/KeyboardRing.h"
 #include "library/AssetManager.h"
 #include "manager/ColourOffset.h"
 #include "library/OMXMLParserHelper.h"
@@ -1098,4 +1099,9 @@ bool SourceTreeView::keyPressed (const juce::KeyPress& key)
     if (auto* after = getSelectedItem (0); after != nullptr && after != before)
         after->itemOpennessChanged (false);
     return true;
+}
+
+void SourceTreeView::paintOverChildren (juce::Graphics& g)
+{
+    KeyboardRing::drawIfFocused (g, *this);
 }

@@ -171,6 +171,10 @@ public:
     juce::Viewport& getViewport() const;
 
     void paint (juce::Graphics&) override;
+    // The keyboard ring while the tree holds the keyboard (its arrows and Return act on rows).
+    void paintOverChildren (juce::Graphics&) override;
+    void focusGained (FocusChangeType) override   { repaint(); }
+    void focusLost (FocusChangeType) override     { repaint(); }
     void resized() override;
     bool keyPressed (const juce::KeyPress&) override;
     void enablementChanged() override   { repaint(); }

@@ -336,6 +336,10 @@ private:
         explicit Table (Wyn_ListViewComponent& o) : juce::TableListBox ("ViewportList", &o), owner (o) {}
         // In the list mode a drag shows the selected cells, not whole rows.
         juce::ScaledImage createSnapshotOfRows (const juce::SparseSet<int>& rows, int& x, int& y) override;
+        // The keyboard ring while the list holds the keyboard (its keys act on its rows).
+        void paintOverChildren (juce::Graphics& g) override;
+        void focusGained (FocusChangeType) override   { repaint(); }
+        void focusLost (FocusChangeType) override     { repaint(); }
         Wyn_ListViewComponent& owner;
     };
 

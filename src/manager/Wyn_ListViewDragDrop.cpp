@@ -1,4 +1,5 @@
 #include "manager/Wyn_ListViewComponent.h"
+#include "widgets/KeyboardRing.h"
 #include "manager/AssetEditCommands.h"
 #include "library/AssetManager.h"
 #include "manager/DBHostComponent.h"
@@ -563,4 +564,10 @@ void Wyn_ListViewComponent::filesDropped (const juce::StringArray& files, int x,
 {
     prepareFileSource (files);
     itemDropped ({ filesDescription (files), DBHostComponent::getInstance(), { x, y } });
+}
+
+void Wyn_ListViewComponent::Table::paintOverChildren (juce::Graphics& g)
+{
+    juce::TableListBox::paintOverChildren (g);
+    KeyboardRing::drawIfFocused (g, *this);
 }

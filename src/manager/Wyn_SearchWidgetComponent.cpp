@@ -1,4 +1,5 @@
 #include "manager/Wyn_SearchWidgetComponent.h"
+#include "uiframe/NoKeyboard.h"
 #include "manager/Wyn_ViewportComponent.h"
 
 Wyn_SearchWidgetComponent::Wyn_SearchWidgetComponent (int itemId, const juce::String& name, int align, int size)
@@ -10,6 +11,9 @@ Wyn_SearchWidgetComponent::Wyn_SearchWidgetComponent (int itemId, const juce::St
     searchField.setMultiLine (false);
     searchField.addListener (this);
     addAndMakeVisible (searchField);
+    // The item holds a field, which takes the keyboard and rings itself; the item around it
+    // takes none.
+    NoKeyboard::keepOff (*this);
 }
 
 Wyn_SearchWidgetComponent::~Wyn_SearchWidgetComponent()

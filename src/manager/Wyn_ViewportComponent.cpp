@@ -1,4 +1,5 @@
 #include "manager/Wyn_ViewportComponent.h"
+#include "uiframe/NoKeyboard.h"
 #include "library/AssetManager.h"
 #include "manager/AssetManagerComponent.h"
 #include "manager/Wyn_ProgressWidgetComponent.h"
@@ -169,6 +170,9 @@ Wyn_ViewportFooter::Wyn_ViewportFooter()
 
     const auto picker = getSkinImageByHash (juce::String ("color-picker.png").hashCode64());
     colourPicker.setImages (true, true, true, picker, 1.0f, {}, picker, 1.0f, {}, picker, 1.0f, {}, 0.0f);
+    // A picture with no ring: a click leaves the keyboard with the list, and no later key
+    // opens the colour picker through it.
+    NoKeyboard::keepOff (colourPicker);
     addAndMakeVisible (colourPicker);
     colourPicker.addListener (this);
     setSize (0, 0);

@@ -1,4 +1,5 @@
 #include "uiframe/LibraryFileChooser.h"
+#include "uiframe/WindowKeys.h"
 #include "library/LibraryFiles.h"
 
 namespace
@@ -141,11 +142,13 @@ LibraryFileChooser::LibraryFileChooser (const ModalRunner::FileRequest& requestT
     addAndMakeVisible (*cancelButton);
 
     // Return in the file-name box confirms, as the OK button's own Return does elsewhere: the
-    // browser takes the key in its box and would otherwise only look the name up.
+    // browser takes the key in its box and would otherwise only look the name up. Escape there
+    // cancels, as Cancel's own Escape does: the box spends the key, which Cancel never sees.
     for (auto* child : browser->getChildren())
         if (auto* box = dynamic_cast<juce::TextEditor*> (child))
         {
             box->onReturnKey = [this] { confirm(); };
+            box->onEscapeKey = [this] { if (onFinish) onFinish (0); };
             nameBox = box;
         }
 
@@ -335,6 +338,7 @@ ModalRunner::FileAnswer LibraryFileChooser::run (const ModalRunner::FileRequest&
     options.escapeKeyTriggersCloseButton = true;
     options.resizable = true;
     options.useNativeTitleBar = false;
+    WindowKeys::giveOneMeaning (chooser, true);
     std::unique_ptr<juce::DialogWindow> window (options.create());
     chooser.onFinish = [&window] (int result) { window->exitModalState (result); };
     window->centreWithSize (chooser.getWidth(), chooser.getHeight());

@@ -3,6 +3,7 @@
 #include "uiframe/TickBox.h"
 #include "uiframe/FocusHandOn.h"
 #include "uiframe/LibraryFileChooser.h"
+#include "uiframe/WindowKeys.h"
 
 namespace
 {
@@ -63,11 +64,14 @@ namespace
         if (question.kind == Kind::textPrompt)
             window->addTextEditor ("text", question.text);
 
-        const juce::KeyPress escape (juce::KeyPress::escapeKey);
-        const juce::KeyPress okKey = question.cancelIsDefault ? juce::KeyPress() : juce::KeyPress (juce::KeyPress::returnKey);
+        // Return goes to the question's default button: OK, or Cancel where OK destroys work. A
+        // ringed push button takes it alone; a ringed tick box leaves it to the default button.
+        const juce::KeyPress escape (juce::KeyPress::escapeKey), returnKey (juce::KeyPress::returnKey);
+        const juce::KeyPress okKey = question.cancelIsDefault ? juce::KeyPress() : returnKey;
+        const juce::KeyPress cancelReturn = question.cancelIsDefault ? returnKey : juce::KeyPress();
         if (question.kind == Kind::tickBoxAlert || question.kind == Kind::textPrompt)
         {
-            window->addButton (question.button1, 0, escape);
+            window->addButton (question.button1, 0, escape, cancelReturn);
             window->addButton (question.button2, 1, okKey);
             if (question.button3.isNotEmpty())
                 window->addButton (question.button3, 2);
@@ -75,7 +79,7 @@ namespace
         else
         {
             window->addButton (question.button1.isNotEmpty() ? question.button1 : juce::String ("OK"), 1, okKey);
-            window->addButton (question.button2.isNotEmpty() ? question.button2 : juce::String ("Cancel"), 0, escape);
+            window->addButton (question.button2.isNotEmpty() ? question.button2 : juce::String ("Cancel"), 0, escape, cancelReturn);
         }
         return window;
     }
@@ -126,6 +130,7 @@ namespace
             setUsingNativeTitleBar (false);
             setResizable (r.resizable, false);
             setContentNonOwned (r.content, true);
+            WindowKeys::giveOneMeaning (*r.content, r.escapeCloses);
         }
 
         void closeButtonPressed() override   { exitModalState (0); }

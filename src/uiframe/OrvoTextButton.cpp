@@ -16,9 +16,9 @@ bool OrvoTextButton::keepsReturn (bool isKeyDown)
     return isKeyDown && juce::KeyPress::isKeyCurrentlyDown (juce::KeyPress::returnKey);
 }
 
-void OrvoTextButton::keepReturn (juce::Button& button)
+void OrvoTextButton::keepReturn (juce::Component& control)
 {
     static ReturnKeeper keeper;
-    button.removeKeyListener (&keeper);
-    button.addKeyListener (&keeper);
+    control.removeKeyListener (&keeper);
+    control.addKeyListener (&keeper);
 }

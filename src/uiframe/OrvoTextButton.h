@@ -20,9 +20,10 @@ public:
 
     bool keyStateChanged (bool isKeyDown) override   { return keepsReturn (isKeyDown); }
 
-    // The same rule for a button made by the framework (an alert window's): added as its key
-    // listener, it keeps Return from the window while the button holds the keyboard.
-    static void keepReturn (juce::Button& button);
+    // The same rule for a control made by the framework (an alert window's button, a dialog's
+    // combo box, which opens its list on Return): added as its key listener, it keeps Return
+    // from the window while the control holds the keyboard.
+    static void keepReturn (juce::Component& control);
 
     // True for a key going down while Return is held: the key state the window must not see.
     static bool keepsReturn (bool isKeyDown);

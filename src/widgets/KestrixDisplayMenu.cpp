@@ -4,6 +4,7 @@
 #include "library/AssetManager.h"
 #include "library/OMXMLParserHelper.h"
 #include "uiframe/iEditorRoot.h"
+#include "uiframe/NoKeyboard.h"
 #include "config/ModalRunner.h"
 #include "config/ProfileManager.h"
 #include "config/SettingsGlobals.h"
@@ -165,6 +166,12 @@ KestrixDisplayMenu::KestrixDisplayMenu (const juce::String& name, const juce::St
     dropDownButton->setImages (&transparent, &transparent, &transparent);
     addAndMakeVisible (*dropDownButton);
     dropDownButton->setBounds (fieldOffsetX, fieldOffsetY, fieldWidth, fieldHeight);
+
+    // The arrows and the field are the skin's pictures, drawn with no ring: a click leaves the
+    // keyboard where it was, so a later Return cannot step the list and send the change again.
+    for (juce::Component* button : { (juce::Component*) upButton.get(), (juce::Component*) downButton.get(),
+                                     (juce::Component*) dropDownButton.get() })
+        NoKeyboard::keepOff (*button);
 
     dropDownButton->addListener (this);
     upButton->addListener (this);

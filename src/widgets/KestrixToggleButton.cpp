@@ -4,7 +4,7 @@
 #include "widgets/WidgetMath.h"
 #include "config/SettingsGlobals.h"
 #include "config/SkinManager.h"
-#include "uiframe/TickBox.h"
+#include "uiframe/NoKeyboard.h"
 #include <cmath>
 
 namespace
@@ -14,13 +14,6 @@ namespace
         static KestrixToggleButton::GroupValueReader reader;
         return reader;
     }
-
-    // A click or Space switches it; Return goes on to the window, as for every tick box.
-    struct SwitchButton : juce::DrawableButton
-    {
-        using juce::DrawableButton::DrawableButton;
-        bool keyPressed (const juce::KeyPress& key) override   { return TickBox::takesKey (*this, key); }
-    };
 }
 
 KestrixToggleButton::KestrixToggleButton (const juce::String& name, const juce::String& text,
@@ -62,7 +55,9 @@ KestrixToggleButton::KestrixToggleButton (const juce::String& name, const juce::
     const int width = juce::jmax (background.getWidth() + offsetX, labelRect.getRight());
     const int height = juce::jmax (background.getHeight() + offsetY, labelRect.getBottom());
 
-    button = std::make_unique<SwitchButton> ("ToggleButton", juce::DrawableButton::ImageRaw);
+    button = std::make_unique<juce::DrawableButton> ("ToggleButton", juce::DrawableButton::ImageRaw);
+    // The skin draws the switch with no ring: it takes no keyboard, and a click switches it.
+    NoKeyboard::keepOff (*button);
     auto offNormal = SkinDrawables::of (off), offDown = SkinDrawables::of (downOff);
     auto onNormal = SkinDrawables::of (on), onDown = SkinDrawables::of (downOn);
     button->setImages (offNormal.get(), offNormal.get(), offDown.get(), offNormal.get(),

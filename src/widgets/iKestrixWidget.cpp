@@ -1,4 +1,5 @@
 #include "widgets/iKestrixWidget.h"
+#include "uiframe/WindowKeys.h"
 #include "widgets/WidgetMath.h"
 #include "uiframe/iEditorRoot.h"
 #include "config/SettingsGlobals.h"
@@ -44,6 +45,7 @@ bool iKestrixWidget::showParameterModifierDialog (iKestrixWidget& widget, Kestri
     // The skin's title bar, as every other dialog has: a window manager's own may be missing.
     options.useNativeTitleBar = false;
     options.componentToCentreAround = iEditorRoot::componentHolding (widget);
+    WindowKeys::giveOneMeaning (*content, true);
     // The window owns the content and deletes it when the modal loop returns.
     options.content.setOwned (content.release());
 

@@ -101,6 +101,49 @@ TEST_F (StripBehaviourTest, TheTunerButtonSendsOneHundredTwentySevenOnAndOneOff)
     EXPECT_EQ (f.protocol.controllers.size(), 1u);
 }
 
+// RECALL's "Last Saved Version" and "Refresh From Hardware" switch the tuner off before the
+// recall, telling the processor once; kept back by Cancel over an edited preset, the recall
+// leaves the tuner on.
+TEST_F (StripBehaviourTest, ARecallSwitchesTheTunerOffAndOneCancelledLeavesItOn)
+{
+    auto* presets = PresetManager::getInstance();
+    const int savedWarning = OMEditWarnOnSourceChange.load();
+    OMEditWarnOnSourceChange = 1;
+    int item = 0, answer = 0;
+    ModalRunner::setMenuAnswerer ([&item] (const juce::PopupMenu&, const juce::PopupMenu::Options&) { return item; });
+    ModalRunner::setAnswerer ([&answer] (const ModalRunner::Question&) { return answer; });
+    auto* tuner = strip.getButton ("tunerButton");
+    auto* recall = strip.getButton ("recallButton");
+    ASSERT_NE (recall, nullptr);
+
+    struct Case { const char* what; int item, answer; bool tunerOn; };
+    const Case cases[] = {
+        { "Last Saved Version, Cancel", 1, 0, true },
+        { "Last Saved Version, OK", 1, 1, false },
+        { "Refresh From Hardware, Cancel", 2, 0, true },
+        { "Refresh From Hardware, OK", 2, 1, false },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        tuner->setToggleState (true, juce::dontSendNotification);
+        f.protocol.controllers.clear();
+        presets->setPresetEdited (true);
+        item = c.item;
+        answer = c.answer;
+        strip.buttonClicked (recall);
+        EXPECT_EQ (tuner->getToggleState(), c.tunerOn);
+        using Sent = std::vector<std::pair<int, int>>;
+        const Sent told = c.tunerOn ? Sent() : Sent { { tunerCC.load(), 1 } };
+        EXPECT_EQ (f.protocol.controllers, told);
+    }
+
+    presets->setPresetEdited (false);
+    ModalRunner::setMenuAnswerer ({});
+    ModalRunner::setAnswerer ({});
+    OMEditWarnOnSourceChange = savedWarning;
+}
+
 TEST_F (StripBehaviourTest, OnMeansAudibleInWhatThePowerButtonShowsAndStores)
 {
     auto* power = strip.getButton ("powerButton");

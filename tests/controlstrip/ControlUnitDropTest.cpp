@@ -1,4 +1,5 @@
 #include "StripFixture.h"
+#include "config/ModalRunner.h"
 #include "library/ExportTestSupport.h"
 #include "library/LibraryTestSupport.h"
 #include "library/AssetRecord.h"
@@ -98,8 +99,13 @@ TEST (ControlUnitDrop, TheStripsPresetDraggedOverItStoresNothingAndAnAbandonedEd
         EXPECT_EQ (bytesOf (source->getAsset (4)), slotBefore);
         EXPECT_EQ (exporttest::readAll (bank), fileBefore);
 
-        // The user moves on and saves preset 6: the bank file changes in slot 6 alone.
+        // The user moves on, leaving the tried edit when asked, and saves preset 6: the bank file
+        // changes in slot 6 alone.
+        int asked = 0;
+        ModalRunner::setAnswerer ([&asked] (const ModalRunner::Question& q) { asked += q.title == "Changing Editor Source..." ? 1 : 0; return 1; });
         pm->recallPreset (6, -1);
+        ModalRunner::setAnswerer ({});
+        EXPECT_EQ (asked, 1) << "leaving the edited preset asks first";
         pm->renameCurrentPreset ("Kept");
         ASSERT_TRUE (pm->storePreset (-1, PresetManager::storeToSource));
         auto expectedFile = fileBefore;

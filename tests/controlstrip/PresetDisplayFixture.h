@@ -35,7 +35,6 @@ struct TestStrip : juce::Component, PresetDisplayHost
 {
     int shown = 1;
     juce::String name = "Clean";
-    bool tunerOff = false;
     juce::Array<int> syncs;
     int refreshes = 0;
     AssetDB* db = nullptr;
@@ -44,7 +43,6 @@ struct TestStrip : juce::Component, PresetDisplayHost
     int getShownPresetNumber() const override            { return shown; }
     juce::String getShownPresetName() const override     { return name; }
     void setShownPresetNumber (int number) override      { shown = number; }
-    void setTunerButtonState (bool off) override         { tunerOff = off; }
     void startBankSync (int bank) override               { syncs.add (bank); }
     void refreshPresetInfo() override                    { ++refreshes; }
     AssetDB* getDisplaySourceDB() override               { return db; }

@@ -329,7 +329,6 @@ TEST (PresetDisplay, BankMenuResults)
     DisplayInStrip f;
     f.display->performBankMenuResult (130);
     EXPECT_EQ (f.strip.shown, 130);
-    EXPECT_TRUE (f.strip.tunerOff);
     EXPECT_EQ (f.recalled, juce::Array<int> ({ 130 }));
 
     f.display->performBankMenuResult (10000);

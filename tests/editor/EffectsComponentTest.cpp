@@ -406,12 +406,14 @@ TEST_P (SelectorBar, ASelectionWithoutAnEffectLeavesNoPageBehind)
     EXPECT_TRUE (panel().getTabs().empty());
 }
 
-TEST_P (SelectorBar, TheKeyboardFocusRestsOnThePanelNotOnWidgetsAPageRebuildDeletes)
+TEST_P (SelectorBar, TheKeyboardStaysWithTheWindowNotOnWidgetsAPageRebuildDeletes)
 {
     // A Return must reach nothing the user did not choose: tabs, the bar's menus and its X/Y
-    // switch never hold the focus; the panel does.
+    // switch never hold the focus, nor does the panel, which would hold it with no ring; a
+    // click on it leaves the keyboard where it was.
     select (selection ("_SELECTED_", 106));
-    EXPECT_TRUE (panel().getWantsKeyboardFocus());
+    EXPECT_FALSE (panel().getWantsKeyboardFocus());
+    EXPECT_FALSE (panel().getMouseClickGrabsKeyboardFocus());
     ASSERT_FALSE (panel().getTabs().empty());
     for (auto* tab : panel().getTabs())
         EXPECT_FALSE (tab->getWantsKeyboardFocus()) << tab->getName();

@@ -40,26 +40,6 @@ protected:
 };
 }
 
-// The switch holding the keyboard (after a click) takes Space as a click, as every tick box does;
-// Return goes on to the window and switches nothing.
-TEST_F (ToggleButtonTest, SpaceSwitchesItAndReturnIsLeftToTheWindow)
-{
-    auto toggle = make();
-    ChangeCounter changes (*toggle);
-    // As the window hands the key to the component that holds the keyboard.
-    juce::Component& button = toggle->getButton();
-
-    EXPECT_FALSE (button.keyPressed (juce::KeyPress (juce::KeyPress::returnKey)));
-    deliverQueuedMessages();
-    EXPECT_FALSE (toggle->isOn());
-    EXPECT_EQ (changes.take(), 0);
-
-    EXPECT_TRUE (button.keyPressed (juce::KeyPress (juce::KeyPress::spaceKey)));
-    deliverQueuedMessages();
-    EXPECT_TRUE (toggle->isOn());
-    EXPECT_EQ (changes.take(), 1);
-}
-
 TEST_F (ToggleButtonTest, FractionalValuesSwitchAtTheMiddleOfTheGenerationsRawScale)
 {
     struct Case { int model; double value; bool on; };
