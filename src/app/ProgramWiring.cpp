@@ -236,6 +236,7 @@ namespace
         m.presetDumps = protocol->getPresetDumpsReceivedCount();
         m.programNumberReplies = protocol->getProgramNumberRepliesCount();
         m.presetsTaken = protocol->getPresetsTakenCount();
+        m.blocksCut = protocol->getBlocksCutCount();
 
         KestrixVersionInfo version;
         protocol->getVersionInfo (version);

@@ -194,8 +194,10 @@ void MidiMergeThread::handleIncomingMidiMessage (juce::MidiInput* source, const 
     if (echo && fromBoundInput && out != nullptr && ! isDumpFunction (function))
     {
         queueLogLine ("MIDI : MERGE", input + " --> " + outputPortName, true, input);
+        // In the wire's order: a foot controller's message never lands between the pieces of a
+        // block a protocol is sending on the same port; it waits for the block's last piece.
         juce::MidiMessage copy (message.getRawData(), message.getRawDataSize(), 0.0);
-        out->sendMessageNow (copy, copy.isSysEx());
+        out->send (copy);
     }
 
     if (fromBoundInput && fromPedal && listening)
@@ -301,7 +303,7 @@ void MidiMergeThread::timerCallback (int timerID)
     {
         stopTimer (recallTimerId);
         if (auto* presets = iPresetManager::getProgramInstance())
-            presets->recallPreset (pendingBank.load() * 128 + pendingProgram.load() + 1, -1);
+            presets->followProcessorPreset (pendingBank.load() * 128 + pendingProgram.load() + 1);
     }
     else
     {

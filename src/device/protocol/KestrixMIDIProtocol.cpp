@@ -24,6 +24,7 @@ KestrixMIDIProtocol::~KestrixMIDIProtocol()
     // The send thread first: a piece it has under way may still start a timer when it ends.
     // Then no timer fires into a half-destroyed object.
     platform::stopThread (*this);
+    releaseWire();
     timers.reset();
 
     ports.detach();
@@ -150,6 +151,8 @@ void KestrixMIDIProtocol::cancel()
 
     logMidiTraffic ("SYSEX : ", "\\\\ END (!SYSEX_CANCELED!)", false, getMidiOutputName());
 
+    if (blockActive && ! sendFinished)
+        ++blocksCut;
     currentFunctionId = 128;
     transferOwner = nullptr;
     exchangeActive = false;

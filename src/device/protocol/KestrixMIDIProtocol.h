@@ -48,6 +48,7 @@ public:
     bool isPieceDue() override;
     int getParameterRepliesCount() const override   { return parameterReplies.load(); }
     int getPresetDumpsReceivedCount() const override   { return dumpsFinished.load(); }
+    int getBlocksCutCount() const override   { return blocksCut.load(); }
     int getLastError() override           { return 0; }
     bool isReceiving() override           { return receiving; }
     bool isSending() override             { return isSendingSysEx(); }
@@ -134,6 +135,10 @@ private:
 
     // requests
     void sendBytes (const KestrixSysexFrame1::Bytes& bytes);
+    // Every single message goes out here, in the wire's order (see MidiOutputPort::send); a
+    // parameter change carries its target as the key, so only its latest value waits for a block.
+    void sendOrdered (const juce::MidiMessage& message, juce::int64 replaceKey);
+    static juce::int64 keyOf (const HeldChange& change) noexcept;
     void holdChange (const HeldChange& change);
     void sendHeldChanges();
     bool isOutputBound();
@@ -155,6 +160,7 @@ private:
     void run() override;
     int pieceLengthAt (int start) const noexcept;
     std::shared_ptr<MidiOutputPort> getSendOutput() const;
+    void releaseWire();
     void failBlock (const juce::String& reason);
 
     // status and log
@@ -189,7 +195,7 @@ private:
                       settingGrid { false }, exchangeActive { false }, sendingSysEx { false },
                       receivingPatch { false }, receiveError { false }, receiving { false },
                       blockActive { false }, sendFinished { true }, receivedDumpSound { false };
-    std::atomic<int> dumpsFinished { 0 };
+    std::atomic<int> dumpsFinished { 0 }, blocksCut { 0 };
     std::atomic<int> bytesSent { 0 }, bytesTotal { 0 }, requestedSize { 0 }, dumpKind { -1 },
                      currentFunctionId { -1 }, expectedSize { 0 };
     std::atomic<juce::uint32> lastSendTime { 0 };

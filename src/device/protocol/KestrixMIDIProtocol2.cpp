@@ -32,6 +32,7 @@ KestrixMIDIProtocol2::~KestrixMIDIProtocol2()
     // Nothing may reach the timers once they are gone: first the send thread, then the input.
     suppressThreadEnd = true;
     platform::stopThread (*this);
+    releaseWire();
 
     ports.detach();
 
@@ -145,6 +146,9 @@ void KestrixMIDIProtocol2::cancel()
     timers->startTimer (6, 1);
 
     stopSendThread();
+    releaseWire();
+    if (blockActive)
+        ++blocksCut;
 
     blockBytesSent = 0;
     presetBytesReceived = 0;
@@ -208,6 +212,8 @@ void KestrixMIDIProtocol2::setParameter (int effectId, int paramId, int value, b
     pack (p, value, 3);
     packByte (p, set ? 1 : 0);
     const auto message = buildSysExMessage (SYSEX_PARAM_SET, p);
+    // A set waiting for a block under way gives way to a later set of the same parameter.
+    const juce::int64 replaceKey = set ? ((juce::int64) 1 << 48) | ((juce::int64) (effectId & 0xffff) << 16) | (paramId & 0xffff) : 0;
 
     const bool profiling = profilingActive.load();
     {
@@ -257,7 +263,7 @@ void KestrixMIDIProtocol2::setParameter (int effectId, int paramId, int value, b
         toSend = heldParameterMessage;
     }
     if (toSend.has_value())
-        sendMidiMessage (*toSend);
+        sendOrdered (*toSend, replaceKey);
 }
 
 void KestrixMIDIProtocol2::sendModifier (int effectId, int paramId, int modifierParam, int value, bool set)
@@ -407,7 +413,7 @@ void KestrixMIDIProtocol2::sendControlChange (int controller, int value)
         return;
 
     markSending();
-    output->sendMessageNow (juce::MidiMessage::controllerEvent (deviceChannel(), controller & 0x7f, value & 0x7f), false, 0);
+    output->send (juce::MidiMessage::controllerEvent (deviceChannel(), controller & 0x7f, value & 0x7f));
     logOut ("MIDI : CONTROLLER", " CC= " + juce::String (controller) + " Value = " + juce::String (value));
 }
 
@@ -421,7 +427,7 @@ void KestrixMIDIProtocol2::sendProgramChange (int number)
     markSending();
     const auto programChange = juce::MidiMessage::programChange (deviceChannel(), (number - 1) & 0x7f);
     sendControlChange (0, bank);
-    output->sendMessageNow (programChange, false, 0);
+    output->send (programChange);
     logOut ("MIDI : PROGRAM_CHANGE", " Bank = " + juce::String (bank) + " Preset = " + juce::String (number - 1));
 }
 
@@ -435,6 +441,7 @@ bool KestrixMIDIProtocol2::refuseTransferWhileBusy (int functionId)
     // A second transfer's start frame must not go out between the frames of the one being sent.
     logOut ("SYSEX : (SEND_DATA)", "// REFUSED : " + getFunctionName (functionId) + " : BUSY");
     setStatus ("Status : Sysex Send : BUSY", 10);
+    ++blocksCut;
     return true;
 }
 
@@ -445,8 +452,8 @@ void KestrixMIDIProtocol2::sendPatchDump (int index, const juce::uint32* image, 
 
     std::vector<juce::uint8> dump ((size_t) KestrixSysexImages2::presetDumpSize2);
     KestrixSysexImages2::buildPresetSysex (image, index, toEditBuffer, dump.data());
-    sendMidiMessage (juce::MidiMessage (dump.data(), 12));
-    sendSysExBlock (dump.data() + 12, KestrixSysexImages2::presetDumpSize2 - 12, 202);
+    const juce::MidiMessage head (dump.data(), 12);
+    startBlock (&head, dump.data() + 12, KestrixSysexImages2::presetDumpSize2 - 12, 202);
 }
 
 void KestrixMIDIProtocol2::sendCabImage (int slot, const juce::uint32* image, bool toEditBuffer)
@@ -456,8 +463,8 @@ void KestrixMIDIProtocol2::sendCabImage (int slot, const juce::uint32* image, bo
 
     std::vector<juce::uint8> transfer ((size_t) KestrixSysexImages2::cabTransferSize2);
     KestrixSysexImages2::buildCabSysex (image, slot, toEditBuffer, transfer.data());
-    sendMidiMessage (juce::MidiMessage (transfer.data(), 11));
-    sendSysExBlock (transfer.data() + 11, KestrixSysexImages2::cabTransferSize2 - 11, 170);
+    const juce::MidiMessage head (transfer.data(), 11);
+    startBlock (&head, transfer.data() + 11, KestrixSysexImages2::cabTransferSize2 - 11, 170);
 }
 
 void KestrixMIDIProtocol2::sendCab (const juce::uint8* data, int size, int slot)

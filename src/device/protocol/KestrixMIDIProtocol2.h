@@ -47,6 +47,7 @@ public:
     int getPresetDumpsReceivedCount() const override   { return presetDumpsReceived.load(); }
     int getPresetsTakenCount() const override   { return presetsTaken.load(); }
     int getPresetAnswersCount() const override   { return presetAnswers.load(); }
+    int getBlocksCutCount() const override   { return blocksCut.load(); }
     bool isPieceDue() override;
     int getProgramNumberRepliesCount() const override   { return programNumberReplies.load(); }
     int getLastError() override           { return lastError; }
@@ -162,8 +163,16 @@ private:
     // send path
     void run() override;
     void sendNextPiece();
+    // A block with a head message (or none) that goes out first, at once, with nothing between the two.
+    void startBlock (const juce::MidiMessage* head, const juce::uint8* data, int size, int pieceLimit);
+    // Every single message goes out here, in the wire's order (see MidiOutputPort::send): a
+    // message with a key that waits for a block gives way to a later one of the same key.
+    void sendOrdered (const juce::MidiMessage& message, juce::int64 replaceKey);
+    void releaseWire();
     int pieceLengthAt (int start) const noexcept;
     void failBlock (int functionByte, int errorCode, const juce::String& reason);
+    // A block refused before any of it went out: said, counted as cut, and told.
+    void refuseBlock (int functionByte, int errorCode, const juce::String& why, const juce::String& statusWord);
     bool refuseTransferWhileBusy (int functionId);
     void stopSendThread();
     void logOut (const juce::String& title, const juce::String& text);
@@ -193,7 +202,7 @@ private:
     KestrixStatusReply statusReply;
     KestrixParameterValue parameterReply, modifierReply;
     std::atomic<int> cpuLoad { 1 }, programNumber { -1 }, programNumberReplies { 0 }, presetDumpsReceived { 0 },
-                     presetsTaken { 0 }, presetAnswers { 0 };
+                     presetsTaken { 0 }, presetAnswers { 0 }, blocksCut { 0 };
     KestrixCabNameReply cabNameReply;
     KestrixParameterValue throttledParameter;
     std::atomic<juce::uint32> lastPieceTime { 0 };

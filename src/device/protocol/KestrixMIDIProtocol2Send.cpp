@@ -17,10 +17,21 @@ void KestrixMIDIProtocol2::markSending()
 
 void KestrixMIDIProtocol2::sendMidiMessage (const juce::MidiMessage& message)
 {
+    sendOrdered (message, 0);
+}
+
+void KestrixMIDIProtocol2::sendOrdered (const juce::MidiMessage& message, juce::int64 replaceKey)
+{
     if (! isOpen)
         return;
 
+    auto output = ports.findOutput();
+    // While a block holds the wire the message waits for its last piece (see MidiOutputPort::send),
+    // and the block keeps what it awaits: its sending flag and the status reply that answers it.
+    const bool blockOnWire = output != nullptr && output->isHeldForBlock();
+
     timers->startTimer (6, 1);
+    if (! blockOnWire)
     {
         const juce::ScopedLock sl (lock);
         statusReply = {};
@@ -28,15 +39,25 @@ void KestrixMIDIProtocol2::sendMidiMessage (const juce::MidiMessage& message)
 
     logOut ("SYSEX : (SEND_DATA)", "// START : Size=" + juce::String (message.getRawDataSize()));
 
-    if (auto output = ports.findOutput())
+    if (output != nullptr)
     {
         markSending();
-        sendingSysEx = true;
-        output->sendMessageNow (message, message.isSysEx(), message.isSysEx() ? MIDIBufferDelay.load() : 0);
+        if (! blockOnWire)
+            sendingSysEx = true;
+        if (output->send (message, replaceKey) == MidiOutputPort::Sent::waiting)
+            logOut ("SYSEX : (SEND_DATA)", "// WAITS FOR THE BLOCK UNDER WAY");
     }
 
-    sendingSysEx = false;
+    if (! blockOnWire)
+        sendingSysEx = false;
     logOut ("SYSEX : (SEND_DATA)", "\\\\ END");
+}
+
+void KestrixMIDIProtocol2::releaseWire()
+{
+    // Called by the send thread itself, or once it has stopped: never while it writes a piece.
+    if (auto output = blockOutput)
+        output->releaseBlock (this);
 }
 
 int KestrixMIDIProtocol2::pieceLengthAt (int start) const noexcept
@@ -59,6 +80,9 @@ void KestrixMIDIProtocol2::stopSendThread()
 
 void KestrixMIDIProtocol2::failBlock (int functionByte, int errorCode, const juce::String& reason)
 {
+    // A block cut short lets the wire go, and what waited for it goes out.
+    releaseWire();
+    ++blocksCut;
     blockFailed = true;
     blockActive = false;
     lastPieceQueued = true;
@@ -71,7 +95,24 @@ void KestrixMIDIProtocol2::failBlock (int functionByte, int errorCode, const juc
     timers->startTimer (1, 5);
 }
 
+void KestrixMIDIProtocol2::refuseBlock (int functionByte, int errorCode, const juce::String& why, const juce::String& statusWord)
+{
+    logOut ("SYSEX : (SEND_DATA)", "// REFUSED : " + getFunctionName (functionByte) + " : " + why);
+    {
+        const juce::ScopedLock sl (lock);
+        statusReply = { functionByte, errorCode };
+    }
+    setStatus ("Status : Sysex Send : " + statusWord, 10);
+    ++blocksCut;
+    sendChangeMessage();
+}
+
 void KestrixMIDIProtocol2::sendSysExBlock (const juce::uint8* data, int size, int pieceLimit)
+{
+    startBlock (nullptr, data, size, pieceLimit);
+}
+
+void KestrixMIDIProtocol2::startBlock (const juce::MidiMessage* head, const juce::uint8* data, int size, int pieceLimit)
 {
     if (! isOpen)
         return;
@@ -80,32 +121,21 @@ void KestrixMIDIProtocol2::sendSysExBlock (const juce::uint8* data, int size, in
 
     if (data == nullptr || size <= 0 || size > sysexBufferSize)
     {
-        logOut ("SYSEX : (SEND_DATA)", "// REFUSED : " + getFunctionName (functionByte) + " : Size=" + juce::String (size));
-        {
-            const juce::ScopedLock sl (lock);
-            statusReply = { functionByte, MIDI_ERROR_BUFFER_OVERRUN };
-        }
-        setStatus ("Status : Sysex Send : " + getErrorName (MIDI_ERROR_BUFFER_OVERRUN), 10);
-        sendChangeMessage();
+        refuseBlock (functionByte, MIDI_ERROR_BUFFER_OVERRUN, "Size=" + juce::String (size), getErrorName (MIDI_ERROR_BUFFER_OVERRUN));
         return;
     }
 
     // One block at a time: the send buffer belongs to the block under way until its last piece.
     if (blockActive)
     {
-        logOut ("SYSEX : (SEND_DATA)", "// REFUSED : " + getFunctionName (functionByte) + " : BUSY");
-        {
-            const juce::ScopedLock sl (lock);
-            statusReply = { functionByte, MIDI_ERROR_FUNCTION_FAIL };
-        }
-        setStatus ("Status : Sysex Send : BUSY", 10);
-        sendChangeMessage();
+        refuseBlock (functionByte, MIDI_ERROR_FUNCTION_FAIL, "BUSY", "BUSY");
         return;
     }
 
     // The previous block's thread may still be waiting to be stopped; its end was already told.
     stopSendThread();
     timers->stopTimer (12);
+    releaseWire();
 
     const int limit = pieceLimit == -1 ? MIDIBufferSize.load() : pieceLimit;
     blockPieceLimit = juce::jmax ((int) minimumPieceLimit, limit);
@@ -134,6 +164,28 @@ void KestrixMIDIProtocol2::sendSysExBlock (const juce::uint8* data, int size, in
         return;
     }
 
+    // The block holds the wire from its head to its last piece: a message sent meanwhile, by this
+    // protocol or by anyone else writing the port, waits for the last piece.
+    if (! blockOutput->holdForBlock (this))
+    {
+        blockOutput = nullptr;
+        refuseBlock (functionByte, MIDI_ERROR_FUNCTION_FAIL, "BUSY", "BUSY");
+        return;
+    }
+
+    // A transfer's start frame leads its block on the wire, with nothing between them.
+    if (head != nullptr)
+    {
+        logOut ("SYSEX : (SEND_DATA)", "// START : Size=" + juce::String (head->getRawDataSize()));
+        markSending();
+        if (! blockOutput->sendPiece (this, *head))
+        {
+            failBlock (functionByte, MIDI_ERROR_FUNCTION_FAIL, "// MIDI OUTPUT CLOSED");
+            return;
+        }
+        logOut ("SYSEX : (SEND_DATA)", "\\\\ END");
+    }
+
     blockActive = true;
     blockBytesSent = length;
     progress = (double) length / (double) size;
@@ -142,7 +194,7 @@ void KestrixMIDIProtocol2::sendSysExBlock (const juce::uint8* data, int size, in
 
     markSending();
     sendingSysEx = true;
-    if (! blockOutput->sendMessageNow (juce::MidiMessage (sysexSendBuffer, length), true, MIDIBufferDelay.load()))
+    if (! blockOutput->sendPiece (this, juce::MidiMessage (sysexSendBuffer, length)))
     {
         failBlock (functionByte, MIDI_ERROR_FUNCTION_FAIL, "// MIDI OUTPUT CLOSED");
         return;
@@ -152,6 +204,7 @@ void KestrixMIDIProtocol2::sendSysExBlock (const juce::uint8* data, int size, in
 
     if (length >= size)
     {
+        releaseWire();
         lastPieceQueued = true;
         blockActive = false;
         timers->startTimer (1, 5);
@@ -174,7 +227,7 @@ void KestrixMIDIProtocol2::sendNextPiece()
     {
         markSending();
         sendingSysEx = true;
-        if (! output->sendMessageNow (juce::MidiMessage (sysexSendBuffer + start, length), true, MIDIBufferDelay.load()))
+        if (! output->sendPiece (this, juce::MidiMessage (sysexSendBuffer + start, length)))
         {
             lastPieceQueued = last;
             failBlock (blockFunction, MIDI_ERROR_FUNCTION_FAIL, "// MIDI OUTPUT CLOSED");
@@ -183,9 +236,13 @@ void KestrixMIDIProtocol2::sendNextPiece()
     }
     // The last piece counts as queued only once the output has it: until then the piece is
     // still due (isPieceDue), so a clock stepped by hand waits for it rather than running the
-    // processor's answer bound out before the piece has even gone.
+    // processor's answer bound out before the piece has even gone. What waited for the block
+    // goes out right after its last piece, before that.
     if (last)
+    {
+        releaseWire();
         lastPieceQueued = true;
+    }
 
     const double p = juce::jlimit (0.0, 1.0, (double) (start + length) / (double) blockSize);
     progress = p;

@@ -30,10 +30,28 @@ void KestrixMIDIProtocol::sendBytes (const Bytes& bytes)
 
 void KestrixMIDIProtocol::sendMidiMessage (const juce::MidiMessage& message)
 {
+    sendOrdered (message, 0);
+}
+
+juce::int64 KestrixMIDIProtocol::keyOf (const HeldChange& change) noexcept
+{
+    // Never 0 (no key): the kind is 1 or 2.
+    return ((juce::int64) (change.modifier ? 2 : 1) << 48) | ((juce::int64) (change.effectId & 0xffff) << 32)
+           | ((juce::int64) (change.paramId & 0xffff) << 16) | (juce::int64) (change.modifierParam & 0xffff);
+}
+
+void KestrixMIDIProtocol::sendOrdered (const juce::MidiMessage& message, juce::int64 replaceKey)
+{
     if (! isOpen)
         return;
 
+    auto out = ports.findOutput();
+    // While a block holds the wire the message waits for its last piece, and the block keeps what
+    // it awaits: its sending flag and the status reply that will answer it.
+    const bool blockOnWire = out != nullptr && out->isHeldForBlock();
+
     timers->startTimer (13, 1);
+    if (! blockOnWire)
     {
         const juce::ScopedLock sl (lock);
         statusReply = { -1, -1 };
@@ -44,15 +62,18 @@ void KestrixMIDIProtocol::sendMidiMessage (const juce::MidiMessage& message)
 
     logOut ("SYSEX : (SEND_DATA)", "// START : Size=" + juce::String (message.getRawDataSize()));
 
-    if (auto out = ports.findOutput())
+    if (out != nullptr)
     {
-        sendingSysEx = true;
-        out->sendMessageNow (message, message.isSysEx(), MIDIBufferDelay.load());
-        sendingSysEx = false;
+        if (! blockOnWire)
+            sendingSysEx = true;
+        if (out->send (message, replaceKey) == MidiOutputPort::Sent::waiting)
+            logOut ("SYSEX : (SEND_DATA)", "// WAITS FOR THE BLOCK UNDER WAY");
+        if (! blockOnWire)
+            sendingSysEx = false;
     }
 
     const int f = currentFunctionId;
-    if (f != KESTRIX_PATCH_DUMP && f != KESTRIX_CAB_IR && f != KESTRIX_SET_GRID)
+    if (! blockOnWire && f != KESTRIX_PATCH_DUMP && f != KESTRIX_CAB_IR && f != KESTRIX_SET_GRID)
         timers->startTimer (11, 200);
 
     logOut ("SYSEX : (SEND_DATA)", "\\\\ END");
@@ -126,7 +147,7 @@ void KestrixMIDIProtocol::sendHeldChanges()
         else
             logOut ("SYSEX : PARAM_SET", "Effect=" + juce::String (change.effectId) + " Param=" + juce::String (change.paramId)
                                             + " Value=" + juce::String (change.value));
-        sendMidiMessage (change.message);
+        sendOrdered (change.message, keyOf (change));
     }
 }
 
@@ -168,7 +189,7 @@ void KestrixMIDIProtocol::setParameter (int effectId, int paramId, int value, bo
     {
         logOut ("SYSEX : PARAM_SET : SET_PARAM",
                 "Effect=" + juce::String (effectId) + " Param=" + juce::String (paramId) + " Value=" + juce::String (value));
-        sendMidiMessage (change.message);
+        sendOrdered (change.message, keyOf (change));
     }
 
     lastParamId = paramId;
@@ -215,7 +236,7 @@ void KestrixMIDIProtocol::setModifier (int effectId, int paramId, int modifierPa
     }
     else
     {
-        sendMidiMessage (change.message);
+        sendOrdered (change.message, keyOf (change));
     }
 
     logOut ("SYSEX : MODIFIER_SET : SET_MOD", detail);
@@ -381,7 +402,7 @@ void KestrixMIDIProtocol::sendControlChange (int controller, int value)
     {
         const int channel = juce::jlimit (1, 16, defaultMIDIChan.load());
         logOut ("MIDI : CONTROLLER", "CC=" + juce::String (controller) + " Value=" + juce::String (value));
-        out->sendMessageNow (juce::MidiMessage::controllerEvent (channel, controller & 0x7f, value & 0x7f));
+        out->send (juce::MidiMessage::controllerEvent (channel, controller & 0x7f, value & 0x7f));
     }
 }
 
@@ -395,7 +416,7 @@ void KestrixMIDIProtocol::sendProgramChange (int presetNumber)
         const int channel = juce::jlimit (1, 16, defaultMIDIChan.load());
         const int bank = presetNumber > 256 ? 2 : (presetNumber > 128 ? 1 : 0);
         logOut ("MIDI : PROGRAM_CHANGE", "Bank=" + juce::String (bank) + " Preset=" + juce::String (presetNumber - 1));
-        out->sendMessageNow (juce::MidiMessage::controllerEvent (channel, 0, bank));
-        out->sendMessageNow (juce::MidiMessage::programChange (channel, (presetNumber - 1) & 0x7f));
+        out->send (juce::MidiMessage::controllerEvent (channel, 0, bank));
+        out->send (juce::MidiMessage::programChange (channel, (presetNumber - 1) & 0x7f));
     }
 }

@@ -32,6 +32,7 @@ void KestrixMIDIProtocol::failBlock (const juce::String& reason)
         const juce::ScopedLock sl (lock);
         statusReply = { currentFunctionId.load(), 0 };
     }
+    ++blocksCut;
     sendChangeMessage();
 }
 
@@ -39,6 +40,13 @@ std::shared_ptr<MidiOutputPort> KestrixMIDIProtocol::getSendOutput() const
 {
     const juce::ScopedLock sl (lock);
     return sendOutput;
+}
+
+void KestrixMIDIProtocol::releaseWire()
+{
+    // Called by the send thread itself, or once it has stopped: never while it writes a piece.
+    if (auto out = getSendOutput())
+        out->releaseBlock (this);
 }
 
 void KestrixMIDIProtocol::sendSysExBlock (const juce::uint8* data, int size, int option)
@@ -69,6 +77,15 @@ void KestrixMIDIProtocol::sendSysExBlock (const juce::uint8* data, int size, int
     }
 
     platform::stopThread (*this);
+    releaseWire();
+
+    // The block holds the wire from its first piece to its last: a message sent meanwhile, by this
+    // protocol or by anyone else writing the port, waits for the last piece.
+    if (! output->holdForBlock (this))
+    {
+        failBlock ("BUSY");
+        return;
+    }
 
     {
         const juce::ScopedLock sl (lock);
@@ -100,19 +117,23 @@ void KestrixMIDIProtocol::sendSysExBlock (const juce::uint8* data, int size, int
                                       + " Size=" + juce::String (pieceLimit()));
 
     sendingSysEx = true;
-    if (! output->sendMessageNow (juce::MidiMessage (sysexSendBuffer, first), true, MIDIBufferDelay.load()))
+    if (! output->sendPiece (this, juce::MidiMessage (sysexSendBuffer, first)))
     {
         blockActive = false;
         sendingSysEx = false;
         progress = 0.0;
+        releaseWire();
         failBlock ("SEND FAILED");
         return;
     }
 
     lastSendTime = clock->getMillisecondCounter();
-    sendFinished = first >= size;
-    if (sendFinished)
+    if (first >= size)
+    {
+        releaseWire();
         progress = 1.0;
+    }
+    sendFinished = first >= size;
 
     startThread (juce::Thread::Priority::high);
 }
@@ -157,14 +178,22 @@ void KestrixMIDIProtocol::run()
             sendingSysEx = true;
 
             auto out = getSendOutput();
-            if (out == nullptr || ! out->sendMessageNow (piece, true, MIDIBufferDelay.load()))
+            if (out == nullptr || ! out->sendPiece (this, piece))
             {
-                // The port went away mid-send: the block ends as failed, short of 100%.
+                // The port went away mid-send: the block ends as failed, short of 100%, and what
+                // waited for it may go.
+                releaseWire();
                 failed = true;
                 sendFinished = true;
                 blockActive = false;
                 setStatus ("Status : Sysex Send : ERROR : MIDI output lost", 50);
                 logOut ("SYSEX : (SEND_DATA)", "\\\\ END (!SEND FAILED!)");
+                {
+                    const juce::ScopedLock sl (lock);
+                    statusReply = { currentFunctionId.load(), 0 };
+                }
+                ++blocksCut;
+                sendChangeMessage();
                 timers->startTimer (7, 5);
                 continue;
             }
@@ -180,7 +209,12 @@ void KestrixMIDIProtocol::run()
         bytesSent = start + length;
         lastSendTime = clock->getMillisecondCounter();
         if (last)
+        {
+            // What waited for the block goes out right after its last piece, before the block
+            // counts as sent: until then something is still on its way.
+            releaseWire();
             sendFinished = true;
+        }
     }
 
     blockActive = false;
@@ -197,6 +231,8 @@ void KestrixMIDIProtocol::endSysExSend (bool announce)
     else
         signalThreadShouldExit();
 
+    // A block cut short lets the wire go, and what waited for it goes out.
+    releaseWire();
     blockActive = false;
     sendingSysEx = false;
     {

@@ -98,4 +98,8 @@ public:
     // a busy machine). Whoever moves a protocol clock by hand holds it here: time that passes
     // before a piece has gone is no silence of the processor's.
     virtual bool isPieceDue()   { return false; }                                                      // 60
+    // How many blocks did not go out whole: refused (too large, another block on the wire, no
+    // output) or cut short (the output lost, a cancel); -1 where the protocol does not count
+    // them. A store that never reached the processor whole is no silence of the processor's.
+    virtual int getBlocksCutCount() const   { return -1; }                                            // 61
 };
