@@ -13,10 +13,48 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 
 # The ways in: the framework's whole-file reads and streams (a zip archive made from a file, a
 # picture loaded from one, two files compared byte by byte), the C and C++ library's, a raw open
-# of a path (a call of open, openat or creat where an expression starts, whatever its flags),
-# and the settings file's own load (the properties file reads whatever file its storage
-# parameters name, whole).
-pattern='loadFileAsData|loadFileAsString|readLines|createInputStream|FileInputStream|MemoryMappedFile|copyFileTo|copyDirectoryTo|\bZipFile *(\(|>)|\bZipFile +[A-Za-z_][A-Za-z0-9_]* *[({]|ImageFileFormat::loadFrom|ImageCache::getFromFile|Drawable::createFromImageFile|hasIdenticalContentTo|\bifstream\b|\bstd::fstream\b|\bfopen\b|\bfreopen\b|\bfdopen\b|(^|[^A-Za-z0-9_])::open(at|64)? *\(|(^|[=(,!&|?]|\breturn)[[:space:]]*(open|openat|open64|creat) *\(|\bopen *\(.*O_(RDONLY|RDWR)|setStorageParameters|[.>]reload *\('
+# of a path, and the settings file's own load (the properties file reads whatever file its
+# storage parameters name, whole).
+# A raw open is a call of open, openat, open64 or creat anywhere on a line, whatever its flags:
+# after anything that can come before an expression (the line's start, "(", "{", "=", ",", "?",
+# ":", "!", "&&", "return", "else", ...), or qualified as the global one ("::open"). Not a member
+# (".open", "->open", "Name::open"), a declaration of a function of that name (a type before
+# it), a longer name ("fopen", "isOpen"), or a comment.
+rawOpen='^(?!\s*(?:\*|/\*|//))(?:(?!//|/\*).)*?(?:(?:^|[^\w\s.>*&:"'"'"'/]|&&|(?<!:):|\b(?:return|else|do|throw|co_return))\s*|(?<![\w:])::)(?:open|openat|open64|creat)\s*\('
+pattern='loadFileAsData|loadFileAsString|readLines|createInputStream|FileInputStream|MemoryMappedFile|copyFileTo|copyDirectoryTo|\bZipFile *(\(|>)|\bZipFile +[A-Za-z_][A-Za-z0-9_]* *[({]|ImageFileFormat::loadFrom|ImageCache::getFromFile|Drawable::createFromImageFile|hasIdenticalContentTo|\bifstream\b|\bstd::fstream\b|\bfopen\b|\bfreopen\b|\bfdopen\b|'"$rawOpen"'|\bopen *\(.*O_(RDONLY|RDWR)|setStorageParameters|[.>]reload *\('
+
+# The matcher's own fixture, tried before the sources: lines it must find, and lines it must not.
+mustFind='int fd { open (p, 0) };
+return c ? -1 : open (p, 0);
+{ open (p, O_WRONLY); }
+    const int fd = open (path, O_CLOEXEC);
+if (x) open (p, 0);
+ok = ok && openat (dir, name, 0) >= 0;
+const int fd = ::open (p, 0);
+f (::open64 (p, 0), 1);
+else creat (p, 0600);
+open (p, 0);
+auto* f = fopen (p, "r");
+std::ifstream in (path);'
+mustPass='file.open (p, 0);
+stream->open (p, 0);
+if (isOpen (p)) return;
+void open (iKestrixMidiProtocolHost* host) override;
+std::unique_ptr<juce::InputStream> open (const juce::String& name) const override
+bool Reader::open (const juce::File& f)
+// then open (read) the file
+    // kept open (a bare server resets
+ * open (p, 0) would wait on a pipe
+x = 1; // { open (p, 0) }
+reopen (p, 0);'
+fixtureFailed=0
+while IFS= read -r line; do
+  grep -qP -- "$pattern" <<< "$line" || { echo "check-file-reads.sh: the matcher misses a read: $line" >&2; fixtureFailed=1; }
+done <<< "$mustFind"
+while IFS= read -r line; do
+  ! grep -qP -- "$pattern" <<< "$line" || { echo "check-file-reads.sh: the matcher takes a line that reads nothing: $line" >&2; fixtureFailed=1; }
+done <<< "$mustPass"
+[ "$fixtureFailed" = 0 ] || exit 1
 
 # "file|text of the line|why", one per line.
 exceptions='
@@ -37,7 +75,7 @@ src/device/ports/MidiLogger.cpp|juce::FileInputStream in (file);|the program'"'"
 
 cd "$root"
 source "$root/scripts/excused-matches.sh"
-check_excused -E "$pattern" "$exceptions" "scripts/check-file-reads.sh" \
+check_excused -P "$pattern" "$exceptions" "scripts/check-file-reads.sh" \
   "A file is read outside platform::readRegularFile:" \
   "Read it through platform::readRegularFile with the bound of its kind (platform::ReadBound)." \
   "File reads: every file goes through the bounded reader"

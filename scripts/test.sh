@@ -68,6 +68,28 @@ sanitizer_build() {
 # each part's wall and processor time, and each failing part's output. One more part runs than
 # there are jobs: the device tests spend part of their time waiting on the clock.
 run_jobs="${ORVO_TEST_JOBS:-$((jobs + 1))}"
+# bounded_run command...: runs a test program to its end, and stops one that has not ended within
+# a bound far above any part's run on loaded cores (40 minutes; a sanitizer shard takes some 8)
+# as hung, printing where each of its threads stood: a hang fails the run instead of holding it.
+bounded_run() {
+  local pid started=$SECONDS rc=0
+  "$@" &
+  pid=$!
+  while kill -0 "$pid" 2> /dev/null; do
+    if [ $((SECONDS - started)) -ge "${ORVO_TEST_PART_BOUND:-2400}" ]; then
+      echo "---- not ended after $((SECONDS - started)) s: hung; its threads:"
+      if command -v gdb > /dev/null; then
+        timeout 90 gdb -p "$pid" -batch -nx -ex 'set pagination off' -ex 'thread apply all bt 30' 2>&1 \
+          | grep -E '^(Thread|#)' | head -n 400 || true
+      fi
+      kill -9 "$pid" 2> /dev/null || true
+      break
+    fi
+    sleep 1
+  done
+  wait "$pid" || rc=$?
+  return "$rc"
+}
 run_programs() {
   local dir="$1" label="$2"; shift 2
   local logs status=0 entry program count index parts=()
@@ -88,7 +110,7 @@ run_programs() {
         shard=(GTEST_SHARD_INDEX="$index" GTEST_TOTAL_SHARDS="${part##*/}")
       fi
       me=$BASHPID; cd "$dir/tests" && rc=0 && started=$SECONDS && cpu_before=$(cpu_seconds "$me")
-      env "${shard[@]}" ORVO_TEST_DATA="$root/tests/data" ORVO_PROGRAM_DIR="$plain" \
+      bounded_run env "${shard[@]}" ORVO_TEST_DATA="$root/tests/data" ORVO_PROGRAM_DIR="$plain" \
         "./$program" --gtest_brief=1 > "$log.txt" 2>&1 || rc=$?
       echo "$((SECONDS - started)) s, CPU $(($(cpu_seconds "$me") - cpu_before)) s" > "$log.time"
       echo "$rc" > "$log.rc" ) &

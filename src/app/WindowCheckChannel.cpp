@@ -3,22 +3,17 @@
 #include "app/ProgramMenus.h"
 #include "widgets/KestrixReadout.h"
 #include "uiframe/CheckCommands.h"
+#include "uiframe/UnseenFocus.h"
 #include "platform/FolderScan.h"
 #include "platform/ReadBounds.h"
-#include <cxxabi.h>
+#include "platform/WindowEventWake.h"
 #include <map>
 #include <cstdlib>
 #include <typeinfo>
 
 namespace
 {
-    juce::String className (const juce::Component& c)
-    {
-        int status = 0;
-        const char* mangled = typeid (c).name();
-        std::unique_ptr<char, void (*) (void*)> demangled (abi::__cxa_demangle (mangled, nullptr, nullptr, &status), std::free);
-        return juce::String (status == 0 && demangled != nullptr ? demangled.get() : mangled).replace (" ", "");
-    }
+    using UnseenFocus::className;
 
     juce::String oneLine (const juce::String& s)
     {
@@ -293,10 +288,22 @@ juce::String WindowCheckChannel::run (const juce::String& command)
                 findClipped (*window, lines);
         return lines.isEmpty() ? juce::String ("none") : lines.joinIntoString ("\n");
     }
+    if (verb == "unseen")
+        return UnseenFocus::describeShownWindows (argument);
     if (verb == "snapshot")
         return juce::File::isAbsolutePath (argument) && writeScreenSnapshot (juce::File (argument)) ? "ok" : "failed";
     if (verb == "report")
         return reporter != nullptr ? reporter() : juce::String();
+    if (verb == "hold-click")
+    {
+        // The check gives its click while this thread waits on the X server: the files tell it
+        // when to press and when to let go.
+        for (auto* stale : { "holding", "pressed" })
+            folder.getChildFile (stale).deleteFile();
+        const bool held = platform::holdWindowEventsThroughAClick (
+            120, [this] (const char* stage) { folder.getChildFile (stage).replaceWithText ("yes"); });
+        return held ? "held" : "no click came";
+    }
     if (verb == "quit")
     {
         // Answer first: the quit may ask a question and only then end the program.

@@ -18,6 +18,10 @@
 //                      as a menu item's text)
 //   snapshot <path>    a PNG of the screen area that the program's windows cover, every visible
 //                      top-level window drawn at its place (alerts and menus included)
+//   unseen [name]      the controls of the window that holds the keyboard (and is not blocked by
+//                      a modal one; with a name, the window whose name starts so) that can hold
+//                      it and draw nothing when they do, one per line
+//                      ("<class> x y w h name=<name> pixels=<n>"), or "none" (UnseenFocus)
 //   report             the program's own state report lines (preset, status line, ...)
 //   quit               asks the application to quit the normal way
 //   utilities <n>      performs result n of the control strip's utilities menu at its settings

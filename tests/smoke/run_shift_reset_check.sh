@@ -21,8 +21,30 @@ hold_shift() {
 release_shift() {
   xdotool keyup shift
   kill "$SHIFT_HOLDER" 2> /dev/null || true
+  x_bounded "the Shift holder's end" -- holder_ended
   wait "$SHIFT_HOLDER" 2> /dev/null || true
 }
+holder_ended() { ! kill -0 "$SHIFT_HOLDER" 2> /dev/null; }
+
+# held_click: a click on the button under the pointer, pressed and let go while the program's
+# message thread waits on the X server, as it does within many of the framework's requests (a
+# window brought to the front, the focus asked after): the click then waits in the X library's
+# queue with nothing more to come on the connection, and the program must still handle it. The
+# program says when to press and when to let go.
+held_click() {
+  local asker answer="$X_WORK/hold-click.txt"
+  rm -f "$X_CHANNEL/holding" "$X_CHANNEL/pressed"
+  x_ask hold-click > "$answer" &
+  asker=$!
+  x_bounded "the program to hold for the click" -- test -e "$X_CHANNEL/holding"
+  xdotool mousedown 1
+  x_bounded "the X server to hold the button down" -- test -e "$X_CHANNEL/pressed"
+  xdotool mouseup 1
+  x_bounded "the program's answer to hold-click" -- asker_ended
+  wait "$asker" || true
+  [ "$(cat "$answer")" = held ] || x_fail "the click was not held: $(cat "$answer")"
+}
+asker_ended() { ! kill -0 "$asker" 2> /dev/null; }
 
 # start_holding_shift dir: starts the program with Shift held and waits for the reset question.
 # An xdotool that could not reach the fresh display (seen once on two loaded cores: "Can't open
@@ -65,7 +87,14 @@ release_shift
 x_until x_seen 'AlertWindow .* name=Orvo-Edit Settings Have Been Reset!' -- x_click 'text=OK on=' || x_fail "no message said the settings were reset"
 x_wait_mapped '^Orvo-Edit Settings Have Been Reset!$' || x_fail "the reset message is not shown on screen"
 x_find 'StandaloneFilterWindow' > /dev/null && { echo "the main window was shown after the reset"; exit 1; }
-x_click 'text=OK on=' || true
+# The message's only button, under a pointer at rest: a click on it that the program took in
+# during a request of its own was once left waiting for ever.
+ok=$(x_centre 'text=OK on=') || x_fail "the reset message has no OK button"
+# shellcheck disable=SC2086
+xdotool mousemove $ok
+x_ask sync > /dev/null
+held_click
+x_bounded "the program's end after OK in the reset message" -- x_program_ended
 status=0
 wait "$X_PROGRAM" || status=$?
 X_PROGRAM=""
