@@ -6,6 +6,7 @@
 #include "config/ModalRunner.h"
 #include "presets/PresetManager.h"
 #include "config/SettingsGlobals.h"
+#include "controlstrip/PresetDisplayComponent.h"
 #include "controlstrip/PresetSourceMenu.h"
 
 namespace
@@ -43,7 +44,9 @@ SavePresetDialog::SavePresetDialog (PresetManager& presetManager, int type)
     {
         presetSelector = std::make_unique<PresetSelector>();
         presetSelector->setEditableText (true);
-        for (int i = 0; i < PresetManager::numSlots; ++i)
+        // Only slots the source holds: a bank file's 128 (an item past them would name a slot the
+        // store wraps onto another).
+        for (int i = 0; i < slotCount(); ++i)
             presetSelector->addItem (numberText (i) + " (" + presets.getPresetNameText (i + 1, false) + ")", i + 1);
         presetSelector->setSelectedId (current, juce::dontSendNotification);
         presetSelector->setText (numberText (current - 1) + " (" + presets.getCurrentPresetName() + ")", juce::dontSendNotification);
@@ -185,7 +188,34 @@ void SavePresetDialog::showPresetMenu()
     options.numberFolderItems = true;
     const auto menu = PresetSourceMenu::build (sourceType, sourceType == PresetManager::processorSource ? nullptr : source, options);
     auto shownAt = juce::PopupMenu::Options().withTargetComponent (presetSelector.get());
-    presetSelector->setSelectedId (ModalRunner::showPopupMenu (menu, shownAt), juce::sendNotificationSync);
+    // A menu dismissed keeps the slot chosen: it never falls back to the preset being left.
+    if (const int chosen = ModalRunner::showPopupMenu (menu, shownAt); chosen != 0)
+        presetSelector->setSelectedId (chosen, juce::sendNotificationSync);
+}
+
+int SavePresetDialog::slotCount() const
+{
+    const bool bankFile = sourceType == PresetManager::bankFileSource || (source != nullptr && source->getKind() == DB_BANK_FILE);
+    return bankFile ? PresetManager::slotsPerBank : PresetManager::numSlots;
+}
+
+int SavePresetDialog::typedPresetNumber (const juce::String& typed) const
+{
+    // The selector's own form, "059 (Name)": the number before the name counts.
+    auto text = typed.trim();
+    if (text.containsChar ('('))
+        text = text.upToFirstOccurrenceOf ("(", false, false).trim();
+    const int index = PresetDisplayComponent::parseTypedPresetIndex (text, presetDisplayOffset.load(), slotCount());
+    return index >= 0 ? index + 1 : 0;
+}
+
+void SavePresetDialog::refuseTypedNumber (const juce::String& typed)
+{
+    ++numberRefusals;
+    ModalRunner::showMessage (juce::MessageBoxIconType::WarningIcon, "Save Preset...",
+                              PresetDisplayComponent::typedNumberRefusal (typed.trim(), presetDisplayOffset.load(), slotCount(),
+                                                                          slotCount() > PresetManager::slotsPerBank)
+                                  + "\nNothing is saved until a preset number is chosen.");
 }
 
 void SavePresetDialog::comboBoxChanged (juce::ComboBox* box)
@@ -199,16 +229,19 @@ void SavePresetDialog::comboBoxChanged (juce::ComboBox* box)
         return;
     }
 
-    // Typed text: a processor slot by its number, anything else stays at the current preset.
-    int n = presets.getCurrentPresetNumber();
-    if (sourceType == PresetManager::processorSource || (source != nullptr && source->getKind() == DB_DEVICE_BANK))
+    // Typed text: a slot of the source by its number, as the strip's number field takes it. Text
+    // that names none is refused in words and chooses nothing, so that SAVE cannot store over
+    // the preset being left (or any slot chosen before) without the user choosing it again.
+    const auto typed = box->getText();
+    const int n = typedPresetNumber (typed);
+    if (n < 1)
     {
-        const auto typed = box->getText().trim();
-        const auto digits = typed.initialSectionContainingOnly ("0123456789");
-        n = digits.getIntValue() + (presetDisplayOffset.load() == 0 ? 1 : 0);
-        // Only a slot of the three banks can be chosen; anything else keeps the last choice.
-        if (digits.isEmpty() || digits.length() > 3 || ! juce::isPositiveAndNotGreaterThan (n, PresetManager::numSlots) || n < 1)
-            n = saveNumber;
+        if (saveNumber < 1 && typed == refusedText)
+            return;
+        saveNumber = 0;
+        refusedText = typed;
+        refuseTypedNumber (typed);
+        return;
     }
     box->setSelectedId (n, juce::sendNotificationSync);
     saveNumber = n;
@@ -327,7 +360,19 @@ void SavePresetDialog::finish (int modalResult)
     }
     else
     {
-        saveNumber = presetSelector->getSelectedId();
+        // A number typed and not yet taken by the box (Return in the name field, a click on SAVE)
+        // is taken, or refused, before the dialog closes.
+        const int refusalsBefore = numberRefusals;
+        if (modalResult == 1 && presetSelector->getSelectedId() == 0 && ! (saveNumber < 1 && presetSelector->getText() == refusedText))
+            comboBoxChanged (presetSelector.get());
+        if (presetSelector->getSelectedId() != 0)
+            saveNumber = presetSelector->getSelectedId();
+        if (modalResult == 1 && saveNumber < 1)
+        {
+            if (numberRefusals == refusalsBefore)
+                refuseTypedNumber (presetSelector->getText());
+            return;
+        }
     }
     saveName = nameField->getText();
     result = modalResult;

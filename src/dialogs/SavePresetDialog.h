@@ -29,7 +29,9 @@ public:
 
     bool isFileMode() const noexcept   { return fileMode; }
 
-    // What the dialog chose (valid after SAVE or CANCEL); result 1 for SAVE, 0 for CANCEL.
+    // What the dialog chose (valid after SAVE or CANCEL); result 1 for SAVE, 0 for CANCEL. A
+    // slot mode save number of 0 means no slot is chosen (a typed number was refused): SAVE then
+    // says so and stays.
     int getSaveNumber() const noexcept              { return saveNumber; }
     const juce::String& getSaveName() const noexcept    { return saveName; }
     const juce::String& getSaveFile() const noexcept    { return saveFile; }
@@ -76,6 +78,15 @@ private:
     void finish (int modalResult);
     void linkFromField (juce::TextEditor& changed);
     juce::String numberText (int index) const;
+    // How many slots the source holds (a bank file 128, the processor 384), the preset number a
+    // typed text names among them (0: none), and the words that refuse one.
+    int slotCount() const;
+    int typedPresetNumber (const juce::String& typed) const;
+    void refuseTypedNumber (const juce::String& typed);
+    int numberRefusals = 0;
+    // The typed text last refused: its change message, when it comes after SAVE took the text
+    // already, says nothing twice.
+    juce::String refusedText;
 
     PresetManager& presets;
     std::unique_ptr<juce::Label> presetNumberLabel, presetNameLabel;

@@ -1,4 +1,5 @@
 #include "dialogs/SyncBanksDialog.h"
+#include "uiframe/WindowKeys.h"
 #include "uiframe/DialogFrame.h"
 
 namespace
@@ -96,6 +97,7 @@ int SyncBanksDialog::runModal (juce::Component* parent)
     // The skin's title bar: without a window manager a native one shows no title and no close button.
     options.useNativeTitleBar = false;
     options.componentToCentreAround = parent;
+    WindowKeys::giveOneMeaning (*this, true);
     return options.runModal();
    #else
     juce::ignoreUnused (parent);

@@ -81,7 +81,15 @@ std::vector<UnsavedBankFiles::List> UnsavedBankFiles::lists()
     {
         const auto place = db->describeRowsPlace();
         if (std::none_of (found.begin(), found.end(), [&place] (const List& l) { return l.place == place; }))
-            found.push_back ({ place, db->countUnsavedRows(), db->getKind() == DB_BANK_FILE });
+        {
+            const bool bankFile = db->getKind() == DB_BANK_FILE;
+            int placeholders = 0;
+            if (! bankFile)
+                for (const int number : db->findNeverReceivedSlots())
+                    if (const auto* record = db->getAsset (number % SysexSize::presetsPerBank); record != nullptr && record->hasUnsavedChange())
+                        ++placeholders;
+            found.push_back ({ place, db->countUnsavedRows(), bankFile, placeholders });
+        }
     }
     return found;
 }

@@ -272,8 +272,9 @@ public:
     bool renameAsset (int index, const juce::String& newName);
     // Gives the asset's file a new name in its own folder: the name made legal, ".syx" added when
     // the old file is a .syx and the new name has no extension. Never replaces another file:
-    // a taken name is refused. Device cabinet slots only take the name the list shows. The
-    // database is refreshed once the outcome is known; a failure says why.
+    // a taken name is refused. Device cabinet slots only take the name the list shows; a
+    // processor bank's slot files and a bank file's presets keep their names. The database is
+    // refreshed once the outcome is known; a failure says why, in a sentence.
     juce::Result renameFile (int index, const juce::String& newName);
 
     // --- Export, bank files (AssetExport.cpp, BankFile.cpp) -----------------------------------

@@ -39,6 +39,7 @@ juce::Result AssetDB::renameFile (int index, const juce::String& newName)
         return juce::Result::ok();
     }
 
+    // Each failure says why; what the command did and did not do around it is the command's to say.
     auto outcome = juce::Result::ok();
     if (! juce::File::isAbsolutePath (locationPath) || ! target.isAChildOf (folder))
         outcome = juce::Result::fail ("\"" + newName + "\" is not a name for a file in this folder.");
@@ -49,10 +50,20 @@ juce::Result AssetDB::renameFile (int index, const juce::String& newName)
     else if (kind == DB_BANK_FILE)
         outcome = juce::Result::fail ("\"" + record->name.trimEnd() + "\" is a preset inside the bank file \""
                                       + oldFile.getFileName() + "\"; the bank file keeps its name.");
+    // The editor's copy of a processor bank finds each slot's preset by its file's name.
+    else if (kind == DB_DEVICE_BANK)
+        outcome = juce::Result::fail ("\"" + oldFile.getFileName() + "\" is a slot of the processor's " + describeRowsPlace()
+                                      + ": the editor names the files of the processor's banks by their slots.");
     else if (target.exists())
-        outcome = juce::Result::fail ("A file named \"" + target.getFileName() + "\" already exists; nothing was renamed.");
-    else if (! record->hasFile || ! oldFile.existsAsFile() || ! oldFile.moveFileTo (target))
-        outcome = juce::Result::fail ("Couldn't rename \"" + oldFile.getFileName() + "\" to \"" + target.getFileName() + "\".");
+        outcome = juce::Result::fail ("A file named \"" + target.getFileName() + "\" already exists in that folder.");
+    else if (! record->hasFile)
+        outcome = juce::Result::fail ("\"" + record->name.trimEnd() + "\" has no file of its own.");
+    else if (! oldFile.existsAsFile())
+        outcome = juce::Result::fail ("The file \"" + oldFile.getFileName() + "\" is no longer in \"" + folder.getFullPathName() + "\".");
+    else if (! oldFile.moveFileTo (target))
+        outcome = juce::Result::fail (folder.hasWriteAccess()
+                                          ? "The system did not move \"" + oldFile.getFileName() + "\" to \"" + target.getFileName() + "\"."
+                                          : "The folder \"" + folder.getFullPathName() + "\" cannot be written.");
 
     refresh (true);
     return outcome;

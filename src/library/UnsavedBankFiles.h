@@ -11,12 +11,14 @@ namespace UnsavedBankFiles
     juce::StringArray names();
     // Every list with such rows, the processor's banks as well as the bank files: where, as
     // the questions about unsaved rows name it, how many rows, and whether Save can keep them
-    // (a bank file; a processor bank's rows are kept only by sending them).
+    // (a bank file; a processor bank's rows are kept only by sending them), and how many of a
+    // processor bank's rows are placeholders never received from it, which no send takes.
     struct List
     {
         juce::String place;
         int rows = 0;
         bool isBankFile = false;
+        int placeholders = 0;
     };
     std::vector<List> lists();
     // Writes each of them; the file names of the ones that could not be written.

@@ -47,10 +47,11 @@ namespace
         }
     };
 
-    void reportRenameFailure (const juce::Result& outcome)
+    void reportRenameFailure (const juce::Result& outcome, const juce::String& oldFileName)
     {
         if (outcome.failed())
-            ModalRunner::showMessage (juce::MessageBoxIconType::WarningIcon, "Rename File...", outcome.getErrorMessage());
+            ModalRunner::showMessage (juce::MessageBoxIconType::WarningIcon, "Rename File...",
+                                      "The file keeps its name \"" + oldFileName + "\".\n" + outcome.getErrorMessage());
     }
 }
 
@@ -85,7 +86,7 @@ namespace RenameCommands
         if (index < 0)
             return false;
         const auto outcome = selected.db->renameFile (index, text);
-        reportRenameFailure (outcome);
+        reportRenameFailure (outcome, oldName);
         return outcome.wasOk();
     }
 
@@ -113,14 +114,32 @@ namespace RenameCommands
         const int index = selected.find();
         if (index < 0)
             return false;
-        selected.db->renameAsset (index, assetName);
+        const auto oldFileName = selected.record->fileName;
+        const bool assetRenamed = selected.db->renameAsset (index, assetName);
 
         // Renaming the asset may have moved it in the list: find it again for its file.
         const int fileIndex = selected.find();
         if (fileIndex < 0)
             return false;
         const auto outcome = selected.db->renameFile (fileIndex, fileName);
-        reportRenameFailure (outcome);
-        return outcome.wasOk();
+
+        // Two renames, each of which may fail alone: what was done is said with what was not,
+        // and why.
+        if (outcome.failed() || ! assetRenamed)
+        {
+            const auto* record = selected.db->getAssetUnchecked (fileIndex, ASSET_ANY);
+            const auto nameNow = record != nullptr ? record->name.trimEnd() : assetName;
+            juce::String message;
+            if (assetRenamed)
+                message << "The asset is now named \"" << nameNow << "\"";
+            else
+                message << "The asset's new name \"" << assetName << "\" could not be written into its file";
+            if (outcome.failed())
+                message << "; its file keeps its name \"" << oldFileName << "\".\n" << outcome.getErrorMessage();
+            else
+                message << "; its file was renamed as asked.";
+            ModalRunner::showMessage (juce::MessageBoxIconType::WarningIcon, "Rename Asset...", message);
+        }
+        return outcome.wasOk() && assetRenamed;
     }
 }

@@ -135,6 +135,48 @@ namespace
         return true;
     }
 
+    /*  The question before presets go over the processor's own (Send Selected, Send Changed):
+        how many, from where, and which slots of which bank they overwrite. Cancel is the
+        default, so Return keeps the processor's presets.                                   */
+    bool confirmPresetOverwrite (const juce::String& title, const std::vector<int>& numbers, const juce::String& from, int bank)
+    {
+        const auto letter = KestrixTransferWords::bankLetter (bank);
+        const bool one = numbers.size() == 1;
+        ModalRunner::Question question;
+        question.kind = ModalRunner::Question::Kind::okCancel;
+        question.icon = juce::MessageBoxIconType::WarningIcon;
+        question.title = title;
+        question.message = "Send " + juce::String ((int) numbers.size()) + (one ? " preset" : " presets") + " of " + from
+                           + " to bank " + letter + " of the processor?\n"
+                           + "This overwrites " + (one ? "preset " : "presets ") + slotList (numbers) + " of bank " + letter
+                           + " on the processor.";
+        question.button1 = "Send";
+        question.button2 = "Cancel";
+        question.cancelIsDefault = true;
+        return ModalRunner::ask (question) == 1;
+    }
+
+    // The rows of a processor bank or a bank file as the transfer questions name them.
+    juce::String describeRows (const AssetDB& rows)
+    {
+        if (rows.getKind() == DB_DEVICE_BANK)
+            return "the editor's bank " + KestrixTransferWords::bankLetter (juce::jlimit (0, 2, rows.getBankIndex()));
+        return "the bank file \"" + juce::File (rows.getBankFilePath().isNotEmpty() ? rows.getBankFilePath()
+                                                                                    : rows.getLocationPath()).getFileName() + "\"";
+    }
+
+    // Send Changed asks as Send Selected does, naming the changed rows' slots; with no row
+    // changed there is nothing to overwrite, and the batch says so itself.
+    bool confirmChangedPresetsOverwrite (const AssetDB& rows)
+    {
+        const int bank = juce::jlimit (0, 2, rows.getBankIndex());
+        std::vector<int> numbers;
+        for (int i = 0; i < KestrixBatchState::maxItems; ++i)
+            if (const auto* record = rows.getAssetUnchecked (i, ASSET_ANY); record != nullptr && record->modified)
+                numbers.push_back (bank * 128 + i);
+        return numbers.empty() || confirmPresetOverwrite ("Send Changed Presets...", numbers, describeRows (rows), bank);
+    }
+
     void refuseSend (const juce::String& why)
     {
         ModalRunner::showMessage (juce::MessageBoxIconType::WarningIcon, "Send Selected Presets Refused...", why + "\nNothing was sent.");
@@ -170,11 +212,7 @@ namespace
             for (int i = 0; i < KestrixBatchState::maxItems; ++i)
                 if (auto* record = rows.getAssetUnchecked (i, ASSET_ANY); record != nullptr && record->isSelected)
                     take (bank * 128 + i, *record);
-            if (kind == DB_DEVICE_BANK)
-                from = "the editor's bank " + KestrixTransferWords::bankLetter (bank);
-            else
-                from = "the bank file \"" + juce::File (rows.getBankFilePath().isNotEmpty() ? rows.getBankFilePath()
-                                                                                              : rows.getLocationPath()).getFileName() + "\"";
+            from = describeRows (rows);
         }
         else
         {
@@ -216,7 +254,6 @@ namespace
                                + " of the processor; send the presets of one bank at a time.");
 
         const int bank = chosen.empty() ? juce::jlimit (0, 2, (bankLike ? source.get() : &db)->getBankIndex()) : chosen.front().number / 128;
-        const auto letter = KestrixTransferWords::bankLetter (bank);
 
         // A folder's presets stand in their slots of a container of the bank's 128 slots, which
         // the batch reads until its end; the device bank's cache takes each preset as the
@@ -244,23 +281,11 @@ namespace
             std::vector<int> numbers;
             for (auto& c : chosen)
                 numbers.push_back (c.number);
-            ModalRunner::Question question;
-            question.kind = ModalRunner::Question::Kind::okCancel;
-            question.icon = juce::MessageBoxIconType::WarningIcon;
-            question.title = "Send Selected Presets...";
-            const bool one = chosen.size() == 1;
-            question.message = "Send " + juce::String ((int) chosen.size()) + (one ? " preset" : " presets") + " of " + from
-                               + " to bank " + letter + " of the processor?\n"
-                               + "This overwrites " + (one ? "preset " : "presets ") + slotList (numbers) + " of bank " + letter
-                               + " on the processor.";
-            question.button1 = "Send";
-            question.button2 = "Cancel";
-            question.cancelIsDefault = true;
             // The modal loop may rebuild the records: the rows are marked again afterwards.
             const XMLFunctionMapper::SelectionByIdentity selection (kind == DB_DEVICE_BANK ? host : (bankLike ? source.get() : host));
-            const int answer = ModalRunner::ask (question);
+            const bool send = confirmPresetOverwrite ("Send Selected Presets...", numbers, from, bank);
             selection.restore();
-            if (answer != 1)
+            if (! send)
                 return;
         }
 
@@ -491,11 +516,9 @@ bool XMLFunctionMapper::runDeviceTransfer (int commandId, const juce::String& ar
             break;
         case 32:
             if (kind != DB_DEVICE_CABS && (kind == DB_DEVICE_BANK || bankLike) && deviceHost() != nullptr
-                && refusedForChangedPlaceholders (kind == DB_DEVICE_BANK ? *db : *source,
-                                                  kind == DB_DEVICE_BANK ? "bank " + letter
-                                                                         : "the bank file \"" + juce::File (source->getBankFilePath().isNotEmpty()
-                                                                                                                ? source->getBankFilePath()
-                                                                                                                : source->getLocationPath()).getFileName() + "\""))
+                && (refusedForChangedPlaceholders (kind == DB_DEVICE_BANK ? *db : *source,
+                                                   kind == DB_DEVICE_BANK ? "bank " + letter : describeRows (*source))
+                    || ! confirmChangedPresetsOverwrite (kind == DB_DEVICE_BANK ? *db : *source)))
                 break;
             if (kind == DB_DEVICE_CABS || kind == DB_DEVICE_BANK || bankLike)
                 if (auto* h = followedHost (kind == DB_DEVICE_CABS ? "Send Changed Cabs" : "Send Changed Presets"))

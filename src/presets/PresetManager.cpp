@@ -95,6 +95,7 @@ void PresetManager::waitMs (int ms)
 
 bool PresetManager::recall (int number, int mode)
 {
+    programRecall = true;
     return recallPreset (number, mode);
 }
 
@@ -190,7 +191,12 @@ void PresetManager::clearPresetNames()
 
 void PresetManager::setPresetEditedAndNotify (bool edited, bool secondFlag)
 {
+    // A re-announcement of the edited state is no new edit.
+    const bool same = edited == presetEdited;
+    const auto serial = editSerial;
     setPresetEdited (edited);
+    if (same)
+        editSerial = serial;
     presetEdited2 = secondFlag;
     // The grid reloads from the engine only for a message that brings a preset (a load, a recall,
     // an import: each says so with the second flag). A re-announcement
@@ -286,7 +292,9 @@ void PresetManager::changeListenerCallback (juce::ChangeBroadcaster* source)
         // The editor holds the processor's preset (or an import) in this slot on purpose: it
         // differs from the slot's own, and recalling the slot would drop it without a word.
         const bool holdsAnotherPreset = getPresetSyncState (currentPreset - 1) == 3;
-        if (! processorRecallsItself && ! holdsAnotherPreset && sourceType != singleFileSource
+        // An edit stays, lit, when the slot changes under it: SAVE asks before it writes over
+        // what the slot now holds.
+        if (! processorRecallsItself && ! holdsAnotherPreset && ! presetEdited && sourceType != singleFileSource
             && presetAssetDiffersFromEditor (currentPreset))
             reloadCurrentPresetFromSource();
         return;
@@ -322,7 +330,8 @@ PresetManager::MovedCounts PresetManager::noteProtocolCounts (const ProtocolMess
 {
     return { countMoved (message.programNumberReplies, programNumberRepliesHeard),
              countMoved (message.presetDumps, presetDumpsHeard),
-             countMoved (message.presetsTaken, presetsTakenHeard) };
+             countMoved (message.presetsTaken, presetsTakenHeard),
+             countMoved (message.blocksCut, blocksCutHeard) };
 }
 
 void PresetManager::handleProtocolMessage (const ProtocolMessage& message)
@@ -347,6 +356,10 @@ void PresetManager::handleProtocolMessage (const ProtocolMessage& message)
             missed.status = { answered, result };
         handleOneProtocolMessage (missed);
     };
+    // A store whose block could not go out whole will get no answer: that is not the processor's
+    // silence, and is said in its own words.
+    if (moved.blocksCut && statusReplyPending && ! takenSaid && ! moved.presetsTaken)
+        failStoreNotSentWhole();
     // Only the store that waits for its confirmation takes it: the count also moves for presets
     // sent to the edit buffer.
     if (missedTaken)
@@ -461,7 +474,8 @@ void PresetManager::handleOneProtocolMessage (const ProtocolMessage& message)
                         services.sendProgramChange (currentPreset);
                     // Stored at a new location: the processor plays the preset left as it is
                     // stored, and the editor shows that, not the edits it saved elsewhere.
-                    if (showStoredAfterStatus == currentPreset)
+                    // An edit made while the store waited stays, lit: it is in neither preset.
+                    if (showStoredAfterStatus == currentPreset && editSerial == editSerialAtStore)
                     {
                         setPresetEdited (false);
                         recall (currentPreset, recallNormal);

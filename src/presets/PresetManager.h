@@ -64,6 +64,8 @@ public:
         // How many presets the processor has said it took (a status answering a preset's
         // receive with success); -1: not counted.
         int presetsTaken = -1;
+        // How many blocks the protocol could not send whole (refused or cut short); -1: not counted.
+        int blocksCut = -1;
     };
 
     // How the protocol host's last batch ended (the bank-send window watches it).
@@ -185,8 +187,23 @@ public:
     enum LoadOrigin { loadReceivedDump = 1, loadImport = 10, loadSlotImage = 11, loadSourceAsset = 14 };
 
     // Makes preset n (-1: the current one) of the source the editor's. True when a request went
-    // to the processor (its reply loads the preset later).
+    // to the processor (its reply loads the preset later). Every road that takes the editor's
+    // preset out of it passes the one gate here first (mayReplaceEditorPreset): an edited preset
+    // is asked about, and the strip's tuner goes off. A recall the user cancelled changes
+    // nothing; wasRecallDeclined() then answers true until the next recall.
     bool recallPreset (int number, int mode) override;
+    bool followProcessorPreset (int number) override   { return recall (number, -1); }
+    bool wasRecallDeclined() const noexcept   { return recallDeclined; }
+
+    // Told just before the editor's preset is replaced on the user's word, after its question
+    // (the control strip switches its tuner off).
+    struct ReplacementListener
+    {
+        virtual ~ReplacementListener() = default;
+        virtual void editorPresetReplacing() = 0;
+    };
+    void addReplacementListener (ReplacementListener* listener)      { replacementListeners.addIfNotAlreadyThere (listener); }
+    void removeReplacementListener (ReplacementListener* listener)   { replacementListeners.removeAllInstancesOf (listener); }
     // Takes one image into the editor; true when it was loaded.
     bool loadPresetIntoEditor (int number, int origin);
     // The processor's preset dump that the listener just received: loaded when it answers the
@@ -251,7 +268,9 @@ public:
     bool editPresetViaImport (AssetDB* db, int index, bool atSlot);
     // The image becomes the edit buffer of the editor and the processor; -1 keeps the number.
     // An image this model cannot take is refused with a message, and nothing is sent or loaded.
-    void loadPresetImage (const uint8_t* image, int size, int presetNumber);
+    // It replaces the editor's preset as a recall does, through the same gate; false when
+    // nothing was loaded (refused, or the user kept the edited preset).
+    bool loadPresetImage (const uint8_t* image, int size, int presetNumber);
     // An effect asset's settings into the grid's selected block; false when nothing changed.
     bool applyEffectAssetToSelectedBlock (AssetDB* db, int index);
 
@@ -288,12 +307,12 @@ public:
     bool editPresetAtSource (AssetDB* db, int index);
     // Set by the list view's double click around Edit from Source: only then the warning shows.
     static std::atomic<int> sourceChangeWarningArmed;
-    // Before an action that would drop the current preset's unsaved edits (another preset, another
-    // source, quitting): asks "Changing Editor Source..." with its tick box, offering to save
-    // where SAVE stores at once. True when the action may go on: no edits, the warning switched
-    // off, OK, or saved. withinSource: the action recalls another preset of the same source,
-    // which with auto-save on saves the edits itself (nothing to ask).
-    bool confirmDiscardingEdits (bool withinSource = false);
+    // The question before the current preset's unsaved edits are dropped: "Changing Editor
+    // Source..." with its tick box, offering to save where SAVE stores at once. True when the
+    // action may go on: no edits, the warning switched off, OK, or saved. Every replacement of
+    // the editor's preset asks it through the gate of recallPreset; a change of source asks it
+    // itself before its chooser opens, and recalls as the program's own road.
+    bool confirmDiscardingEdits();
     // The same before the program quits, titled and worded for quitting ("Quitting Orvo-Edit...").
     bool confirmQuittingWithEdits();
 
@@ -309,6 +328,11 @@ public:
     KestrixFilter* getProcessorDocument() const noexcept   { return processor; }
     // A document that goes away leaves no pointer to it behind.
     void forgetProcessorDocument (juce::AudioProcessor* document) noexcept override;
+    /*  A road other than the editor's own put a preset into the processor's slot (a send from the
+        manager, a bank, a sync, a download): the editor showing that slot unedited shows it
+        now (nothing goes to the processor, which holds it); showing it edited, it keeps the
+        edit lit, and the next SAVE asks before it writes over what the slot now holds.       */
+    void processorSlotChanged (int slot, bool byEditor) override;
     void applyDefaultSourceFolders();
     juce::String getSourceText() const;
     bool setSourcePath (const juce::String& path, int type, bool reopen);
@@ -449,7 +473,23 @@ private:
     void copyEffectToClipboard2 (int effectId, bool toCustomBuffer);
     bool pasteEffectFromClipboard1 (int effectId, bool fromCustomBuffer);
     bool pasteEffectFromClipboard2 (int effectId, bool fromCustomBuffer, int modelOfSource);
+    // The program's own recalls (a retry, the load after a store, the preset of a source opened
+    // after its own question, a reload of the preset the source changed under the editor): no
+    // question and the tuner left alone. The flag is taken by the recall it marks alone.
     bool recall (int number, int mode);
+    bool programRecall = false, recallDeclined = false;
+    /*  The one gate before the user's road replaces the editor's preset with preset number of the
+        source (a recall in the mode) or with another image (a library preset, recallMode -2):
+        an edited preset is asked about, unless the recall itself stores it first (auto-save on
+        a change of preset within the source) or the question is switched off; then the strip's
+        tuner goes off. False when the user kept the edited preset.                            */
+    bool mayReplaceEditorPreset (int number, int mode);
+    // Leaving the current preset for preset number stores its edits first: auto-save on, a
+    // change of preset within the same source (never the preset itself over again: that would
+    // store the edits over the version the user asked to go back to).
+    bool storesEditsOnLeaving (int number, int mode) const;
+    static constexpr int replacedByImage = -2;
+    juce::Array<ReplacementListener*> replacementListeners;
     void storeSmartStartup();
     juce::String chooseDefaultPath (SettingsText& setting, int location);
     std::vector<uint8_t>& imagesOfCurrentGeneration();
@@ -464,9 +504,13 @@ private:
     void holdSourceDocument (AssetDB::Ptr db);
     AssetDB* getSourceDocumentIfMade();
     void giveImageToAsset (int number, bool writeFile);
+    // Sends the editor's image as a store into the processor's preset number, and waits for its answer.
+    void sendStoreToProcessor (int number, int size);
     void markStoreSent (bool deviceStore);
     bool storeNewLocation (int number);
     void clearStoreFlagsAfterTimeout();
+    // The store waiting for its confirmation never reached the processor whole: said so, at once.
+    void failStoreNotSentWhole();
     bool protocolIsFree() const;
     // Tells the user why nothing was stored ("Error whilst saving ..."); always false.
     bool refuseStore (const juce::String& message);
@@ -480,6 +524,20 @@ private:
     juce::String deviceStoreName;
     std::vector<uint8_t> deviceStoreImage;
     void completeDeviceStore();
+    // The library's row of the current processor preset as the editor last knew it (loaded
+    // from it, or stored into it), and its number (-1: none). A row that holds other bytes at a
+    // SAVE was written by another road since: sent or restored to the processor, or changed in
+    // the manager and not sent.
+    std::vector<uint8_t> rowKnownToEditor;
+    int rowKnownNumber = -1;
+    void rememberRowKnownToEditor();
+    // Before a SAVE over the processor's preset n: true when its row holds what the editor knew
+    // it to hold, or the user chose to overwrite what it holds now.
+    bool confirmSavingOverProcessorRow (int number);
+    // Counts the edits (every setPresetEdited (true) but a re-announcement), and what it was
+    // when a store to the processor went out: an edit made while the store waits for its
+    // confirmation is not in what was stored, and stays lit.
+    uint32_t editSerial = 0, editSerialAtStore = 0;
     // The question of both: Cancel (the default), goOn, and Save where the source can take it.
     bool askAboutUnsavedEdits (const juce::String& title, const juce::String& consequence, const juce::String& goOn);
     // "Preset A001 \"name\"": the preset as the strip numbers it.
@@ -512,10 +570,10 @@ private:
     // that comes after all still shows the processor's preset, until anything else is recalled.
     bool programNumberStillWelcome = false;
     // The protocol's counts as last read (-1: none read from this protocol yet).
-    int presetDumpsHeard = -1, programNumberRepliesHeard = -1, presetsTakenHeard = -1;
+    int presetDumpsHeard = -1, programNumberRepliesHeard = -1, presetsTakenHeard = -1, blocksCutHeard = -1;
     void handleOneProtocolMessage (const ProtocolMessage& message);
     // Reads the message's counts; says which of them moved since the last read.
-    struct MovedCounts { bool programNumberReplies, presetDumps, presetsTaken; };
+    struct MovedCounts { bool programNumberReplies, presetDumps, presetsTaken, blocksCut; };
     MovedCounts noteProtocolCounts (const ProtocolMessage& message);
     // The preset the start reopens on the processor source, and how long it has waited for it.
     int startupPreset = 1, startupTicks = 0;

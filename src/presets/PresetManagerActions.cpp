@@ -65,17 +65,10 @@ namespace
 }
 
 //==============================================================================
-bool PresetManager::confirmDiscardingEdits (bool withinSource)
+bool PresetManager::confirmDiscardingEdits()
 {
     if (! presetEdited || OMEditWarnOnSourceChange.load() == 0)
         return true;
-
-    // Another preset of the same source with auto-save on: the recall saves the edits itself.
-    const bool autoSave = bankEditAutoSaveToDB.load() != 0 || KestrixBankEditAutoSave.load() != 0;
-    if (withinSource && autoSave && previousSourceType == sourceType
-        && (sourceType == bankFileSource || sourceType == processorSource))
-        return true;
-
     return askAboutUnsavedEdits (sourceChangeTitle, sourceChangeMessage, "OK");
 }
 
@@ -114,16 +107,15 @@ bool PresetManager::editPresetViaImport (AssetDB* db, int index, bool atSlot)
 
     if (db == getSourceDocumentIfMade())
     {
-        if (! confirmDiscardingEdits (true))
-            return false;
         int number = index + 1;
         if (sourceType == presetFolderSource)
             number = db->getTypedIndex (index, ASSET_PRESET) + 1;
         else if (sourceType == processorSource)
             number = index + 1 + slotsPerBank * db->getBankIndex();
-        // The preset is the editor's now, whether it loaded or waits for the processor's reply.
-        recall (number, -1);
-        return true;
+        // The preset is the editor's now, whether it loaded or waits for the processor's reply,
+        // unless the user kept the edited one.
+        recallPreset (number, -1);
+        return ! recallDeclined;
     }
 
     const auto* record = db->getAssetUnchecked (index, ASSET_ANY);
@@ -138,10 +130,8 @@ bool PresetManager::editPresetViaImport (AssetDB* db, int index, bool atSlot)
         refuseUnloadableImage (image.data(), (int) image.size(), record->name);
         return false;
     }
-    if (! confirmDiscardingEdits())
+    if (! loadPresetImage (image.data(), (int) image.size(), atSlot ? index + 1 : -1))
         return false;
-
-    loadPresetImage (image.data(), (int) image.size(), atSlot ? index + 1 : -1);
 
     // The processor's mirror holds what was sent, numbered for the slot it now stands in. Only
     // the record changes: the processor stored nothing, so the cache file keeps its stored preset
@@ -162,16 +152,18 @@ bool PresetManager::editPresetViaImport (AssetDB* db, int index, bool atSlot)
     return true;
 }
 
-void PresetManager::loadPresetImage (const uint8_t* image, int size, int presetNumber)
+bool PresetManager::loadPresetImage (const uint8_t* image, int size, int presetNumber)
 {
     if (image == nullptr || size <= 0)
-        return;
+        return false;
     // Nothing goes to the processor or the engine for an image this model cannot take.
     if (isUnloadableOnSecondGeneration (image, size))
     {
         refuseUnloadableImage (image, size, {});
-        return;
+        return false;
     }
+    if (! mayReplaceEditorPreset (presetNumber == -1 ? currentPreset : presetNumber, replacedByImage))
+        return false;
 
     const bool inTransfer = services.hasTransferOwner && services.hasTransferOwner();
     if (presetNumber != -1)
@@ -209,6 +201,7 @@ void PresetManager::loadPresetImage (const uint8_t* image, int size, int presetN
     if (processor != nullptr)
         processor->suspendProcessing (false);
     setPresetEditedAndNotify (true, true);
+    return true;
 }
 
 bool PresetManager::applyEffectAssetToSelectedBlock (AssetDB* db, int index)
@@ -290,8 +283,12 @@ bool PresetManager::setEditorSource (const juce::String& path, int type, int ind
     const bool changed = source == nullptr || ! samePlace (path, getSourceText()) || ! samePlace (path, source->getLocationPath());
     if (! changed)
     {
-        recall (index + 1, -1);
-        return true;
+        // The list's double click is the user's: another preset of the source asks as any does.
+        if (sourceChangeWarningArmed.load() == 0)
+            recall (index + 1, -1);
+        else
+            recallPreset (index + 1, -1);
+        return ! recallDeclined;
     }
 
     // The list's double click asks; the program's own changes of source (the start, a save to
@@ -346,7 +343,8 @@ bool PresetManager::editPresetAtSource (AssetDB* db, int index)
         return false;
 
     const int kind = db->getKind();
-    if (db != getSourceDocumentIfMade())
+    const bool sourceOpened = db != getSourceDocumentIfMade();
+    if (sourceOpened)
     {
         if (kind != DB_FOLDER && kind != DB_BANK_FILE && kind != DB_DEVICE_BANK)
             return false;   // cabinets, packages and the rest cannot be a preset source
@@ -361,11 +359,6 @@ bool PresetManager::editPresetAtSource (AssetDB* db, int index)
         const int type = kind == DB_FOLDER ? presetFolderSource : kind == DB_BANK_FILE ? bankFileSource : processorSource;
         setSourcePath (db->getLocationPath(), type, true);
     }
-    else if (! confirmDiscardingEdits (true))
-    {
-        return false;   // another preset of the source would take the edited one's place
-    }
-
     int number = index + 1;
     if (kind == DB_DEVICE_BANK)
         number = juce::jlimit (1, numSlots, index + 1 + slotsPerBank * db->getBankIndex());
@@ -373,6 +366,12 @@ bool PresetManager::editPresetAtSource (AssetDB* db, int index)
         number = juce::jlimit (1, juce::jmax (1, db->getNumAssets()), db->getTypedIndex (index, ASSET_PRESET) + 1);
     else
         number = juce::jlimit (1, juce::jmax (1, db->getNumAssets()), index + 1);
-    recall (number, -1);
-    return true;
+
+    // A source just opened was asked about above; another preset of the same source asks in the
+    // recall, as every road to another preset does.
+    if (sourceOpened)
+        recall (number, -1);
+    else
+        recallPreset (number, -1);
+    return ! recallDeclined;
 }

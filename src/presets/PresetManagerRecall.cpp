@@ -5,11 +5,13 @@
 #include "library/AssetManager.h"
 #include "library/AssetUtilities.h"
 #include "library/SysexCodec.h"
+#include "device/link/ProcessorSlotKeeper.h"
 #include "config/ModalRunner.h"
 #include "config/PresetImageUtilities.h"
 #include "config/SettingsGlobals.h"
 #include "document/KestrixFilter.h"
 #include "config/ModelNumbers.h"
+#include <utility>
 
 namespace
 {
@@ -34,6 +36,15 @@ namespace
 //==============================================================================
 bool PresetManager::recallPreset (int number, int mode)
 {
+    // Taken here, so that a user's recall made inside a modal loop of this one still asks.
+    const bool ownRecall = std::exchange (programRecall, false);
+    recallDeclined = false;
+    if (! ownRecall && ! mayReplaceEditorPreset (number == -1 ? currentPreset : number, mode))
+    {
+        recallDeclined = true;
+        return false;
+    }
+
     // Another preset is on its way: an edit still waiting for the link must not land on it, nor
     // a processor's late answer about its current preset take the editor away from this one.
     cancelPendingEditBufferStore();
@@ -60,9 +71,7 @@ bool PresetManager::recallPreset (int number, int mode)
         return false;
 
     // Leaving the current preset.
-    const bool autoSave = bankEditAutoSaveToDB.load() != 0 || KestrixBankEditAutoSave.load() != 0;
-    const bool savesOnLeaving = sourceType == bankFileSource || (sourceType == processorSource && mode != recallEditBuffer);
-    if (presetEdited && savesOnLeaving && autoSave && previousSourceType == sourceType)
+    if (storesEditsOnLeaving (number, mode))
     {
         storeBeforeLeaving (currentPreset);
     }
@@ -168,6 +177,26 @@ bool PresetManager::recallPreset (int number, int mode)
     }
 
     return false;
+}
+
+bool PresetManager::storesEditsOnLeaving (int number, int mode) const
+{
+    const bool autoSave = bankEditAutoSaveToDB.load() != 0 || KestrixBankEditAutoSave.load() != 0;
+    const bool savesOnLeaving = sourceType == bankFileSource || (sourceType == processorSource && mode != recallEditBuffer);
+    return presetEdited && savesOnLeaving && autoSave && previousSourceType == sourceType
+           && mode != replacedByImage && number != currentPreset;
+}
+
+bool PresetManager::mayReplaceEditorPreset (int number, int mode)
+{
+    if (! storesEditsOnLeaving (number, mode) && ! confirmDiscardingEdits())
+        return false;
+    // A copy: a listener may go away while it is told.
+    const auto listeners = replacementListeners;
+    for (auto* listener : listeners)
+        if (replacementListeners.contains (listener))
+            listener->editorPresetReplacing();
+    return true;
 }
 
 bool PresetManager::auditionPreset (int number)
@@ -301,16 +330,7 @@ void PresetManager::keepStoredDump (int slot, const uint8_t* dump, size_t size)
     if (sourceType != processorSource || ! juce::isPositiveAndBelow (slot, numSlots) || AssetUtilities::namesNoSlot (dump, (int) size))
         return;
 
-    if (auto* bank = deviceBankOfSlot (slot))
-    {
-        const int index = slot % slotsPerBank;
-        if (auto* record = bank->getAsset (index, ASSET_ANY))
-        {
-            record->setData (dump, (int) size, true, false);
-            bank->storeSlotAssetByUid (slot, slot);
-            bank->markAssetSynced (index, true, true);
-        }
-    }
+    ProcessorSlotKeeper::slotNowHolds (slot, dump, (int) size, ProcessorSlotKeeper::Road::editorFetch);
 }
 
 const AssetRecord* PresetManager::storedSlotInStep (int number) const
@@ -421,12 +441,8 @@ bool PresetManager::loadPresetIntoEditor (int number, int origin)
 
         if (origin == loadReceivedDump && ! editBufferOfProcessor)
         {
-            if (auto* bank = deviceBankOfSlot (number - 1))
-            {
-                bank->storeSlotAssetByUid (number - 1, number - 1);
-                bank->markAssetSynced ((number - 1) % slotsPerBank, true, true);
-                markSlotLoaded (number, true, false);
-            }
+            ProcessorSlotKeeper::slotNowHolds (number - 1, loadedImage, size, ProcessorSlotKeeper::Road::editorFetch);
+            markSlotLoaded (number, true, false);
         }
     }
     else if (source != nullptr)
@@ -479,14 +495,17 @@ bool PresetManager::loadPresetIntoEditor (int number, int origin)
             currentPresetName = currentPresetName.trimEnd() + " (" + refusal + ")";
 
         const bool hardware = services.isHardwareMode && services.isHardwareMode();
+        // A preset shown again because its slot changed under the editor is what the processor
+        // holds already: it is not switched to it.
         if (hardware && sourceType == processorSource && (origin != loadReceivedDump || autoRecallPreset.load() != 0)
-            && deviceVersionValid)
+            && deviceVersionValid && ! reloadingFromSource)
         {
             const bool editBufferPatch = services.isEditBufferPatch && services.isEditBufferPatch() == 1;
             if (! editBufferPatch && ! (services.hasTransferOwner && services.hasTransferOwner()) && services.sendProgramChange)
                 services.sendProgramChange (currentPreset);
         }
 
+        rememberRowKnownToEditor();
         // The listeners (grid, effect editor, strip) rebuild from the engine on this message.
         setPresetEditedAndNotify (presetEdited, true);
         loadingPreset = false;
@@ -527,12 +546,12 @@ void PresetManager::showRecallMenu (juce::Component* recallButton, int number)
     if (recallButton != nullptr)
         options = options.withTargetComponent (recallButton);
 
+    // Each item replaces the editor's preset: the recall asks about edits it would drop.
     switch (ModalRunner::showPopupMenu (menu, options))
     {
-        // Both drop the edits for a preset as saved: asked first, as leaving the preset is.
-        case 1:  if (confirmDiscardingEdits (true)) recallPreset (number, sourceType == processorSource ? recallStoredPreset : recallNormal); break;
+        case 1:  recallPreset (number, sourceType == processorSource ? recallStoredPreset : recallNormal); break;
         case 2:  recallPreset (number, recallEditBuffer); break;
-        case 3:  if (confirmDiscardingEdits (true)) recallPreset (number, recallStoredPreset); break;
+        case 3:  recallPreset (number, recallStoredPreset); break;
         case 4:  recallPreset (number, recallImportPreset); break;
         case 5:  recallPreset (number, recallImportCsv); break;
         case 6:  autoRecallPreset = autoRecallPreset.load() == 1 ? 0 : 1; break;

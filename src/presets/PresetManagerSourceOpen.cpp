@@ -111,7 +111,7 @@ bool PresetManager::openSource (int type, bool interactive)
                         requestProgramNumber();
                 }
                 else
-                    recallPreset (currentPreset, recallNormal);
+                    recall (currentPreset, recallNormal);
             }
             return true;
         }
@@ -126,7 +126,7 @@ bool PresetManager::openSource (int type, bool interactive)
 
         case singleFileSource:
             sourceType = previousSourceType = singleFileSource;
-            recallPreset (1, recallNormal);
+            recall (1, recallNormal);
             return false;
 
         default:
@@ -224,7 +224,7 @@ bool PresetManager::openFileSource (int type)
 
         if (currentPreset > slotsPerBank)
             currentPreset = slotsPerBank;
-        recallPreset (currentPreset, recallNormal);
+        recall (currentPreset, recallNormal);
         return true;
     }
 
@@ -378,6 +378,8 @@ bool PresetManager::isOnline() const
 //==============================================================================
 void PresetManager::setPresetEdited (bool edited)
 {
+    if (edited)
+        ++editSerial;
     if (getSourceDocumentIfMade() != nullptr && edited != presetEdited)
         markSlotLoaded (currentPreset, true, edited);
     presetEdited = edited;

@@ -18,6 +18,7 @@
 #include "config/ModelNumbers.h"
 #include "config/ModalRunner.h"
 #include "library/SysexCodec.h"
+#include "device/link/ProcessorSlotKeeper.h"
 
 bool PresetManager::protocolIsFree() const
 {
@@ -30,8 +31,22 @@ void PresetManager::giveImageToAsset (int number, bool writeFile)
         record->setData (getPresetDumpBuffer(), getPresetSysexSize(), true, writeFile);
 }
 
+void PresetManager::sendStoreToProcessor (int number, int size)
+{
+    // A block cut short is told only by its count moving: the count is read before the store
+    // goes out, so a cut of this store's block is never taken as the count's first reading,
+    // however soon it comes.
+    if (services.readProtocolMessage)
+        if (const int cut = services.readProtocolMessage().blocksCut; cut >= 0)
+            blocksCutHeard = cut;
+    if (services.sendPreset)
+        services.sendPreset (number, getPresetDumpBuffer(), size, true);
+    markStoreSent (true);
+}
+
 void PresetManager::markStoreSent (bool deviceStore)
 {
+    editSerialAtStore = editSerial;
     awaitingPatchDump = true;
     showStoredAfterStatus = 0;
     if (deviceStore)
@@ -53,6 +68,23 @@ void PresetManager::clearStoreFlagsAfterTimeout()
 
     // The processor never confirmed: a later, unrelated status must not send a program change,
     // and a later dump must not be taken as the answer.
+    awaitingPatchDump = false;
+    statusReplyPending = false;
+    programChangeAfterStatus = false;
+    showStoredAfterStatus = 0;
+}
+
+void PresetManager::failStoreNotSentWhole()
+{
+    stopTimer (storeReplyTimerId);
+    if (deviceStoreNumber > 0)
+    {
+        const auto what = describePreset (deviceStoreNumber, deviceStoreName);
+        deviceStoreNumber = 0;
+        refuseStore (what + " was not stored: it could not be sent to the processor whole (the MIDI output was busy "
+                            "with another transfer, or was lost while the preset went out).\n"
+                            "The edits are kept. Save again once the transfer has ended or the processor is connected.");
+    }
     awaitingPatchDump = false;
     statusReplyPending = false;
     programChangeAfterStatus = false;
@@ -123,21 +155,77 @@ void PresetManager::completeDeviceStore()
         || deviceStoreImage.size() != (size_t) getPresetSysexSize())
         return;
 
+    // The processor holds the stored preset: its row and cache file follow, as for every road.
+    const bool cached = ProcessorSlotKeeper::slotNowHolds (number - 1, deviceStoreImage.data(), (int) deviceStoreImage.size(),
+                                                           ProcessorSlotKeeper::Road::editorStore);
     auto* assets = AssetManager::getInstanceWithoutCreating();
-    if (auto* record = assets != nullptr ? assets->getDevicePresetAsset (number - 1) : nullptr)
-        record->setData (deviceStoreImage.data(), (int) deviceStoreImage.size(), true, false);
-    if (auto bank = assets != nullptr ? assets->getBankDB ((number - 1) / slotsPerBank) : AssetDB::Ptr())
-    {
-        const bool cached = bank->storeSlotAssetByUid (number - 1, number - 1) >= 0;
-        bank->markAssetSynced ((number - 1) % slotsPerBank, true, true);
-        // The processor has the preset; only the library's copy of it is missing.
-        if (! cached)
-            if (const auto* record = assets->getDevicePresetAsset (number - 1))
-                refuseStore (couldNotWrite (record->path));
-    }
+    // The processor has the preset; only the library's copy of it is missing.
+    if (! cached)
+        if (const auto* record = assets != nullptr ? assets->getDevicePresetAsset (number - 1) : nullptr)
+            refuseStore (couldNotWrite (record->path));
     slotStates[(size_t) (number - 1)] = 2;
     if (number == currentPreset)
-        setPresetEdited (false);
+    {
+        rememberRowKnownToEditor();
+        // An edit made while the store waited for this confirmation is not in what was stored.
+        if (editSerial == editSerialAtStore)
+            setPresetEdited (false);
+    }
+}
+
+void PresetManager::rememberRowKnownToEditor()
+{
+    rowKnownToEditor.clear();
+    rowKnownNumber = -1;
+    auto* assets = sourceType == processorSource ? AssetManager::getInstanceWithoutCreating() : nullptr;
+    const auto* row = assets != nullptr ? assets->getDevicePresetAsset (currentPreset - 1) : nullptr;
+    if (row == nullptr || row->getRawData() == nullptr)
+        return;
+    rowKnownToEditor.assign (row->getRawData(), row->getRawData() + row->getDataSize());
+    rowKnownNumber = currentPreset;
+}
+
+bool PresetManager::confirmSavingOverProcessorRow (int number)
+{
+    auto* assets = AssetManager::getInstanceWithoutCreating();
+    const auto* row = assets != nullptr ? assets->getDevicePresetAsset (number - 1) : nullptr;
+    const int size = getPresetSysexSize();
+    // A row the editor never knew (none when it loaded) has nothing of another road's to lose.
+    if (row == nullptr || row->getRawData() == nullptr || row->getDataSize() != size || number != rowKnownNumber)
+        return true;
+    if ((int) rowKnownToEditor.size() == size
+        && AssetUtilities::samePresetContents (row->getRawData(), rowKnownToEditor.data(), size))
+        return true;
+
+    auto* utilities = AssetUtilities::getInstance();
+    const auto theirs = utilities != nullptr ? utilities->getPresetNameFromSysex (row->getRawData(), size).trimEnd() : juce::String();
+    const auto named = theirs.isNotEmpty() ? "\"" + theirs + "\"" : juce::String ("another preset");
+    const auto what = row->hasUnsavedChange()
+        ? " its row in the manager holds " + named + ", a change that was not sent to the processor."
+        : " the processor's slot now holds " + named + ", sent or restored to it since the editor loaded the preset.";
+    return ModalRunner::confirmDestructive (juce::MessageBoxIconType::WarningIcon, "Save Preset...",
+                                            describePreset (number, currentPresetName) + ":" + what + "\n"
+                                            "Overwrite it with the editor's preset? Cancel stores nothing and keeps the edits.",
+                                            "Overwrite", "Cancel");
+}
+
+void PresetManager::processorSlotChanged (int slot, bool byEditor)
+{
+    if (byEditor || loadingPreset || sourceType != processorSource || slot != currentPreset - 1)
+        return;
+
+    // The editor shows the slot as stored: it shows what the slot holds now. Nothing goes to the
+    // processor, which holds it.
+    if (! presetEdited && deviceStoreNumber != currentPreset)
+    {
+        const juce::ScopedValueSetter<bool> quiet (reloadingFromSource, true);
+        loadPresetIntoEditor (currentPreset, loadSourceAsset);
+        return;
+    }
+
+    // The edit stays, lit (also one whose store still waits: the slot no longer holds what it
+    // was made on); SAVE asks before it writes over the slot.
+    setPresetEditedAndNotify (true, false);
 }
 
 void PresetManager::setSaveTarget (int number, const juce::String& name, const juce::String& path)
@@ -244,11 +332,11 @@ bool PresetManager::storePreset (int number, int mode)
                                         + (silent ? "the processor does not answer (\"Status : Not Connected...\")."
                                                   : "no Kestrix processor is connected and identified.")
                                         + "\nThe edits are kept. Connect the processor (MIDI settings) and save again.");
+                if (! confirmSavingOverProcessorRow (currentPreset))
+                    return false;
                 if (! buildPresetImage (currentPreset, currentPresetName, true))
                     return false;
-                if (services.sendPreset)
-                    services.sendPreset (currentPreset, getPresetDumpBuffer(), size, true);
-                markStoreSent (true);
+                sendStoreToProcessor (currentPreset, size);
                 // The store counts once the processor confirms it (completeDeviceStore): until then
                 // the preset stays edited and the library's copy stays as it was.
                 deviceStoreNumber = currentPreset;
@@ -351,11 +439,11 @@ bool PresetManager::storePreset (int number, int mode)
             // answered can have it: without one, the slot stays unsynced.
             if (KestrixBankEditAutoSave.load() != 0 && protocolIsFree() && needsIdentifiedProcessor())
             {
-                if (services.sendPreset)
-                    services.sendPreset (currentPreset, getPresetDumpBuffer(), size, true);
-                markStoreSent (true);
+                sendStoreToProcessor (currentPreset, size);
                 db->markAssetSynced (bankSlot, true, true);
             }
+            // The row holds the editor's preset now, put there by the editor itself.
+            rememberRowKnownToEditor();
         }
         else
         {
@@ -539,12 +627,10 @@ bool PresetManager::storeNewLocation (int number)
     if (savePresetRemotely.load() != 0 && protocolIsFree() && needsIdentifiedProcessor())
     {
         programChangeAfterStatus = openAfter;
-        if (services.sendPreset)
-            services.sendPreset (processorNumberOf (target), getPresetDumpBuffer(), size, true);
-        markStoreSent (true);
+        sendStoreToProcessor (processorNumberOf (target), size);
+        // The processor takes the preset at the target slot: its row and cache file follow.
         if (sourceType == processorSource)
-            if (auto bank = AssetManager::getInstance()->getBankDB ((target - 1) / slotsPerBank))
-                bank->markAssetSynced ((target - 1) % slotsPerBank, true, true);
+            ProcessorSlotKeeper::slotNowHolds (target - 1, getPresetDumpBuffer(), size, ProcessorSlotKeeper::Road::editorStore);
         slotStates[(size_t) (target - 1)] = 2;
         presetNames[(size_t) (target - 1)] = targetPresetName;
         if (openAfter)

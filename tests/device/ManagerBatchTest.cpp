@@ -12,20 +12,6 @@ using namespace transfercommands;
 
 namespace
 {
-    // The bank question of a bank file's send, answered as a user does: bank A in its box, SAVE.
-    void answerTheBankQuestionWithA()
-    {
-        ModalRunner::setDialogAnswerer ([] (const ModalRunner::DialogRequest& r)
-        {
-            auto* dialog = dynamic_cast<SaveBankAsDialog*> (r.content);
-            if (dialog == nullptr)
-                return 0;
-            dialog->getBankBox().setSelectedId (1, juce::sendNotificationSync);
-            dialog->buttonClicked (&dialog->getSaveButton());
-            return dialog->getResult();
-        });
-    }
-
     // The link's keep-alive goes on beside: what would carry a preset is a dump of some length.
     template <class Rig>
     long dumpsReceivedBy (Rig& rig)
@@ -89,26 +75,6 @@ namespace
         db.setAllSelected (false);
         for (int i : indexes)
             db.setAssetSelected (i, true);
-    }
-
-    // A preset image of the model's generation for the processor's number, its data its own.
-    assettest::Bytes presetFor (int model, int number, const juce::String& name)
-    {
-        if (model == 3)
-        {
-            auto words = assettest::presetWords (name);
-            for (int i = 40; i < 2048; i += 89)
-                words[(size_t) i] = (number * 37 + i) & 0xffff;
-            return SysexCodec::buildPresetSysex (words.data(), number, false);
-        }
-        std::vector<int32_t> values (1024);
-        for (int i = 0; i < 1024; ++i)
-            values[(size_t) i] = (number * 11 + i * 3 + 1) & 0x7f;
-        auto image = assettest::gen1PresetImage (values);
-        SysexCodec::setSysexName (name, image.data(), (int) image.size());
-        SysexCodec::setDumpSlotNumber (number, image.data(), (int) image.size(), false);
-        SysexCodec::updateSysexChecksum (image.data(), (int) image.size());
-        return image;
     }
 
     // A slot of a device bank holds a preset of the editor's (not the placeholder of a slot
@@ -502,8 +468,8 @@ TEST (ManagerBatch, ADownloadWhoseProcessorFallsSilentSaysSoAndKeepsOnlyWhatArri
         for (int k = 0; k < 128; ++k)
         {
             before.push_back (fileBytes (juce::File (rig.bank (1).getAsset (k)->path)));
-            QuartzDevicePeer::Image image = QuartzDevicePeer::factoryImage (128 + k);
-            image[100] ^= 0x55;
+            QuartzDevicePeer::Image image = rig.peer.factoryImage (128 + k);
+            image[2] ^= 0x20;      // the name's first letter in the other case
             rig.peer.setPresetImage (128 + k, image);
         }
         rig.peer.silentFromPreset = 128 + 20;
@@ -791,6 +757,54 @@ namespace
         EXPECT_EQ (peerPreset (rig.peer, 3), presetData (rig.bank (0).getAsset (3)));
         EXPECT_EQ (peerPreset (rig.peer, 2), factoryData (rig.peer, 2));
     }
+}
+
+namespace
+{
+    /*  Send Changed overwrites the processor's presets as Send Selected does, and asks as it
+        does, naming the slots: Cancel (the default) sends nothing at all, Send sends the
+        changed rows alone.                                                                  */
+    template <class Rig>
+    void sendChangedAsksFirst (Rig& rig, int model)
+    {
+        auto& bank = rig.bank (0);
+        holdWholeBank (bank, model);
+        // The rows are held as they are; only the three below are changed since.
+        for (int slot = 0; slot < 128; ++slot)
+            bank.getAsset (slot)->modified = false;
+        for (int slot : { 3, 4, 9 })
+        {
+            const auto mine = presetFor (model, slot, "Changed " + juce::String (slot));
+            bank.getAsset (slot)->setData (mine.data(), (int) mine.size(), true, false);
+            bank.getAsset (slot)->modified = true;
+        }
+        const auto words = "Send Changed Presets...: Send 3 presets of the editor's bank A to bank A of the processor?\n"
+                           "This overwrites presets 003-004 and 009 of bank A on the processor.";
+        const auto received = dumpsReceivedBy (rig);
+        {
+            Answers answers (false);
+            XMLFunctionMapper::executeFunction (32, {}, &bank, nullptr);
+            EXPECT_EQ (answers.take(), juce::StringArray (words));
+            EXPECT_FALSE (DeviceTransferReport::isFollowing());
+            ASSERT_TRUE (rig.pumpUntil ([&] { return rig.isQuiet(); }));
+            EXPECT_EQ (dumpsReceivedBy (rig), received) << "the processor received something";
+        }
+
+        Answers answers;
+        XMLFunctionMapper::executeFunction (32, {}, &bank, nullptr);
+        ASSERT_TRUE (runToReport (rig));
+        EXPECT_EQ (answers.take()[0], words);
+        for (int slot = 0; slot < 12; ++slot)
+        {
+            const bool changed = slot == 3 || slot == 4 || slot == 9;
+            EXPECT_EQ (peerPreset (rig.peer, slot), changed ? presetData (bank.getAsset (slot)) : factoryData (rig.peer, slot)) << "slot " << slot;
+        }
+    }
+}
+
+TEST (ManagerBatch, SendChangedNamesTheSlotsItOverwritesAndCancelSendsNothing)
+{
+    onBothGenerations ([] (auto& rig, int model) { sendChangedAsksFirst (rig, model); });
 }
 
 TEST (ManagerBatch, SendSelectedFromAFolderSendsTheFolderRowsToTheirSlotsAfterAsking)

@@ -36,10 +36,10 @@ TEST (ProtocolHostBanks, AGen2BankArrivesPresetByPresetIntoTheDeviceCache)
     {
         const auto* record = rig.bank (1).getAsset (slot);
         ASSERT_NE (record, nullptr);
-        const auto expected = QuartzDevicePeer::factoryImage (128 + slot);
+        const auto expected = rig.peer.factoryImage (128 + slot);
         const auto* words = record->getDecodedImage();
         ASSERT_NE (words, nullptr);
-        EXPECT_EQ ((juce::uint32) words[100], expected[100]) << slot;
+        EXPECT_TRUE (std::equal (expected.begin(), expected.end(), words, [] (juce::uint32 a, int32_t b) { return a == (juce::uint32) b; })) << slot;
         EXPECT_TRUE (record->stateFlags[AssetRecord::syncedFlag]);
         // The slot's file holds what arrived.
         juce::MemoryBlock onDisk;
@@ -49,7 +49,7 @@ TEST (ProtocolHostBanks, AGen2BankArrivesPresetByPresetIntoTheDeviceCache)
     EXPECT_EQ (rig.host->getBatchState().presetToReceiveCursor, -1);
 }
 
-TEST (ProtocolHostBanks, AGen1BankIsStoredAndBackedUpOnlyWhenSound)
+TEST (ProtocolHostBanks, AGen1BankIsStoredOnlyWhenSoundAndNeverBackedUpByTheHost)
 {
     struct Case { const char* what; int faultyDumps; bool stored; size_t requests; };
     const Case cases[] {
@@ -87,18 +87,16 @@ TEST (ProtocolHostBanks, AGen1BankIsStoredAndBackedUpOnlyWhenSound)
         const auto after = gen1Values (*rig.bank (0).getAsset (7));
         if (c.stored)
         {
-            EXPECT_EQ (after, GraniteDevicePeer::factoryPreset (7)) << c.what;
+            EXPECT_EQ (after, rig.peer.factoryPreset (7)) << c.what;
             EXPECT_TRUE (rig.host->getLastTransferFault().isEmpty()) << c.what;
-            ASSERT_EQ (rig.backupFiles().size(), 1) << c.what;
-            EXPECT_TRUE (rig.backupFiles()[0].getFileName().startsWith ("SYNC_AND_BACKUP_A_"));
-            EXPECT_EQ (rig.backupFiles()[0].getSize(), 262156);
         }
         else
         {
             EXPECT_EQ (after, before) << c.what;
             EXPECT_TRUE (rig.host->getLastTransferFault().contains ("faulty")) << c.what;
-            EXPECT_EQ (rig.backupFiles().size(), 0) << c.what;
         }
+        // A backup is the sync's to write when it is asked for one (a download writes none).
+        EXPECT_EQ (rig.backupFiles().size(), 0) << c.what;
         EXPECT_EQ (rig.host->getProtocol()->getTransferOwner(), nullptr) << c.what;
     }
 }

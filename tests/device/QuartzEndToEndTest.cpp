@@ -100,7 +100,7 @@ TEST_F (EndToEnd, APresetIsReceivedWholeAndChecked)
     EXPECT_EQ (protocol().isEditBufferPatch(), 0);
     EXPECT_DOUBLE_EQ (protocol().getProgressValue().load(), 1.0);
 
-    const auto expected = QuartzDevicePeer::factoryImage (133);
+    const auto expected = link.peer.factoryImage (133);
     const juce::ScopedLock sl (lastReceivedPresetLock());
     EXPECT_TRUE (std::equal (expected.begin(), expected.end(), lastReceivedPresetImage));
     EXPECT_EQ (lastReceivedPresetDump[6], 1);
@@ -123,7 +123,7 @@ TEST_F (EndToEnd, ACorruptedWordGivesTheImageChecksumError)
 
 TEST_F (EndToEnd, APresetIsSentIn34MessagesWithProgressToTheEnd)
 {
-    auto image = QuartzDevicePeer::factoryImage (77);
+    auto image = link.peer.factoryImage (77);
     const int before = link.changes.count;
     protocol().sendPatchDump (9, image.data(), false);
 
@@ -140,7 +140,7 @@ TEST_F (EndToEnd, APresetIsSentIn34MessagesWithProgressToTheEnd)
 TEST_F (EndToEnd, UnpluggingTheDeviceMidSendEndsTheBlockWithoutACrash)
 {
     MIDIBufferDelay = 5;
-    auto image = QuartzDevicePeer::factoryImage (3);
+    auto image = link.peer.factoryImage (3);
     protocol().sendPatchDump (2, image.data(), false);
 
     ASSERT_TRUE (link.peer.waitForReceivedCount (4));

@@ -18,6 +18,40 @@ namespace transfercommands
 {
     using Words = std::vector<juce::uint32>;
 
+    // A preset image of the model's generation for the processor's number, its data its own.
+    inline assettest::Bytes presetFor (int model, int number, const juce::String& name)
+    {
+        if (model == 3)
+        {
+            auto words = assettest::presetWords (name);
+            for (int i = 40; i < 2048; i += 89)
+                words[(size_t) i] = (number * 37 + i) & 0xffff;
+            return SysexCodec::buildPresetSysex (words.data(), number, false);
+        }
+        std::vector<int32_t> values (1024);
+        for (int i = 0; i < 1024; ++i)
+            values[(size_t) i] = (number * 11 + i * 3 + 1) & 0x7f;
+        auto image = assettest::gen1PresetImage (values);
+        SysexCodec::setSysexName (name, image.data(), (int) image.size());
+        SysexCodec::setDumpSlotNumber (number, image.data(), (int) image.size(), false);
+        SysexCodec::updateSysexChecksum (image.data(), (int) image.size());
+        return image;
+    }
+
+    // The bank question of a bank file's send, answered as a user does: bank A in its box, SAVE.
+    inline void answerTheBankQuestionWithA()
+    {
+        ModalRunner::setDialogAnswerer ([] (const ModalRunner::DialogRequest& r)
+        {
+            auto* dialog = dynamic_cast<SaveBankAsDialog*> (r.content);
+            if (dialog == nullptr)
+                return 0;
+            dialog->getBankBox().setSelectedId (1, juce::sendNotificationSync);
+            dialog->buttonClicked (&dialog->getSaveButton());
+            return dialog->getResult();
+        });
+    }
+
     // The data of a library preset as the processor keeps it: the second generation's 2,048
     // decoded words, the first generation's 1,024 bytes from their nibble pairs.
     inline Words presetData (const AssetRecord* record)
@@ -47,13 +81,13 @@ namespace transfercommands
     inline Words peerPreset (const GraniteDevicePeer& peer, int slot)   { return peer.getPreset (slot); }
 
     // What the processor holds in a slot until it is sent another preset.
-    inline Words factoryData (const QuartzDevicePeer&, int slot)
+    inline Words factoryData (const QuartzDevicePeer& peer, int slot)
     {
-        const auto image = QuartzDevicePeer::factoryImage (slot);
+        const auto image = peer.factoryImage (slot);
         return Words (image.begin(), image.end());
     }
 
-    inline Words factoryData (const GraniteDevicePeer&, int slot)   { return GraniteDevicePeer::factoryPreset (slot); }
+    inline Words factoryData (const GraniteDevicePeer& peer, int slot)   { return peer.factoryPreset (slot); }
 
     // Byte 6 (a bank, a dump kind or a slot) of each message of a function the processor was sent.
     inline std::vector<int> byteSixOf (const DevicePeerTransport& peer, int function)
@@ -160,7 +194,7 @@ namespace transfercommands
     }
     inline bool isOverwriteQuestion (const ModalRunner::Question& q)
     {
-        return q.title == "Send Bank..." || q.title == "Send Selected Presets...";
+        return q.title == "Send Bank..." || q.title == "Send Selected Presets..." || q.title == "Send Changed Presets...";
     }
 
     // Questions answered with 0 and kept, for the test to see none was asked; the question

@@ -122,9 +122,10 @@ TEST (TransferOutcome, ASilentSecondGenerationProcessorFailsTheSyncAtThePresetIt
 TEST (TransferOutcome, ASoundSyncStillFinishesAndSaysSo)
 {
     // The control strip launches without a completed flag: the words do not depend on it.
+    // Bank A with its backup.
     SyncRig<GraniteDevicePeer> rig (1);
     rig.runWindowUntilEnd();
-    EXPECT_TRUE (rig.sync.launchSyncAndBackup (nullptr, 1, nullptr, 5, false, 0));
+    EXPECT_TRUE (rig.sync.launchSyncAndBackup (nullptr, 9, nullptr, 5, false, 0));
     EXPECT_EQ (rig.lastBox(), "Sync And Backup Finished!\nThe backup of bank(s) A was written to "
                               + KestrixSyncAndBackupThread::getBackupsFolder().getFullPathName() + ".");
     EXPECT_EQ (rig.host->getLastOutcome().outcome, KestrixTransferOutcome::done);

@@ -156,7 +156,7 @@ TEST (SavePresetDialog, SlotModeForBankFilesAndTheProcessor)
         SavePresetDialog dialog (*f.presets, PresetManager::bankFileSource);
         ASSERT_FALSE (dialog.isFileMode());
         ASSERT_NE (dialog.getPresetSelector(), nullptr);
-        EXPECT_EQ (dialog.getPresetSelector()->getNumItems(), 384);
+        EXPECT_EQ (dialog.getPresetSelector()->getNumItems(), 128) << "a bank file's slots alone";
         EXPECT_EQ (dialog.getPresetSelector()->getSelectedId(), 3);
         // A bank file saves to the file and not to the processor, whatever was stored.
         ASSERT_NE (dialog.getBankFileToggle(), nullptr);
@@ -167,11 +167,13 @@ TEST (SavePresetDialog, SlotModeForBankFilesAndTheProcessor)
         dialog.getOpenAfterToggle().setToggleState (true, juce::sendNotificationSync);
         EXPECT_EQ (openAfterSaveToNewLocation.load(), 1);
 
-        // Typed text on a bank file keeps the current preset.
+        // A number typed for a bank file is taken as for the processor.
+        presetDisplayOffset = 0;
         auto* box = dialog.getPresetSelector();
         box->setText ("005", juce::dontSendNotification);
         dialog.comboBoxChanged (box);
-        EXPECT_EQ (box->getSelectedId(), 3);
+        EXPECT_EQ (box->getSelectedId(), 6);
+        EXPECT_EQ (dialog.getSaveNumber(), 6);
     }
 
     f.presets->setSourceType (PresetManager::processorSource);
@@ -180,7 +182,10 @@ TEST (SavePresetDialog, SlotModeForBankFilesAndTheProcessor)
     EXPECT_EQ (savePresetRemotely.load(), 1);
     auto* box = dialog.getPresetSelector();
     struct Case { const char* typed; int offset, selected; };
-    const Case cases[] = { { "005", 0, 6 }, { "005", 1, 5 }, { "384", 1, 384 }, { "999", 1, 384 }, { "0", 1, 384 }, { "12", 1, 12 } };
+    // Text that names no slot chooses none (and says so): SAVE cannot store anywhere then.
+    const Case cases[] = { { "005", 0, 6 }, { "005", 1, 5 }, { "384", 1, 384 }, { "999", 1, 0 }, { "0", 1, 0 }, { "B5", 1, 133 },
+                           { "12 (Twelve)", 1, 12 } };
+    ModalRunner::setAnswerer ([] (const ModalRunner::Question&) { return 0; });
     for (auto& c : cases)
     {
         presetDisplayOffset = c.offset;
@@ -189,6 +194,7 @@ TEST (SavePresetDialog, SlotModeForBankFilesAndTheProcessor)
         EXPECT_EQ (box->getSelectedId(), c.selected) << c.typed << " offset " << c.offset;
         EXPECT_EQ (dialog.getSaveNumber(), c.selected) << c.typed;
     }
+    ModalRunner::setAnswerer ({});
 }
 
 TEST (SavePresetDialog, CancelLeavesTheSaveUndone)
@@ -256,4 +262,65 @@ TEST (SavePresetDialog, SaveToASlotOfABankFileWritesTheBank)
     EXPECT_EQ (reread->getAsset (6)->name.trimEnd(), "Stored here");
     EXPECT_EQ (reread->getAsset (1)->name.trimEnd(), "Bank 1");
     EXPECT_TRUE (f.sent.isEmpty()) << "a bank file's save stays off the processor";
+}
+
+// "059" typed into a bank file's number box saves into slot 059 and leaves the preset being left
+// (006) as it is, byte for byte, whether the box took the number (Return) or SAVE came first.
+// A number the bank file has no slot for is refused in words, and SAVE then stores nowhere.
+TEST (SavePresetDialog, ATypedNumberSavesIntoThatSlotOfABankFile)
+{
+    struct Case { const char* what; const char* typed; bool boxTookIt; int written; int refusals; };
+    const Case cases[] = {
+        { "Return, then SAVE", "059", true, 59, 0 },
+        { "SAVE at once", "059", false, 59, 0 },
+        { "no such slot", "200", true, -1, 2 },
+        { "not a number", "abc", false, -1, 1 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        SaveFixture f;
+        presetDisplayOffset = 0;
+        const auto bank = f.bankFile();
+        f.currentIs (7, "Edited 6");
+        const auto before = readAll (bank);
+        juce::StringArray said;
+        ModalRunner::setAnswerer ([&said] (const ModalRunner::Question& q) { said.add (q.title + ": " + q.message); return 0; });
+        ModalRunner::setDialogAnswerer ([&] (const ModalRunner::DialogRequest& r)
+        {
+            auto* dialog = dynamic_cast<SavePresetDialog*> (r.content);
+            dialog->getPresetSelector()->setText (c.typed, c.boxTookIt ? juce::sendNotificationSync : juce::dontSendNotification);
+            dialog->getNameField().setText ("Typed slot", false);
+            dialog->buttonClicked (&dialog->getSaveButton());
+            return dialog->getResult();
+        });
+
+        const bool saved = f.presets->storePreset (-1, PresetManager::storeToNewLocation);
+        ModalRunner::setAnswerer ({});
+        const auto after = readAll (bank);
+        ASSERT_EQ (after.size(), before.size());
+        const size_t size = 6487;
+        const auto slot = [size] (const Bytes& b, int k) { return Bytes (b.begin() + (long) (k * size), b.begin() + (long) ((k + 1) * size)); };
+        EXPECT_TRUE (slot (after, 6) == slot (before, 6)) << "the preset left was written over";
+        EXPECT_EQ (said.size(), c.refusals) << said.joinIntoString ("\n");
+        if (c.written < 0)
+        {
+            EXPECT_FALSE (saved);
+            EXPECT_TRUE (after == before) << "the bank file was written";
+            for (auto& words : said)
+                EXPECT_TRUE (words.startsWith ("Save Preset...: \"" + juce::String (c.typed) + "\" names no preset of this source: "
+                                               "type a number from 0 to 127.\nNothing is saved until a preset number is chosen."))
+                    << words;
+            continue;
+        }
+        EXPECT_TRUE (saved);
+        AssetDB::Ptr reread (new AssetDB (bank.getFullPathName()));
+        ASSERT_EQ (reread->getNumAssets(), 128);
+        EXPECT_EQ (reread->getAsset (c.written)->name.trimEnd(), "Typed slot");
+        for (int k = 0; k < 128; ++k)
+        {
+            if (k != c.written)
+                EXPECT_TRUE (slot (after, k) == slot (before, k)) << "slot " << k;
+        }
+    }
 }

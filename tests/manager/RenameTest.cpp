@@ -296,3 +296,43 @@ TEST_F (RenameInBankFile, TheChosenSlotIsRenamedAfterTheRecordsWereRebuilt)
     EXPECT_EQ (nameAt (*db, 9), "Edge");
     EXPECT_EQ (nameAt (*db, 0), "Slot 0");
 }
+
+// "Rename..." of a row of the processor's bank with the names linked: the preset takes its new
+// name, and its slot's file cannot take one (the editor finds the bank's presets by their files'
+// names). The message says both, and why. Before, it said only "Couldn't rename "000.syx" to
+// "Crunch A.syx"." while the row showed the new name.
+TEST (RenameCommands, ARenameHalfDoneSaysWhatWasDoneWhatWasNotAndWhy)
+{
+    juce::ScopedJuceInitialiser_GUI gui;
+    Library lib (3);
+    const juce::File cache (lib.ws.location (KESTRIX_BANKA));
+    const auto slot = gen2Preset (0, "Clean");
+    ASSERT_TRUE (writeFile (cache.getChildFile ("000.syx"), slot));
+    lib.manager.openLibraryDBs (true);
+    auto bankA = lib.manager.getBankDB (0);
+    ASSERT_NE (bankA, nullptr);
+    ASSERT_TRUE (waitFor ([&] { return bankA->getNumAssets() == 128; }));
+    ASSERT_EQ (bankA->getAsset (0)->fileName, "000.syx");
+    FirstAssetHost host (bankA);
+
+    juce::Array<ModalRunner::Question> asked;
+    lib.answer = [&] (const ModalRunner::Question& q) { asked.add (q); return 1; };
+    ModalRunner::setDialogAnswerer ([&] (const ModalRunner::DialogRequest& r)
+    {
+        auto* dialog = dynamic_cast<RenameAssetDialog*> (r.content);
+        dialog->getLinkToggle().setToggleState (true, juce::sendNotificationSync);
+        typeInto (*dialog, dialog->getAssetNameEditor(), "Crunch A");
+        dialog->textEditorReturnKeyPressed (dialog->getAssetNameEditor());
+        return 2;
+    });
+    EXPECT_FALSE (RenameCommands::renameUnified (host, nullptr));
+    ModalRunner::setDialogAnswerer ({});
+
+    EXPECT_EQ (nameAt (*bankA, 0), "Crunch A");
+    EXPECT_EQ (renamedFileBytes (cache.getChildFile ("000.syx")), slot);
+    EXPECT_FALSE (cache.getChildFile ("Crunch A.syx").exists());
+    ASSERT_EQ (asked.size(), 1);
+    EXPECT_EQ (asked[0].title, "Rename Asset...");
+    EXPECT_EQ (asked[0].message, "The asset is now named \"Crunch A\"; its file keeps its name \"000.syx\".\n"
+                                 "\"000.syx\" is a slot of the processor's bank A: the editor names the files of the processor's banks by their slots.");
+}

@@ -393,3 +393,65 @@ TEST (SlotTransfers, AQuitAsksAboutUnsavedRowsOfEveryListWithTheDownloadsCount)
     ASSERT_EQ (written.count ("Mine.syx"), 1u);
     EXPECT_TRUE (written.at ("Mine.syx") != gen2Bank (0, "M")) << "Save wrote the bank file";
 }
+
+// A placeholder pasted over a row of the processor's bank is unsaved like any paste, but every
+// send refuses it: the quit's question advises sending only the rows a send takes. Before, it
+// told the user to send a placeholder first to keep it.
+TEST (SlotTransfers, AQuitAdvisesSendingOnlyTheRowsASendTakes)
+{
+    Library lib (3);
+    const juce::File cache (lib.ws.location (KESTRIX_BANKA));
+    for (int slot : { 3, 10 })
+        ASSERT_TRUE (writeFile (cache.getChildFile (juce::String (slot).paddedLeft ('0', 3) + ".syx"),
+                                gen2Preset (slot, "Sim " + juce::String (slot + 1))));
+    lib.manager.openLibraryDBs (true);
+    auto bankA = lib.manager.getBankDB (0);
+    ASSERT_NE (bankA, nullptr);
+    ASSERT_TRUE (waitFor ([&] { return bankA->getNumAssets() == 128 && bankA->getUndoIndex() == 0; }));
+
+    juce::Array<ModalRunner::Question> asked;
+    lib.answer = [&] (const ModalRunner::Question& q) { asked.add (q); return 0; };
+    const auto paste = [&] (int from, int to)
+    {
+        select (*bankA, { from });
+        ASSERT_TRUE (AssetEditCommands::copyAssets (bankA.get()).wasOk());
+        auto clipboard = lib.manager.getClipboardDB (false);
+        clipboard->refresh (false);
+        ASSERT_TRUE (waitFor ([&] { return clipboard->isListingComplete() && clipboard->getNumAssets() == 1; }));
+        select (*bankA, { to });
+        ASSERT_TRUE (AssetEditCommands::pasteAssets (bankA.get(), 2).wasOk());
+    };
+    const juce::String lost = " unsaved changes (pasted, moved or edited, not yet saved or sent).\nIf you quit now, those changes are lost.\n";
+    const juce::String one = "is a placeholder never received from the processor, which cannot be sent: the processor keeps its own preset in that slot.";
+
+    // Row 5 was never received: a placeholder, pasted over row 20.
+    paste (5, 20);
+    ASSERT_EQ (bankA->countUnsavedRows(), 1);
+    EXPECT_FALSE (StandaloneFilterWindow::confirmDiscardingManagerRows());
+    ASSERT_EQ (asked.size(), 1);
+    EXPECT_EQ (asked[0].message, "1 preset of bank A has" + lost + "It " + one);
+
+    // Beside a preset pasted over row 10, the advice to send is for that one alone.
+    paste (3, 10);
+    const int unsaved = bankA->countUnsavedRows();
+    ASSERT_GE (unsaved, 2);
+    const juce::String others = juce::String (unsaved - 1);
+    asked.clear();
+    EXPECT_FALSE (StandaloneFilterWindow::confirmDiscardingManagerRows());
+    ASSERT_EQ (asked.size(), 1);
+    EXPECT_EQ (asked[0].message, juce::String (unsaved) + " presets of bank A have" + lost + "1 of them " + one + "\nSend the other "
+                                 + (unsaved == 2 ? juce::String ("one") : others) + " to the processor first to keep "
+                                 + (unsaved == 2 ? "it." : "them."));
+
+    // With a bank file to save as well.
+    auto file = lib.bankFile ("Mine.syx", gen2Bank (0, "M"));
+    ASSERT_NE (file, nullptr);
+    ASSERT_TRUE (waitFor ([&] { return file->getNumAssets() == 128; }));
+    select (*file, { 9 });
+    ASSERT_TRUE (file->moveAssets (file.get(), file.get(), file->getAsset (2)->uid, false, 2).wasOk());
+    asked.clear();
+    EXPECT_FALSE (StandaloneFilterWindow::confirmDiscardingManagerRows());
+    ASSERT_EQ (asked.size(), 1);
+    EXPECT_TRUE (asked[0].message.endsWith ("\nSave writes the bank files; the rows of bank A are kept only by sending them to the processor.\n"
+                                            "1 row of the processor's banks " + one)) << asked[0].message;
+}

@@ -230,7 +230,7 @@ TEST (PresetLeavingEdits, AutoSaveOnLeavingAsksNothingWithinTheSource)
     Answers answers;
 
     // Another source still asks: the auto-save keeps edits only within the source.
-    EXPECT_FALSE (pm.confirmDiscardingEdits (false));
+    EXPECT_FALSE (pm.confirmDiscardingEdits());
     EXPECT_EQ (answers.asked.size(), 1);
 
     // Another preset of the bank: the recall saves the edits into the bank's database itself.

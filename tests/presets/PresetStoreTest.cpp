@@ -1,6 +1,7 @@
 #include "presets/PresetStoreFixture.h"
 #include "library/LibraryTestSupport.h"
 #include "support/FileSizeLimit.h"
+#include "support/ProgramPresetManager.h"
 #include "support/GraniteLink.h"
 #include "support/ProtocolTestSupport.h"
 #include "support/QuartzDevicePeer.h"
@@ -306,6 +307,46 @@ TEST (PresetStore, NewLocationOnTheProcessorShowsWhatTheProcessorPlays)
     }
 }
 
+// An edit made while a store to the processor waits for its confirmation is in neither the
+// stored preset nor the one left: the confirmation keeps it, lit, and recalls nothing over it.
+// SAVE and "Save To New Location..." without "Open New Preset After Saving.", on both generations.
+TEST (PresetStore, AnEditMadeWhileTheStoreWaitsStaysLit)
+{
+    struct Case { int model; int mode; };
+    for (const auto& c : { Case { 3, PresetManager::storeToSource }, Case { 1, PresetManager::storeToSource },
+                           Case { 3, PresetManager::storeToNewLocation }, Case { 1, PresetManager::storeToNewLocation } })
+    {
+        SCOPED_TRACE (juce::String (c.model) + (c.mode == PresetManager::storeToSource ? " SAVE" : " new location"));
+        StoreFixture f (c.model);
+        auto& pm = *f.presets;
+        f.useEngineParser();
+        f.waitForDeviceBanks();
+        f.identifyProcessor (c.model);
+        pm.setSourceType (PresetManager::processorSource);
+        pm.setCurrentPresetNumber (130);
+        juce::Array<int> requested;
+        pm.getServices().requestPreset = [&] (int n, bool) { requested.add (n); };
+        autoRecallPreset = 1;
+        savePresetRemotely = 1;
+        openAfterSaveToNewLocation = 0;
+        f.calls.dialog = [] (PresetManager& p, int) { p.setSaveTarget (60, "Q Verb", {}); };
+
+        pm.renameCurrentPreset ("Stored 130");
+        ASSERT_TRUE (pm.storePreset (130, c.mode));
+        pm.renameCurrentPreset ("Renamed since");
+        f.confirmStore (c.model);
+
+        EXPECT_TRUE (pm.isPresetEdited()) << "the edit made since the store went was dropped";
+        EXPECT_EQ (pm.getCurrentPresetName(), "Renamed since");
+        EXPECT_TRUE (requested.isEmpty()) << "the confirmation recalled a preset over the edit";
+        // The edit is stored by the next SAVE, and that one's confirmation clears EDIT.
+        ASSERT_TRUE (pm.storePreset (130, PresetManager::storeToSource));
+        f.confirmStore (c.model);
+        EXPECT_FALSE (pm.isPresetEdited());
+        EXPECT_EQ (f.calls.sent.back().name, "Renamed since");
+    }
+}
+
 TEST (PresetStore, ExportsCSVAndSnapshots)
 {
     StoreFixture f (3);
@@ -502,21 +543,7 @@ namespace
     {
         auto* p = link.protocol.get();
         auto s = pm.getServices();
-        s.currentProtocol = [p]() -> juce::ChangeBroadcaster* { return p; };
-        s.readProtocolMessage = [p]
-        {
-            PresetManager::ProtocolMessage m;
-            m.functionId = p->getCurrentFunctionId();
-            m.lastError = p->getLastError();
-            m.editBufferPatch = p->isEditBufferPatch();
-            KestrixStatusReply status;
-            p->getStatusMessage (status);
-            m.status = { status.functionId, status.result };
-            return m;
-        };
-        s.hasTransferOwner = [p] { return p->getTransferOwner() != nullptr; };
-        s.isSendingSysEx = [p] { return p->isSendingSysEx(); };
-        s.sendPreset = [p] (int n, const uint8_t* dump, int size, bool stored) { p->sendPreset (n, dump, size, stored); };
+        useProtocol (s, p);
         s.sendProgramChange = [p, &programChanges] (int n) { programChanges.add (n); p->sendProgramChange (n); };
         pm.setServices (s);
     }
@@ -677,6 +704,61 @@ TEST (PresetStoreEndToEnd, ASaveToASilentProcessorKeepsTheEditsAndSaysSo)
     const auto stored = readAll (cacheFile);
     EXPECT_EQ (nameOfDump (stored.data(), (int) stored.size()), "Lost");
     EXPECT_TRUE (f.takeSaveErrors().isEmpty());
+}
+
+namespace
+{
+    // SAVE to the processor whose cable is pulled between two pieces of the store (the clock
+    // stands, so the pieces after the first wait for the test): the preset never reached the
+    // processor whole, and the words say that at once, not that the processor did not answer.
+    template <class Link, class Scope>
+    void aStoreCutShortIsSaidSo (int model)
+    {
+        Scope scope;
+        StoreFixture f (model);
+        auto clock = std::make_shared<ManualProtocolClock>();
+        Link link (clock);
+        auto& pm = *f.presets;
+        juce::Array<int> programChanges;
+        wireToLink (pm, link, programChanges);
+        pm.setStoreReplyTimeout (eventBoundMs * 10);
+        f.waitForDeviceBanks();
+        f.identifyProcessor (model);
+        pm.setSourceType (PresetManager::processorSource);
+        f.takeSaveErrors();
+
+        pm.renameCurrentPreset ("Cut");
+        ASSERT_TRUE (pm.storePreset (9, PresetManager::storeToSource));
+        ASSERT_TRUE (link.protocol->isSendingSysEx());
+        link.peer.unplug();
+
+        juce::StringArray errors;
+        ASSERT_TRUE (runMessageLoopUntil ([&]
+        {
+            clock->advance (1);
+            errors.addArray (f.takeSaveErrors());
+            return ! errors.isEmpty();
+        }));
+        ASSERT_EQ (errors.size(), 1);
+        const auto named = "Preset " + AssetUtilities::getInstance()->getPresetNumberText (8, true, true, nullptr) + " \"Cut\" was not stored";
+        EXPECT_TRUE (errors[0].contains (named)) << errors[0];
+        EXPECT_TRUE (errors[0].contains ("could not be sent to the processor whole")) << errors[0];
+        EXPECT_FALSE (errors[0].contains ("did not answer")) << errors[0];
+        EXPECT_FALSE (pm.isStatusReplyPending());
+        EXPECT_EQ (pm.getUnconfirmedDeviceStore(), 0);
+        EXPECT_TRUE (pm.isPresetEdited());
+        EXPECT_TRUE (programChanges.isEmpty());
+    }
+}
+
+TEST (PresetStoreEndToEnd, QuartzStoreCutShortIsSaidSo)
+{
+    aStoreCutShortIsSaidSo<QuartzLink, ProtocolSettingsScope> (3);
+}
+
+TEST (PresetStoreEndToEnd, GraniteStoreCutShortIsSaidSo)
+{
+    aStoreCutShortIsSaidSo<GraniteLink, GraniteSettingsScope> (1);
 }
 
 //==============================================================================

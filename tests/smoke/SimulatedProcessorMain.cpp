@@ -19,6 +19,8 @@
 //   peer count FF        how many of the messages it received carry function FF (hex, byte 5)
 //   peer save PATH       writes every message received since, whole, into the file PATH
 //   peer dump N PATH     writes the dump of its stored preset N (0-383), as it sends it, into PATH
+//   peer words N         the image words of its stored preset N (0-383), or of its edit buffer
+//                        for -1, in one line
 //   peer playing         the preset it has loaded (0-383) and the name its edit buffer holds:
 //                        N "NAME"
 //   peer tuner N S C     sends a tuner message: note N (0 = A), string S (0-5), raw cents C (63 in tune)
@@ -35,7 +37,7 @@
 #include "device/link/MidiManager.h"
 #include "device/ports/WynAudioFilterStreamingDeviceManager.h"
 #include "config/XmlReader.h"
-#include "engine/gen2/preset2_image.h"
+#include "engine/gen2/engine2_profile.h"
 #include "platform/SpecialFolders.h"
 #include "support/GraniteDevicePeer.h"
 #include "support/ProfileParameterKinds.h"
@@ -43,18 +45,19 @@
 
 namespace
 {
-// What the simulated processor holds in each of its 384 slots: a preset named "Sim <number>"
-// with an amp (106) in the grid's first cell, and a cabinet (108) below it on the second
-// generation. Preset images of both generations carry the name a character a word from word 2
-// and the grid from word 34.
-constexpr int slotCount = 384, nameWord = 2, gridWord = 34, ampId = 106, cabId = 108;
+// What the simulated processor holds in each of its 384 slots is its own: a whole preset named
+// "Sim <number>" with an amp (106) in the grid's first cell, and a cabinet (108) below it on the
+// second generation. Preset images of both generations carry the name a character a word from
+// word 2.
+constexpr int slotCount = 384, nameWord = 2;
 
 template <class Words>
-void writePresetName (Words& words, int slot)
+juce::String joined (const Words& words)
 {
-    const auto name = "Sim " + juce::String (slot + 1);
-    for (int k = 0; k < name.length(); ++k)
-        words[(size_t) (nameWord + k)] = (juce::uint32) name[k];
+    juce::String line;
+    for (auto w : words)
+        line << (line.isEmpty() ? "" : " ") << (int) w;
+    return line;
 }
 
 template <class Words>
@@ -64,32 +67,6 @@ juce::String readPresetName (const Words& words)
     for (size_t k = nameWord; k < nameWord + 31 && k < words.size() && (words[k] & 0x7f) != 0; ++k)
         name += (juce::juce_wchar) (words[k] & 0x7f);
     return name.trimEnd();
-}
-
-void fillQuartz (QuartzDevicePeer& quartz)
-{
-    for (int slot = 0; slot < slotCount; ++slot)
-    {
-        QuartzDevicePeer::Image image {};
-        image[0] = (juce::uint32) preset2_image_version();
-        writePresetName (image, slot);
-        image[gridWord] = ampId;
-        image[gridWord + 2] = cabId;
-        quartz.setPresetImage (slot, image);
-    }
-}
-
-void fillGranite (GraniteDevicePeer& granite)
-{
-    constexpr int currentFormat = 53;
-    for (int slot = 0; slot < slotCount; ++slot)
-    {
-        std::vector<juce::uint32> words (1024, 0);
-        words[0] = currentFormat;
-        writePresetName (words, slot);
-        words[gridWord] = ampId;
-        granite.setPreset (slot, words);
-    }
 }
 
 // The processor's parameters as the program's own profile of the model describes them, so that
@@ -175,21 +152,27 @@ private:
 
 struct PortChooser : private juce::Timer
 {
-    explicit PortChooser (DevicePeerTransport& p) : peer (p)   { startTimer (20); }
+    // `presetsReady` answers whether the processor's presets can be made now, `makePresets`
+    // makes them: the second generation's follow the profile the program gives the engine.
+    PortChooser (DevicePeerTransport& p, std::function<bool()> ready, std::function<void()> make)
+        : peer (p), presetsReady (std::move (ready)), makePresets (std::move (make))   { startTimer (20); }
     ~PortChooser() override                                   { stopTimer(); }
 
     void timerCallback() override
     {
         auto* midi = MidiManager::getInstanceWithoutCreating();
         auto* ports = midi != nullptr ? midi->getDeviceManager() : nullptr;
-        if (ports == nullptr)
+        if (ports == nullptr || ! presetsReady())
             return;
         stopTimer();
+        makePresets();
         ports->setMidiInputEnabled (peer.getProgramInputName(), true, kestrixDeviceID.load());
         ports->setMidiOutputEnabled (peer.getProgramOutputName(), true, kestrixDeviceID.load());
     }
 
     DevicePeerTransport& peer;
+    std::function<bool()> presetsReady;
+    std::function<void()> makePresets;
 };
 
 class SimulatedProcessorApp : public PluginHostApp
@@ -202,25 +185,29 @@ public:
         if (kind == "granite")
         {
             auto granite = std::make_unique<SwitchablePeer<GraniteDevicePeer>> (*backend, 1);
-            fillGranite (*granite);
+            presetsReady = [] { return true; };
+            makePresets = [p = granite.get()] { p->makeFactoryPresets(); };
             tables = std::make_unique<ProcessorTables> (granite->getParameterKinds(), "Granite");
             setSilent = [p = granite.get()] (bool s) { p->silent = s; };
             silenceAfter = [p = granite.get()] (int n, int f) { p->silenceAfter (n, f); };
             sendTuner = [p = granite.get()] (int n, int st, int c) { p->sendTuner (n, st, c); };
             storedDump = [p = granite.get()] (int slot) { return p->buildPresetDump (0, slot); };
             editBufferName = [p = granite.get()] { return readPresetName (p->getPreset (-1)); };
+            imageWords = [p = granite.get()] (int slot) { return joined (p->getPreset (slot)); };
             peer = std::move (granite);
         }
         else
         {
             auto quartz = std::make_unique<SwitchablePeer<QuartzDevicePeer>> (*backend);
-            fillQuartz (*quartz);
+            presetsReady = [] { return DefaultProfile.load() != 3 || engine2_profile_loaded(); };
+            makePresets = [p = quartz.get()] { p->makeFactoryPresets(); };
             tables = std::make_unique<ProcessorTables> (quartz->getParameterKinds(), "Quartz");
             setSilent = [p = quartz.get()] (bool s) { p->silent = s; };
             silenceAfter = [p = quartz.get()] (int n, int f) { p->silenceAfter (n, f); };
             sendTuner = [p = quartz.get()] (int n, int st, int c) { p->sendTuner (n, st, c); };
             storedDump = [p = quartz.get()] (int slot) { return p->buildPresetDump (slot); };
             editBufferName = [p = quartz.get()] { return readPresetName (p->getPresetImage (-1)); };
+            imageWords = [p = quartz.get()] (int slot) { return joined (p->getPresetImage (slot)); };
             peer = std::move (quartz);
         }
 
@@ -241,7 +228,7 @@ public:
         // The processor's ports are chosen, as a user does on the MIDI tab, as soon as the device
         // link has its device manager: the start may hold a question open (a first start, a
         // preset that cannot be loaded) before the start returns here.
-        portChooser = std::make_unique<PortChooser> (*peer);
+        portChooser = std::make_unique<PortChooser> (*peer, presetsReady, makePresets);
         PluginHostApp::initialise (commandLine);
     }
 
@@ -322,6 +309,13 @@ private:
             const auto bytes = storedDump (slot);
             return juce::File (path).replaceWithData (bytes.data(), bytes.size()) ? "ok" : "not written";
         }
+        if (verb == "words")
+        {
+            const int slot = argument.getIntValue();
+            if (argument.isEmpty() || slot < -1 || slot >= slotCount)
+                return "usage: peer words N";
+            return imageWords (slot);
+        }
         if (verb == "playing")
             return juce::String (peer->getCurrentProgram()) + " \"" + editBufferName() + "\"";
         if (verb == "count")
@@ -359,6 +353,9 @@ private:
     std::function<void (int, int, int)> sendTuner;
     std::function<DevicePeerTransport::Bytes (int)> storedDump;
     std::function<juce::String()> editBufferName;
+    std::function<juce::String (int)> imageWords;
+    std::function<bool()> presetsReady;
+    std::function<void()> makePresets;
     std::unique_ptr<PortChooser> portChooser;
 };
 } // namespace

@@ -75,8 +75,8 @@ x_wait_mapped 'Quitting Orvo-Edit\.\.\.' || fail "the X server never showed the 
 xy=$(x_centre 'TextButton .* text=Quit on=') || fail "the question has no Quit button"
 # shellcheck disable=SC2086
 xdotool mousemove $xy mousedown 1 sleep 0.03 mouseup 1
+x_bounded "the program's end after Quit" -- x_program_ended
 status=0
-for tries in $(seq 1 1200); do kill -0 "$X_PROGRAM" 2> /dev/null || break; sleep 0.05; done
 wait "$X_PROGRAM" || status=$?
 X_PROGRAM=""
 [ "$status" -eq 0 ] || { cat "$work/out.txt"; echo "edits check: Orvo-Edit exited with status $status after OK"; exit 1; }

@@ -84,10 +84,8 @@ menu_item Delete
 x_wait_report 'engine blocks \[106 108 112\], grid shows 3' || x_fail "Delete left AMP 2 in the engine"
 x_click 'id=block-1-9 ' 3
 menu_item Settings 'Recall Settings'
-for tries in $(seq 1 600); do
-  [ "$(x_ask layout | grep -cE 'title=AMP$')" -ge 2 ] && break
-  sleep 0.05
-done
+two_amp_items() { [ "$(x_ask layout | grep -cE 'title=AMP$')" -ge 2 ]; }
+x_bounded "the recall list's \"AMP\"" -- two_amp_items
 read -r ax ay <<< "$(x_ask layout | grep -E 'title=AMP$' | tail -n 1 | awk '{ printf "%d %d\n", $3 + $5 / 2, $4 + $6 / 2 }')"
 xdotool mousemove "$ax" $((ay - 3))
 x_ask sync > /dev/null

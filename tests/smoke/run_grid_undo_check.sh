@@ -48,12 +48,14 @@ drag_cell() {
   x_ask sync > /dev/null
   if [ -n "$holder" ]; then
     kill "$holder" 2> /dev/null || true
+    x_bounded "the key holder's end" -- holder_ended
     wait "$holder" 2> /dev/null || true
     xdotool keyup "$3"
     x_ask sync > /dev/null
   fi
 }
 
+holder_ended() { ! kill -0 "$holder" 2> /dev/null; }
 shown_name() { local s; s=$(x_cell "$1" "$2"); echo "${s%|*}"; }
 
 # jack_centre row-column in|out: "x y", the screen centre of the cell's input or output jack: of
@@ -112,11 +114,8 @@ x_wait_report 'engine blocks \[106 108 112\], grid shows 3' || fail "Ctrl+Z did 
 [ "$(shown_name 2 3)" != "AMP 2" ] || fail "cell (2, 3) still shows AMP 2 after Ctrl+Z"
 [ "$(shown_name 3 8)" = "DELAY 1" ] || fail "the first Ctrl+Z moved DELAY 1 as well"
 x_key ctrl+z
-for tries in $(seq 1 600); do
-  [ "$(shown_name 0 1)" = "DELAY 1" ] && break
-  sleep 0.05
-done
-[ "$(shown_name 0 1)" = "DELAY 1" ] || fail "the second Ctrl+Z did not bring DELAY 1 back to (0, 1): the earlier edit was no longer undoable"
+delay_back() { [ "$(shown_name 0 1)" = "DELAY 1" ]; }
+x_bounded "the second Ctrl+Z to bring DELAY 1 back to (0, 1) (the earlier edit still undoable)" -- delay_back
 [ "$(shown_name 3 8)" != "DELAY 1" ] || fail "DELAY 1 still stands at (3, 8) after the second Ctrl+Z"
 x_wait_report 'engine blocks \[106 108 112\], grid shows 3' || fail "the engine does not hold preset 7's blocks after the second Ctrl+Z"
 

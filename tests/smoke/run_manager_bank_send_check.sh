@@ -356,8 +356,8 @@ x_until x_seen 'text=Unsaved Changes in the Manager\.\.\.\. ' -- x_click_at "$cx
 xy=$(x_centre 'TextButton .* text=Save on=') || x_fail "the question has no Save button"
 # shellcheck disable=SC2086
 xdotool mousemove $xy mousedown 1 sleep 0.03 mouseup 1
+x_bounded "the program's end after Save" -- x_program_ended
 status=0
-for tries in $(seq 1 1200); do kill -0 "$X_PROGRAM" 2> /dev/null || break; sleep 0.05; done
 wait "$X_PROGRAM" || status=$?
 X_PROGRAM=""
 [ "$status" -eq 0 ] || { cat "$work/out.txt"; x_fail "Orvo-Edit exited with status $status after Save"; }

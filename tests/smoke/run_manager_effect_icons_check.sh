@@ -92,12 +92,7 @@ manager_focused() {
 }
 xdotool mousemove "$row_x" "$row_y" mousedown 1 sleep 0.03 mouseup 1
 x_ask sync > /dev/null
-focus_tries=0
-until manager_focused; do
-  focus_tries=$((focus_tries + 1))
-  [ "$focus_tries" -le 600 ] || x_fail "a click on a row did not give the manager's window the keyboard focus"
-  sleep 0.05
-done
+x_bounded "a click on a row to give the manager's window the keyboard focus" -- manager_focused
 # (the Name column holds a name of 24 characters: the effects column begins some 300 pixels in)
 xdotool mousemove $((lx + 400)) $((ly + 22 + 9))
 x_ask sync > /dev/null

@@ -115,11 +115,11 @@ done
 # "Other" in the view: the folder is opened again first.)
 x_until x_answers lists ' file=Fresh\.syx' -- x_tree_click ' name=Mine ' || { x_ask lists; fail "the folder \"Mine\" did not open again"; }
 double_click 'Fresh.syx'
-for tries in $(seq 1 600); do
+moved_unasked() {
   x_seen '^0 .*name=Changing Editor Source\.\.\.' && fail "a double click with nothing edited asked \"Changing Editor Source...\""
-  x_ask report | grep -q 'preset source 1, preset 1 "", engine blocks \[\], grid shows 0' && break
-  sleep 0.05
-done
+  x_ask report | grep -q 'preset source 1, preset 1 "", engine blocks \[\], grid shows 0'
+}
+x_bounded "the editor to move to the new bank" -- moved_unasked
 
 # Back to the editor by the manager's "Orvo-Edit" button, which brings the main window to the front.
 for tries in 1 2 3; do

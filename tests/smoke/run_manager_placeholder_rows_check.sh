@@ -100,7 +100,7 @@ cp -a "$cache" "$work/cache-before"
 
 # The manager's window lies over the main window's title bar, its own close button over the main
 # window's: the main window is raised first, as a window manager raises it at a click.
-xdotool search --onlyvisible --name '^Orvo-Edit' windowraise > /dev/null 2>&1 || x_fail "the main window is not on the screen"
+x_raise Orvo-Edit
 x_ask sync > /dev/null
 manager_window=$(xdotool search --onlyvisible --name '^Orvo-Manage' | head -n 1)
 [ -n "$manager_window" ] || x_fail "the manager's window is not on the screen before the close"
@@ -120,15 +120,14 @@ xdotool search --onlyvisible --name '^Orvo-Manage' | grep -qx "$manager_window" 
 x_wait_answer lists "^0 [0-9]+ .* index=10 .*unsaved=1 name=$copied " > /dev/null || x_fail "Cancel did not keep the pasted row"
 diff -r "$cache" "$work/cache-before" > /dev/null || x_fail "the cancelled quit changed bank A's cache"
 
-xdotool search --onlyvisible --name '^Orvo-Edit' windowraise > /dev/null 2>&1 || x_fail "the main window is not on the screen"
+x_raise Orvo-Edit
 x_ask sync > /dev/null
 x_until x_seen 'text=Unsaved Changes in the Manager\.\.\.\. ' -- x_click_at "$cx" "$cy" || x_fail "no question came on the second close"
 xy=$(x_centre 'TextButton .* text=Quit Without Saving on=') || x_fail "the question has no \"Quit Without Saving\" button"
 # shellcheck disable=SC2086
 xdotool mousemove $xy mousedown 1 sleep 0.03 mouseup 1
+x_bounded "the program's end after \"Quit Without Saving\"" -- x_program_ended
 status=0
-for _ in $(seq 1 2400); do kill -0 "$X_PROGRAM" 2> /dev/null || break; sleep 0.05; done
-kill -0 "$X_PROGRAM" 2> /dev/null && { x_program_stacks; x_fail "the program did not end after \"Quit Without Saving\""; }
 wait "$X_PROGRAM" || status=$?
 X_PROGRAM=""
 [ "$status" -eq 0 ] || { cat "$work/out.txt"; x_fail "Orvo-Edit exited with status $status after \"Quit Without Saving\""; }

@@ -70,10 +70,8 @@ xdotool mouseup 1
 x_wait_for 'text=Don.t show me this warning again in OM trees\.' || x_fail "the drop asked no question"
 x_snapshot "$work/manager-tree-drop.png"
 x_click 'TextButton .* text=OK '
-for tries in $(seq 1 600); do
-  [ -f "$presets/Target/Clean.syx" ] && [ ! -e "$presets/Source/Clean.syx" ] && break
-  sleep 0.05
-done
+moved_to_target() { [ -f "$presets/Target/Clean.syx" ] && [ ! -e "$presets/Source/Clean.syx" ]; }
+x_bounded "the dropped preset to move from \"Source\" to \"Target\"" -- moved_to_target
 [ -f "$presets/Target/Clean.syx" ] || x_fail "the dropped preset did not reach \"Target\""
 cmp "$work/Clean.syx" "$presets/Target/Clean.syx" || x_fail "the preset in \"Target\" differs from the one dragged"
 [ ! -e "$presets/Source/Clean.syx" ] || x_fail "the preset stayed in \"Source\": the drop copied instead of moving"

@@ -36,9 +36,10 @@ first_tab=$(x_find ' EditorPageTab .* on=1' | sed -n 's/.* name=\(.*\) id=.*/\1/
 x_click 'name=saveButton'
 before=$(bank_words "$bank" $preset)
 
-# A tab, then Return: the keyboard focus is the panel's, and Return reaches no menu.
+# A tab, then Return: the keyboard stays with the window, on no control of the page (which are
+# drawn with no ring and take none), and Return reaches no menu.
 x_click ' EditorPageTab .* on=0'
-[ "$(focused_class)" = EffectsLayoutManager ] || fail "after a click on a tab the focus is on $(focused_class), not on the panel"
+! grep -Eq 'Button|ComboBox|EditorPageTab|Kestrix|Effects' <<< "$(focused_class)" || fail "after a click on a tab the focus is on $(focused_class)"
 x_key Return
 expect_no_popup "Return after a tab"
 x_key Down Down Return

@@ -40,11 +40,8 @@ xdotool mousemove $((kx + kw / 2)) $((ky + kh / 2))
 x_ask sync > /dev/null
 xdotool click 4
 after="$before"
-for tries in $(seq 1 600); do
-  after=$(level_line 'KestrixReadout ' | sed 's/.* text=//')
-  [ "$after" != "$before" ] && break
-  sleep 0.05
-done
+readout_moved() { after=$(level_line 'KestrixReadout ' | sed 's/.* text=//'); [ "$after" != "$before" ]; }
+x_bounded "one wheel notch to move LEVEL from $before dB" -- readout_moved
 awk -v a="$before" -v b="$after" 'BEGIN { d = b - a; exit ! (d >= 0.5) }' \
   || fail "one wheel notch moved LEVEL from $before to $after dB, not a visible step up"
 

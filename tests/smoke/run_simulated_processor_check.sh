@@ -221,14 +221,13 @@ if [ "$kind" = quartz ]; then
   read -r cx cy < <(awk '{ printf "%d %d\n", $3 + $5 / 2, $4 + $6 / 2 }' <<< "$close_button")
   # The program may end at once: no sync after the click. It has as long to end as x_quit gives.
   xdotool mousemove "$cx" "$cy" mousedown 1 sleep 0.03 mouseup 1
-  for tries in $(seq 1 2400); do
-    kill -0 "$X_PROGRAM" 2> /dev/null || break
-    sleep 0.05
-  done
-  if kill -0 "$X_PROGRAM" 2> /dev/null; then
+  # Ended; a question about unsaved edits fails the check at once.
+  ended_unasked() {
+    x_program_ended && return 0
     x_seen 'AlertWindow .* name=Quitting Orvo-Edit' && fail "quitting asked about unsaved edits with nothing touched"
-    fail "the close button did not end the program"
-  fi
+    return 1
+  }
+  x_bounded "the program's end after the close button" -- ended_unasked
   status=0
   wait "$X_PROGRAM" || status=$?
   X_PROGRAM=""

@@ -22,13 +22,8 @@ x_wait_for 'name=saveButton' || x_fail "no editor after the workspace window"
 # The internal clock drives the document: its block count rises while the program runs.
 half=$(blocks_processed)
 [[ "$half" =~ ^[0-9]+$ ]] || x_fail "the report gives no processed block count: $(x_ask report)"
-end="$half"
-for tries in $(seq 1 600); do
-  end=$(blocks_processed)
-  [ "$end" -gt "$half" ] && break
-  sleep 0.05
-done
-[ "$end" -gt "$half" ] || x_fail "the document's audio callback did not run on the internal clock (blocks: $half -> $end)"
+blocks_rose() { end=$(blocks_processed); [ "$end" -gt "$half" ] 2> /dev/null; }
+x_bounded "the document's audio callback to run on the internal clock (blocks: $half)" -- blocks_rose
 # The MIDI manager runs: with no processor the status line says so and version probes go out.
 x_wait_report '^Orvo-Edit: status line "Status : Not Connected(\.\.\.| : <- Check MIDI I/O)", version probes [1-9]' \
   || x_fail "the status line or the version probes are not as expected"

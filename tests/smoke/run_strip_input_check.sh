@@ -87,8 +87,8 @@ read -r ex ey ew eh < <(x_find 'juce::TextEditor .* text=006 focused=1' | awk '{
 
 x_type 12
 x_key Return
-for tries in $(seq 1 600); do [ "$(current_preset)" = 13 ] && break; sleep 0.05; done
-[ "$(current_preset)" = 13 ] || x_fail "typing 12 into the number editor did not recall preset 13 (shown 012)"
+recalled_13() { [ "$(current_preset)" = 13 ]; }
+x_bounded "typing 12 into the number editor to recall preset 13 (shown 012)" -- recalled_13
 
 x_until x_seen 'juce::TextEditor .* text=012 focused=1' -- x_click_at "$first_digit_x" "$line_y" || x_fail "the number editor did not open again on 012"
 # A letter outside the banks reaches the field as typed (it was dropped, and "Z1" recalled preset

@@ -95,13 +95,14 @@ x_key Return
 # the SAVE AS clicked before opens no menu.
 x_seen 'MenuWindow' && fail "Return over the strip opened a menu"
 x_seen 'Sending Bank to Hardware Bank A' || echo "note: the send ended before the keys over the strip"
-# The send takes a while (128 presets, 34 messages each): waited for as long as it runs.
-started=$SECONDS
-until x_seen 'text=MIDI I/O\.\.\.\. Send Bank .*(Finished|Stopped|Failed)'; do
+# The send takes a while (128 presets, 34 messages each): waited for as long as it runs, within a
+# bound far above a send's length on loaded cores.
+send_ended() {
+  x_seen 'text=MIDI I/O\.\.\.\. Send Bank .*(Finished|Stopped|Failed)' && return 0
   x_seen "$progress" || fail "the bank send's window went without words (a key may have answered them): the processor received $(stored_slots) of 128 presets"
-  x_still_waiting "$started" "the end of the bank send"
-  sleep 0.2
-done
+  return 1
+}
+x_bounded -s 360 "the end of the bank send" -- send_ended
 words=$(alert_text 'MIDI I/O')
 [[ "$words" == "MIDI I/O.... Send Bank Finished!"* ]] || fail "the bank send ended with \"$words\""
 received=$(stored_slots)

@@ -232,7 +232,7 @@ x_ask() {
   printf '%s\n' "$*" > "$X_CHANNEL/command.part"
   mv "$X_CHANNEL/command.part" "$X_CHANNEL/command"
   local tries
-  for tries in $(seq 1 2400); do
+  for tries in $(seq 1 "${X_ASK_TRIES:-2400}"); do
     if [ -f "$X_CHANNEL/answer" ]; then cat "$X_CHANNEL/answer"; return 0; fi
     kill -0 "$X_PROGRAM" 2> /dev/null || { echo "the program has ended" >&2; return 1; }
     sleep 0.05
@@ -285,6 +285,50 @@ x_still_waiting() {
     # And the windows up, since a window still waiting for an answer is the usual reason.
     { echo "  the windows shown:"; x_ask layout 2> /dev/null | grep -E '^0 ' | head -n 10 | sed 's/^/    /'; } >&2 || true
   fi
+}
+
+# x_bounded [-s seconds] what -- command...: waits until the command succeeds (a quick question
+# asked again and again: a file there, the program ended, an answer of the program); every wait
+# of a check that is not one of the x_wait_* or x_until goes through it, never a bare `wait` or
+# an endless loop. A wait that has not ended within the bound (4 minutes, or the seconds given:
+# far above any step on two loaded cores, and below CTest's limit for a whole check) has hung:
+# the check fails there, saying what it waited for, where each of the program's threads stands
+# and the windows shown.
+x_bounded() {
+  local bound=240 what started=$SECONDS
+  if [ "$1" = -s ]; then bound="$2"; shift 2; fi
+  what="$1"
+  shift
+  [ "${1:-}" = "--" ] && shift
+  until "$@"; do
+    if [ $((SECONDS - started)) -ge "$bound" ]; then
+      echo "waited $((SECONDS - started)) s for $what: the check has hung there"
+      x_program_stacks
+      x_windows_shown
+      [ ! -s "${X_WORK:-}/out.txt" ] || { echo "the program's output ends:"; tail -n 40 "$X_WORK/out.txt"; }
+      exit 1
+    fi
+    x_still_waiting "$started" "$what"
+    sleep 0.05
+  done
+}
+# x_program_ended: whether the program the check started has ended (a question for x_bounded,
+# after which `wait "$X_PROGRAM"` only collects its exit status).
+x_program_ended() {
+  ! kill -0 "$X_PROGRAM" 2> /dev/null
+}
+# x_windows_shown: the windows the X server shows, by name, and the program's own list of its
+# windows and their children with the keyboard focus marked (asked briefly: a program that does
+# not answer has hung).
+x_windows_shown() {
+  local window
+  echo "the X server shows:"
+  for window in $(timeout 10 xdotool search --onlyvisible --name '' 2> /dev/null); do
+    echo "  $(timeout 10 xdotool getwindowname "$window" 2> /dev/null) ($(timeout 10 xdotool getwindowgeometry "$window" 2> /dev/null | tr '\n' ' '))"
+  done
+  [ -n "${X_PROGRAM:-}" ] && kill -0 "$X_PROGRAM" 2> /dev/null || return 0
+  echo "the program shows:"
+  X_ASK_TRIES=600 x_ask layout 2> /dev/null | grep -E '^(0|1) ' | sed 's/^/  /' || echo "  (no answer)"
 }
 
 # x_wait_for pattern [gone]: waits until a shown component matches the pattern (with "gone":
@@ -408,10 +452,12 @@ x_tree_click() {
   x_click_at $((x + 30)) $((y + h / 2)) "${2:-1}"
 }
 
-# x_fail message: ends the check with the message and the windows shown at that moment.
+# x_fail message: ends the check with the message, the windows shown at that moment and where
+# each of the program's threads stands (a wait that ran out may have met a program that hung).
 x_fail() {
   echo "$1"
-  x_ask layout | grep -E '^(0|1) ' || true
+  x_windows_shown
+  x_program_stacks
   exit 1
 }
 
@@ -586,21 +632,8 @@ x_snapshot_area() {
 # well. The answer to any question it asks on the way is the check's to give beforehand.
 x_quit() {
   x_ask quit > /dev/null || true
-  local status=0 tries
-  # A program that does not end within a bound far above any real shut-down has hung in it:
-  # where each of its threads stands is printed, and the check fails.
-  for tries in $(seq 1 2400); do
-    kill -0 "$X_PROGRAM" 2> /dev/null || break
-    sleep 0.05
-  done
-  if kill -0 "$X_PROGRAM" 2> /dev/null; then
-    echo "the program did not end after quit"
-    x_program_stacks
-    cat "$X_WORK/out.txt"
-    kill -9 "$X_PROGRAM" 2> /dev/null || true
-    X_PROGRAM=""
-    return 1
-  fi
+  local status=0
+  x_bounded "the program's end after quit" -- x_program_ended
   wait "$X_PROGRAM" || status=$?
   X_PROGRAM=""
   [ "$status" -eq 0 ] || { cat "$X_WORK/out.txt"; echo "Orvo-Edit exited with status $status"; return 1; }
@@ -631,6 +664,11 @@ open_manager_on() {
   x_until shows_bank "$1" -- x_tree_click " name=Bank $1 " || x_fail "the manager never showed bank $1's list"
   x_wait_answer lists ' name=' > /dev/null || x_fail "bank $1's list shows no row"
 }
+# x_raise name: the program's window whose title starts with name (Orvo-Edit, Orvo-Manage) is
+# raised over the others, as a window manager raises it at a click (the bare server has none).
+x_raise() {
+  xdotool search --onlyvisible --name "^$1" windowraise > /dev/null 2>&1 || x_fail "the window $1 is not on the screen"
+}
 # shows_bank letter: the manager's list is the processor's bank of that letter.
 shows_bank() {
   x_ask lists | grep -Eq -- " location=.*/Bank$1/?\$"
@@ -656,13 +694,14 @@ x_past_load_error() {
 alert_text() {
   x_ask layout | sed -n "s|^.*juce::Label .* text=\\($1\\.\\.\\.\\. .*\\)\$|\\1|p" | head -n 1
 }
-# row_menu: a right-click on the first row of the manager's list, as a hand gives it. A menu
+# row_menu [index]: a right-click on the first row of the manager's list (or the row of that
+# database index), as a hand gives it; a right-click selects the row it lands on. A menu
 # still up (one that showed only after the wait for it had ended, on a loaded server) is closed
 # first: a right-click on it would choose the item under the pointer.
 row_menu() {
   local line x y h
   close_menus
-  line=$(x_ask lists | grep -E -m 1 -- ' name=') || x_fail "the list shows no row"
+  line=$(x_ask lists | grep -E -m 1 -- "${1:+ index=$1 .*} name=") || x_fail "the list shows no row${1:+ $1}"
   read -r _ _ x y _ h _ <<< "$line"
   x_click_at $((x + 60)) $((y + h / 2)) 3
 }
@@ -678,9 +717,10 @@ peer_clear() {
   x_wait_answer "peer quiet" '^yes$' > /dev/null || x_fail "messages to the processor were still on their way"
   [ "$(x_ask "peer clear")" = ok ] || x_fail "the processor's messages could not be cleared"
 }
-# processor_command title: the row's menu, its "Processor" submenu, then the command.
+# processor_command title [index]: the menu of the first row (or of that row), its "Processor"
+# submenu, then the command.
 processor_command() {
-  x_until x_seen 'title=Processor' -- row_menu || x_fail "the row's menu has no Processor submenu"
+  x_until x_seen 'title=Processor' -- row_menu "${2:-}" || x_fail "the row's menu has no Processor submenu"
   x_until x_seen "title=$1" -- x_choose 'title=Processor' || x_fail "the Processor submenu offers no \"$1\""
   x_choose "title=$1"
 }
@@ -697,8 +737,13 @@ import os, sys
 data = open(sys.argv[1], "rb").read()
 whole = int(sys.argv[3])
 last = int(sys.argv[4]) if len(sys.argv) > 4 else whole - 1
+# SysEx messages whole; the channel messages between them (a program change) are stepped over by
+# their length.
 messages, start = [], 0
 while start < len(data):
+    if data[start] != 0xF0:
+        start += 2 if data[start] & 0xF0 in (0xC0, 0xD0) else 3
+        continue
     end = data.index(0xF7, start)
     messages.append(data[start:end + 1])
     start = end + 1

@@ -1,12 +1,66 @@
 #include "support/GraniteDevicePeer.h"
 #include "device/protocol/KestrixSysexFrame1.h"
 #include "device/protocol/KestrixSysexFunction.h"
+#include "support/FirmwarePresets.h"
 
 using namespace KestrixSysexFrame1;
+
+namespace
+{
+    using FirmwarePresets::nameWords, FirmwarePresets::gridWord, FirmwarePresets::recordsWord;
+    constexpr int graniteWords = FirmwarePresets::firstGenerationWords;
+
+    // The firmware loads a grid it is sent as it loads a preset: the editor sends no input rows
+    // for the first column, which always takes the input (row r of the first column from row r),
+    // and a row of a later column that names an empty cell, or a cell that is empty itself,
+    // takes nothing.
+    void normaliseRouting (std::vector<juce::uint32>& image)
+    {
+        auto id = [&image] (int cell) { return image[(size_t) (gridWord + 2 * cell)]; };
+        auto rows = [&image] (int cell) -> juce::uint32& { return image[(size_t) (gridWord + 2 * cell + 1)]; };
+        for (int cell = 47; cell >= 0; --cell)
+        {
+            if (id (cell) == 0)
+                rows (cell) = 0;
+            else if (cell < 4)
+                rows (cell) = 1u << cell;
+            else
+                for (int r = 0; r < 4; ++r)
+                    if (id ((cell / 4 - 1) * 4 + r) == 0)
+                        rows (cell) &= ~(1u << r);
+        }
+    }
+
+    // The word of an image that holds a block's parameter, as the firmware lays records out:
+    // modifier records (rows 1-17, 13 words) first, then block records (id 100-168, count,
+    // words); -1 when the image records no such word.
+    int parameterWord (const std::vector<juce::uint32>& image, int effectId, int paramId)
+    {
+        int pos = recordsWord;
+        while (pos + 1 < graniteWords && image[(size_t) pos] >= 1 && image[(size_t) pos] <= 17)
+            pos += 2 + (int) image[(size_t) pos + 1];
+        while (pos + 1 < graniteWords && image[(size_t) pos] >= 100 && image[(size_t) pos] <= 168)
+        {
+            const int count = (int) image[(size_t) pos + 1];
+            if ((int) image[(size_t) pos] == effectId)
+                return paramId >= 0 && paramId < count && pos + 2 + paramId < graniteWords ? pos + 2 + paramId : -1;
+            pos += 2 + count;
+        }
+        return -1;
+    }
+}
 
 GraniteDevicePeer::GraniteDevicePeer (InProcessMidiBackend& backend, int m, juce::String in, juce::String out)
     : DevicePeerTransport (backend, std::move (in), std::move (out)), model (m)
 {
+    makeFactoryPresets();
+}
+
+void GraniteDevicePeer::makeFactoryPresets()
+{
+    auto blank = FirmwarePresets::firstGeneration ({}, { { 0, 106 } });
+    std::lock_guard<std::mutex> g (stateLock);
+    blankPreset = std::move (blank);
 }
 
 GraniteDevicePeer::~GraniteDevicePeer()
@@ -21,17 +75,45 @@ juce::String GraniteDevicePeer::valueTextFor (int, int paramId, int value)
     return juce::String (value);
 }
 
-std::vector<juce::uint32> GraniteDevicePeer::factoryPreset (int slot)
+std::vector<juce::uint32> GraniteDevicePeer::factoryPreset (int slot) const
 {
-    std::vector<juce::uint32> words ((size_t) presetDataBytes);
-    for (size_t i = 0; i < words.size(); ++i)
-        words[i] = (juce::uint32) (((size_t) slot * 37 + i * 11) & 0xff);
+    std::lock_guard<std::mutex> g (stateLock);
+    return factoryPresetLocked (slot);
+}
+
+std::vector<juce::uint32> GraniteDevicePeer::factoryPresetLocked (int slot) const
+{
+    auto words = blankPreset;
+    FirmwarePresets::writeName (words, "Sim " + juce::String (slot + 1));
     return words;
+}
+
+const std::vector<juce::uint32>* GraniteDevicePeer::heldPreset (int slot) const
+{
+    auto i = presets.find (slot);
+    // Nothing sent into the edit buffer since the last program change: it holds that preset.
+    if (i == presets.end() && slot < 0)
+        i = presets.find (getCurrentProgram());
+    return i == presets.end() ? nullptr : &i->second;
+}
+
+std::vector<juce::uint32>& GraniteDevicePeer::editBuffer()
+{
+    auto i = presets.find (-1);
+    if (i != presets.end())
+        return i->second;
+    const auto* loaded = heldPreset (getCurrentProgram());
+    return presets[-1] = loaded != nullptr ? *loaded : factoryPresetLocked (getCurrentProgram());
 }
 
 int GraniteDevicePeer::getParameter (int effectId, int paramId) const
 {
     std::lock_guard<std::mutex> g (stateLock);
+    const auto* edit = heldPreset (-1);
+    const auto loaded = edit != nullptr ? *edit : factoryPresetLocked (getCurrentProgram());
+    const int word = parameterWord (loaded, effectId, paramId);
+    if (word >= 0)
+        return (int) loaded[(size_t) word];
     auto i = parameters.find ({ effectId, paramId });
     return i == parameters.end() ? 0 : i->second;
 }
@@ -39,11 +121,9 @@ int GraniteDevicePeer::getParameter (int effectId, int paramId) const
 std::vector<juce::uint32> GraniteDevicePeer::getPreset (int slot) const
 {
     std::lock_guard<std::mutex> g (stateLock);
-    auto i = presets.find (slot);
-    // Nothing sent into the edit buffer since the last program change: it holds that preset.
-    if (i == presets.end() && slot < 0)
-        i = presets.find (slot = getCurrentProgram());
-    return i == presets.end() ? factoryPreset (slot) : i->second;
+    if (const auto* held = heldPreset (slot))
+        return *held;
+    return factoryPresetLocked (slot < 0 ? getCurrentProgram() : slot);
 }
 
 void GraniteDevicePeer::programChanged (int)
@@ -198,6 +278,11 @@ void GraniteDevicePeer::handleMessage (const Bytes& m)
                 v = kinds.limit (e, p, v);
                 std::lock_guard<std::mutex> g (stateLock);
                 parameters[{ e, p }] = v;
+                // The processor plays the edit buffer: a set value is the preset's from now on.
+                auto& edit = editBuffer();
+                const int word = parameterWord (edit, e, p);
+                if (word >= 0)
+                    edit[(size_t) word] = (juce::uint32) (v & 0xff);
             }
             else
             {
@@ -224,7 +309,10 @@ void GraniteDevicePeer::handleMessage (const Bytes& m)
             {
                 {
                     std::lock_guard<std::mutex> g (stateLock);
-                    placements.push_back ({ fromNibbles (m[6], m[7]), m[8] });
+                    const int id = fromNibbles (m[6], m[7]), cell = m[8];
+                    placements.push_back ({ id, cell });
+                    if (cell < 48)
+                        editBuffer()[(size_t) (gridWord + 2 * cell)] = (juce::uint32) id;
                 }
                 if (! silent)
                     send (frame (KESTRIX_PLACE_EFFECT, { 1 }));
@@ -238,15 +326,33 @@ void GraniteDevicePeer::handleMessage (const Bytes& m)
             break;
 
         case KESTRIX_SET_GRID:
+        {
+            // 48 cells of (id, input rows) as nibble pairs from byte 9, their XOR, F7.
+            const bool whole = m.size() == 204 && nibbleChecksum (m.data() + 9, 96) == fromNibbles (m[201], m[202]);
+            if (whole)
+            {
+                std::lock_guard<std::mutex> g (stateLock);
+                auto& edit = editBuffer();
+                for (int k = 0; k < 96; ++k)
+                    edit[(size_t) (gridWord + k)] = (juce::uint32) fromNibbles (m[(size_t) (9 + 2 * k)], m[(size_t) (10 + 2 * k)]);
+                normaliseRouting (edit);
+            }
             if (! silent)
-                answerStatus (KESTRIX_SET_GRID, m.size() == 204 ? 1 : 0);
+                answerStatus (KESTRIX_SET_GRID, whole ? 1 : 0);
             break;
+        }
 
         case KESTRIX_SET_NAME:
             if (m.size() == 30)
             {
                 std::lock_guard<std::mutex> g (stateLock);
                 presetName = juce::String ((const char*) m.data() + 6, 20).trimEnd();
+                // The name as the firmware keeps it: up to 20 characters, ending at the first zero.
+                auto& edit = editBuffer();
+                for (int k = 0; k < nameWords; ++k)
+                    edit[(size_t) (2 + k)] = 0;
+                for (int k = 0; k < nameFieldLength && m[(size_t) (6 + k)] != 0; ++k)
+                    edit[(size_t) (2 + k)] = m[(size_t) (6 + k)];
             }
             break;
 

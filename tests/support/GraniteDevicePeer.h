@@ -7,7 +7,12 @@
 /*  A first-generation processor (Basalt or Granite) at the far end of the in-process MIDI link.
     It answers as the processor does: version, parameter replies with a value text, the
     acknowledgements of placements, connections and modifiers, status replies to grids, presets
-    and cabinets it is sent, and preset (2,060-byte) and bank (262,156-byte) dumps on request.   */
+    and cabinets it is sent, and preset (2,060-byte) and bank (262,156-byte) dumps on request.
+
+    It holds whole presets, as the processor stores them (made by the firmware model, see
+    FirmwarePresets), and an edit buffer: the preset it has loaded until the editor sends one
+    into it. Every parameter set, name and grid the editor sends goes into the edit buffer, and
+    the edit buffer's dump is built from it, so what the editor fetches back holds its edits. */
 class GraniteDevicePeer : public DevicePeerTransport
 {
 public:
@@ -20,8 +25,12 @@ public:
 
     // The processor's text for a raw value.
     static juce::String valueTextFor (int effectId, int paramId, int value);
-    // The 1,024 data bytes the peer holds in a preset slot until one is sent to it.
-    static std::vector<juce::uint32> factoryPreset (int slot);
+    // The 1,024 data bytes the peer holds in a preset slot until one is sent to it: a whole
+    // preset named "Sim <slot + 1>" with an amp (106) in the grid's first cell.
+    std::vector<juce::uint32> factoryPreset (int slot) const;
+    // Makes those presets again through the firmware model as it stands now, on the calling
+    // thread (the peer's constructor makes them first); the slots sent since are kept.
+    void makeFactoryPresets();
 
     // A table of parameter kinds, as a profiler finds them: while it holds an entry for an effect's
     // parameter, a set value is held within 0..maximum and answered with the entry's text.
@@ -31,6 +40,8 @@ public:
     // The text the peer answers for a raw value: the table's, else valueTextFor's.
     juce::String answerText (int effectId, int paramId, int value) const   { return kinds.text (effectId, paramId, value, valueTextFor); }
 
+    // What the edit buffer holds for the parameter (the last value set where the preset does not
+    // record it; 0 for neither).
     int getParameter (int effectId, int paramId) const;
     std::vector<juce::uint32> getPreset (int slot) const;     // slot -1: edit buffer (the current program's preset until one is sent)
     void setPreset (int slot, const std::vector<juce::uint32>& words);   // what the processor holds in a slot
@@ -68,11 +79,16 @@ private:
     Bytes frame (int function, std::initializer_list<int> payload) const;
     void answerStatus (int answeredFunction, int result);
     void receiveDump (const Bytes& message);
+    // The edit buffer, made from the loaded preset on its first change (under stateLock).
+    std::vector<juce::uint32>& editBuffer();
+    const std::vector<juce::uint32>* heldPreset (int slot) const;
+    std::vector<juce::uint32> factoryPresetLocked (int slot) const;
 
     mutable std::mutex stateLock;
     std::map<std::pair<int, int>, int> parameters;
     ParameterKinds kinds;
     std::map<int, std::vector<juce::uint32>> presets;
+    std::vector<juce::uint32> blankPreset;      // the factory preset without its name
     std::vector<std::pair<int, int>> placements;
     juce::String presetName;
     int cabinetSlotsReceived = 0;

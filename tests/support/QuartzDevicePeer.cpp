@@ -3,12 +3,48 @@
 #include "device/protocol/KestrixMidiError.h"
 #include "device/protocol/KestrixSysexFrame2.h"
 #include "device/protocol/KestrixSysexFunction2.h"
+#include "support/FirmwarePresets.h"
 
 using namespace KestrixSysexFrame2;
+
+namespace
+{
+    using FirmwarePresets::gridWord, FirmwarePresets::recordsWord;
+    constexpr size_t quartzWords = FirmwarePresets::secondGenerationWords;
+
+    // The word of an image that holds a parameter of a block's current set, as the firmware lays
+    // chunks out: modifier chunks (rows 1-24, 13 words) first, then block chunks (header = id +
+    // 0x8000 when the Y set is current, length, the X set's values then the Y set's); -1 when the
+    // image records no such word.
+    int parameterWord (const QuartzDevicePeer::Image& image, int effectId, int paramId)
+    {
+        size_t pos = recordsWord;
+        while (pos + 1 < quartzWords && image[pos] >= 1 && image[pos] <= 24)
+            pos += 2 + image[pos + 1];
+        while (pos + 1 < quartzWords && image[pos] != 0)
+        {
+            const int header = (int) image[pos], count = (int) image[pos + 1];
+            int id = header & 0xfff;
+            if (id > 169)
+                id = header & 0xff;
+            if (id < 100 || id > 169 || count < 0)
+                break;
+            if (id == effectId)
+            {
+                // With the Y set current the chunk holds both sets, the Y set in its second half.
+                const int word = ((header & 0x8000) != 0 ? count / 2 : 0) + paramId;
+                return paramId >= 0 && word < count && pos + 2 + (size_t) word < quartzWords ? (int) (pos + 2) + word : -1;
+            }
+            pos += 2 + (size_t) count;
+        }
+        return -1;
+    }
+}
 
 QuartzDevicePeer::QuartzDevicePeer (InProcessMidiBackend& backend, juce::String in, juce::String out)
     : DevicePeerTransport (backend, std::move (in), std::move (out))
 {
+    makeFactoryPresets();
 }
 
 QuartzDevicePeer::~QuartzDevicePeer()
@@ -21,17 +57,52 @@ juce::String QuartzDevicePeer::valueTextFor (int, int, int value)
     return juce::String (value / 10.0, 1) + " dB";
 }
 
-QuartzDevicePeer::Image QuartzDevicePeer::factoryImage (int slot)
+QuartzDevicePeer::Image QuartzDevicePeer::factoryImage (int slot) const
 {
-    Image image {};
-    for (int i = 0; i < 2048; ++i)
-        image[(size_t) i] = (juce::uint32) ((slot + 2) * 7919 + i * 131) & 0x1fffffu;
+    std::lock_guard<std::mutex> g (stateLock);
+    return factoryImageLocked (slot);
+}
+
+QuartzDevicePeer::Image QuartzDevicePeer::factoryImageLocked (int slot) const
+{
+    auto image = blankPreset;
+    FirmwarePresets::writeName (image, "Sim " + juce::String (slot + 1));
     return image;
+}
+
+void QuartzDevicePeer::makeFactoryPresets()
+{
+    const auto blank = FirmwarePresets::secondGeneration ({}, { { 0, 106 }, { 1, 108 } });
+    std::lock_guard<std::mutex> g (stateLock);
+    blankPreset = blank;
+}
+
+const QuartzDevicePeer::Image* QuartzDevicePeer::heldPreset (int slot) const
+{
+    auto i = presets.find (slot);
+    // Nothing sent into the edit buffer since the last program change: it holds that preset.
+    if (i == presets.end() && slot < 0)
+        i = presets.find (getCurrentProgram());
+    return i == presets.end() ? nullptr : &i->second;
+}
+
+QuartzDevicePeer::Image& QuartzDevicePeer::editBuffer()
+{
+    auto i = presets.find (-1);
+    if (i != presets.end())
+        return i->second;
+    const auto* loaded = heldPreset (getCurrentProgram());
+    return presets[-1] = loaded != nullptr ? *loaded : factoryImageLocked (getCurrentProgram());
 }
 
 int QuartzDevicePeer::getParameter (int effectId, int paramId) const
 {
     std::lock_guard<std::mutex> g (stateLock);
+    const auto* edit = heldPreset (-1);
+    const auto loaded = edit != nullptr ? *edit : factoryImageLocked (getCurrentProgram());
+    const int word = parameterWord (loaded, effectId, paramId);
+    if (word >= 0)
+        return (int) loaded[(size_t) word];
     auto i = parameters.find ({ effectId, paramId });
     return i == parameters.end() ? 0 : i->second;
 }
@@ -41,16 +112,19 @@ void QuartzDevicePeer::setParameterValue (int effectId, int paramId, int value)
     value = kinds.limit (effectId, paramId, value);
     std::lock_guard<std::mutex> g (stateLock);
     parameters[{ effectId, paramId }] = value;
+    // The processor plays the edit buffer: a set value is the preset's from now on.
+    auto& edit = editBuffer();
+    const int word = parameterWord (edit, effectId, paramId);
+    if (word >= 0)
+        edit[(size_t) word] = (juce::uint32) value & 0x1fffffu;
 }
 
 QuartzDevicePeer::Image QuartzDevicePeer::getPresetImage (int slot) const
 {
     std::lock_guard<std::mutex> g (stateLock);
-    auto i = presets.find (slot);
-    // Nothing sent into the edit buffer since the last program change: it holds that preset.
-    if (i == presets.end() && slot < 0)
-        i = presets.find (slot = getCurrentProgram());
-    return i == presets.end() ? factoryImage (slot) : i->second;
+    if (const auto* held = heldPreset (slot))
+        return *held;
+    return factoryImageLocked (slot < 0 ? getCurrentProgram() : slot);
 }
 
 void QuartzDevicePeer::programChanged (int)
@@ -197,6 +271,8 @@ void QuartzDevicePeer::handleMessage (const Bytes& m)
             {
                 std::lock_guard<std::mutex> g (stateLock);
                 placements.emplace_back (unpack (p, 2), p[2]);
+                if (p[2] < 48)
+                    editBuffer()[(size_t) (gridWord + 2 * p[2])] = (juce::uint32) unpack (p, 2);
             }
             answerStatus (function, n >= 3 ? MIDI_ERROR_OK : MIDI_ERROR_BAD_MSG_LENGTH);
             break;
@@ -206,11 +282,22 @@ void QuartzDevicePeer::handleMessage (const Bytes& m)
             {
                 std::lock_guard<std::mutex> g (stateLock);
                 presetName = juce::String::fromUTF8 ((const char*) p, (int) strnlen ((const char*) p, 32));
+                auto& edit = editBuffer();
+                for (size_t k = 0; k < 32; ++k)
+                    edit[2 + k] = p[k];
             }
             answerStatus (function, n >= 32 ? MIDI_ERROR_OK : MIDI_ERROR_BAD_MSG_LENGTH);
             break;
 
         case SYSEX_SET_GRID:
+            if (n == 192)
+            {
+                // 48 cells of (effect id, input rows), each in two 7-bit groups.
+                std::lock_guard<std::mutex> g (stateLock);
+                auto& edit = editBuffer();
+                for (int k = 0; k < 96; ++k)
+                    edit[(size_t) (gridWord + k)] = (juce::uint32) unpack (p + 2 * k, 2);
+            }
             answerStatus (function, n == 192 ? MIDI_ERROR_OK : MIDI_ERROR_WRONG_COUNT);
             break;
 

@@ -8,7 +8,12 @@
 /*  A second-generation processor (Quartz) at the far end of the in-process MIDI link. It answers
     the program's requests as the processor does, from a small table of its own: version, status
     answers, parameter sets and queries with a value text, modifiers, placements, the grid, names,
-    preset dumps (PATCH_START / DATA / END) both ways, cabinets and the CPU load.               */
+    preset dumps (PATCH_START / DATA / END) both ways, cabinets and the CPU load.
+
+    It holds whole presets, as the processor stores them (made by the firmware model, see
+    FirmwarePresets), and an edit buffer: the preset it has loaded until the editor sends one
+    into it. Every parameter set, name and grid the editor sends goes into the edit buffer, and
+    the edit buffer's dump is built from it, so what the editor fetches back holds its edits.   */
 class QuartzDevicePeer : public DevicePeerTransport
 {
 public:
@@ -22,8 +27,13 @@ public:
 
     // The text the processor shows for a raw value.
     static juce::String valueTextFor (int effectId, int paramId, int value);
-    // The deterministic image the peer holds in a preset slot until one is sent to it.
-    static Image factoryImage (int slot);
+    // The image the peer holds in a preset slot until one is sent to it: a whole preset named
+    // "Sim <slot + 1>" with an amp (106) and a cabinet (108) in the grid's first column.
+    Image factoryImage (int slot) const;
+    // Makes those presets again through the firmware model as it stands now (the block lengths
+    // follow the profile the engine has), on the calling thread (the peer's constructor makes
+    // them first); the slots sent since are kept.
+    void makeFactoryPresets();
 
     // A table of parameter kinds, as a profiler finds them: while it holds an entry for an effect's
     // parameter, a set value is held within 0..maximum and answered with the entry's text.
@@ -33,7 +43,10 @@ public:
     // The text the peer answers for a raw value: the table's, else valueTextFor's.
     juce::String answerText (int effectId, int paramId, int value) const   { return kinds.text (effectId, paramId, value, valueTextFor); }
 
+    // What the edit buffer holds for the parameter in the block's current set (the last value
+    // set where the preset does not record it; 0 for neither).
     int getParameter (int effectId, int paramId) const;
+    // A value the processor takes, as from a parameter set: into the edit buffer.
     void setParameterValue (int effectId, int paramId, int value);
     Image getPresetImage (int slot) const;      // slot -1: edit buffer (the current program's preset until one is sent)
     void setPresetImage (int slot, const Image& image);   // what the processor holds in a slot
@@ -82,11 +95,16 @@ private:
     void receivePresetFrame (int functionId, const Bytes& m);
     void receiveCabFrame (int functionId, const Bytes& m);
     void receiveFirmwareFrame (int functionId, const Bytes& m);
+    // The edit buffer, made from the loaded preset on its first change (under stateLock).
+    Image& editBuffer();
+    const Image* heldPreset (int slot) const;
+    Image factoryImageLocked (int slot) const;
 
     mutable std::mutex stateLock;
     std::map<std::pair<int, int>, int> parameters;
     ParameterKinds kinds;
     std::map<int, Image> presets;
+    Image blankPreset {};                   // the factory preset without its name
     std::map<int, Image> cabinets;
     juce::String presetName;
     std::vector<std::pair<int, int>> placements;

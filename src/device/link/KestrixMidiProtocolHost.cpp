@@ -1,5 +1,6 @@
 #include "device/link/KestrixMidiProtocolHost.h"
 #include "device/link/MidiManager.h"
+#include "device/link/ProcessorSlotKeeper.h"
 #include "device/ports/MidiLogger.h"
 #include "device/protocol/KestrixMIDIProtocol.h"
 #include "device/protocol/KestrixMIDIProtocol2.h"
@@ -697,13 +698,13 @@ void KestrixMidiProtocolHost::storeReceivedPreset (int index, bool notify)
     if (record == nullptr || record->getRawData() == nullptr)
         return;
 
-    const int number = batch.bank * 128 + index;
-    std::vector<juce::uint8> image (record->getRawData(), record->getRawData() + record->getDataSize());
-    SysexCodec::setDumpSlotNumber (number, image.data(), (int) image.size(), false);
-    record->setData (image.data(), (int) image.size(), true, false);
-    record->number = number;
-    db->storeSlotAsset (index, index, false);
-    db->markAssetSynced (index, true, notify);
+    // The row holds what the processor now holds in the slot (sent, or received from it): the
+    // one keeper of the slots brings the row, its cache file and the editor into line.
+    const std::vector<juce::uint8> image (record->getRawData(), record->getRawData() + record->getDataSize());
+    ProcessorSlotKeeper::slotNowHolds (batch.bank * 128 + index, image.data(), (int) image.size(),
+                                       batch.presetToReceiveCursor >= 0 || batch.bankToReceiveCursor >= 0 || (batch.bankBusy && ! batch.bankSend)
+                                           ? ProcessorSlotKeeper::Road::received : ProcessorSlotKeeper::Road::managerSend,
+                                       notify);
 }
 
 void KestrixMidiProtocolHost::storeReceivedCab (int slot, bool notify)
@@ -774,15 +775,31 @@ void KestrixMidiProtocolHost::presetOrBankAcknowledged (bool success, int waitBe
     const juce::ScopedLock sl (batchLock);
     if (success)
     {
-        // A single bank sent outside a bank batch ends on the processor's acknowledgement.
+        // A single bank sent outside a bank batch ends on the processor's acknowledgement: the
+        // processor now holds the bank, and so do its rows and cache files, as in a batch.
+        // A bank file sent into the processor's bank (a backup restored): its presets become the
+        // bank's rows before they are stored as the processor's.
+        const auto takeSentBank = [this] (int bank)
+        {
+            auto* source = batch.bankDb;
+            auto* device = deviceBankDb (bank);
+            if (source != nullptr && device != nullptr && source != device)
+                for (int i = 0; i < KestrixBatchState::maxItems; ++i)
+                    if (auto* from = source->getAsset (i, ASSET_ANY))
+                        if (auto* to = device->getAsset (i, ASSET_ANY))
+                            if (from->getRawData() != nullptr)
+                                to->setData (from->getRawData(), from->getDataSize(), true, false);
+            storeReceivedBank (bank);
+        };
         if (batch.bankBusy && batch.bankSend && batch.bankToSendCursor < 0)
         {
+            takeSentBank (batch.bank);
             endBatch (KestrixTransferOutcome::done);
         }
         else if (batch.bankBusy && batch.bankToSendCursor >= 0)
         {
             const int cursor = batch.bankToSendCursor;
-            storeReceivedBank (cursor);
+            takeSentBank (cursor);
             batch.bankBusy = false;
             // The acknowledgement can overtake the end of the block just sent: the next bank
             // starts from timer 1, once the protocol has finished that block.

@@ -2,6 +2,7 @@
 #include "device/link/KestrixMidiProtocol2Host.h"
 #include "device/ports/MidiLogger.h"
 #include "device/protocol/iKestrixMidiProtocol.h"
+#include "library/AssetDB.h"
 #include "library/SysexCodec.h"
 #include "config/SettingsGlobals.h"
 
@@ -114,7 +115,14 @@ bool KestrixMidiProtocolHost::bankImageAnswered (int answeredFunction, bool succ
     if (bankImageInFlight < 0 || answeredFunction != 4)
         return false;
     if (success)
-        recordBankImageOutcome (KestrixTransferOutcome::done, bankImageInFlight);
+    {
+        // The processor holds the image's bank now: so do the bank's rows and cache files.
+        const int bank = bankImageInFlight;
+        if (auto* device = deviceBankDb (bank))
+            if (bankImage.size() >= (size_t) gen1BankSize && device->importBankSysEx (bankImage.data(), gen1BankSize))
+                storeReceivedBank (bank);
+        recordBankImageOutcome (KestrixTransferOutcome::done, bank);
+    }
     else if (failure)
         recordBankImageOutcome (KestrixTransferOutcome::refused, bankImageInFlight);
     return true;

@@ -52,6 +52,8 @@ void KestrixMidiProtocolHost::sendBank (int bank, AssetDB* db)
             endBatch (KestrixTransferOutcome::faulty, "Bank " + bankLetter (bank) + " could not be sent; the link was busy");
         return;
     }
+    // The acknowledgement brings the bank's rows into line with what was sent, a file's included.
+    batch.bankDb = db;
     sendGen1Bank (bank, db);
 }
 
@@ -307,14 +309,11 @@ void KestrixMidiProtocolHost::gen1DumpArrived()
 
     if (batch.bankDb == nullptr)
     {
+        // A backup is the sync's to write, when it was asked for one: a bank downloaded from
+        // the manager, or synced without the backup box, leaves the Backups folder alone.
         if (auto* target = deviceBankDb (bank))
         {
             target->importBankSysEx (dump.data(), gen1BankSize);
-            if (! saveBankToBackups (*target, true))
-            {
-                failedBackupBanks |= 1 << juce::jlimit (0, 2, bank);
-                reportFault ("Bank " + bankLetter (bank) + " was received but its backup could not be written");
-            }
             storeReceivedBank (bank);
         }
     }

@@ -456,6 +456,12 @@ bool KestrixSyncAndBackupThread::launchSyncAndBackup (bool* completedFlag, int w
     return finished;
 }
 
+juce::String KestrixSyncAndBackupThread::getProgressTitle() const
+{
+    // A sync that writes no backup is not called one that does.
+    return selection == -1 || (selection & 8) != 0 ? "Sync And Backup..." : "Sync...";
+}
+
 int KestrixSyncAndBackupThread::runWindow()
 {
     if (auto& runner = windowRunner())
@@ -463,7 +469,7 @@ int KestrixSyncAndBackupThread::runWindow()
 
    #if JUCE_MODAL_LOOPS_PERMITTED
     // The window is made only where it is shown: it needs the desktop's displays.
-    progressWindow = std::make_unique<juce::AlertWindow> ("Sync And Backup...", juce::String(), juce::MessageBoxIconType::NoIcon);
+    progressWindow = std::make_unique<juce::AlertWindow> (getProgressTitle(), juce::String(), juce::MessageBoxIconType::NoIcon);
     progressWindow->addProgressBarComponent (barValue);
     abortButton->addTo (*progressWindow);
     progressWindow->setMessage (getStatusText());
@@ -588,15 +594,6 @@ KestrixSyncAndBackupThread::BankFate KestrixSyncAndBackupThread::downloadBank (i
     }
 
     banksWhole |= bit;
-    // The first generation writes a received bank's backup as it arrives.
-    if (auto* batchHost = dynamic_cast<KestrixMidiProtocolHost*> (host))
-        if (model != 3)
-        {
-            if ((batchHost->getFailedBackupBanks() & bit) != 0)
-                failedBackups |= bit;
-            else
-                writtenBackups |= bit;
-        }
 
     if (resetAfter)
         setProgressValue (0.0);
@@ -608,13 +605,12 @@ bool KestrixSyncAndBackupThread::storeBank (int bank)
     // The caches and backup files belong to the message thread's databases: write them there.
     struct Outcome { std::atomic<bool> cached { true }, backedUp { true }; juce::WaitableEvent done; };
     auto outcome = std::make_shared<Outcome>();
-    const int bankModel = model;
-    juce::MessageManager::callAsync ([outcome, bank, bankModel]
+    // Both generations: the backup is written here, and only when the sync asked for one.
+    juce::MessageManager::callAsync ([outcome, bank]
     {
         auto db = AssetManager::getInstance()->getBankDB (bank);
         outcome->cached = db != nullptr && db->storeAllSlots();
-        if (bankModel == 3)
-            outcome->backedUp = db != nullptr && saveBankToBackups (*db, true);
+        outcome->backedUp = db != nullptr && saveBankToBackups (*db, true);
         outcome->done.signal();
     });
     while (! outcome->done.wait (20))
@@ -624,13 +620,10 @@ bool KestrixSyncAndBackupThread::storeBank (int bank)
     const int bit = 1 << bank;
     if (! outcome->cached)
         failedCaches |= bit;
-    if (model == 3)
-    {
-        if (outcome->backedUp)
-            writtenBackups |= bit;
-        else
-            failedBackups |= bit;
-    }
+    if (outcome->backedUp)
+        writtenBackups |= bit;
+    else
+        failedBackups |= bit;
     return true;
 }
 

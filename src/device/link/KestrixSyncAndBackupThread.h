@@ -84,6 +84,8 @@ public:
     // The folder the backups go to.
     static juce::File getBackupsFolder();
     juce::AlertWindow* getProgressWindow() const noexcept   { return progressWindow.get(); }
+    // The progress window's title: "Sync And Backup..." when a backup is asked for, else "Sync...".
+    juce::String getProgressTitle() const;
 
     // Seams for tests: how the progress window's modal loop runs (the default shows the window
     // and runs its loop), and how the worker waits (the default is the thread's own wait).

@@ -21,6 +21,10 @@ public:
 
     // Makes preset n (-1: the current one) of the source the editor's; mode -1 is a plain recall.
     virtual bool recallPreset (int number, int mode) = 0;
+    /*  The processor already plays preset n (a foot controller's program change): the editor
+        follows it as it follows the processor's own program changes, without asking about an
+        edit that the processor has already left.                                            */
+    virtual bool followProcessorPreset (int number)   { return recallPreset (number, -1); }
     // Sets the state word of every slot of a bank (-1: of every bank).
     virtual void setBankPresetStates (int bank, int value) = 0;
 
@@ -33,6 +37,10 @@ public:
     virtual int getModifierForParameter (int effectId, int firstGenerationParameter, int secondGenerationParameter) const = 0;
     // A processor document that goes away leaves no pointer to it behind.
     virtual void forgetProcessorDocument (juce::AudioProcessor* document) noexcept = 0;
+    /*  Slot 0-383 of the processor now holds what the library's row of it holds (told by
+        ProcessorSlotKeeper, on the message thread). byEditor: the editor's own store or fetch
+        put it there. Nothing by default.                                                   */
+    virtual void processorSlotChanged (int slot, bool byEditor)   { (void) slot; (void) byEditor; }
 
     static iPresetManager* getProgramInstance() noexcept;
     static void setProgramInstanceAccessor (iPresetManager* (*accessor)() noexcept) noexcept;

@@ -280,12 +280,22 @@ preset_result preset_image_decode_from (const int32_t* source, int number)
             modifier_row (row)[k] = image[pos + 2 + k];
         pos += 2 + count;
     }
+    // A loaded preset replaces every word the editor held: a block the image places but gives no
+    // record of (or a record shorter than its parameters) takes its type's defaults, never the
+    // words of the preset shown before.
+    bool recorded[ENGINE_EFFECT_COUNT] = {};
+    for (int i = 0; i < ENGINE_EFFECT_COUNT; ++i)
+        if (fx_block* b = block_table[i]; b->id != BLOCK_ID_CONTROL && b->id >= BLOCK_ID_FIRST_EFFECT && b->id <= BLOCK_ID_LAST_EFFECT)
+            block_load_defaults (b, MODE_SET);
     while (pos < PRESET_IMAGE_WORDS)
     {
         fx_block* b = record_block (image[pos]);
         if (b == nullptr)
             break;
         const int count = image[pos + 1];
+        for (int i = 0; i < ENGINE_EFFECT_COUNT; ++i)
+            if (block_table[i] == b)
+                recorded[i] = true;
         if (b->id != BLOCK_ID_CONTROL)
             block_load_defaults (b, MODE_SET);
         const int n = b->params != nullptr ? (count < b->param_count ? count : b->param_count) : 0;
@@ -327,12 +337,20 @@ preset_result preset_image_decode_from (const int32_t* source, int number)
         if (b->in_use && b->id != BLOCK_ID_CONTROL)
             block_load_defaults (b, MODE_REFRESH);
     }
-    if (empty)
+    auto was_recorded = [&recorded] (int id)
     {
-        // No record brought CONTROL's or MAIN OUTPUT's words: their set-up restores the defaults,
-        // rather than leaving the previous preset's tempo and levels in place.
+        for (int i = 0; i < ENGINE_EFFECT_COUNT; ++i)
+            if (block_table[i]->id == id)
+                return recorded[i];
+        return false;
+    };
+    if (empty || ! was_recorded (BLOCK_ID_CONTROL))
+    {
+        // No record brought CONTROL's words: its set-up restores the defaults (and MAIN
+        // OUTPUT's), rather than leaving the previous preset's tempo and levels in place.
         engine_block_setup (BLOCK_ID_CONTROL);
-        engine_block_setup (BLOCK_ID_MAIN_OUTPUT);
+        if (empty || ! was_recorded (BLOCK_ID_MAIN_OUTPUT))
+            engine_block_setup (BLOCK_ID_MAIN_OUTPUT);
     }
     else if (fx_block* control = block_find_by_id (BLOCK_ID_CONTROL))
     {

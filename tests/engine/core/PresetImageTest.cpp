@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -264,4 +265,47 @@ TEST_F (PresetImage, AnEmptySlotLoadsAsTheEmptyPreset)
     ASSERT_EQ (preset_image_decode_from (zeros.data(), 3), PRESET_OK);
     EXPECT_EQ (built(), defaults);
     EXPECT_EQ (engine_state.current_program, 3);
+}
+
+// A load replaces every word the editor held, whatever the preset shown before held: a word the
+// image gives as 0 is 0, and a block the image places without a record (or CONTROL and MAIN
+// OUTPUT without theirs) stands as it does after the same load into an engine that held nothing,
+// not at the words of the preset shown before.
+TEST_F (PresetImage, ALoadReplacesEveryWordTheEditorHeld)
+{
+    ASSERT_EQ (grid_place_block (106, 0), 1);
+    std::strcpy (reinterpret_cast<char*> (&preset_words[PRESET_WORD_NAME]), "Stored");
+    const auto stored = built();
+    ASSERT_EQ (stored[130], 106);               // the amp's record comes first
+    ASSERT_GT (stored[131], 2);
+
+    auto zeroed = stored;                       // the amp's second word given as 0
+    zeroed[133] = 0;
+    auto recordless = stored;                   // the name and the grid only, as a bare slot
+    std::fill (recordless.begin() + 130, recordless.end(), 0);
+
+    const std::pair<const char*, const std::vector<int32_t>*> cases[] = {
+        { "the whole preset", &stored }, { "a word given as 0", &zeroed }, { "a placed block without a record", &recordless },
+    };
+    for (auto [what, image] : cases)
+    {
+        engine_reset_for_tests();
+        ASSERT_EQ (preset_image_decode_from (image->data(), -1), PRESET_OK) << what;
+        const auto expected = built();
+
+        // The editor holds an edit of every block the preset has, away from what it stores.
+        ASSERT_EQ (preset_image_decode_from (stored.data(), -1), PRESET_OK) << what;
+        block_find_by_id (106)->params[1] = stored[133] == 7 ? 9 : 7;
+        block_find_by_id (BLOCK_ID_CONTROL)->params[0] += 1;
+        fx_block* out = block_find_by_id (BLOCK_ID_MAIN_OUTPUT);
+        out->set_param (out, 2, MODE_SET, -6.0f);
+        ASSERT_NE (built(), stored) << what;
+
+        ASSERT_EQ (preset_image_decode_from (image->data(), -1), PRESET_OK) << what;
+        EXPECT_EQ (built(), expected) << what;
+    }
+    // What the editor then stores of the two that record the amp is the image itself.
+    engine_reset_for_tests();
+    ASSERT_EQ (preset_image_decode_from (zeroed.data(), -1), PRESET_OK);
+    EXPECT_EQ (built(), zeroed);
 }
