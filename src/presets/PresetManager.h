@@ -514,6 +514,9 @@ private:
     bool protocolIsFree() const;
     // Tells the user why nothing was stored ("Error whilst saving ..."); always false.
     bool refuseStore (const juce::String& message);
+    // Refuses (in words) a store into the editor's own slot while the recalled preset is still
+    // on its way from the processor: what the engine holds then is the preset left.
+    bool refuseStoreBeforeRecallArrives();
     // Stores to the processor need one that answered as ours; a refusal says so.
     bool needsIdentifiedProcessor();
     // The processor's number of preset n of the source: a bank file stands for its own bank.
@@ -564,6 +567,9 @@ private:
     int recallTarget = -1;
     juce::String storeText, pendingPresetName;
     bool openDeviceAtStartup = false, deviceVersionValid = false, awaitingPatchDump = false;
+    // The dump awaited is the recalled preset the editor is to show: until it comes the engine
+    // still holds the preset shown before, under the new number.
+    bool recalledPresetAwaited = false;
     // The second generation was asked for its program number and its answer is still due.
     bool programNumberAsked = false;
     // The answer did not come in time and the editor's number was recalled instead: an answer

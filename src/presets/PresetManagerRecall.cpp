@@ -87,6 +87,7 @@ bool PresetManager::recallPreset (int number, int mode)
     lastRecallMode = 8;
     // A reply to any earlier request no longer answers what the editor waits for.
     awaitingPatchDump = false;
+    recalledPresetAwaited = false;
     requestedDumpSlot = -1;
     editBufferAfterStored = false;
 
@@ -166,6 +167,7 @@ bool PresetManager::recallPreset (int number, int mode)
                                 && storedSlotInStep (number) == nullptr;
         const bool askStored = mode == recallStoredPreset || editBufferAfterStored;
         awaitingPatchDump = true;
+        recalledPresetAwaited = true;
         requestedDumpSlot = askStored ? stored - 1 : -1;
         setPresetEdited (true);
         if (mode == recallStoredPreset)
@@ -321,6 +323,7 @@ void PresetManager::askForEditBufferAfterStored()
     else if (services.requestPreset)
     {
         awaitingPatchDump = true;
+        recalledPresetAwaited = true;
         services.requestPreset (currentPreset, false);
     }
 }

@@ -48,6 +48,7 @@ void PresetManager::markStoreSent (bool deviceStore)
 {
     editSerialAtStore = editSerial;
     awaitingPatchDump = true;
+    recalledPresetAwaited = false;
     showStoredAfterStatus = 0;
     if (deviceStore)
         statusReplyPending = true;
@@ -95,6 +96,18 @@ bool PresetManager::refuseStore (const juce::String& message)
 {
     ModalRunner::showMessage (juce::MessageBoxIconType::WarningIcon, "Error whilst saving", message);
     return false;
+}
+
+bool PresetManager::refuseStoreBeforeRecallArrives()
+{
+    // A recall waiting for a free link (timer 2) has moved the number but fetched nothing yet.
+    const bool onItsWay = (awaitingPatchDump && recalledPresetAwaited) || isTimerRunning (2);
+    if (! onItsWay)
+        return false;
+    refuseStore (describePreset (currentPreset, currentPresetName) + " was not stored: it is still on its way from the processor, "
+                 "and until it comes the editor holds the preset shown before it.\n"
+                 "Nothing was saved. Save again once the editor shows it, or recall it again if the processor does not send it.");
+    return true;
 }
 
 bool PresetManager::needsIdentifiedProcessor()
@@ -332,7 +345,7 @@ bool PresetManager::storePreset (int number, int mode)
                                         + (silent ? "the processor does not answer (\"Status : Not Connected...\")."
                                                   : "no Kestrix processor is connected and identified.")
                                         + "\nThe edits are kept. Connect the processor (MIDI settings) and save again.");
-                if (! confirmSavingOverProcessorRow (currentPreset))
+                if (refuseStoreBeforeRecallArrives() || ! confirmSavingOverProcessorRow (currentPreset))
                     return false;
                 if (! buildPresetImage (currentPreset, currentPresetName, true))
                     return false;
@@ -426,6 +439,8 @@ bool PresetManager::storePreset (int number, int mode)
 
     if (mode == storeToDatabaseOnly && (sourceType == bankFileSource || sourceType == processorSource))
     {
+        if (sourceType == processorSource && refuseStoreBeforeRecallArrives())
+            return false;
         auto* db = getSourceDocument();
         if (db == nullptr || ! buildPresetImage (currentPreset, currentPresetName, true))
             return false;

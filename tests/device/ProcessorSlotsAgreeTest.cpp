@@ -10,6 +10,9 @@
 #include "engine/core/preset_image.h"
 #include "engine/gen2/engine2.h"
 #include "engine/gen2/preset2_image.h"
+#include "device/protocol/KestrixMIDIProtocol.h"
+#include "device/protocol/KestrixMIDIProtocol2.h"
+#include "device/protocol/SysexBuffers.h"
 
 using namespace transfercommands;
 
@@ -78,6 +81,28 @@ namespace
                 return preset2_parse_image (kind, number, words.data(), words.size());
             }
             return preset_dump_parse (kind, number, dump, size) == PRESET_OK;
+        };
+        // A recall's fetch, answered by the processor's dump, as the program wires it.
+        s.requestPreset = [p] (int number, bool stored) { p->requestPreset (number, stored); };
+        s.isSettingGrid = [p] { return p->isSettingGrid(); };
+        s.readProtocolMessage = [p, read = s.readProtocolMessage]
+        {
+            auto m = read();
+            static std::vector<juce::uint8> lastDump;   // valid until the next message is read
+            lastDump.clear();
+            if (dynamic_cast<KestrixMIDIProtocol2*> (p) != nullptr)
+            {
+                const juce::ScopedLock sl (lastReceivedPresetLock());
+                lastDump.assign (lastReceivedPresetDump, lastReceivedPresetDump + presetDump2Size);
+            }
+            else if (auto* first = dynamic_cast<KestrixMIDIProtocol*> (p))
+                lastDump = first->getReceivedDump();
+            if (! lastDump.empty())
+            {
+                m.receivedDump = lastDump.data();
+                m.receivedDumpSize = lastDump.size();
+            }
+            return m;
         };
         pm.setServices (s);
         pm.setStoreReplyTimeout (600000);
@@ -216,6 +241,31 @@ namespace
         }
     }
 
+    // The processor, the manager's bank and the editor hold "Sim 1" at A001, every other slot a
+    // preset of the editor's own ("Held n"); returns "Sim 6", a preset held nowhere.
+    template <class Rig>
+    Bytes setUpTheEditorOnSim1 (Rig& rig, PresetManager& pm, int model)
+    {
+        wireEditor (pm, rig);
+        auto& bankA = rig.bank (0);
+        for (int slot = 0; slot < 128; ++slot)
+            pasteIntoRow (bankA, slot, presetFor (model, slot, "Held " + juce::String (slot)));
+        pm.loadPresetIntoEditor (1, PresetManager::loadSlotImage);
+        const auto sim1 = editorsPreset (pm, 1, "Sim 1");
+        auto sim6 = editorsPreset (pm, 6, "Sim 6");
+        pasteIntoRow (bankA, 0, sim1);
+        for (int slot = 0; slot < 128; ++slot)
+        {
+            bankA.storeSlotAsset (slot, slot, false);
+            bankA.markAssetSynced (slot, true, false);
+            const auto* row = bankA.getAsset (slot, ASSET_ANY);
+            putIntoPeer (rig.peer, slot, Bytes (row->getRawData(), row->getRawData() + row->getDataSize()));
+        }
+        EXPECT_TRUE (pm.loadPresetIntoEditor (1, PresetManager::loadSourceAsset));
+        EXPECT_EQ (pm.getCurrentPresetName().trimEnd(), "Sim 1");
+        return sim6;
+    }
+
     template <class Rig>
     void everyRoadLeavesTheFourCopiesInAgreement (int model)
     {
@@ -243,26 +293,8 @@ namespace
             RoadAnswers answers;
             ProgramPresetManager presets;
             auto& pm = presets.get();
-            wireEditor (pm, rig);
-
-            // The processor, the manager's bank and the editor hold "Sim 1" at A001, every
-            // other slot a preset of the editor's own.
+            const auto sim6 = setUpTheEditorOnSim1 (rig, pm, model);
             auto& bankA = rig.bank (0);
-            for (int slot = 0; slot < 128; ++slot)
-                pasteIntoRow (bankA, slot, presetFor (model, slot, "Held " + juce::String (slot)));
-            pm.loadPresetIntoEditor (1, PresetManager::loadSlotImage);
-            const auto sim1 = editorsPreset (pm, 1, "Sim 1");
-            const auto sim6 = editorsPreset (pm, 6, "Sim 6");
-            pasteIntoRow (bankA, 0, sim1);
-            for (int slot = 0; slot < 128; ++slot)
-            {
-                bankA.storeSlotAsset (slot, slot, false);
-                bankA.markAssetSynced (slot, true, false);
-                const auto* row = bankA.getAsset (slot, ASSET_ANY);
-                putIntoPeer (rig.peer, slot, Bytes (row->getRawData(), row->getRawData() + row->getDataSize()));
-            }
-            ASSERT_TRUE (pm.loadPresetIntoEditor (1, PresetManager::loadSourceAsset));
-            ASSERT_EQ (pm.getCurrentPresetName().trimEnd(), "Sim 1");
             if (c.edited)
                 pm.renameCurrentPreset ("Edited 1");
 
@@ -313,6 +345,57 @@ namespace
             autoRecallPreset = savedAutoRecall;
         }
     }
+
+    // A recall moves the editor's number at once, but the engine holds the preset left until the
+    // processor's dump of the recalled one comes: a SAVE in between would store the preset left
+    // into the recalled slot. It is refused in words, stores nothing, and goes through once the
+    // recalled preset has come.
+    template <class Rig>
+    void aSaveBeforeTheRecalledPresetComesStoresNothing (int model)
+    {
+        Rig rig (model);
+        engine_reset_for_tests();
+        engine2_reset_for_tests();
+        const int savedAutoRecall = autoRecallPreset.load();
+        autoRecallPreset = 1;
+        RoadAnswers answers;
+        ProgramPresetManager presets;
+        auto& pm = presets.get();
+        // A006 holds "Sim 6", a preset of the editor's own form, in the processor and the row.
+        const auto sim6 = setUpTheEditorOnSim1 (rig, pm, model);
+        auto& bankA = rig.bank (0);
+        pasteIntoRow (bankA, 5, sim6);
+        bankA.storeSlotAsset (5, 5, false);
+        bankA.markAssetSynced (5, true, false);
+        const auto* row = bankA.getAsset (5, ASSET_ANY);
+        putIntoPeer (rig.peer, 5, Bytes (row->getRawData(), row->getRawData() + row->getDataSize()));
+        const int storeFunction = model == 3 ? (int) SYSEX_PATCH_START : (int) KESTRIX_PATCH_RCV;
+        const auto before = peerPreset (rig.peer, 5);
+
+        ASSERT_TRUE (pm.recallPreset (6, PresetManager::recallNormal));
+        ModalRunner::takeAskedQuestions();
+        const auto stores = rig.sentWithFunction (storeFunction).size();
+        EXPECT_FALSE (pm.storePreset (-1, PresetManager::storeToSource));
+        const auto told = ModalRunner::takeAskedQuestions();
+        ASSERT_EQ (told.size(), 1);
+        EXPECT_EQ (told[0].title, "Error whilst saving");
+        EXPECT_TRUE (told[0].message.contains ("still on its way from the processor")) << told[0].message;
+
+        ASSERT_TRUE (rig.pumpUntil ([&] { return ! pm.isAwaitingPatchDump(); }));
+        runMessageLoopUntil ([] { return false; }, 20, true);
+        EXPECT_EQ (rig.sentWithFunction (storeFunction).size(), stores) << "the refused SAVE sent a store";
+        EXPECT_EQ (peerPreset (rig.peer, 5), before);
+        EXPECT_EQ (pm.getCurrentPresetName().trimEnd(), "Sim 6");
+        EXPECT_FALSE (pm.isPresetEdited());
+
+        // Come, it stores what the processor sent, and the slot keeps its preset.
+        ASSERT_TRUE (pm.storePreset (-1, PresetManager::storeToSource));
+        ASSERT_TRUE (rig.pumpUntil ([&] { return pm.getUnconfirmedDeviceStore() == 0; }));
+        EXPECT_GT (rig.sentWithFunction (storeFunction).size(), stores);
+        EXPECT_EQ (AssetUtilities::getInstance()->getPresetNameFromSysex (row->getRawData(), row->getDataSize()).trimEnd(), "Sim 6");
+        expectRowFileAndProcessorAgree (rig, 5);
+        autoRecallPreset = savedAutoRecall;
+    }
 }
 
 TEST (ProcessorSlotsAgree, EveryRoadOnTheQuartz)
@@ -323,4 +406,14 @@ TEST (ProcessorSlotsAgree, EveryRoadOnTheQuartz)
 TEST (ProcessorSlotsAgree, EveryRoadOnTheGranite)
 {
     everyRoadLeavesTheFourCopiesInAgreement<SyncRig<GraniteDevicePeer>> (1);
+}
+
+TEST (ProcessorSlotsAgree, ASaveBeforeTheRecalledPresetComesStoresNothingOnTheQuartz)
+{
+    aSaveBeforeTheRecalledPresetComesStoresNothing<SyncRig<QuartzDevicePeer>> (3);
+}
+
+TEST (ProcessorSlotsAgree, ASaveBeforeTheRecalledPresetComesStoresNothingOnTheGranite)
+{
+    aSaveBeforeTheRecalledPresetComesStoresNothing<SyncRig<GraniteDevicePeer>> (1);
 }

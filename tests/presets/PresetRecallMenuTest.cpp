@@ -232,7 +232,8 @@ TEST_P (RecallMenu, LastSavedVersionWithAutoSaveStoresNothingOverIt)
     EXPECT_EQ (requested, juce::Array<int> (3));
 
     // Another preset of the processor is a change of preset: the edit is stored on the way,
-    // as the setting says, and nothing is asked.
+    // as the setting says, and nothing is asked. (The saved version fetched has come.)
+    pm.setAwaitingPatchDump (false);
     pm.setCurrentPresetNumber (3);
     pm.renameCurrentPreset ("Saved on leaving");
     f.answers.questions.clear();
