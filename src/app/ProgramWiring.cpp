@@ -248,15 +248,9 @@ namespace
 
         // The message's dump pointer stays valid until the next message is read.
         static std::vector<juce::uint8> lastDump;
-        lastDump.clear();
         if (auto* second = dynamic_cast<KestrixMIDIProtocol2*> (protocol))
-        {
             m.reportedProgramNumber = second->getReportedProgramNumber();
-            const juce::ScopedLock sl (lastReceivedPresetLock());
-            lastDump.assign (lastReceivedPresetDump, lastReceivedPresetDump + presetDump2Size);
-        }
-        else if (auto* first = dynamic_cast<KestrixMIDIProtocol*> (protocol))
-            lastDump = first->getReceivedDump();
+        lastDump = lastPresetDumpOf (protocol);
 
         if (! lastDump.empty())
         {

@@ -10,8 +10,6 @@
 #include "engine/core/preset_image.h"
 #include "engine/gen2/engine2.h"
 #include "engine/gen2/preset2_image.h"
-#include "device/protocol/KestrixMIDIProtocol.h"
-#include "device/protocol/KestrixMIDIProtocol2.h"
 #include "device/protocol/SysexBuffers.h"
 
 using namespace transfercommands;
@@ -89,14 +87,7 @@ namespace
         {
             auto m = read();
             static std::vector<juce::uint8> lastDump;   // valid until the next message is read
-            lastDump.clear();
-            if (dynamic_cast<KestrixMIDIProtocol2*> (p) != nullptr)
-            {
-                const juce::ScopedLock sl (lastReceivedPresetLock());
-                lastDump.assign (lastReceivedPresetDump, lastReceivedPresetDump + presetDump2Size);
-            }
-            else if (auto* first = dynamic_cast<KestrixMIDIProtocol*> (p))
-                lastDump = first->getReceivedDump();
+            lastDump = lastPresetDumpOf (p);
             if (! lastDump.empty())
             {
                 m.receivedDump = lastDump.data();
@@ -266,6 +257,31 @@ namespace
         return sim6;
     }
 
+    // The rig, the editor set up on "Sim 1" with auto-recall on, and the roads' answers; the
+    // engines start afresh and auto-recall is put back afterwards.
+    template <class Rig>
+    struct EditorOnSim1
+    {
+        Rig rig;
+        const int savedAutoRecall = startAfresh();
+        RoadAnswers answers;
+        ProgramPresetManager presets;
+        PresetManager& pm = presets.get();
+        const Bytes sim6;
+
+        explicit EditorOnSim1 (int model) : rig (model), sim6 (setUpTheEditorOnSim1 (rig, pm, model)) {}
+        ~EditorOnSim1()   { autoRecallPreset = savedAutoRecall; }
+
+        static int startAfresh()
+        {
+            engine_reset_for_tests();
+            engine2_reset_for_tests();
+            const int saved = autoRecallPreset.load();
+            autoRecallPreset = 1;
+            return saved;
+        }
+    };
+
     template <class Rig>
     void everyRoadLeavesTheFourCopiesInAgreement (int model)
     {
@@ -285,20 +301,15 @@ namespace
         for (const auto& c : cases)
         {
             SCOPED_TRACE (juce::String (nameOf (c.road)) + (c.edited ? ", the editor's preset edited" : ""));
-            Rig rig (model);
-            engine_reset_for_tests();
-            engine2_reset_for_tests();
-            const int savedAutoRecall = autoRecallPreset.load();
-            autoRecallPreset = 1;
-            RoadAnswers answers;
-            ProgramPresetManager presets;
-            auto& pm = presets.get();
-            const auto sim6 = setUpTheEditorOnSim1 (rig, pm, model);
+            EditorOnSim1<Rig> bench (model);
+            auto& rig = bench.rig;
+            auto& pm = bench.pm;
+            auto& answers = bench.answers;
             auto& bankA = rig.bank (0);
             if (c.edited)
                 pm.renameCurrentPreset ("Edited 1");
 
-            runRoad (rig, pm, c.road, sim6, model);
+            runRoad (rig, pm, c.road, bench.sim6, model);
             ASSERT_TRUE (rig.pumpUntil ([&] { return ! rig.host->hasBatchUnderWay(); }));
             runMessageLoopUntil ([] { return false; }, 20, true);
 
@@ -342,7 +353,6 @@ namespace
                 EXPECT_EQ (AssetUtilities::getInstance()->getPresetNameFromSysex (stored->getRawData(), stored->getDataSize()).trimEnd(), "Edited 1");
                 EXPECT_FALSE (pm.isPresetEdited());
             }
-            autoRecallPreset = savedAutoRecall;
         }
     }
 
@@ -353,18 +363,12 @@ namespace
     template <class Rig>
     void aSaveBeforeTheRecalledPresetComesStoresNothing (int model)
     {
-        Rig rig (model);
-        engine_reset_for_tests();
-        engine2_reset_for_tests();
-        const int savedAutoRecall = autoRecallPreset.load();
-        autoRecallPreset = 1;
-        RoadAnswers answers;
-        ProgramPresetManager presets;
-        auto& pm = presets.get();
+        EditorOnSim1<Rig> bench (model);
+        auto& rig = bench.rig;
+        auto& pm = bench.pm;
         // A006 holds "Sim 6", a preset of the editor's own form, in the processor and the row.
-        const auto sim6 = setUpTheEditorOnSim1 (rig, pm, model);
         auto& bankA = rig.bank (0);
-        pasteIntoRow (bankA, 5, sim6);
+        pasteIntoRow (bankA, 5, bench.sim6);
         bankA.storeSlotAsset (5, 5, false);
         bankA.markAssetSynced (5, true, false);
         const auto* row = bankA.getAsset (5, ASSET_ANY);
@@ -394,7 +398,6 @@ namespace
         EXPECT_GT (rig.sentWithFunction (storeFunction).size(), stores);
         EXPECT_EQ (AssetUtilities::getInstance()->getPresetNameFromSysex (row->getRawData(), row->getDataSize()).trimEnd(), "Sim 6");
         expectRowFileAndProcessorAgree (rig, 5);
-        autoRecallPreset = savedAutoRecall;
     }
 }
 
