@@ -96,10 +96,13 @@ namespace RenameCommands
         if (! selected.valid())
             return false;
 
+        // Read now: the records may be made anew while the dialog is up (a bank file read again).
+        const auto oldAssetName = selected.record->name.trimEnd();
+        const auto oldFileName = selected.record->fileName;
         juce::String assetName, fileName;
         int result = 0;
         {
-            RenameAssetDialog dialog (selected.record->name.trimEnd(), selected.record->fileName, assetName, fileName);
+            RenameAssetDialog dialog (oldAssetName, oldFileName, assetName, fileName);
             result = DialogFrame::showModal ("Rename Asset...", dialog, centreAround);
             // A window closed by its close button or an answering test leaves the fields unread.
             if (dialog.getResult() < 0)
@@ -114,7 +117,6 @@ namespace RenameCommands
         const int index = selected.find();
         if (index < 0)
             return false;
-        const auto oldFileName = selected.record->fileName;
         const bool assetRenamed = selected.db->renameAsset (index, assetName);
 
         // Renaming the asset may have moved it in the list: find it again for its file.
@@ -129,6 +131,12 @@ namespace RenameCommands
         {
             const auto* record = selected.db->getAssetUnchecked (fileIndex, ASSET_ANY);
             const auto nameNow = record != nullptr ? record->name.trimEnd() : assetName;
+            // The asset's name left as it was: only the file's rename failed, said as such.
+            if (assetRenamed && nameNow == oldAssetName)
+            {
+                reportRenameFailure (outcome, oldFileName);
+                return false;
+            }
             juce::String message;
             if (assetRenamed)
                 message << "The asset is now named \"" << nameNow << "\"";
