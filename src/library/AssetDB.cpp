@@ -84,10 +84,16 @@ std::vector<UnsavedBankFiles::List> UnsavedBankFiles::lists()
         {
             const bool bankFile = db->getKind() == DB_BANK_FILE;
             int placeholders = 0;
+            // Only a changed row can be a pasted placeholder: the cheap test first, as the quit
+            // question is asked at any moment of a transfer.
             if (! bankFile)
-                for (const int number : db->findNeverReceivedSlots())
-                    if (const auto* record = db->getAsset (number % SysexSize::presetsPerBank); record != nullptr && record->hasUnsavedChange())
+            {
+                const int first = juce::jlimit (0, 2, db->getBankIndex()) * SysexSize::presetsPerBank;
+                for (int i = 0; i < juce::jmin (db->getNumAssets(), SysexSize::presetsPerBank); ++i)
+                    if (const auto* record = db->getAsset (i); record != nullptr && record->hasUnsavedChange()
+                                                                && AssetDB::isNeverReceived (*record, first + i))
                         ++placeholders;
+            }
             found.push_back ({ place, db->countUnsavedRows(), bankFile, placeholders });
         }
     }

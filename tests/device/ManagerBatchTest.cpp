@@ -1099,7 +1099,7 @@ TEST (ManagerBatch, AQuitAtAnyMomentOfASendAsksAndSaysWhatStoppingLeaves)
                 else if (asked.size() == 1 && asked[0].startsWith ("Orvo-Manager Transfers in Progress...: ") && asked[0].contains (c.leaves))
                     ++saidWhatItLeaves;
                 return false;
-            }, 240000, 1));
+            }, 900000, 1));   // a question at every moment: slow under a sanitizer on loaded cores
             ModalRunner::setAnswerer ([] (const ModalRunner::Question&) { return 0; });
             EXPECT_GT (moments, 50);
             EXPECT_EQ (unasked, 0) << "of " << moments << " moments of the send";

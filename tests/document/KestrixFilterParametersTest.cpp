@@ -31,7 +31,8 @@ namespace
             presets->setPresetEdited (false);
         }
 
-        ~SelectedBlock()   { document->setGridModel (nullptr); }
+        // The program's preset is left unedited, as it was found: a later test's recall would ask.
+        ~SelectedBlock()   { document->setGridModel (nullptr); presets->setPresetEdited (false); }
 
         DocumentGlobalsScope globals;
         GridFilterGraph grid;

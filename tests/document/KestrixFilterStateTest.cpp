@@ -243,6 +243,7 @@ TEST (KestrixFilterState, TheCurrentPresetIsWrittenFromThePresetManagerAndRecall
     auto savedParse = presets->getServices().parseDeviceDump;
     presets->getServices().parseDeviceDump = [&parsed] (int, int number, const uint8_t*, size_t) { parsed.push_back (number); return true; };
     presets->openSource (PresetManager::processorSource, false);
+    presets->setPresetEdited (false);   // an edited preset would ask before the recall
     autoRecallPreset = 0;
     autoAuditionPreset = 0;
 
@@ -263,7 +264,7 @@ TEST (KestrixFilterState, TheCurrentPresetIsWrittenFromThePresetManagerAndRecall
         // -1 recalls the current preset again.
         xml.setAttribute ("currentPreset", -1);
         restore (document, xml);
-        EXPECT_EQ (parsed.back(), 20);
+        EXPECT_EQ (parsed.empty() ? -1 : parsed.back(), 20);
         document.setPresetManager (nullptr);
     }
 
