@@ -320,20 +320,32 @@ TEST (SlotTransfers, ABankFileOfAnyLetterIsReadAndSavedWithoutUnsavedRows)
     }
 }
 
+namespace
+{
+    // The processor's bank A opened from a cache that holds "Sim 4" and "Sim 11" at 003 and 010.
+    AssetDB::Ptr openBankAWithTwoPresets (Library& lib)
+    {
+        const juce::File cache (lib.ws.location (KESTRIX_BANKA));
+        for (int slot : { 3, 10 })
+            if (! writeFile (cache.getChildFile (juce::String (slot).paddedLeft ('0', 3) + ".syx"),
+                             gen2Preset (slot, "Sim " + juce::String (slot + 1))))
+                return nullptr;
+        lib.manager.openLibraryDBs (true);
+        auto bankA = lib.manager.getBankDB (0);
+        if (bankA == nullptr || ! waitFor ([&] { return bankA->getNumAssets() == 128 && bankA->getUndoIndex() == 0; }))
+            return nullptr;
+        return bankA;
+    }
+}
+
 // A row pasted into the processor's bank is lost at quit as surely as a bank file's: the quit
 // asks about the unsaved rows of every list, counted as the download's question counts them,
 // and Cancel (the default) keeps the program.
 TEST (SlotTransfers, AQuitAsksAboutUnsavedRowsOfEveryListWithTheDownloadsCount)
 {
     Library lib (3);
-    const juce::File cache (lib.ws.location (KESTRIX_BANKA));
-    for (int slot : { 3, 10 })
-        ASSERT_TRUE (writeFile (cache.getChildFile (juce::String (slot).paddedLeft ('0', 3) + ".syx"),
-                                gen2Preset (slot, "Sim " + juce::String (slot + 1))));
-    lib.manager.openLibraryDBs (true);
-    auto bankA = lib.manager.getBankDB (0);
+    auto bankA = openBankAWithTwoPresets (lib);
     ASSERT_NE (bankA, nullptr);
-    ASSERT_TRUE (waitFor ([&] { return bankA->getNumAssets() == 128 && bankA->getUndoIndex() == 0; }));
     ASSERT_EQ (nameAt (*bankA, 10), "Sim 11");
 
     juce::Array<ModalRunner::Question> asked;
@@ -400,14 +412,8 @@ TEST (SlotTransfers, AQuitAsksAboutUnsavedRowsOfEveryListWithTheDownloadsCount)
 TEST (SlotTransfers, AQuitAdvisesSendingOnlyTheRowsASendTakes)
 {
     Library lib (3);
-    const juce::File cache (lib.ws.location (KESTRIX_BANKA));
-    for (int slot : { 3, 10 })
-        ASSERT_TRUE (writeFile (cache.getChildFile (juce::String (slot).paddedLeft ('0', 3) + ".syx"),
-                                gen2Preset (slot, "Sim " + juce::String (slot + 1))));
-    lib.manager.openLibraryDBs (true);
-    auto bankA = lib.manager.getBankDB (0);
+    auto bankA = openBankAWithTwoPresets (lib);
     ASSERT_NE (bankA, nullptr);
-    ASSERT_TRUE (waitFor ([&] { return bankA->getNumAssets() == 128 && bankA->getUndoIndex() == 0; }));
 
     juce::Array<ModalRunner::Question> asked;
     lib.answer = [&] (const ModalRunner::Question& q) { asked.add (q); return 0; };
