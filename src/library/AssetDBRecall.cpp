@@ -3,6 +3,8 @@
 #include "library/LibraryFiles.h"
 #include "library/AssetUtilities.h"
 #include "library/SysexCodec.h"
+#include "config/SettingsGlobals.h"
+#include "engine/gen2/controllers_gen2.h"
 #include <algorithm>
 
 bool AssetDB::reloadAssetFromFile (int uid)
@@ -69,7 +71,17 @@ bool AssetUtilities::samePresetContents (const uint8_t* a, const uint8_t* b, int
         || SysexCodec::getAssetType (b, size) != ASSET_PRESET)
         return false;
     if (size == SysexSize::presetGen2)
+    {
+        // The name lies among the first words: two presets usually differ there already, and
+        // whole images are then not decoded (the quit question and the sends ask of every row).
+        constexpr int firstWords = 64;
+        int32_t headA[firstWords], headB[firstWords];
+        SysexCodec::decodePresetWords (a, size, headA, firstWords);
+        SysexCodec::decodePresetWords (b, size, headB, firstWords);
+        if (! std::equal (headA, headA + firstWords, headB))
+            return false;
         return SysexCodec::decodePresetSysex (a, size) == SysexCodec::decodePresetSysex (b, size);
+    }
     if (size < SysexSize::headerLength + SysexSize::gen1PresetPayload)
         return false;
     return std::equal (a + SysexSize::headerLength, a + SysexSize::headerLength + SysexSize::gen1PresetPayload,
@@ -81,6 +93,17 @@ bool AssetUtilities::isUnknownPlaceholder (const uint8_t* image, int size, int n
     const auto format = SysexCodec::getSysexFormat (image, size);
     if (format != SYX_PRESET_GEN2 && format != SYX_PRESET_GEN1)
         return false;
-    const auto blank = createSysexImage (format, number, "(unknown)");
-    return (int) blank.size() == size && samePresetContents (blank.data(), image, size);
+    // A blank costs a whole encoding and its checksums, and the quit question and the sends ask
+    // this of every changed row: each thread keeps the last blank of each form it made. Its slot
+    // fields may name another slot than the row's, which the comparison leaves out by design;
+    // what else makes it (the form, the sysex id, the CONTROL defaults once the engine has
+    // them) is its key.
+    struct Blank { int format = -1; int id = -1; const int32_t* controls = nullptr; Bytes image; };
+    thread_local Blank blanks[2];
+    auto& blank = blanks[format == SYX_PRESET_GEN2 ? 0 : 1];
+    const int id = sysexID.load();
+    const auto* controls = controllers2_default_words();
+    if (blank.format != format || blank.id != id || blank.controls != controls)
+        blank = { format, id, controls, createSysexImage (format, number, "(unknown)") };
+    return (int) blank.image.size() == size && samePresetContents (blank.image.data(), image, size);
 }

@@ -89,3 +89,40 @@ TEST (AssetUtilities, BypassParameterTable)
     for (const auto& r : rows)
         EXPECT_EQ (AssetUtilities::getBypassParamIndex (r.type, r.model), r.index) << r.type << "/" << r.model;
 }
+
+TEST (AssetUtilities, APlaceholderIsToldAtEverySlotOfBothFormsAndNothingElseIs)
+{
+    // Asked of one row after another, of both forms in turn: the answer is each row's own, not
+    // that of the blank made for the row asked before.
+    auto* u = AssetUtilities::getInstance();
+    ASSERT_NE (u, nullptr);
+    for (int round = 0; round < 2; ++round)
+        for (const int format : { (int) SYX_PRESET_GEN2, (int) SYX_PRESET_GEN1 })
+            for (const int slot : { 0, 5, 383, 0 })
+            {
+                SCOPED_TRACE (juce::String (format) + " slot " + juce::String (slot));
+                auto blank = u->createSysexImage (format, slot, "(unknown)");
+                const int size = (int) blank.size();
+                ASSERT_GT (size, 0);
+                EXPECT_TRUE (u->isUnknownPlaceholder (blank.data(), size, slot));
+
+                auto named = blank;
+                SysexCodec::setSysexName ("Clean Verb", named.data(), size);
+                EXPECT_FALSE (u->isUnknownPlaceholder (named.data(), size, slot)) << "another name";
+
+                // One value deep in the preset, far past its name.
+                auto changed = blank;
+                if (format == SYX_PRESET_GEN2)
+                {
+                    auto words = SysexCodec::decodePresetSysex (blank.data(), size);
+                    words[1500] = 7;
+                    changed = SysexCodec::buildPresetSysex (words.data(), slot, false);
+                }
+                else
+                {
+                    changed[(size_t) SysexSize::headerLength + 2000] ^= 0x01;
+                    SysexCodec::updateSysexChecksum (changed.data(), size);
+                }
+                EXPECT_FALSE (u->isUnknownPlaceholder (changed.data(), size, slot)) << "another value";
+            }
+}
