@@ -32,11 +32,9 @@ open_manager_on A
 # 1. The backup of bank A.
 processor_command 'Sync And Backup\.\.\.'
 x_wait_for '^0 .*name=Sync Banks From Hardware\.\.\. ' || fail "the sync showed no bank choice"
-x_seen "TickBox .* text=Save a backup to disk while you.re at it\. .*on=1" \
-  || x_until x_seen "TickBox .* text=Save a backup to disk while you.re at it\. .*on=1" -- x_click "TickBox .* text=Save a backup to disk while you.re at it\. " \
-  || fail "the backup box could not be ticked"
+x_tick "TickBox .* text=Save a backup to disk while you.re at it\. " 1 || fail "the backup box could not be ticked"
 for box in 'Sync Bank B\.' 'Sync Bank C\.'; do
-  x_until x_seen "TickBox .* text=$box .*on=0" -- x_click "TickBox .* text=$box " || fail "\"$box\" did not untick"
+  x_tick "TickBox .* text=$box " 0 || fail "\"$box\" did not untick"
 done
 x_until x_seen '^0 .*name=Sync Banks From Hardware\.\.\. ' gone -- x_click_in_dialog 'Sync Banks From Hardware\.\.\.' 'name=SYNC ' \
   || fail "SYNC left the bank choice open"

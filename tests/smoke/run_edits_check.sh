@@ -57,9 +57,7 @@ cmp -s "$bank" "$work/bank.0" || fail "the bank file changed although the edit w
 # 3. An edit, then the main window's close button: asked; Cancel keeps the program with its edit.
 turn_knob
 x_wait_report 'preset 8 .*edited 1' || fail "the knob's turn did not mark preset 8 edited"
-close_button=$(x_ask layout | awk '/^0 [^ ]*StandaloneFilterWindow/ { inside = 1; next } /^0 / { inside = 0 } inside && / name=close / { print; exit }')
-[ -n "$close_button" ] || fail "the main window has no close button in its title bar"
-read -r cx cy < <(awk '{ printf "%d %d\n", $3 + $5 / 2, $4 + $6 / 2 }' <<< "$close_button")
+read -r cx cy < <(x_main_close) || fail "the main window has no close button in its title bar"
 x_click_at "$cx" "$cy"
 x_wait_for 'AlertWindow .* name=Quitting Orvo-Edit\.\.\.' || fail "quitting asked no \"Quitting Orvo-Edit...\" question"
 x_find 'juce::Label .*Preset 007 .Smoke 8 *. has unsaved edits' > /dev/null \

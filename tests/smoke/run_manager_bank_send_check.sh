@@ -341,9 +341,7 @@ read -r x y <<< "$(row_xy 0)"
 x_click_at "$x" "$y"
 x_key ctrl+v
 x_wait_answer lists '^0 [0-9]+ .* index=19 .* unsaved=1 ' > /dev/null || x_fail "the paste did not mark the bank file's rows unsaved"
-close_button=$(x_ask layout | awk '/^0 [^ ]*StandaloneFilterWindow/ { inside = 1; next } /^0 / { inside = 0 } inside && / name=close / { print; exit }')
-[ -n "$close_button" ] || x_fail "the main window has no close button in its title bar"
-read -r cx cy < <(awk '{ printf "%d %d\n", $3 + $5 / 2, $4 + $6 / 2 }' <<< "$close_button")
+read -r cx cy < <(x_main_close) || x_fail "the main window has no close button in its title bar"
 x_until x_seen 'text=Unsaved Changes in the Manager\.\.\.\. ' -- x_click_at "$cx" "$cy" || x_fail "closing with unsaved rows asked nothing"
 words=$(alert_text 'Unsaved Changes in the Manager')
 [ "$words" = 'Unsaved Changes in the Manager.... 20 presets of "Mine.syx" have unsaved changes (pasted, moved or edited, not yet saved or sent). If you quit now, those changes are lost.' ] \

@@ -98,15 +98,9 @@ x_key ctrl+v
 x_wait_answer lists "^0 [0-9]+ .* index=10 .*unsaved=1 name=$copied " > /dev/null || x_fail "Ctrl+V did not paste row 3 over row 10 unsaved"
 cp -a "$cache" "$work/cache-before"
 
-# The manager's window lies over the main window's title bar, its own close button over the main
-# window's: the main window is raised first, as a window manager raises it at a click.
-x_raise Orvo-Edit
-x_ask sync > /dev/null
 manager_window=$(xdotool search --onlyvisible --name '^Orvo-Manage' | head -n 1)
 [ -n "$manager_window" ] || x_fail "the manager's window is not on the screen before the close"
-close_button=$(x_ask layout | awk '/^0 [^ ]*StandaloneFilterWindow/ { inside = 1; next } /^0 / { inside = 0 } inside && / name=close / { print; exit }')
-[ -n "$close_button" ] || x_fail "the main window has no close button in its title bar"
-read -r cx cy < <(awk '{ printf "%d %d\n", $3 + $5 / 2, $4 + $6 / 2 }' <<< "$close_button")
+read -r cx cy < <(x_main_close) || x_fail "the main window has no close button in its title bar"
 x_until x_seen 'text=Unsaved Changes in the Manager\.\.\.\. ' -- x_click_at "$cx" "$cy" || x_fail "closing with a pasted row of the processor's bank asked nothing"
 words=$(alert_text 'Unsaved Changes in the Manager')
 x_snapshot "$work/unsaved-processor-rows-question.png"

@@ -123,7 +123,7 @@ x_raise Orvo-Manage
 processor_command 'Sync And Backup\.\.\.'
 x_wait_for '^0 .*name=Sync Banks From Hardware\.\.\. ' || fail "the sync showed no bank choice"
 for box in 'Save a backup to disk while you.re at it\.' 'Sync Bank B\.' 'Sync Bank C\.'; do
-  x_until x_seen "TickBox .* text=$box .*on=0" -- x_click "TickBox .* text=$box " || fail "\"$box\" did not untick"
+  x_tick "TickBox .* text=$box " 0 || fail "\"$box\" did not untick"
 done
 x_until x_seen '^0 .*name=Sync Banks From Hardware\.\.\. ' gone -- x_click_in_dialog 'Sync Banks From Hardware\.\.\.' 'name=SYNC ' \
   || fail "SYNC left the bank choice open"

@@ -216,9 +216,7 @@ if [ "$kind" = quartz ]; then
   done
   # Nothing was edited (EDIT, which the report's "edited" drives, is off): the close button quits
   # without asking about unsaved edits.
-  close_button=$(x_ask layout | awk '/^0 [^ ]*StandaloneFilterWindow/ { inside = 1; next } /^0 / { inside = 0 } inside && / name=close / { print; exit }')
-  [ -n "$close_button" ] || fail "the main window has no close button in its title bar"
-  read -r cx cy < <(awk '{ printf "%d %d\n", $3 + $5 / 2, $4 + $6 / 2 }' <<< "$close_button")
+  read -r cx cy < <(x_main_close) || fail "the main window has no close button in its title bar"
   # The program may end at once: no sync after the click. It has as long to end as x_quit gives.
   xdotool mousemove "$cx" "$cy" mousedown 1 sleep 0.03 mouseup 1
   # Ended; a question about unsaved edits fails the check at once.

@@ -389,11 +389,22 @@ x_until() {
   shift
   local started=$SECONDS
   for wait in 10 20 40; do
+    # A step sent again is said: on an idle machine it shows a lost input or a check that sent
+    # a step whose effect was already there.
+    [ "$wait" = 10 ] || echo "[$SECONDS s] sent again after $((SECONDS - started)) s: $*" >&2
     "$@" || true
     x_within "$wait" "${effect[@]}" && return 0
     x_still_waiting "$started" "${effect[*]} after $*"
   done
   return 1
+}
+
+# x_tick pattern 0|1: leaves the tick box the pattern finds unticked (0) or ticked (1). As a user
+# looks before clicking, it is clicked only while it shows the other state: a window can open with
+# a box already as wanted (the sync ticks only the bank it was asked from), and a click then would
+# flip it the wrong way and cost x_until a wait for a state that never comes.
+x_tick() {
+  x_seen "$1.*on=$2" || x_until x_seen "$1.*on=$2" -- x_click "$1"
 }
 
 # x_pick pattern: chooses a menu item with the mouse. A menu takes a release over an item as the
@@ -668,6 +679,17 @@ open_manager_on() {
 # raised over the others, as a window manager raises it at a click (the bare server has none).
 x_raise() {
   xdotool search --onlyvisible --name "^$1" windowraise > /dev/null 2>&1 || x_fail "the window $1 is not on the screen"
+}
+# x_main_close: "x y", the centre of the main window's close button, the main window raised
+# first: the manager's window lies over the main window's title bar, its own close button over the
+# main window's, and a click meant for the one closed the other. A window manager raises the window
+# a user clicks; the bare server has none. False when the main window shows no close button.
+x_main_close() {
+  x_raise Orvo-Edit
+  x_ask sync > /dev/null
+  x_ask layout | awk '/^0 [^ ]*StandaloneFilterWindow/ { inside = 1; next } /^0 / { inside = 0 }
+    inside && / name=close / { printf "%d %d\n", $3 + $5 / 2, $4 + $6 / 2; found = 1; exit }
+    END { exit ! found }'
 }
 # shows_bank letter: the manager's list is the processor's bank of that letter.
 shows_bank() {
