@@ -56,7 +56,7 @@ TEST (ChooserSnapshot, ReturnInTheFileNameBoxSaves)
     ASSERT_NE (box, nullptr);
     box->setText ("Stage Lead", false);
     box->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
-    waitFor ([&] { return finished >= 0; }, 2000);
+    waitFor ([&] { return finished >= 0; });
     EXPECT_EQ (finished, 1);
     const auto answer = chooser.getAnswer();
     EXPECT_TRUE (answer.chosen);
@@ -80,7 +80,13 @@ TEST (ChooserSnapshot, ExportChooserShowsItsOptionsAndButtons)
     request.showExportOptions = true;
 
     LibraryFileChooser chooser (request);
-    waitFor ([&] { return false; }, 300);   // the browser lists its folder on a thread
+    // The browser lists its folder on a thread: the chooser is looked at once its files show.
+    juce::ListBoxModel* files = nullptr;
+    for (auto* child : chooser.getBrowser().getChildren())
+        if (auto* list = dynamic_cast<juce::FileListComponent*> (child))
+            files = static_cast<juce::ListBox*> (list)->getModel();
+    ASSERT_NE (files, nullptr);
+    ASSERT_TRUE (waitFor ([&] { return files->getNumRows() == 3; })) << files->getNumRows();
 
     ASSERT_NE (chooser.getStripNumbersBox(), nullptr);
     EXPECT_EQ (chooser.getStripNumbersBox()->getButtonText(), "Strip Preset Numbers (to default)");
@@ -101,10 +107,10 @@ TEST (ChooserSnapshot, ExportChooserShowsItsOptionsAndButtons)
 
     // The workspace button goes there, the back button returns.
     chooser.getWorkspaceButton().triggerClick();
-    waitFor ([&] { return chooser.getBrowser().getRoot() == ws.root(); }, 2000);
+    waitFor ([&] { return chooser.getBrowser().getRoot() == ws.root(); });
     EXPECT_EQ (chooser.getBrowser().getRoot(), ws.root());
     chooser.getBackButton().triggerClick();
-    waitFor ([&] { return chooser.getBrowser().getRoot() == folder; }, 2000);
+    waitFor ([&] { return chooser.getBrowser().getRoot() == folder; });
     EXPECT_EQ (chooser.getBrowser().getRoot(), folder);
     chooser.getUnlinkGlobalsBox()->setToggleState (false, juce::dontSendNotification);
 
@@ -138,10 +144,10 @@ TEST (ChooserSnapshot, SaveBankAsDialogLaysOutAndAnswersTheBank)
 
     dialog.getBankBox().setSelectedId (2);
     dialog.getSaveButton().triggerClick();
-    waitFor ([&] { return dialog.getResult() >= 0; }, 2000);
+    waitFor ([&] { return dialog.getResult() >= 0; });
     EXPECT_EQ (dialog.getResult(), 2);
     dialog.getCancelButton().triggerClick();
-    waitFor ([&] { return dialog.getResult() == 0; }, 2000);
+    waitFor ([&] { return dialog.getResult() == 0; });
     EXPECT_EQ (dialog.getResult(), 0);
 }
 
@@ -157,7 +163,7 @@ TEST (ChooserSnapshot, SaveBankAsBoxTakesTypingAndOnlyItsLettersNameABank)
     EXPECT_TRUE (dialog.getBankBox().isTextEditable());
     dialog.getBankBox().setText ("Z", juce::dontSendNotification);
     dialog.getSaveButton().triggerClick();
-    waitFor ([&] { return dialog.getResult() >= 0; }, 2000);
+    waitFor ([&] { return dialog.getResult() >= 0; });
     EXPECT_EQ (dialog.getResult(), 0);
 
     // Each opener shows it in the light grey frame; a send from the manager has its own title.

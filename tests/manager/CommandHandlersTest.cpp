@@ -549,7 +549,7 @@ TEST (ListOptions, EachToggleChangesWhatTheListShows)
         SCOPED_TRACE (juce::String (s.command) + " " + s.arguments);
         XMLFunctionMapper::executeFunction (s.command, s.arguments, list, view.get());
         // A rescan reaches the rows through the database's change message.
-        waitFor ([&] { return rig.db->isListingComplete() && listState (*list) == s.shows; }, 20000);
+        waitFor ([&] { return rig.db->isListingComplete() && listState (*list) == s.shows; });
         EXPECT_EQ (listState (*list), s.shows);
     }
     ShowEffectIconsInOM = savedIcons;

@@ -394,7 +394,7 @@ TEST (TreePanel, AFolderTheViewShowsThatGoesAwayIsListedAnewInTheTree)
         db->timerCallback (1);
         ASSERT_TRUE (db->isLocationGone());
 
-        EXPECT_TRUE (waitFor ([&] { return TreeRig::names (presetsItem) == c.rows; }, 10000))
+        EXPECT_TRUE (waitFor ([&] { return TreeRig::names (presetsItem) == c.rows; }))
             << TreeRig::names (presetsItem).joinIntoString ("|");
     }
 }
@@ -418,7 +418,7 @@ TEST (TreePanel, TheWalkToARememberedFolderPassesAFolderWhoseNameBeginsItsOwn)
     panel.setLastLocationFunction ("ORVOEDIT_ROOT");
     auto* presetsItem = TreeRig::child (TreeRig::child (panel.getSourceTree()->getRootItem(), "Orvo-Edit"), "Presets");
     presetsItem->setOpen (true);
-    ASSERT_TRUE (waitFor ([&] { auto* r = TreeRig::child (presetsItem, "Big Renamed"); return r != nullptr && r->isSelected(); }, 10000))
+    ASSERT_TRUE (waitFor ([&] { auto* r = TreeRig::child (presetsItem, "Big Renamed"); return r != nullptr && r->isSelected(); }))
         << TreeRig::names (presetsItem).joinIntoString ("|");
     auto* big = TreeRig::child (presetsItem, "Big");
     ASSERT_NE (big, nullptr);
