@@ -8,9 +8,9 @@
 #include <vector>
 
 /*  Reading one folder entry by entry, relative to the open folder, so that a folder of many
-    thousand files costs one look-up per file rather than a walk of its whole path, and a file's
-    facts come from the file it opened rather than from a second look-up. Times are whole seconds,
-    as the framework's own file times are on this system.                                      */
+    thousand files costs one look-up per file rather than a walk of its whole path. Only a
+    regular file is ever opened, after a look at its kind. Times are whole seconds, as the
+    framework's own file times are on this system.                                             */
 namespace platform
 {
     struct FolderEntryFacts
@@ -58,12 +58,13 @@ namespace platform
         // The facts of an entry of this folder (following a link); exists is false when it is gone.
         FolderEntryFacts statEntry (const juce::String& name) const;
 
-        // Opens an entry and takes its facts from the open file; a regular file of at most maxBytes
-        // is then read whole, as long as it was when opened, into the buffer that bufferFor gives
-        // for that size. Returns the number of bytes read (the size) or -1 when nothing was read
-        // whole; false in opened when it could not be opened (facts then come from statEntry).
+        // Looks at an entry's facts and, for a regular file of at most maxBytes, opens it (no other
+        // kind is opened: a pipe, a device, a folder) and reads it whole, as long as it was when
+        // opened, into the buffer that bufferFor gives for that size; the facts are then the open
+        // file's. Returns the number of bytes read (the size) or -1 when nothing was read whole;
+        // false in known when the entry could not be looked at (it is gone).
         std::int64_t readEntry (const juce::String& name, std::int64_t maxBytes, FolderEntryFacts& facts,
-                                const std::function<std::uint8_t* (std::size_t)>& bufferFor, bool& opened) const;
+                                const std::function<std::uint8_t* (std::size_t)>& bufferFor, bool& known) const;
 
     private:
         std::string entryBytes (const juce::String& name) const;

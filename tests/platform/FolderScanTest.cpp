@@ -1,5 +1,6 @@
 #include "platform/BulkBlock.h"
 #include "platform/FolderScan.h"
+#include "support/WatchedPipe.h"
 #include <gtest/gtest.h>
 #include <cstdio>
 #include <map>
@@ -31,6 +32,8 @@ TEST (FolderScanTest, ReadsEveryEntryOnceAndEachFileWholeWithTheFactsOfTheOpenFi
     ASSERT_TRUE (s.folder.getChildFile ("empty").create());
     ASSERT_TRUE (s.folder.getChildFile ("big").replaceWithText (juce::String::repeatedString ("x", 100)));
     ASSERT_TRUE (s.folder.getChildFile ("Sub.syx").createDirectory());
+    WatchedPipe pipe (s.folder.getChildFile ("Pipe.syx"));
+    ASSERT_TRUE (pipe.made);
 
     platform::FolderReader reader (s.folder);
     ASSERT_TRUE (reader.isOpen());
@@ -39,32 +42,33 @@ TEST (FolderScanTest, ReadsEveryEntryOnceAndEachFileWholeWithTheFactsOfTheOpenFi
     juce::String name;
     while (reader.next (name))
         names.insert (name);
-    EXPECT_EQ (names, (std::multiset<juce::String> { "a.syx", ".hidden", "empty", "big", "Sub.syx" }));
+    EXPECT_EQ (names, (std::multiset<juce::String> { "a.syx", ".hidden", "empty", "big", "Sub.syx", "Pipe.syx" }));
 
-    EXPECT_EQ (platform::countFolderEntries (s.folder, false), 5);
-    EXPECT_EQ (platform::countFolderEntries (s.folder, true), 4);
+    EXPECT_EQ (platform::countFolderEntries (s.folder, false), 6);
+    EXPECT_EQ (platform::countFolderEntries (s.folder, true), 5);
 
     struct Case { const char* name; std::int64_t maxBytes; std::int64_t read; bool directory; juce::int64 size; bool asked; };
     const Case cases[] = {
         { "a.syx",   64, 6,  false, 6,   true },
         { "empty",   64, 0,  false, 0,   true },
         { "big",     64, -1, false, 100, false },   // too long to be wanted: never read
-        { "Sub.syx", 64, -1, true,  -1,  false },   // a folder opens, and is not read
+        { "Sub.syx", 64, -1, true,  -1,  false },   // a folder is looked at, not read
+        { "Pipe.syx", 64, -1, false, 0,  false },   // a pipe is looked at, never opened
     };
 
     for (const auto& c : cases)
     {
         std::vector<std::uint8_t> buffer (128, 0xEE);
-        bool asked = false, opened = false;
+        bool asked = false, known = false;
         platform::FolderEntryFacts facts;
         const auto read = reader.readEntry (c.name, c.maxBytes, facts, [&] (std::size_t n)
         {
             asked = true;
             EXPECT_EQ ((juce::int64) n, c.size);
             return buffer.data();
-        }, opened);
+        }, known);
 
-        EXPECT_TRUE (opened) << c.name;
+        EXPECT_TRUE (known) << c.name;
         EXPECT_EQ (read, c.read) << c.name;
         EXPECT_EQ (facts.isDirectory, c.directory) << c.name;
         EXPECT_EQ (asked, c.asked) << c.name;
@@ -76,15 +80,16 @@ TEST (FolderScanTest, ReadsEveryEntryOnceAndEachFileWholeWithTheFactsOfTheOpenFi
         EXPECT_EQ (stated.modifiedSeconds, facts.modifiedSeconds) << c.name;
         EXPECT_EQ (stated.modifiedSeconds * 1000, s.folder.getChildFile (c.name).getLastModificationTime().toMilliseconds());
     }
+    EXPECT_EQ (pipe.timesOpened(), 0);
 
     std::vector<std::uint8_t> buffer (16);
-    bool opened = true;
+    bool known = true;
     platform::FolderEntryFacts facts;
-    EXPECT_EQ (reader.readEntry ("a.syx", 64, facts, [&] (std::size_t) { return buffer.data(); }, opened), 6);
+    EXPECT_EQ (reader.readEntry ("a.syx", 64, facts, [&] (std::size_t) { return buffer.data(); }, known), 6);
     EXPECT_EQ (juce::String::fromUTF8 ((const char*) buffer.data(), 6), "abcdef");
 
-    EXPECT_EQ (reader.readEntry ("gone", 64, facts, [&] (std::size_t) { return buffer.data(); }, opened), -1);
-    EXPECT_FALSE (opened);
+    EXPECT_EQ (reader.readEntry ("gone", 64, facts, [&] (std::size_t) { return buffer.data(); }, known), -1);
+    EXPECT_FALSE (known);
     EXPECT_FALSE (reader.statEntry ("gone").exists);
 
     platform::FolderReader missing (s.folder.getChildFile ("nothing"));
@@ -166,10 +171,10 @@ TEST (FolderScanTest, ANameThatIsNoUtf8ComesReadableAndStillReachesItsFile)
 
     // By its readable name the reader still opens and reads the entry's own bytes.
     std::vector<std::uint8_t> buffer (16, 0);
-    bool opened = false;
+    bool known = false;
     platform::FolderEntryFacts facts;
-    EXPECT_EQ (reader.readEntry (readable, 64, facts, [&] (std::size_t) { return buffer.data(); }, opened), 6);
-    EXPECT_TRUE (opened);
+    EXPECT_EQ (reader.readEntry (readable, 64, facts, [&] (std::size_t) { return buffer.data(); }, known), 6);
+    EXPECT_TRUE (known);
     EXPECT_EQ (std::string (buffer.begin(), buffer.begin() + 6), "abcdef");
     EXPECT_EQ (reader.statEntry (readable).size, 6);
 }
