@@ -439,7 +439,9 @@ bool PresetManager::storePreset (int number, int mode)
 
     if (mode == storeToDatabaseOnly && (sourceType == bankFileSource || sourceType == processorSource))
     {
-        if (sourceType == processorSource && refuseStoreBeforeRecallArrives())
+        // The row is overwritten as SAVE overwrites it: a change of the row's own that was not
+        // sent, or a preset sent or restored since the editor loaded, is not lost without a word.
+        if (sourceType == processorSource && (refuseStoreBeforeRecallArrives() || ! confirmSavingOverProcessorRow (currentPreset)))
             return false;
         auto* db = getSourceDocument();
         if (db == nullptr || ! buildPresetImage (currentPreset, currentPresetName, true))

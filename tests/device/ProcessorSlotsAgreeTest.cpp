@@ -332,16 +332,23 @@ namespace
             }
             else
             {
-                // The edit stays, lit; SAVE asks, and Cancel leaves the slot as it is.
+                // The edit stays, lit; SAVE asks, and Cancel leaves the slot as it is. "Save Preset
+                // to Database Only" asks the same, and Cancel leaves the row as it is.
                 EXPECT_TRUE (pm.isPresetEdited());
                 EXPECT_EQ (pm.getCurrentPresetName().trimEnd(), "Edited 1");
                 const auto before = peerPreset (rig.peer, 0);
-                EXPECT_FALSE (pm.storePreset (-1, PresetManager::storeToSource));
-                const auto asked = answers.saveQuestions();
-                ASSERT_EQ (asked.size(), 1);
-                EXPECT_TRUE (asked[0].contains ("\"Sim 6\"")) << asked[0];
+                for (const auto mode : { PresetManager::storeToSource, PresetManager::storeToDatabaseOnly })
+                {
+                    EXPECT_FALSE (pm.storePreset (-1, mode));
+                    const auto asked = answers.saveQuestions();
+                    ASSERT_EQ (asked.size(), 1);
+                    EXPECT_TRUE (asked[0].contains ("\"Sim 6\"")) << asked[0];
+                }
                 rig.pumpUntil ([] { return false; }, 200);
                 EXPECT_EQ (peerPreset (rig.peer, 0), before) << "a cancelled SAVE stores nothing";
+                const auto* kept = bankA.getAsset (0, ASSET_ANY);
+                EXPECT_EQ (Bytes (kept->getRawData(), kept->getRawData() + kept->getDataSize()), rowBytes)
+                    << "a cancelled save to the database leaves the row";
                 EXPECT_TRUE (pm.isPresetEdited());
 
                 // Overwrite stores the edit, and then the four agree on it.
