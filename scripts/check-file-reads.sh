@@ -60,7 +60,7 @@ done <<< "$mustPass"
 exceptions='
 src/platform/FolderScan.cpp|open (folder.getFullPathName().toRawUTF8(), O_RDONLY | O_DIRECTORY|opens a folder to list it, never a file to read
 src/platform/FolderScan.cpp|open (path.toRawUTF8(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY)|the bounded reader itself
-src/platform/FolderScan.cpp|openat (dirFd, bytes.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY)|the bounded reader of a listed folder'"'"'s entries
+src/platform/FolderScan.cpp|openat (dirFd, entryBytes (name).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY)|the bounded reader of a listed folder'"'"'s entries
 src/config/SkinManager.cpp|juce::ZipFile zip (archive.release(), true);|a skin'"'"'s archive from the bytes the bounded reader read whole (or the built-in skin'"'"'s, in memory), never from its file
 src/platform/Volumes.cpp|disk.getChildFile ("removable").loadFileAsString()|a file of the kernel'"'"'s /sys tables, a few bytes
 src/platform/Volumes.cpp|juce::File ("/proc/self/mounts").loadFileAsString()|the kernel'"'"'s mount table in /proc, which says its length is 0

@@ -161,30 +161,22 @@ FolderEntryFacts FolderReader::statEntry (const juce::String& name) const
 std::int64_t FolderReader::readEntry (const juce::String& name, std::int64_t maxBytes, FolderEntryFacts& facts,
                                      const std::function<std::uint8_t* (std::size_t)>& bufferFor, bool& known) const
 {
-    known = false;
-    if (dirFd < 0)
-        return -1;
-
     // The kind is looked at before any open, and only a file that may be read is opened: even an
     // open that does not block lets a writer waiting on a pipe go on (to meet a reader that leaves
     // at once), and opening a device can act on it.
-    const auto bytes = entryBytes (name);
-    struct stat info {};
-    if (fstatat (dirFd, bytes.c_str(), &info, 0) != 0)
-        return -1;
-
-    known = true;
-    facts = factsOf (info);
+    facts = statEntry (name);
+    known = facts.exists;
     if (! facts.isRegularFile || facts.size > maxBytes)
         return -1;
 
     // Not blocking, and looked at again once open: the name may have been given to a pipe or a
     // device between the look and the open.
-    const int fd = openat (dirFd, bytes.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    const int fd = openat (dirFd, entryBytes (name).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0)
         return -1;
 
     std::int64_t result = -1;
+    struct stat info {};
 
     if (fstat (fd, &info) == 0)
     {
