@@ -1,4 +1,5 @@
 #include "StripFixture.h"
+#include "support/QueuedMessages.h"
 #include "config/ModalRunner.h"
 #include "controlstrip/ControlStripButton.h"
 #include "widgets/KestrixLed.h"
@@ -84,9 +85,9 @@ TEST_F (StripBehaviourTest, TheTunerButtonSendsOneHundredTwentySevenOnAndOneOff)
 {
     auto* tuner = strip.getButton ("tunerButton");
     tuner->triggerClick();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    deliverQueuedMessages();
     tuner->triggerClick();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    deliverQueuedMessages();
     const std::vector<std::pair<int, int>> sent { { tunerCC.load(), 127 }, { tunerCC.load(), 1 } };
     EXPECT_EQ (f.protocol.controllers, sent);
     EXPECT_EQ (f.tunerHiddenCalls, juce::Array<bool> ({ false, true }));
@@ -156,7 +157,7 @@ TEST_F (StripBehaviourTest, OnMeansAudibleInWhatThePowerButtonShowsAndStores)
     power->setEnabled (true);
     EXPECT_FALSE (power->getToggleState());
     power->triggerClick();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    deliverQueuedMessages();
     EXPECT_TRUE (power->getToggleState());
     EXPECT_EQ (f.document->getParameter (KestrixFilter::outputMuteIndex), 0.0f);
 
@@ -166,7 +167,7 @@ TEST_F (StripBehaviourTest, OnMeansAudibleInWhatThePowerButtonShowsAndStores)
     power->setEnabled (true);
     EXPECT_TRUE (power->getToggleState());
     power->triggerClick();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    deliverQueuedMessages();
     EXPECT_EQ (f.document->getParameter (KestrixFilter::outputMuteIndex), 1.0f);
 }
 

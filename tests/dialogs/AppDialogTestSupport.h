@@ -1,6 +1,7 @@
 #pragma once
 
 #include "config/ModalRunner.h"
+#include "support/QueuedMessages.h"
 #include "config/SettingsGlobals.h"
 #include "dialogs/SettingsPageStyle.h"
 #include <gtest/gtest.h>
@@ -63,6 +64,7 @@ protected:
 
     static void pump (int milliseconds = 20)
     {
+        deliverQueuedMessages();   // what is queued arrives however long each delivery takes
         juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
     }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "support/ProtocolTestSupport.h"
+#include "support/QueuedMessages.h"
 #include "config/SettingsGlobals.h"
 #include "document/KestrixFilter.h"
 #include <gtest/gtest.h>
@@ -28,6 +29,7 @@ struct SavedIntSettings
 // are delivered.
 inline void pumpMessages (int milliseconds = 30)
 {
+    deliverQueuedMessages();   // what is queued arrives however long each delivery takes
     juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
 }
 

@@ -1,6 +1,7 @@
 // The "Save Preset..." dialog: its two modes, the linked name and file, typed slot numbers, its
 // settings, and the saves it leads to through the preset manager.
 #include "library/AssetManager.h"
+#include "support/QueuedMessages.h"
 #include "library/AssetRecord.h"
 #include "library/AssetTestSupport.h"
 #include "library/ExportTestSupport.h"
@@ -99,7 +100,7 @@ namespace
     // Lets the fields' change notifications, which come after the constructor, arrive.
     void settle()
     {
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (30);
+        deliverQueuedMessages();
     }
 }
 

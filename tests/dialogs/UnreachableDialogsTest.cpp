@@ -56,7 +56,7 @@ namespace
     void clickButton (juce::Button& button)
     {
         button.triggerClick();
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+        deliverQueuedMessages();
     }
 
     // The log lines written while it exists.

@@ -1,4 +1,5 @@
 #include "document/KestrixFilterTestSupport.h"
+#include "support/QueuedMessages.h"
 #include "presets/PresetManager.h"
 #include "engine/core/engine_state.h"
 #include "support/TestData.h"
@@ -128,7 +129,7 @@ TEST (KestrixFilterState, RestoresWhatWasWrittenAndFillsTheDefaults)
         document.addChangeListener (&changes);
         restore (document, *xml);
         c.check (document);
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+        deliverQueuedMessages();
         EXPECT_EQ (changes.count, 1);
         document.removeChangeListener (&changes);
     }
@@ -150,7 +151,7 @@ TEST (KestrixFilterState, AForeignOrBrokenStateChangesNothing)
     document.setStateInformation (garbage, (int) sizeof (garbage));
     document.setStateInformation (nullptr, 0);
 
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    deliverQueuedMessages();
     EXPECT_FLOAT_EQ (document.getParameter (1000), 0.5f);
     EXPECT_EQ (sysexID.load(), 11593);
     EXPECT_EQ (changes.count, 0);

@@ -2,6 +2,7 @@
 // grid's selection messages, the bar's look per effect type, the menus the panel fills, the page
 // it shows, the polling decision and the entry points kept for completeness.
 #include "editor/EffectsComponent.h"
+#include "support/QueuedMessages.h"
 #include "editor/EffectsLayoutManager.h"
 #include "config/LayoutXml.h"
 #include "config/ModalRunner.h"
@@ -26,6 +27,7 @@ const BarModel barModels[] = { { "Granite", 1 }, { "Quartz", 3 } };
 
 void pumpMessages()
 {
+    deliverQueuedMessages();   // what is queued arrives however long each delivery takes
     juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
 }
 

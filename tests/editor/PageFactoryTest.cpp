@@ -1,4 +1,5 @@
 #include "editor/PageFactoryTestSupport.h"
+#include "support/QueuedMessages.h"
 #include "widgets/GraphDescriptor.h"
 #include "widgets/KestrixDisplayMenu.h"
 #include "widgets/KestrixGraph.h"
@@ -136,7 +137,7 @@ TEST_F (PageFactoryTest, WithoutASubtypeEveryPageGivesATabAndTheSelectedOneStack
 
     // A click on a tab builds that page.
     tabs[0]->triggerClick();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+    deliverQueuedMessages();
     ASSERT_EQ (panel->getWidgets().size(), 1u);
     EXPECT_EQ (panel->getWidgets()[0]->getParameterName(), "TWINS_A");
     EXPECT_TRUE (panel->getTabs()[0]->getToggleState());

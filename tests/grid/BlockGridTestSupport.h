@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/KestrixFilterTestSupport.h"
+#include "support/QueuedMessages.h"
 #include "grid/BlockComponent.h"
 #include "grid/BlockComponentGrid.h"
 #include "grid/CableComponent.h"
@@ -53,6 +54,7 @@ namespace grid_test
 
     inline void runMessageLoop (int milliseconds = 20)
     {
+        deliverQueuedMessages();   // what is queued arrives however long each delivery takes
         juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
     }
 

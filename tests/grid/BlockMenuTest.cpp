@@ -58,13 +58,15 @@ namespace
             ModalRunner::setDialogAnswerer ({});
         }
 
-        // Opens the cell's menu as a right click does and answers it.
+        // Opens the cell's menu as a right click does and answers it, then delivers what the
+        // answer posted. The store a paste arms is the test's to fire.
         void choose (int row, int column, int result)
         {
             answer = result;
             auto& c = cell (row, column);
             c.mouseUp (grid_test::mouseAt (c, { 10.0f, 10.0f }, juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier)));
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (30);
+            hand_timers::hold (grid(), BlockComponentGrid::pasteStoreTimer);
+            deliverQueuedMessages();
         }
 
         PresetManager* presets = nullptr;
@@ -320,6 +322,7 @@ TEST (GateMenu, CopyPasteAndSaveOfTheGateSettings)
     {
         rig.answer = result;
         panel.mouseUp (grid_test::mouseAt (*gate, { 5.0f, 5.0f }, juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier)));
+        return hand_timers::hold (panel, 0);   // the store a paste arms is the test's to fire
     };
 
     openGateMenu (0);
@@ -334,10 +337,9 @@ TEST (GateMenu, CopyPasteAndSaveOfTheGateSettings)
     EXPECT_EQ (itemOf (*rig.shown, 1004).text, "Paste (" + EffectSettingsCommands::poolName (rig.graph(), 139) + ")");
 
     rig.f.log.take();
-    openGateMenu (EffectSettingsCommands::pasteId);
+    ASSERT_TRUE (openGateMenu (EffectSettingsCommands::pasteId));
     EXPECT_EQ (panel.getPastedEffectId(), 139);
     EXPECT_TRUE (rig.f.log.take().contains ("Message_GridFilterSelected_139"));
-    ASSERT_TRUE (panel.isTimerRunning (0));
     rig.sends.clear();
     panel.timerCallback (0);
     EXPECT_EQ (rig.sends.size(), 1u);

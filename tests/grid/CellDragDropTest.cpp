@@ -255,13 +255,11 @@ TEST (CellDragDrop, ADropKeepsTheGridsUndoHistory)
         const int copied = rig.graph().getBlockById (cellId (1, 6))->id;
 
         // The messages of the drop, then the store the grid's timer makes half a second later,
-        // driven here by hand: on a busy machine the timer could fire while the messages are
-        // delivered.
-        ASSERT_TRUE (rig.grid().isTimerRunning (BlockComponentGrid::pasteStoreTimer)) << what;
-        rig.grid().stopTimer (BlockComponentGrid::pasteStoreTimer);
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+        // driven here by hand.
+        ASSERT_TRUE (hand_timers::hold (rig.grid(), BlockComponentGrid::pasteStoreTimer)) << what;
+        deliverQueuedMessages();
         rig.grid().timerCallback (BlockComponentGrid::pasteStoreTimer);
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+        deliverQueuedMessages();
 
         EXPECT_EQ (storedWords (3, copied), settings) << what;
         EXPECT_EQ (rig.graph().getNumUndoSnapshots(), stepsBefore + 1) << what;
@@ -304,7 +302,7 @@ TEST (CellDragDrop, UndoOfAMoveBringsBackTheCableDrawnBeforeItAndRedoTakesItAway
     const EngineGridCells engine (3);
     auto delayMaskAt = [&] (int column)
     {
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+        deliverQueuedMessages();
         const auto cell = engine.readCell (column * 4);
         EXPECT_EQ (cell.effectId, delayId) << "column " << column;
         return cell.inputMask;
@@ -338,7 +336,7 @@ TEST (CellDragDrop, UndoOfAMoveBringsBackTheCableDrawnBeforeItAndRedoTakesItAway
     };
     // The keys act on the selected cell.
     graph.selectBlock (cellId (0, 0), true);
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (30);
+    deliverQueuedMessages();
     for (auto& step : steps)
     {
         const bool undo = juce::String (step.key).startsWith ("undo");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "GridPanelFixture.h"
+#include "support/HandTimers.h"
 #include "library/AssetTestSupport.h"
 #include "library/AssetManager.h"
 #include "grid/BlockComponent.h"
@@ -97,7 +98,7 @@ namespace effect_settings_test
         {
             const auto entry = *graph().getEffectInfo (effectId);
             graph().applyEffectToBlock (cellBlockId (row, column), entry, true);
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (30);
+            deliverQueuedMessages();
         }
 
         GridPanelFixture f;

@@ -8,6 +8,7 @@
 #include "document/KestrixFilterTestSupport.h"
 #include "engine/gen2/engine2_profile.h"
 #include "grid/GridComponent.h"
+#include "support/QueuedMessages.h"
 
 // The model's host without the processor: no pause, nothing stored.
 struct QuietGridHost : GridModelHost
@@ -15,7 +16,7 @@ struct QuietGridHost : GridModelHost
     void wait (int) override {}
 };
 
-// Collects the panel's action messages once the message loop has delivered them.
+// Collects the panel's action messages: each is queued as it is sent, and delivered here.
 struct MessageLog : juce::ActionListener
 {
     juce::StringArray messages;
@@ -23,7 +24,7 @@ struct MessageLog : juce::ActionListener
 
     juce::StringArray take()
     {
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (30);
+        deliverQueuedMessages();
         auto taken = messages;
         messages.clear();
         return taken;

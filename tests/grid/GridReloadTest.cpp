@@ -1,4 +1,5 @@
 #include "GridPanelFixture.h"
+#include "support/QueuedMessages.h"
 #include "grid/BlockComponent.h"
 #include "grid/BlockComponentGrid.h"
 #include "document/EngineGridCells.h"
@@ -8,6 +9,7 @@ namespace
 {
     void pumpMessagesFor (int milliseconds)
     {
+        deliverQueuedMessages();   // what is queued arrives however long each delivery takes
         juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
     }
 

@@ -2,6 +2,7 @@
 #include "support/ProtocolTestSupport.h"
 #include "grid/GridPeerSupport.h"
 #include "support/QuartzDevicePeer.h"
+#include "support/HandTimers.h"
 #include <gtest/gtest.h>
 
 /*  Grid edits that the processor's edit buffer must follow: a Quartz peer's edit buffer holds
@@ -38,7 +39,7 @@ namespace
         GridFilterGraph& model()   { return panel->model(); }
 
         // The model's edits reach the document, which places the engine's blocks.
-        static void deliver()   { juce::MessageManager::getInstance()->runDispatchLoopUntil (30); }
+        static void deliver()   { deliverQueuedMessages(); }
 
         // The pool's instance placed in a cell as an edit does, one undo step, and its store.
         void place (int row, int column, int effectId)
@@ -48,8 +49,8 @@ namespace
             ASSERT_NE (entry, nullptr);
             graph.applyEffectToBlock (blockIdAt (row, column), *entry, true);
             graph.pushUndoState();
+            ASSERT_TRUE (hand_timers::hold (graph, GridFilterGraph::storeEditBufferTimer));
             deliver();
-            ASSERT_TRUE (graph.isTimerRunning (GridFilterGraph::storeEditBufferTimer));
             ASSERT_TRUE (linkIdle());
             graph.timerCallback (GridFilterGraph::storeEditBufferTimer);
         }
@@ -102,8 +103,8 @@ TEST (GridStore, UndoingAPlacementStoresTheEditBufferWithoutIt)
 
     // The undo of the second placement.
     graph.undo();
+    ASSERT_TRUE (hand_timers::hold (graph, GridFilterGraph::storeEditBufferTimer));
     f.deliver();
-    ASSERT_TRUE (graph.isTimerRunning (GridFilterGraph::storeEditBufferTimer));
     ASSERT_TRUE (f.linkIdle());
     graph.timerCallback (GridFilterGraph::storeEditBufferTimer);
     EXPECT_TRUE (f.peerHolds (112, 0));

@@ -20,7 +20,7 @@ TEST (PasteOnDevice, TheProcessorsEditBufferHoldsThePastedSettings)
 
     const auto entry = *graph.getEffectInfo (chorusId);
     graph.applyEffectToBlock (cellBlockId (0, 1), entry, true);
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (30);
+    deliverQueuedMessages();
     moveOffDefaults (3, chorusId);
     const auto settings = storedWords (3, chorusId);
     const int free = graph.findFreeEffectIdOfType (entry.type);
@@ -32,13 +32,13 @@ TEST (PasteOnDevice, TheProcessorsEditBufferHoldsThePastedSettings)
     grid.findBlockComponent (cellBlockId (0, 1))->setToggleState (false, juce::dontSendNotification);
     grid.findBlockComponent (cellBlockId (2, 6))->setToggleState (true, juce::dontSendNotification);
     grid.keyPressed (juce::KeyPress ('v', ctrl, 0));
+    ASSERT_TRUE (hand_timers::hold (grid, BlockComponentGrid::pasteStoreTimer));
     ASSERT_EQ (graph.getBlockById (cellBlockId (2, 6))->id, free);
 
     // The grid's store timer, run by hand in place of its half second: after the messages the
     // paste posted (the document places the block in the engine on them), as the real half
     // second comes after them. It is the one store: the graph has none of its own left to come.
-    ASSERT_TRUE (grid.isTimerRunning (BlockComponentGrid::pasteStoreTimer));
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (30);
+    deliverQueuedMessages();
     grid.timerCallback (BlockComponentGrid::pasteStoreTimer);
     EXPECT_FALSE (graph.isTimerRunning (GridFilterGraph::storeEditBufferTimer));
 

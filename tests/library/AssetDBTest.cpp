@@ -3,6 +3,7 @@
 #include "library/AssetUtilities.h"
 #include "library/AssetFolderListing.h"
 #include "support/HeldStep.h"
+#include "support/HandTimers.h"
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <algorithm>
@@ -34,6 +35,9 @@ namespace
         AssetDB::Ptr db (new AssetDB (location));
         if (db->getListing() == nullptr)
             return {};
+        // The check of the folder (every second) is the test's to run: a slow build must not
+        // meet a check of the clock's.
+        hand_timers::hold (*db, 1);
         const auto end = juce::Time::getMillisecondCounter() + 120000;
         while (db->getListing()->isStillLoading() && juce::Time::getMillisecondCounter() < end)
             juce::Thread::sleep (2);

@@ -1,4 +1,5 @@
 #include "LibraryTestSupport.h"
+#include "support/QueuedMessages.h"
 #include <gtest/gtest.h>
 
 using namespace assettest;
@@ -105,7 +106,7 @@ TEST (BankImage, StoringASlotWritesTheSlotFileOfItsNumber)
         explicit Counter (int& count) : n (count) {}
         void changeListenerCallback (juce::ChangeBroadcaster*) override   { ++n; }
     } counter (messages);
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);   // what the build sent
+    deliverQueuedMessages();   // what the build sent
     bankB->addChangeListener (&counter);
 
     const auto image = gen2Preset (133, "Stored");
@@ -125,7 +126,7 @@ TEST (BankImage, StoringASlotWritesTheSlotFileOfItsNumber)
     EXPECT_EQ (nameAt (*bankB, 9), "Stored");
     EXPECT_EQ (lib.folder (KESTRIX_BANKB).getChildFile ("137.syx").getSize(), (juce::int64) image.size());
 
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+    deliverQueuedMessages();
     EXPECT_EQ (messages, 1) << "only the notifying store sends a change message";
     bankB->removeChangeListener (&counter);
 }

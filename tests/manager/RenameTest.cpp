@@ -1,4 +1,5 @@
 #include "library/LibraryTestSupport.h"
+#include "support/QueuedMessages.h"
 #include "manager/RenameAssetDialog.h"
 #include "manager/RenameCommands.h"
 #include <gtest/gtest.h>
@@ -84,7 +85,7 @@ TEST (RenameAssetDialog, LinkedNamesFollowEachOtherAndResetRestoresBoth)
     EXPECT_EQ (dialog.getFileNameEditor().getText(), "Edge.syx");
 
     dialog.getResetButton().triggerClick();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+    deliverQueuedMessages();
     EXPECT_FALSE (dialog.getLinkToggle().getToggleState());
     EXPECT_EQ (dialog.getAssetNameEditor().getText(), "Clean");
     EXPECT_EQ (dialog.getFileNameEditor().getText(), "Clean.syx");

@@ -1,4 +1,5 @@
 #include "ManagerTestSupport.h"
+#include "support/QueuedMessages.h"
 #include "manager/AssetManagerComponent.h"
 #include "manager/Wyn_ListViewComponent.h"
 #include "manager/Wyn_ViewportComponent.h"
@@ -203,7 +204,7 @@ TEST (ViewportToolbars, ButtonsRunTheirWidgetsCommandAndTheSearchFieldTakesItsWi
     ViewToolbarItemFactory::setCommandRunner ([&] (const juce::String& f, const juce::String& a, iDBHost*, AssetManagerComponent*, juce::Component* c)
                                               { ran.add (f + "|" + a + (c == button ? "|button" : "")); });
     button->triggerClick();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    deliverQueuedMessages();
     ViewToolbarItemFactory::setCommandRunner ({});
     EXPECT_EQ (ran, juce::StringArray ("TREE_PANEL_TOGGLE|x|button"));
     EXPECT_FALSE (button->getToggleState());   // a click never toggles by itself
@@ -410,7 +411,7 @@ TEST (ViewportToolbars, TogglesFollowMenuCommandsAndOpenedLocations)
     const auto faces = [&]
     {
         // The toolbars hear of it by a change message: let it arrive.
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (30);
+        deliverQueuedMessages();
         return juce::String (mode->getToggleState() ? "table" : "list") + (tree->getToggleState() ? " tree" : " no tree");
     };
     ASSERT_EQ (faces(), "table tree");

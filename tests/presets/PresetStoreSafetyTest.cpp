@@ -1,6 +1,7 @@
 // What a store may change on disk, and what it must refuse: every source kind of both
 // generations, compared byte for byte, and the paths that would write another preset over a slot.
 #include "presets/PresetStoreFixture.h"
+#include "support/QueuedMessages.h"
 #include "library/BankImage.h"
 #include "library/LibraryTestSupport.h"
 #include "dialogs/SavePresetDialog.h"
@@ -727,9 +728,9 @@ TEST (PresetStoreRefusals, SaveToNewLocationInAnEmptyFolderStaysInIt)
         SavePresetDialog dialog (pm, PresetManager::presetFolderSource);
         EXPECT_EQ (dialog.getSaveFolder(), empty);
         dialog.getNameField().setText ("Fresh", true);
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+        deliverQueuedMessages();
         dialog.getSaveButton().triggerClick();
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+        deliverQueuedMessages();
         EXPECT_EQ (juce::File (dialog.getSaveFile()), empty.getChildFile ("Fresh.syx"));
     }
     {
@@ -738,7 +739,7 @@ TEST (PresetStoreRefusals, SaveToNewLocationInAnEmptyFolderStaysInIt)
         dialog.getFileField()->setText (".syx", false);
         f.answers.questions.clear();
         dialog.getSaveButton().triggerClick();
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+        deliverQueuedMessages();
         EXPECT_EQ (dialog.getResult(), 0) << "not saved";
         EXPECT_TRUE (dialog.getSaveFile().isEmpty());
         EXPECT_EQ (f.answers.questions.size(), 1);
@@ -781,7 +782,7 @@ TEST (PresetStoreRefusals, SaveToNewLocationWritesAFileTheFolderLists)
                 dialog.getLinkToggle()->setToggleState (false, juce::sendNotificationSync);
                 dialog.getFileField()->setText (c.typed, false);
                 dialog.getSaveButton().triggerClick();
-                juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+                deliverQueuedMessages();
                 ASSERT_EQ (dialog.getResult(), 1);
                 p.setSaveTarget (dialog.getSaveNumber(), dialog.getSaveName(), dialog.getSaveFile());
             };
@@ -843,9 +844,9 @@ TEST (PresetStoreRefusals, SaveToNewLocationOfTheSinglePresetWritesItIntoThePres
             EXPECT_TRUE (dialog.isFileMode());
             EXPECT_EQ (dialog.getSaveFolder(), presetsFolder);
             dialog.getNameField().setText ("My First Tone", true);
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+            deliverQueuedMessages();
             dialog.getSaveButton().triggerClick();
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+            deliverQueuedMessages();
             ASSERT_EQ (dialog.getResult(), 1);
             p.setSaveTarget (dialog.getSaveNumber(), dialog.getSaveName(), dialog.getSaveFile());
         };
@@ -916,7 +917,7 @@ TEST (PresetStoreRefusals, AFolderRenamedAwayIsSaidSoAndTheAdvisedSaveWorks)
         SavePresetDialog dialog (p, PresetManager::presetFolderSource);
         EXPECT_EQ (dialog.getSaveFolder(), libraryPresetsFolder());
         dialog.getSaveButton().triggerClick();
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+        deliverQueuedMessages();
         ASSERT_EQ (dialog.getResult(), 1);
         p.setSaveTarget (dialog.getSaveNumber(), dialog.getSaveName(), dialog.getSaveFile());
     };

@@ -1,6 +1,7 @@
 #include "presets/PresetStoreFixture.h"
 #include "library/LibraryTestSupport.h"
 #include "support/FileSizeLimit.h"
+#include "support/HandTimers.h"
 #include "support/ProgramPresetManager.h"
 #include "support/GraniteLink.h"
 #include "support/ProtocolTestSupport.h"
@@ -229,7 +230,7 @@ TEST (PresetStore, NewLocationInAFolderRecallsTheWrittenFile)
     ASSERT_EQ (written.size(), 6487u);
     EXPECT_EQ (nameOfDump (written.data(), 6487), "Brand new");
     EXPECT_TRUE (f.calls.sent.empty()) << "a file target is not sent to the processor";
-    ASSERT_TRUE (pm.isTimerRunning (999));
+    ASSERT_TRUE (hand_timers::hold (pm, 999));
 
     ASSERT_TRUE (waitFor ([&] { return f.source->isListingComplete() && f.source->getNumAssets() == 3; }));
     pm.timerCallback (999);
@@ -674,6 +675,7 @@ TEST (PresetStoreEndToEnd, ASaveToASilentProcessorKeepsTheEditsAndSaysSo)
     // Silent, though not yet shown so: the store goes out and waits for the answer, still edited.
     connected = true;
     ASSERT_TRUE (pm.storePreset (9, PresetManager::storeToSource));
+    ASSERT_TRUE (hand_timers::hold (pm, PresetManager::storeReplyTimerId));
     ASSERT_TRUE (waitFor ([&] { return ! link.protocol->isSendingSysEx() && link.peer.getReceivedCount() > received; }, eventBoundMs));
     EXPECT_EQ (pm.getUnconfirmedDeviceStore(), 9);
     EXPECT_TRUE (pm.isPresetEdited());

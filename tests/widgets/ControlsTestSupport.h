@@ -1,6 +1,7 @@
 #pragma once
 
 #include "config/SettingsGlobals.h"
+#include "support/QueuedMessages.h"
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <vector>
@@ -46,6 +47,7 @@ namespace controls_test
 
     inline void runMessageLoop (int milliseconds)
     {
+        deliverQueuedMessages();   // what is queued arrives however long each delivery takes
         juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
     }
 
