@@ -10,7 +10,9 @@
 #   2. the test programs with threads under ThreadSanitizer, in build-tsan/ (built while step 1's
 #      tests run);
 #   3. every fuzz target for a fixed number of runs (scripts/fuzz.sh --ci);
-#   4. the plain build's test programs, then CTest's smoke tests of the program.
+#   4. the plain build's test programs, then the same with JUCE's timers firing a hundred times
+#      sooner than the clock says (tests/support/FastTimers.cpp), then CTest's smoke tests of the
+#      program.
 # Exits non-zero on any failure. ORVO_JOBS limits the parallel jobs (default: every core);
 # ORVO_SKIP_SANITIZERS=1 runs only steps 3 and 4.
 set -euo pipefail
@@ -170,6 +172,11 @@ plain_checks() {
   local programs status=0 started=$SECONDS
   mapfile -t programs < <(test_programs | with_shards)
   run_jobs="${ORVO_TEST_JOBS:-$((2 * jobs))}" run_programs "$plain" "plain" "${programs[@]}" || status=1
+  # A test that lets the real clock near a timer it fires by hand, or that counts on a timer not
+  # having fired yet, passes on an idle machine and fails now and then on a loaded one; with the
+  # timers a hundred times sooner it fails on every run.
+  ORVO_TEST_TIMER_SPEEDUP=100 run_jobs="${ORVO_TEST_JOBS:-$((2 * jobs))}" \
+    run_programs "$plain" "plain, timers 100 times sooner" "${programs[@]}" || status=1
   if [ -n "$beside_pid" ]; then echo "plain tests: $((SECONDS - started)) s"; else step_done "plain tests"; fi
   cd "$plain"
   # CTest's summary stays the output's last line.

@@ -1,4 +1,5 @@
 #include "support/ProtocolTestSupport.h"
+#include "support/HandTimers.h"
 #include "support/GraniteDevicePeer.h"
 #include "library/AssetDB.h"
 #include "device/link/KestrixMidiProtocolClients.h"
@@ -308,6 +309,10 @@ TEST_F (ManagerLink, StatusLineFollowsThePeerAndProbesEachModelInTurn)
 
 TEST_F (ManagerLink, StatusLineNamesTheDirectionToCheck)
 {
+    // The line says MIDI arrives while some came within the program's last 50 ms (a timer's): a
+    // faster clock makes that window shorter than the pace at which this test can send.
+    if (hand_timers::spedUp())
+        GTEST_SKIP() << "a window of the real clock, with the timers sped up";
     granite.silent = true;
     start (1, granite);
     ASSERT_TRUE (runMessageLoopUntil ([&] { return line() == "Status : Not Connected..."; }));

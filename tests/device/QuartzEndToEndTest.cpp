@@ -123,6 +123,10 @@ TEST_F (EndToEnd, ACorruptedWordGivesTheImageChecksumError)
 
 TEST_F (EndToEnd, APresetIsSentIn34MessagesWithProgressToTheEnd)
 {
+    // Half a second after the processor's answer the program asks for its processor load, and
+    // that answer takes the answer's place: on a loaded machine the check below would come after
+    // it. The load is not asked for here; the count is the send's own.
+    syncCPU = 0;
     auto image = link.peer.factoryImage (77);
     const int before = link.changes.count;
     protocol().sendPatchDump (9, image.data(), false);
