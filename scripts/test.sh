@@ -175,6 +175,8 @@ plain_checks() {
   # A test that lets the real clock near a timer it fires by hand, or that counts on a timer not
   # having fired yet, passes on an idle machine and fails now and then on a loaded one; with the
   # timers a hundred times sooner it fails on every run.
+  # The firmware model's tests are built without JUCE: they have no such timers.
+  mapfile -t programs < <(test_programs | grep -vx test_engine | with_shards)
   ORVO_TEST_TIMER_SPEEDUP=100 run_jobs="${ORVO_TEST_JOBS:-$((2 * jobs))}" \
     run_programs "$plain" "plain, timers 100 times sooner" "${programs[@]}" || status=1
   if [ -n "$beside_pid" ]; then echo "plain tests: $((SECONDS - started)) s"; else step_done "plain tests"; fi

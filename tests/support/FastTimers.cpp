@@ -1,6 +1,6 @@
+#include "support/TimerSpeedup.h"
 #include <atomic>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
 #include <sys/prctl.h>
@@ -18,12 +18,7 @@ namespace
 {
     int speedup()
     {
-        static const int factor = []
-        {
-            const char* text = std::getenv ("ORVO_TEST_TIMER_SPEEDUP");
-            const int value = text != nullptr ? std::atoi (text) : 0;
-            return value > 1 ? value : 1;
-        }();
+        static const int factor = timerSpeedup();
         return factor;
     }
 

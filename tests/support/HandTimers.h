@@ -1,7 +1,7 @@
 #pragma once
 
+#include "support/TimerSpeedup.h"
 #include <juce_events/juce_events.h>
-#include <cstdlib>
 
 /*  A program timer that a test fires by hand, in place of its real interval. The real clock keeps
     running it too, and on a loaded machine any delivery of messages (a test's own, or a wait for
@@ -22,18 +22,6 @@ namespace hand_timers
         return true;
     }
 
-    inline bool hold (juce::Timer& timer)
-    {
-        if (! timer.isTimerRunning())
-            return false;
-        timer.startTimer (heldIntervalMs);
-        return true;
-    }
-
-    // True in the run whose JUCE timers fire sooner than the clock says (support/FastTimers.cpp).
-    inline bool spedUp()
-    {
-        const char* factor = std::getenv ("ORVO_TEST_TIMER_SPEEDUP");
-        return factor != nullptr && std::atoi (factor) > 1;
-    }
+    // True in the run whose JUCE timers fire sooner than the clock says.
+    inline bool spedUp()   { return timerSpeedup() > 1; }
 }
