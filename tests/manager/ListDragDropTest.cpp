@@ -5,6 +5,7 @@
 #include "config/SettingsGlobals.h"
 #include "platform/Volumes.h"
 #include "support/FileSizeLimit.h"
+#include "support/HandTimers.h"
 #include "support/ManualProtocolClock.h"
 #include <gtest/gtest.h>
 
@@ -83,6 +84,9 @@ TEST (ListDragDrop, FoldersOnTwoDevicesCopyEvenWithEqualVolumeLabels)
     auto folderDB = [] (const juce::File& folder)
     {
         AssetDB::Ptr db (new AssetDB (folder.getFullPathName()));
+        // The records below stand for files that are not there: the folder's check (every
+        // second) would rightly replace them by what the disk holds, so it is not the clock's.
+        hand_timers::hold (*db, 1);
         EXPECT_TRUE (waitFor ([&] { return db->isListingComplete(); }));
         auto* r = new AssetRecord();
         r->name = "Clean";
