@@ -35,8 +35,20 @@ struct Loopback : DialogMidiLink
         deviceManager->addMidiInputCallback (input, &spy);
     }
 
+    // The manager's status ticks are not the clock's here. While nothing answers, each tick
+    // probes for the next model, and on a looped cord the probe comes back looking like that
+    // model's answer: the program then changes its model and makes a new host, whose own question
+    // can land after the test's message and decide the test. A loaded machine (or the run with
+    // JUCE's timers sped up) lets a tick fall inside a test's 500 ms.
+    void SetUp() override
+    {
+        DialogMidiLink::SetUp();
+        midi().setStatusTicksByHand (true);
+    }
+
     void TearDown() override
     {
+        midi().setStatusTicksByHand (false);
         for (auto name : { "Loop In", "Other In" })
             deviceManager->removeMidiInputCallback (name, &spy);
         DialogMidiLink::TearDown();
