@@ -173,8 +173,8 @@ plain_checks() {
   mapfile -t programs < <(test_programs | with_shards)
   run_jobs="${ORVO_TEST_JOBS:-$((2 * jobs))}" run_programs "$plain" "plain" "${programs[@]}" || status=1
   # A test that lets the real clock near a timer it fires by hand, or that counts on a timer not
-  # having fired yet, passes on an idle machine and fails now and then on a loaded one; with the
-  # timers a hundred times sooner it fails on every run.
+  # having fired yet, passes on an idle machine and fails now and then on a loaded one. With the
+  # timers a hundred times sooner the first fails on every run, the second far more often.
   # The firmware model's tests are built without JUCE: they have no such timers.
   mapfile -t programs < <(test_programs | grep -vx test_engine | with_shards)
   ORVO_TEST_TIMER_SPEEDUP=100 run_jobs="${ORVO_TEST_JOBS:-$((2 * jobs))}" \
